@@ -1,0 +1,153 @@
+// Measures what the Jet layer costs over raw SQLite on one 100,000-row table: a
+// filtered, Polish-sorted list of 100 rows and a full count, each run through the data
+// module, the dataset and raw sqlite3 calls; and a sort of all names in Polish order
+// against the binary sort.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/NewDatabase.h"
+#include "core/uConst.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+const QString kList = QStringLiteral(
+    "SELECT TOP 100 ID_MAS, kod_mas, nazwa_mas, data_rej FROM BENCH_MASZYNY "
+    "WHERE nazwa_mas LIKE 'Ł%' OR nazwa_mas LIKE 'z%' ORDER BY nazwa_mas");
+const QString kCount = QStringLiteral("SELECT count(*) FROM BENCH_MASZYNY");
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<core::TDMMaszyny> dm;
+
+    Fixture() {
+        qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
+        QDir(dir.path()).mkpath(QStringLiteral("db"));
+        const QString path = core::ProgramPath(core::DatabaseFile);
+        core::CreateNewDatabase(path);
+        platform::db::Connection db;
+        db.open(path);
+        db.executeScript(
+            QStringLiteral("CREATE TABLE BENCH_MASZYNY (ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT, "
+                           "kod_mas TEXT(50) COLLATE NOCASE, nazwa_mas TEXT(255) COLLATE NOCASE, "
+                           "data_rej DATETIME, cena_mas REAL)"));
+        const QStringList stems = {QStringLiteral("łopata"),    QStringLiteral("Żuraw"),
+                                   QStringLiteral("zbiornik"),  QStringLiteral("Ćwiartownica"),
+                                   QStringLiteral("sprężarka"), QStringLiteral("Tokarka"),
+                                   QStringLiteral("frezarka"),  QStringLiteral("Ładowarka"),
+                                   QStringLiteral("piła"),      QStringLiteral("Wiertarka")};
+        QRandomGenerator random(42);
+        db.beginTransaction();
+        platform::db::Query insert(&db);
+        insert.setSql(
+            QStringLiteral("insert into BENCH_MASZYNY (kod_mas, nazwa_mas, data_rej, cena_mas) "
+                           "values (:KOD, :NAZWA, :DATA, :CENA)"));
+        for (int i = 0; i < 100000; ++i) {
+            insert.setParam(QStringLiteral("KOD"),
+                            QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')));
+            insert.setParam(QStringLiteral("NAZWA"),
+                            QStringLiteral("%1 %2")
+                                .arg(stems[static_cast<int>(random.bounded(stems.size()))])
+                                .arg(random.bounded(100000)));
+            insert.setParam(QStringLiteral("DATA"), QStringLiteral("2024-03-05"));
+            insert.setParam(QStringLiteral("CENA"), random.bounded(10000.0));
+            insert.execSql();
+        }
+        db.commit();
+        dm = std::make_unique<core::TDMMaszyny>();
+        dm->DataModuleCreate();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void runRaw(benchmark::State& state, const QString& jetSql) {
+    auto& db = fixture().dm->ADOConnection;
+    const QByteArray sql = db.translate(jetSql).toUtf8();
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr);
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+void runDataset(benchmark::State& state, const QString& jetSql) {
+    platform::db::Query q(&fixture().dm->ADOConnection);
+    q.setSql(jetSql);
+    for (auto _ : state) {
+        q.open();
+        for (q.first(); !q.eof(); q.next()) {
+            for (int i = 0; i < q.fieldCount(); ++i)
+                benchmark::DoNotOptimize(q.text(i));
+        }
+    }
+}
+
+void runDoSelect(benchmark::State& state, const QString& jetSql) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture().dm->DoSelect(jetSql));
+}
+
+void BM_List_Raw(benchmark::State& s) {
+    runRaw(s, kList);
+}
+void BM_List_Dataset(benchmark::State& s) {
+    runDataset(s, kList);
+}
+void BM_List_DoSelect(benchmark::State& s) {
+    runDoSelect(s, kList);
+}
+void BM_Count_Raw(benchmark::State& s) {
+    runRaw(s, kCount);
+}
+void BM_Count_Dataset(benchmark::State& s) {
+    runDataset(s, kCount);
+}
+void BM_Count_DoSelect(benchmark::State& s) {
+    runDoSelect(s, kCount);
+}
+void BM_Sort_Polish(benchmark::State& s) {
+    runRaw(s, QStringLiteral("SELECT nazwa_mas FROM BENCH_MASZYNY ORDER BY nazwa_mas"));
+}
+void BM_Sort_Binary(benchmark::State& s) {
+    runRaw(s,
+           QStringLiteral("SELECT nazwa_mas FROM BENCH_MASZYNY ORDER BY nazwa_mas COLLATE BINARY"));
+}
+
+}  // namespace
+
+BENCHMARK(BM_List_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_Dataset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_List_DoSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Count_Raw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Count_Dataset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Count_DoSelect)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sort_Polish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort_Binary)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,187 @@
+#include "core/DMMaszynyUnit.h"
+
+#include <QFileInfo>
+
+#include "core/MessageHooks.h"
+#include "core/uConst.h"
+#include "platform/files/IniFile.h"
+
+namespace core {
+
+using platform::db::DbError;
+using platform::db::Query;
+
+TDMMaszyny* DMMaszyny = nullptr;
+
+QString DatabasePassword() {
+    const platform::files::TIniFile ini(ProgramPath(SettingsFile));
+    return ini.ReadString(QStringLiteral("Baza"), QStringLiteral("haslo_bazy"),
+                          QStringLiteral("Tk4%Hw8@Nq2&Vy"));
+}
+
+TDMMaszyny::TDMMaszyny() {
+    auZELM.SetMainConnection(&ADOConnection);
+    auZELM.SetMainQuery(&qDynamicUpdate);
+
+    qMasMaszyny.setSql(QStringLiteral("select * from qMasMaszyny"));
+    qMasNaprawy.setSql(QStringLiteral("select * from qMasNaprawy where id_mas_nap = :ID_MAS "));
+    qMasPrzeglady.setSql(
+        QStringLiteral("select * from qPrzPrzeglady where id_mas_prz = :ID_MAS order by "
+                       "data_nastepnego_prz desc"));
+    qMasWypadki.setSql(QStringLiteral("select * from qMasWypadki where id_mas_wyp = :ID_MAS"));
+    qMasPracownicy.setSql(
+        QStringLiteral("select * from qMasPracownicy where id_mas_p2m = :ID_MAS"));
+    qMasSzkolenia.setSql(QStringLiteral(
+        "select * from qMasSzkolenia where id_mas_m2s = :ID_MAS order by data_szk desc"));
+    qMasPowiadomienia.setSql(
+        QStringLiteral("select * from qMasPowiadomienia where id_mas_m2p = :ID_MAS"));
+    qMasUprawnienia.setSql(
+        QStringLiteral("select * from qMasUprawnienia WHERE id_mas_upr = :ID_MAS"));
+    qMasLokalizacje.setSql(QStringLiteral("SELECT * FROM qMasLokalizacje"));
+    qMasCertyfikaty.setSql(
+        QStringLiteral("SELECT * FROM qMasCertyfikaty WHERE id_mas_cer = :id_mas"));
+    qMasDokumenty.setSql(QStringLiteral("select * from dokumenty WHERE id_mas_dok = :ID_MAS"));
+    qMasZgloszenia.setSql(QStringLiteral("select * from zgloszenie WHERE id_mas_zgl = :ID_MAS"));
+    qMasPomiary.setSql(QStringLiteral("select * from pomiary where id_mas_pom = :ID_MAS"));
+    qWypWypadki.setSql(QStringLiteral("select * from qWypWypadki"));
+    qPowPowiadomienia.setSql(QStringLiteral("select * from qPowPowiadomienia"));
+    qKomKomunikaty.setSql(
+        QStringLiteral("select distinct * from komunikaty order by data_kom desc"));
+    qPrintMaszyna.setSql(QStringLiteral("select * from qPrintMaszyna"));
+    qPrintPracownik.setSql(QStringLiteral("select * from qPrintPracownik"));
+    qPrintPracownikMaszyny.setSql(
+        QStringLiteral("SELECT DISTINCT mas.kod_mas, mas.nazwa_mas, p2m.czynnosci_p2m "
+                       "FROM maszyny mas, pracownicy pra, pra2mas p2m "
+                       "WHERE mas.id_mas = p2m.id_mas_p2m AND pra.id_pra = p2m.id_pra_p2m "
+                       "AND p2m.id_pra_p2m = :ID_PRA ORDER BY mas.kod_mas"));
+    qPrintWypadek.setSql(QStringLiteral("select * from qPrintWypadek"));
+    qPrintWypadekPracownicy.setSql(
+        QStringLiteral("select * from qprintwypadekpracownicy where id_wyp = :ID_WYP"));
+}
+
+TDMMaszyny::~TDMMaszyny() {
+    if (DMMaszyny == this)
+        DMMaszyny = nullptr;
+}
+
+void TDMMaszyny::DataModuleCreate() {
+    m_published = false;
+    if (ADOConnection.isOpen())
+        ADOConnection.close();
+    const QString path = ProgramPath(DatabaseFile);
+    if (!QFileInfo::exists(path)) {
+        ShowErrorBox(QStringLiteral("Błąd"),
+                     QStringLiteral("Nie można znaleźć pliku bazy danych 'maszyny.mdb'!"));
+        RequestTerminate();
+        return;
+    }
+    try {
+        ADOConnection.open(path);
+    } catch (const DbError& e) {
+        ShowSimpleMessage(QStringLiteral("Bład przy lączeniu z bazą danych: ") + e.message());
+        RequestTerminate();
+        return;
+    }
+    m_published = true;
+}
+
+void TDMMaszyny::DataModuleDestroy() {
+    m_published = false;
+    ADOConnection.close();
+}
+
+Query* TDMMaszyny::SharedSelectQuery() {
+    return m_published ? &qDynamicSelect : nullptr;
+}
+
+Query* TDMMaszyny::SharedUpdateQuery() {
+    return m_published ? &qDynamicUpdate : nullptr;
+}
+
+platform::db::Connection* TDMMaszyny::SharedConnection() {
+    return m_published ? &ADOConnection : nullptr;
+}
+
+QStringList TDMMaszyny::DoSelect(const QString& sql) {
+    if (sql.isEmpty())
+        return {QStringLiteral("-1")};
+    qDynamicSelect.close();
+    qDynamicSelect.setSql(sql);
+    qDynamicSelect.open();
+    return RowList(qDynamicSelect);
+}
+
+bool TDMMaszyny::runStatement(Query& query, const QString& sql) {
+    if (sql.isEmpty())
+        return false;
+    query.close();
+    query.setSql(sql);
+    try {
+        ADOConnection.beginTransaction();
+    } catch (...) {
+        return false;
+    }
+    try {
+        query.execSql();
+        ADOConnection.commit();
+        return true;
+    } catch (...) {
+        try {
+            ADOConnection.rollback();
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+bool TDMMaszyny::DoUpdate(const QString& sql) {
+    return runStatement(qDynamicUpdate, sql);
+}
+
+bool TDMMaszyny::DoInsert(const QString& sql) {
+    return runStatement(qDynamicInsert, sql);
+}
+
+bool TDMMaszyny::DoDelete(const QString& sql) {
+    return runStatement(qDynamicDelete, sql);
+}
+
+bool TDMMaszyny::DoDelete2(const QStringList& statements) {
+    if (statements.isEmpty())
+        return false;
+    bool all = true;
+    for (const QString& sql : statements) {
+        if (!runStatement(qDynamicDelete, sql))
+            all = false;
+    }
+    return all;
+}
+
+bool TDMMaszyny::DoFillCombo(QStringList& items, const QString& sql) {
+    if (sql.trimmed().isEmpty())
+        return false;
+    qDynamicInsert.close();
+    qDynamicInsert.setSql(sql);
+    qDynamicInsert.open();
+    items.clear();
+    const int column = qDynamicInsert.fieldIndex(QStringLiteral("WYNIK"));
+    if (column < 0)
+        return false;
+    for (; !qDynamicInsert.eof(); qDynamicInsert.next())
+        items << qDynamicInsert.text(column);
+    return true;
+}
+
+int TDMMaszyny::DoStartTransaction() {
+    return ADOConnection.beginTransaction();
+}
+
+void TDMMaszyny::DoStopTransaction() {
+    ADOConnection.commit();
+}
+
+void TDMMaszyny::DoBackTransaction() {
+    ADOConnection.rollback();
+}
+
+}  // namespace core

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "core/TxAccessUtils.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace core {
+
+// The database password: setting "haslo_bazy" of section "Baza" in "data/zelm.ini",
+// with the built-in value as default. The SQLite file has no password, so opening the
+// connection does not need it.
+QString DatabasePassword();
+
+// The data module: the one connection to "db/maszyny.mdb", the four dynamic queries on
+// which SQL built as text runs, the shared datasets of the older modules and the Access
+// utilities on the connection. One instance, reachable through DMMaszyny. Its methods
+// are silent: they answer by result and the caller tells the user.
+class TDMMaszyny {
+public:
+    TDMMaszyny();
+    ~TDMMaszyny();
+    TDMMaszyny(const TDMMaszyny&) = delete;
+    TDMMaszyny& operator=(const TDMMaszyny&) = delete;
+
+    // Opens the connection. A missing database file or a failed open is reported and the
+    // application asked to terminate; the shared queries are published only on success.
+    void DataModuleCreate();
+    void DataModuleDestroy();
+
+    // Runs sql on qDynamicSelect and answers the row list (see RowList); an exactly empty
+    // sql gives "-1" without running anything. A failing SELECT throws DbError.
+    QStringList DoSelect(const QString& sql);
+    // Run one statement each in a transaction of its own (nested in the caller's); false,
+    // with the statement's transaction rolled back, on an error or an exactly empty text.
+    bool DoUpdate(const QString& sql);
+    bool DoInsert(const QString& sql);
+    bool DoDelete(const QString& sql);
+    // Runs every statement as DoDelete does, going on after a failure; true only when
+    // every one succeeded (false for an empty list).
+    bool DoDelete2(const QStringList& statements);
+    // Replaces items by the column WYNIK (found without regard to case) of every row of
+    // sql, run on qDynamicInsert; a NULL gives an empty item. False for a blank sql (items
+    // untouched) or an error while reading (the items added so far remain); a failing open
+    // throws DbError.
+    bool DoFillCombo(QStringList& items, const QString& sql);
+    // Nested transactions on the connection; begin answers the nesting level.
+    int DoStartTransaction();
+    void DoStopTransaction();
+    void DoBackTransaction();
+
+    // The select query, update query and connection of the row-map and SQL routines:
+    // null until DataModuleCreate has connected.
+    platform::db::Query* SharedSelectQuery();
+    platform::db::Query* SharedUpdateQuery();
+    platform::db::Connection* SharedConnection();
+
+    platform::db::Connection ADOConnection;
+    platform::db::Query qDynamicSelect{&ADOConnection};
+    platform::db::Query qDynamicUpdate{&ADOConnection};
+    platform::db::Query qDynamicDelete{&ADOConnection};
+    platform::db::Query qDynamicInsert{&ADOConnection};
+    TxAccessUtils auZELM;
+
+    // Shared datasets of the older modules, with their design-time texts; the using
+    // module sets the master's key parameter (":ID_MAS", ":ID_PRA", ":ID_WYP") and opens.
+    platform::db::Query qMasMaszyny{&ADOConnection};
+    platform::db::Query qMasNaprawy{&ADOConnection};
+    platform::db::Query qMasPrzeglady{&ADOConnection};
+    platform::db::Query qMasWypadki{&ADOConnection};
+    platform::db::Query qMasPracownicy{&ADOConnection};
+    platform::db::Query qMasSzkolenia{&ADOConnection};
+    platform::db::Query qMasPowiadomienia{&ADOConnection};
+    platform::db::Query qMasUprawnienia{&ADOConnection};
+    platform::db::Query qMasLokalizacje{&ADOConnection};
+    platform::db::Query qMasCertyfikaty{&ADOConnection};
+    platform::db::Query qMasDokumenty{&ADOConnection};
+    platform::db::Query qMasZgloszenia{&ADOConnection};
+    platform::db::Query qMasPomiary{&ADOConnection};
+    platform::db::Query qWypWypadki{&ADOConnection};
+    platform::db::Query qPowPowiadomienia{&ADOConnection};
+    platform::db::Query qKomKomunikaty{&ADOConnection};
+    platform::db::Query qPrintMaszyna{&ADOConnection};
+    platform::db::Query qPrintPracownik{&ADOConnection};
+    platform::db::Query qPrintPracownikMaszyny{&ADOConnection};
+    platform::db::Query qPrintWypadek{&ADOConnection};
+    platform::db::Query qPrintWypadekPracownicy{&ADOConnection};
+
+private:
+    bool runStatement(platform::db::Query& query, const QString& sql);
+
+    bool m_published = false;
+};
+
+extern TDMMaszyny* DMMaszyny;
+
+}  // namespace core

@@ -1,0 +1,55 @@
+#include "core/MessageHooks.h"
+
+#include <QDebug>
+
+namespace core {
+
+namespace {
+SimpleMessageHook g_simple;
+AlertHook g_alert;
+ErrorBoxHook g_errorBox;
+std::function<void()> g_terminate;
+}  // namespace
+
+void setSimpleMessageHook(SimpleMessageHook hook) {
+    g_simple = std::move(hook);
+}
+void setAlertHook(AlertHook hook) {
+    g_alert = std::move(hook);
+}
+void setErrorBoxHook(ErrorBoxHook hook) {
+    g_errorBox = std::move(hook);
+}
+void setTerminateHook(std::function<void()> hook) {
+    g_terminate = std::move(hook);
+}
+
+void ShowSimpleMessage(const QString& text) {
+    if (g_simple) {
+        g_simple(text);
+    } else {
+        qWarning().noquote() << text;
+    }
+}
+
+int ShowAlert(int kind, const QString& text, const QString& details) {
+    if (g_alert)
+        return g_alert(kind, text, details);
+    qWarning().noquote() << text << details;
+    return 2;
+}
+
+void ShowErrorBox(const QString& caption, const QString& text) {
+    if (g_errorBox) {
+        g_errorBox(caption, text);
+    } else {
+        qWarning().noquote() << caption << ":" << text;
+    }
+}
+
+void RequestTerminate() {
+    if (g_terminate)
+        g_terminate();
+}
+
+}  // namespace core

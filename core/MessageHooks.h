@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The data part of the core tells the user things through these hooks, so that it never
+// reaches for a screen itself: the main program installs the message boxes, tests
+// install recorders. Without a hook, messages go to the log and questions answer "No".
+namespace core {
+
+// The class library's simple message box (one OK button).
+using SimpleMessageHook = std::function<void(const QString& text)>;
+// The program's message box: kind 0 information, 1 warning, 2 error (with details),
+// 3 question; answers 1 for the first button ("OK", "Tak"), 2 for the second or Esc.
+using AlertHook = std::function<int(int kind, const QString& text, const QString& details)>;
+// A message box with a caption and an error icon (used before the main window exists).
+using ErrorBoxHook = std::function<void(const QString& caption, const QString& text)>;
+
+void setSimpleMessageHook(SimpleMessageHook hook);
+void setAlertHook(AlertHook hook);
+void setErrorBoxHook(ErrorBoxHook hook);
+
+void ShowSimpleMessage(const QString& text);
+int ShowAlert(int kind, const QString& text, const QString& details = QString());
+void ShowErrorBox(const QString& caption, const QString& text);
+
+// Asks the application to end (the main program installs what that means).
+void setTerminateHook(std::function<void()> hook);
+void RequestTerminate();
+
+}  // namespace core

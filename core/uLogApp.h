@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "core/TStringMap.h"
+
+namespace platform::db {
+class Query;
+}  // namespace platform::db
+
+// Row maps and SQL helpers. The routines run on the data module's shared queries
+// (DMMaszyny): "the select query" is qDynamicSelect, "the update query" qDynamicUpdate;
+// running anything on a query replaces what it held. Before the data module has
+// connected, every query fails. Results: counts and ids as integers, -1 for a failed
+// query, -2 for bad arguments, 1 and 0 for yes and no, an empty text for a missing value.
+namespace core {
+
+// Field kinds of the record editor and of QuoteByType.
+enum E_TYP_DANYCH {
+    TD_DATA = 0,
+    TD_CALKOWITA = 1,
+    TD_KWOTA = 2,
+    TD_TEKST = 3,
+    TD_ILOSC = 4,
+    TD_LOGICZNY = 5,
+    TD_ID = 6
+};
+
+// Map routines (no database access).
+
+// The value under key; empty for an empty key or a null map. An absent key is reported
+// ("nie znaleziono klucza w mapie" + key). Adds no key.
+QString GetMapValue(const TStringMap* map, const QString& key);
+// GetMapValue without the message.
+QString PeekMapValue(const TStringMap* map, const QString& key);
+// Copies every source entry whose key begins with prefix into target under the rest of
+// the key; other target entries stay. An empty prefix copies nothing. Answers 1.
+int ExtractPrefixed(const TStringMap* source, TStringMap* target, const QString& prefix);
+// "key = value " for every entry in map order, joined by " " + word + " ".
+QString MapToCondition(const TStringMap& map, const QString& word);
+// Turns every value into an SQL text literal.
+void QuoteMapValues(TStringMap* map);
+// Replaces the map's content by the current record: upper-cased field name -> text.
+int RecordToMap(const platform::db::Query& dataset, TStringMap* map);
+
+// Row readers.
+
+// Opens sql on the select query and puts the first row into map (emptied first).
+// Answers the record count; on a query error reports it and answers -1, map untouched.
+int SelectToMap(TStringMap* map, const QString& sql);
+// The value of expression in the row of table whose keyColumn equals keyValue (a number);
+// empty when there is no such row, the query fails or keyValue is not a number.
+QString SelectField(const QString& table, const QString& keyColumn, const QString& keyValue,
+                    const QString& expression);
+// The first column of every row of sql, in order. 0, or -1 (reported; vector emptied).
+int SelectToVector(QStringList& vector, const QString& sql);
+// Fills the answer list of the older pickers: the values of fieldNames (upper case, in
+// order) of the row of table whose keyColumn equals keyValue, "OK" in the last position.
+// 1 when "OK" was written; 0 when there is not exactly one row, the names run out first
+// or keyValue is not a number.
+int RecordToPickList(QStringList& list, const QStringList& fieldNames, const QString& table,
+                     const QString& keyValue, const QString& keyColumn);
+// sql opened on a new query of the connection, on its first row; null (reported) on error.
+std::unique_ptr<platform::db::Query> OpenNewQuery(const QString& sql);
+// Opens sql on query (null: the select query); the record count, or -1 (reported).
+int DoSel(const QString& sql, platform::db::Query* query = nullptr);
+// Executes sql on query (null: the select query); 1, or -1.
+int RunSql(const QString& sql, platform::db::Query* query = nullptr);
+
+// Writers: no transaction of their own. Values of value maps are ready SQL literals.
+
+// Inserts one row, columns in map order. 0, or -1.
+int InsertMap(const TStringMap& map, const QString& table);
+// InsertMap, then the keyColumn of the row this connection inserted; -1 on failure.
+int InsertMapGetId(const TStringMap& map, const QString& table, const QString& keyColumn);
+// Runs insertSql on query (null: the select query), then reads keyColumn of the row the
+// query's connection inserted; -1 when the insert inserted nothing or failed.
+int InsertGetMaxId(const QString& insertSql, const QString& table, const QString& keyColumn,
+                   platform::db::Query* query = nullptr);
+// "update table set key = value, ... where" on query (null: the update query). 0, or -1
+// (reported with the statement).
+int UpdateMap(const TStringMap& map, const QString& table, const QString& where,
+              platform::db::Query* query = nullptr);
+// Duplicates the row of table whose keyColumn equals id (a number) but for its key, and
+// answers the new row's key; -1 when there is no such row or on failure.
+int CopyRecord(const QString& id, const QString& keyColumn, const QString& table);
+// Deletes the row of table whose keyColumn equals id (a number), after the question when
+// askFirst. 1 deleted, 0 not (a refused delete is reported).
+int DeleteRecord(const QString& table, const QString& keyColumn, const QString& id, bool askFirst);
+// Rolls back the innermost transaction, shows text as an error and answers -1.
+int RollbackWithError(const QString& text);
+
+// Ids and checks.
+
+// 1 when no row of table holds value in field (compared trimmed and upper-cased), not
+// counting the row whose keyColumn is id (none for id "0"); 0 when taken; -2 when id is
+// not a number. A failed query counts as unique.
+int IsUniqueValue(const QString& field, const QString& value, const QString& table,
+                  const QString& keyColumn, const QString& id);
+// 1 when id is the table's lowest key (compared as text), 0 when not, -1 for an empty
+// table or a failed query.
+int IsMinId(const QString& table, const QString& keyColumn, const QString& id);
+// The table's lowest key; -1 for an empty table or a failed query.
+int MinId(const QString& table, const QString& keyColumn);
+// The connection's last generated key, read through table; -1 when the query fails or
+// the table has no rows.
+int LastIdentity(const QString& table);
+// 1 when text is an integer above 0.
+int IsPositiveId(const QString& text);
+// ID_PRA of the system employee (pracownicy.systemowy); reported and empty when none.
+QString SystemEmployeeId();
+// 1 when id is a positive integer whose text differs from SystemEmployeeId().
+int IsNotSystemEmployee(const QString& id);
+// 1 when id is a positive integer whose number differs from SystemEmployeeId()'s; every
+// positive id when there is no system employee.
+int IsNotSystemEmployeeId(const QString& id);
+
+// Quoting.
+
+// The SQL literal of value for a field kind: TD_TEKST a text literal; TD_CALKOWITA "0"
+// when blank; TD_KWOTA and TD_ILOSC "'0'" when blank, else a text literal; TD_DATA and
+// other kinds unchanged (ready literals). A TD_CALKOWITA, TD_LOGICZNY or TD_ID value that
+// is neither a number nor NULL/TRUE/FALSE is written as a text literal.
+QString QuoteByType(const QString& value, int kind);
+// The record editor's rule: false for TD_CALKOWITA, TD_LOGICZNY, TD_ID and for TD_DATA
+// with the value "NULL"; true otherwise.
+bool NeedsQuotes(int kind, const QString& value);
+// Doubles every apostrophe, for writing text between apostrophes.
+QString EscapeQuotes(const QString& text);
+
+// Settings and display.
+
+// One column of KONFIGURACJA's first row; the name in upper case, as stored in the row
+// map. Empty when there is no row, the query fails or the name is not a column name.
+QString GetConfigValue(const QString& column);
+// The display name of an extra field from slownik_pol; "(brak definicji pola)" unless
+// exactly one row defines code.
+QString ExtraFieldName(const QString& code);
+// The text of the last-change label for a row map with LOGIN_ZM and DATA_ZM: empty for a
+// null map or an empty DATA_ZM, else "Ostatnie zmiany: login (date) ".
+QString LastChangeText(const TStringMap* map);
+// Writes the field fieldName of sql's first row into fileName (replaced). 1, or 0 when
+// the file cannot be written; a failing query or a missing field throws DbError.
+int SaveBlobToFile(const QString& sql, const QString& fieldName, const QString& fileName);
+// Hook handed SQL texts before they run; records nothing. Answers 1.
+int TraceSql(const QString& sql);
+
+}  // namespace core

@@ -1,0 +1,298 @@
+#include "core/uLogAppText.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+#include "platform/db/SystemFormats.h"
+
+namespace core {
+
+namespace {
+
+constexpr qint32 MinutesPerDay = 1440;
+constexpr qint32 MinutesPerHour = 60;
+
+// Adds one to a text of decimal digits; an empty text becomes "1".
+QString incrementDigits(QString digits) {
+    for (int i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != QLatin1Char('9')) {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
+}
+
+// The value with maxDecimals decimals, trailing zeros dropped down to minDecimals, the
+// system decimal separator and no thousands separator. Rounding is half away from zero on
+// the 15-significant-digit decimal form, so a value typed as 2.675 shows as 2.68 although
+// the double lies just below it.
+QString formatFixed(double value, int minDecimals, int maxDecimals) {
+    if (std::isnan(value)) {
+        return QStringLiteral("NAN");
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    }
+    // "d.dddddddddddddde+x": 15 digits worth digits * 10^(exponent - 14).
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const QString scientific = QString::fromLatin1(buffer);
+    const int ePos = scientific.indexOf(QLatin1Char('e'));
+    QString digits = scientific.left(ePos);
+    digits.remove(1, 1);
+    const int exponent = scientific.mid(ePos + 1).toInt();
+
+    // The value counted in units of the last shown decimal, rounded.
+    const int kept = exponent + 1 + maxDecimals;
+    QString units;
+    if (kept >= digits.size()) {
+        units = digits + QString(kept - digits.size(), QLatin1Char('0'));
+    } else if (kept >= 0) {
+        units = digits.left(kept);
+        if (digits[kept] >= QLatin1Char('5')) {
+            units = incrementDigits(units);
+        }
+    }
+    while (units.startsWith(QLatin1Char('0'))) {
+        units.remove(0, 1);
+    }
+    const bool isZero = units.isEmpty();
+    if (units.size() <= maxDecimals) {
+        units = QString(maxDecimals + 1 - units.size(), QLatin1Char('0')) + units;
+    }
+
+    QString integerPart = units.left(units.size() - maxDecimals);
+    QString fraction = units.right(maxDecimals);
+    while (fraction.size() > minDecimals && fraction.endsWith(QLatin1Char('0'))) {
+        fraction.chop(1);
+    }
+    QString text = (value < 0 && !isZero) ? QStringLiteral("-") + integerPart : integerPart;
+    if (!fraction.isEmpty()) {
+        text += platform::db::decimalSeparator() + fraction;
+    }
+    return text;
+}
+
+// A number text with the system separator as a float; false when it is not a number or
+// lies outside float's range.
+bool readFloat(const QString& text, float& value) {
+    double number = 0.0;
+    if (!platform::db::parseNumber(text, number) || std::fabs(number) > FLT_MAX) {
+        return false;
+    }
+    value = static_cast<float>(number);
+    return true;
+}
+
+qint32 readInt(const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : 0;
+}
+
+bool isSwitchNamed(const QString& parameter, const QString& upperName) {
+    const QString trimmed = parameter.trimmed();
+    return trimmed.startsWith(QLatin1Char('-')) && trimmed.mid(1).toUpper() == upperName;
+}
+
+// A file-name pattern with * and ? as a regular expression; every other character,
+// brackets included, stands for itself.
+QRegularExpression wildcardExpression(const QString& pattern) {
+    QString expression;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*')) {
+            expression += QStringLiteral(".*");
+        } else if (c == QLatin1Char('?')) {
+            expression += QLatin1Char('.');
+        } else {
+            expression += QRegularExpression::escape(QString(c));
+        }
+    }
+    return QRegularExpression(QRegularExpression::anchoredPattern(expression));
+}
+
+}  // namespace
+
+QString FormatNumberText(const QString& numberText) {
+    double value = 0.0;
+    if (!platform::db::parseNumber(numberText, value)) {
+        value = 0.0;
+    }
+    return formatFixed(value, 0, 2);
+}
+
+QString FormatNumber4(double value) {
+    return formatFixed(value, 0, 4);
+}
+
+QString FormatAmountText(const QString& numberText) {
+    float value = 0.0f;
+    if (!readFloat(numberText, value)) {
+        value = 0.0f;
+    }
+    return FormatAmount(value);
+}
+
+QString FormatAmount(float value) {
+    return formatFixed(value, 2, 2);
+}
+
+float ParseFloatAnySeparator(const QString& text, float defaultValue) {
+    QString normalized = text;
+    const QChar separator = platform::db::decimalSeparator();
+    normalized.replace(QLatin1Char(','), separator);
+    normalized.replace(QLatin1Char('.'), separator);
+    float value = 0.0f;
+    return readFloat(normalized, value) ? value : defaultValue;
+}
+
+qint32 ToMinutes(const QString& daysText, const QString& hoursText, const QString& minutesText) {
+    // 32-bit arithmetic that wraps on overflow, as the stored count does.
+    const quint32 total = static_cast<quint32>(readInt(daysText)) * MinutesPerDay +
+                          static_cast<quint32>(readInt(hoursText)) * MinutesPerHour +
+                          static_cast<quint32>(readInt(minutesText));
+    return static_cast<qint32>(total);
+}
+
+void MinutesToParts(const QString& minutesText, QString& days, QString& hours, QString& minutes) {
+    const qint32 n = readInt(minutesText);
+    days = QString::number(n / MinutesPerDay);
+    hours = QString::number(n % MinutesPerDay / MinutesPerHour);
+    minutes = QString::number(n % MinutesPerDay % MinutesPerHour);
+}
+
+QString MinutesToText(qint32 minutes) {
+    const qint32 days = minutes / MinutesPerDay;
+    const qint32 hours = minutes % MinutesPerDay / MinutesPerHour;
+    const qint32 rest = minutes % MinutesPerDay % MinutesPerHour;
+    QString text;
+    if (days != 0) {
+        text += QString::number(days) + QStringLiteral(" dni  ");
+    }
+    if (days != 0 || hours != 0) {
+        text += QString::number(hours) + QStringLiteral(" godz  ");
+    }
+    if (rest != 0) {
+        text += QString::number(rest) + QStringLiteral(" min");
+    }
+    return text;
+}
+
+bool TextsEqual(const QString& a, const QString& b) {
+    return a == b;
+}
+
+void PrefixIfNotEmpty(const QString& prefix, QString& text) {
+    if (!text.trimmed().isEmpty()) {
+        text.prepend(prefix);
+    }
+}
+
+QString ReplaceFileNameChars(const QString& text, QChar replacement) {
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString result = text;
+    for (QChar& c : result) {
+        if (forbidden.contains(c)) {
+            c = replacement;
+        }
+    }
+    return result;
+}
+
+QString RandomText(int length) {
+    // R comes before Q in both cases; the order decides which names a seed gives.
+    static const QString alphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPRQSTUVWXYZabcdefghijklmnoprqstuvwxyz0123456789");
+    std::minstd_rand generator(
+        static_cast<std::minstd_rand::result_type>(QDateTime::currentSecsSinceEpoch()));
+    QString text;
+    for (int i = 0; i < length; ++i) {
+        text += alphabet[static_cast<int>(generator() % alphabet.size())];
+    }
+    return text;
+}
+
+QString CommandLineValue(const QString& switchName) {
+    return CommandLineValue(switchName, QCoreApplication::arguments());
+}
+
+QString CommandLineValue(const QString& switchName, const QStringList& parameters) {
+    const QString upperName = switchName.toUpper();
+    for (int i = 0; i + 1 < parameters.size(); ++i) {
+        if (isSwitchNamed(parameters[i], upperName)) {
+            return parameters[i + 1];
+        }
+    }
+    return QString();
+}
+
+bool HasCommandLineSwitch(const QString& switchName) {
+    return HasCommandLineSwitch(switchName, QCoreApplication::arguments());
+}
+
+bool HasCommandLineSwitch(const QString& switchName, const QStringList& parameters) {
+    const QString upperName = switchName.toUpper();
+    for (const QString& parameter : parameters) {
+        if (isSwitchNamed(parameter, upperName)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString TempPath() {
+    QString path = QDir::tempPath();
+    if (!path.endsWith(QLatin1Char('/'))) {
+        path += QLatin1Char('/');
+    }
+    return path;
+}
+
+qint32 FileSize(const QString& path) {
+    const QFileInfo info(path);
+    const QString pattern = info.fileName();
+    if (pattern.isEmpty()) {
+        return 0;
+    }
+    QFileInfo match;
+    if (!pattern.contains(QLatin1Char('*')) && !pattern.contains(QLatin1Char('?'))) {
+        // A plain name is looked up as it is, so names with brackets are found too.
+        if (!info.exists()) {
+            return 0;
+        }
+        match = info;
+    } else {
+        const QRegularExpression expression = wildcardExpression(pattern);
+        const QFileInfoList entries = info.absoluteDir().entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        bool found = false;
+        for (const QFileInfo& entry : entries) {
+            if (expression.match(entry.fileName()).hasMatch()) {
+                match = entry;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            return 0;
+        }
+    }
+    if (match.isDir()) {
+        return 0;
+    }
+    const qint64 size = match.size();
+    return size > std::numeric_limits<qint32>::max() ? std::numeric_limits<qint32>::max()
+                                                     : static_cast<qint32>(size);
+}
+
+}  // namespace core

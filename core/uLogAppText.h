@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Stateless helpers shared by the modules: numbers and amounts for display, durations in
+// minutes, small text operations, the command line and file queries. Numbers are read and
+// written with the system decimal separator (platform::db::decimalSeparator()); amounts are
+// rounded half away from zero on the value's 15-digit decimal form, so 1.005 shows as 1.01.
+namespace core {
+
+// The text read as a double (0 when it is not a number), with up to two decimals and no
+// trailing zeros: "2,5", "2", "3,14".
+QString FormatNumberText(const QString& numberText);
+
+// The number with up to four decimals and no trailing zeros.
+QString FormatNumber4(double value);
+
+// The text read as a single-precision number (0 when it is not one, or out of its range),
+// with exactly two decimals. Digits beyond float's precision are lost before formatting.
+QString FormatAmountText(const QString& numberText);
+
+// The amount with exactly two decimals: "12,50".
+QString FormatAmount(float value);
+
+// Reads a number typed with either "," or "." as the decimal separator; the default when
+// the text is not a number or does not fit a float.
+float ParseFloatAnySeparator(const QString& text, float defaultValue);
+
+// days * 1440 + hours * 60 + minutes; each text that is not an integer counts as 0.
+qint32 ToMinutes(const QString& daysText, const QString& hoursText, const QString& minutesText);
+
+// Splits a count of minutes (0 when the text is not an integer) into days, hours and
+// minutes, each as a decimal text; division cuts toward zero, so negative counts give
+// negative parts. The data half of the screens' MinutesToEdits.
+void MinutesToParts(const QString& minutesText, QString& days, QString& hours, QString& minutes);
+
+// A duration for lists: "1 dni  1 godz  " for 1500, "1 godz  1 min" for 61, "" for 0.
+// The hours part is shown whenever there are days.
+QString MinutesToText(qint32 minutes);
+
+// True when the texts are equal, letter case included.
+bool TextsEqual(const QString& a, const QString& b);
+
+// Puts the prefix before the text unless the text is empty or blank.
+void PrefixIfNotEmpty(const QString& prefix, QString& text);
+
+// Replaces each character a file name may not hold (\ / : * ? " < > |) by the given one.
+QString ReplaceFileNameChars(const QString& text, QChar replacement);
+
+// length characters drawn from letters and digits. The generator is seeded with the current
+// time in seconds, so two calls within the same second give the same text. Empty for a
+// length of 0 or less.
+QString RandomText(int length);
+
+// The parameter that follows the first "-name" switch (the switch trimmed, its name
+// compared without regard to letter case); the parameter is returned untrimmed and may
+// itself start with "-". Empty when no matching switch is followed by a parameter.
+// Without a list, the parameters are QCoreApplication::arguments(), the program first.
+QString CommandLineValue(const QString& switchName);
+QString CommandLineValue(const QString& switchName, const QStringList& parameters);
+
+// Whether a "-name" switch is given, compared as in CommandLineValue.
+bool HasCommandLineSwitch(const QString& switchName);
+bool HasCommandLineSwitch(const QString& switchName, const QStringList& parameters);
+
+// The system folder for temporary files, with a closing "/".
+QString TempPath();
+
+// Size in bytes of the first entry (by name) that matches the path, whose file name may
+// hold the wildcards * and ?; 0 when nothing matches or the first match is a folder.
+// Sizes above the 32-bit range are given as its maximum.
+qint32 FileSize(const QString& path);
+
+}  // namespace core

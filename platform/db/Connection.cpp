@@ -1,0 +1,408 @@
+#include "platform/db/Connection.h"
+
+#include <sqlite3.h>
+
+#include <QFileInfo>
+
+#include "platform/db/JetCollation.h"
+#include "platform/db/JetFunctions.h"
+#include "platform/db/SystemFormats.h"
+
+namespace platform::db {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 10000;
+constexpr int kStatementCacheSize = 200;
+
+QVariant columnValue(sqlite3_stmt* stmt, int i) {
+    switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+            return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(stmt, i));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+            return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, i)));
+        }
+        default:
+            return QVariant();
+    }
+}
+
+}  // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    close();
+}
+
+void Connection::open(const QString& path, bool create, bool readOnly) {
+    close();
+    if (!create && !QFileInfo::exists(path)) {
+        throw DbError(QStringLiteral("Nie można znaleźć pliku bazy danych '%1'").arg(path));
+    }
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (create && !readOnly)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(message, QString(), rc);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    registerPolishText(m_db);
+    registerJetFunctions(m_db);
+    try {
+        // A rollback journal beside the file is safe on a shared network folder, where
+        // the shared memory of WAL is not.
+        if (!readOnly)
+            run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        run(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // Reading the schema here makes a file that is not a database fail at once.
+        run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Connection::close() {
+    if (!m_db)
+        return;
+    for (sqlite3_stmt* stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+    m_translations.clear();
+    m_tables.clear();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_level = 0;
+}
+
+void Connection::fail(const QString& sql, int code) {
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, code);
+}
+
+void Connection::run(const QString& sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message =
+            error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DbError(message, sql, rc);
+    }
+}
+
+QString Connection::translate(const QString& jetSql) {
+    auto it = m_translations.constFind(jetSql);
+    if (it != m_translations.constEnd())
+        return it.value();
+    const QString translated = translateJet(jetSql, this);
+    m_translations.insert(jetSql, translated);
+    return translated;
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sqliteSql, const QString& jetSql) {
+    if (!m_db)
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych"), jetSql);
+    auto it = m_statements.find(sqliteSql);
+    if (it != m_statements.end()) {
+        sqlite3_stmt* stmt = it.value();
+        m_statements.erase(it);
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sqliteSql.toUtf8();
+    const int rc =
+        sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        fail(sqliteSql, rc);
+    }
+    if (!stmt)
+        throw DbError(QStringLiteral("Puste zapytanie"), sqliteSql);
+    return stmt;
+}
+
+void Connection::release(const QString& sqliteSql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (m_statements.contains(sqliteSql) || m_statements.size() >= kStatementCacheSize) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    m_statements.insert(sqliteSql, stmt);
+}
+
+void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& sql) {
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* rawName = sqlite3_bind_parameter_name(stmt, i);
+        QString name = rawName ? QString::fromUtf8(rawName) : QStringLiteral(":%1").arg(i);
+        QVariant value;
+        bool found = false;
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+            QString key = it.key();
+            if (!key.startsWith(QLatin1Char(':')))
+                key.prepend(QLatin1Char(':'));
+            if (key.compare(name, Qt::CaseInsensitive) == 0) {
+                value = it.value();
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            throw DbError(QStringLiteral("Brak wartości parametru %1").arg(name), sql);
+        }
+        int rc = SQLITE_OK;
+        switch (value.typeId()) {
+            case QMetaType::UnknownType:
+                rc = sqlite3_bind_null(stmt, i);
+                break;
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(stmt, i, value.toBool() ? -1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt, i, value.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, i, value.toDouble());
+                break;
+            case QMetaType::QDate:
+                rc = sqlite3_bind_text(
+                    stmt, i, value.toDate().toString(shortDateFormat()).toUtf8().constData(), -1,
+                    SQLITE_TRANSIENT);
+                break;
+            case QMetaType::QDateTime: {
+                const QByteArray text = storedDateTime(value.toDateTime()).toUtf8();
+                rc = sqlite3_bind_text(stmt, i, text.constData(), static_cast<int>(text.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray data = value.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i, data.constData(), static_cast<int>(data.size()),
+                                       SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                if (value.isNull()) {
+                    rc = sqlite3_bind_null(stmt, i);
+                    break;
+                }
+                const QByteArray text = value.toString().toUtf8();
+                rc = sqlite3_bind_text(stmt, i, text.constData(), static_cast<int>(text.size()),
+                                       SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(sql, rc);
+    }
+}
+
+int Connection::execute(const QString& jetSql, const Params& params) {
+    const QString sql = translate(jetSql);
+    sqlite3_stmt* stmt = prepare(sql, jetSql);
+    int rc = SQLITE_OK;
+    try {
+        bind(stmt, params, sql);
+        do {
+            rc = sqlite3_step(stmt);
+        } while (rc == SQLITE_ROW);
+    } catch (...) {
+        release(sql, stmt);
+        throw;
+    }
+    if (rc != SQLITE_DONE) {
+        const DbError error(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, rc);
+        release(sql, stmt);
+        throw error;
+    }
+    release(sql, stmt);
+    const int changed = sqlite3_changes(m_db);
+    if (isSchemaStatement(sql))
+        invalidateSchema();
+    return changed;
+}
+
+ResultSet Connection::select(const QString& jetSql, const Params& params) {
+    const QString sql = translate(jetSql);
+    sqlite3_stmt* stmt = prepare(sql, jetSql);
+    ResultSet result;
+    const int count = sqlite3_column_count(stmt);
+    result.names.reserve(count);
+    result.kinds.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        result.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        result.kinds.push_back(decl ? kindOfDeclaredType(QString::fromUtf8(decl))
+                                    : ColumnKind::Unknown);
+    }
+    int rc = SQLITE_OK;
+    try {
+        bind(stmt, params, sql);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<QVariant> row;
+            row.reserve(static_cast<size_t>(count));
+            for (int i = 0; i < count; ++i)
+                row.push_back(columnValue(stmt, i));
+            result.rows.push_back(std::move(row));
+        }
+    } catch (...) {
+        release(sql, stmt);
+        throw;
+    }
+    if (rc != SQLITE_DONE) {
+        const DbError error(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, rc);
+        release(sql, stmt);
+        throw error;
+    }
+    release(sql, stmt);
+    if (isSchemaStatement(sql))
+        invalidateSchema();
+    return result;
+}
+
+void Connection::executeScript(const QString& sqliteSql) {
+    if (!m_db)
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych"), sqliteSql);
+    run(sqliteSql);
+    invalidateSchema();
+}
+
+qint64 Connection::lastInsertId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Connection::beginTransaction() {
+    if (!m_db)
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
+        // SQLite ended the transaction itself after an error; start afresh.
+        m_level = 0;
+    }
+    if (m_level == 0) {
+        run(QStringLiteral("BEGIN DEFERRED"));
+    } else {
+        run(QStringLiteral("SAVEPOINT zelm_%1").arg(m_level + 1));
+    }
+    return ++m_level;
+}
+
+void Connection::commit() {
+    if (!m_db || m_level == 0)
+        throw DbError(QStringLiteral("Brak aktywnej transakcji"));
+    if (sqlite3_get_autocommit(m_db)) {
+        m_level = 0;
+        throw DbError(QStringLiteral("Transakcja została wycofana przez bazę danych"));
+    }
+    if (m_level == 1) {
+        run(QStringLiteral("COMMIT"));
+    } else {
+        run(QStringLiteral("RELEASE zelm_%1").arg(m_level));
+    }
+    --m_level;
+}
+
+void Connection::rollback() {
+    if (!m_db || m_level == 0)
+        throw DbError(QStringLiteral("Brak aktywnej transakcji"));
+    if (sqlite3_get_autocommit(m_db)) {
+        m_level = 0;
+        return;
+    }
+    if (m_level == 1) {
+        run(QStringLiteral("ROLLBACK"));
+    } else {
+        run(QStringLiteral("ROLLBACK TO zelm_%1; RELEASE zelm_%1").arg(m_level));
+    }
+    --m_level;
+}
+
+const Connection::TableInfo& Connection::tableInfo(const QString& table) {
+    const QString key = table.toUpper();
+    auto it = m_tables.constFind(key);
+    if (it != m_tables.constEnd())
+        return it.value();
+    TableInfo info;
+    if (m_db) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql =
+            QStringLiteral("PRAGMA table_info(\"%1\")")
+                .arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")))
+                .toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const QString name =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+                const QString type =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)));
+                info.columns << name;
+                info.kinds.insert(name.toUpper(), kindOfDeclaredType(type));
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    return m_tables.insert(key, info).value();
+}
+
+QStringList Connection::columns(const QString& table) {
+    return tableInfo(table).columns;
+}
+
+ColumnKind Connection::columnKind(const QString& table, const QString& column) {
+    return tableInfo(table).kinds.value(column.toUpper(), ColumnKind::Unknown);
+}
+
+void Connection::invalidateSchema() {
+    // Cached statements would report the columns they were prepared with.
+    for (sqlite3_stmt* stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+    m_translations.clear();
+    m_tables.clear();
+}
+
+QString textForm(const QVariant& value, ColumnKind kind) {
+    if (!value.isValid() || value.isNull())
+        return QString();
+    const int type = value.typeId();
+    switch (kind) {
+        case ColumnKind::Date: {
+            if (type == QMetaType::Double || type == QMetaType::LongLong) {
+                return dateTextForm(storedDateTime(fromOleDate(value.toDouble())));
+            }
+            return dateTextForm(value.toString());
+        }
+        case ColumnKind::Boolean:
+            return jetTruth(value) ? QStringLiteral("True") : QStringLiteral("False");
+        default:
+            break;
+    }
+    if (type == QMetaType::Double)
+        return formatNumber(value.toDouble());
+    if (type == QMetaType::LongLong)
+        return QString::number(value.toLongLong());
+    if (type == QMetaType::QByteArray)
+        return QString::fromUtf8(value.toByteArray());
+    return value.toString();
+}
+
+}  // namespace platform::db

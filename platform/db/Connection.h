@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "platform/db/DbError.h"
+#include "platform/db/JetTranslator.h"
+#include "platform/db/JetValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+// One result read in full: column names, their kinds, and the rows as SQLite values.
+struct ResultSet {
+    QStringList names;
+    std::vector<ColumnKind> kinds;
+    std::vector<std::vector<QVariant>> rows;
+};
+
+// Named (":ID_MAS") and positional ("?", counted from 1 as ":1") parameter values.
+using Params = QHash<QString, QVariant>;
+
+// The connection to one database file. Statements are written in the Jet dialect and
+// translated (translations and prepared statements are cached by statement text).
+// Transactions nest: the outermost is a DEFERRED transaction (it takes the write lock
+// only at its first write), the inner ones savepoints.
+class Connection final : public SchemaInfo {
+public:
+    Connection();
+    ~Connection() override;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens (creating when create is true) the file. Throws DbError on failure.
+    void open(const QString& path, bool create = false, bool readOnly = false);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    // Runs a statement that returns no rows; answers the number of rows it changed.
+    int execute(const QString& jetSql, const Params& params = {});
+    // Runs a statement and reads all its rows.
+    ResultSet select(const QString& jetSql, const Params& params = {});
+    // Runs plain SQLite SQL, several statements at once, with no translation.
+    void executeScript(const QString& sqliteSql);
+
+    // The id of the row this connection inserted last.
+    qint64 lastInsertId() const;
+
+    // Transactions: begin answers the new nesting level (1 for the outermost).
+    int beginTransaction();
+    void commit();
+    void rollback();
+    int transactionLevel() const { return m_level; }
+
+    // The SQLite text of a Jet statement.
+    QString translate(const QString& jetSql);
+
+    // SchemaInfo, read from the database and cached until the schema changes.
+    QStringList columns(const QString& table) override;
+    ColumnKind columnKind(const QString& table, const QString& column) override;
+
+    // Forgets cached translations and table descriptions (after the schema changed).
+    void invalidateSchema();
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    struct TableInfo {
+        QStringList columns;
+        QHash<QString, ColumnKind> kinds;  // keyed by upper-case column name
+    };
+
+    sqlite3_stmt* prepare(const QString& sqliteSql, const QString& jetSql);
+    void release(const QString& sqliteSql, sqlite3_stmt* stmt);
+    void bind(sqlite3_stmt* stmt, const Params& params, const QString& sql);
+    void run(const QString& sql);
+    [[noreturn]] void fail(const QString& sql, int code);
+    const TableInfo& tableInfo(const QString& table);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    int m_level = 0;
+    QHash<QString, QString> m_translations;
+    QHash<QString, sqlite3_stmt*> m_statements;
+    QHash<QString, TableInfo> m_tables;
+};
+
+// The text form in which the program reads a value of a column of the given kind:
+// NULL "", a date "yyyy-MM-dd" (with " HH:mm:ss" when it has a time), a boolean
+// "True"/"False", a number with the system decimal separator and no ".0".
+QString textForm(const QVariant& value, ColumnKind kind);
+
+}  // namespace platform::db

@@ -1,0 +1,190 @@
+#include "platform/db/JetCollation.h"
+
+#include <sqlite3.h>
+#include <unicode/ucol.h>
+#include <unicode/uiter.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::db {
+
+namespace {
+
+// One collator for the process: Polish order, letter case ignored (secondary strength
+// keeps "a" and "ą" apart, which Polish treats as letters of their own).
+UCollator* collator() {
+    static UCollator* instance = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UCollator* c = ucol_open("pl", &status);
+        if (U_FAILURE(status)) {
+            status = U_ZERO_ERROR;
+            c = ucol_open("", &status);
+        }
+        ucol_setStrength(c, UCOL_SECONDARY);
+        return c;
+    }();
+    return instance;
+}
+
+int nocaseCollation(void*, int aLength, const void* a, int bLength, const void* b) {
+    return polishCompareUtf8(static_cast<const char*>(a), aLength, static_cast<const char*>(b),
+                             bLength);
+}
+
+bool sameLetter(QChar a, QChar b) {
+    return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
+
+QChar folded(QChar c) {
+    return c.toCaseFolded();
+}
+
+// Matches one "[...]" class starting at pattern[pos] == '['. Answers the position after
+// the class, or -1 when the class is not closed (then "[" is an ordinary character).
+int matchClass(const QString& pattern, int pos, QChar c, bool& matched) {
+    int i = pos + 1;
+    bool negate = false;
+    if (i < pattern.size() && pattern[i] == QLatin1Char('!')) {
+        negate = true;
+        ++i;
+    }
+    const int first = i;
+    bool found = false;
+    const QChar fc = folded(c);
+    while (i < pattern.size()) {
+        const QChar p = pattern[i];
+        if (p == QLatin1Char(']') && i > first) {
+            matched = (found != negate);
+            return i + 1;
+        }
+        if (i + 2 < pattern.size() && pattern[i + 1] == QLatin1Char('-') &&
+            pattern[i + 2] != QLatin1Char(']')) {
+            const QChar lo = pattern[i];
+            const QChar hi = pattern[i + 2];
+            if ((fc >= folded(lo) && fc <= folded(hi)) || (c >= lo && c <= hi)) {
+                found = true;
+            }
+            i += 3;
+            continue;
+        }
+        if (sameLetter(p, c)) {
+            found = true;
+        }
+        ++i;
+    }
+    return -1;
+}
+
+bool likeAt(const QString& value, int vi, const QString& pattern, int pi, QChar escape) {
+    while (pi < pattern.size()) {
+        const QChar p = pattern[pi];
+        if (!escape.isNull() && p == escape && pi + 1 < pattern.size()) {
+            if (vi >= value.size() || !sameLetter(value[vi], pattern[pi + 1])) {
+                return false;
+            }
+            ++vi;
+            pi += 2;
+            continue;
+        }
+        if (p == QLatin1Char('%')) {
+            while (pi < pattern.size() && pattern[pi] == QLatin1Char('%'))
+                ++pi;
+            if (pi == pattern.size()) {
+                return true;
+            }
+            for (int k = vi; k <= value.size(); ++k) {
+                if (likeAt(value, k, pattern, pi, escape)) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (vi >= value.size()) {
+            return false;
+        }
+        if (p == QLatin1Char('_')) {
+            ++vi;
+            ++pi;
+            continue;
+        }
+        if (p == QLatin1Char('[')) {
+            bool matched = false;
+            const int next = matchClass(pattern, pi, value[vi], matched);
+            if (next >= 0) {
+                if (!matched) {
+                    return false;
+                }
+                ++vi;
+                pi = next;
+                continue;
+            }
+        }
+        if (!sameLetter(p, value[vi])) {
+            return false;
+        }
+        ++vi;
+        ++pi;
+    }
+    return vi == value.size();
+}
+
+QString argText(sqlite3_value* v) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return QString::fromUtf8(text, sqlite3_value_bytes(v));
+}
+
+// like(pattern, value[, escape]): SQLite's signature behind "value LIKE pattern".
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = argText(argv[2]);
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, jetLike(argText(argv[1]), argText(argv[0]), escape) ? 1 : 0);
+}
+
+}  // namespace
+
+int polishCompareUtf8(const char* a, int aLength, const char* b, int bLength) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult r = ucol_strcollUTF8(collator(), a, aLength, b, bLength, &status);
+    if (U_FAILURE(status)) {
+        const int n = std::min(aLength, bLength);
+        const int c = std::memcmp(a, b, static_cast<size_t>(n));
+        return c != 0 ? c : aLength - bLength;
+    }
+    return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
+}
+
+int polishCompare(const QString& a, const QString& b) {
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    return polishCompareUtf8(ua.constData(), static_cast<int>(ua.size()), ub.constData(),
+                             static_cast<int>(ub.size()));
+}
+
+bool jetLike(const QString& value, const QString& pattern, QChar escape) {
+    return likeAt(value, 0, pattern, 0, escape);
+}
+
+void registerPolishText(sqlite3* db) {
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr,
+                               nullptr);
+}
+
+}  // namespace platform::db

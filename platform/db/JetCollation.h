@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+namespace platform::db {
+
+// Polish alphabetical order without regard to letter case (ICU, locale "pl").
+// Answers <0, 0 or >0.
+int polishCompare(const QString& a, const QString& b);
+int polishCompareUtf8(const char* a, int aLength, const char* b, int bLength);
+
+// Jet's LIKE: "%" any run, "_" one character, "[abc]", "[a-z]", "[!abc]" classes
+// ("[%]", "[_]" and "[[]" match the character itself); letters compared without regard
+// to case, Polish letters included. escape, when not null, makes the next character
+// literal.
+bool jetLike(const QString& value, const QString& pattern, QChar escape = QChar());
+
+// Replaces NOCASE by the Polish case-insensitive collation and LIKE by Jet's on the
+// connection.
+void registerPolishText(sqlite3* db);
+
+}  // namespace platform::db

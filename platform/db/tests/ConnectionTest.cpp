@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/SystemFormats.h"
+#include "tests/support/TestHome.h"
+
+using namespace platform::db;
+
+namespace {
+
+const char* kSchema = R"(
+CREATE TABLE MASZYNY (
+    ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT,
+    kod_mas TEXT(50) COLLATE NOCASE,
+    nazwa_mas TEXT(255) COLLATE NOCASE,
+    data_rej DATETIME,
+    aktywna_mas BOOLEAN DEFAULT 0,
+    cena_mas REAL,
+    ilosc_mas INTEGER
+);
+CREATE TABLE NAPRAWY (
+    ID_NAP INTEGER PRIMARY KEY AUTOINCREMENT,
+    id_mas_nap INTEGER REFERENCES MASZYNY(ID_MAS),
+    opis_nap TEXT COLLATE NOCASE
+);
+)";
+
+class ConnectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.open(home.file(QStringLiteral("db/maszyny.mdb")), true);
+        db.executeScript(QString::fromUtf8(kSchema));
+    }
+
+    // The text form of the first column of the first row.
+    QString one(const QString& sql) {
+        Query q(&db);
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? QStringLiteral("<no row>") : q.text(0);
+    }
+
+    QStringList column(const QString& sql) {
+        Query q(&db);
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.text(0);
+        return out;
+    }
+
+    void insertNames(const QStringList& names) {
+        for (const QString& n : names) {
+            db.execute(
+                QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('%1', '%2')")
+                    .arg(n, n));
+        }
+    }
+
+    zelmtest::TestHome home;
+    Connection db;
+};
+
+}  // namespace
+
+TEST_F(ConnectionTest, WrittenValuesTakeTheirColumnsKind) {
+    db.execute(QStringLiteral(
+        "INSERT INTO MASZYNY (kod_mas, nazwa_mas, data_rej, aktywna_mas, cena_mas, ilosc_mas) "
+        "VALUES (12, 'Tokarka', '2024-3-5', 'True', '12,50', '7')"));
+    EXPECT_EQ(one(QStringLiteral(
+                  "select typeof(kod_mas) || '|' || data_rej || '|' || aktywna_mas || '|' || "
+                  "typeof(cena_mas) || '|' || typeof(ilosc_mas) from maszyny")),
+              QStringLiteral("text|2024-03-05|-1|real|integer"));
+    Query q(&db);
+    q.setSql(QStringLiteral(
+        "select data_rej, aktywna_mas, cena_mas, ilosc_mas, nazwa_mas from maszyny"));
+    q.open();
+    EXPECT_EQ(q.text(0), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(q.text(1), QStringLiteral("True"));
+    EXPECT_EQ(q.text(2), QStringLiteral("12,5"));
+    EXPECT_EQ(q.text(3), QStringLiteral("7"));
+
+    db.execute(
+        QStringLiteral("UPDATE MASZYNY SET data_rej = CDATE('2024-03-05 14:30'), aktywna_mas = 0, "
+                       "cena_mas = '3', nazwa_mas = NULL"));
+    q.open();
+    EXPECT_EQ(q.text(0), QStringLiteral("2024-03-05 14:30:00"));
+    EXPECT_EQ(q.text(1), QStringLiteral("False"));
+    EXPECT_EQ(q.text(2), QStringLiteral("3"));
+    EXPECT_EQ(q.text(4), QString());
+
+    // An empty text written to a number or date column is NULL; a text that is not a
+    // number is refused, as Jet refused it.
+    db.execute(QStringLiteral("update maszyny set cena_mas = '', data_rej = ''"));
+    EXPECT_EQ(one(QStringLiteral("select typeof(cena_mas) || typeof(data_rej) from maszyny")),
+              QStringLiteral("nullnull"));
+    EXPECT_THROW(db.execute(QStringLiteral("update maszyny set cena_mas = 'abc'")), DbError);
+}
+
+TEST_F(ConnectionTest, DecimalSeparatorIsTheSystems) {
+    db.execute(QStringLiteral("insert into maszyny (cena_mas) values (2.25)"));
+    EXPECT_EQ(one(QStringLiteral("select cena_mas from maszyny")), QStringLiteral("2,25"));
+    setDecimalSeparator(QLatin1Char('.'));
+    EXPECT_EQ(one(QStringLiteral("select cena_mas from maszyny")), QStringLiteral("2.25"));
+    setDecimalSeparator(QLatin1Char(','));
+}
+
+TEST_F(ConnectionTest, JetOperatorsAndLiterals) {
+    db.execute(
+        QStringLiteral("insert into maszyny (kod_mas, nazwa_mas, data_rej, aktywna_mas) "
+                       "values (\"K1\", null, #03/05/2024#, true)"));
+    db.execute(
+        QStringLiteral("insert into maszyny (kod_mas, nazwa_mas, data_rej, aktywna_mas) "
+                       "values ('K2', 'Prasa', #2024-04-01#, false)"));
+    // & counts NULL as empty text, unlike ||.
+    EXPECT_EQ(column(QStringLiteral(
+                  "select kod_mas & ' ' & nazwa_mas & '!' from maszyny order by kod_mas")),
+              (QStringList{QStringLiteral("K1 !"), QStringLiteral("K2 Prasa!")}));
+    EXPECT_EQ(one(QStringLiteral("select kod_mas from maszyny where data_rej >= #03/01/2024# and "
+                                 "data_rej < #2024-04-01# and aktywna_mas = TRUE")),
+              QStringLiteral("K1"));
+    EXPECT_EQ(one(QStringLiteral("select 7 Mod 3 & '|' & 7 / 2 & '|' & 7 \\ 2 from maszyny")),
+              QStringLiteral("1|3,5|3"));
+    EXPECT_EQ(column(QStringLiteral("SELECT TOP 1 kod_mas FROM maszyny ORDER BY kod_mas DESC")),
+              QStringList{QStringLiteral("K2")});
+    EXPECT_EQ(
+        one(QStringLiteral("select count(*) from (select distinctrow top 1 kod_mas from maszyny)")),
+        QStringLiteral("1"));
+    EXPECT_EQ(
+        one(QStringLiteral("select iif(IsNull(nazwa_mas), 'brak', nazwa_mas) from maszyny where "
+                           "kod_mas = 'k1'")),
+        QStringLiteral("brak"));
+}
+
+TEST_F(ConnectionTest, IdentityIsThisConnectionsLastInsert) {
+    Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('A')"));
+    const qint64 mine = db.lastInsertId();
+    other.execute(QStringLiteral("insert into maszyny (kod_mas) values ('B')"));
+    EXPECT_EQ(one(QStringLiteral("select @@identity as MAXID from maszyny")),
+              QString::number(mine));
+    EXPECT_EQ(one(QStringLiteral("select max(ID_MAS) from maszyny")), QString::number(mine + 1));
+}
+
+TEST_F(ConnectionTest, DeleteStarAndSelectInto) {
+    insertNames({QStringLiteral("a"), QStringLiteral("b")});
+    db.execute(
+        QStringLiteral("SELECT kod_mas, nazwa_mas INTO kopia FROM maszyny WHERE kod_mas = 'a'"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from kopia")), QStringLiteral("1"));
+    EXPECT_EQ(db.execute(QStringLiteral("DELETE * FROM maszyny WHERE kod_mas = 'b'")), 1);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("1"));
+}
+
+TEST_F(ConnectionTest, JetTypesInCreateAndAlterTable) {
+    db.execute(
+        QStringLiteral("CREATE TABLE T1 (ID COUNTER PRIMARY KEY, A TEXT(20), B MEMO, C LONG, "
+                       "D CURRENCY, E DATETIME, F YESNO, G DOUBLE, H LONGBINARY)"));
+    db.execute(QStringLiteral("ALTER TABLE T1 ADD X TEXT(10)"));
+    EXPECT_EQ(db.columnKind(QStringLiteral("t1"), QStringLiteral("a")), ColumnKind::Text);
+    EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("D")), ColumnKind::Number);
+    EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("E")), ColumnKind::Date);
+    EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("F")), ColumnKind::Boolean);
+    EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("X")), ColumnKind::Text);
+    db.execute(QStringLiteral("insert into t1 (a, x) values ('ŁAD', 'x')"));
+    db.execute(QStringLiteral("insert into t1 (a, x) values ('b', 'y')"));
+    // Counter keys, a yes/no column that starts as No, Polish text compared without case.
+    EXPECT_EQ(one(QStringLiteral("select id & '|' & f from t1 where a = 'ład'")),
+              QStringLiteral("1|0"));
+    EXPECT_EQ(one(QStringLiteral("select max(id) from t1")), QStringLiteral("2"));
+}
+
+TEST_F(ConnectionTest, TextComparesInPolishOrderWithoutCase) {
+    insertNames({QStringLiteral("Żuraw"), QStringLiteral("łopata"), QStringLiteral("ŁOPATA"),
+                 QStringLiteral("lampa"), QStringLiteral("Cysterna"), QStringLiteral("ćwiartka")});
+    EXPECT_EQ(column(QStringLiteral(
+                  "select nazwa_mas from maszyny where nazwa_mas <> 'ŁOPATA' order by nazwa_mas")),
+              (QStringList{QStringLiteral("Cysterna"), QStringLiteral("ćwiartka"),
+                           QStringLiteral("lampa"), QStringLiteral("Żuraw")}));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from (select distinct nazwa_mas from maszyny)")),
+              QStringLiteral("5"));
+    EXPECT_EQ(one(QStringLiteral(
+                  "select count(*) from maszyny where nazwa_mas like 'Ł%' and kod_mas > 'l'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(
+        one(QStringLiteral("select ucase(nazwa_mas) from maszyny where nazwa_mas like '%URA_'")),
+        QStringLiteral("ŻURAW"));
+}
+
+TEST_F(ConnectionTest, ApostrophePercentAndBracketRoundTrip) {
+    const QString text = QStringLiteral("O'Brien [50%] _x_ \"cytat\" & #1#");
+    QString literal = text;
+    literal.replace(QLatin1Char('\''), QLatin1String("''"));
+    db.execute(QStringLiteral("insert into maszyny (nazwa_mas) values ('%1')").arg(literal));
+    EXPECT_EQ(one(QStringLiteral("select nazwa_mas from maszyny")), text);
+    EXPECT_EQ(
+        one(QStringLiteral("select count(*) from maszyny where nazwa_mas = '%1'").arg(literal)),
+        QStringLiteral("1"));
+}
+
+TEST_F(ConnectionTest, TransactionsNestAsSavepoints) {
+    EXPECT_EQ(db.beginTransaction(), 1);
+    db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('outer')"));
+    EXPECT_EQ(db.beginTransaction(), 2);
+    db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('inner')"));
+    db.rollback();
+    EXPECT_EQ(db.transactionLevel(), 1);
+    db.commit();
+    EXPECT_EQ(db.transactionLevel(), 0);
+    EXPECT_EQ(column(QStringLiteral("select kod_mas from maszyny")),
+              QStringList{QStringLiteral("outer")});
+
+    db.beginTransaction();
+    db.execute(QStringLiteral("delete from maszyny"));
+    db.rollback();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("1"));
+    EXPECT_THROW(db.commit(), DbError);
+}
+
+TEST_F(ConnectionTest, AnOpenTransactionThatHasNotWrittenBlocksNoWriter) {
+    Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    db.beginTransaction();
+    db.select(QStringLiteral("select count(*) from maszyny"));
+    db.commit();
+    db.beginTransaction();
+    EXPECT_NO_THROW(other.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")));
+    db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('y')"));
+    db.commit();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("2"));
+}
+
+TEST_F(ConnectionTest, ErrorsCarryMessageAndStatement) {
+    try {
+        db.select(QStringLiteral("select nie_ma from maszyny"));
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("nie_ma")));
+        EXPECT_TRUE(e.sql().contains(QStringLiteral("from maszyny")));
+    }
+    EXPECT_THROW(db.execute(QStringLiteral("insert into naprawy (id_mas_nap) values (999)")),
+                 DbError);
+    EXPECT_THROW(db.execute(QStringLiteral("   ")), DbError);
+}
+
+TEST_F(ConnectionTest, DatasetWalksRowsAndBindsParameters) {
+    insertNames({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    Query q(&db);
+    q.setSql(QStringLiteral("select * from maszyny where ID_MAS >= :ID_MAS order by kod_mas"));
+    q.setParam(QStringLiteral("ID_MAS"), 2);
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("KOD_MAS")).asString(), QStringLiteral("b"));
+    EXPECT_EQ(q.fieldByName(QStringLiteral("id_mas")).asInteger(), 2);
+    EXPECT_THROW(q.fieldByName(QStringLiteral("brak")), DbError);
+    const int mark = q.bookmark();
+    EXPECT_TRUE(q.locate(QStringLiteral("kod_mas"), QStringLiteral("C"), true));
+    EXPECT_EQ(q.text(q.fieldIndex(QStringLiteral("ID_MAS"))), QStringLiteral("3"));
+    EXPECT_FALSE(q.locate(QStringLiteral("kod_mas"), QStringLiteral("z")));
+    q.gotoBookmark(mark);
+    EXPECT_EQ(q.fieldByName(QStringLiteral("kod_mas")).asString(), QStringLiteral("b"));
+    q.next();
+    q.next();
+    EXPECT_TRUE(q.eof());
+
+    // A second dataset open at the same time keeps its own rows.
+    Query other(&db);
+    other.setSql(QStringLiteral("select kod_mas from maszyny where kod_mas = 'a'"));
+    other.open();
+    EXPECT_EQ(other.recordCount(), 1);
+    q.first();
+    EXPECT_EQ(q.fieldByName(QStringLiteral("kod_mas")).asString(), QStringLiteral("b"));
+}
+
+TEST(ConnectionOpen, MissingFileIsAnError) {
+    zelmtest::TestHome home;
+    Connection db;
+    EXPECT_THROW(db.open(home.file(QStringLiteral("db/brak.mdb"))), DbError);
+    EXPECT_FALSE(db.isOpen());
+}
