@@ -5,10 +5,7 @@
 #include <memory>
 
 #include "core/TStringMap.h"
-
-namespace platform::db {
-class Query;
-}  // namespace platform::db
+#include "platform/db/Query.h"
 
 // Row maps and SQL helpers. The routines run on the data module's shared queries
 // (DMMaszyny): "the select query" is qDynamicSelect, "the update query" qDynamicUpdate;
