@@ -217,66 +217,56 @@ void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& s
     }
 }
 
-int Connection::execute(const QString& jetSql, const Params& params) {
+void Connection::run(const QString& jetSql, const Params& params,
+                     const std::function<void(sqlite3_stmt*)>& onPrepared,
+                     const std::function<void(sqlite3_stmt*)>& onRow) {
     const QString sql = translate(jetSql);
     sqlite3_stmt* stmt = prepare(sql, jetSql);
     int rc = SQLITE_OK;
     try {
+        if (onPrepared)
+            onPrepared(stmt);
         bind(stmt, params, sql);
-        do {
-            rc = sqlite3_step(stmt);
-        } while (rc == SQLITE_ROW);
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (onRow)
+                onRow(stmt);
+        }
+        if (rc != SQLITE_DONE)
+            fail(sql, rc);
     } catch (...) {
         release(sql, stmt);
         throw;
     }
-    if (rc != SQLITE_DONE) {
-        const DbError error(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, rc);
-        release(sql, stmt);
-        throw error;
-    }
     release(sql, stmt);
-    const int changed = sqlite3_changes(m_db);
     if (isSchemaStatement(sql))
         invalidateSchema();
-    return changed;
+}
+
+int Connection::execute(const QString& jetSql, const Params& params) {
+    run(jetSql, params, nullptr, nullptr);
+    return sqlite3_changes(m_db);
 }
 
 ResultSet Connection::select(const QString& jetSql, const Params& params) {
-    const QString sql = translate(jetSql);
-    sqlite3_stmt* stmt = prepare(sql, jetSql);
     ResultSet result;
-    const int count = sqlite3_column_count(stmt);
-    result.names.reserve(count);
-    result.kinds.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        result.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-        const char* decl = sqlite3_column_decltype(stmt, i);
-        result.kinds.push_back(decl ? kindOfDeclaredType(QString::fromUtf8(decl))
-                                    : ColumnKind::Unknown);
-    }
-    int rc = SQLITE_OK;
-    try {
-        bind(stmt, params, sql);
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            std::vector<QVariant> row;
-            row.reserve(static_cast<size_t>(count));
-            for (int i = 0; i < count; ++i)
-                row.push_back(columnValue(stmt, i));
-            result.rows.push_back(std::move(row));
+    int count = 0;
+    const auto describe = [&result, &count](sqlite3_stmt* stmt) {
+        count = sqlite3_column_count(stmt);
+        for (int i = 0; i < count; ++i) {
+            result.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+            const char* decl = sqlite3_column_decltype(stmt, i);
+            result.kinds.push_back(decl ? kindOfDeclaredType(QString::fromUtf8(decl))
+                                        : ColumnKind::Unknown);
         }
-    } catch (...) {
-        release(sql, stmt);
-        throw;
-    }
-    if (rc != SQLITE_DONE) {
-        const DbError error(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, rc);
-        release(sql, stmt);
-        throw error;
-    }
-    release(sql, stmt);
-    if (isSchemaStatement(sql))
-        invalidateSchema();
+    };
+    const auto read = [&result, &count](sqlite3_stmt* stmt) {
+        std::vector<QVariant> row;
+        row.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            row.push_back(columnValue(stmt, i));
+        result.rows.push_back(std::move(row));
+    };
+    run(jetSql, params, describe, read);
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,10 @@ private:
     void release(const QString& sqliteSql, sqlite3_stmt* stmt);
     void bind(sqlite3_stmt* stmt, const Params& params, const QString& sql);
     void run(const QString& sql);
+    // Translates, prepares, binds and steps one statement through to its end.
+    void run(const QString& jetSql, const Params& params,
+             const std::function<void(sqlite3_stmt*)>& onPrepared,
+             const std::function<void(sqlite3_stmt*)>& onRow);
     [[noreturn]] void fail(const QString& sql, int code);
     const TableInfo& tableInfo(const QString& table);
 
