@@ -3,6 +3,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "tests/support/QtPrinters.h"
+
 namespace zelmtest {
 
 // A temporary program folder for one test: ZELM_HOME points at it while the object

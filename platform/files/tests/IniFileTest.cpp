@@ -8,11 +8,6 @@
 #include "platform/files/IniFile.h"
 #include "tests/support/TestHome.h"
 
-// Readable failure messages for texts and lists of texts.
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 using platform::files::TIniFile;

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "core/NewDatabase.h"
+#include "core/uConst.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestHome.h"
+
+using platform::db::Connection;
+using platform::db::DbError;
+using platform::db::Query;
+
+namespace {
+
+class SchemaTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home = new zelmtest::TestHome;
+        core::CreateNewDatabase(home->file(core::DatabaseFile));
+        db = new Connection;
+        db->open(home->file(core::DatabaseFile));
+    }
+    static void TearDownTestSuite() {
+        delete db;
+        delete home;
+    }
+
+    static QStringList column(const QString& sql) {
+        Query q(db);
+        q.setSql(sql);
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.text(0);
+        return out;
+    }
+    static QString one(const QString& sql) {
+        return column(sql).value(0, QStringLiteral("<none>"));
+    }
+
+    static zelmtest::TestHome* home;
+    static Connection* db;
+};
+
+zelmtest::TestHome* SchemaTest::home = nullptr;
+Connection* SchemaTest::db = nullptr;
+
+}  // namespace
+
+TEST_F(SchemaTest, EveryViewReadsAndNoLinkIsBroken) {
+    const QStringList views =
+        column(QStringLiteral("select name from sqlite_master where type = 'view' order by name"));
+    EXPECT_GT(views.size(), 50);
+    for (const QString& view : views) {
+        EXPECT_NO_THROW(db->select(QStringLiteral("select * from [%1] where 1 = 0").arg(view)))
+            << view.toStdString();
+    }
+    EXPECT_TRUE(column(QStringLiteral("pragma foreign_key_check")).isEmpty());
+    EXPECT_EQ(one(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+}
+
+TEST_F(SchemaTest, TextColumnsCompareWithoutLetterCase) {
+    // Every text column takes the Polish case-insensitive collation, as Jet compared text.
+    const QStringList tables = column(
+        QStringLiteral("select name from sqlite_master where type = 'table' and name not like "
+                       "'sqlite[_]%'"));
+    const QRegularExpression textColumn(
+        QStringLiteral(R"re((?:^|[(,])\s*"?(\w+)"?\s+TEXT\b([^,]*))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    int checked = 0;
+    for (const QString& table : tables) {
+        QString sql =
+            one(QStringLiteral("select sql from sqlite_master where name = '%1'").arg(table));
+        sql.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+        sql.replace(QRegularExpression(QStringLiteral(R"(\(\s*\d+\s*\))")), QString());
+        auto it = textColumn.globalMatch(sql);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            ++checked;
+            EXPECT_TRUE(m.captured(2).contains(QStringLiteral("NOCASE"), Qt::CaseInsensitive))
+                << table.toStdString() << "." << m.captured(1).toStdString();
+        }
+    }
+    EXPECT_GT(checked, 300);
+}
+
+TEST_F(SchemaTest, ANewDatabaseHoldsTheRowsTheProgramRelies) {
+    struct Case {
+        const char* sql;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"select wartosc_opcji from opcje where nazwa_opcji = 'db_wersja'", "28"},
+        {"select count(*) from opcje where nazwa_opcji in ('ilosc_uruchomien', 'popup_co_nowego')",
+         "2"},
+        {"select ID_PRZ_UZY & '|' & ADMIN from uzytkownicy where login_uzy = 'ADMINISTRATOR'",
+         "3|-1"},
+        {"select count(*) from konfiguracja", "1"},
+        {"select min(id_knt) & '|' & first(nazwa_knt) from kontrahenci where id_knt = 1",
+         "1|(brak)"},
+        {"select count(*) from pracownicy where systemowy = true", "1"},
+        {"select nazwa_tpo from typpowiadomienia where id_tpo = 9", "PRZEGLĄDY"},
+        {"select count(*) from typpowiadomienia where id_tpo = 22", "1"},
+        {"select count(*) from typy_zadan where id_tpz between 8 and 12", "5"},
+        {"select aktywny_mgz from magazyny where id_mgz = 1", "True"},
+        {"select count(*) from typprzegladu where id_tprz = 1", "1"},
+        {"select nazwa_gru from grupa where id_gru = (select min(id_gru) from grupa)", "(brak)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(one(QString::fromUtf8(c.sql)), QString::fromUtf8(c.expected)) << c.sql;
+    }
+}
+
+TEST_F(SchemaTest, ANewDatabaseIsNotWrittenOverAnOldOne) {
+    EXPECT_THROW(core::CreateNewDatabase(home->file(core::DatabaseFile)), DbError);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from opcje where nazwa_opcji = 'db_wersja'")),
+              QStringLiteral("1"));
+}
