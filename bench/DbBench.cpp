@@ -32,7 +32,7 @@ struct Fixture {
         qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
         QDir(dir.path()).mkpath(QStringLiteral("db"));
         const QString path = core::ProgramPath(core::DatabaseFile);
-        core::CreateNewDatabase(path);
+        core::CreateNewDatabase(path, QStringLiteral("haslo"));
         platform::db::Connection db;
         db.open(path);
         db.executeScript(

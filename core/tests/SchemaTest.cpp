@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include "core/NewDatabase.h"
+#include "core/PasswordHash.h"
 #include "core/uConst.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -18,7 +20,7 @@ class SchemaTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         home = new zelmtest::TestHome;
-        core::CreateNewDatabase(home->file(core::DatabaseFile));
+        core::CreateNewDatabase(home->file(core::DatabaseFile), QStringLiteral("Tajne hasło 1"));
         db = new Connection;
         db->open(home->file(core::DatabaseFile));
     }
@@ -113,8 +115,53 @@ TEST_F(SchemaTest, ANewDatabaseHoldsTheRowsTheProgramRelies) {
     }
 }
 
+TEST_F(SchemaTest, TheAdministratorsPasswordIsStoredAsAHash) {
+    const QString stored =
+        one(QStringLiteral("select haslo_uzy from uzytkownicy where login_uzy = 'ADMINISTRATOR'"));
+    EXPECT_FALSE(stored.contains(QStringLiteral("Tajne")));
+    EXPECT_TRUE(core::VerifyPassword(stored, QStringLiteral("Tajne hasło 1")));
+    EXPECT_FALSE(core::VerifyPassword(stored, QStringLiteral("tajne hasło 1")));
+    EXPECT_FALSE(core::VerifyPassword(QString(), QString()));
+}
+
+TEST_F(SchemaTest, DeletingAReferencedRowIsRefused) {
+    // Each case links a new row to a parent; deleting the parent must then fail.
+    struct Case {
+        const char* link;
+        const char* deleteParent;
+    };
+    const Case cases[] = {
+        {"insert into maszyny (kod_mas, nazwa_mas, id_gru_mas) values ('M1', 'Tokarka', 1)",
+         "delete from grupa where id_gru = 1"},
+        {"insert into maszyny (kod_mas, nazwa_mas, fk_knt) values ('M2', 'Prasa', 1)",
+         "delete from kontrahenci where id_knt = 1"},
+        {"insert into przeglady (id_mas_prz, id_tprz_prz) values (1, 1)",
+         "delete from typprzegladu where id_tprz = 1"},
+        {"insert into rezerwacje (id_cze_rez, id_mgz_rez, sztuk_rez) select max(id_cze), 1, 1 "
+         "from czesci",
+         "delete from czesci"},
+        {"insert into czesci (kod_cze, nazwa_cze, id_czt_cze) values ('C2', 'Śruba', 1)",
+         "delete from czesci_typy where id_czt = 1"},
+    };
+    db->execute(QStringLiteral("insert into czesci (kod_cze, nazwa_cze) values ('C1', 'Łożysko')"));
+    for (const Case& c : cases) {
+        db->beginTransaction();
+        db->execute(QString::fromUtf8(c.link));
+        EXPECT_THROW(db->execute(QString::fromUtf8(c.deleteParent)), DbError) << c.deleteParent;
+        db->rollback();
+    }
+}
+
 TEST_F(SchemaTest, ANewDatabaseIsNotWrittenOverAnOldOne) {
-    EXPECT_THROW(core::CreateNewDatabase(home->file(core::DatabaseFile)), DbError);
-    EXPECT_EQ(one(QStringLiteral("select count(*) from opcje where nazwa_opcji = 'db_wersja'")),
-              QStringLiteral("1"));
+    QFile file(home->file(core::DatabaseFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    EXPECT_THROW(core::CreateNewDatabase(home->file(core::DatabaseFile), QStringLiteral("x")),
+                 DbError);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_THROW(core::CreateNewDatabase(home->file(QStringLiteral("db/inna.mdb")), QString()),
+                 DbError);
+    EXPECT_FALSE(QFile::exists(home->file(QStringLiteral("db/inna.mdb"))));
 }

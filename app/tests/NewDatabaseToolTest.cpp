@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "core/PasswordHash.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestHome.h"
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    QString output;
+};
+
+ToolRun runTool(const QStringList& args) {
+    QProcess tool;
+    tool.setStandardInputFile(QProcess::nullDevice());
+    tool.start(QStringLiteral(ZELM_NEWDB_TOOL), args);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    return {tool.exitCode(),
+            QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError())};
+}
+
+QString storedAdministratorHash(const QString& path) {
+    platform::db::Connection db;
+    db.open(path);
+    platform::db::Query q(&db);
+    q.setSql(QStringLiteral("select haslo_uzy from uzytkownicy where login_uzy = 'ADMINISTRATOR'"));
+    q.open();
+    return q.text(0);
+}
+
+}  // namespace
+
+TEST(NewDatabaseTool, CreatesWithTheGivenPasswordAndNeverOverwrites) {
+    zelmtest::TestHome home;
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    const ToolRun created = runTool({path, QStringLiteral("-p"), QStringLiteral("Haslo!23")});
+    ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
+    EXPECT_FALSE(created.output.contains(QStringLiteral("Haslo!23")));
+    EXPECT_TRUE(core::VerifyPassword(storedAdministratorHash(path), QStringLiteral("Haslo!23")));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    const ToolRun again = runTool({path, QStringLiteral("-p"), QStringLiteral("inne")});
+    EXPECT_NE(again.exitCode, 0);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST(NewDatabaseTool, MakesUpAPasswordWithoutATerminal) {
+    zelmtest::TestHome home;
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    const ToolRun created = runTool({path});
+    ASSERT_EQ(created.exitCode, 0) << created.output.toStdString();
+    const auto match = QRegularExpression(QStringLiteral("hasłem: (\\S+)")).match(created.output);
+    ASSERT_TRUE(match.hasMatch()) << created.output.toStdString();
+    EXPECT_TRUE(core::VerifyPassword(storedAdministratorHash(path), match.captured(1)));
+}
