@@ -1,49 +1,98 @@
-// The program's entry point: the application object, the data module, the main window.
+// The program's entry point: the application object, the application-wide forms and the
+// data module, then the message loop. Showing the main window starts its start-up sequence
+// (database version, login, rights).
 #include <QApplication>
-#include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMainWindow>
-#include <QMessageBox>
 #include <QTranslator>
+#include <exception>
+#include <memory>
 
+#include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/LoginFormUnit.h"
+#include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
+#include "framework/controls/XEdit.h"
+#include "maintenance/MaintenanceServices.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+
+namespace {
+
+// The application's last-resort display of an error that escaped everything else.
+void showException(const std::exception& e) {
+    const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
+    core::ShowErrorBox(core::ProductName,
+                       db != nullptr ? db->message() : QString::fromUtf8(e.what()));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(core::ProductName);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    // The edit boxes read and normalise numbers with the system decimal separator.
+    TXEditRules::SetDecimalSeparator(platform::db::decimalSeparator());
 
+    // Qt's own dialogs and texts in Polish.
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Polish), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtTranslator);
     }
 
-    bool terminating = false;
-    core::setTerminateHook([&terminating] { terminating = true; });
-    core::setSimpleMessageHook(
-        [](const QString& text) { QMessageBox::information(nullptr, core::ProductName, text); });
-    core::setErrorBoxHook([](const QString& caption, const QString& text) {
-        QMessageBox::critical(nullptr, caption, text);
-    });
+    // The forms of the run, in the order the program creates them; each is reachable
+    // through its global for the whole run. The start-up messages window of the calendar
+    // subsystem joins them after the login form when that subsystem is built.
+    std::unique_ptr<core::TMainForm> mainForm;
+    std::unique_ptr<core::TLoginForm> loginForm;
+    std::unique_ptr<core::TAlertForm> alertForm;
+    std::unique_ptr<core::TDMMaszyny> dataModule;
+    try {
+        mainForm = std::make_unique<core::TMainForm>();
+        core::MainForm = mainForm.get();
+        loginForm = std::make_unique<core::TLoginForm>();
+        core::LoginForm = loginForm.get();
+        alertForm = std::make_unique<core::TAlertForm>();
+        core::AlertForm = alertForm.get();
+        core::InstallMessageHooks();
 
-    core::TDMMaszyny dataModule;
-    core::DMMaszyny = &dataModule;
-    dataModule.DataModuleCreate();
-    if (terminating)
-        return 1;
+        // A missing database or a failed connection asks the application to end; the main
+        // window is still shown once and its start-up stops at the version check.
+        bool terminating = false;
+        core::setTerminateHook([&terminating] { terminating = true; });
+        dataModule = std::make_unique<core::TDMMaszyny>();
+        core::DMMaszyny = dataModule.get();
+        dataModule->DataModuleCreate();
 
-    QMainWindow window;
-    window.setWindowTitle(core::ProductName);
-    window.setCentralWidget(
-        new QLabel(QStringLiteral("Baza danych: %1").arg(core::ProgramPath(core::DatabaseFile))));
-    window.resize(1024, 700);
-    window.show();
-    const int rc = QApplication::exec();
-    dataModule.DataModuleDestroy();
+        // The subsystems register their module frames (core::RegisterModule) and the
+        // lists and dialogs they lend the main window (core::ShellServices()) here.
+        maintenance::RegisterMaintenance();
+
+        mainForm->show();
+        if (terminating)
+            QCoreApplication::processEvents();
+        else
+            QApplication::exec();
+    } catch (const std::exception& e) {
+        showException(e);
+    } catch (...) {
+        core::ShowErrorBox(core::ProductName, QString());
+    }
+
+    core::setTerminateHook(nullptr);
+    core::MainForm = nullptr;
+    mainForm.reset();
+    core::LoginForm = nullptr;
+    loginForm.reset();
+    core::AlertForm = nullptr;
+    alertForm.reset();
+    if (dataModule)
+        dataModule->DataModuleDestroy();
     core::DMMaszyny = nullptr;
-    return rc;
+    dataModule.reset();
+    return 0;
 }

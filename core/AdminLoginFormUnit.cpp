@@ -1,1 +1,147 @@
-// placeholder
+#include "core/AdminLoginFormUnit.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/NewDatabase.h"
+#include "core/PasswordHash.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "framework/controls/XEdit.h"
+#include "platform/db/DbError.h"
+#include "platform/files/IniFile.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace core {
+
+QString ServiceAccountLogin() {
+    const platform::files::TIniFile ini(ProgramPath(SettingsFile));
+    return ini.ReadString(QStringLiteral("Serwis"), QStringLiteral("login"),
+                          QStringLiteral("_Q_R_S_T_"));
+}
+
+TAdminLoginForm::TAdminLoginForm(QWidget* parent) : QDialog(parent) {
+    using platform::ui::winColor;
+    setObjectName(QStringLiteral("AdminLoginForm"));
+    setWindowTitle(QStringLiteral("Logowanie Administratora"));
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::ui::setBackground(this, winColor(15391696));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    lblHeader = new platform::ui::THeaderLabel(QStringLiteral("Logowanie Administratora"),
+                                               winColor(12093025), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    layout->addWidget(lblHeader);
+
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(16, 12, 16, 14);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    Label1 = new QLabel(QStringLiteral("Proszę wpisać hasło Administratora:"), body);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    grid->addWidget(Label1, 0, 0, 1, 2);
+    Label4 = new QLabel(QStringLiteral("HASŁO: "), body);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    editHASLO = new TXEdit(body);
+    editHASLO->setObjectName(QStringLiteral("editHASLO"));
+    editHASLO->setEchoMode(QLineEdit::Password);
+    editHASLO->setMinimumWidth(170);
+    editHASLO->SetForbiddenChars(QStringLiteral("#'*[^"));
+    Label4->setBuddy(editHASLO);
+    grid->addWidget(Label4, 1, 0, Qt::AlignRight);
+    grid->addWidget(editHASLO, 1, 1);
+    layout->addWidget(body);
+
+    auto* buttons = new platform::ui::TButtonBar(winColor(9988927), 36, this);
+    sbOK = buttons->addButton(QStringLiteral("sbOK"), QStringLiteral("&Loguj"),
+                              style()->standardIcon(QStyle::SP_DialogOkButton));
+    sbAnuluj = buttons->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                                  style()->standardIcon(QStyle::SP_DialogCancelButton));
+    layout->addWidget(buttons);
+
+    connect(sbOK, &QAbstractButton::clicked, this, &TAdminLoginForm::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TAdminLoginForm::sbAnulujClick);
+}
+
+bool TAdminLoginForm::Execute() {
+    adjustSize();
+    platform::ui::centerWindow(this, parentWidget());
+    editHASLO->setFocus();
+    platform::ui::ShowModal(this);
+    editHASLO->clear();
+    return Accepted;
+}
+
+bool TAdminLoginForm::passwordMatches(const QString& password) {
+    if (DMMaszyny == nullptr)
+        throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych."));
+    const QString userLogin = MainForm != nullptr ? MainForm->UserLogin : QString();
+    // The candidate rows are found by login only; their hashes are checked here.
+    platform::db::Query& q = DMMaszyny->qDynamicSelect;
+    q.close();
+    q.setSql(QStringLiteral(" SELECT id_uzy, login_uzy, haslo_uzy, id_prz_uzy FROM uzytkownicy "
+                            "WHERE ( login_uzy = '") +
+             EscapeQuotes(userLogin) + QStringLiteral("' AND id_prz_uzy = 3 ) OR ( login_uzy = '") +
+             EscapeQuotes(AdministratorLogin) + QStringLiteral("' ) OR ( login_uzy = '") +
+             EscapeQuotes(ServiceAccountLogin()) + QStringLiteral("' ) "));
+    q.open();
+    for (q.first(); !q.eof(); q.next()) {
+        if (VerifyPassword(q.fieldByName(QStringLiteral("haslo_uzy")).asString(), password))
+            return true;
+    }
+    return false;
+}
+
+void TAdminLoginForm::sbOKClick() {
+    const QString password = editHASLO->text().trimmed();
+    if (password.isEmpty()) {
+        ShowAlert(2, QStringLiteral("Pole 'HASŁO' nie może być puste!"));
+        return;
+    }
+    bool matches = false;
+    try {
+        matches = passwordMatches(password);
+    } catch (const platform::db::DbError& e) {
+        // A failed query accepts nothing.
+        ShowErrorBox(ProductName, e.message());
+        Accepted = false;
+        reject();
+        return;
+    }
+    if (!matches) {
+        ShowAlert(2, QStringLiteral("Niepoprawne hasło!"));
+        Accepted = false;
+        reject();
+        return;
+    }
+    Accepted = true;
+    accept();
+}
+
+void TAdminLoginForm::sbAnulujClick() {
+    Accepted = false;
+    reject();
+}
+
+void TAdminLoginForm::keyPressEvent(QKeyEvent* event) {
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
+        QDialog::keyPressEvent(event);
+}
+
+}  // namespace core

@@ -1,1 +1,341 @@
-// placeholder
+#include "core/uLogAppCtl.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppText.h"
+#include "framework/controls/XComboBox.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/ui/CheckDatePicker.h"
+
+namespace core {
+
+using platform::db::DbError;
+using platform::db::Query;
+
+namespace {
+
+constexpr int kItemDataRole = Qt::UserRole;
+
+// The select query after DoSel answered count; null when the statement failed.
+Query* selectedRows(int count) {
+    if (count < 0 || !DMMaszyny)
+        return nullptr;
+    return DMMaszyny->SharedSelectQuery();
+}
+
+// Qt selects the first item put into an empty combo box; the fillers keep the selection
+// the combo box had before (none after clearing), as the callers expect.
+class SelectionKeeper {
+public:
+    explicit SelectionKeeper(QComboBox* combo) : m_combo(combo), m_index(combo->currentIndex()) {}
+    ~SelectionKeeper() { m_combo->setCurrentIndex(m_index); }
+    SelectionKeeper(const SelectionKeeper&) = delete;
+    SelectionKeeper& operator=(const SelectionKeeper&) = delete;
+
+private:
+    QComboBox* m_combo;
+    int m_index;
+};
+
+// The index of the item with the whole text, compared without regard to letter case.
+int findItemText(const QComboBox* combo, const QString& text) {
+    return combo->findText(text, Qt::MatchFixedString);
+}
+
+// A stored date: the short date, or the short date with a time of day.
+QDateTime readDate(const QString& text) {
+    const QString trimmed = text.trimmed();
+    const QDate date = QDate::fromString(trimmed, platform::db::shortDateFormat());
+    if (date.isValid())
+        return QDateTime(date, QTime(0, 0));
+    QDateTime dateTime = QDateTime::fromString(trimmed, platform::db::dateTimeFormat());
+    if (dateTime.isValid())
+        return dateTime;
+    dateTime = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (dateTime.isValid())
+        return dateTime;
+    throw TConvertError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
+}
+
+// A stored yes/no: "True"/"False" in any letter case, or a number (non-zero is yes).
+bool readBoolean(const QString& text) {
+    double number = 0.0;
+    if (platform::db::parseNumber(text, number))
+        return number != 0.0;
+    if (text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    throw TConvertError(QStringLiteral("'%1' nie jest poprawną wartością logiczną").arg(text));
+}
+
+void setDateTimeShown(platform::ui::TCheckDatePicker* picker, const QDateTime& value) {
+    picker->setDateTime(value);
+}
+
+void setDateTimeShown(QDateTimeEdit* picker, const QDateTime& value) {
+    picker->setDateTime(value);
+}
+
+QString dateLiteral(const QString& value) {
+    if (value == QLatin1String("NULL"))
+        return value;
+    return QLatin1Char('\'') + EscapeQuotes(value) + QLatin1Char('\'');
+}
+
+void setControlText(QWidget* control, const QString& text) {
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+        group->setTitle(text);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+}
+
+}  // namespace
+
+int FillCombo(QComboBox* combo, const QString& sql, const TStringMap* options) {
+    const bool dontClear = !PeekMapValue(options, QStringLiteral("DONTCLEAR")).isEmpty();
+    const bool distinct = !PeekMapValue(options, QStringLiteral("DISTINCT")).isEmpty();
+    const QString setValue = PeekMapValue(options, QStringLiteral("SET_VALUE"));
+
+    if (!dontClear)
+        combo->clear();
+    if (Query* rows = selectedRows(DoSel(sql))) {
+        SelectionKeeper keeper(combo);
+        for (rows->first(); !rows->eof(); rows->next()) {
+            const QString text = rows->text(0);
+            if (!distinct || findItemText(combo, text) < 0)
+                combo->addItem(text);
+        }
+    }
+    if (!setValue.isEmpty())
+        SelectComboText(combo, setValue, QStringLiteral("0"));
+    return 1;
+}
+
+int FillComboWithIds(QComboBox* combo, const QString& sql, int selectedId,
+                     const QString& emptyText) {
+    combo->clear();
+    combo->setEditText(QString());
+    const int count = DoSel(sql);
+    {
+        SelectionKeeper keeper(combo);
+        if (!emptyText.isEmpty())
+            combo->addItem(emptyText, QVariant::fromValue(TId{0}));
+        if (Query* rows = selectedRows(count)) {
+            for (rows->first(); !rows->eof(); rows->next())
+                combo->addItem(rows->text(1), QVariant::fromValue(TId{rows->field(0).asInteger()}));
+        }
+    }
+    SelectById(combo, selectedId);
+    return 1;
+}
+
+int FillComboWithComboIds(QComboBox* combo, const QString& sql, const QString& selectedId,
+                          const QString& allText, const QString& allByWarehouseText) {
+    Query* rows = DMMaszyny ? DMMaszyny->SharedSelectQuery() : nullptr;
+    try {
+        if (!rows)
+            throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+        rows->close();
+        rows->setSql(sql);
+        rows->open();
+    } catch (const DbError&) {
+        ShowSimpleMessage(QStringLiteral("Błąd zapytania :\n ") + sql);
+        return -1;
+    }
+    combo->clear();
+    {
+        SelectionKeeper keeper(combo);
+        if (!allText.isEmpty())
+            combo->addItem(allText, QVariant::fromValue(TComboId{QStringLiteral("-1")}));
+        if (!allByWarehouseText.isEmpty())
+            combo->addItem(allByWarehouseText, QVariant::fromValue(TComboId{QStringLiteral("-2")}));
+        for (rows->first(); !rows->eof(); rows->next())
+            combo->addItem(rows->text(1), QVariant::fromValue(TComboId{rows->text(0)}));
+    }
+    SelectByComboId(combo, selectedId);
+    return 0;
+}
+
+int SelectById(QComboBox* combo, int id) {
+    int match = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant data = combo->itemData(i, kItemDataRole);
+        if (data.canConvert<TId>() && data.value<TId>().id == id)
+            match = i;
+    }
+    if (match >= 0)
+        combo->setCurrentIndex(match);
+    return id;
+}
+
+int SelectedId(const QComboBox* combo) {
+    const QVariant data = combo->currentData(kItemDataRole);
+    return (combo->currentIndex() >= 0 && data.canConvert<TId>()) ? data.value<TId>().id : 0;
+}
+
+int SelectByComboId(QComboBox* combo, const QString& id) {
+    int match = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant data = combo->itemData(i, kItemDataRole);
+        if (data.canConvert<TComboId>() && data.value<TComboId>().id == id)
+            match = i;
+    }
+    if (match >= 0)
+        combo->setCurrentIndex(match);
+    return 1;
+}
+
+QString SelectedComboId(const QComboBox* combo) {
+    const QVariant data = combo->currentData(kItemDataRole);
+    return (combo->currentIndex() >= 0 && data.canConvert<TComboId>()) ? data.value<TComboId>().id
+                                                                       : QString();
+}
+
+int SelectComboText(QComboBox* combo, const QString& text, const QString& secondText) {
+    int index = findItemText(combo, text);
+    if (index < 0)
+        index = findItemText(combo, secondText);
+    combo->setCurrentIndex(index);
+    return index >= 0 ? 1 : 0;
+}
+
+int SetControlValue(QWidget* control, const QString& value, int kind) {
+    if (!control)
+        return 0;
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(value);
+    if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control))
+        setDateTimeShown(picker, value.isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0))
+                                                 : readDate(value));
+    if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
+        setDateTimeShown(picker, value.isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0))
+                                                 : readDate(value));
+    if (auto* combo = qobject_cast<QComboBox*>(control); combo && kind != TD_ID)
+        SelectComboText(combo, value, QString());
+    if (auto* combo = qobject_cast<TXComboBox*>(control); combo && kind == TD_ID) {
+        bool ok = false;
+        const int id = value.trimmed().toInt(&ok);
+        SelectById(combo, ok ? id : -1);
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        memo->setPlainText(value);
+    if (auto* memo = qobject_cast<QTextEdit*>(control))
+        memo->setPlainText(value);
+    if (auto* box = qobject_cast<QCheckBox*>(control); box && !value.isEmpty())
+        box->setChecked(readBoolean(value));
+    return 1;
+}
+
+void SetDatePickerValue(platform::ui::TCheckDatePicker* picker, const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        picker->dateEdit()->setDateTime(QDateTime::currentDateTime());
+        picker->setChecked(false);
+        return;
+    }
+    const QDateTime value = readDate(text);
+    picker->setChecked(true);
+    picker->setDateTime(value);
+}
+
+void SetDatePickerValue(QDateTimeEdit* picker, const QString& text) {
+    picker->setDateTime(text.trimmed().isEmpty() ? QDateTime::currentDateTime() : readDate(text));
+}
+
+QString DatePickerValue(const platform::ui::TCheckDatePicker* picker) {
+    if (!picker->isChecked())
+        return QStringLiteral("NULL");
+    return picker->pickerDate().toString(platform::db::shortDateFormat());
+}
+
+QString DatePickerValue(const QDateTimeEdit* picker) {
+    return picker->date().toString(platform::db::shortDateFormat());
+}
+
+QString DatePickerSqlValue(const platform::ui::TCheckDatePicker* picker) {
+    return dateLiteral(DatePickerValue(picker));
+}
+
+QString DatePickerSqlValue(const QDateTimeEdit* picker) {
+    return dateLiteral(DatePickerValue(picker));
+}
+
+QChar FilterKey(QChar key) {
+    static const QString refused = QStringLiteral("#'*[^");
+    return refused.contains(key) ? QChar() : key;
+}
+
+void ZeroIfEmpty(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (edit->text().trimmed().isEmpty())
+            edit->setText(QStringLiteral("0"));
+    } else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->isEditable()) {
+        if (combo->currentText().trimmed().isEmpty())
+            combo->setEditText(QStringLiteral("0"));
+    }
+}
+
+QString CheckedText(const QAbstractButton* box, const QString& textIfTicked,
+                    const QString& textIfNot) {
+    return box->isChecked() ? textIfTicked : textIfNot;
+}
+
+void DisableWhenChecked(QWidget* first, QWidget* second, QWidget* third, const QAbstractButton* box,
+                        QWidget* fourth) {
+    const bool enabled = !box->isChecked();
+    for (QWidget* control : {first, second, third, fourth}) {
+        if (control)
+            control->setEnabled(enabled);
+    }
+}
+
+bool DoFillCombo(QComboBox* combo, const QString& sql) {
+    if (sql.trimmed().isEmpty() || !DMMaszyny)
+        return false;
+    QStringList items;
+    const bool complete = DMMaszyny->DoFillCombo(items, sql);
+    combo->clear();
+    SelectionKeeper keeper(combo);
+    combo->addItems(items);
+    return complete;
+}
+
+bool SetExtraFieldCaption(QWidget* control) {
+    const QString name = ExtraFieldName(control->objectName());
+    setControlText(control, name);
+    control->setToolTip(name);
+    return true;
+}
+
+void ShowLastChange(QWidget* control, const TStringMap* map) {
+    setControlText(control, LastChangeText(map));
+}
+
+void MinutesToEdits(QLineEdit* days, QLineEdit* hours, QLineEdit* minutes,
+                    const QString& minutesText) {
+    QString dayText, hourText, minuteText;
+    MinutesToParts(minutesText, dayText, hourText, minuteText);
+    days->setText(dayText);
+    hours->setText(hourText);
+    minutes->setText(minuteText);
+}
+
+}  // namespace core

@@ -1,1 +1,383 @@
-// placeholder
+// The login dialog and loop, the switches and the session after the login.
+#include <QAbstractButton>
+#include <QDate>
+#include <QFile>
+
+#include "core/tests/ShellTestFixture.h"
+#include "core/uConst.h"
+#include "framework/controls/XEdit.h"
+#include "platform/files/IniFile.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/HeaderLabel.h"
+#include "platform/ui/SideButtonPanel.h"
+
+namespace {
+
+using shelltest::kAdminPassword;
+
+const QString kRetry =
+    QStringLiteral("Niepoprawny login lub hasło.\nCzy chcesz spróbować ponownie?");
+
+QString today() {
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+class LoginTest : public shelltest::ShellTest {
+protected:
+    // Scripts the next login dialog: the texts typed into the boxes and "&Loguj" pressed.
+    // What the boxes held when the dialog opened is kept in shownLogin and shownPassword.
+    void typeLogin(const QString& login, const QString& password) {
+        dialogs.next([this, login, password](QDialog* dialog) {
+            auto* editLogin = dialog->findChild<TXEdit*>(QStringLiteral("editLOGIN"));
+            auto* editPassword = dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"));
+            shownLogin << editLogin->text();
+            shownPassword << editPassword->text();
+            editLogin->setText(login);
+            editPassword->setText(password);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        });
+    }
+
+    void cancelLogin() {
+        dialogs.next([this](QDialog* dialog) {
+            shownLogin << dialog->findChild<TXEdit*>(QStringLiteral("editLOGIN"))->text();
+            shownPassword << dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"))->text();
+            dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+        });
+    }
+
+    int retryQuestions() const {
+        int n = 0;
+        for (const auto& a : alerts)
+            n += a.kind == 3 && a.text == kRetry ? 1 : 0;
+        return n;
+    }
+
+    QString loggedInFlag(const QString& login) {
+        return one(QStringLiteral("select zalogowany from uzytkownicy where login_uzy = '") +
+                   login + QStringLiteral("'"));
+    }
+
+    QStringList shownLogin;
+    QStringList shownPassword;
+};
+
+TEST_F(LoginTest, SuccessfulLoginKeepsTheStoredRowAndMarksTheUser) {
+    addUser(QStringLiteral("Kowalski"), QStringLiteral("Tajne-1"), QStringLiteral("MmNn"),
+            QStringLiteral("A"), false, 7);
+    db().execute(
+        QStringLiteral("update uzytkownicy set ostatnie_logowanie_uzy = '2024-03-05' "
+                       "where login_uzy = 'Kowalski'"));
+    makeForm();
+    // The application's login dialog, typed in another letter case and with blanks around
+    // both texts.
+    core::TLoginForm dialog;
+    core::LoginForm = &dialog;
+    typeLogin(QStringLiteral("  KOWALSKI "), QStringLiteral(" Tajne-1  "));
+    form->PrepareWindow();
+    const bool loggedIn = form->Login();
+    core::LoginForm = nullptr;
+    ASSERT_TRUE(loggedIn);
+
+    EXPECT_EQ(form->UserLogin, QStringLiteral("Kowalski"));
+    EXPECT_EQ(form->LastLogin, QStringLiteral("2024-03-05"));
+    EXPECT_EQ(form->RightsText, QStringLiteral("MmNn"));
+    EXPECT_EQ(form->RightsText2, QStringLiteral("A"));
+    EXPECT_FALSE(form->IsAdminUser);
+    EXPECT_EQ(form->UserId, one(QStringLiteral("select id_uzy from uzytkownicy where login_uzy = "
+                                               "'Kowalski'")));
+    EXPECT_EQ(form->UserRow.at(QStringLiteral("LOGIN_UZY")), QStringLiteral("Kowalski"));
+    EXPECT_EQ(form->GetUserEmployeeId().value_or(QString()), QStringLiteral("7"));
+    EXPECT_EQ(one(QStringLiteral("select ostatnie_logowanie_uzy from uzytkownicy where login_uzy = "
+                                 "'Kowalski'")),
+              today());
+    EXPECT_EQ(loggedInFlag(QStringLiteral("Kowalski")), QStringLiteral("True"));
+    EXPECT_EQ(retryQuestions(), 0);
+    // The password does not stay in the dialog.
+    EXPECT_TRUE(dialog.EnteredPassword.isEmpty());
+    EXPECT_TRUE(dialog.editHASLO->text().isEmpty());
+}
+
+TEST_F(LoginTest, AdministratorIsAnAdministrator) {
+    ASSERT_TRUE(loginAs(QStringLiteral("administrator"), kAdminPassword));
+    EXPECT_EQ(form->UserLogin, QStringLiteral("ADMINISTRATOR"));
+    EXPECT_TRUE(form->IsAdminUser);
+    EXPECT_FALSE(form->GetUserEmployeeId().has_value());
+}
+
+TEST_F(LoginTest, FailedAttemptsAskTheRetryQuestion) {
+    addUser(QStringLiteral("jan"), QStringLiteral("Haslo-1"), QStringLiteral("M"));
+    const struct {
+        QString login;
+        QString password;
+    } attempts[] = {
+        {QString(), QStringLiteral("Haslo-1")},
+        {QStringLiteral("nikt"), QStringLiteral("Haslo-1")},
+        {QStringLiteral("jan"), QStringLiteral("zle")},
+        {QStringLiteral("jan"), QStringLiteral("haslo-1")},
+        {QStringLiteral("jan"), QString()},
+        // Pasted apostrophes cannot change the statement.
+        {QStringLiteral("jan' OR '1'='1"), QStringLiteral("x")},
+        {QStringLiteral("jan' --"), QStringLiteral("x")},
+        {QStringLiteral("jan"), QStringLiteral("' OR ''='")},
+        {QStringLiteral("ADMINISTRATOR"), QString()},
+    };
+    for (const auto& a : attempts) {
+        alerts.clear();
+        answers = {2};  // "Nie": give up
+        makeForm();
+        typeLogin(a.login, a.password);
+        EXPECT_FALSE(form->Login()) << a.login.toStdString() << " / " << a.password.toStdString();
+        EXPECT_EQ(retryQuestions(), 1) << a.login.toStdString();
+        EXPECT_TRUE(form->UserLogin.isEmpty());
+        EXPECT_TRUE(form->RightsText.isEmpty());
+    }
+    EXPECT_EQ(loggedInFlag(QStringLiteral("jan")), QStringLiteral("False"));
+}
+
+TEST_F(LoginTest, RetryShowsTheDialogAgainUntilSuccessOrCancel) {
+    addUser(QStringLiteral("jan"), QStringLiteral("Haslo-1"), QStringLiteral("M"));
+    makeForm();
+    answers = {1};  // "Tak": try again
+    typeLogin(QStringLiteral("jan"), QStringLiteral("zle"));
+    typeLogin(QStringLiteral("jan"), QStringLiteral("Haslo-1"));
+    EXPECT_TRUE(form->Login());
+    EXPECT_EQ(retryQuestions(), 1);
+    // Each showing starts with empty boxes (no switches, no debug marker); the rejected
+    // password is not shown again.
+    EXPECT_EQ(shownLogin, (QStringList{QString(), QString()}));
+    EXPECT_EQ(shownPassword, (QStringList{QString(), QString()}));
+
+    makeForm();
+    alerts.clear();
+    answers = {1};
+    typeLogin(QStringLiteral("jan"), QStringLiteral("zle"));
+    cancelLogin();
+    EXPECT_FALSE(form->Login());
+    EXPECT_EQ(retryQuestions(), 1);
+}
+
+TEST_F(LoginTest, FailedLoginQueryAsksTheRetryQuestion) {
+    db().execute(QStringLiteral("ALTER TABLE UZYTKOWNICY RENAME TO UZYTKOWNICY_X"));
+    db().invalidateSchema();
+    makeForm();
+    answers = {2};
+    typeLogin(QStringLiteral("ADMINISTRATOR"), kAdminPassword);
+    EXPECT_FALSE(form->Login());
+    EXPECT_EQ(retryQuestions(), 1);
+    EXPECT_TRUE(form->UserLogin.isEmpty());
+}
+
+TEST_F(LoginTest, SwitchesFillTheDialogOrSkipIt) {
+    struct Case {
+        QStringList switches;
+        QString login;  // in the box when the dialog opens
+        QString password;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("-u"), QStringLiteral("jan"), QStringLiteral("-p"), QStringLiteral("x1")},
+         QStringLiteral("jan"),
+         QStringLiteral("x1")},
+        {{QStringLiteral("-U"), QStringLiteral("jan"), QStringLiteral("-P"), QStringLiteral("x1")},
+         QStringLiteral("jan"),
+         QStringLiteral("x1")},
+        {{QStringLiteral("-u"), QStringLiteral("jan"), QStringLiteral("-p")},
+         QStringLiteral("jan"),
+         QString()},
+        {{QStringLiteral("-p"), QStringLiteral("x1"), QStringLiteral("-u")},
+         QString(),
+         QStringLiteral("x1")},
+    };
+    for (const Case& c : cases) {
+        shownLogin.clear();
+        shownPassword.clear();
+        makeForm(c.switches);
+        cancelLogin();
+        EXPECT_FALSE(form->Login());
+        EXPECT_EQ(shownLogin, QStringList{c.login}) << c.switches.join(' ').toStdString();
+        EXPECT_EQ(shownPassword, QStringList{c.password}) << c.switches.join(' ').toStdString();
+    }
+}
+
+TEST_F(LoginTest, NlpLogsInWithoutTheDialog) {
+    addUser(QStringLiteral("jan"), QStringLiteral(" Haslo-1"), QStringLiteral("M"));
+    // A password given on the command line is compared unchanged (blanks included).
+    makeForm({QStringLiteral("-nlp"), QStringLiteral("-u"), QStringLiteral("jan"),
+              QStringLiteral("-p"), QStringLiteral(" Haslo-1")});
+    EXPECT_TRUE(form->Login());
+    EXPECT_EQ(form->UserLogin, QStringLiteral("jan"));
+
+    // Alone, it asks the retry question at once, and again with the same values.
+    makeForm({QStringLiteral("-NLP")});
+    alerts.clear();
+    answers = {1, 1, 2};
+    EXPECT_FALSE(form->Login());
+    EXPECT_EQ(retryQuestions(), 3);
+
+    makeForm({QStringLiteral("-nlp"), QStringLiteral("-u"), QStringLiteral("jan"),
+              QStringLiteral("-p"), QStringLiteral("Haslo-1")});
+    alerts.clear();
+    answers = {1, 2};
+    EXPECT_FALSE(form->Login());
+    EXPECT_EQ(retryQuestions(), 2);
+}
+
+TEST_F(LoginTest, DebugMarkerFillsTheDialogWithTheDebugSettings) {
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(home.path()));
+    QFile marker(home.file(QStringLiteral("debug.txt")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+
+    // The login of the switch is replaced; without settings both are "tevra".
+    makeForm({QStringLiteral("-u"), QStringLiteral("jan")});
+    cancelLogin();
+    EXPECT_FALSE(form->Login());
+
+    platform::files::TIniFile ini(home.file(QStringLiteral("data/zelm.ini")));
+    ini.WriteString(QStringLiteral("Debug"), QStringLiteral("login"), QStringLiteral("tester"));
+    ini.WriteString(QStringLiteral("Debug"), QStringLiteral("haslo"), QStringLiteral("Test-9"));
+    addUser(QStringLiteral("tester"), QStringLiteral("Test-9"), QStringLiteral("M"));
+    makeForm();
+    dialogs.next([this](QDialog* dialog) {
+        shownLogin << dialog->findChild<TXEdit*>(QStringLiteral("editLOGIN"))->text();
+        shownPassword << dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"))->text();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+    });
+    const bool loggedIn = form->Login();
+
+    QFile::remove(home.file(QStringLiteral("debug.txt")));
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(loggedIn);
+    EXPECT_EQ(shownLogin, (QStringList{QStringLiteral("tevra"), QStringLiteral("tester")}));
+    EXPECT_EQ(shownPassword, (QStringList{QStringLiteral("tevra"), QStringLiteral("Test-9")}));
+    EXPECT_FALSE(core::TMainForm::IsDebugMode());
+}
+
+TEST_F(LoginTest, DialogKeysAndFilter) {
+    core::TLoginForm dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Logowanie"));
+    EXPECT_EQ(dialog.lblHeader->text(),
+              core::ProductName + QStringLiteral(" ") + core::ProgramVersion);
+    EXPECT_EQ(dialog.editHASLO->echoMode(), QLineEdit::Password);
+    for (const QChar c : QStringLiteral("a'b#c*d[e^f"))
+        sendKey(dialog.editLOGIN, c.unicode(), QString(c));
+    EXPECT_EQ(dialog.editLOGIN->text(), QStringLiteral("abcdef"));
+    dialog.editHASLO->setText(QStringLiteral(" tajne "));
+    sendKey(dialog.editHASLO, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.EnteredLogin, QStringLiteral("abcdef"));
+    EXPECT_EQ(dialog.EnteredPassword, QStringLiteral("tajne"));
+
+    dialog.show();
+    EXPECT_TRUE(dialog.EnteredLogin.isEmpty());
+    sendKey(dialog.editLOGIN, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(LoginTest, AfterLoginShowsTodaysRequestsFromTwo) {
+    QList<core::TStringMap> shown;
+    core::ShellServices().RequestsList = [&shown](core::TStringMap& params, QWidget*) {
+        shown << params;
+    };
+    addUser(QStringLiteral("zgl"), QStringLiteral("z"), QStringLiteral("LM"));
+    addUser(QStringLiteral("bez"), QStringLiteral("b"), QStringLiteral("lM"));
+    auto addRequest = [this](const QString& date) {
+        db().execute(QStringLiteral("insert into zgloszenie (data_biezaca_zgl) values ('") + date +
+                     QStringLiteral("')"));
+    };
+    addRequest(QStringLiteral("2020-01-01"));
+    addRequest(today());
+    ASSERT_TRUE(loginAs(QStringLiteral("zgl"), QStringLiteral("z")));
+    EXPECT_EQ(form->CountTodaysRequests(), 1);
+    EXPECT_TRUE(shown.isEmpty());
+
+    addRequest(today());
+    makeForm();
+    ASSERT_TRUE(loginAs(QStringLiteral("zgl"), QStringLiteral("z")));
+    ASSERT_EQ(shown.size(), 1);
+    const core::TStringMap expected{
+        {QStringLiteral("_@TITLE#"), QStringLiteral(" ZGŁOSZENIA NA DZIEŃ ") + today()},
+        {QStringLiteral("_@ZAMKNIJ#"), QStringLiteral("1")},
+        {QStringLiteral("_@WARUNEK#1"),
+         QStringLiteral(" data_biezaca_zgl = CDATE('") + today() + QStringLiteral("') ")}};
+    EXPECT_EQ(shown[0], expected);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from zgloszenie where ") +
+                  expected.at(QStringLiteral("_@WARUNEK#1"))),
+              QStringLiteral("2"));
+
+    // Without the change right "L" no list at login.
+    makeForm();
+    ASSERT_TRUE(loginAs(QStringLiteral("bez"), QStringLiteral("b")));
+    EXPECT_EQ(shown.size(), 1);
+}
+
+TEST_F(LoginTest, MessagesButtonShowsTheUnreadCount) {
+    struct Case {
+        bool counter;
+        int unread;
+        QString caption;
+        bool bold;
+    };
+    const Case cases[] = {
+        {true, 3, QStringLiteral("Wiadomości\n (3)"), true},
+        {true, 0, QStringLiteral("Wiadomości"), false},
+        {true, -1, QStringLiteral("Wiadomości"), false},
+        {false, 0, QStringLiteral("Wiadomości"), false},
+    };
+    for (const Case& c : cases) {
+        if (c.counter) {
+            const int unread = c.unread;
+            core::ShellServices().CountUnreadMessages = [unread] { return unread; };
+        } else {
+            core::ShellServices().CountUnreadMessages = nullptr;
+        }
+        makeForm();
+        ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+        ASSERT_EQ(form->MessagesButton, form->bpMenu->button(20));
+        EXPECT_EQ(form->MessagesButton->text(), c.caption);
+        EXPECT_EQ(form->MessagesButton->font().bold(), c.bold);
+    }
+}
+
+TEST_F(LoginTest, AdministratorItemsFollowTheAdministratorFlag) {
+    auto noop = [](core::TStringMap&, QWidget*) {};
+    core::ShellServices().HistoryList = noop;
+    core::ShellServices().ConfigurationEditor = noop;
+    core::ShellServices().WarehousesList = noop;
+    addUser(QStringLiteral("jan"), QStringLiteral("j"),
+            QStringLiteral("MPNWRKOZDSJBGATLXCEFHIUVYQ123"));
+    for (const bool admin : {true, false}) {
+        makeForm();
+        EXPECT_FALSE(form->Historia1->isEnabled());
+        ASSERT_TRUE(admin ? loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword)
+                          : loginAs(QStringLiteral("jan"), QStringLiteral("j")));
+        EXPECT_EQ(form->Historia1->isEnabled(), admin);
+        EXPECT_EQ(form->Konfiguracjaprogramu1->isEnabled(), admin);
+        EXPECT_EQ(form->Magazyny1->isEnabled(), admin);
+    }
+}
+
+TEST_F(LoginTest, LoggedInUsersItemOpensTheListOfLoggedInUsers) {
+    core::TStringMap received;
+    QWidget* owner = nullptr;
+    makeForm();
+    EXPECT_FALSE(form->miZalogowaniUzt->isEnabled());
+    core::ShellServices().LoggedInUsersList = [&](core::TStringMap& params, QWidget* o) {
+        received = params;
+        owner = o;
+    };
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+    ASSERT_TRUE(form->miZalogowaniUzt->isEnabled());
+    form->miZalogowaniUzt->trigger();
+    EXPECT_EQ(owner, form.get());
+    EXPECT_EQ(received.at(QStringLiteral("_@TITLE#")), QStringLiteral(" ZALOGOWANI UŻYTKOWNICY "));
+    const QString condition = received.at(QStringLiteral("_@WARUNEK#1"));
+    EXPECT_EQ(condition, QStringLiteral("zalogowany = true"));
+    EXPECT_EQ(one(QStringLiteral("select login_uzy from quzytkownicy where ") + condition),
+              QStringLiteral("ADMINISTRATOR"));
+}
+
+}  // namespace

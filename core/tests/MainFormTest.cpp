@@ -1,1 +1,774 @@
-// placeholder
+// Start-up and shutdown of the main window, its module loader and menus, the about box and
+// the what's-new window.
+#include <QAction>
+#include <QCheckBox>
+#include <QDate>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "core/OProgramieFormUnit.h"
+#include "core/UpgradeHook.h"
+#include "core/tests/ShellTestFixture.h"
+#include "core/uConst.h"
+#include "core/ufrCoNowego.h"
+#include "framework/controls/XEdit.h"
+#include "framework/controls/XStatusBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/SideButtonPanel.h"
+
+namespace {
+
+using shelltest::kAdminPassword;
+
+const QString kVersionCaption = core::ProductName + QStringLiteral(" ") + core::ProgramVersion;
+
+class MainFormTest : public shelltest::ShellTest {
+protected:
+    void TearDown() override {
+        core::setDatabaseUpgradeHook(nullptr);
+        for (int n : m_registered)
+            core::UnregisterModule(n);
+        ShellTest::TearDown();
+    }
+
+    // Registers a module whose frame is a plain widget named after it; every frame made is
+    // logged.
+    void registerFrame(int n, const QString& name) {
+        m_registered << n;
+        core::RegisterModule(n, name, [this, name](QWidget* panel) {
+            auto* frame = new QWidget(panel);
+            frame->setObjectName(name);
+            created << name;
+            return frame;
+        });
+    }
+
+    // The start-up of a shown window for the switches, logged in as the administrator
+    // without the login dialog.
+    core::TMainForm& startAsAdministrator(const QStringList& more = {QStringLiteral("-nopopups")}) {
+        makeForm(QStringList{QStringLiteral("-nlp"), QStringLiteral("-u"),
+                             QStringLiteral("ADMINISTRATOR"), QStringLiteral("-p"),
+                             kAdminPassword} +
+                 more);
+        form->show();
+        form->FormShow();
+        return *form;
+    }
+
+    // The start-up with the login dialog, which the user cancels.
+    void startAndCancelLogin() {
+        makeForm();
+        form->show();
+        dialogs.next([](QDialog* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Logowanie"));
+            dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+        });
+        form->FormShow();
+    }
+
+    QString statusModule() const { return form->status->PanelText(3); }
+
+    // A module the test registers itself; unregistered at the end.
+    void willRegister(int n) { m_registered << n; }
+
+    QStringList created;
+
+private:
+    QList<int> m_registered;
+};
+
+TEST_F(MainFormTest, CurrentVersionPassesOtherVersionsAreUpgradedFromTheStoredText) {
+    struct Case {
+        QString stored;
+        bool upgradeSucceeds;
+        bool result;
+        QStringList upgrades;
+    };
+    const Case cases[] = {
+        {QStringLiteral("28"), true, true, {}},
+        {QStringLiteral(" 28 "), true, true, {}},
+        {QStringLiteral("1.0"), true, true, {QStringLiteral("1 -> 28")}},
+        {QStringLiteral("27"), true, true, {QStringLiteral("27 -> 28")}},
+        {QStringLiteral(" 27"), true, true, {QStringLiteral(" 27 -> 28")}},
+        {QStringLiteral("27"), false, false, {QStringLiteral("27 -> 28")}},
+    };
+    QStringList upgrades;
+    for (const Case& c : cases) {
+        upgrades.clear();
+        const bool succeeds = c.upgradeSucceeds;
+        core::setDatabaseUpgradeHook([&upgrades, succeeds](const QString& from, const QString& to) {
+            upgrades << from + QStringLiteral(" -> ") + to;
+            return succeeds;
+        });
+        setOption(QStringLiteral("db_wersja"), c.stored);
+        EXPECT_EQ(makeForm().CheckDatabaseVersion(), c.result) << c.stored.toStdString();
+        EXPECT_EQ(upgrades, c.upgrades) << c.stored.toStdString();
+    }
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(MainFormTest, WithoutTheUpgraderAnOldDatabaseIsRefused) {
+    setOption(QStringLiteral("db_wersja"), QStringLiteral("27"));
+    EXPECT_FALSE(makeForm().CheckDatabaseVersion());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można dokonać konwersji bazy!"));
+    EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("27")));
+}
+
+TEST_F(MainFormTest, BadVersionRowsEndTheStartUpBeforeTheLogin) {
+    struct Case {
+        const char* name;
+        QString sql;
+        QString undo;
+        QString details;
+    };
+    const QString missing = QStringLiteral("[ZELM0006] Brak informacji o wersji bazy danych.");
+    const Case cases[] = {
+        {"no row", QStringLiteral("delete from opcje where nazwa_opcji = 'db_wersja'"),
+         QStringLiteral(
+             "insert into opcje (nazwa_opcji, wartosc_opcji) values ('db_wersja', '28')"),
+         missing},
+        // A second row that the version query's LIKE matches.
+        {"two rows",
+         QStringLiteral(
+             "insert into opcje (nazwa_opcji, wartosc_opcji) values ('db-wersja', '28')"),
+         QStringLiteral("delete from opcje where nazwa_opcji = 'db-wersja'"), missing},
+        {"old version",
+         QStringLiteral("update opcje set wartosc_opcji = '27' where nazwa_opcji = 'db_wersja'"),
+         QStringLiteral("update opcje set wartosc_opcji = '28' where nazwa_opcji = 'db_wersja'"),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        alerts.clear();
+        db().execute(c.sql);
+        makeForm();
+        form->show();
+        form->FormShow();
+        EXPECT_FALSE(form->isVisible()) << c.name;
+        EXPECT_TRUE(form->SkipExitQuestion) << c.name;
+        ASSERT_EQ(alerts.size(), 1u) << c.name;
+        EXPECT_EQ(alerts[0].kind, 2);
+        EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można dokonać konwersji bazy!"));
+        if (!c.details.isEmpty()) {
+            EXPECT_EQ(alerts[0].details, c.details);
+        }
+        // Nothing after the version check ran.
+        EXPECT_EQ(option(QStringLiteral("ilosc_uruchomien")), QStringLiteral("0")) << c.name;
+        db().execute(c.undo);
+    }
+    // With the rows mended the start-up goes on to the login.
+    startAndCancelLogin();
+    EXPECT_EQ(option(QStringLiteral("ilosc_uruchomien")), QStringLiteral("1"));
+}
+
+TEST_F(MainFormTest, MissingOptionsTableEndsTheStartUp) {
+    db().execute(QStringLiteral("drop table opcje"));
+    db().invalidateSchema();
+    makeForm();
+    form->show();
+    form->FormShow();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(errorBoxes.size(), 1);
+    EXPECT_TRUE(form->UserLogin.isEmpty());
+}
+
+TEST_F(MainFormTest, RunCounterIsIncrementedAfterTheVersionCheck) {
+    struct Case {
+        const char* stored;  // null: no row
+        QString after;
+    };
+    const Case cases[] = {
+        {"41", QStringLiteral("42")},
+        {"0", QStringLiteral("1")},
+        {"abc", QStringLiteral("1")},
+        {nullptr, QStringLiteral("<no row>")},
+    };
+    for (const Case& c : cases) {
+        if (c.stored == nullptr)
+            db().execute(
+                QStringLiteral("delete from opcje where nazwa_opcji = 'ilosc_uruchomien'"));
+        else
+            setOption(QStringLiteral("ilosc_uruchomien"), QString::fromLatin1(c.stored));
+        startAndCancelLogin();
+        EXPECT_EQ(option(QStringLiteral("ilosc_uruchomien")), c.after) << c.stored;
+        // The login was given up: closed without the exit question.
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(alerts.empty());
+    }
+}
+
+TEST_F(MainFormTest, WhatsNewWindowFollowsTheSwitchAndNopopups) {
+    struct Case {
+        const char* stored;
+        QStringList switches;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"TAK", {}, true},
+        {"TAK", {QStringLiteral("-NoPopups")}, false},
+        {"tak", {}, false},
+        {"NIE", {}, false},
+    };
+    for (const Case& c : cases) {
+        setOption(QStringLiteral("popup_co_nowego"), QString::fromLatin1(c.stored));
+        bool shown = false;
+        if (c.shown) {
+            dialogs.next([&shown](QDialog* dialog) {
+                shown = dialog->windowTitle() == QStringLiteral("Co Nowego?");
+                dialog->findChild<QCheckBox*>(QStringLiteral("ckPokazPonownie"))->setChecked(false);
+                dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+            });
+        }
+        alerts.clear();
+        startAsAdministrator(c.switches);
+        EXPECT_EQ(form->UserLogin, QStringLiteral("ADMINISTRATOR"));
+        EXPECT_EQ(shown, c.shown) << c.stored;
+        // Closing the window stores "NIE"; otherwise the switch stays as it was.
+        EXPECT_EQ(option(QStringLiteral("popup_co_nowego")),
+                  c.shown ? QStringLiteral("NIE") : QString::fromLatin1(c.stored));
+        form->SkipExitQuestion = true;
+    }
+}
+
+TEST_F(MainFormTest, WhatsNewWindowStoresTheSwitchOnlyWhenClosedWithZamknij) {
+    enum class End { CloseUnticked, CloseTicked, Esc, TitleBar };
+    struct Case {
+        End end;
+        QString stored;
+    };
+    const Case cases[] = {
+        {End::CloseUnticked, QStringLiteral("NIE")},
+        {End::CloseTicked, QStringLiteral("TAK")},
+        {End::Esc, QStringLiteral("bez zmian")},
+        {End::TitleBar, QStringLiteral("bez zmian")},
+    };
+    for (const Case& c : cases) {
+        setOption(QStringLiteral("popup_co_nowego"), QStringLiteral("bez zmian"));
+        alerts.clear();
+        core::TfrCoNowego window;
+        const End end = c.end;
+        bool tickedAtOpen = false;
+        dialogs.next([end, &tickedAtOpen](QDialog* dialog) {
+            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("ckPokazPonownie"));
+            tickedAtOpen = box->isChecked();
+            switch (end) {
+                case End::CloseUnticked:
+                    box->setChecked(false);
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+                    break;
+                case End::CloseTicked:
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+                    break;
+                case End::Esc:
+                    box->setChecked(false);
+                    sendKey(dialog->findChild<QTextEdit*>(QStringLiteral("reAktualizacja")),
+                            Qt::Key_Escape);
+                    break;
+                case End::TitleBar:
+                    box->setChecked(false);
+                    dialog->close();
+                    break;
+            }
+        });
+        platform::ui::ShowModal(&window);
+        EXPECT_TRUE(tickedAtOpen);
+        EXPECT_EQ(option(QStringLiteral("popup_co_nowego")), c.stored);
+        // Without "data/aktualizacja.rtf" the error comes first and the window stays empty.
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można odnależć informacji o aktualizacji!"));
+        EXPECT_EQ(alerts[0].details,
+                  QStringLiteral("[ZELM0003] Brak wymaganego pliku 'aktualizacja.rtf'"));
+        EXPECT_TRUE(window.reAktualizacja->toPlainText().isEmpty());
+    }
+}
+
+TEST_F(MainFormTest, WhatsNewWindowShowsTheReleaseNotes) {
+    QFile rtf(home.file(QStringLiteral("data/aktualizacja.rtf")));
+    ASSERT_TRUE(rtf.open(QIODevice::WriteOnly));
+    rtf.write(
+        "{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Tahoma;}}\\f0 Wersja 1.22.0\\par "
+        "{\\b Nowo\\'9c\\'e6:} kalendarz\\par}");
+    rtf.close();
+    core::TfrCoNowego window;
+    QString text;
+    dialogs.next([&text](QDialog* dialog) {
+        text = dialog->findChild<QTextEdit*>(QStringLiteral("reAktualizacja"))->toPlainText();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+    });
+    platform::ui::ShowModal(&window);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(text.contains(QStringLiteral("Wersja 1.22.0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nowość: kalendarz"))) << text.toStdString();
+}
+
+TEST_F(MainFormTest, FailedSwitchUpdateIsReportedAndTheWindowCloses) {
+    db().execute(QStringLiteral("ALTER TABLE OPCJE RENAME TO OPCJE_X"));
+    db().invalidateSchema();
+    core::TfrCoNowego window;
+    dialogs.next([](QDialog* dialog) {
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+    });
+    EXPECT_EQ(platform::ui::ShowModal(&window), QDialog::Accepted);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1].kind, 2);
+    EXPECT_EQ(alerts[1].text, QStringLiteral("Nie można zapisać ustawień!"));
+}
+
+TEST_F(MainFormTest, StartUpMessagesWindowNeedsEntriesAndTheNotificationsRight) {
+    addUser(QStringLiteral("pow"), QStringLiteral("p"), QStringLiteral("Oo"));
+    addUser(QStringLiteral("bez"), QStringLiteral("b"), QStringLiteral("o"));
+    struct Case {
+        const char* login;
+        const char* password;
+        bool entries;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"pow", "p", true, true},
+        {"pow", "p", false, false},
+        {"bez", "b", true, false},
+    };
+    for (const Case& c : cases) {
+        int loads = 0;
+        int shows = 0;
+        const bool entries = c.entries;
+        core::ShellServices().LoadStartupMessages = [&loads, entries] {
+            ++loads;
+            return entries;
+        };
+        core::ShellServices().ShowStartupMessages = [&shows] { ++shows; };
+        makeForm({QStringLiteral("-nlp"), QStringLiteral("-u"), QString::fromLatin1(c.login),
+                  QStringLiteral("-p"), QString::fromLatin1(c.password),
+                  QStringLiteral("-nopopups")});
+        form->show();
+        form->FormShow();
+        ASSERT_EQ(form->UserLogin, QString::fromLatin1(c.login));
+        EXPECT_EQ(loads, 1) << c.login;
+        EXPECT_EQ(shows, c.shown ? 1 : 0) << c.login << " " << c.entries;
+        form->SkipExitQuestion = true;
+    }
+}
+
+TEST_F(MainFormTest, ExitQuestionAfterLoginAndTheLoggedInFlag) {
+    auto flag = [this] {
+        return one(
+            QStringLiteral("select zalogowany from uzytkownicy where login_uzy = "
+                           "'ADMINISTRATOR'"));
+    };
+    startAsAdministrator();
+    ASSERT_EQ(flag(), QStringLiteral("True"));
+    registerFrame(100, QStringLiteral("maszyny"));
+    form->bpMenu->button(0)->click();
+    QPointer<QWidget> module = form->CurrentModule;
+    ASSERT_FALSE(module.isNull());
+
+    answers = {2};  // "Nie"
+    form->close();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(module.isNull());
+    EXPECT_EQ(flag(), QStringLiteral("True"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 3);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Czy na pewno chcesz opuścić program?"));
+
+    answers = {1};  // "Tak"
+    form->close();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(module.isNull());
+    EXPECT_EQ(flag(), QStringLiteral("False"));
+    EXPECT_EQ(alerts.size(), 2u);
+}
+
+TEST_F(MainFormTest, StatusBarClock) {
+    makeForm();
+    EXPECT_FALSE(form->zegarStatus->isActive());
+    db().execute(
+        QStringLiteral("update uzytkownicy set ostatnie_logowanie_uzy = '2024-03-05' "
+                       "where login_uzy = 'ADMINISTRATOR'"));
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+    EXPECT_TRUE(form->zegarStatus->isActive());
+    EXPECT_EQ(form->zegarStatus->interval(), 1000);
+    form->zegarStatusTimer();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(form->status->PanelText(0))
+                    .hasMatch());
+    EXPECT_EQ(form->status->PanelText(1), QStringLiteral("Użytkownik: ADMINISTRATOR"));
+    EXPECT_EQ(form->status->PanelText(2), QStringLiteral("Ostatnio zalogowany: 2024-03-05"));
+    EXPECT_EQ(form->windowTitle(), core::ProductName);
+    EXPECT_EQ(form->GridLayoutPath, home.path() + QStringLiteral("data//gridy.ini"));
+    EXPECT_EQ(form->MachineDocumentsPath, home.path() + QStringLiteral("docmas/"));
+    EXPECT_EQ(form->bpMenu->buttonCaption(7), QStringLiteral("Deklaracja\nZgodności"));
+    EXPECT_EQ(form->bpMenu->buttonCaption(10), QStringLiteral("Rejestr\nRoboczogodzin"));
+}
+
+TEST_F(MainFormTest, LoaderKeepsTheOpenModuleAndReplacesAnother) {
+    startAsAdministrator();
+    QPointer<QWidget> machines;
+    bool machinesGoneFirst = false;
+    willRegister(100);
+    core::RegisterModule(100, QStringLiteral("Maszyny"), [&machines](QWidget* panel) {
+        machines = new QWidget(panel);
+        return machines.data();
+    });
+    willRegister(110);
+    int repairsMade = 0;
+    core::RegisterModule(110, QStringLiteral("Naprawy"),
+                         [&machines, &machinesGoneFirst, &repairsMade](QWidget* panel) {
+                             machinesGoneFirst = machines.isNull();
+                             ++repairsMade;
+                             return new QWidget(panel);
+                         });
+
+    EXPECT_TRUE(form->laWersja->isVisibleTo(form.get()));
+    form->bpMenu->button(0)->click();
+    EXPECT_FALSE(form->laWersja->isVisibleTo(form.get()));
+    EXPECT_EQ(form->CurrentModule, machines.data());
+    EXPECT_EQ(form->CurrentModuleNo, 100);
+    EXPECT_EQ(form->CurrentModule->parentWidget(), form->pnlModuly);
+    EXPECT_EQ(form->windowTitle(), kVersionCaption + QStringLiteral(" - Maszyny"));
+    EXPECT_EQ(statusModule(), QStringLiteral("Maszyny"));
+
+    form->bpMenu->button(2)->click();
+    EXPECT_TRUE(machinesGoneFirst);
+    QWidget* repairs = form->CurrentModule;
+    form->bpMenu->button(2)->click();
+    EXPECT_EQ(form->CurrentModule, repairs);
+    EXPECT_EQ(repairsMade, 1);
+    EXPECT_EQ(form->CurrentModuleNo, 110);
+    EXPECT_EQ(form->windowTitle(), kVersionCaption + QStringLiteral(" - Naprawy"));
+    EXPECT_TRUE(form->bpMenu->isEnabled());
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(MainFormTest, ModuleMenuItemLoadsAndPressesItsButton) {
+    startAsAdministrator();
+    registerFrame(1100, QStringLiteral("przeglady"));
+    form->ModuleMenuItems[4]->trigger();
+    EXPECT_EQ(form->CurrentModuleNo, 1100);
+    EXPECT_TRUE(form->bpMenu->isPressed(4));
+    EXPECT_EQ(created, QStringList{QStringLiteral("przeglady")});
+}
+
+TEST_F(MainFormTest, UnregisteredModuleReportsThatItCannotBeLoaded) {
+    startAsAdministrator();
+    registerFrame(100, QStringLiteral("maszyny"));
+    form->bpMenu->button(0)->click();
+    form->bpMenu->button(1)->click();  // employees: not registered
+    EXPECT_EQ(form->CurrentModule, nullptr);
+    EXPECT_EQ(form->CurrentModuleNo, 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można wczytać modułu!"));
+    EXPECT_FALSE(alerts[0].details.isEmpty());
+    EXPECT_EQ(form->windowTitle(), kVersionCaption);
+
+    // A failing constructor of the declaration of conformity has its own message.
+    willRegister(1000);
+    core::RegisterModule(1000, QStringLiteral("Deklaracja"),
+                         [](QWidget*) -> QWidget* { throw std::runtime_error("brak szablonu"); });
+    form->bpMenu->button(7)->click();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1].text, QStringLiteral("Nie można wczytać modułu Deklaracja Zgodności!"));
+    EXPECT_EQ(alerts[1].details, QStringLiteral("brak szablonu"));
+    EXPECT_EQ(form->CurrentModule, nullptr);
+}
+
+TEST_F(MainFormTest, ModuleTableCaptionsAndStatusTexts) {
+    struct Case {
+        int button;
+        int number;
+        QString suffix;
+        QString status;
+    };
+    const Case cases[] = {
+        {3, 120, QStringLiteral(" - Wypadki"), QStringLiteral("Wypadki")},
+        {5, 300, QStringLiteral(" - Kalendarz"), QStringLiteral("Kalendarz")},
+        {10, 1300, QStringLiteral(" - Rejestr roboczogodzin"),
+         QStringLiteral("Rejestr roboczogodzin")},
+        {13, 1600, QStringLiteral(" - Kontrahenci"), QString()},
+        {16, 1900, QStringLiteral(" - Linie produkcyjne"), QString()},
+        {18, 2100, QStringLiteral(" - Przestoje"), QString()},
+        {19, 2200, QStringLiteral(" - Produckja"), QString()},
+        {20, 2300, QStringLiteral(" - Wiadomości"), QString()},
+    };
+    startAsAdministrator();
+    for (const Case& c : cases)
+        registerFrame(c.number, QString::number(c.number));
+    for (const Case& c : cases) {
+        form->bpMenu->button(c.button)->click();
+        EXPECT_EQ(form->CurrentModuleNo, c.number);
+        EXPECT_EQ(form->windowTitle(), kVersionCaption + c.suffix) << c.number;
+        EXPECT_EQ(statusModule(), c.status) << c.number;
+    }
+    // A registered number outside the table takes its caption from its name.
+    registerFrame(2400, QStringLiteral("Testowy"));
+    form->WczytajModul(2400);
+    EXPECT_EQ(form->windowTitle(), kVersionCaption + QStringLiteral(" - Testowy"));
+    EXPECT_EQ(statusModule(), QStringLiteral("Testowy"));
+    // Any other number creates nothing.
+    form->WczytajModul(2500);
+    EXPECT_EQ(form->CurrentModule, nullptr);
+    EXPECT_EQ(form->windowTitle(), kVersionCaption);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(MainFormTest, WarehouseNeedsAnActiveWarehouse) {
+    startAsAdministrator();
+    registerFrame(100, QStringLiteral("maszyny"));
+    registerFrame(1400, QStringLiteral("magazyn"));
+    form->bpMenu->button(0)->click();
+    db().execute(QStringLiteral("update magazyny set aktywny_mgz = 0"));
+    form->bpMenu->button(11)->click();
+    EXPECT_EQ(form->CurrentModule, nullptr);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można wczytać modułu magazyn! Nie znaleziono "
+                                             "żadnego aktywnego magazynu! "));
+    db().execute(QStringLiteral("insert into magazyny (nazwa_mgz, aktywny_mgz) values ('B', -1)"));
+    form->bpMenu->button(11)->click();
+    EXPECT_EQ(form->CurrentModuleNo, 1400);
+    EXPECT_EQ(created, (QStringList{QStringLiteral("maszyny"), QStringLiteral("magazyn")}));
+}
+
+TEST_F(MainFormTest, NotificationsAndAnalysesNeedTheirChangeRight) {
+    addUser(QStringLiteral("czyta"), QStringLiteral("c"), QStringLiteral("oa"));
+    registerFrame(400, QStringLiteral("powiadomienia"));
+    registerFrame(1500, QStringLiteral("analizy"));
+    makeForm({QStringLiteral("-nlp"), QStringLiteral("-u"), QStringLiteral("czyta"),
+              QStringLiteral("-p"), QStringLiteral("c"), QStringLiteral("-nopopups")});
+    form->show();
+    form->FormShow();
+    ASSERT_TRUE(form->bpMenu->isButtonVisible(6));
+    ASSERT_TRUE(form->bpMenu->isButtonVisible(12));
+    const QString warning =
+        QStringLiteral("Nie można wykonać tej operacji! \n\nWymagane są uprawnienia dla modułu:\n");
+
+    form->bpMenu->button(6)->click();
+    EXPECT_EQ(form->CurrentModule, nullptr);
+    EXPECT_EQ(form->windowTitle(), kVersionCaption);
+    form->bpMenu->button(12)->click();
+    EXPECT_EQ(form->CurrentModule, nullptr);
+    // The analyses caption and status are set before the right is asked.
+    EXPECT_EQ(form->windowTitle(), kVersionCaption + QStringLiteral(" - Analizy"));
+    EXPECT_EQ(statusModule(), QStringLiteral("Analizy"));
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].text, warning + QStringLiteral("POWIADOMIENIA"));
+    EXPECT_EQ(alerts[1].text, warning + QStringLiteral("ANALIZY"));
+    EXPECT_TRUE(created.isEmpty());
+}
+
+TEST_F(MainFormTest, UserManagementAsksTheAdministratorPassword) {
+    startAsAdministrator();
+    registerFrame(600, QStringLiteral("uzytkownicy"));
+    registerFrame(100, QStringLiteral("maszyny"));
+    form->bpMenu->button(0)->click();
+    dialogs.next([](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Logowanie Administratora"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+    });
+    form->miZarzadzanieUzytkownikami->trigger();
+    EXPECT_EQ(form->CurrentModule, nullptr);
+    EXPECT_EQ(form->windowTitle(), kVersionCaption);
+
+    dialogs.next([](QDialog* dialog) {
+        dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"))->setText(kAdminPassword);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+    });
+    form->miZarzadzanieUzytkownikami->trigger();
+    EXPECT_EQ(form->CurrentModuleNo, 600);
+    EXPECT_EQ(form->windowTitle(), kVersionCaption + QStringLiteral(" - Opcje"));
+    EXPECT_EQ(statusModule(), QStringLiteral("Opcje"));
+}
+
+TEST_F(MainFormTest, ExitButtonAndHelp) {
+    startAsAdministrator();
+    form->miPomocProgramu->trigger();
+    EXPECT_EQ(opened, QStringList{home.path() + QStringLiteral("data/help.hlp")});
+    EXPECT_EQ(form->miPomocProgramu->shortcut(), QKeySequence(Qt::Key_F1));
+    answers = {2};
+    form->bpMenu->button(21)->click();
+    EXPECT_TRUE(form->isVisible());
+    answers = {1};
+    form->miWyjscie->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(alerts.size(), 2u);
+}
+
+TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
+    using Member = core::MenuService core::TShellServices::*;
+    using Map = core::TStringMap;
+    struct Case {
+        const char* item;
+        Member service;
+        bool adminOnly;
+        const char* right;  // change right asked first, or null
+        Map params;
+    };
+    const QString closeKey = QStringLiteral("_@ZAMKNIJ#");
+    const QString titleKey = QStringLiteral("_@TITLE#");
+    const QString yes = QStringLiteral("1");
+    const Case cases[] = {
+        {"Magazyny1", &core::TShellServices::WarehousesList, true, nullptr,
+         Map{{titleKey, QStringLiteral(" MAGAZYNY ")}, {closeKey, yes}}},
+        {"Stanymagazynowe1", &core::TShellServices::StockList, false, nullptr,
+         Map{{titleKey, QStringLiteral(" STANY MAGAZYNOWE ")}, {closeKey, yes}}},
+        {"Inwentaryzacje1", &core::TShellServices::StockTakingsList, false, nullptr,
+         Map{{titleKey, QStringLiteral(" INWENTARYZACJE ")}, {closeKey, yes}}},
+        {"Definicjepldodatkowych1", &core::TShellServices::FieldDefinitions, false, nullptr, Map{}},
+        {"Kopiezapasowe1", &core::TShellServices::BackupWindow, false, "B", Map{}},
+        {"Danefirmy1", &core::TShellServices::CompanyData, false, nullptr, Map{}},
+        {"ImportzExcel", &core::TShellServices::ExcelImport, false, nullptr, Map{}},
+        {"Historia1", &core::TShellServices::HistoryList, true, nullptr,
+         Map{{titleKey, QStringLiteral(" HISTORIA ")},
+             {QStringLiteral("_@FULLSCREEN#"), yes},
+             {closeKey, yes}}},
+        {"Konfiguracjaprogramu1", &core::TShellServices::ConfigurationEditor, true, nullptr, Map{}},
+        {"Wszystkie1", &core::TShellServices::RequestsList, false, "L",
+         Map{{titleKey, QStringLiteral(" ZGŁOSZENIA ")}, {closeKey, yes}}},
+    };
+    addUser(QStringLiteral("jan"), QStringLiteral("j"), QStringLiteral("Mm"));
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.item);
+        // Until the subsystem lends its list, the item is there but disabled.
+        makeForm();
+        ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+        auto* item = form->findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr) << c.item;
+        EXPECT_FALSE(item->isEnabled()) << c.item;
+
+        QList<Map> calls;
+        QWidget* owner = nullptr;
+        core::ShellServices().*(c.service) = [&calls, &owner](Map& params, QWidget* o) {
+            calls << params;
+            owner = o;
+        };
+        makeForm();
+        ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+        item = form->findChild<QAction*>(name);
+        ASSERT_TRUE(item->isEnabled()) << c.item;
+        item->trigger();
+        ASSERT_EQ(calls.size(), 1) << c.item;
+        EXPECT_EQ(calls[0], c.params) << c.item;
+        EXPECT_EQ(owner, form.get());
+
+        // A user without the administrator flag or the right is refused with a warning.
+        alerts.clear();
+        makeForm();
+        ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("j")));
+        item = form->findChild<QAction*>(name);
+        item->setEnabled(true);
+        item->trigger();
+        const bool refused = c.adminOnly || c.right != nullptr;
+        EXPECT_EQ(calls.size(), refused ? 1 : 2) << c.item;
+        if (c.adminOnly) {
+            ASSERT_EQ(alerts.size(), 1u) << c.item;
+            EXPECT_EQ(alerts[0].text,
+                      QStringLiteral(" Tylko administrator może wykonać tą operację!"));
+        } else if (c.right != nullptr) {
+            ASSERT_EQ(alerts.size(), 1u) << c.item;
+            EXPECT_EQ(alerts[0].text,
+                      QStringLiteral("Nie można wykonać tej operacji! \n\nWymagane są uprawnienia "
+                                     "dla modułu:\n") +
+                          core::TMainForm::RightsModuleName(QString::fromLatin1(c.right)));
+        } else {
+            EXPECT_TRUE(alerts.empty()) << c.item;
+        }
+        core::ShellServices() = core::TShellServices();
+    }
+}
+
+TEST_F(MainFormTest, TodaysNotificationsAndRequests) {
+    int loads = 0;
+    int shows = 0;
+    bool entries = false;
+    core::ShellServices().LoadStartupMessages = [&] {
+        ++loads;
+        return entries;
+    };
+    core::ShellServices().ShowStartupMessages = [&shows] { ++shows; };
+    QList<core::TStringMap> lists;
+    core::ShellServices().RequestsList = [&lists](core::TStringMap& p, QWidget*) { lists << p; };
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+    alerts.clear();
+
+    form->Nadzi1->trigger();
+    EXPECT_EQ(shows, 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 0);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
+    entries = true;
+    form->Nadzi1->trigger();
+    EXPECT_EQ(shows, 1);
+
+    form->Nadzi2->trigger();
+    EXPECT_TRUE(lists.isEmpty());
+    EXPECT_EQ(alerts.back().text, QStringLiteral("Brak zgłoszeń na dzień dzisiejszy!"));
+    // One request of today is enough for the menu item.
+    db().execute(QStringLiteral("insert into zgloszenie (data_biezaca_zgl) values ('") +
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                 QStringLiteral("')"));
+    form->Nadzi2->trigger();
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_TRUE(lists[0]
+                    .at(QStringLiteral("_@TITLE#"))
+                    .startsWith(QStringLiteral(" ZGŁOSZENIA NA DZIEŃ ")));
+
+    // Without the notifications right nothing is read.
+    addUser(QStringLiteral("jan"), QStringLiteral("j"), QStringLiteral("o"));
+    makeForm();
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("j")));
+    alerts.clear();
+    form->Nadzi1->trigger();
+    EXPECT_EQ(loads, 2);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].text.endsWith(QStringLiteral("POWIADOMIENIA")));
+}
+
+TEST_F(MainFormTest, HelpMenuOpensThePresentationTheSitesAndTheAboutBox) {
+    startAsAdministrator();
+    form->Prezentacja1->trigger();
+    form->WydawnictwoPellam1->trigger();
+    form->ProducentOprogramowania1->trigger();
+    EXPECT_EQ(opened,
+              (QStringList{home.path() + QStringLiteral("prezentacja/prezentacja2.exe"),
+                           QStringLiteral("www.pellam.pl"), QStringLiteral("www.quorv.pl")}));
+    opened.clear();
+
+    QString version;
+    dialogs.next([&version](QDialog* dialog) {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("O programie"));
+        version = dialog->findChild<QLabel*>(QStringLiteral("laWersja"))->text();
+        for (const char* link : {"Label6", "Label7", "Label11"}) {
+            QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
+                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(dialog->findChild<QLabel*>(QLatin1String(link)), &release);
+        }
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+    });
+    form->OProgramie2->trigger();
+    EXPECT_EQ(version, core::ProgramVersion);
+    EXPECT_EQ(opened,
+              (QStringList{form->GetPublisherSite(), QStringLiteral("mailto:pomoc@pellam.pl"),
+                           QStringLiteral("www.quorv.pl")}));
+}
+
+TEST_F(MainFormTest, WindowLayout) {
+    makeForm();
+    EXPECT_EQ(form->windowTitle(), core::ProductName);
+    EXPECT_EQ(form->minimumSize(), QSize(652, 492));
+    EXPECT_EQ(form->laWersja->text(), core::ProgramVersion);
+    EXPECT_EQ(form->bpMenu->count(), 22);
+    EXPECT_EQ(form->bpMenu->buttonHint(12), QStringLiteral("Analizy"));
+    EXPECT_EQ(form->bpMenu->buttonHint(21), QStringLiteral("Wyjście z programu"));
+    for (int i = 0; i < 22; ++i)
+        EXPECT_FALSE(form->bpMenu->button(i)->icon().isNull()) << i;
+    // The constructor does not touch the database.
+    EXPECT_EQ(option(QStringLiteral("ilosc_uruchomien")), QStringLiteral("0"));
+}
+
+}  // namespace

@@ -1,1 +1,106 @@
 #pragma once
+
+#include <QChar>
+#include <QColor>
+#include <QLineEdit>
+#include <QString>
+
+#include "framework/controls/XStatusBar.h"
+
+class QKeyEvent;
+
+// The key filter and the exit normalisation shared by the edit box and the combo box:
+// the apostrophe rule, forbidden characters, and for number fields the numeric key filter
+// and the normalisation of what was typed when the user leaves the field.
+class TXEditRules {
+public:
+    QString ForbiddenChars() const { return m_forbiddenChars; }
+    void SetForbiddenChars(const QString& chars) { m_forbiddenChars = chars; }
+    bool NumbersOnly() const { return m_numbersOnly; }
+    void SetNumbersOnly(bool on) { m_numbersOnly = on; }
+    bool AllowQuotes() const { return m_allowQuotes; }
+    void SetAllowQuotes(bool on) { m_allowQuotes = on; }
+    bool AllowNegatives() const { return m_allowNegatives; }
+    void SetAllowNegatives(bool on) { m_allowNegatives = on; }
+    bool AllowLeadingZero() const { return m_allowLeadingZero; }
+    void SetAllowLeadingZero(bool on) { m_allowLeadingZero = on; }
+    // -1 whole numbers only; 0 decimals free; n > 0 exactly n decimals after exit.
+    int Digits() const { return m_digits; }
+    void SetDigits(int digits) { m_digits = static_cast<qint16>(digits); }
+    // With more decimals than Digits: round (true) or cut (false).
+    bool Round() const { return m_round; }
+    void SetRound(bool on) { m_round = on; }
+    bool TrimText() const { return m_trimText; }
+    void SetTrimText(bool on) { m_trimText = on; }
+    bool FillIfEmpty() const { return m_fillIfEmpty; }
+    void SetFillIfEmpty(bool on) { m_fillIfEmpty = on; }
+    QString FillWith() const { return m_fillWith; }
+    void SetFillWith(const QString& text) { m_fillWith = text; }
+
+    // The key as the field lets it through, or the null character when it is refused.
+    // text is the field's whole text before the key, wholeSelected whether all of it is
+    // selected. The numeric branch applies only when NumbersOnly and numericStyle.
+    QChar ApplyKeyFilter(QChar key, const QString& text, bool wholeSelected,
+                         bool numericStyle = true) const;
+
+    // The text as it stands after the exit normalisation. ok is set false when rounding
+    // could not read the text as a number; the text is then answered as it stood before
+    // the decimals were adjusted.
+    QString NormalizeOnExit(const QString& text, bool* ok = nullptr) const;
+
+    // The decimal separator of number fields; "," until the program sets the system's.
+    static QChar DecimalSeparator();
+    static void SetDecimalSeparator(QChar separator);
+
+    // The character a key press types, as the key filter sees it: the typed text, the
+    // control characters of Backspace (8), Enter (13) and Esc (27), and Ctrl with a letter
+    // as its control character (Ctrl+C is 3, Ctrl+V 22, Ctrl+X 24). Null for keys that type
+    // nothing (arrows, Delete, function keys), which the filter does not see.
+    static QChar KeyCharOf(const QKeyEvent* event);
+
+private:
+    QString m_forbiddenChars;
+    bool m_numbersOnly = false;
+    bool m_allowQuotes = false;
+    bool m_allowNegatives = false;
+    bool m_allowLeadingZero = false;
+    qint16 m_digits = 0;
+    bool m_round = false;
+    bool m_trimText = false;
+    bool m_fillIfEmpty = false;
+    QString m_fillWith;
+};
+
+// The program's edit box: a background colour while it has the focus, a status-bar hint,
+// the key filter and, for number fields, the exit normalisation. The signals fire after
+// the control's own work; OnKeyPress may change the key or clear it (QChar()), and a
+// cleared key is ignored.
+class TXEdit : public QLineEdit, public TXEditRules, public TXHintHolder {
+    Q_OBJECT
+public:
+    explicit TXEdit(QWidget* parent = nullptr);
+
+    QColor ColorFocused() const { return m_colorFocused; }
+    void SetColorFocused(const QColor& color) { m_colorFocused = color; }
+    // Takes effect when the control is next left.
+    QColor ColorUnfocused() const { return m_colorUnfocused; }
+    void SetColorUnfocused(const QColor& color) { m_colorUnfocused = color; }
+    // The background the control shows now.
+    QColor BackgroundColor() const;
+
+signals:
+    void OnEnter();
+    void OnExit();
+    void OnKeyPress(QChar& key);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setBackground(const QColor& color);
+
+    QColor m_colorFocused;
+    QColor m_colorUnfocused;
+};

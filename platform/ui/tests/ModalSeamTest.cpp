@@ -1,1 +1,115 @@
-// placeholder
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QPushButton>
+
+#include "platform/ui/ModalSeam.h"
+
+namespace {
+
+using namespace platform::ui;
+
+// Scripting on, with an empty queue, for each test; everything off again afterwards.
+class ModalSeamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearModalHandlers();
+        setModalScripting(true);
+    }
+    void TearDown() override {
+        clearModalHandlers();
+        setModalScripting(false);
+    }
+};
+
+// A dialog whose rejection answers a result of its own, as the program's boxes do.
+class OwnRejectDialog : public QDialog {
+public:
+    void reject() override { done(2); }
+};
+
+TEST_F(ModalSeamTest, HandlersReceiveTheDialogsInOrderAndTheirResultIsAnswered) {
+    QStringList seen;
+    pushModalHandler([&seen](QDialog* dialog) {
+        seen << dialog->windowTitle();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->done(5);
+    });
+    pushModalHandler([&seen](QDialog* dialog) {
+        seen << dialog->windowTitle();
+        dialog->accept();
+    });
+    EXPECT_EQ(pendingModalHandlers(), 2);
+
+    QDialog first;
+    first.setWindowTitle(QStringLiteral("Pierwszy"));
+    QDialog second;
+    second.setWindowTitle(QStringLiteral("Drugi"));
+    EXPECT_EQ(ShowModal(&first), 5);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(ShowModal(&second), QDialog::Accepted);
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Pierwszy"), QStringLiteral("Drugi")}));
+    EXPECT_EQ(pendingModalHandlers(), 0);
+    EXPECT_TRUE(takeUnexpectedDialogs().isEmpty());
+}
+
+TEST_F(ModalSeamTest, UnexpectedDialogIsRecordedAndRejected) {
+    QDialog titled;
+    titled.setWindowTitle(QStringLiteral("Pytanie"));
+    titled.setResult(7);
+    QDialog untitled;
+    untitled.setObjectName(QStringLiteral("frBezTytulu"));
+    OwnRejectDialog own;
+    own.setWindowTitle(QStringLiteral("Własny"));
+
+    EXPECT_EQ(ShowModal(&titled), QDialog::Rejected);
+    EXPECT_FALSE(titled.isVisible());
+    EXPECT_EQ(ShowModal(&untitled), QDialog::Rejected);
+    // The dialog is rejected through its own reject(), so its own answer comes back.
+    EXPECT_EQ(ShowModal(&own), 2);
+    EXPECT_EQ(takeUnexpectedDialogs(),
+              QStringList({QStringLiteral("Pytanie"), QStringLiteral("frBezTytulu"),
+                           QStringLiteral("Własny")}));
+    EXPECT_TRUE(takeUnexpectedDialogs().isEmpty());
+}
+
+TEST_F(ModalSeamTest, DialogLeftOpenByItsHandlerIsClosedAsRejected) {
+    pushModalHandler([](QDialog*) {});
+    QDialog dialog;
+    EXPECT_EQ(ShowModal(&dialog), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(takeUnexpectedDialogs().isEmpty());
+}
+
+TEST_F(ModalSeamTest, DialogShownFromAHandlerGoesToTheNextHandler) {
+    QDialog outer;
+    outer.setWindowTitle(QStringLiteral("Zewnętrzny"));
+    auto* button = new QPushButton(QStringLiteral("OK"), &outer);
+    QObject::connect(button, &QPushButton::clicked, &outer, [&outer] {
+        QDialog inner;
+        inner.setWindowTitle(QStringLiteral("Wewnętrzny"));
+        outer.done(ShowModal(&inner) == QDialog::Accepted ? 3 : 4);
+    });
+    QString innerTitle;
+    pushModalHandler([button](QDialog*) { button->click(); });
+    pushModalHandler([&innerTitle](QDialog* dialog) {
+        innerTitle = dialog->windowTitle();
+        dialog->accept();
+    });
+
+    EXPECT_EQ(ShowModal(&outer), 3);
+    EXPECT_EQ(innerTitle, QStringLiteral("Wewnętrzny"));
+    EXPECT_EQ(pendingModalHandlers(), 0);
+}
+
+TEST_F(ModalSeamTest, ClearingDropsQueuedHandlersAndRecordedDialogs) {
+    pushModalHandler([](QDialog* dialog) { dialog->accept(); });
+    QDialog dialog;
+    clearModalHandlers();
+    EXPECT_EQ(pendingModalHandlers(), 0);
+    EXPECT_EQ(ShowModal(&dialog), QDialog::Rejected);
+    clearModalHandlers();
+    EXPECT_TRUE(takeUnexpectedDialogs().isEmpty());
+}
+
+}  // namespace

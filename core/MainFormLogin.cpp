@@ -1,0 +1,187 @@
+// The login loop and the session of the logged-in user.
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <memory>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/LoginFormUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/PasswordHash.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppText.h"
+#include "framework/controls/XEdit.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/SideButtonPanel.h"
+
+namespace core {
+
+namespace {
+
+QString today() {
+    return QDate::currentDate().toString(platform::db::shortDateFormat());
+}
+
+// The retry question after a failed attempt; true when the user wants to try again.
+bool askRetry() {
+    return ShowAlert(3, QStringLiteral(
+                            "Niepoprawny login lub hasło.\nCzy chcesz spróbować ponownie?")) == 1;
+}
+
+}  // namespace
+
+bool TMainForm::Login() {
+    std::unique_ptr<TLoginForm> ownDialog;
+    TLoginForm* dialog = LoginForm;
+    if (dialog == nullptr) {
+        ownDialog = std::make_unique<TLoginForm>(this);
+        dialog = ownDialog.get();
+    }
+    const bool skipDialog = HasCommandLineSwitch(QStringLiteral("nlp"), m_commandLine);
+
+    bool gaveUp = false;
+    bool loggedIn = false;
+    while (!gaveUp && !loggedIn) {
+        dialog->EnteredLogin = CommandLineValue(QStringLiteral("u"), m_commandLine);
+        dialog->editLOGIN->setText(dialog->EnteredLogin);
+        dialog->EnteredPassword = CommandLineValue(QStringLiteral("p"), m_commandLine);
+        dialog->editHASLO->setText(dialog->EnteredPassword);
+        if (!skipDialog && platform::ui::ShowModal(dialog) != QDialog::Accepted) {
+            gaveUp = true;
+            break;
+        }
+        const QString login = dialog->EnteredLogin;
+        const QString password = dialog->EnteredPassword;
+        dialog->EnteredPassword.clear();
+        dialog->editHASLO->clear();
+        if (login.isEmpty()) {
+            gaveUp = !askRetry();
+            continue;
+        }
+
+        // The login goes into the statement only as a quoted literal; the password never
+        // goes into SQL: it is checked against the stored hash.
+        QStringList row;
+        try {
+            if (DMMaszyny == nullptr)
+                throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych."));
+            row = DMMaszyny->DoSelect(
+                QStringLiteral("SELECT login_uzy, haslo_uzy, ostatnie_logowanie_uzy, id_prz_uzy, "
+                               "moduly_uzy, id_uzy, admin, moduly_uzy2 ") +
+                QStringLiteral("FROM uzytkownicy ") + QStringLiteral("WHERE login_uzy = '") +
+                EscapeQuotes(login) + QStringLiteral("' "));
+        } catch (const std::exception&) {
+            gaveUp = !askRetry();
+            continue;
+        }
+        if (row.size() != 9 || row.last() != QLatin1String("1") ||
+            !VerifyPassword(row[1], password)) {
+            gaveUp = !askRetry();
+            continue;
+        }
+
+        UserLogin = row[0];
+        LastLogin = row[2];
+        UserId = row[5];
+        RightsText = row[4];
+        RightsText2 = row[7];
+        IsAdminUser = readBoolean(row[6]);
+
+        UserRow.clear();
+        if (SelectToMap(&UserRow, QStringLiteral(" select * from uzytkownicy where id_uzy = ") +
+                                      UserId + QStringLiteral(" ")) <= 0) {
+            ShowSimpleMessage(QStringLiteral("Bład pobierania danych o uzytkowniku!"));
+        }
+        if (!DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uzytkownicy ") +
+                                 QStringLiteral(" SET ostatnie_logowanie_uzy = '") + today() +
+                                 QStringLiteral("' ") + QStringLiteral(" WHERE id_uzy = ") +
+                                 UserId)) {
+            ShowAlert(2, QStringLiteral("Błąd zapytania do bazy!"));
+        }
+        loggedIn = true;
+    }
+
+    SetLoggedIn(loggedIn);
+    if (!loggedIn)
+        return false;
+    AfterLogin();
+    return true;
+}
+
+void TMainForm::SetLoggedIn(bool flag, const QString& userId) {
+    bool ok = false;
+    const int id = (userId.isEmpty() ? UserId : userId).toInt(&ok);
+    if (!ok || id < 1)
+        return;
+    TStringMap values{
+        {QStringLiteral("ZALOGOWANY"), flag ? QStringLiteral("-1") : QStringLiteral("0")}};
+    UpdateMap(values, QStringLiteral("UZYTKOWNICY"),
+              QStringLiteral("WHERE ID_UZY = ") + QString::number(id));
+}
+
+void TMainForm::AfterLogin() {
+    // The administrators' menu items follow IsAdmin (without a message).
+    updateServiceItems();
+    if (HasModuleRight(QStringLiteral("L")) && CountTodaysRequests() > 1)
+        ShowTodaysRequests();
+    MessagesButton = bpMenu->button(20);
+    UpdateMessagesButton();
+}
+
+bool TMainForm::IsDebugMode() {
+    return QFileInfo::exists(QDir::current().filePath(QStringLiteral("debug.txt")));
+}
+
+std::optional<QString> TMainForm::GetUserEmployeeId() {
+    bool ok = false;
+    const int id = UserId.toInt(&ok);
+    if (!ok || id < 1)
+        return std::nullopt;
+    const QString employee = SelectField(QStringLiteral("UZYTKOWNICY"), QStringLiteral("ID_UZY"),
+                                         QString::number(id), QStringLiteral("ID_PRC_UZT"));
+    if (employee.isEmpty())
+        return std::nullopt;
+    return employee;
+}
+
+int TMainForm::CountTodaysRequests() {
+    TStringMap row;
+    return SelectToMap(&row, QStringLiteral("select * from zgloszenie where ") +
+                                 QStringLiteral(" data_biezaca_zgl = CDATE('") + today() +
+                                 QStringLiteral("') "));
+}
+
+void TMainForm::ShowTodaysRequests() {
+    const QString day = today();
+    TStringMap params{
+        {QStringLiteral("_@TITLE#"), QStringLiteral(" ZGŁOSZENIA NA DZIEŃ ") + day},
+        {QStringLiteral("_@ZAMKNIJ#"), QStringLiteral("1")},
+        {QStringLiteral("_@WARUNEK#1"),
+         QStringLiteral(" data_biezaca_zgl = CDATE('") + day + QStringLiteral("') ")}};
+    runMenuService(ShellServices().RequestsList, params);
+}
+
+void TMainForm::UpdateMessagesButton() {
+    if (MessagesButton == nullptr)
+        return;
+    const auto& count = ShellServices().CountUnreadMessages;
+    const int n = count ? count() : -1;
+    QFont font = MessagesButton->font();
+    font.setBold(n > 0);
+    MessagesButton->setFont(font);
+    MessagesButton->setText(n > 0 ? QStringLiteral("Wiadomości\n (%1)").arg(n)
+                                  : QStringLiteral("Wiadomości"));
+}
+
+void TMainForm::miZalogowaniUztClick() {
+    TStringMap params{{QStringLiteral("_@WARUNEK#1"), QStringLiteral("zalogowany = true")},
+                      {QStringLiteral("_@TITLE#"), QStringLiteral(" ZALOGOWANI UŻYTKOWNICY ")}};
+    runMenuService(ShellServices().LoggedInUsersList, params);
+}
+
+}  // namespace core

@@ -1,0 +1,139 @@
+// The rights letters of the logged-in user and the checks on them.
+#include <QAction>
+
+#include "core/AdminLoginFormUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "platform/ui/SideButtonPanel.h"
+
+namespace core {
+
+namespace {
+
+const int kModuleButtons = 21;
+
+}  // namespace
+
+bool TMainForm::readBoolean(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok && value != 0;
+}
+
+QString TMainForm::RightsModuleName(const QString& code) {
+    static const char* const kNames[][2] = {
+        {"M", "MASZYNY"},
+        {"P", "PRACOWNICY"},
+        {"N", "NAPRAWY"},
+        {"W", "WYPADKI"},
+        {"R", "PRZEGLĄDY"},
+        {"K", "KALENDARZ"},
+        {"O", "POWIADOMIENIA"},
+        {"Z", "DEKLARACJA ZGODNOSCI"},
+        {"D", "DOKUMENTY"},
+        {"S", "KOSZTY"},
+        {"J", "REJESTR ROBOCZOGODZIN"},
+        {"G", "MAGAZYN"},
+        {"A", "ANALIZY"},
+        {"T", "KONTRAHENCI"},
+        {"X", "WYPOZYCZENIA"},
+        {"C", "MEDIA"},
+        {"U", "LINIE PRODUKCUJNE"},
+        {"V", "LEASING"},
+        {"2", "PRZESTOJE"},
+        {"6", "PRODUKCJA"},
+        {"7", "WIADOMOŚCI"},
+        {"B", "KOPIA ZAPASOWA"},
+        {"L", "ZGŁOSZENIA"},
+    };
+    const QString upper = code.toUpper();
+    for (const auto& entry : kNames) {
+        if (upper == QLatin1String(entry[0]))
+            return QString::fromUtf8(entry[1]);
+    }
+    return QString();
+}
+
+bool TMainForm::HasModuleRight(const QString& code) const {
+    if (code.isEmpty())
+        return false;
+    if (code.size() >= 2 && code.at(1) == QLatin1Char('x'))
+        return RightsText2.contains(code.left(1).toUpper());
+    // A single letter asks for the change right (its upper-case form) whatever the case
+    // the caller writes; the rights text is searched exactly as stored.
+    return RightsText.contains(code.toUpper(), Qt::CaseSensitive);
+}
+
+bool TMainForm::CheckModuleRight(const QString& code, const QString& message, bool useMessage) {
+    if (HasModuleRight(code))
+        return true;
+    const QString text = useMessage ? message
+                                    : QStringLiteral("Nie można wykonać tej operacji! \n\n") +
+                                          QStringLiteral("Wymagane są uprawnienia dla modułu:\n") +
+                                          RightsModuleName(code);
+    ShowAlert(1, text);
+    return false;
+}
+
+bool TMainForm::CanSeeModule(const QString& letter) const {
+    if (letter.isEmpty())
+        return false;
+    return RightsText.toUpper().contains(letter.toUpper(), Qt::CaseSensitive);
+}
+
+void TMainForm::ApplyRights() {
+    bpMenu->setUpdatesEnabled(false);
+    for (int i = 0; i < kModuleButtons; ++i)
+        bpMenu->setButtonVisible(i, CanSeeModule(RightsLetterOfButton(i)));
+    bpMenu->setButtonVisible(kModuleButtons, true);
+    bpMenu->setUpdatesEnabled(true);
+    // The menu items stay visible; only their state follows the rights.
+    for (int i = 0; i < kModuleButtons && i < ModuleMenuItems.size(); ++i)
+        ModuleMenuItems[i]->setEnabled(CanSeeModule(RightsLetterOfButton(i)));
+}
+
+bool TMainForm::IsAdmin(bool showMessage) {
+    if (!IsAdminUser && showMessage)
+        ShowAlert(1, QStringLiteral(" Tylko administrator może wykonać tą operację!"));
+    return IsAdminUser;
+}
+
+bool TMainForm::AskAdminPassword() {
+    TAdminLoginForm dialog(this);
+    return dialog.Execute();
+}
+
+QString TMainForm::UserMachinesCondition(const QString& idField) {
+    const QString employeeText = GetMapValue(&UserRow, QStringLiteral("ID_PRC_UZT"));
+    const QString flagText = GetMapValue(&UserRow, QStringLiteral("TYLKO_MASZYNY_PRA_UZT"));
+    // Without the user's row nobody knows whether the user is limited: limit to nothing
+    // rather than show every machine.
+    if (UserRow.count(QStringLiteral("ID_PRC_UZT")) == 0 ||
+        UserRow.count(QStringLiteral("TYLKO_MASZYNY_PRA_UZT")) == 0) {
+        return QStringLiteral(" 1 = 0 ");
+    }
+    bool ok = false;
+    int employee = employeeText.trimmed().toInt(&ok);
+    if (!ok)
+        employee = 0;
+    if (employee > 0 && readBoolean(flagText)) {
+        return QStringLiteral(" ") + idField +
+               QStringLiteral(" IN ( select id_mas_p2m from pra2mas where id_pra_p2m = ") +
+               QString::number(employee) + QStringLiteral(" ) ");
+    }
+    return QString();
+}
+
+int TMainForm::AddUserMachinesCondition(QStringList& conditions, const QString& idField) {
+    const QString condition = UserMachinesCondition(idField);
+    if (condition.isEmpty())
+        return 0;
+    conditions << condition;
+    return 1;
+}
+
+}  // namespace core

@@ -1,0 +1,310 @@
+#include "core/uLogAppGrid.h"
+
+#include <QComboBox>
+#include <QPainter>
+#include <QPointer>
+
+#include "core/uLogApp.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/ui/FormStyle.h"
+
+namespace core {
+
+namespace {
+
+using platform::ui::winColor;
+
+// The Shift+click anchor: the grid and row of the last plain click on any grid.
+struct Anchor {
+    QPointer<TXDBGrid> grid;
+    int recNo = 0;
+};
+
+Anchor& anchor() {
+    static Anchor a;
+    return a;
+}
+
+bool isNumber(const QString& text) {
+    bool ok = false;
+    text.toLongLong(&ok);
+    if (ok)
+        return true;
+    text.toDouble(&ok);
+    return ok;
+}
+
+// Walks the grid's rows with the redrawing off and the current row kept.
+class KeepRow {
+public:
+    explicit KeepRow(TXDBGrid* grid) : m_grid(grid), m_recNo(grid->RecNo()) {
+        m_grid->DisableControls();
+    }
+    ~KeepRow() {
+        if (m_recNo > 0)
+            m_grid->SetRecNo(m_recNo);
+        m_grid->EnableControls();
+    }
+
+private:
+    TXDBGrid* m_grid;
+    int m_recNo;
+};
+
+}  // namespace
+
+void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
+                   const TGridDrawState& state, const QColor& color) {
+    if (grid.RecordCount() == 0) {
+        painter.fillRect(rect, Qt::white);
+        return;
+    }
+    QColor background = recNo % 2 != 0 ? QColor(Qt::white) : winColor(16379885);
+    QColor text = Qt::black;
+    if (state.rowSelected) {
+        background = winColor(14005919);
+        text = Qt::white;
+    }
+    if (color.isValid())
+        background = color;
+    painter.fillRect(rect, background);
+    const QString field = grid.ColumnFieldName(column);
+    const QString value = QLatin1Char(' ') + grid.FieldText(recNo, field);
+    painter.setPen(text);
+    painter.setClipRect(rect);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int y = rect.top() + 1;
+    // Amounts (REAL values, the money fields of the database) stand at the right.
+    if (grid.FieldValue(recNo, field).typeId() == QMetaType::Double) {
+        const int width = metrics.horizontalAdvance(value);
+        painter.drawText(QPoint(rect.right() - width - 6, y + metrics.ascent()), value);
+    } else {
+        painter.drawText(QPoint(rect.left(), y + metrics.ascent()), value);
+    }
+    painter.setClipping(false);
+    if (state.selected) {
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawLine(rect.left() - 1, rect.top() + 1, rect.right(), rect.top() + 1);
+        painter.drawLine(rect.left() - 1, rect.bottom() - 1, rect.right(), rect.bottom() - 1);
+    }
+}
+
+void DrawPageTab(QPainter& painter, const QRect& rect, const QString& caption, bool active) {
+    painter.fillRect(rect, active ? winColor(14005919) : winColor(15257798));
+    painter.setPen(active ? Qt::white : Qt::black);
+    painter.setClipRect(rect);
+    painter.drawText(QPoint(rect.left() + 4, rect.top() + 4 + painter.fontMetrics().ascent()),
+                     caption);
+    painter.setClipping(false);
+}
+
+void DrawMenuItem(QPainter& painter, const QRect& rect, const QString& caption, bool selected) {
+    painter.fillRect(rect, selected ? winColor(15644046) : winColor(15391696));
+    if (selected) {
+        painter.setPen(QColor(128, 128, 128));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    }
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(rect.left() + 5, rect.top() + 3 + painter.fontMetrics().ascent()),
+                     caption);
+}
+
+int GetGridSelection(TXDBGrid* grid, const QString& fieldName, QStringList* list) {
+    if (!grid || !list || fieldName.isEmpty() || fieldName == QLatin1String("0"))
+        return -2;
+    list->clear();
+    const QList<int> selected = grid->SelectedRecNos();
+    if (selected.isEmpty())
+        return 0;
+    if (!grid->HasField(fieldName))
+        return -3;
+    for (int recNo : selected)
+        *list << grid->FieldText(recNo, fieldName);
+    grid->SetRecNo(selected.last());
+    return 1;
+}
+
+QString GridSelectionInList(TXDBGrid* grid, const QString& fieldName) {
+    if (!grid)
+        return QString();
+    QStringList values;
+    if (GetGridSelection(grid, fieldName, &values) <= 0) {
+        values.clear();
+        if (grid->RecordCount() == 0 || grid->RecNo() == 0)
+            return QString();
+        values << grid->FieldText(fieldName);
+    }
+    // Keys are numbers and go as they are; anything else goes as a text literal, so
+    // that no value read from the rows changes what the statement does.
+    for (QString& v : values) {
+        if (!isNumber(v))
+            v = QLatin1Char('\'') + EscapeQuotes(v) + QLatin1Char('\'');
+    }
+    return QLatin1Char(' ') + fieldName + QStringLiteral(" in ( ") + values.join(QLatin1Char(',')) +
+           QStringLiteral(" ) ");
+}
+
+QString GridSelectionText(TXDBGrid* grid, const QString& fieldName) {
+    QStringList values;
+    if (GetGridSelection(grid, fieldName, &values) <= 0)
+        return QString();
+    for (QString& v : values) {
+        if (v.contains(QLatin1Char(' ')) || v.contains(QLatin1Char(',')) ||
+            v.contains(QLatin1Char('"'))) {
+            v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            v = QLatin1Char('"') + v + QLatin1Char('"');
+        }
+    }
+    return values.join(QLatin1Char(','));
+}
+
+void GridSelectAll(TXDBGrid* grid) {
+    if (!grid)
+        return;
+    KeepRow keep(grid);
+    grid->SelectAllRecords();
+}
+
+void GridInvertSelection(TXDBGrid* grid) {
+    if (!grid)
+        return;
+    KeepRow keep(grid);
+    grid->InvertSelection();
+}
+
+void GridSelectionKeyUp(int key, Qt::KeyboardModifiers modifiers, TXDBGrid* grid) {
+    if (!(modifiers & Qt::ControlModifier))
+        return;
+    if (key == Qt::Key_A)
+        GridSelectAll(grid);
+    else if (key == Qt::Key_R)
+        GridInvertSelection(grid);
+}
+
+void GridShiftClick(TXDBGrid* grid, Qt::KeyboardModifiers modifiers) {
+    if (!grid)
+        return;
+    Anchor& a = anchor();
+    if ((modifiers & Qt::ShiftModifier) && a.grid == grid) {
+        GridSelectRange(grid, a.recNo, grid->RecNo());
+        return;
+    }
+    a.grid = grid;
+    a.recNo = grid->RecNo();
+}
+
+void SwapInts(int& a, int& b) {
+    const int t = a;
+    a = b;
+    b = t;
+}
+
+void GridSelectRange(TXDBGrid* grid, int a, int b) {
+    if (!grid || a == b)
+        return;
+    if (b < a)
+        SwapInts(a, b);
+    grid->DisableControls();
+    grid->SelectRecordRange(a, std::min(b, grid->RecordCount()));
+    grid->SetRecNo(b);
+    grid->EnableControls();
+}
+
+QString GridRowText(TXDBGrid* grid) {
+    QString text;
+    if (!grid)
+        return text;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const QString value = grid->FieldText(grid->ColumnFieldName(i));
+        if (!value.trimmed().isEmpty())
+            text += grid->ColumnTitle(i) + QStringLiteral(": ") + value + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+int GridColumnIndex(TXDBGrid* grid, const QString& fieldName) {
+    return grid ? grid->ColumnIndex(fieldName) : -1;
+}
+
+void ApplyColumnTitles(const TStringMap* params, TXDBGrid* grid) {
+    if (!grid)
+        return;
+    TStringMap titles;
+    ExtractPrefixed(params, &titles, QStringLiteral("_@CHANGETITLE#"));
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const QString title = PeekMapValue(&titles, grid->ColumnFieldName(i).toUpper());
+        if (!title.isEmpty())
+            grid->SetColumnTitle(i, title);
+    }
+}
+
+void ApplyHiddenColumns(const TStringMap* params, TXDBGrid* grid) {
+    if (!grid)
+        return;
+    TStringMap hidden;
+    ExtractPrefixed(params, &hidden, QStringLiteral("_@HIDEFIELD#"));
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        if (!PeekMapValue(&hidden, grid->ColumnFieldName(i).toUpper()).isEmpty())
+            grid->SetColumnVisible(i, false);
+    }
+}
+
+void ApplyGridParams(const TStringMap* params, TXDBGrid* grid) {
+    ApplyColumnTitles(params, grid);
+    ApplyHiddenColumns(params, grid);
+}
+
+int SetExtraFieldTitles(TXDBGrid* grid) {
+    if (!grid)
+        return 1;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const QString name = grid->ColumnFieldName(i).toUpper();
+        if (name.contains(QLatin1String("DOD_")))
+            grid->SetColumnTitle(i, ExtraFieldName(name));
+    }
+    return 1;
+}
+
+double SumGridColumn(TXDBGrid* grid, const QString& fieldName) {
+    if (!grid || grid->RecordCount() == 0)
+        return 0;
+    double sum = 0;
+    for (int recNo = 1; recNo <= grid->RecordCount(); ++recNo) {
+        double value = 0;
+        if (platform::db::parseNumber(grid->FieldText(recNo, fieldName), value))
+            sum += value;
+    }
+    return sum;
+}
+
+int FillDetailsLabels(QStringList& labels, TXDBGrid* grid) {
+    labels.clear();
+    if (!grid)
+        return 1;
+    for (const QString& field : grid->GridModel()->result().names) {
+        QStringList titles;
+        for (int i = 0; i < grid->ColumnCount(); ++i) {
+            if (grid->ColumnFieldName(i) == field)
+                titles << grid->ColumnTitle(i);
+        }
+        if (titles.isEmpty())
+            labels << QStringLiteral("##") + field;
+        else
+            labels << titles;
+    }
+    return 1;
+}
+
+void RemoveSearchField(QComboBox* combo, const QString& fieldName) {
+    if (!combo)
+        return;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i).toString().compare(fieldName, Qt::CaseInsensitive) == 0) {
+            combo->removeItem(i);
+            return;
+        }
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,66 @@
+#include "maintenance/MaintenanceServices.h"
+
+#include <QFileInfo>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/UpgradeHook.h"
+#include "core/uConst.h"
+#include "maintenance/ufrAktualizator.h"
+#include "maintenance/ufrBackuper.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace maintenance {
+
+namespace {
+const QString kSafetyCopyName = QStringLiteral("maszyny_kopia.mdb");
+}  // namespace
+
+bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion) {
+    TfrBackuper backuper;
+    const QString database = core::ProgramPath(core::DatabaseFile);
+    const QString copy = TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")) +
+                         QLatin1Char('/') + kSafetyCopyName;
+    if (backuper.ZipFiles(database, copy, false) != 0) {
+        core::ShowAlert(2, QStringLiteral("Nie można dokonać konwersji bazy!"),
+                        QStringLiteral("Nie można wykonać kopii bazy danych przed aktualizacją: ") +
+                            backuper.LastError());
+        return false;
+    }
+
+    bool upgraded = false;
+    {
+        TfrAktualizator upgrader;
+        upgraded = upgrader.Upgrade(fromVersion, toVersion);
+    }
+    if (upgraded)
+        return true;
+
+    // The connection is closed while its file is replaced, and opened again on the copy.
+    if (core::DMMaszyny != nullptr)
+        core::DMMaszyny->DataModuleDestroy();
+    if (backuper.UnzipFiles(copy, QFileInfo(database).absolutePath(), false,
+                            QFileInfo(database).fileName()) != 0) {
+        core::ShowAlert(2, QStringLiteral("Nie można przywrócić bazy danych!"),
+                        QStringLiteral("Kopia '%1': %2").arg(copy, backuper.LastError()));
+    }
+    if (core::DMMaszyny != nullptr)
+        core::DMMaszyny->DataModuleCreate();
+    return false;
+}
+
+void ShowBackupWindow(QWidget* owner) {
+    TfrBackuper window(owner);
+    frBackuper = &window;
+    platform::ui::ShowModal(&window);
+    frBackuper = nullptr;
+}
+
+void RegisterMaintenance() {
+    core::setDatabaseUpgradeHook(&UpgradeWithSafetyCopy);
+    core::TShellServices& services = core::ShellServices();
+    services.BackupWindow = [](core::TStringMap&, QWidget* owner) { ShowBackupWindow(owner); };
+}
+
+}  // namespace maintenance

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What the settings and maintenance subsystem lends the application core; the program's
+// entry point calls RegisterMaintenance once at start-up.
+namespace maintenance {
+
+// Installs the database upgrade of the start-up version check (core::UpgradeHook.h) and
+// the backup window of the main menu.
+void RegisterMaintenance();
+
+// The start-up upgrade: packs "db/maszyny.mdb" into "maszyny_kopia.mdb" in the backup
+// folder, upgrades the database from fromVersion to toVersion and, when the upgrade fails,
+// puts the copy back over the database file. When the copy cannot be made, the upgrade
+// does not run (so no older copy is ever put back): an error box and false. Answers
+// whether the database is at toVersion; reports its failures.
+bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion);
+
+// "Kopie zapasowe": the backup window, shown modally over owner.
+void ShowBackupWindow(QWidget* owner);
+
+}  // namespace maintenance

@@ -1,0 +1,151 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/NewDatabase.h"
+#include "core/UpgradeHook.h"
+#include "maintenance/ufrAktualizator.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestHome.h"
+
+namespace maintenancetest {
+
+struct Alert {
+    int kind;
+    QString text;
+    QString details;
+};
+
+// One row of the upgrade table.
+struct Step {
+    int version;
+    int order;
+    QString statement;
+    QString heading;
+};
+
+// A program folder with a new database at the current version, the data module connected
+// to it, and the messages it shows recorded.
+class MaintenanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
+        core::setAlertHook([this](int kind, const QString& text, const QString& details) {
+            alerts.push_back({kind, text, details});
+            return 1;
+        });
+        core::setErrorBoxHook(
+            [this](const QString& caption, const QString& text) { messages << caption + text; });
+        core::setTerminateHook([this] { ++terminations; });
+        core::CreateNewDatabase(databasePath(), QStringLiteral("Haslo.123"));
+        dm = std::make_unique<core::TDMMaszyny>();
+        core::DMMaszyny = dm.get();
+        dm->DataModuleCreate();
+    }
+
+    void TearDown() override {
+        dm.reset();
+        core::DMMaszyny = nullptr;
+        core::setSimpleMessageHook(nullptr);
+        core::setAlertHook(nullptr);
+        core::setErrorBoxHook(nullptr);
+        core::setTerminateHook(nullptr);
+        core::setDatabaseUpgradeHook(nullptr);
+        maintenance::SetIssueItemPatch(nullptr);
+    }
+
+    QString databasePath() const { return home.file(QStringLiteral("db/maszyny.mdb")); }
+
+    platform::db::Connection& db() { return dm->ADOConnection; }
+    void exec(const QString& sql) { db().execute(sql); }
+    qint64 insert(const QString& sql) {
+        db().execute(sql);
+        return db().lastInsertId();
+    }
+    // The text form of the first column of every row.
+    QStringList column(const QString& sql) {
+        platform::db::Query q(&db());
+        q.setSql(sql);
+        q.open();
+        QStringList values;
+        for (; !q.eof(); q.next())
+            values << q.text(0);
+        return values;
+    }
+    // Every row, its columns' text forms joined by "|".
+    QStringList rows(const QString& sql) {
+        platform::db::Query q(&db());
+        q.setSql(sql);
+        q.open();
+        QStringList values;
+        for (; !q.eof(); q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                fields << q.text(i);
+            values << fields.join(QLatin1Char('|'));
+        }
+        return values;
+    }
+    QString one(const QString& sql) {
+        const QStringList values = column(sql);
+        return values.isEmpty() ? QStringLiteral("<no row>") : values.first();
+    }
+
+    QString storedVersion() {
+        return one(
+            QStringLiteral("select wartosc_opcji from opcje where nazwa_opcji = 'db_wersja'"));
+    }
+    void setStoredVersion(const QString& version) {
+        exec(QStringLiteral("update opcje set wartosc_opcji = '%1' where nazwa_opcji = 'db_wersja'")
+                 .arg(version));
+    }
+
+    // Writes "data/zelmupg.mdb" holding the steps.
+    void writeUpgradeDatabase(const std::vector<Step>& steps) {
+        const QString path = home.file(QStringLiteral("data/zelmupg.mdb"));
+        QFile::remove(path);
+        platform::db::Connection upg;
+        upg.open(path, true);
+        QString script = QStringLiteral(
+            "CREATE TABLE skrypty (id INTEGER PRIMARY KEY AUTOINCREMENT, wersja INTEGER, "
+            "kolejnosc INTEGER, zapytanie TEXT, naglowek TEXT);\n");
+        for (const Step& step : steps) {
+            script +=
+                QStringLiteral(
+                    "INSERT INTO skrypty (wersja, kolejnosc, zapytanie, naglowek) "
+                    "VALUES (%1, %2, '%3', '%4');\n")
+                    .arg(step.version)
+                    .arg(step.order)
+                    .arg(QString(step.statement).replace(QLatin1Char('\''), QStringLiteral("''")),
+                         QString(step.heading).replace(QLatin1Char('\''), QStringLiteral("''")));
+        }
+        upg.executeScript(script);
+        upg.close();
+    }
+
+    // The step of a version that writes the version number.
+    static Step stamp(int version, int order) {
+        return {version, order,
+                QStringLiteral("UPDATE opcje SET wartosc_opcji = '%1' WHERE nazwa_opcji = "
+                               "'db_wersja'")
+                    .arg(version),
+                QStringLiteral("Wersja %1").arg(version)};
+    }
+
+    zelmtest::TestHome home;
+    std::unique_ptr<core::TDMMaszyny> dm;
+    QStringList messages;
+    std::vector<Alert> alerts;
+    int terminations = 0;
+};
+
+}  // namespace maintenancetest

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class TXEdit;
+
+namespace platform::files {
+class TIniFile;
+}
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace maintenance {
+
+// The backup window "Kopia zapasowa": packs a database file of the data folder "db" into
+// a zip archive "<file>_yyyy-mm-dd_hh-mm-ss.bak" in the backup folder, keeps a description
+// of each archive in "Backup.inf" there, lists, deletes and restores the archives and
+// lets the user choose the backup folder. Its packing and unpacking also serve the safety
+// copy of the start-up upgrade, which uses the window without showing it.
+class TfrBackuper : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrBackuper(QWidget* owner = nullptr);
+    ~TfrBackuper() override;
+
+    // The folder named by key of section [zelm] of "data/zelm.ini"; the program folder's
+    // "backup" (without a closing "/") when the key is missing or names no folder.
+    static QString ReadDirSetting(const QString& key);
+    static bool WriteDirSetting(const QString& key, const QString& value);
+
+    // Packs the file into a new archive at archivePath (level 9), with the copy window
+    // when showProgress. A database is packed as a consistent image of its last committed
+    // state, taken through SQLite's online backup, never as the file under a running
+    // transaction. 0 when packed; otherwise -1 and LastError() tells why.
+    int ZipFiles(const QString& fileSpec, const QString& archivePath, bool showProgress);
+    // Writes the entry expectedFile of the archive into targetFolder, replacing the file
+    // there only once it was read in full; nothing else of the archive is written, and an
+    // archive with an entry name leaving the folder is refused. 0, or -1 and LastError().
+    int UnzipFiles(const QString& archivePath, const QString& targetFolder, bool showProgress,
+                   const QString& expectedFile);
+    QString LastError() const { return m_lastError; }
+    // How long packing a database waits while another connection writes it (10 s).
+    void setLockTimeout(int milliseconds) { m_lockTimeoutMs = milliseconds; }
+
+    // The window's actions.
+    void MakeBackup();
+    void RestoreBackup();
+    void DeleteBackup();
+    void ChangeDescription();
+    void ChangeBackupDir();
+
+    QString BackupDir() const { return m_backupDir; }
+    QString DataDir() const { return m_dataDir; }
+    // Full paths of the chosen data file and archive; empty when none is chosen.
+    QString SelectedDataFile() const;
+    QString SelectedArchive() const;
+    // The default description of a new archive: "Kopia z dnia " + today.
+    static QString DefaultDescription();
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void flPlikiDanychChange();
+    void flPlikiArchiwumChange();
+    void sbWykonajKopieClick();
+    void sbPrzywrocClick();
+    void sbUsunClick();
+    void sbZmienOpisClick();
+    void sbWskazKatalogClick();
+    void sbOKClick();
+    void ZipProgressDetails(int percent);
+
+    QLabel* lblHeader;
+    TXEdit* xedBackupDir;
+    platform::ui::TFlatButton* sbWskazKatalog;
+    QListWidget* flPlikiDanych;
+    QListWidget* flPlikiArchiwum;
+    QLabel* laDescription;
+    QLineEdit* edOpis;
+    platform::ui::TFlatButton* sbWykonajKopie;
+    platform::ui::TFlatButton* sbUsun;
+    platform::ui::TFlatButton* sbZmienOpis;
+    platform::ui::TFlatButton* sbPrzywroc;
+    platform::ui::TFlatButton* sbOK;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Refills the archive list with the archives of the chosen data file.
+    void refreshArchives();
+    void refreshDataFiles();
+    void openDescriptions();
+
+    QString m_mask = QStringLiteral("*.mdb");
+    QString m_backupDir;
+    QString m_dataDir;
+    QString m_lastError;
+    int m_lockTimeoutMs = 10000;
+    std::unique_ptr<platform::files::TIniFile> m_descriptions;
+};
+
+// The global of the window opened from the main menu.
+extern TfrBackuper* frBackuper;
+
+}  // namespace maintenance

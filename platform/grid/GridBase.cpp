@@ -1,0 +1,614 @@
+#include "platform/grid/GridBase.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/grid/GridHeader.h"
+
+namespace platform::grid {
+
+namespace {
+
+QString& layoutFilePath() {
+    static QString path;
+    return path;
+}
+
+}  // namespace
+
+// Hands the painting of every cell to the grid.
+class TGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TGridDelegate(TGridBase* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        m_grid->paintCell(painter, option, index);
+    }
+
+private:
+    TGridBase* m_grid;
+};
+
+void TGridBase::SetLayoutFile(const QString& path) {
+    layoutFilePath() = path;
+}
+
+QString TGridBase::LayoutFile() {
+    return layoutFilePath();
+}
+
+TGridBase::TGridBase(QWidget* parent)
+    : QTableView(parent), m_model(new TGridModel(this)), m_header(new TGridHeader(this)) {
+    setHorizontalHeader(m_header);
+    setModel(m_model);
+    m_header->setSectionsMovable(true);
+    m_header->setStretchLastSection(false);
+    m_header->setMinimumSectionSize(4);
+    m_header->setDefaultSectionSize(64);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(4);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setItemDelegate(new TGridDelegate(this));
+    m_color = palette().color(QPalette::Base);
+    m_colorFocused = m_color;
+    m_colorUnfocused = m_color;
+    m_selectionColor = palette().color(QPalette::Highlight);
+    m_selectionTextColor = palette().color(QPalette::HighlightedText);
+    connect(m_model, &TGridModel::rowsRebuilding, this, &TGridBase::saveState);
+    connect(m_model, &TGridModel::rowsRebuilt, this, &TGridBase::restoreState);
+}
+
+TGridBase::~TGridBase() = default;
+
+void TGridBase::SetResult(db::ResultSet result, const QString& sql) {
+    SetResult(std::make_shared<const db::ResultSet>(std::move(result)), sql);
+}
+
+void TGridBase::SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql) {
+    m_keepStateOnRebuild = false;
+    m_model->setResult(std::move(result), sql);
+    m_keepStateOnRebuild = true;
+}
+
+void TGridBase::SetQuery(const db::Query& query) {
+    SetResult(query.isActive() ? query.data() : db::ResultSet(), query.sql());
+}
+
+void TGridBase::ClearResult() {
+    SetResult(nullptr, QString());
+}
+
+QString TGridBase::Sql() const {
+    return m_model->sql();
+}
+
+int TGridBase::ColumnCount() const {
+    return m_model->columnCount();
+}
+
+int TGridBase::AddColumn(const QString& fieldName, const QString& title, int width) {
+    const int logical = m_model->addColumn(fieldName, title);
+    if (width >= 0)
+        setColumnWidth(logical, width);
+    return ColumnPlace(logical);
+}
+
+void TGridBase::ClearColumns() {
+    m_model->clearColumns();
+    m_hiddenWidths.clear();
+}
+
+int TGridBase::LogicalColumn(int index) const {
+    if (index < 0 || index >= ColumnCount())
+        return -1;
+    return m_header->logicalIndex(index);
+}
+
+int TGridBase::ColumnPlace(int logicalColumn) const {
+    if (logicalColumn < 0 || logicalColumn >= ColumnCount())
+        return -1;
+    return m_header->visualIndex(logicalColumn);
+}
+
+int TGridBase::ColumnIndex(const QString& fieldName) const {
+    for (int i = 0; i < ColumnCount(); ++i) {
+        if (ColumnFieldName(i).compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TGridBase::ColumnFieldName(int index) const {
+    return m_model->columnFieldName(LogicalColumn(index));
+}
+
+void TGridBase::SetColumnFieldName(int index, const QString& fieldName) {
+    m_model->setColumnFieldName(LogicalColumn(index), fieldName);
+}
+
+QString TGridBase::ColumnTitle(int index) const {
+    return m_model->columnTitle(LogicalColumn(index));
+}
+
+void TGridBase::SetColumnTitle(int index, const QString& title) {
+    m_model->setColumnTitle(LogicalColumn(index), title);
+}
+
+int TGridBase::ColumnWidth(int index) const {
+    const int logical = LogicalColumn(index);
+    if (logical < 0)
+        return 0;
+    // A hidden column keeps the width it had, for when it is shown again.
+    if (m_header->isSectionHidden(logical))
+        return m_hiddenWidths.value(logical, m_header->defaultSectionSize());
+    return m_header->sectionSize(logical);
+}
+
+void TGridBase::SetColumnWidth(int index, int width) {
+    const int logical = LogicalColumn(index);
+    if (logical < 0)
+        return;
+    width = std::max(width, 0);
+    if (m_header->isSectionHidden(logical)) {
+        m_hiddenWidths.insert(logical, width);
+        return;
+    }
+    m_header->resizeSection(logical, width);
+}
+
+bool TGridBase::ColumnVisible(int index) const {
+    const int logical = LogicalColumn(index);
+    return logical >= 0 && !m_header->isSectionHidden(logical);
+}
+
+void TGridBase::SetColumnVisible(int index, bool visible) {
+    const int logical = LogicalColumn(index);
+    if (logical < 0 || m_header->isSectionHidden(logical) == !visible)
+        return;
+    if (!visible) {
+        m_hiddenWidths.insert(logical, m_header->sectionSize(logical));
+        m_header->setSectionHidden(logical, true);
+    } else {
+        m_header->setSectionHidden(logical, false);
+        m_header->resizeSection(logical,
+                                m_hiddenWidths.value(logical, m_header->defaultSectionSize()));
+        m_hiddenWidths.remove(logical);
+    }
+    emit ColumnsChanged();
+}
+
+void TGridBase::MoveColumn(int from, int to) {
+    if (from < 0 || to < 0 || from >= ColumnCount() || to >= ColumnCount() || from == to)
+        return;
+    m_header->moveSection(from, to);
+}
+
+int TGridBase::RecordCount() const {
+    return m_model->dataRowCount();
+}
+
+int TGridBase::CurrentSourceRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? m_model->sourceRow(current.row()) : -1;
+}
+
+int TGridBase::RecNoOfRow(int row) const {
+    const int source = m_model->sourceRow(row);
+    return source < 0 ? 0 : m_model->orderPosition(source) + 1;
+}
+
+int TGridBase::RowOfRecNo(int recNo) const {
+    if (recNo < 1 || recNo > RecordCount())
+        return -1;
+    return m_model->rowOfSource(m_model->orderedRows()[recNo - 1]);
+}
+
+int TGridBase::RecNo() const {
+    const int source = CurrentSourceRow();
+    return source < 0 ? 0 : m_model->orderPosition(source) + 1;
+}
+
+void TGridBase::SetRecNo(int recNo) {
+    if (RecordCount() == 0)
+        return;
+    recNo = std::clamp(recNo, 1, RecordCount());
+    int row = RowOfRecNo(recNo);
+    if (row < 0) {
+        // The row lies in a collapsed group.
+        m_model->setAllGroupsExpanded(true);
+        row = RowOfRecNo(recNo);
+    }
+    if (row < 0)
+        return;
+    const int column = std::max(0, LogicalColumn(0));
+    selectionModel()->setCurrentIndex(
+        m_model->index(row, column),
+        m_multiSelect ? QItemSelectionModel::NoUpdate
+                      : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(m_model->index(row, column));
+}
+
+bool TGridBase::HasField(const QString& fieldName) const {
+    return m_model->fieldIndex(fieldName) >= 0;
+}
+
+QString TGridBase::FieldText(const QString& fieldName) const {
+    return m_model->sourceText(CurrentSourceRow(), m_model->fieldIndex(fieldName));
+}
+
+QString TGridBase::FieldText(int recNo, const QString& fieldName) const {
+    if (recNo < 1 || recNo > RecordCount())
+        return QString();
+    return m_model->sourceText(m_model->orderedRows()[recNo - 1], m_model->fieldIndex(fieldName));
+}
+
+QVariant TGridBase::FieldValue(int recNo, const QString& fieldName) const {
+    if (recNo < 1 || recNo > RecordCount())
+        return QVariant();
+    return m_model->sourceValue(m_model->orderedRows()[recNo - 1], m_model->fieldIndex(fieldName));
+}
+
+db::ColumnKind TGridBase::FieldKind(const QString& fieldName) const {
+    return m_model->fieldKind(m_model->fieldIndex(fieldName));
+}
+
+bool TGridBase::Locate(const QString& fieldName, const QString& text, bool caseInsensitive) {
+    const int field = m_model->fieldIndex(fieldName);
+    if (field < 0)
+        return false;
+    const auto& order = m_model->orderedRows();
+    const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (m_model->sourceText(order[i], field).compare(text, cs) == 0) {
+            SetRecNo(static_cast<int>(i) + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TGridBase::SetMultiSelect(bool on) {
+    m_multiSelect = on;
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                        : QAbstractItemView::SingleSelection);
+    // The list of selected rows starts empty; one row at a time selects the current one.
+    if (on)
+        selectionModel()->clearSelection();
+    else if (currentIndex().isValid())
+        selectionModel()->select(currentIndex(),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+QList<int> TGridBase::SelectedSourceRows() const {
+    QList<int> rows;
+    if (!m_multiSelect)
+        return rows;
+    std::vector<char> seen(m_model->sourceRowCount(), 0);
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const int source = m_model->sourceRow(row);
+            if (source >= 0 && !seen[source]) {
+                seen[source] = 1;
+                rows << source;
+            }
+        }
+    }
+    return rows;
+}
+
+QList<int> TGridBase::SelectedRecNos() const {
+    QList<int> recNos;
+    for (int source : SelectedSourceRows())
+        recNos << m_model->orderPosition(source) + 1;
+    std::sort(recNos.begin(), recNos.end());
+    return recNos;
+}
+
+int TGridBase::SelectedCount() const {
+    return SelectedSourceRows().size();
+}
+
+bool TGridBase::IsRecordSelected(int recNo) const {
+    const int row = RowOfRecNo(recNo);
+    return m_multiSelect && row >= 0 && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+QItemSelection TGridBase::selectionOfRows(const QList<int>& rows) const {
+    QItemSelection selection;
+    const int lastColumn = m_model->columnCount() - 1;
+    if (lastColumn < 0)
+        return selection;
+    int start = -1;
+    int end = -1;
+    for (int row : rows) {
+        if (row < 0)
+            continue;
+        if (start >= 0 && row == end + 1) {
+            end = row;
+            continue;
+        }
+        if (start >= 0)
+            selection.append(
+                QItemSelectionRange(m_model->index(start, 0), m_model->index(end, lastColumn)));
+        start = end = row;
+    }
+    if (start >= 0)
+        selection.append(
+            QItemSelectionRange(m_model->index(start, 0), m_model->index(end, lastColumn)));
+    return selection;
+}
+
+void TGridBase::SelectRecord(int recNo, bool selected) {
+    const int row = RowOfRecNo(recNo);
+    if (!m_multiSelect || row < 0)
+        return;
+    selectionModel()->select(selectionOfRows({row}), selected ? QItemSelectionModel::Select
+                                                              : QItemSelectionModel::Deselect);
+}
+
+void TGridBase::SelectRecordRange(int first, int last) {
+    if (!m_multiSelect)
+        return;
+    if (last < first)
+        std::swap(first, last);
+    first = std::max(first, 1);
+    last = std::min(last, RecordCount());
+    QList<int> rows;
+    for (int recNo = first; recNo <= last; ++recNo)
+        rows << RowOfRecNo(recNo);
+    std::sort(rows.begin(), rows.end());
+    selectionModel()->select(selectionOfRows(rows), QItemSelectionModel::Select);
+}
+
+void TGridBase::SelectAllRecords() {
+    if (!m_multiSelect)
+        return;
+    QList<int> rows;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->rowKind(row) == RowKind::Data)
+            rows << row;
+    }
+    selectionModel()->select(selectionOfRows(rows), QItemSelectionModel::ClearAndSelect);
+}
+
+void TGridBase::InvertSelection() {
+    if (!m_multiSelect)
+        return;
+    std::vector<char> selected(m_model->rowCount(), 0);
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            selected[row] = 1;
+    }
+    QList<int> rows;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (!selected[row] && m_model->rowKind(row) == RowKind::Data)
+            rows << row;
+    }
+    const QItemSelection selection = selectionOfRows(rows);
+    if (selection.isEmpty())
+        selectionModel()->clearSelection();
+    else
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void TGridBase::ClearSelectedRecords() {
+    if (m_multiSelect)
+        selectionModel()->clearSelection();
+}
+
+void TGridBase::DisableControls() {
+    if (m_disableCount++ == 0)
+        setUpdatesEnabled(false);
+}
+
+void TGridBase::EnableControls() {
+    if (m_disableCount > 0 && --m_disableCount == 0)
+        setUpdatesEnabled(true);
+}
+
+void TGridBase::SetColor(const QColor& color) {
+    m_color = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+    viewport()->update();
+}
+
+QColor TGridBase::TitleColor() const {
+    return m_header->color();
+}
+
+void TGridBase::SetTitleColor(const QColor& color) {
+    m_header->setColor(color);
+}
+
+void TGridBase::SetSelectionColors(const QColor& background, const QColor& text) {
+    m_selectionColor = background;
+    m_selectionTextColor = text;
+    viewport()->update();
+}
+
+void TGridBase::SetZebra(const QColor& odd, const QColor& even) {
+    m_zebraOdd = odd;
+    m_zebraEven = even;
+    viewport()->update();
+}
+
+QColor TGridBase::rowBackground(int row) const {
+    if (m_zebraOdd.isValid() && m_zebraEven.isValid())
+        return row % 2 == 0 ? m_zebraOdd : m_zebraEven;
+    return m_color;
+}
+
+void TGridBase::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor background = rowBackground(index.row());
+    QColor text = palette().color(QPalette::Text);
+    if (selected) {
+        background = m_selectionColor;
+        text = m_selectionTextColor;
+    }
+    painter->fillRect(option.rect, background);
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid()) {
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled |
+                    (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        const QSize size = style()->sizeFromContents(QStyle::CT_CheckBox, &box, QSize(), this);
+        const int side = std::min({size.height(), option.rect.height() - 2, 13});
+        box.rect = QRect(option.rect.center().x() - side / 2, option.rect.center().y() - side / 2,
+                         side, side);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
+    } else {
+        const QString value = index.data(Qt::DisplayRole).toString();
+        if (!value.isEmpty()) {
+            const QRect r = option.rect.adjusted(2, 0, -2, 0);
+            const QVariant alignment = index.data(Qt::TextAlignmentRole);
+            painter->setPen(text);
+            painter->setFont(option.font);
+            painter->drawText(r,
+                              alignment.isValid() ? Qt::Alignment(alignment.toInt())
+                                                  : Qt::AlignLeft | Qt::AlignVCenter,
+                              option.fontMetrics.elidedText(value, Qt::ElideRight, r.width()));
+        }
+    }
+    // With several rows selectable the current row need not be selected: mark it.
+    if (m_multiSelect && currentIndex().isValid() && currentIndex().row() == index.row()) {
+        painter->setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
+        painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    }
+}
+
+void TGridBase::moveCurrentRow(int delta) {
+    const int rows = m_model->rowCount();
+    if (rows == 0)
+        return;
+    const int from = currentIndex().isValid() ? currentIndex().row() : -1;
+    const int row = std::clamp(from < 0 ? 0 : from + delta, 0, rows - 1);
+    const int column =
+        currentIndex().isValid() ? currentIndex().column() : std::max(0, LogicalColumn(0));
+    const QModelIndex target = m_model->index(row, column);
+    selectionModel()->setCurrentIndex(
+        target, m_multiSelect ? QItemSelectionModel::NoUpdate
+                              : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(target);
+}
+
+void TGridBase::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    moveCurrentRow(delta > 0 ? -1 : 1);
+    event->accept();
+}
+
+void TGridBase::putHint(const QString& text) {
+    if (!m_statusBar)
+        return;
+    // A bar with panels names its simple text "simpleText" and its panels "panel<n>".
+    auto* simple = m_statusBar->findChild<QLabel*>(QStringLiteral("simpleText"));
+    if (simple) {
+        if (!simple->isHidden()) {
+            simple->setText(text);
+        } else if (auto* panel =
+                       m_statusBar->findChild<QLabel*>(QStringLiteral("panel%1").arg(m_panelNr))) {
+            panel->setText(text);
+        }
+    } else if (text.isEmpty()) {
+        m_statusBar->clearMessage();
+    } else {
+        m_statusBar->showMessage(text);
+    }
+}
+
+void TGridBase::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (m_entered || event->reason() == Qt::ActiveWindowFocusReason)
+        return;
+    m_entered = true;
+    if (m_statusBar) {
+        putHint(m_xHint);
+        m_statusBar->setToolTip(m_xHint);
+    }
+    SetColor(m_colorFocused);
+    emit OnEnter();
+}
+
+void TGridBase::focusOutEvent(QFocusEvent* event) {
+    QTableView::focusOutEvent(event);
+    if (!m_entered || event->reason() == Qt::ActiveWindowFocusReason ||
+        event->reason() == Qt::PopupFocusReason)
+        return;
+    const QWidget* next = QApplication::focusWidget();
+    if (next && (next == this || isAncestorOf(next)))
+        return;
+    m_entered = false;
+    putHint(QString());
+    SetColor(m_colorUnfocused);
+    emit OnExit();
+}
+
+void TGridBase::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (verticalHeader()->isVisible())
+        verticalHeader()->viewport()->update();
+    if (m_multiSelect)
+        viewport()->update();
+    if (!m_rebuilding) {
+        const int source = CurrentSourceRow();
+        if (source != m_lastSourceRow) {
+            m_lastSourceRow = source;
+            emit RowChanged();
+        }
+    }
+}
+
+void TGridBase::saveState() {
+    m_rebuilding = true;
+    m_savedSelection = m_keepStateOnRebuild ? SelectedSourceRows() : QList<int>();
+    m_lastSourceRow = CurrentSourceRow();
+    m_savedCurrent = m_keepStateOnRebuild ? m_lastSourceRow : -1;
+}
+
+void TGridBase::restoreState() {
+    if (!m_savedSelection.isEmpty()) {
+        QList<int> rows;
+        for (int source : m_savedSelection)
+            rows << m_model->rowOfSource(source);
+        selectionModel()->select(selectionOfRows(rows), QItemSelectionModel::ClearAndSelect);
+    }
+    m_savedSelection.clear();
+    int row = m_savedCurrent >= 0 ? m_model->rowOfSource(m_savedCurrent) : -1;
+    if (row < 0 && m_model->rowCount() > 0)
+        row = 0;
+    if (row >= 0) {
+        const int column = std::max(0, LogicalColumn(0));
+        selectionModel()->setCurrentIndex(
+            m_model->index(row, column),
+            m_multiSelect ? QItemSelectionModel::NoUpdate
+                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (m_savedCurrent >= 0)
+            scrollTo(m_model->index(row, column));
+    }
+    m_rebuilding = false;
+    const int previous = m_lastSourceRow;
+    m_lastSourceRow = CurrentSourceRow();
+    if (!m_keepStateOnRebuild || m_lastSourceRow != previous)
+        emit RowChanged();
+}
+
+}  // namespace platform::grid

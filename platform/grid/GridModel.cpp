@@ -1,0 +1,880 @@
+#include "platform/grid/GridModel.h"
+
+#include <QSet>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/db/JetCollation.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/GridTexts.h"
+
+namespace platform::grid {
+
+namespace {
+
+const QChar kPathSeparator(0x1F);
+
+bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumberType(const QVariant& v) {
+    const int t = v.typeId();
+    return t == QMetaType::LongLong || t == QMetaType::Double || t == QMetaType::Int ||
+           t == QMetaType::Bool;
+}
+
+// Glob match of folded texts: '*' any run, '?' one character; backtracks to the last star.
+bool globMatch(const QString& value, const QString& pattern) {
+    int v = 0;
+    int p = 0;
+    int starP = -1;
+    int starV = 0;
+    while (v < value.size()) {
+        if (p < pattern.size() && (pattern[p] == QLatin1Char('?') || pattern[p] == value[v])) {
+            ++v;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+            starP = p++;
+            starV = v;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            v = ++starV;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
+}
+
+std::shared_ptr<const db::ResultSet> emptyResult() {
+    static const auto empty = std::make_shared<const db::ResultSet>();
+    return empty;
+}
+
+}  // namespace
+
+TFilterPattern::TFilterPattern(const QString& pattern)
+    : m_folded(pattern.toCaseFolded()),
+      m_wildcards(pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'))) {}
+
+bool TFilterPattern::matches(const QString& value) const {
+    if (m_folded.isEmpty())
+        return true;
+    const QString folded = value.toCaseFolded();
+    if (!m_wildcards)
+        return folded.startsWith(m_folded);
+    return globMatch(folded, m_folded);
+}
+
+TGridModel::TGridModel(QObject* parent) : QAbstractTableModel(parent), m_result(emptyResult()) {}
+
+TGridModel::~TGridModel() = default;
+
+void TGridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QString& sql) {
+    const bool hadColumns = !m_columns.isEmpty();
+    const QStringList oldNames = m_result->names;
+    m_result = result ? std::move(result) : emptyResult();
+    m_sql = sql;
+    m_ranks.assign(m_result->names.size(), {});
+    const bool autoChange = m_autoColumns && (!hadColumns || m_columnsAreAuto) &&
+                            (!hadColumns || oldNames != m_result->names);
+    if (autoChange) {
+        beginResetModel();
+        m_rows.clear();
+        m_rowOfSource.clear();
+        syncAutoColumns();
+        endResetModel();
+    }
+    resolveFields();
+    applyFilter();
+    applyOrder();
+    buildGroups();
+    buildRows();
+}
+
+void TGridModel::clearResult() {
+    setResult(nullptr, QString());
+}
+
+void TGridModel::syncAutoColumns() {
+    m_columns.clear();
+    for (const QString& name : m_result->names) {
+        Column c;
+        c.fieldName = name;
+        c.title = name;
+        m_columns.push_back(c);
+    }
+    m_columnsAreAuto = true;
+}
+
+int TGridModel::fieldIndex(const QString& name) const {
+    const QStringList& names = m_result->names;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+db::ColumnKind TGridModel::fieldKind(int field) const {
+    if (field < 0 || field >= static_cast<int>(m_result->kinds.size()))
+        return db::ColumnKind::Unknown;
+    return m_result->kinds[field];
+}
+
+QVariant TGridModel::sourceValue(int sourceRow, int field) const {
+    if (sourceRow < 0 || sourceRow >= sourceRowCount() || field < 0 || field >= fieldCount())
+        return QVariant();
+    const auto& row = m_result->rows[sourceRow];
+    return field < static_cast<int>(row.size()) ? row[field] : QVariant();
+}
+
+QString TGridModel::sourceText(int sourceRow, int field) const {
+    if (sourceRow < 0 || sourceRow >= sourceRowCount() || field < 0 || field >= fieldCount())
+        return QString();
+    const auto& row = m_result->rows[sourceRow];
+    if (field >= static_cast<int>(row.size()))
+        return QString();
+    return db::textForm(row[field], fieldKind(field));
+}
+
+void TGridModel::resolveFields() {
+    for (Column& c : m_columns)
+        c.field = fieldIndex(c.fieldName);
+    m_footerCache.clear();
+}
+
+int TGridModel::addColumn(const QString& fieldName, const QString& title) {
+    if (m_columnsAreAuto) {
+        beginResetModel();
+        m_columns.clear();
+        m_columnsAreAuto = false;
+        endResetModel();
+    }
+    const int index = m_columns.size();
+    beginInsertColumns(QModelIndex(), index, index);
+    Column c;
+    c.fieldName = fieldName;
+    c.title = title;
+    c.field = fieldIndex(fieldName);
+    m_columns.push_back(c);
+    endInsertColumns();
+    m_footerCache.clear();
+    return index;
+}
+
+void TGridModel::clearColumns() {
+    if (m_columns.isEmpty())
+        return;
+    beginRemoveColumns(QModelIndex(), 0, m_columns.size() - 1);
+    m_columns.clear();
+    m_columnsAreAuto = false;
+    endRemoveColumns();
+    m_footerCache.clear();
+}
+
+QString TGridModel::columnFieldName(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].fieldName : QString();
+}
+
+void TGridModel::setColumnFieldName(int column, const QString& fieldName) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].fieldName = fieldName;
+    m_columns[column].field = fieldIndex(fieldName);
+    m_columnsAreAuto = false;
+    m_footerCache.clear();
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+    emit summariesChanged();
+}
+
+int TGridModel::columnField(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].field : -1;
+}
+
+QString TGridModel::columnTitle(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].title : QString();
+}
+
+void TGridModel::setColumnTitle(int column, const QString& title) {
+    if (column < 0 || column >= m_columns.size() || m_columns[column].title == title)
+        return;
+    m_columns[column].title = title;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void TGridModel::setColumnTitleFont(int column, const std::optional<QFont>& font) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].titleFont = font;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+std::optional<QFont> TGridModel::columnTitleFont(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].titleFont : std::nullopt;
+}
+
+void TGridModel::setColumnTitleColor(int column, const QColor& color) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].titleColor = color;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QColor TGridModel::columnTitleColor(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].titleColor : QColor();
+}
+
+int TGridModel::columnOfField(const QString& fieldName) const {
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool TGridModel::isNumericField(int field) const {
+    const db::ColumnKind kind = fieldKind(field);
+    if (kind == db::ColumnKind::Number || kind == db::ColumnKind::Boolean)
+        return true;
+    if (kind != db::ColumnKind::Unknown)
+        return false;
+    // A computed column: numeric when every value it holds is a number.
+    bool any = false;
+    for (const auto& row : m_result->rows) {
+        if (field >= static_cast<int>(row.size()) || isNull(row[field]))
+            continue;
+        if (!isNumberType(row[field]))
+            return false;
+        any = true;
+    }
+    return any;
+}
+
+const std::vector<int>& TGridModel::ranks(int field) const {
+    std::vector<int>& cache = m_ranks[field];
+    const int n = sourceRowCount();
+    if (static_cast<int>(cache.size()) == n)
+        return cache;
+    cache.assign(n, 0);
+    if (n == 0)
+        return cache;
+    const auto value = [&](int r) -> const QVariant& {
+        static const QVariant none;
+        const auto& row = m_result->rows[r];
+        return field < static_cast<int>(row.size()) ? row[field] : none;
+    };
+    if (isNumericField(field)) {
+        std::vector<std::pair<double, int>> keys;
+        keys.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            const QVariant& v = value(r);
+            if (!isNull(v))
+                keys.emplace_back(fieldKind(field) == db::ColumnKind::Boolean
+                                      ? (db::jetTruth(v) ? -1.0 : 0.0)
+                                      : v.toDouble(),
+                                  r);
+        }
+        std::sort(keys.begin(), keys.end());
+        int rank = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (i == 0 || keys[i].first != keys[i - 1].first)
+                ++rank;
+            cache[keys[i].second] = rank;
+        }
+        return cache;
+    }
+    const bool isDate = fieldKind(field) == db::ColumnKind::Date;
+    // Distinct texts first: lists repeat their values, and each distinct text is
+    // compared by the collation only while the distinct ones are sorted.
+    QHash<QString, int> distinct;
+    std::vector<QString> texts;
+    std::vector<int> textOfRow(n, -1);
+    for (int r = 0; r < n; ++r) {
+        const QVariant& v = value(r);
+        if (isNull(v))
+            continue;
+        const QString text = isDate ? db::textForm(v, db::ColumnKind::Date) : v.toString();
+        auto it = distinct.constFind(text);
+        if (it == distinct.constEnd()) {
+            it = distinct.insert(text, static_cast<int>(texts.size()));
+            texts.push_back(text);
+        }
+        textOfRow[r] = it.value();
+    }
+    std::vector<int> order(texts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<int> textRank(texts.size(), 0);
+    if (isDate) {
+        // Stored dates are ISO texts: their binary order is their time order.
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return texts[a] < texts[b]; });
+        int rank = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i == 0 || texts[order[i]] != texts[order[i - 1]])
+                ++rank;
+            textRank[order[i]] = rank;
+        }
+    } else {
+        std::vector<QByteArray> utf8(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i)
+            utf8[i] = texts[i].toUtf8();
+        const auto compare = [&](int a, int b) {
+            return db::polishCompareUtf8(utf8[a].constData(), static_cast<int>(utf8[a].size()),
+                                         utf8[b].constData(), static_cast<int>(utf8[b].size()));
+        };
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+        int rank = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i == 0 || compare(order[i - 1], order[i]) != 0)
+                ++rank;
+            textRank[order[i]] = rank;
+        }
+    }
+    for (int r = 0; r < n; ++r)
+        cache[r] = textOfRow[r] < 0 ? 0 : textRank[textOfRow[r]];
+    return cache;
+}
+
+void TGridModel::applyFilter() {
+    const int n = sourceRowCount();
+    m_filtered.clear();
+    m_filtered.reserve(n);
+    struct Test {
+        int field;
+        TFilterPattern pattern;
+    };
+    std::vector<Test> tests;
+    if (m_filterActive) {
+        for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it)
+            tests.push_back({fieldIndex(it.key()), TFilterPattern(it.value())});
+    }
+    for (int r = 0; r < n; ++r) {
+        bool pass = true;
+        for (const Test& t : tests) {
+            if (!t.pattern.matches(sourceText(r, t.field))) {
+                pass = false;
+                break;
+            }
+        }
+        if (pass)
+            m_filtered.push_back(r);
+    }
+    m_footerCache.clear();
+}
+
+void TGridModel::applyOrder() {
+    m_order = m_filtered;
+    m_positionOfSource.clear();
+    struct Key {
+        const std::vector<int>* ranks;
+        bool ascending;
+    };
+    std::vector<Key> keys;
+    for (const auto* list : {&m_groupKeys, &m_sortKeys}) {
+        for (const TGridSortKey& k : *list) {
+            const int field = fieldIndex(k.fieldName);
+            if (field >= 0)
+                keys.push_back({&ranks(field), k.ascending});
+        }
+    }
+    if (keys.empty())
+        return;
+    std::stable_sort(m_order.begin(), m_order.end(), [&keys](int a, int b) {
+        for (const Key& k : keys) {
+            const int ra = (*k.ranks)[a];
+            const int rb = (*k.ranks)[b];
+            if (ra != rb)
+                return k.ascending ? ra < rb : ra > rb;
+        }
+        return false;
+    });
+}
+
+void TGridModel::buildGroups() {
+    m_groups.clear();
+    m_topGroups.clear();
+    if (m_groupKeys.isEmpty() || m_order.empty())
+        return;
+    buildGroupsAt(0, 0, static_cast<int>(m_order.size()) - 1, QString(), m_topGroups);
+}
+
+void TGridModel::buildGroupsAt(int level, int first, int last, const QString& parentPath,
+                               std::vector<int>& out) {
+    const int field = fieldIndex(m_groupKeys[level].fieldName);
+    const std::vector<int>* r = field >= 0 ? &ranks(field) : nullptr;
+    int i = first;
+    while (i <= last) {
+        int j = i;
+        if (r) {
+            const int rank = (*r)[m_order[i]];
+            while (j + 1 <= last && (*r)[m_order[j + 1]] == rank)
+                ++j;
+        } else {
+            j = last;
+        }
+        Group g;
+        g.level = level;
+        g.first = i;
+        g.last = j;
+        g.valueText = sourceText(m_order[i], field);
+        g.path = parentPath + kPathSeparator + g.valueText.toCaseFolded();
+        const int index = static_cast<int>(m_groups.size());
+        m_groups.push_back(g);
+        out.push_back(index);
+        if (level + 1 < m_groupKeys.size()) {
+            std::vector<int> children;
+            buildGroupsAt(level + 1, i, j, m_groups[index].path, children);
+            m_groups[index].children = std::move(children);
+        }
+        i = j + 1;
+    }
+}
+
+bool TGridModel::groupExpanded(const Group& group) const {
+    return m_defaultExpanded != m_toggledGroups.contains(group.path);
+}
+
+void TGridModel::appendGroupRows(int g, std::vector<int>& rows) const {
+    const Group& group = m_groups[g];
+    rows.push_back(-1 - 2 * g);
+    const bool expanded = groupExpanded(group);
+    if (expanded) {
+        if (group.children.empty()) {
+            for (int p = group.first; p <= group.last; ++p)
+                rows.push_back(m_order[p]);
+        } else {
+            for (int child : group.children)
+                appendGroupRows(child, rows);
+        }
+    }
+    if (m_groupFooterMode == GroupFooterMode::Always ||
+        (m_groupFooterMode == GroupFooterMode::WhenExpanded && expanded))
+        rows.push_back(-2 - 2 * g);
+}
+
+void TGridModel::buildRows() {
+    std::vector<int> rows;
+    if (m_groupKeys.isEmpty()) {
+        rows = m_order;
+    } else {
+        rows.reserve(m_order.size() + m_groups.size() * 2);
+        for (int g : m_topGroups)
+            appendGroupRows(g, rows);
+    }
+    emitRebuild(std::move(rows));
+}
+
+void TGridModel::emitRebuild(std::vector<int>&& rows) {
+    emit rowsRebuilding();
+    if (!m_rows.empty()) {
+        beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_rows.size()) - 1);
+        m_rows.clear();
+        endRemoveRows();
+    }
+    m_rowOfSource.clear();
+    if (!rows.empty()) {
+        beginInsertRows(QModelIndex(), 0, static_cast<int>(rows.size()) - 1);
+        m_rows = std::move(rows);
+        endInsertRows();
+    }
+    emit rowsRebuilt();
+    emit summariesChanged();
+}
+
+RowKind TGridModel::rowKind(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[row] >= 0)
+        return RowKind::Data;
+    return ((-1 - m_rows[row]) % 2 == 0) ? RowKind::Group : RowKind::GroupFooter;
+}
+
+int TGridModel::sourceRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+        return -1;
+    return m_rows[row] >= 0 ? m_rows[row] : -1;
+}
+
+int TGridModel::rowOfSource(int sourceRow) const {
+    if (sourceRow < 0 || sourceRow >= sourceRowCount())
+        return -1;
+    if (static_cast<int>(m_rowOfSource.size()) != sourceRowCount()) {
+        m_rowOfSource.assign(sourceRowCount(), -1);
+        for (size_t i = 0; i < m_rows.size(); ++i) {
+            if (m_rows[i] >= 0)
+                m_rowOfSource[m_rows[i]] = static_cast<int>(i);
+        }
+    }
+    return m_rowOfSource[sourceRow];
+}
+
+int TGridModel::orderPosition(int sourceRow) const {
+    if (sourceRow < 0 || sourceRow >= sourceRowCount())
+        return -1;
+    if (static_cast<int>(m_positionOfSource.size()) != sourceRowCount()) {
+        m_positionOfSource.assign(sourceRowCount(), -1);
+        for (size_t i = 0; i < m_order.size(); ++i)
+            m_positionOfSource[m_order[i]] = static_cast<int>(i);
+    }
+    return m_positionOfSource[sourceRow];
+}
+
+void TGridModel::setSortKeys(const QVector<TGridSortKey>& keys) {
+    m_sortKeys = keys;
+    applyOrder();
+    buildGroups();
+    buildRows();
+}
+
+void TGridModel::setFilter(const QString& fieldName, const QString& pattern) {
+    const QString key = fieldName.toUpper();
+    if (pattern.isEmpty()) {
+        if (!m_filters.contains(key))
+            return;
+        m_filters.remove(key);
+        m_filterNames.remove(key);
+    } else {
+        if (m_filters.value(key) == pattern)
+            return;
+        m_filters.insert(key, pattern);
+        m_filterNames.insert(key, fieldName);
+    }
+    applyFilter();
+    applyOrder();
+    buildGroups();
+    buildRows();
+}
+
+QString TGridModel::filter(const QString& fieldName) const {
+    return m_filters.value(fieldName.toUpper());
+}
+
+QMap<QString, QString> TGridModel::filters() const {
+    QMap<QString, QString> result;
+    for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it)
+        result.insert(m_filterNames.value(it.key()), it.value());
+    return result;
+}
+
+void TGridModel::clearFilters() {
+    if (m_filters.isEmpty())
+        return;
+    m_filters.clear();
+    m_filterNames.clear();
+    applyFilter();
+    applyOrder();
+    buildGroups();
+    buildRows();
+}
+
+void TGridModel::setFilterActive(bool active) {
+    if (m_filterActive == active)
+        return;
+    m_filterActive = active;
+    applyFilter();
+    applyOrder();
+    buildGroups();
+    buildRows();
+}
+
+void TGridModel::setGroupKeys(const QVector<TGridSortKey>& keys) {
+    m_groupKeys = keys;
+    m_toggledGroups.clear();
+    applyOrder();
+    buildGroups();
+    buildRows();
+}
+
+const TGridModel::Group* TGridModel::groupOfRow(int row) const {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[row] >= 0)
+        return nullptr;
+    const size_t g = static_cast<size_t>((-1 - m_rows[row]) / 2);
+    return g < m_groups.size() ? &m_groups[g] : nullptr;
+}
+
+int TGridModel::groupLevel(int row) const {
+    const Group* g = groupOfRow(row);
+    return g ? g->level : -1;
+}
+
+QString TGridModel::groupText(int row) const {
+    const Group* g = groupOfRow(row);
+    if (!g)
+        return QString();
+    const QString& field = m_groupKeys[g->level].fieldName;
+    const int column = columnOfField(field);
+    QString title = column >= 0 ? m_columns[column].title : field;
+    if (title.endsWith(QLatin1Char('+')) || title.endsWith(QLatin1Char('-')))
+        title.chop(2);
+    return title + QStringLiteral(" : ") + g->valueText;
+}
+
+int TGridModel::groupRecordCount(int row) const {
+    const Group* g = groupOfRow(row);
+    return g ? g->last - g->first + 1 : 0;
+}
+
+std::pair<int, int> TGridModel::groupRange(int row) const {
+    const Group* g = groupOfRow(row);
+    return g ? std::make_pair(g->first, g->last) : std::make_pair(0, -1);
+}
+
+bool TGridModel::isGroupExpanded(int row) const {
+    const Group* g = groupOfRow(row);
+    return g && groupExpanded(*g);
+}
+
+void TGridModel::setGroupExpanded(int row, bool expanded) {
+    const Group* g = groupOfRow(row);
+    if (!g || groupExpanded(*g) == expanded)
+        return;
+    if (m_toggledGroups.contains(g->path))
+        m_toggledGroups.remove(g->path);
+    else
+        m_toggledGroups.insert(g->path);
+    buildRows();
+}
+
+void TGridModel::setAllGroupsExpanded(bool expanded) {
+    m_defaultExpanded = expanded;
+    m_toggledGroups.clear();
+    buildRows();
+}
+
+void TGridModel::setGroupFooterMode(GroupFooterMode mode) {
+    if (m_groupFooterMode == mode)
+        return;
+    m_groupFooterMode = mode;
+    buildRows();
+}
+
+void TGridModel::setFooterSummaries(const QVector<TGridSummary>& summaries) {
+    m_footerSummaries = summaries;
+    m_footerCache.clear();
+    emit summariesChanged();
+}
+
+void TGridModel::setGroupSummaries(const QVector<TGridSummary>& summaries) {
+    m_groupSummaries = summaries;
+    for (Group& g : m_groups)
+        g.summaryTexts.clear();
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+std::optional<double> TGridModel::numberAt(int sourceRow, int field) const {
+    const QVariant v = sourceValue(sourceRow, field);
+    if (isNull(v))
+        return std::nullopt;
+    if (fieldKind(field) == db::ColumnKind::Boolean)
+        return db::jetTruth(v) ? -1.0 : 0.0;
+    if (isNumberType(v))
+        return v.toDouble();
+    double number = 0;
+    if (db::parseNumber(db::textForm(v, fieldKind(field)), number))
+        return number;
+    return std::nullopt;
+}
+
+QVariant TGridModel::summaryValue(const TGridSummary& summary, int first, int last) const {
+    const int field = fieldIndex(summary.fieldName);
+    first = std::max(first, 0);
+    last = std::min(last, dataRowCount() - 1);
+    switch (summary.kind) {
+        case SummaryKind::None:
+            return QVariant();
+        case SummaryKind::Count:
+            return std::max(0, last - first + 1);
+        case SummaryKind::Sum:
+        case SummaryKind::Average: {
+            double sum = 0;
+            int count = 0;
+            for (int p = first; p <= last; ++p) {
+                if (const auto n = numberAt(m_order[p], field)) {
+                    sum += *n;
+                    ++count;
+                }
+            }
+            if (summary.kind == SummaryKind::Sum)
+                return sum;
+            return count > 0 ? QVariant(sum / count) : QVariant();
+        }
+        case SummaryKind::Min:
+        case SummaryKind::Max: {
+            if (field < 0)
+                return QVariant();
+            const std::vector<int>& r = ranks(field);
+            int best = -1;
+            for (int p = first; p <= last; ++p) {
+                const int row = m_order[p];
+                if (r[row] == 0)
+                    continue;
+                if (best < 0 ||
+                    (summary.kind == SummaryKind::Min ? r[row] < r[best] : r[row] > r[best]))
+                    best = row;
+            }
+            return best < 0 ? QVariant() : sourceValue(best, field);
+        }
+    }
+    return QVariant();
+}
+
+QString TGridModel::formatNumber(double value, int decimals) const {
+    if (decimals < 0)
+        return db::formatNumber(value);
+    QString text = QString::number(value, 'f', decimals);
+    text.replace(QLatin1Char('.'), db::decimalSeparator());
+    return text;
+}
+
+QString TGridModel::summaryText(const TGridSummary& summary, int first, int last) const {
+    const QVariant v = summaryValue(summary, first, last);
+    const int field = fieldIndex(summary.fieldName);
+    QString prefix;
+    QString value;
+    switch (summary.kind) {
+        case SummaryKind::None:
+            return QString();
+        case SummaryKind::Count:
+            return texts::CountPrefix + QString::number(v.toInt());
+        case SummaryKind::Sum:
+            prefix = texts::SumPrefix;
+            break;
+        case SummaryKind::Average:
+            prefix = texts::AveragePrefix;
+            break;
+        case SummaryKind::Min:
+            prefix = texts::MinPrefix;
+            break;
+        case SummaryKind::Max:
+            prefix = texts::MaxPrefix;
+            break;
+    }
+    if (!v.isValid())
+        return prefix;
+    if (summary.kind == SummaryKind::Sum || summary.kind == SummaryKind::Average)
+        value = formatNumber(v.toDouble(), summary.decimals);
+    else if (isNumberType(v) && fieldKind(field) != db::ColumnKind::Date &&
+             fieldKind(field) != db::ColumnKind::Boolean)
+        value = formatNumber(v.toDouble(), summary.decimals);
+    else
+        value = db::textForm(v, fieldKind(field));
+    return prefix + value;
+}
+
+QString TGridModel::footerText(int column) const {
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    const auto cached = m_footerCache.constFind(column);
+    if (cached != m_footerCache.constEnd())
+        return cached.value();
+    QString text;
+    for (const TGridSummary& s : m_footerSummaries) {
+        if (s.fieldName.compare(m_columns[column].fieldName, Qt::CaseInsensitive) == 0) {
+            text = summaryText(s, 0, dataRowCount() - 1);
+            break;
+        }
+    }
+    m_footerCache.insert(column, text);
+    return text;
+}
+
+int TGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int TGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_columns.size();
+}
+
+QVariant TGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()) ||
+        index.column() >= m_columns.size())
+        return QVariant();
+    const int code = m_rows[index.row()];
+    const Column& column = m_columns[index.column()];
+    if (role == RowKindRole)
+        return static_cast<int>(rowKind(index.row()));
+    if (role == SourceRowRole)
+        return code >= 0 ? code : -1;
+    if (role == GroupLevelRole)
+        return groupLevel(index.row());
+    if (code >= 0) {
+        switch (role) {
+            case Qt::DisplayRole:
+                if (m_booleanChecks && fieldKind(column.field) == db::ColumnKind::Boolean)
+                    return QVariant();
+                return sourceText(code, column.field);
+            case Qt::CheckStateRole:
+                if (m_booleanChecks && fieldKind(column.field) == db::ColumnKind::Boolean)
+                    return db::jetTruth(sourceValue(code, column.field)) ? Qt::Checked
+                                                                         : Qt::Unchecked;
+                return QVariant();
+            case Qt::TextAlignmentRole:
+                if (fieldKind(column.field) == db::ColumnKind::Number)
+                    return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+                return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+            default:
+                return QVariant();
+        }
+    }
+    const Group* groupPtr = groupOfRow(index.row());
+    if (!groupPtr)
+        return QVariant();
+    const Group& group = *groupPtr;
+    if (rowKind(index.row()) == RowKind::Group) {
+        if (role == Qt::DisplayRole && index.column() == 0)
+            return groupText(index.row());
+        return QVariant();
+    }
+    // Group footer: the group summary of the column's field.
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (group.summaryTexts.size() != static_cast<size_t>(m_columns.size()))
+        group.summaryTexts.assign(m_columns.size(), std::nullopt);
+    auto& cached = group.summaryTexts[index.column()];
+    if (!cached) {
+        QString text;
+        for (const TGridSummary& s : m_groupSummaries) {
+            if (s.fieldName.compare(column.fieldName, Qt::CaseInsensitive) == 0) {
+                text = summaryText(s, group.first, group.last);
+                break;
+            }
+        }
+        cached = text;
+    }
+    return *cached;
+}
+
+QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical)
+        return QVariant();
+    if (section < 0 || section >= m_columns.size())
+        return QVariant();
+    const Column& c = m_columns[section];
+    switch (role) {
+        case Qt::DisplayRole:
+            return c.title;
+        case FieldNameRole:
+            return c.fieldName;
+        case Qt::FontRole:
+            return c.titleFont ? QVariant(*c.titleFont) : QVariant();
+        case Qt::BackgroundRole:
+            return c.titleColor.isValid() ? QVariant(c.titleColor) : QVariant();
+        default:
+            return QVariant();
+    }
+}
+
+Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+}  // namespace platform::grid

@@ -1,0 +1,254 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Connection.h"
+
+namespace platform::grid {
+
+enum class SummaryKind { None, Sum, Min, Max, Count, Average };
+
+// A summary of one field over a set of rows, shown in the footer or in group footers.
+// decimals -1 writes the number in its general form (no trailing zeros).
+struct TGridSummary {
+    QString fieldName;
+    SummaryKind kind = SummaryKind::None;
+    int decimals = -1;
+};
+
+// One key of an ordering: a field and its direction.
+struct TGridSortKey {
+    QString fieldName;
+    bool ascending = true;
+    bool operator==(const TGridSortKey& other) const {
+        return fieldName.compare(other.fieldName, Qt::CaseInsensitive) == 0 &&
+               ascending == other.ascending;
+    }
+};
+
+enum class RowKind { Data, Group, GroupFooter };
+enum class GroupFooterMode { Hidden, WhenExpanded, Always };
+
+// A filter-row pattern: letters compared without regard to case (Polish letters too),
+// "*" any run of characters, "?" one character. A pattern without wildcards matches the
+// values that begin with it; a pattern with wildcards must match the whole value.
+class TFilterPattern {
+public:
+    explicit TFilterPattern(const QString& pattern = QString());
+    bool isEmpty() const { return m_folded.isEmpty(); }
+    bool matches(const QString& value) const;
+
+private:
+    QString m_folded;
+    bool m_wildcards = false;
+};
+
+// The rows of one query result shown in a grid: columns bound to fields by name, rows
+// filtered, ordered (Polish order for texts, without regard to case) and grouped, with
+// summaries. Texts are computed when asked for; orderings are kept as index vectors, so
+// nothing is stored per row beyond the result itself and a few integers.
+//
+// Display rows are data rows, group rows and group footer rows; a data row's "source
+// row" is its index in the result. Rebuilding the rows (new result, filter, order,
+// grouping, expansion) emits rowsRebuilding() before the rows are removed and
+// rowsRebuilt() after the new ones are inserted, so that views keep their current row
+// and selection.
+class TGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Header: the column's field name (as TXComboBox::FillFromGrid reads it).
+    static constexpr int FieldNameRole = Qt::UserRole + 1;
+    // Rows: RowKind as int; the source row (-1 for group rows); the group level.
+    static constexpr int RowKindRole = Qt::UserRole + 2;
+    static constexpr int SourceRowRole = Qt::UserRole + 3;
+    static constexpr int GroupLevelRole = Qt::UserRole + 4;
+
+    explicit TGridModel(QObject* parent = nullptr);
+    ~TGridModel() override;
+
+    // The result.
+    void setResult(std::shared_ptr<const db::ResultSet> result, const QString& sql = QString());
+    void clearResult();
+    const db::ResultSet& result() const { return *m_result; }
+    const QString& sql() const { return m_sql; }
+    int fieldCount() const { return static_cast<int>(m_result->names.size()); }
+    // Field index found without regard to letter case; -1 when there is none.
+    int fieldIndex(const QString& name) const;
+    db::ColumnKind fieldKind(int field) const;
+    int sourceRowCount() const { return static_cast<int>(m_result->rows.size()); }
+    QVariant sourceValue(int sourceRow, int field) const;
+    QString sourceText(int sourceRow, int field) const;
+
+    // Columns. With autoColumns on (the default), a model that has no columns of its own
+    // shows one column per field of each result, titled with the field name.
+    int addColumn(const QString& fieldName, const QString& title);
+    void clearColumns();
+    void setAutoColumns(bool on) { m_autoColumns = on; }
+    bool autoColumns() const { return m_autoColumns; }
+    QString columnFieldName(int column) const;
+    void setColumnFieldName(int column, const QString& fieldName);
+    // Field index of the column's field in the result, -1 when it has none.
+    int columnField(int column) const;
+    QString columnTitle(int column) const;
+    void setColumnTitle(int column, const QString& title);
+    // Title font and background of one column; unset ones take the header's own.
+    void setColumnTitleFont(int column, const std::optional<QFont>& font);
+    std::optional<QFont> columnTitleFont(int column) const;
+    void setColumnTitleColor(int column, const QColor& color);
+    QColor columnTitleColor(int column) const;
+    // Index of the first column bound to the field (without regard to case), -1 if none.
+    int columnOfField(const QString& fieldName) const;
+
+    // Boolean fields shown as check marks (the newer grid) instead of "True"/"False".
+    void setBooleanChecks(bool on) { m_booleanChecks = on; }
+
+    // Rows.
+    RowKind rowKind(int row) const;
+    // Source row of a data row; -1 for other rows and rows out of range.
+    int sourceRow(int row) const;
+    // Display row of a source row; -1 when it is filtered out or in a collapsed group.
+    int rowOfSource(int sourceRow) const;
+    // The data rows that pass the filter, in display order (collapsed ones included).
+    const std::vector<int>& orderedRows() const { return m_order; }
+    int dataRowCount() const { return static_cast<int>(m_order.size()); }
+    // Position of a source row in orderedRows(), -1 when filtered out.
+    int orderPosition(int sourceRow) const;
+
+    // Ordering (after the group keys).
+    void setSortKeys(const QVector<TGridSortKey>& keys);
+    const QVector<TGridSortKey>& sortKeys() const { return m_sortKeys; }
+
+    // Filter row: one pattern per field; an empty pattern removes the field's filter.
+    void setFilter(const QString& fieldName, const QString& pattern);
+    QString filter(const QString& fieldName) const;
+    // Patterns by field name as first given, in field-name order.
+    QMap<QString, QString> filters() const;
+    void clearFilters();
+    // A filter can be switched off without forgetting it (the filter box's check box).
+    void setFilterActive(bool active);
+    bool filterActive() const { return m_filterActive; }
+
+    // Grouping: the group fields in level order, each with its direction.
+    void setGroupKeys(const QVector<TGridSortKey>& keys);
+    const QVector<TGridSortKey>& groupKeys() const { return m_groupKeys; }
+    int groupLevel(int row) const;
+    // "Title : value" of a group row (title of the field's column, else the field name).
+    QString groupText(int row) const;
+    // Data rows in the group of a group or group footer row.
+    int groupRecordCount(int row) const;
+    // Positions in orderedRows() covered by the group of a group or group footer row.
+    std::pair<int, int> groupRange(int row) const;
+    bool isGroupExpanded(int row) const;
+    void setGroupExpanded(int row, bool expanded);
+    void setAllGroupsExpanded(bool expanded);
+    void setGroupFooterMode(GroupFooterMode mode);
+    GroupFooterMode groupFooterMode() const { return m_groupFooterMode; }
+
+    // Summaries.
+    void setFooterSummaries(const QVector<TGridSummary>& summaries);
+    const QVector<TGridSummary>& footerSummaries() const { return m_footerSummaries; }
+    void setGroupSummaries(const QVector<TGridSummary>& summaries);
+    const QVector<TGridSummary>& groupSummaries() const { return m_groupSummaries; }
+    // Footer text of a column: its field's first footer summary over all filtered rows.
+    QString footerText(int column) const;
+    // The value of a summary over positions [first, last] of orderedRows(); an invalid
+    // variant when there is nothing to summarise (min of no rows).
+    QVariant summaryValue(const TGridSummary& summary, int first, int last) const;
+    // "Suma=12,5" and the like.
+    QString summaryText(const TGridSummary& summary, int first, int last) const;
+    // A field's value read as a number: numbers as they are, texts in the system's number
+    // format; empty when it is NULL or not a number.
+    std::optional<double> numberAt(int sourceRow, int field) const;
+
+    // QAbstractTableModel.
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void rowsRebuilding();
+    void rowsRebuilt();
+    // The footer's texts may have changed.
+    void summariesChanged();
+
+private:
+    struct Column {
+        QString fieldName;
+        QString title;
+        int field = -1;
+        std::optional<QFont> titleFont;
+        QColor titleColor;
+    };
+    struct Group {
+        int level = 0;
+        int first = 0;  // positions in m_order
+        int last = -1;
+        QString path;  // values of the group and its parents, for the expansion state
+        QString valueText;
+        std::vector<int> children;
+        mutable std::vector<std::optional<QString>> summaryTexts;
+    };
+
+    void resolveFields();
+    void syncAutoColumns();
+    // Rank of every source row's value of a field in the field's order (equal values,
+    // letter case ignored, share a rank; NULL ranks lowest).
+    const std::vector<int>& ranks(int field) const;
+    bool isNumericField(int field) const;
+    void applyFilter();
+    void applyOrder();
+    void buildGroups();
+    void buildGroupsAt(int level, int first, int last, const QString& parentPath,
+                       std::vector<int>& out);
+    void buildRows();
+    void emitRebuild(std::vector<int>&& rows);
+    bool groupExpanded(const Group& group) const;
+    const Group* groupOfRow(int row) const;
+    void appendGroupRows(int group, std::vector<int>& rows) const;
+    QString formatNumber(double value, int decimals) const;
+
+    std::shared_ptr<const db::ResultSet> m_result;
+    QString m_sql;
+    QVector<Column> m_columns;
+    bool m_autoColumns = true;
+    bool m_columnsAreAuto = false;
+    bool m_booleanChecks = false;
+
+    QVector<TGridSortKey> m_sortKeys;
+    QVector<TGridSortKey> m_groupKeys;
+    QMap<QString, QString> m_filters;      // upper-case field name -> pattern
+    QMap<QString, QString> m_filterNames;  // upper-case field name -> name as given
+    bool m_filterActive = true;
+
+    std::vector<int> m_filtered;                  // source rows passing the filter, in source order
+    std::vector<int> m_order;                     // the same, in display order
+    mutable std::vector<int> m_positionOfSource;  // built when asked
+    mutable std::vector<int> m_rowOfSource;       // built when asked
+    std::vector<Group> m_groups;
+    std::vector<int> m_topGroups;
+    // Display rows: >= 0 a source row; < 0 a group (-1 - 2g) or group footer (-2 - 2g).
+    std::vector<int> m_rows;
+    bool m_defaultExpanded = false;
+    QSet<QString> m_toggledGroups;
+    GroupFooterMode m_groupFooterMode = GroupFooterMode::Hidden;
+
+    QVector<TGridSummary> m_footerSummaries;
+    QVector<TGridSummary> m_groupSummaries;
+    mutable QHash<int, QString> m_footerCache;  // column -> text
+
+    mutable std::vector<std::vector<int>> m_ranks;  // by field, built when asked
+};
+
+}  // namespace platform::grid

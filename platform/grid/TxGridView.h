@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+
+#include "platform/grid/GridBase.h"
+
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace platform::grid {
+
+class TGroupByBox;
+class TFilterBox;
+class TFilterRow;
+class TGridFooter;
+
+// Colours and fonts of the newer grid (the program's style sheet for its table views).
+struct TGridViewStyles {
+    QColor oddRow;  // first, third, ... row
+    QColor evenRow;
+    QColor selection;
+    QColor selectionText;
+    QColor header;
+    QColor groupRow;
+    QColor groupFooter;
+    QColor groupByBox;
+    QColor indicator;
+    bool boldHeader = true;
+    bool boldFooter = true;
+};
+
+// The program's own style sheet: zebra rows, header, selection, group rows and footers.
+TGridViewStyles DefaultGridViewStyles();
+
+// What a stored layout holds beside the columns, their order, widths, visibility,
+// grouping and sorting.
+struct TGridStoreOptions {
+    bool filter = false;
+    bool summaries = false;
+};
+
+// The newer data grid (the list frames' table view): a filter row under the titles
+// (case-insensitive, "*" and "?" wildcards), a filter box over the grid while a filter is
+// set, grouping by columns with a group-by box (drag a title there, or the title's menu),
+// a footer and group footers with summaries (sum, count, min, max, average), automatic
+// column widths, quick column customisation (the corner button or the title menu), a
+// layout stored per view in an ini file, several rows selectable, and the values of one
+// column over the selected rows. A click on a title sorts by it (again: the other way;
+// Shift adds the column to the order; Ctrl removes it).
+class TxGridView : public TGridBase {
+    Q_OBJECT
+public:
+    explicit TxGridView(QWidget* parent = nullptr);
+    ~TxGridView() override;
+
+    // The view's section in layout files; the objectName when empty.
+    QString UniqueName() const;
+    void SetUniqueName(const QString& name) { m_uniqueName = name; }
+
+    // Parts of the view.
+    bool GroupByBoxVisible() const { return m_groupByBoxVisible; }
+    void SetGroupByBoxVisible(bool on);
+    bool FilterRowVisible() const { return m_filterRowVisible; }
+    void SetFilterRowVisible(bool on);
+    bool FooterVisible() const { return m_footerVisible; }
+    void SetFooterVisible(bool on);
+    GroupFooterMode GroupFooters() const;
+    void SetGroupFooters(GroupFooterMode mode);
+    bool FilterBoxVisible() const { return m_filterBoxVisible; }
+    void SetFilterBoxVisible(bool on);
+    bool IndicatorVisible() const;
+    void SetIndicatorVisible(bool on);
+    bool ColumnAutoWidth() const { return m_autoWidth; }
+    void SetColumnAutoWidth(bool on);
+    // The corner button and the "Dostosuj widok" title-menu item.
+    bool QuickCustomization() const { return m_quickCustomization; }
+    void SetQuickCustomization(bool on);
+    void SetStyles(const TGridViewStyles& styles);
+    const TGridViewStyles& Styles() const { return m_styles; }
+
+    // Sorting.
+    void SetSortKeys(const QVector<TGridSortKey>& keys);
+    QVector<TGridSortKey> SortKeys() const;
+    // A click on the title of the column at a place, with the keyboard modifiers.
+    void TitleClick(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // Filter row: the text typed under a column (applied at once).
+    void SetFilterText(const QString& fieldName, const QString& text);
+    QString FilterText(const QString& fieldName) const;
+    void ClearFilter();
+    bool FilterActive() const;
+    void SetFilterActive(bool active);
+    // The filter box's description of the active filter ("nazwa pasuje do 'ab*'").
+    QString FilterDescription() const;
+
+    // Grouping, by field names in level order.
+    void GroupBy(const QString& fieldName, int level = -1);
+    void Ungroup(const QString& fieldName);
+    void ClearGrouping();
+    QStringList GroupFields() const;
+    void FullExpand();
+    void FullCollapse();
+
+    // Summaries.
+    void SetFooterSummary(const QString& fieldName, SummaryKind kind, int decimals = -1);
+    void SetGroupSummary(const QString& fieldName, SummaryKind kind, int decimals = -1);
+    SummaryKind FooterSummary(const QString& fieldName) const;
+    // The footer's text under the column at a place.
+    QString FooterText(int column) const;
+
+    // Widths fitted to the contents of one column, or of all.
+    void BestFit(int column);
+    void BestFitAll();
+
+    // Text forms of a field in every selected data row, in the order of selection; empty
+    // when no column of the view shows the field.
+    QStringList SelectedValues(const QString& fieldName) const;
+
+    // The stored layout: columns (order, field, width, visibility), grouping and sorting,
+    // and with the options the filter and the footer summaries. Restoring applies what
+    // the section holds (filter and summaries too when stored), creates columns for
+    // stored fields the view lacks, and removes none; false when there is no section.
+    bool StoreToIniFile(const QString& path, const TGridStoreOptions& options = {});
+    bool RestoreFromIniFile(const QString& path);
+
+signals:
+    // A double click on a data row.
+    void OnDblClick();
+    // The view's layout changed through its own menus (grouping, parts shown).
+    void OptionsChanged();
+
+protected:
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) const override;
+    QColor rowBackground(int row) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TGroupByBox;
+    friend class TFilterBox;
+    friend class TFilterRow;
+    friend class TGridFooter;
+
+    void headerMenu(const QPoint& pos);
+    void footerMenu(int logical, const QPoint& globalPos);
+    void showColumnChooser(const QPoint& globalPos);
+    void fitAutoWidth();
+    void refreshBands();
+    void layoutBands();
+    int rowHeightHint() const;
+    int sortStateOf(int logical) const;
+    QRect groupGlyphRect(int row) const;
+
+    QString m_uniqueName;
+    TGridViewStyles m_styles;
+    TGroupByBox* m_groupByBox;
+    TFilterBox* m_filterBox;
+    TFilterRow* m_filterRow;
+    TGridFooter* m_footer;
+    QToolButton* m_cornerButton;
+    bool m_groupByBoxVisible = false;
+    bool m_filterRowVisible = false;
+    bool m_footerVisible = false;
+    bool m_filterBoxVisible = true;
+    bool m_autoWidth = false;
+    bool m_quickCustomization = true;
+    bool m_inGeometries = false;
+    bool m_geometriesAgain = false;
+    bool m_fitting = false;
+    QHash<int, int> m_autoBase;  // widths by model column while the widths are automatic
+    // A title being dragged towards the group-by box.
+    int m_pressedSection = -1;
+    QPoint m_pressPos;
+    bool m_overGroupBox = false;
+};
+
+}  // namespace platform::grid

@@ -1,0 +1,315 @@
+// The newer grid: the filter row and its box, grouping from the title menu, footer and
+// group footers, quick column customisation, automatic widths, the values of the
+// selected rows and the stored layout of a view.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include "platform/files/IniFile.h"
+#include "platform/grid/GridHeader.h"
+#include "platform/grid/GridTexts.h"
+#include "platform/grid/TxGridView.h"
+#include "platform/grid/tests/GridTestData.h"
+#include "tests/support/TestHome.h"
+
+namespace {
+
+using namespace platform::grid;
+
+class TxGridViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildColumns(view);
+        view.setObjectName(QStringLiteral("tvMain"));
+        view.SetUniqueName(QStringLiteral("TfmTestLst"));
+        view.SetResult(gridtest::machines());
+        view.resize(640, 360);
+        view.show();
+        QApplication::processEvents();
+    }
+
+    static void buildColumns(TxGridView& v) {
+        v.AddColumn(QStringLiteral("ID"), QStringLiteral("Id"), 30);
+        v.AddColumn(QStringLiteral("nazwa_mas"), QStringLiteral("Nazwa"), 120);
+        v.AddColumn(QStringLiteral("grupa_mas"), QStringLiteral("Grupa"), 90);
+        v.AddColumn(QStringLiteral("cena_mas"), QStringLiteral("Cena"), 60);
+        v.AddColumn(QStringLiteral("aktywna_mas"), QStringLiteral("Aktywna"), 50);
+    }
+
+    // Triggers the item of a popup menu that the view opened.
+    static void choose(QMenu* menu, const QString& text) {
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (a->text() == text) {
+                a->trigger();
+                menu->close();
+                return;
+            }
+        }
+        FAIL() << "no menu item " << text.toStdString();
+    }
+
+    QMenu* openedMenu(const QString& name) {
+        QApplication::processEvents();
+        return view.findChild<QMenu*>(name);
+    }
+
+    // Clicks the filter row under a column and types text there.
+    void typeInFilterRow(int place, const QString& text) {
+        auto* row = view.findChild<QWidget*>(QStringLiteral("FilterRow"));
+        ASSERT_TRUE(row && row->isVisible());
+        const int logical = view.LogicalColumn(place);
+        const int x = view.verticalHeader()->width() +
+                      view.horizontalHeader()->sectionViewportPosition(logical) + 5;
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 5), row->mapToGlobal(QPointF(x, 5)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(row, &press);
+        auto* editor = row->findChild<QLineEdit*>(QStringLiteral("FilterRowEditor"));
+        ASSERT_TRUE(editor && editor->isVisible());
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(editor, &key);
+        }
+    }
+
+    zelmtest::TestHome home;
+    TxGridView view;
+};
+
+TEST_F(TxGridViewTest, FilterRowFiltersAsTypedAndTheFilterBoxDescribesIt) {
+    auto* box = view.findChild<QWidget*>(QStringLiteral("FilterBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isVisible());
+    typeInFilterRow(2, QStringLiteral("pi"));
+    EXPECT_EQ(view.RecordCount(), 3);
+    EXPECT_EQ(view.FilterText(QStringLiteral("grupa_mas")), QStringLiteral("pi"));
+    typeInFilterRow(1, QStringLiteral("*NA"));
+    EXPECT_EQ(view.RecordCount(), 1);  // lina
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(view.FilterDescription(),
+              QStringLiteral("Grupa rozpoczyna się od 'pi' oraz Nazwa pasuje do '*NA'"));
+    view.SetFilterActive(false);
+    EXPECT_EQ(view.RecordCount(), 10);
+    view.SetFilterActive(true);
+    view.ClearFilter();
+    EXPECT_EQ(view.RecordCount(), 10);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(view.FilterDescription(), GridText("scxGridFilterIsEmpty"));
+}
+
+TEST_F(TxGridViewTest, TitleMenuGroupsAndTheGroupByBoxShowsIt) {
+    view.SetGroupByBoxVisible(true);
+    auto* header = view.horizontalHeader();
+    const QPoint onGroup(header->sectionViewportPosition(view.LogicalColumn(2)) + 5, 5);
+    emit header->customContextMenuRequested(onGroup);
+    choose(openedMenu(QStringLiteral("HeaderMenu")), texts::GroupByThisColumn);
+    EXPECT_EQ(view.GroupFields(), QStringList{QStringLiteral("grupa_mas")});
+    EXPECT_EQ(view.GridModel()->rowKind(0), RowKind::Group);
+    EXPECT_EQ(view.GridModel()->groupText(0), QStringLiteral("Grupa : Dźwigi"));
+    view.FullExpand();
+    EXPECT_EQ(view.RecordCount(), 10);
+    EXPECT_EQ(view.GridModel()->rowKind(1), RowKind::Data);
+
+    emit header->customContextMenuRequested(onGroup);
+    choose(openedMenu(QStringLiteral("HeaderMenu")), texts::Ungroup);
+    EXPECT_TRUE(view.GroupFields().isEmpty());
+}
+
+TEST_F(TxGridViewTest, TitleClicksSortShiftAddsControlRemoves) {
+    view.TitleClick(2);
+    view.TitleClick(1, Qt::ShiftModifier);
+    ASSERT_EQ(view.SortKeys().size(), 2);
+    EXPECT_EQ(view.FieldText(1, QStringLiteral("nazwa_mas")), QStringLiteral("Ąż"));
+    view.TitleClick(1, Qt::ShiftModifier);  // the added column the other way
+    EXPECT_EQ(view.FieldText(1, QStringLiteral("nazwa_mas")), QStringLiteral("żuraw"));
+    view.TitleClick(2, Qt::ControlModifier);
+    ASSERT_EQ(view.SortKeys().size(), 1);
+    EXPECT_FALSE(view.SortKeys()[0].ascending);
+    view.TitleClick(1);
+    view.TitleClick(1);
+    EXPECT_EQ(view.SortKeys(), (QVector<TGridSortKey>{{QStringLiteral("nazwa_mas"), false}}));
+}
+
+TEST_F(TxGridViewTest, FooterAndGroupFootersSummarise) {
+    view.SetFooterSummary(QStringLiteral("cena_mas"), SummaryKind::Sum, 2);
+    view.SetFooterSummary(QStringLiteral("nazwa_mas"), SummaryKind::Count);
+    EXPECT_EQ(view.FooterText(3), QStringLiteral("Suma=22552,25"));
+    EXPECT_EQ(view.FooterText(1), QStringLiteral("Ilość=10"));
+    view.SetFilterText(QStringLiteral("grupa_mas"), QStringLiteral("Dź"));
+    EXPECT_EQ(view.FooterText(3), QStringLiteral("Suma=6209,50"));
+    EXPECT_EQ(view.FooterText(1), QStringLiteral("Ilość=3"));
+
+    // The footer's menu changes the summary of its column.
+    auto* footer = view.findChild<QWidget*>(QStringLiteral("Footer"));
+    ASSERT_TRUE(footer && footer->isVisible());
+    const int x = view.verticalHeader()->width() +
+                  view.horizontalHeader()->sectionViewportPosition(view.LogicalColumn(3)) + 5;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, 5), footer->mapToGlobal(QPointF(x, 5)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(footer, &press);
+    choose(openedMenu(QStringLiteral("FooterMenu")), texts::SummaryMax);
+    EXPECT_EQ(view.FooterText(3), QStringLiteral("Max=5000"));
+
+    view.ClearFilter();
+    view.SetGroupSummary(QStringLiteral("cena_mas"), SummaryKind::Average, 1);
+    view.GroupBy(QStringLiteral("grupa_mas"));
+    ASSERT_EQ(view.GroupFooters(), GroupFooterMode::Always);
+    ASSERT_EQ(view.GridModel()->rowKind(1), RowKind::GroupFooter);
+    EXPECT_EQ(view.GridModel()->index(1, view.LogicalColumn(3)).data().toString(),
+              QStringLiteral("Średnia=2069,8"));
+}
+
+TEST_F(TxGridViewTest, SelectedValuesFollowTheSelectionAndSkipGroupRows) {
+    view.SelectRecord(4);
+    view.SelectRecord(2);
+    view.SelectRecord(9);
+    EXPECT_EQ(view.SelectedValues(QStringLiteral("NAZWA_MAS")),
+              (QStringList{"Ładowarka", "Zbiornik", "ala"}));
+    EXPECT_TRUE(view.SelectedValues(QStringLiteral("data_rej")).isEmpty());  // no column
+    view.GroupBy(QStringLiteral("grupa_mas"));
+    view.FullExpand();
+    view.SelectAllRecords();
+    EXPECT_EQ(view.SelectedValues(QStringLiteral("ID")).size(), 10);
+    view.ClearSelectedRecords();
+    EXPECT_TRUE(view.SelectedValues(QStringLiteral("ID")).isEmpty());
+}
+
+TEST_F(TxGridViewTest, QuickCustomizationHidesAndShowsColumns) {
+    auto* button = view.findChild<QToolButton*>(QStringLiteral("QuickCustomizationButton"));
+    ASSERT_TRUE(button && button->isVisible());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Dostosuj widok"));
+    button->click();
+    QMenu* menu = openedMenu(QStringLiteral("ColumnChooser"));
+    ASSERT_NE(menu, nullptr);
+    auto* list = menu->findChild<QListWidget*>(QStringLiteral("ColumnList"));
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Nazwa"));
+    list->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(view.ColumnVisible(1));
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(view.ColumnVisible(1));
+    EXPECT_EQ(view.ColumnWidth(1), 120);
+    menu->close();
+    view.SetQuickCustomization(false);
+    EXPECT_FALSE(button->isVisible());
+}
+
+TEST_F(TxGridViewTest, AutomaticWidthsFillTheView) {
+    view.SetColumnAutoWidth(true);
+    QApplication::processEvents();
+    const auto total = [&] {
+        int sum = 0;
+        for (int i = 0; i < view.ColumnCount(); ++i)
+            sum += view.ColumnVisible(i) ? view.ColumnWidth(i) : 0;
+        return sum;
+    };
+    EXPECT_EQ(total(), view.viewport()->width());
+    view.SetColumnVisible(2, false);
+    EXPECT_EQ(total(), view.viewport()->width());
+    view.resize(800, 360);
+    QApplication::processEvents();
+    EXPECT_EQ(total(), view.viewport()->width());
+    // The columns keep their proportions.
+    EXPECT_GT(view.ColumnWidth(1), 3 * view.ColumnWidth(0));
+}
+
+TEST_F(TxGridViewTest, WheelTowardsTheUserOrStillMovesToTheNextRow) {
+    view.SetRecNo(3);
+    QWheelEvent still(QPointF(10, 30), QPointF(10, 30), QPoint(), QPoint(0, 0), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.viewport(), &still);
+    EXPECT_EQ(view.RecNo(), 4);
+}
+
+TEST_F(TxGridViewTest, StoredLayoutRoundTrip) {
+    const QString path = home.file(QStringLiteral("data/gridy.ini"));
+    view.MoveColumn(3, 0);
+    view.SetColumnWidth(2, 99);
+    view.SetColumnVisible(4, false);
+    view.GroupBy(QStringLiteral("grupa_mas"));
+    view.TitleClick(view.ColumnIndex(QStringLiteral("nazwa_mas")));
+    view.TitleClick(view.ColumnIndex(QStringLiteral("nazwa_mas")));
+    view.SetFilterText(QStringLiteral("nazwa_mas"), QStringLiteral("*a*"));
+    view.SetFooterSummary(QStringLiteral("cena_mas"), SummaryKind::Sum);
+    ASSERT_TRUE(view.StoreToIniFile(path));
+
+    TxGridView other;
+    other.SetUniqueName(QStringLiteral("TfmTestLst"));
+    buildColumns(other);
+    other.SetResult(gridtest::machines());
+    EXPECT_FALSE(other.RestoreFromIniFile(home.file(QStringLiteral("data/brak.ini"))));
+    ASSERT_TRUE(other.RestoreFromIniFile(path));
+    QStringList fields;
+    for (int i = 0; i < other.ColumnCount(); ++i)
+        fields << other.ColumnFieldName(i);
+    EXPECT_EQ(fields, (QStringList{"cena_mas", "ID", "nazwa_mas", "grupa_mas", "aktywna_mas"}));
+    EXPECT_EQ(other.ColumnWidth(2), 99);
+    EXPECT_FALSE(other.ColumnVisible(4));
+    EXPECT_EQ(other.GroupFields(), QStringList{QStringLiteral("grupa_mas")});
+    EXPECT_EQ(other.SortKeys(), (QVector<TGridSortKey>{{QStringLiteral("nazwa_mas"), false}}));
+    // Neither the filter nor the summaries are stored unless asked for.
+    EXPECT_EQ(other.FilterText(QStringLiteral("nazwa_mas")), QString());
+    EXPECT_EQ(other.FooterSummary(QStringLiteral("cena_mas")), SummaryKind::None);
+
+    ASSERT_TRUE(view.StoreToIniFile(path, {true, true}));
+    TxGridView third;
+    third.SetUniqueName(QStringLiteral("TfmTestLst"));
+    third.AddColumn(QStringLiteral("ID"), QStringLiteral("Id"));  // fewer columns
+    third.SetResult(gridtest::machines());
+    ASSERT_TRUE(third.RestoreFromIniFile(path));
+    EXPECT_EQ(third.ColumnCount(), 5);  // stored columns are created
+    EXPECT_EQ(third.FilterText(QStringLiteral("nazwa_mas")), QStringLiteral("*a*"));
+    EXPECT_EQ(third.FooterSummary(QStringLiteral("cena_mas")), SummaryKind::Sum);
+    // Other views' sections are left alone.
+    platform::files::TIniFile ini(path);
+    ini.WriteString(QStringLiteral("TfmInnyLst"), QStringLiteral("ColumnCount"), "1");
+    ASSERT_TRUE(view.StoreToIniFile(path));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("TfmInnyLst")));
+}
+
+TEST_F(TxGridViewTest, EmptyViewSaysSo) {
+    view.SetResult(
+        platform::db::ResultSet{gridtest::machines().names, gridtest::machines().kinds, {}});
+    EXPECT_EQ(view.RecordCount(), 0);
+    EXPECT_EQ(GridText("scxGridNoDataInfoText"), QStringLiteral("Brak danych"));
+    EXPECT_EQ(GridText("scxGridGroupByBoxCaption"), QStringLiteral("Panel grupowania"));
+    EXPECT_EQ(GridText("scxGridFilterRowInfoText"), QStringLiteral("kliknij aby dodać filtr"));
+}
+
+}  // namespace
+
+namespace {
+
+void mouse(QWidget* target, QEvent::Type type, const QPoint& pos, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(pos), target->mapToGlobal(QPointF(pos)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                  Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+TEST_F(TxGridViewTest, ATitleDraggedOntoTheGroupByBoxGroupsWithoutMovingTheColumn) {
+    view.SetGroupByBoxVisible(true);
+    QApplication::processEvents();
+    QWidget* titles = view.horizontalHeader()->viewport();
+    auto* box = view.findChild<QWidget*>(QStringLiteral("GroupByBox"));
+    ASSERT_TRUE(box && box->isVisible());
+    const QPoint start(view.horizontalHeader()->sectionViewportPosition(view.LogicalColumn(2)) + 10,
+                       5);
+    const QPoint overBox = titles->mapFromGlobal(box->mapToGlobal(QPoint(20, box->height() / 2)));
+    mouse(titles, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(titles, QEvent::MouseMove, start + QPoint(30, 0), Qt::LeftButton);
+    mouse(titles, QEvent::MouseMove, overBox, Qt::LeftButton);
+    mouse(titles, QEvent::MouseButtonRelease, overBox, Qt::NoButton);
+    QApplication::processEvents();
+    EXPECT_EQ(view.GroupFields(), QStringList{QStringLiteral("grupa_mas")});
+    EXPECT_EQ(view.ColumnFieldName(2), QStringLiteral("grupa_mas"));
+}
+
+}  // namespace

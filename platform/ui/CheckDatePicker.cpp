@@ -1,0 +1,102 @@
+#include "platform/ui/CheckDatePicker.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+
+namespace platform::ui {
+
+TCheckDatePicker::TCheckDatePicker(QWidget* parent)
+    : QWidget(parent), m_check(new QCheckBox(this)), m_edit(new QDateTimeEdit(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_check);
+    layout->addWidget(m_edit, 1);
+    m_check->setChecked(true);
+    m_edit->setCalendarPopup(true);
+    m_edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_edit->setDateTime(QDateTime::currentDateTime());
+    m_value = m_edit->date();
+    setFocusProxy(m_edit);
+    setSizePolicy(m_edit->sizePolicy());
+    connect(m_check, &QCheckBox::toggled, this, &TCheckDatePicker::tickChanged);
+    connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, &TCheckDatePicker::emitIfChanged);
+}
+
+void TCheckDatePicker::setShowCheckBox(bool show) {
+    if (show == m_showCheckBox)
+        return;
+    m_showCheckBox = show;
+    m_check->setVisible(show);
+    m_edit->setEnabled(isChecked());
+    emitIfChanged();
+}
+
+void TCheckDatePicker::setChecked(bool checked) {
+    if (m_showCheckBox)
+        m_check->setChecked(checked);
+}
+
+bool TCheckDatePicker::isChecked() const {
+    return !m_showCheckBox || m_check->isChecked();
+}
+
+QDate TCheckDatePicker::date() const {
+    return isChecked() ? m_edit->date() : QDate();
+}
+
+QDateTime TCheckDatePicker::dateTime() const {
+    return isChecked() ? m_edit->dateTime() : QDateTime();
+}
+
+void TCheckDatePicker::setDate(const QDate& date) {
+    if (date.isValid()) {
+        m_edit->setDate(date);
+        setChecked(true);
+    } else {
+        setChecked(false);
+    }
+}
+
+void TCheckDatePicker::setDateTime(const QDateTime& dateTime) {
+    if (dateTime.isValid()) {
+        m_edit->setDateTime(dateTime);
+        setChecked(true);
+    } else {
+        setChecked(false);
+    }
+}
+
+QDate TCheckDatePicker::pickerDate() const {
+    return m_edit->date();
+}
+
+void TCheckDatePicker::setPickerDate(const QDate& date) {
+    if (date.isValid())
+        m_edit->setDate(date);
+}
+
+void TCheckDatePicker::setDisplayFormat(const QString& format) {
+    m_edit->setDisplayFormat(format);
+}
+
+QString TCheckDatePicker::displayFormat() const {
+    return m_edit->displayFormat();
+}
+
+void TCheckDatePicker::tickChanged() {
+    m_edit->setEnabled(isChecked());
+    emit checkedChanged(isChecked());
+    emitIfChanged();
+}
+
+void TCheckDatePicker::emitIfChanged() {
+    const QDate value = date();
+    if (value == m_value)
+        return;
+    m_value = value;
+    emit dateChanged(value);
+}
+
+}  // namespace platform::ui

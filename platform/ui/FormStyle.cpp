@@ -1,0 +1,62 @@
+#include "platform/ui/FormStyle.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QScreen>
+
+namespace platform::ui {
+
+QColor winColor(quint32 value) {
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+void setBackground(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        palette.setColor(QPalette::Active, role, color);
+        palette.setColor(QPalette::Inactive, role, color);
+    }
+    widget->setPalette(palette);
+}
+
+void centerWindow(QWidget* window, const QWidget* over) {
+    QRect area;
+    if (over != nullptr && over->isVisible()) {
+        area = over->window()->frameGeometry();
+    } else {
+        const QScreen* screen = window->screen();
+        if (screen == nullptr)
+            screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr)
+            return;
+        area = screen->availableGeometry();
+    }
+    const QSize size = window->frameGeometry().size();
+    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+bool handleOkCancelKeys(QKeyEvent* event, const std::function<void()>& ok,
+                        const std::function<void()>& cancel) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ok();
+            return true;
+        case Qt::Key_Escape:
+            cancel();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace platform::ui

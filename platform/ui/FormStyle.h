@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+#include <functional>
+
+class QKeyEvent;
+
+// Small helpers that give the program's forms the colours and placement of the original
+// platform.
+namespace platform::ui {
+
+// A colour value of the original platform (red in the lowest byte, blue in the third).
+QColor winColor(quint32 value);
+
+// Fills the widget's background with the colour (the widget paints it itself).
+void setBackground(QWidget* widget, const QColor& color);
+
+// Colour of the widget's texts (window, button and plain text roles).
+void setTextColor(QWidget* widget, const QColor& color);
+
+// Moves a top-level window so that it is centred over another window, or on its screen
+// when over is null or hidden.
+void centerWindow(QWidget* window, const QWidget* over = nullptr);
+
+// Enter (either key) runs ok and Esc runs cancel, as the program's dialogs answer them.
+// True when the key was one of them.
+bool handleOkCancelKeys(QKeyEvent* event, const std::function<void()>& ok,
+                        const std::function<void()>& cancel);
+
+}  // namespace platform::ui
