@@ -31,6 +31,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
+#include "platform/grid/GridBase.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/GradientPanel.h"
@@ -616,8 +617,9 @@ void TMainForm::PrepareWindow() {
     deleteCurrentModule();
     setWindowTitle(ProductName);
     zegarStatus->start();
-    GridLayoutPath = ProgramFolder() + GridLayoutsFile;
+    GridLayoutPath = ProgramPath(GridLayoutsFile);
     GridLayoutIni = std::make_unique<platform::files::TIniFile>(GridLayoutPath);
+    platform::grid::TGridBase::SetLayoutFile(GridLayoutPath);
     MachineDocumentsPath = ProgramFolder() + MachineDocumentsFolder;
     bpMenu->setButtonCaption(7, QStringLiteral("Deklaracja\nZgodności"));
     bpMenu->setButtonCaption(10, QStringLiteral("Rejestr\nRoboczogodzin"));

@@ -17,6 +17,7 @@
 #include "core/ufrCoNowego.h"
 #include "framework/controls/XEdit.h"
 #include "framework/controls/XStatusBar.h"
+#include "platform/grid/GridBase.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/SideButtonPanel.h"
 
@@ -400,7 +401,8 @@ TEST_F(MainFormTest, StatusBarClock) {
     EXPECT_EQ(form->status->PanelText(1), QStringLiteral("Użytkownik: ADMINISTRATOR"));
     EXPECT_EQ(form->status->PanelText(2), QStringLiteral("Ostatnio zalogowany: 2024-03-05"));
     EXPECT_EQ(form->windowTitle(), core::ProductName);
-    EXPECT_EQ(form->GridLayoutPath, home.path() + QStringLiteral("data//gridy.ini"));
+    EXPECT_EQ(form->GridLayoutPath, home.path() + QStringLiteral("data/gridy.ini"));
+    EXPECT_EQ(platform::grid::TGridBase::LayoutFile(), form->GridLayoutPath);
     EXPECT_EQ(form->MachineDocumentsPath, home.path() + QStringLiteral("docmas/"));
     EXPECT_EQ(form->bpMenu->buttonCaption(7), QStringLiteral("Deklaracja\nZgodności"));
     EXPECT_EQ(form->bpMenu->buttonCaption(10), QStringLiteral("Rejestr\nRoboczogodzin"));
