@@ -14,6 +14,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
+#include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
 #include "maintenance/MaintenanceServices.h"
 #include "platform/db/DbError.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
         // The subsystems register their module frames (core::RegisterModule) and the
         // lists and dialogs they lend the main window (core::ShellServices()) here.
         maintenance::RegisterMaintenance();
+        RegisterLoggedInUsersList();
 
         mainForm->show();
         if (terminating)

@@ -281,7 +281,7 @@ qint64 Connection::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-int Connection::beginTransaction() {
+int Connection::beginTransaction(bool immediate) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
@@ -289,7 +289,7 @@ int Connection::beginTransaction() {
         m_level = 0;
     }
     if (m_level == 0) {
-        run(QStringLiteral("BEGIN DEFERRED"));
+        run(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
     } else {
         run(QStringLiteral("SAVEPOINT zelm_%1").arg(m_level + 1));
     }

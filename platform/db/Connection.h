@@ -54,8 +54,11 @@ public:
     // The id of the row this connection inserted last.
     qint64 lastInsertId() const;
 
-    // Transactions: begin answers the new nesting level (1 for the outermost).
-    int beginTransaction();
+    // Transactions: begin answers the new nesting level (1 for the outermost). The
+    // outermost is DEFERRED (no lock until it reads or writes) unless immediate asks it to
+    // take the write lock at once, waiting for another workstation's writer rather than
+    // failing later when a read must turn into a write.
+    int beginTransaction(bool immediate = false);
     void commit();
     void rollback();
     int transactionLevel() const { return m_level; }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -230,6 +231,17 @@ TEST_F(ConnectionTest, AnOpenTransactionThatHasNotWrittenBlocksNoWriter) {
     db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('y')"));
     db.commit();
     EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("2"));
+}
+
+TEST_F(ConnectionTest, AnImmediateTransactionTakesTheWriteLockAtOnce) {
+    Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    sqlite3_busy_timeout(other.handle(), 50);
+    db.beginTransaction(true);
+    EXPECT_THROW(other.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")),
+                 DbError);
+    db.rollback();
+    EXPECT_NO_THROW(other.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")));
 }
 
 TEST_F(ConnectionTest, ErrorsCarryMessageAndStatement) {

@@ -1,0 +1,340 @@
+#include "framework/TxDataSet.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+
+#include "core/DMMaszynyUnit.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/GridBase.h"
+
+using platform::db::ResultSet;
+using platform::grid::TGridBase;
+
+namespace {
+
+// The named parameters (":name") of a statement, outside its text literals.
+QStringList parameterNames(const QString& sql) {
+    QStringList names;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(':') && i + 1 < sql.size() &&
+                   (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
+            int end = i + 1;
+            while (end < sql.size() &&
+                   (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
+                ++end;
+            names << sql.mid(i, end - i);
+            i = end - 1;
+        }
+    }
+    return names;
+}
+
+const std::shared_ptr<const ResultSet>& emptyResult() {
+    static const std::shared_ptr<const ResultSet> empty = std::make_shared<const ResultSet>();
+    return empty;
+}
+
+// Rows a dataset no longer shows are released once the event loop runs again, so that
+// freeing a long list does not delay showing the next one.
+void releaseLater(std::shared_ptr<const ResultSet> rows) {
+    if (!rows || rows.use_count() > 1 || rows->rows.empty() || !QCoreApplication::instance())
+        return;
+    QTimer::singleShot(0, QCoreApplication::instance(), [rows = std::move(rows)] {});
+}
+
+}  // namespace
+
+TxDataSet::TxDataSet(QObject* parent) : QObject(parent), m_result(emptyResult()) {}
+
+TxDataSet::~TxDataSet() = default;
+
+platform::db::Connection* TxDataSet::Connection() const {
+    if (m_connection)
+        return m_connection;
+    return core::DMMaszyny ? &core::DMMaszyny->ADOConnection : nullptr;
+}
+
+void TxDataSet::SetSql(const QString& sql) {
+    Close();
+    m_sql = sql;
+}
+
+void TxDataSet::SetParam(const QString& name, const QVariant& value) {
+    m_params.insert(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, value);
+}
+
+void TxDataSet::Open() {
+    platform::db::Connection* connection = Connection();
+    if (!connection)
+        throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych"), m_sql);
+    platform::db::Params params = m_params;
+    // Parameters are named without regard to letter case: a value replaces any other
+    // spelling of its name.
+    auto find = [&params](const QString& name) {
+        for (auto it = params.begin(); it != params.end(); ++it) {
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                return it;
+        }
+        return params.end();
+    };
+    // Parameters named after the master's fields take its current row's values; while the
+    // master has no current row (or is closed), every parameter not given is NULL.
+    if (m_master) {
+        const ResultSet& master = *m_master->m_result;
+        const int row = m_master->m_current;
+        for (int f = 0; f < master.names.size(); ++f) {
+            const QString name = QLatin1Char(':') + master.names[f];
+            const auto it = find(name);
+            if (it != params.end())
+                params.erase(it);
+            params.insert(name, row >= 0
+                                    ? master.rows[static_cast<size_t>(row)][static_cast<size_t>(f)]
+                                    : QVariant());
+        }
+        for (const QString& name : parameterNames(m_sql)) {
+            if (find(name) == params.end())
+                params.insert(name, QVariant());
+        }
+    }
+    ResultSet rows;
+    try {
+        rows = connection->select(m_sql, params);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    std::shared_ptr<const ResultSet> previous = std::move(m_result);
+    m_result = std::make_shared<const ResultSet>(std::move(rows));
+    m_active = true;
+    m_current = m_result->rows.empty() ? -1 : 0;
+    publish();
+    releaseLater(std::move(previous));
+    emit AfterOpen();
+    emit DataChanged();
+}
+
+void TxDataSet::Close() {
+    if (!m_active && m_result == emptyResult())
+        return;
+    m_active = false;
+    std::shared_ptr<const ResultSet> previous = std::move(m_result);
+    m_result = emptyResult();
+    m_current = -1;
+    publish();
+    releaseLater(std::move(previous));
+    emit AfterClose();
+    emit DataChanged();
+}
+
+void TxDataSet::publish() {
+    // The grids get the new rows; the first grid's first row becomes current.
+    m_syncing = true;
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid)
+            grid->SetResult(m_result, m_sql);
+    }
+    m_syncing = false;
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid) {
+            m_current = grid->CurrentSourceRow();
+            break;
+        }
+    }
+    setCurrent(m_current, nullptr);
+}
+
+void TxDataSet::SetMasterSource(TxDataSet* master) {
+    if (m_master == master)
+        return;
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    if (m_master)
+        connect(m_master, &TxDataSet::DataChanged, this, &TxDataSet::masterChanged);
+}
+
+void TxDataSet::masterChanged() {
+    // A closed detail stays closed, so hidden details do not run for every master row.
+    if (m_active)
+        Open();
+}
+
+void TxDataSet::AddGrid(TGridBase* grid) {
+    if (!grid || Grids().contains(grid))
+        return;
+    m_grids.append(grid);
+    connect(grid, &TGridBase::RowChanged, this, [this, grid] { gridRowChanged(grid); });
+    grid->SetResult(m_result, m_sql);
+    if (m_current >= 0) {
+        m_syncing = true;
+        grid->SetRecNo(grid->GridModel()->orderPosition(m_current) + 1);
+        m_syncing = false;
+    }
+}
+
+void TxDataSet::RemoveGrid(TGridBase* grid) {
+    for (int i = m_grids.size() - 1; i >= 0; --i) {
+        if (m_grids[i] == grid || !m_grids[i])
+            m_grids.removeAt(i);
+    }
+    if (grid) {
+        disconnect(grid, nullptr, this, nullptr);
+        grid->ClearResult();
+    }
+}
+
+QList<TGridBase*> TxDataSet::Grids() const {
+    QList<TGridBase*> grids;
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid)
+            grids << grid;
+    }
+    return grids;
+}
+
+void TxDataSet::gridRowChanged(TGridBase* grid) {
+    if (m_syncing)
+        return;
+    const int row = grid->CurrentSourceRow();
+    if (row < 0 || row == m_current)
+        return;
+    setCurrent(row, grid);
+}
+
+void TxDataSet::setCurrent(int row, TGridBase* except) {
+    const int previous = m_current;
+    m_current = row;
+    m_syncing = true;
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (!grid || grid == except || row < 0)
+            continue;
+        if (grid->CurrentSourceRow() != row) {
+            const int position = grid->GridModel()->orderPosition(row);
+            if (position >= 0)
+                grid->SetRecNo(position + 1);
+        }
+    }
+    m_syncing = false;
+    if (row != previous)
+        emit DataChanged();
+}
+
+int TxDataSet::FieldIndex(const QString& name) const {
+    const QStringList& names = m_result->names;
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+platform::db::ColumnKind TxDataSet::FieldKind(const QString& name) const {
+    const int field = FieldIndex(name);
+    return field < 0 ? platform::db::ColumnKind{} : m_result->kinds[static_cast<size_t>(field)];
+}
+
+QVariant TxDataSet::Value(int row, const QString& field) const {
+    const int f = FieldIndex(field);
+    if (f < 0 || row < 0 || row >= RecordCount())
+        return QVariant();
+    return m_result->rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
+}
+
+QString TxDataSet::Text(int row, const QString& field) const {
+    const int f = FieldIndex(field);
+    if (f < 0 || row < 0 || row >= RecordCount())
+        return QString();
+    return platform::db::textForm(m_result->rows[static_cast<size_t>(row)][static_cast<size_t>(f)],
+                                  m_result->kinds[static_cast<size_t>(f)]);
+}
+
+void TxDataSet::SetCurrentRow(int row) {
+    if (row < 0 || row >= RecordCount())
+        return;
+    setCurrent(row, nullptr);
+}
+
+int TxDataSet::RecNo() const {
+    if (m_current < 0)
+        return 0;
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid)
+            return grid->GridModel()->orderPosition(m_current) + 1;
+    }
+    return m_current + 1;
+}
+
+void TxDataSet::SetRecNo(int recNo) {
+    if (IsEmpty())
+        return;
+    recNo = std::clamp(recNo, 1, RecordCount());
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid) {
+            const auto& order = grid->GridModel()->orderedRows();
+            if (recNo <= static_cast<int>(order.size()))
+                SetCurrentRow(order[static_cast<size_t>(recNo - 1)]);
+            return;
+        }
+    }
+    SetCurrentRow(recNo - 1);
+}
+
+int TxDataSet::FieldAsInteger(const QString& field) const {
+    const QVariant value = FieldValue(field);
+    if (!value.isValid() || value.isNull())
+        return 0;
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok ? number : 0;
+}
+
+bool TxDataSet::Locate(const QString& field, const QString& text) {
+    const int f = FieldIndex(field);
+    if (f < 0)
+        return false;
+    const auto kind = m_result->kinds[static_cast<size_t>(f)];
+    auto matches = [&](int row) {
+        return platform::db::textForm(
+                   m_result->rows[static_cast<size_t>(row)][static_cast<size_t>(f)], kind) == text;
+    };
+    // In the order shown, so that the first match is the one the user sees first.
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (!grid)
+            continue;
+        for (int row : grid->GridModel()->orderedRows()) {
+            if (matches(row)) {
+                SetCurrentRow(row);
+                return true;
+            }
+        }
+        return false;
+    }
+    for (int row = 0; row < RecordCount(); ++row) {
+        if (matches(row)) {
+            SetCurrentRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+int TxDataSet::RecordToMap(core::TStringMap* map) const {
+    if (!map)
+        return 0;
+    map->clear();
+    if (m_current < 0)
+        return 0;
+    for (int f = 0; f < FieldCount(); ++f)
+        (*map)[m_result->names[f].toUpper()] = Text(m_current, m_result->names[f]);
+    return FieldCount();
+}

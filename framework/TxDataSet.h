@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+#include "core/TStringMap.h"
+#include "platform/db/Connection.h"
+
+namespace platform::grid {
+class TGridBase;
+}
+
+// The dataset of a list: the rows of one statement, read in full and shared (not copied)
+// with the grids that show them, and one current row that those grids, the detail panels
+// and the detail lists follow. It is also the list's data source: a detail list's dataset
+// takes a master (SetMasterSource), binds every parameter named after a master field
+// (":ID_MAS") to the master's current row, and runs again whenever the master's current
+// row changes, as long as it is open.
+//
+// Rows are addressed by their index in the result ("row", from 0, in the statement's
+// order); the record number (RecNo, from 1) counts in the order the first attached grid
+// shows, which is the statement's order unless that grid sorts or groups by itself.
+class TxDataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TxDataSet(QObject* parent = nullptr);
+    ~TxDataSet() override;
+
+    // The connection the statement runs on; the data module's when none is set.
+    void SetConnection(platform::db::Connection* connection) { m_connection = connection; }
+    platform::db::Connection* Connection() const;
+
+    // The statement (Jet dialect). Setting it closes the dataset.
+    void SetSql(const QString& sql);
+    const QString& Sql() const { return m_sql; }
+    // Named parameters given by the owner; a master's fields take precedence.
+    void SetParam(const QString& name, const QVariant& value);
+    void ClearParams() { m_params.clear(); }
+
+    // Runs the statement (again, when open) and makes the first row current. A failing
+    // statement throws DbError and leaves the dataset closed, with the statement kept.
+    void Open();
+    void Close();
+    bool Active() const { return m_active; }
+
+    // The master whose current row gives the parameters; null: none. Not owned.
+    void SetMasterSource(TxDataSet* master);
+    TxDataSet* MasterSource() const { return m_master; }
+
+    // The grids that show the rows: each gets every new result and shares the current
+    // row. Not owned; a destroyed grid is forgotten.
+    void AddGrid(platform::grid::TGridBase* grid);
+    void RemoveGrid(platform::grid::TGridBase* grid);
+    QList<platform::grid::TGridBase*> Grids() const;
+
+    // Rows and fields (an empty result while closed).
+    std::shared_ptr<const platform::db::ResultSet> Result() const { return m_result; }
+    int RecordCount() const { return static_cast<int>(m_result->rows.size()); }
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int FieldCount() const { return static_cast<int>(m_result->names.size()); }
+    QStringList FieldNames() const { return m_result->names; }
+    // Index of a field found without regard to letter case; -1 when there is none.
+    int FieldIndex(const QString& name) const;
+    bool HasField(const QString& name) const { return FieldIndex(name) >= 0; }
+    platform::db::ColumnKind FieldKind(const QString& name) const;
+    // A field of a row: the value, and its text form (NULL as ""); a missing field or row
+    // reads as empty.
+    QVariant Value(int row, const QString& field) const;
+    QString Text(int row, const QString& field) const;
+
+    // The current row, -1 when there is none. Setting it moves the grids too.
+    int CurrentRow() const { return m_current; }
+    void SetCurrentRow(int row);
+    int RecNo() const;
+    void SetRecNo(int recNo);
+    // Fields of the current row.
+    QVariant FieldValue(const QString& field) const { return Value(m_current, field); }
+    QString FieldText(const QString& field) const { return Text(m_current, field); }
+    // The field's text read as an integer; 0 when it is empty or not a number.
+    int FieldAsInteger(const QString& field) const;
+    // Makes current the first row (in the order shown) whose field's text equals text
+    // exactly; false when there is none, the current row then unchanged.
+    bool Locate(const QString& field, const QString& text);
+    // The current row into a map: one entry per field, keyed by the upper-case field name,
+    // with its text. Answers the number of fields, 0 without a current row (map emptied).
+    int RecordToMap(core::TStringMap* map) const;
+
+signals:
+    void AfterOpen();
+    void AfterClose();
+    // The current row changed (also after every open and close).
+    void DataChanged();
+
+private:
+    void publish();
+    void gridRowChanged(platform::grid::TGridBase* grid);
+    void setCurrent(int row, platform::grid::TGridBase* except);
+    void masterChanged();
+
+    platform::db::Connection* m_connection = nullptr;
+    QString m_sql;
+    platform::db::Params m_params;
+    bool m_active = false;
+    std::shared_ptr<const platform::db::ResultSet> m_result;
+    int m_current = -1;
+    QPointer<TxDataSet> m_master;
+    QList<QPointer<platform::grid::TGridBase>> m_grids;
+    bool m_syncing = false;
+};

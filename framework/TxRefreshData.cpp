@@ -1,0 +1,286 @@
+#include "framework/TxRefreshData.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+
+#include "framework/controls/XStatusBar.h"
+#include "platform/grid/XDBGrid.h"
+
+namespace {
+
+// A column name as a grid or a search chooser may hold it: a plain name, optionally
+// qualified ("t.nazwa"), or one name in brackets. Anything else (it may come from an
+// edited layout file) is not written into a statement.
+bool isPlainName(const QString& name) {
+    if (name.size() > 2 && name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        return !name.mid(1, name.size() - 2).contains(QLatin1Char(']'));
+    if (name.isEmpty())
+        return false;
+    bool partStart = true;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('.')) {
+            if (partStart)
+                return false;
+            partStart = true;
+            continue;
+        }
+        const bool letter = c.isLetter() || c == QLatin1Char('_');
+        if (!letter && !(c.isDigit() && !partStart))
+            return false;
+        partStart = false;
+    }
+    return !partStart;
+}
+
+}  // namespace
+
+TxRefreshData::TxRefreshData(QObject* parent) : QObject(parent) {}
+
+TxRefreshData::~TxRefreshData() = default;
+
+void TxRefreshData::Refresh(bool keepPosition) {
+    Requery(keepPosition ? 0 : -1);
+}
+
+QString TxRefreshData::PluralEnding(int count) {
+    const QString s = QString::number(count);
+    QString ending = QStringLiteral("ów");
+    if (s == QLatin1String("1"))
+        ending.clear();
+    const QChar last = s.back();
+    if (last == QLatin1Char('2') || last == QLatin1Char('3') || last == QLatin1Char('4'))
+        ending = QStringLiteral("y");
+    if (s.size() >= 2 && s[s.size() - 2] == QLatin1Char('1'))
+        ending = QStringLiteral("ów");
+    return ending;
+}
+
+QString TxRefreshData::CountText(int count) {
+    return QStringLiteral(" Znaleziono ") + QString::number(count) + QStringLiteral(" rekord") +
+           PluralEnding(count);
+}
+
+QString TxRefreshData::QuoteText(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return quoted;
+}
+
+void TxRefreshData::AppendCondition(QString& where, const QString& condition) {
+    where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) + condition +
+             QLatin1Char(')');
+}
+
+QString TxRefreshData::ConvertSearchText(const QString& text) const {
+    QString result;
+    if (m_useSpecialChars) {
+        result = text;
+    } else {
+        result.reserve(text.size() * 2);
+        for (const QChar c : text) {
+            if (m_specialChars.contains(c)) {
+                QString escaped = m_conversionSequence;
+                escaped.replace(QLatin1Char('a'), c);
+                result += escaped;
+            } else if (c != QLatin1Char('\'') && m_charsToDouble.contains(c)) {
+                result += c;
+                result += c;
+            } else {
+                result += c;
+            }
+        }
+    }
+    if (m_useAmbigiousCharacters) {
+        result.replace(QLatin1Char('*'), QLatin1Char('%'));
+        result.replace(QLatin1Char('?'), QLatin1Char('_'));
+    }
+    if (!m_caseSensitive)
+        result = result.toUpper();
+    // Apostrophes are doubled exactly once, whatever the settings above say, so that the
+    // text never leaves its literal.
+    return QuoteText(result);
+}
+
+void TxRefreshData::RunQuery(TxDataSet*, const QString&) {}
+
+QString TxRefreshData::FieldExpression(const QString& field) const {
+    return field;
+}
+
+QString TxRefreshData::searchField() const {
+    if (!m_mainCombo || m_mainCombo->currentIndex() < 0)
+        return QString();
+    const QString field = m_mainCombo->currentData().toString();
+    return isPlainName(field) ? field : QString();
+}
+
+QString TxRefreshData::WherePart() const {
+    QString where;
+    if (!m_useFilters)
+        return where;
+    if (m_mainCombo && m_mainEdit && !m_mainEdit->text().trimmed().isEmpty()) {
+        const QString field = searchField();
+        if (!field.isEmpty()) {
+            const QString text = ConvertSearchText(m_mainEdit->text());
+            if (!m_charBeforeLike.trimmed().isEmpty())
+                AppendCondition(where, FieldExpression(field) + QStringLiteral(" LIKE '%") + text +
+                                           QStringLiteral("%'"));
+            else
+                AppendCondition(where, FieldExpression(field) + QStringLiteral(" LIKE '") + text +
+                                           QStringLiteral("%'"));
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        const QComboBox* combo = m_addCombo[k];
+        if (!combo || combo->currentText().trimmed().isEmpty())
+            continue;
+        AppendCondition(where, FieldExpression(m_addCombos.value(k)) + QStringLiteral("='") +
+                                   QuoteText(combo->currentText()) + QLatin1Char('\''));
+    }
+    for (const QString& condition : m_userConditions)
+        AppendCondition(where, condition);
+    for (const QString& condition : m_addConditions)
+        AppendCondition(where, condition);
+    return where;
+}
+
+QString TxRefreshData::MainStatement() const {
+    if (m_viewName.isEmpty())
+        return QString();
+    QString order;
+    if (m_sortData) {
+        if (m_mainGrid) {
+            const QString field = m_mainGrid->FieldName();
+            if (isPlainName(field)) {
+                const bool ascending = m_mainGrid->AscendingSort();
+                order = QStringLiteral(" ORDER BY ") + field;
+                if (!ascending)
+                    order += QStringLiteral(" DESC");
+                if (!m_secondOrderField.isEmpty()) {
+                    order += QStringLiteral(", ") + m_secondOrderField;
+                    if (!ascending)
+                        order += QStringLiteral(" DESC");
+                }
+            }
+        } else if (!m_orderFields.trimmed().isEmpty()) {
+            order = QStringLiteral(" ORDER BY ") + m_orderFields + QLatin1Char(' ');
+        }
+    }
+    return QStringLiteral("SELECT * FROM ") + m_viewName + WherePart() + order;
+}
+
+QString TxRefreshData::AggregateStatement() const {
+    if (m_viewName.isEmpty() || m_aggregates.isEmpty())
+        return QString();
+    QString sql = QStringLiteral("SELECT ");
+    for (int i = 0; i < m_aggregates.size(); ++i) {
+        if (i > 0)
+            sql += QLatin1Char(',');
+        sql += m_aggregates[i] + QStringLiteral(" AS AG") + QString::number(i);
+    }
+    QString where = WherePart();
+    for (const QString& condition : m_aggsConditions)
+        AppendCondition(where, condition);
+    return sql + QStringLiteral(" FROM ") + m_viewName + where;
+}
+
+void TxRefreshData::Requery(int idToLocate) {
+    if (!m_activeFlag || m_viewName.isEmpty() || !m_mainQuery)
+        return;
+    int target = idToLocate;
+    if (target == 0) {
+        // The record that is current now; a closed list has none.
+        target = m_mainQuery->Active() ? m_mainQuery->FieldAsInteger(m_primaryKey) : -1;
+    }
+    if (m_calculateAggs && !m_aggregates.isEmpty() && m_aggsQuery) {
+        RunQuery(m_aggsQuery, AggregateStatement());
+        m_aggregateValues.clear();
+        for (int i = 0; i < m_aggregates.size(); ++i)
+            m_aggregateValues << m_aggsQuery->FieldText(QStringLiteral("AG") + QString::number(i));
+        m_aggsQuery->Close();
+    }
+    RunQuery(m_mainQuery, MainStatement());
+    if (target != -1 && m_mainQuery)
+        m_mainQuery->Locate(m_primaryKey, QString::number(target));
+    writeCount(m_mainQuery ? m_mainQuery->RecordCount() : 0);
+}
+
+void TxRefreshData::writeCount(int count) {
+    QStatusBar* bar = m_statusIlosc;
+    if (!bar)
+        return;
+    const QString text = CountText(count);
+    if (auto* panels = qobject_cast<TXStatusBar*>(bar)) {
+        if (panels->SimplePanel())
+            panels->SetSimpleText(text);
+        else if (m_panelNr >= 0 && m_panelNr < panels->PanelCount())
+            panels->SetPanelText(m_panelNr, text);
+        return;
+    }
+    bar->showMessage(text);
+}
+
+void TxRefreshData::AddCondition() {
+    if (!m_mainCombo || !m_mainEdit || m_mainEdit->text().trimmed().isEmpty())
+        return;
+    const QString field = searchField();
+    if (field.isEmpty())
+        return;
+    m_userConditions << FieldExpression(field) + QStringLiteral(" LIKE '") +
+                            ConvertSearchText(m_mainEdit->text()) + QStringLiteral("%'");
+    if (m_conditionsList)
+        m_conditionsList->addItem(m_mainCombo->currentText() + QStringLiteral(" zaczyna się od ") +
+                                  m_mainEdit->text());
+}
+
+void TxRefreshData::DeleteCondition(int index) {
+    if (index < 0 || index >= m_userConditions.size())
+        return;
+    m_userConditions.removeAt(index);
+    if (m_conditionsList && index < m_conditionsList->count())
+        delete m_conditionsList->takeItem(index);
+}
+
+void TxRefreshData::ClearConditions() {
+    m_userConditions.clear();
+    if (m_conditionsList)
+        m_conditionsList->clear();
+}
+
+TADORefreshData::TADORefreshData(QObject* parent) : TxRefreshData(parent) {
+    m_specialChars = QStringLiteral("[]%-_^");
+    m_charsToDouble = QStringLiteral("'");
+    m_conversionSequence = QStringLiteral("[a]");
+}
+
+void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
+    if (!dataSet)
+        return;
+    dataSet->Close();
+    dataSet->SetSql(sql);
+    dataSet->Open();
+}
+
+QString TADORefreshData::FieldExpression(const QString& field) const {
+    return CaseSensitive() ? field : QStringLiteral("UCASE(") + field + QLatin1Char(')');
+}
+
+void RefreshAndLocate(TxRefreshData* component, const QString& idText) {
+    if (!component)
+        return;
+    bool ok = false;
+    int id = idText.toInt(&ok);
+    if (!ok)
+        id = -1;
+    TxDataSet* query = component->MainQuery();
+    if (!query || !query->Active() || id == -1) {
+        component->Refresh(false);
+    } else if (id == 0) {
+        component->Refresh(true);
+    } else if (id > 0) {
+        component->Refresh(false);
+        query->Locate(component->PrimaryKey(), idText);
+    }
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QObject>
+#include <QPointer>
+#include <QStatusBar>
+#include <QString>
+#include <QStringList>
+
+#include "framework/TxDataSet.h"
+#include "platform/grid/XDBGrid.h"
+
+// The list query component: writes the SELECT statement of a list from the view name and
+// the search state (the live search of a field chooser and a search text, three optional
+// equality filters, the frozen search conditions, the fixed conditions of the owner), the
+// ordering of the attached grid, runs it on the list's dataset, finds the record again and
+// writes the record count into a status bar. An aggregate statement over the same
+// conditions can run beside it.
+//
+// Every condition goes into the WHERE part in parentheses, so that one containing OR never
+// binds with its neighbours. Text typed by the user always stays inside its literal: its
+// apostrophes are doubled whatever the conversion settings say. Field names taken from the
+// grid (they may come from the stored layout) are used only when they are plain names.
+//
+// The referenced controls and datasets are not owned; one that is destroyed is forgotten.
+class TxRefreshData : public QObject {
+    Q_OBJECT
+public:
+    explicit TxRefreshData(QObject* parent = nullptr);
+    ~TxRefreshData() override;
+
+    // Properties.
+    TxDataSet* MainQuery() const { return m_mainQuery; }
+    void SetMainQuery(TxDataSet* query) { m_mainQuery = query; }
+    TxDataSet* AggsQuery() const { return m_aggsQuery; }
+    void SetAggsQuery(TxDataSet* query) { m_aggsQuery = query; }
+    platform::grid::TXDBGrid* MainGrid() const { return m_mainGrid; }
+    void SetMainGrid(platform::grid::TXDBGrid* grid) { m_mainGrid = grid; }
+    // Search field chooser: each item's data (Qt::UserRole) is the field to search.
+    QComboBox* MainCombo() const { return m_mainCombo; }
+    void SetMainCombo(QComboBox* combo) { m_mainCombo = combo; }
+    QLineEdit* MainEdit() const { return m_mainEdit; }
+    void SetMainEdit(QLineEdit* edit) { m_mainEdit = edit; }
+    QComboBox* AddCombo1() const { return m_addCombo[0]; }
+    void SetAddCombo1(QComboBox* combo) { m_addCombo[0] = combo; }
+    QComboBox* AddCombo2() const { return m_addCombo[1]; }
+    void SetAddCombo2(QComboBox* combo) { m_addCombo[1] = combo; }
+    QComboBox* AddCombo3() const { return m_addCombo[2]; }
+    void SetAddCombo3(QComboBox* combo) { m_addCombo[2] = combo; }
+    // Field names of the three filters, line k-1 for AddCombo k.
+    const QStringList& AddCombos() const { return m_addCombos; }
+    void SetAddCombos(const QStringList& lines) { m_addCombos = lines; }
+    // Fixed conditions that the owner rewrites before each refresh.
+    QStringList& AddConditions() { return m_addConditions; }
+    void SetAddConditions(const QStringList& lines) { m_addConditions = lines; }
+    // Frozen search conditions and the opener's conditions.
+    QStringList& UserConditions() { return m_userConditions; }
+    void SetUserConditions(const QStringList& lines) { m_userConditions = lines; }
+    // One description per frozen condition, in the order of UserConditions.
+    QListWidget* ConditionsList() const { return m_conditionsList; }
+    void SetConditionsList(QListWidget* list) { m_conditionsList = list; }
+    QStringList& AggsConditions() { return m_aggsConditions; }
+    void SetAggsConditions(const QStringList& lines) { m_aggsConditions = lines; }
+    // One aggregate expression per line ("SUM(koszt_nap)").
+    QStringList& Aggregates() { return m_aggregates; }
+    void SetAggregates(const QStringList& lines) { m_aggregates = lines; }
+    // The text of each aggregate after the last refresh that computed them.
+    const QStringList& AggregateValues() const { return m_aggregateValues; }
+
+    bool Active() const { return m_activeFlag; }
+    void SetActive(bool on) { m_activeFlag = on; }
+    bool SortData() const { return m_sortData; }
+    void SetSortData(bool on) { m_sortData = on; }
+    bool CalculateAggs() const { return m_calculateAggs; }
+    void SetCalculateAggs(bool on) { m_calculateAggs = on; }
+    QString SecondOrderField() const { return m_secondOrderField; }
+    void SetSecondOrderField(const QString& field) { m_secondOrderField = field; }
+    bool CaseSensitive() const { return m_caseSensitive; }
+    void SetCaseSensitive(bool on) { m_caseSensitive = on; }
+    bool UseFilters() const { return m_useFilters; }
+    void SetUseFilters(bool on) { m_useFilters = on; }
+    QString ViewName() const { return m_viewName; }
+    void SetViewName(const QString& name) { m_viewName = name; }
+    // Where the record count is written: a TXStatusBar's simple text in simple mode, else
+    // its panel PanelNr when it has one; a plain QStatusBar's message.
+    QStatusBar* StatusIlosc() const { return m_statusIlosc; }
+    void SetStatusIlosc(QStatusBar* bar) { m_statusIlosc = bar; }
+    int PanelNr() const { return m_panelNr; }
+    void SetPanelNr(int panel) { m_panelNr = panel; }
+    QString PrimaryKey() const { return m_primaryKey; }
+    void SetPrimaryKey(const QString& field) { m_primaryKey = field; }
+    // True: the search text keeps its wildcards ("%", "_", "[...]") as typed.
+    bool UseSpecialChars() const { return m_useSpecialChars; }
+    void SetUseSpecialChars(bool on) { m_useSpecialChars = on; }
+    // Characters of the search text that are escaped with ConversionSequence.
+    QString SpecialChars() const { return m_specialChars; }
+    void SetSpecialChars(const QString& chars) { m_specialChars = chars; }
+    // Characters of the search text that are doubled (the apostrophe always is).
+    QString CharsToDouble() const { return m_charsToDouble; }
+    void SetCharsToDouble(const QString& chars) { m_charsToDouble = chars; }
+    // Escape pattern; every letter "a" stands for the escaped character ("[a]").
+    QString ConversionSequence() const { return m_conversionSequence; }
+    void SetConversionSequence(const QString& sequence) { m_conversionSequence = sequence; }
+    // True: "*" and "?" in the search text act as "%" and "_".
+    bool UseAmbigiousCharacters() const { return m_useAmbigiousCharacters; }
+    void SetUseAmbigiousCharacters(bool on) { m_useAmbigiousCharacters = on; }
+    // Not blank: the search matches anywhere in the field, not only at its start.
+    QString CharBeforeLike() const { return m_charBeforeLike; }
+    void SetCharBeforeLike(const QString& text) { m_charBeforeLike = text; }
+    // ORDER BY list used when no grid is attached.
+    QString OrderFields() const { return m_orderFields; }
+    void SetOrderFields(const QString& fields) { m_orderFields = fields; }
+
+    // Operations.
+
+    // Requery(0) when keepPosition, else Requery(-1).
+    void Refresh(bool keepPosition);
+    // Builds and runs the statement. idToLocate -1: stay on the first record; 0: find the
+    // record that was current again; any other: find the record with that key. Database
+    // errors reach the caller (the dataset is then closed).
+    void Requery(int idToLocate);
+    // Freezes the current search as a condition (always "starts with").
+    void AddCondition();
+    // Removes frozen condition index (and its description); an index out of range does
+    // nothing.
+    void DeleteCondition(int index);
+    void ClearConditions();
+
+    // The statements Requery runs with the current state (empty without a view name).
+    QString MainStatement() const;
+    QString AggregateStatement() const;
+    // The WHERE part of the main statement, " WHERE (...) AND (...)" or empty.
+    QString WherePart() const;
+
+    // " Znaleziono 22 rekordy" and the like.
+    static QString CountText(int count);
+    // The ending of "rekord" for a count: "", "y" or "ów".
+    static QString PluralEnding(int count);
+    // Doubles every apostrophe.
+    static QString QuoteText(const QString& text);
+    // Joins a condition to a WHERE part: " WHERE (c)", then " AND (c)".
+    static void AppendCondition(QString& where, const QString& condition);
+    // A typed text prepared for the inside of a LIKE literal.
+    QString ConvertSearchText(const QString& text) const;
+
+    // Runs a statement on a dataset; nothing here (a component that only builds).
+    virtual void RunQuery(TxDataSet* dataSet, const QString& sql);
+    // The expression a search compares; the field unchanged here.
+    virtual QString FieldExpression(const QString& field) const;
+
+private:
+    // The live search's field (the data of the chosen item), empty without a usable one.
+    QString searchField() const;
+    void writeCount(int count);
+
+    QPointer<TxDataSet> m_mainQuery;
+    QPointer<TxDataSet> m_aggsQuery;
+    QPointer<platform::grid::TXDBGrid> m_mainGrid;
+    QPointer<QComboBox> m_mainCombo;
+    QPointer<QLineEdit> m_mainEdit;
+    QPointer<QComboBox> m_addCombo[3];
+    QStringList m_addCombos;
+    QStringList m_addConditions;
+    QStringList m_userConditions;
+    QPointer<QListWidget> m_conditionsList;
+    QStringList m_aggsConditions;
+    QStringList m_aggregates;
+    QStringList m_aggregateValues;
+    bool m_activeFlag = true;
+    bool m_sortData = true;
+    bool m_calculateAggs = false;
+    QString m_secondOrderField;
+    bool m_caseSensitive = false;
+    bool m_useFilters = true;
+    QString m_viewName;
+    QPointer<QStatusBar> m_statusIlosc;
+    int m_panelNr = 0;
+    QString m_primaryKey;
+    bool m_useSpecialChars = false;
+    bool m_useAmbigiousCharacters = false;
+    QString m_charBeforeLike;
+    QString m_orderFields;
+
+protected:
+    QString m_specialChars;
+    QString m_charsToDouble;
+    QString m_conversionSequence;
+};
+
+// The component on the program's datasets: RunQuery closes the dataset, replaces its
+// statement and opens it; searches compare UCASE of the field unless CaseSensitive.
+// Escapes "[]%-_^" as "[a]" and doubles apostrophes by default.
+class TADORefreshData : public TxRefreshData {
+    Q_OBJECT
+public:
+    explicit TADORefreshData(QObject* parent = nullptr);
+
+    void RunQuery(TxDataSet* dataSet, const QString& sql) override;
+    QString FieldExpression(const QString& field) const override;
+};
+
+// Refreshes a list and finds a record again by its id text (an id that is not a number
+// counts as -1): a closed list or -1 refreshes onto the first record, 0 keeps the current
+// record, a positive id refreshes and makes the record with that key current; any other
+// negative id does nothing.
+void RefreshAndLocate(TxRefreshData* component, const QString& idText);

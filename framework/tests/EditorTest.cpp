@@ -1,0 +1,720 @@
+// The base record editor: loading, showing and reading every kind of field, the SQL
+// literals, insert and update with their failures, presets, linked lookups, the
+// pre-inserted record, and the locks an open editor leaves to other workstations. Also
+// the field bindings of the older forms.
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QSlider>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "framework/TxDBControl.h"
+#include "framework/tests/EditorTestFixture.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+
+namespace edctest {
+namespace {
+
+using core::TStringMap;
+
+class EditorTest : public EditorFixture {
+protected:
+    // The stored form of one column of a ware.
+    QString stored(const QString& column, int id) {
+        return one(QStringLiteral("select ") + column +
+                   QStringLiteral(" from TOWARY where ID_TOW = ") + QString::number(id));
+    }
+    // A whole ware row as text, to compare before and after.
+    QString wareRow(int id) {
+        platform::db::Query q(&db());
+        q.setSql(QStringLiteral("select * from TOWARY where ID_TOW = ") + QString::number(id));
+        q.open();
+        QStringList fields;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            fields << q.fieldName(i) + QLatin1Char('=') +
+                          (q.field(i).isNull() ? QStringLiteral("<NULL>") : q.text(i));
+        return fields.join(QLatin1Char('|'));
+    }
+};
+
+TEST_F(EditorTest, ShowsEveryKindOfFieldAndSavesItBackUnchanged) {
+    const int id = addWare();
+    const QString before = wareRow(id);
+    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    ASSERT_EQ(editor.Execute(), 1);
+    EXPECT_FALSE(editor.IsNew);
+    EXPECT_TRUE(editor.HasRecord);
+    EXPECT_EQ(editor.paTitle->caption(), QStringLiteral("EDYCJA TOWARU"));
+
+    struct Shown {
+        const char* what;
+        QString actual;
+        QString expected;
+    };
+    const std::vector<Shown> shown = {
+        {"text", editor.edNazwa->text(), QStringLiteral("Śruba M8")},
+        {"quantity", editor.edIlosc->text(), QStringLiteral("2,5")},
+        {"amount, two decimals", editor.edCena->text(), QStringLiteral("1234567,89")},
+        {"integer in a spin edit", QString::number(editor.seSztuk->value()), QStringLiteral("12")},
+        {"date, ticked",
+         editor.dtData->isChecked() ? editor.dtData->pickerDate().toString(Qt::ISODate)
+                                    : QStringLiteral("unticked"),
+         QStringLiteral("2024-03-05")},
+        {"date without check box", editor.dtData2->date().toString(Qt::ISODate),
+         QStringLiteral("2023-12-31")},
+        {"flag", editor.cbAktywny->isChecked() ? QStringLiteral("ticked") : QStringLiteral("clear"),
+         QStringLiteral("ticked")},
+        {"id combo", editor.cbJm->currentText(), QStringLiteral("kg")},
+        {"text combo", editor.cbRodzaj->currentText(), QStringLiteral("metal")},
+        {"memo", editor.meUwagi->toPlainText(), QStringLiteral("linia 1\nlinia 2")},
+        {"label", editor.laKod->text(), QStringLiteral("SR-8")},
+        {"linked lookup", editor.edKontrahent->text(), QStringLiteral("Hurtownia Kowalski")},
+    };
+    for (const Shown& s : shown)
+        EXPECT_EQ(s.actual, s.expected) << s.what;
+
+    editor.sbOK->click();
+    EXPECT_EQ(editor.ResultId, id);
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(wareRow(id), before);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(EditorTest, NewRecordWritesEveryKindByItsRule) {
+    int shownId = -2;
+    dialogs.next([&](QDialog* dialog) {
+        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        shownId = editor->Id.toInt();
+        EXPECT_EQ(editor->paTitle->caption(), QStringLiteral("NOWY TOWAR"));
+        editor->edNazwa->setText(QStringLiteral("O'Brien's"));
+        editor->edIlosc->clear();
+        editor->edCena->clear();
+        editor->seSztuk->setValue(0);
+        editor->dtData->setChecked(false);
+        editor->dtData2->setDate(QDate(2024, 1, 2));
+        editor->cbAktywny->setChecked(false);
+        editor->cbJm->setCurrentIndex(-1);
+        editor->cbRodzaj->setCurrentIndex(0);
+        editor->meUwagi->setPlainText(QStringLiteral("it's"));
+        editor->sbOK->click();
+    });
+    const int id = Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr);
+    EXPECT_EQ(shownId, 0);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(count(QStringLiteral("TOWARY")), 1);
+
+    struct Case {
+        const char* column;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"NAZWA_TOW", QStringLiteral("O'Brien's")},   // apostrophes doubled, stored as typed
+        {"ILOSC_TOW", QStringLiteral("<NULL>")},      // an empty quantity is '' -> no number
+        {"CENA_TOW", QStringLiteral("<NULL>")},       // ditto for an amount
+        {"SZTUK_TOW", QStringLiteral("0")},           // the spin edit's value
+        {"DATA_TOW", QStringLiteral("<NULL>")},       // unticked date
+        {"DATA2_TOW", QStringLiteral("2024-01-02")},  // a picker without check box: its date
+        {"AKTYWNY_TOW", QStringLiteral("False")},     // check box 0
+        {"ID_JM_TOW", QStringLiteral("0")},           // nothing chosen in an id combo: 0
+        {"RODZAJ_TOW", QString()},                    // an empty text: '' not NULL
+        {"UWAGI_TOW", QStringLiteral("it's")},
+        {"KOD_TOW", QString()},
+        {"ID_KNT_TOW", QStringLiteral("<NULL>")},  // an empty id without control: NULL
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stored(QString::fromLatin1(c.column), id), c.expected) << c.column;
+    EXPECT_EQ(db().transactionLevel(), 0);
+}
+
+TEST_F(EditorTest, SqlLiteralOfEachKind) {
+    struct Case {
+        core::E_TYP_DANYCH kind;
+        QString value;
+        QString literal;
+    };
+    const std::vector<Case> cases = {
+        {core::TD_TEKST, QStringLiteral("O'Brien"), QStringLiteral("'O''Brien'")},
+        {core::TD_TEKST, QString(), QStringLiteral("''")},
+        {core::TD_TEKST, QStringLiteral("x'); delete from TOWARY; --"),
+         QStringLiteral("'x''); delete from TOWARY; --'")},
+        {core::TD_KWOTA, QStringLiteral("12,50"), QStringLiteral("'12,50'")},
+        {core::TD_KWOTA, QString(), QStringLiteral("''")},
+        {core::TD_ILOSC, QStringLiteral("3,5"), QStringLiteral("'3,5'")},
+        {core::TD_DATA, QStringLiteral("2024-03-05"), QStringLiteral("'2024-03-05'")},
+        {core::TD_DATA, QStringLiteral("NULL"), QStringLiteral("NULL")},
+        {core::TD_CALKOWITA, QStringLiteral("17"), QStringLiteral("17")},
+        {core::TD_CALKOWITA, QString(), QStringLiteral("NULL")},
+        {core::TD_CALKOWITA, QStringLiteral("1 or 1=1"), QStringLiteral("'1 or 1=1'")},
+        {core::TD_LOGICZNY, QStringLiteral("-1"), QStringLiteral("-1")},
+        {core::TD_LOGICZNY, QString(), QStringLiteral("NULL")},
+        {core::TD_ID, QStringLiteral("0"), QStringLiteral("0")},
+        {core::TD_ID, QStringLiteral("NULL"), QStringLiteral("NULL")},
+        {core::TD_ID, QStringLiteral("5); delete from TOWARY; --"),
+         QStringLiteral("'5); delete from TOWARY; --'")},
+    };
+    TxfrEdc editor(QStringLiteral("0"), nullptr, nullptr);
+    for (const Case& c : cases) {
+        editor.RegisterControl(QStringLiteral("POLE"), QString(), c.kind, nullptr);
+        editor.Values[QStringLiteral("POLE")] = c.value;
+        editor.BuildSqlValue(QStringLiteral("POLE"));
+        EXPECT_EQ(editor.SqlValues[QStringLiteral("POLE")], c.literal)
+            << "kind " << c.kind << " value " << c.value.toStdString();
+    }
+    // A field never registered is written as a date would be.
+    editor.Values[QStringLiteral("INNE")] = QStringLiteral("a'b");
+    editor.BuildSqlValues();
+    EXPECT_EQ(editor.SqlValues[QStringLiteral("INNE")], QStringLiteral("'a''b'"));
+}
+
+TEST_F(EditorTest, PresetsReplaceLoadedValuesAndReachTheDatabase) {
+    const int id = addWare();
+    struct Case {
+        QString title;
+        QString caption;
+    };
+    for (const Case& c :
+         {Case{QString(), QStringLiteral("EDYCJA TOWARU")},
+          Case{QStringLiteral("Towar z importu"), QStringLiteral("Towar z importu")}}) {
+        TStringMap params{{QStringLiteral("_@VAL#NAZWA_TOW"), QStringLiteral("Nakrętka M8")},
+                          {QStringLiteral("_@VAL#ZRODLO_TOW"), QStringLiteral("import")},
+                          {QStringLiteral("_@TITLE#"), c.title}};
+        TfrTowEdc editor(QString::number(id), &params, nullptr);
+        ASSERT_EQ(editor.Execute(), 1);
+        EXPECT_EQ(editor.paTitle->caption(), c.caption);
+        EXPECT_EQ(editor.edNazwa->text(), QStringLiteral("Nakrętka M8"));
+        EXPECT_EQ(editor.SavedValues[QStringLiteral("NAZWA_TOW")], QStringLiteral("Nakrętka M8"));
+        editor.sbOK->click();
+        EXPECT_EQ(editor.ResultId, id);
+    }
+    EXPECT_EQ(stored(QStringLiteral("NAZWA_TOW"), id), QStringLiteral("Nakrętka M8"));
+    // Never registered, still written.
+    EXPECT_EQ(stored(QStringLiteral("ZRODLO_TOW"), id), QStringLiteral("import"));
+}
+
+TEST_F(EditorTest, RefusedSaveKeepsTheEditorOpenAndCanBeRepeated) {
+    addWare(QStringLiteral("Podkładka"));
+    dialogs.next([&](QDialog* dialog) {
+        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        editor->sbOK->click();  // no name
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->ResultId, -1);
+        editor->edNazwa->setText(QStringLiteral("  podkŁadka "));  // taken, any case
+        editor->sbOK->click();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->Id, QStringLiteral("0"));
+        editor->edNazwa->setText(QStringLiteral("Podkładka sprężysta"));
+        editor->sbOK->click();
+    });
+    const int id = Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(alertTexts(), (QStringList{QStringLiteral("Podaj nazwę towaru!"),
+                                         QStringLiteral("Towar o tej nazwie już istnieje!")}));
+    EXPECT_EQ(alerts.at(0).kind, 1);
+    EXPECT_EQ(count(QStringLiteral("TOWARY")), 2);
+}
+
+TEST_F(EditorTest, SaveOfARecordDeletedMeanwhileIsReportedNotTakenAsSaved) {
+    const int id = addWare();
+    dialogs.next([&](QDialog* dialog) {
+        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        otherWorkstation()->execute(QStringLiteral("delete from TOWARY where ID_TOW = ") +
+                                    QString::number(id));
+        editor->edNazwa->setText(QStringLiteral("Śruba M10"));
+        editor->sbOK->click();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_LT(editor->ResultId, 1);
+        editor->sbAnuluj->click();
+    });
+    EXPECT_EQ(Interface::EdcSimple<TfrTowEdc>(QString::number(id), nullptr, nullptr), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("nie ma już w bazie")));
+    EXPECT_EQ(count(QStringLiteral("TOWARY")), 0);
+    EXPECT_EQ(db().transactionLevel(), 0);
+}
+
+TEST_F(EditorTest, FailedInsertIsReportedAndTheInputKept) {
+    dialogs.next([&](QDialog* dialog) {
+        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        editor->edNazwa->setText(QStringLiteral("Klucz"));
+        editor->edIlosc->setText(QStringLiteral("dwa"));  // pasted, not a number
+        editor->sbOK->click();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->Id, QStringLiteral("0"));
+        EXPECT_EQ(editor->edNazwa->text(), QStringLiteral("Klucz"));
+        editor->edIlosc->setText(QStringLiteral("2"));
+        editor->sbOK->click();
+    });
+    const int id = Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr);
+    EXPECT_GT(id, 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie udało się dodać rekordu!"));
+    EXPECT_FALSE(alerts[0].details.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("TOWARY")), 1);
+    EXPECT_EQ(stored(QStringLiteral("ILOSC_TOW"), id), QStringLiteral("2"));
+}
+
+TEST_F(EditorTest, ConfirmSaveAndAfterSaveDecideCommitOrRollback) {
+    struct Case {
+        bool confirm;
+        int after;
+        int result;
+        int wares;
+        int logRows;
+    };
+    const std::vector<Case> cases = {
+        {true, 1, 1, 1, 1},    // accepted: the row and the follow-up statement stay
+        {false, 1, -1, 0, 0},  // refused by ConfirmSave: both rolled back
+        {true, 0, 0, 0, 0},    // AfterSave 0
+        {true, -5, -5, 0, 0},  // AfterSave negative: its result is the editor's
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("delete from TOWARY"));
+        exec(QStringLiteral("delete from LOG_ZAPISOW"));
+        dialogs.next([&](QDialog* dialog) {
+            auto* editor = static_cast<TfrTowEdc*>(dialog);
+            editor->confirmResult = c.confirm;
+            editor->afterSaveResult = c.after;
+            editor->followUpSql = QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('zapis')");
+            editor->edNazwa->setText(QStringLiteral("Towar"));
+            editor->sbOK->click();
+            EXPECT_FALSE(editor->isVisible());
+        });
+        const int result = Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr);
+        if (c.result == 1)
+            EXPECT_GT(result, 0);
+        else
+            EXPECT_EQ(result, c.result);
+        EXPECT_EQ(count(QStringLiteral("TOWARY")), c.wares) << c.confirm << c.after;
+        EXPECT_EQ(count(QStringLiteral("LOG_ZAPISOW")), c.logRows) << c.confirm << c.after;
+        EXPECT_EQ(db().transactionLevel(), 0);
+    }
+}
+
+TEST_F(EditorTest, LinkedLookupFillsOrClearsItsEditBox) {
+    const int id = addWare();
+    struct Case {
+        bool optional;
+        QString value;
+        QString text;  // the edit box afterwards (it held "stare")
+        bool message;
+    };
+    const std::vector<Case> cases = {
+        {true, QString(), QString(), false},
+        {true, QStringLiteral("0"), QString(), false},
+        {true, QStringLiteral("NULL"), QString(), false},
+        {true, QStringLiteral("7"), QStringLiteral("Stal-Pol"), false},
+        {true, QStringLiteral("99"), QStringLiteral("stare"), true},
+        {true, QStringLiteral("5 or 1=1"), QString(), false},
+        {false, QString(), QStringLiteral("stare"), true},
+        {false, QStringLiteral("NULL"), QStringLiteral("stare"), true},
+        {false, QStringLiteral("5"), QStringLiteral("Hurtownia Kowalski"), false},
+        {false, QStringLiteral("5 or 1=1"), QStringLiteral("stare"), true},
+    };
+    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    ASSERT_EQ(editor.Execute(), 1);
+    for (const Case& c : cases) {
+        messages.clear();
+        editor.Lookups[0].Optional = c.optional;
+        editor.Values[QStringLiteral("ID_KNT_TOW")] = c.value;
+        editor.edKontrahent->setText(QStringLiteral("stare"));
+        EXPECT_EQ(editor.SetFieldFromControlConnection(), 1);
+        EXPECT_EQ(editor.edKontrahent->text(), c.text) << c.optional << c.value.toStdString();
+        EXPECT_EQ(messages, c.message
+                                ? QStringList{QStringLiteral(
+                                      "Error TxfrEdc::SetFieldFromControlConnection:ID_KNT_TOW")}
+                                : QStringList())
+            << c.optional << c.value.toStdString();
+    }
+}
+
+TEST_F(EditorTest, LookupWithoutEditBoxStopsTheOtherLookups) {
+    const int id = addWare();
+    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    auto* second = new QLineEdit(editor.paClient);
+    editor.RegisterControlConnection(second, QStringLiteral("ID_JM_TOW"),
+                                     QStringLiteral("JEDNOSTKI"), QStringLiteral("NAZWA_JM"),
+                                     QStringLiteral("ID_JM"), false);
+    editor.Lookups[0].Edit = nullptr;
+    ASSERT_EQ(editor.Execute(), 1);
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral(
+                  "Error TxfrEdc::SetFieldFromControlConnection:SetControlValueID_KNT_TOW")});
+    EXPECT_TRUE(second->text().isEmpty());
+}
+
+TEST_F(EditorTest, ClearLinkAsksAndWritesNull) {
+    const int id = addWare();
+    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    ASSERT_EQ(editor.Execute(), 1);
+    answers = {2};
+    editor.sbUsunKnt->click();
+    EXPECT_EQ(editor.Values[QStringLiteral("ID_KNT_TOW")], QStringLiteral("5"));
+    EXPECT_EQ(editor.edKontrahent->text(), QStringLiteral("Hurtownia Kowalski"));
+    answers = {1};
+    editor.sbUsunKnt->click();
+    EXPECT_EQ(editor.Values[QStringLiteral("ID_KNT_TOW")], QStringLiteral("NULL"));
+    EXPECT_TRUE(editor.edKontrahent->text().isEmpty());
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].kind, 3);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Czy napewno usunąć powiązanie?"));
+    editor.sbOK->click();
+    EXPECT_EQ(stored(QStringLiteral("ID_KNT_TOW"), id), QStringLiteral("<NULL>"));
+}
+
+TEST_F(EditorTest, UnknownControlIsReportedAndTheSaveGoesOn) {
+    const int id = addWare();
+    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    ASSERT_EQ(editor.Execute(), 1);
+    editor.RegisterControl(QStringLiteral("ZRODLO_TOW"), QString(), core::TD_TEKST,
+                           new QSlider(editor.paClient));
+    editor.Values[QStringLiteral("ZRODLO_TOW")] = QStringLiteral("ręcznie");
+    editor.edNazwa->setText(QStringLiteral("Śruba M12"));
+    editor.sbOK->click();
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral("Nieznana kontrolka + (QSlider) ( ZRODLO_TOW )")});
+    EXPECT_EQ(editor.ResultId, id);
+    EXPECT_EQ(stored(QStringLiteral("NAZWA_TOW"), id), QStringLiteral("Śruba M12"));
+    EXPECT_EQ(stored(QStringLiteral("ZRODLO_TOW"), id), QStringLiteral("ręcznie"));
+}
+
+TEST_F(EditorTest, OpeningThatFailsShowsNoEditor) {
+    struct Case {
+        QString id;
+        int prepare;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("abc"), 1, {QStringLiteral("Blad dodania nowego rekordu!")}},
+        {QStringLiteral("-3"), 1, {QStringLiteral("Blad dodania nowego rekordu!")}},
+        {QStringLiteral("4"), 0, {}},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        TfrTowEdc editor(c.id, nullptr, nullptr);
+        editor.prepareResult = c.prepare;
+        EXPECT_EQ(editor.Execute(), -1) << c.id.toStdString();
+        EXPECT_EQ(messages, c.messages) << c.id.toStdString();
+    }
+    // Through the template no dialog appears (a shown one would be unexpected).
+    messages.clear();
+    EXPECT_EQ(Interface::EdcSimple<TfrTowEdc>(QStringLiteral("x1"), nullptr, nullptr), -1);
+
+    TxfrEdc bare(QStringLiteral("0"), nullptr, nullptr);
+    EXPECT_EQ(bare.Execute(), 1);
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("Blad dodania nowego rekordu!"),
+                                     QStringLiteral("Nie przypisano kontrolek (SetControls)!")}));
+}
+
+TEST_F(EditorTest, UniqueCheckLeavesOutTheEditedRowOnly) {
+    const int first = addWare(QStringLiteral("Klin"));
+    addWare(QStringLiteral("Sworzeń"));
+    struct Case {
+        QString id;
+        QString name;
+        bool unique;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("0"), QStringLiteral(" klin "), false},  // a new record: every row
+        {QStringLiteral("0"), QStringLiteral("Kołek"), true},
+        {QString::number(first), QStringLiteral("KLIN"), true},  // its own name
+        {QString::number(first), QStringLiteral("sworzeń"), false},
+    };
+    for (const Case& c : cases) {
+        TfrTowEdc editor(c.id, nullptr, nullptr);
+        ASSERT_EQ(editor.Execute(), 1);
+        editor.Values[QStringLiteral("NAZWA_TOW")] = c.name;
+        EXPECT_EQ(editor.IsFieldUnique(QStringLiteral("NAZWA_TOW")), c.unique)
+            << c.id.toStdString() << " " << c.name.toStdString();
+    }
+    // A row inserted at opening does not clash with itself.
+    exec(QStringLiteral("insert into DOKUMENTY (NUMER_DOK) values ('FV/1')"));
+    TfrDokEdc editor(QStringLiteral("0"), nullptr, nullptr);
+    ASSERT_EQ(editor.Execute(), 1);
+    exec(QStringLiteral("update DOKUMENTY set NUMER_DOK = 'FV/2' where ID_DOK = ") + editor.Id);
+    editor.Values[QStringLiteral("NUMER_DOK")] = QStringLiteral("FV/2");
+    EXPECT_TRUE(editor.IsFieldUnique(QStringLiteral("NUMER_DOK")));
+    editor.Values[QStringLiteral("NUMER_DOK")] = QStringLiteral("fv/1");
+    EXPECT_FALSE(editor.IsFieldUnique(QStringLiteral("NUMER_DOK")));
+    EXPECT_EQ(editor.DiscardNewRecord(), 1);
+}
+
+TEST_F(EditorTest, PreInsertedRowIsCommittedAtOnceAndGoesWithCancel) {
+    auto other = otherWorkstation();
+    TStringMap params{{QStringLiteral("_@VAL#ID_KNT_DOK"), QStringLiteral("5")}};
+    dialogs.next([&](QDialog* dialog) {
+        auto* editor = static_cast<TfrDokEdc*>(dialog);
+        EXPECT_TRUE(editor->IsNew);
+        EXPECT_TRUE(editor->HasRecord);
+        EXPECT_EQ(editor->paTitle->caption(), QStringLiteral("NOWY DOKUMENT"));
+        // Visible to another workstation, which can also write meanwhile.
+        EXPECT_EQ(one(*other, QStringLiteral("select ID_KNT_DOK from DOKUMENTY where ID_DOK = ") +
+                                  editor->Id),
+                  QStringLiteral("5"));
+        EXPECT_NO_THROW(
+            other->execute(QStringLiteral("insert into DOKUMENTY (NUMER_DOK) values ('obcy')")));
+        editor->sbAnuluj->click();
+    });
+    EXPECT_EQ(Interface::EdcSimple<TfrDokEdc>(QStringLiteral("0"), &params, nullptr), 0);
+    EXPECT_EQ(one(QStringLiteral("select NUMER_DOK from DOKUMENTY")), QStringLiteral("obcy"));
+    EXPECT_EQ(count(QStringLiteral("DOKUMENTY")), 1);
+
+    int preInserted = 0;
+    dialogs.next([&](QDialog* dialog) {
+        auto* editor = static_cast<TfrDokEdc*>(dialog);
+        preInserted = editor->Id.toInt();
+        editor->edNumer->setText(QStringLiteral("FV/7"));
+        editor->sbOK->click();
+    });
+    const int saved = Interface::EdcSimple<TfrDokEdc>(QStringLiteral("0"), &params, nullptr);
+    EXPECT_EQ(saved, preInserted);
+    EXPECT_EQ(one(QStringLiteral("select NUMER_DOK from DOKUMENTY where ID_DOK = ") +
+                  QString::number(saved)),
+              QStringLiteral("FV/7"));
+    EXPECT_EQ(count(QStringLiteral("DOKUMENTY")), 2);
+}
+
+TEST_F(EditorTest, FailedPreInsertShowsNoEditor) {
+    TfrDokEdc editor(QStringLiteral("0"), nullptr, nullptr);
+    editor.failCreate = true;
+    EXPECT_EQ(editor.Execute(), -1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Blad dodania nowego rekordu!")});
+    EXPECT_EQ(db().transactionLevel(), 0);
+}
+
+// An editor left open on one workstation must not make another workstation's save fail.
+TEST_F(EditorTest, OpenEditorHoldsNoLockWhileTheUserWorks) {
+    const int id = addWare();
+    struct Case {
+        const char* what;
+        std::function<int()> open;
+    };
+    auto other = otherWorkstation();
+    int step = 0;
+    auto writeElsewhere = [&] {
+        ++step;
+        EXPECT_NO_THROW(
+            other->execute(QStringLiteral("update TOWARY set UWAGI_TOW = 'krok %1'").arg(step)));
+        EXPECT_NO_THROW({
+            other->beginTransaction();
+            other->execute(QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('obcy')"));
+            other->commit();
+        });
+    };
+    const std::vector<Case> cases = {
+        {"existing record",
+         [&] { return Interface::EdcSimple<TfrTowEdc>(QString::number(id), nullptr, nullptr); }},
+        {"new record",
+         [&] { return Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr); }},
+        {"pre-inserted record",
+         [&] { return Interface::EdcSimple<TfrDokEdc>(QStringLiteral("0"), nullptr, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        dialogs.next([&](QDialog* dialog) {
+            writeElsewhere();
+            if (auto* ware = dynamic_cast<TfrTowEdc*>(dialog)) {
+                ware->edNazwa->setText(QStringLiteral("Towar ") + QString::fromLatin1(c.what));
+                // The list of the linked record: a pick list open over the editor.
+                dialogs.next([&](QDialog* list) {
+                    writeElsewhere();
+                    list->reject();
+                });
+                ware->sbWybierzKnt->click();
+            }
+            writeElsewhere();
+            static_cast<TxfrEdc*>(dialog)->sbOK->click();
+        });
+        EXPECT_GT(c.open(), 0) << c.what;
+        // The save is committed: the other workstation sees it and can write again.
+        writeElsewhere();
+    }
+    EXPECT_EQ(one(*other, QStringLiteral("select count(*) from TOWARY")), QStringLiteral("2"));
+    EXPECT_EQ(one(*other, QStringLiteral("select count(*) from DOKUMENTY")), QStringLiteral("1"));
+}
+
+TEST_F(EditorTest, SaveBlockedByAnotherWorkstationIsReportedAndCanBeRepeated) {
+    // This workstation, too, gives up on a lock quickly.
+    sqlite3_busy_timeout(db().handle(), 300);
+    auto other = otherWorkstation();
+    struct Case {
+        const char* what;
+        // Takes the other workstation's lock; the save must fail while it is held.
+        std::function<void()> lock;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"writing",
+         [&] {
+             other->beginTransaction();
+             other->execute(QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('obcy')"));
+         },
+         // The save takes the write lock first, so it stops before writing anything.
+         QStringLiteral("Nie można rozpocząć zapisu w bazie danych!")},
+        {"reading",  // a reader lets the insert through but holds up the commit
+         [&] {
+             other->beginTransaction();
+             one(*other, QStringLiteral("select count(*) from TOWARY"));
+         },
+         QStringLiteral("Nie udało się zapisać zmian w bazie danych!")},
+    };
+    for (const Case& c : cases) {
+        alerts.clear();
+        dialogs.next([&](QDialog* dialog) {
+            auto* editor = static_cast<TfrTowEdc*>(dialog);
+            editor->edNazwa->setText(QStringLiteral("Towar ") + QString::fromLatin1(c.what));
+            c.lock();
+            editor->sbOK->click();
+            EXPECT_TRUE(editor->isVisible()) << c.what;
+            EXPECT_EQ(editor->Id, QStringLiteral("0")) << c.what;
+            EXPECT_EQ(db().transactionLevel(), 0) << c.what;
+            other->commit();
+            editor->sbOK->click();
+        });
+        EXPECT_GT(Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr), 0)
+            << c.what;
+        ASSERT_EQ(alerts.size(), 1u) << c.what;
+        EXPECT_EQ(alerts[0].kind, 2);
+        EXPECT_EQ(alerts[0].text, c.message);
+    }
+    EXPECT_EQ(one(*other, QStringLiteral("select count(*) from TOWARY")), QStringLiteral("2"));
+}
+
+// Two users saving at about the same moment: the later save waits for the other
+// workstation's write to end instead of failing.
+TEST_F(EditorTest, SaveWaitsForAnotherWorkstationsShortWrite) {
+    // Written by the other workstation, so that this one has not touched the table yet.
+    auto other = otherWorkstation();
+    other->execute(QStringLiteral("insert into TOWARY (NAZWA_TOW) values ('Śruba M8')"));
+    const int id = static_cast<int>(other->lastInsertId());
+    other.reset();
+    for (const QString& opened : {QStringLiteral("0"), QString::number(id)}) {
+        alerts.clear();
+        messages.clear();
+        dialogs.next([&](QDialog* dialog) {
+            auto* editor = static_cast<TfrTowEdc*>(dialog);
+            editor->edNazwa->setText(QStringLiteral("Zapis ") + opened);
+            std::promise<void> locked;
+            std::thread writer([&] {
+                platform::db::Connection other;
+                other.open(dbPath());
+                other.beginTransaction();
+                other.execute(QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('obcy')"));
+                locked.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                other.commit();
+            });
+            locked.get_future().wait();
+            editor->sbOK->click();
+            writer.join();
+            EXPECT_FALSE(editor->isVisible()) << opened.toStdString();
+        });
+        EXPECT_GT(Interface::EdcSimple<TfrTowEdc>(opened, nullptr, nullptr), 0)
+            << opened.toStdString();
+        EXPECT_TRUE(alerts.empty()) << opened.toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << opened.toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("LOG_ZAPISOW")), 2);
+    EXPECT_EQ(count(QStringLiteral("TOWARY")), 2);
+}
+
+// Field bindings of the older forms.
+
+class BindingTest : public EditorFixture {};
+
+TEST_F(BindingTest, LoadsOneRowIntoEveryKindOfBinding) {
+    const int id = [&] {
+        exec(
+            QStringLiteral("insert into TOWARY (NAZWA_TOW, DATA_TOW, DATA2_TOW, RODZAJ_TOW, "
+                           "UWAGI_TOW, KOD_TOW) values ('Wałek', '2024-03-05 14:30:00', "
+                           "'2023-01-02', 'tworzywo', 'opis', 'zł')"));
+        return static_cast<int>(db().lastInsertId());
+    }();
+    QWidget form;
+    auto* name = new QLineEdit(&form);
+    auto* notes = new QPlainTextEdit(&form);
+    auto* code = new QLabel(&form);
+    auto* date = new platform::ui::TCheckDatePicker(&form);
+    auto* plainDate = new QDateTimeEdit(&form);
+    auto* kindText = new QComboBox(&form);
+    kindText->setEditable(true);
+    kindText->addItems({QStringLiteral("metal"), QStringLiteral("23%")});
+    auto* kindPick = new QComboBox(&form);
+    kindPick->setEditable(true);
+    kindPick->addItems({QStringLiteral("metal"), QStringLiteral("Tworzywo")});
+    auto* kindList = new QComboBox(&form);
+    kindList->addItems({QStringLiteral("metal"), QStringLiteral("tworzywo")});
+
+    TxDBTextControl bName(QStringLiteral("NAZWA_TOW"), name, QStringLiteral("(nowy)"));
+    TxDBTextControl bNotes(QStringLiteral("UWAGI_TOW"), notes, QString());
+    TxDBCaptionControl bCode(QStringLiteral("KOD_TOW"), code, QStringLiteral("-"));
+    TxDBDateControl bDate(QStringLiteral("DATA_TOW"), date);
+    TxDBDateControl bPlainDate(QStringLiteral("DATA2_TOW"), plainDate);
+    TxDBComboControl bKindText(QStringLiteral("RODZAJ_TOW"), kindText, QStringLiteral("23%"), true);
+    TxDBComboControl bKindPick(QStringLiteral("RODZAJ_TOW"), kindPick, QString(), false);
+    TxDBComboControl bKindList(QStringLiteral("RODZAJ_TOW"), kindList, QString(), true);
+    TxDBControl* bindings[] = {&bName,      &bNotes,    &bCode,     &bDate,
+                               &bPlainDate, &bKindText, &bKindPick, &bKindList};
+    TxDBTable table(QStringLiteral("TOWARY"), bindings, 8, &dm->qDynamicSelect,
+                    QStringLiteral("ID_TOW"));
+
+    table.LoadById(id);
+    EXPECT_EQ(table.LastStatement(),
+              QStringLiteral("SELECT * FROM TOWARY WHERE ID_TOW=") + QString::number(id));
+    EXPECT_FALSE(dm->qDynamicSelect.isActive());
+    EXPECT_EQ(name->text(), QStringLiteral("Wałek"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("opis"));
+    EXPECT_EQ(code->text(), QStringLiteral("zł"));
+    EXPECT_TRUE(date->isChecked());
+    EXPECT_EQ(date->pickerDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(plainDate->date(), QDate(2023, 1, 2));
+    EXPECT_EQ(kindText->currentText(), QStringLiteral("tworzywo"));  // as text, no item
+    EXPECT_EQ(kindPick->currentText(), QStringLiteral("Tworzywo"));  // the item, any case
+    EXPECT_EQ(kindList->currentText(), QStringLiteral("tworzywo"));
+
+    // A condition that matches no row empties the bindings.
+    table.Load(QStringLiteral("ID_TOW = -1"));
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_TRUE(code->text().isEmpty());
+    EXPECT_FALSE(date->isChecked());
+    EXPECT_EQ(plainDate->date(), bPlainDate.DefaultDate());
+    EXPECT_EQ(kindPick->currentIndex(), -1);
+    EXPECT_TRUE(kindPick->currentText().isEmpty());
+    EXPECT_EQ(kindList->currentIndex(), -1);
+
+    // A new record takes the defaults.
+    EXPECT_EQ(table.Clear(), 8);
+    EXPECT_EQ(name->text(), QStringLiteral("(nowy)"));
+    EXPECT_EQ(code->text(), QStringLiteral("-"));
+    EXPECT_EQ(date->pickerDate(), QDate::currentDate());
+    EXPECT_EQ(kindText->currentText(), QStringLiteral("23%"));
+}
+
+TEST_F(BindingTest, LoaderFailuresReachTheCaller) {
+    exec(QStringLiteral(
+        "insert into TOWARY (ID_TOW, NAZWA_TOW, KOD_TOW) values (3, 'x', 'nie data')"));
+    QLineEdit edit;
+    TxDBTextControl missing(QStringLiteral("BRAK_KOLUMNY"), &edit, QString());
+    TxDBControl* single[] = {&missing};
+    TxDBTable table(QStringLiteral("TOWARY"), single, 1, &dm->qDynamicSelect,
+                    QStringLiteral("ID_TOW"));
+    EXPECT_THROW(table.LoadById(3), platform::db::DbError);
+    // Even without a row a missing column is an error.
+    EXPECT_THROW(table.LoadById(99), platform::db::DbError);
+
+    platform::ui::TCheckDatePicker picker;
+    TxDBDateControl date(QStringLiteral("KOD_TOW"), &picker);
+    TxDBTable dates(QStringLiteral("TOWARY"), std::vector<TxDBControl*>{&date}, &dm->qDynamicSelect,
+                    QStringLiteral("ID_TOW"));
+    EXPECT_THROW(dates.LoadById(3), core::TConvertError);
+
+    TxDBTable empty(QStringLiteral("TOWARY"), nullptr, 0, &dm->qDynamicSelect,
+                    QStringLiteral("ID_TOW"));
+    EXPECT_EQ(empty.Clear(), 0);
+}
+
+}  // namespace
+}  // namespace edctest

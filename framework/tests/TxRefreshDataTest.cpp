@@ -1,0 +1,455 @@
+// The list query component: the statements it writes (conditions, search text, order,
+// aggregates), the positions after a requery, the record-count texts and the frozen
+// conditions, on a new database's qKontrahenci.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+
+#include "core/tests/ShellTestFixture.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XStatusBar.h"
+#include "platform/grid/XDBGrid.h"
+
+namespace {
+
+using platform::grid::TXDBGrid;
+
+// A component wired like a contractors list: search chooser, search text, grid, dataset.
+struct Wired {
+    TADORefreshData rd;
+    TxDataSet query;
+    QComboBox combo;
+    QLineEdit edit;
+    TXDBGrid grid;
+    QComboBox filter1;
+    QComboBox filter2;
+
+    Wired() {
+        combo.addItem(QStringLiteral("Nazwa"), QStringLiteral("nazwa_knt"));
+        combo.addItem(QStringLiteral("Kod"), QStringLiteral("kod_knt"));
+        combo.setCurrentIndex(0);
+        grid.AddColumn(QStringLiteral("id_knt"), QStringLiteral("Id"));
+        grid.AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"));
+        query.AddGrid(&grid);
+        rd.SetMainQuery(&query);
+        rd.SetMainGrid(&grid);
+        rd.SetMainCombo(&combo);
+        rd.SetMainEdit(&edit);
+        rd.SetViewName(QStringLiteral("qKontrahenci"));
+        rd.SetPrimaryKey(QStringLiteral("id_knt"));
+        grid.SetFieldName(QStringLiteral("id_knt"));
+        grid.SetAscendingSort(true);
+    }
+};
+
+class RefreshDataTest : public shelltest::ShellTest {
+protected:
+    // The new database's reserved contractor "(brak)" has id 1; these get 2 to 7.
+    void SetUp() override {
+        ShellTest::SetUp();
+        for (const char* name :
+             {"Abc Serwis", "abecadło", "Ąbc", "Zbyszko", "O'Brien & 50% Sp_ka", "ABX [test]"}) {
+            platform::db::Params p;
+            p.insert(QStringLiteral(":N"), QString::fromUtf8(name));
+            db().execute(QStringLiteral("INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES (:N)"), p);
+        }
+    }
+
+    // The ids of the dataset's rows in the order shown.
+    static QList<int> ids(const Wired& w) {
+        QList<int> list;
+        for (int recNo = 1; recNo <= w.grid.RecordCount(); ++recNo)
+            list << w.grid.FieldText(recNo, QStringLiteral("id_knt")).toInt();
+        return list;
+    }
+};
+
+TEST_F(RefreshDataTest, TheContractorsListStatementAndItsRows) {
+    Wired w;
+    w.edit.setText(QStringLiteral("ab"));
+    w.rd.UserConditions() << QStringLiteral("id_knt > 1");
+    w.grid.SetAscendingSort(false);
+    EXPECT_EQ(w.rd.MainStatement(),
+              QStringLiteral("SELECT * FROM qKontrahenci WHERE (UCASE(nazwa_knt) LIKE 'AB%') AND "
+                             "(id_knt > 1) ORDER BY id_knt DESC"));
+    w.rd.Requery(-1);
+    EXPECT_EQ(w.query.Sql(), w.rd.MainStatement());
+    EXPECT_EQ(ids(w), (QList<int>{7, 3, 2}));
+}
+
+struct StatementCase {
+    const char* name;
+    std::function<void(Wired&)> setUp;
+    const char* expected;
+};
+
+class StatementTest : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(StatementTest, Builds) {
+    Wired w;
+    GetParam().setUp(w);
+    EXPECT_EQ(w.rd.MainStatement(), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kin, StatementTest,
+    ::testing::Values(
+        StatementCase{"NoSearch", [](Wired&) {}, "SELECT * FROM qKontrahenci ORDER BY id_knt"},
+        StatementCase{"Anywhere",
+                      [](Wired& w) {
+                          w.edit.setText(QStringLiteral("ab"));
+                          w.rd.SetCharBeforeLike(QStringLiteral("%"));
+                      },
+                      "SELECT * FROM qKontrahenci WHERE (UCASE(nazwa_knt) LIKE '%AB%') ORDER BY "
+                      "id_knt"},
+        StatementCase{"CaseSensitive",
+                      [](Wired& w) {
+                          w.edit.setText(QStringLiteral("ab"));
+                          w.rd.SetCaseSensitive(true);
+                      },
+                      "SELECT * FROM qKontrahenci WHERE (nazwa_knt LIKE 'ab%') ORDER BY id_knt"},
+        StatementCase{"BlanksOnlyAreNoSearch",
+                      [](Wired& w) { w.edit.setText(QStringLiteral("   ")); },
+                      "SELECT * FROM qKontrahenci ORDER BY id_knt"},
+        StatementCase{"LeadingBlanksAreSearched",
+                      [](Wired& w) { w.edit.setText(QStringLiteral(" ab")); },
+                      "SELECT * FROM qKontrahenci WHERE (UCASE(nazwa_knt) LIKE ' AB%') ORDER BY "
+                      "id_knt"},
+        StatementCase{"NoChosenFieldIsNoSearch",
+                      [](Wired& w) {
+                          w.edit.setText(QStringLiteral("ab"));
+                          w.combo.setCurrentIndex(-1);
+                      },
+                      "SELECT * FROM qKontrahenci ORDER BY id_knt"},
+        StatementCase{"OrderOfConditions",
+                      [](Wired& w) {
+                          w.edit.setText(QStringLiteral("k"));
+                          w.combo.setCurrentIndex(1);
+                          w.rd.UserConditions() << QStringLiteral("u = 1");
+                          w.rd.AddConditions() << QStringLiteral("a = 2");
+                      },
+                      "SELECT * FROM qKontrahenci WHERE (UCASE(kod_knt) LIKE 'K%') AND (u = 1) "
+                      "AND (a = 2) ORDER BY id_knt"},
+        StatementCase{"AConditionWithOrKeepsItsParentheses",
+                      [](Wired& w) {
+                          w.rd.AddConditions() << QStringLiteral("id_knt = 1 OR id_knt = 2")
+                                               << QStringLiteral("kod_knt IS NULL");
+                      },
+                      "SELECT * FROM qKontrahenci WHERE (id_knt = 1 OR id_knt = 2) AND (kod_knt "
+                      "IS NULL) ORDER BY id_knt"},
+        StatementCase{"NoFiltersDropsFrozenAndFixedConditions",
+                      [](Wired& w) {
+                          w.edit.setText(QStringLiteral("ab"));
+                          w.rd.UserConditions() << QStringLiteral("u = 1");
+                          w.rd.AddConditions() << QStringLiteral("a = 2");
+                          w.rd.SetUseFilters(false);
+                      },
+                      "SELECT * FROM qKontrahenci ORDER BY id_knt"},
+        StatementCase{"SecondOrderFieldFollowsTheDirection",
+                      [](Wired& w) {
+                          w.grid.SetAscendingSort(false);
+                          w.rd.SetSecondOrderField(QStringLiteral("kod_knt"));
+                      },
+                      "SELECT * FROM qKontrahenci ORDER BY id_knt DESC, kod_knt DESC"},
+        StatementCase{"AGridWithoutSortFieldOrdersNothing",
+                      [](Wired& w) {
+                          w.grid.SetFieldName(QString());
+                          w.rd.SetOrderFields(QStringLiteral("nazwa_knt"));
+                      },
+                      "SELECT * FROM qKontrahenci"},
+        StatementCase{"OrderFieldsWithoutAGrid",
+                      [](Wired& w) {
+                          w.rd.SetMainGrid(nullptr);
+                          w.rd.SetOrderFields(QStringLiteral("nazwa_knt, id_knt"));
+                      },
+                      "SELECT * FROM qKontrahenci ORDER BY nazwa_knt, id_knt "},
+        StatementCase{"NoSortData", [](Wired& w) { w.rd.SetSortData(false); },
+                      "SELECT * FROM qKontrahenci"},
+        StatementCase{"ASortFieldThatIsNoNameOrdersNothing",
+                      [](Wired& w) {
+                          w.grid.SetFieldName(QStringLiteral("id_knt; DELETE FROM KONTRAHENCI"));
+                      },
+                      "SELECT * FROM qKontrahenci"},
+        StatementCase{"ASearchFieldThatIsNoNameIsNoSearch",
+                      [](Wired& w) {
+                          w.combo.setItemData(0, QStringLiteral("1=1) OR (1"));
+                          w.edit.setText(QStringLiteral("ab"));
+                      },
+                      "SELECT * FROM qKontrahenci ORDER BY id_knt"},
+        StatementCase{"EqualityFiltersQuoteTheirText",
+                      [](Wired& w) {
+                          w.filter1.setEditable(true);
+                          w.filter1.setEditText(QStringLiteral("o'k "));
+                          w.filter2.setEditable(true);
+                          w.filter2.setEditText(QStringLiteral("  "));
+                          w.rd.SetAddCombo1(&w.filter1);
+                          w.rd.SetAddCombo2(&w.filter2);
+                          w.rd.SetAddCombos({QStringLiteral("kod_knt"), QStringLiteral("x")});
+                      },
+                      "SELECT * FROM qKontrahenci WHERE (UCASE(kod_knt)='o''k ') ORDER BY "
+                      "id_knt"}),
+    [](const ::testing::TestParamInfo<StatementCase>& info) { return info.param.name; });
+
+struct EscapeCase {
+    const char* name;
+    const char* typed;
+    bool listFrameChars;   // "[]-_^" as the list frames set, else the component's default
+    bool specialChars;     // UseSpecialChars
+    bool ambiguous;        // UseAmbigiousCharacters
+    const char* expected;  // inside the LIKE literal
+};
+
+class EscapeTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeTest, ConvertsTheSearchText) {
+    const EscapeCase& c = GetParam();
+    TADORefreshData rd;
+    if (c.listFrameChars)
+        rd.SetSpecialChars(QStringLiteral("[]-_^"));
+    rd.SetUseSpecialChars(c.specialChars);
+    rd.SetUseAmbigiousCharacters(c.ambiguous);
+    EXPECT_EQ(rd.ConvertSearchText(QString::fromUtf8(c.typed)), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeTest,
+    ::testing::Values(
+        EscapeCase{"Apostrophe", "o'brien", false, false, false, "O''BRIEN"},
+        EscapeCase{"Brackets", "[x]", false, false, false, "[[]X[]]"},
+        EscapeCase{"HyphenUnderscoreCaret", "a-b_c^", false, false, false, "A[-]B[_]C[^]"},
+        EscapeCase{"PercentEscapedByDefault", "50%", false, false, false, "50[%]"},
+        EscapeCase{"PercentStaysAWildcardInLists", "50%", true, false, false, "50%"},
+        EscapeCase{"PolishLettersUpperCased", "żółw", false, false, false, "ŻÓŁW"},
+        EscapeCase{"StarAndQuestionMarkLiteral", "a*b?", false, false, false, "A*B?"},
+        EscapeCase{"StarAndQuestionMarkAsWildcards", "a*b?%_", false, false, true, "A%B_[%][_]"},
+        EscapeCase{"SpecialCharsKeepWildcards", "a%b_[cd]", false, true, false, "A%B_[CD]"},
+        EscapeCase{"SpecialCharsStillDoubleApostrophes", "x' OR '1'='1", false, true, false,
+                   "X'' OR ''1''=''1"},
+        EscapeCase{"SpecialCharsWithAmbiguous", "o'*", false, true, true, "O''%"}),
+    [](const ::testing::TestParamInfo<EscapeCase>& info) { return info.param.name; });
+
+TEST(RefreshDataEscape, TheBareComponentDoublesApostrophesToo) {
+    // The base component escapes nothing and doubles nothing by its settings; the
+    // apostrophe is doubled all the same.
+    TxRefreshData rd;
+    EXPECT_EQ(rd.ConvertSearchText(QStringLiteral("it's [50%]")), QStringLiteral("IT''S [50%]"));
+    EXPECT_EQ(rd.FieldExpression(QStringLiteral("nazwa")), QStringLiteral("nazwa"));
+    // An apostrophe made a special character is escaped and still doubled.
+    rd.SetSpecialChars(QStringLiteral("'"));
+    rd.SetConversionSequence(QStringLiteral("[a]"));
+    EXPECT_EQ(rd.ConvertSearchText(QStringLiteral("o'k")), QStringLiteral("O['']K"));
+}
+
+TEST_F(RefreshDataTest, TypedTextFindsWhatItSaysAndNeverLeavesItsLiteral) {
+    struct Search {
+        const char* typed;
+        bool specialChars;
+        QList<int> expected;
+    };
+    const Search searches[] = {
+        {"o'b", false, {6}},
+        {"ab", false, {2, 3, 7}},
+        {"abx [", false, {7}},
+        {"x' OR '1'='1", false, {}},
+        {"x' OR '1'='1", true, {}},
+        {"%sp[_]ka", true, {6}},
+        {"_b", true, {1, 2, 3, 4, 5, 7}},
+        {"%50[%]", true, {6}},
+    };
+    for (const Search& s : searches) {
+        Wired w;
+        w.rd.SetUseSpecialChars(s.specialChars);
+        w.edit.setText(QString::fromUtf8(s.typed));
+        w.rd.Requery(-1);
+        EXPECT_EQ(ids(w), s.expected) << s.typed;
+    }
+    EXPECT_EQ(one(QStringLiteral("select count(*) from kontrahenci")), QStringLiteral("7"));
+}
+
+TEST_F(RefreshDataTest, RequeryPositions) {
+    Wired w;
+    w.rd.Requery(-1);
+    ASSERT_EQ(w.query.RecordCount(), 7);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 1);
+
+    w.query.SetRecNo(4);
+    w.rd.Requery(0);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 4);
+    EXPECT_EQ(w.grid.RecNo(), 4);
+
+    w.rd.Requery(5);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 5);
+    EXPECT_EQ(w.grid.FieldText(QStringLiteral("id_knt")), QStringLiteral("5"));
+
+    w.rd.Refresh(false);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 1);
+
+    // The current record has gone: the first one becomes current.
+    w.query.SetRecNo(3);
+    db().execute(QStringLiteral("DELETE FROM KONTRAHENCI WHERE ID_KNT = 3"));
+    w.rd.Refresh(true);
+    EXPECT_EQ(w.query.RecordCount(), 6);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 1);
+
+    // A key that is not listed leaves the first record current.
+    w.grid.SetAscendingSort(false);
+    w.rd.Requery(99);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 7);
+}
+
+TEST_F(RefreshDataTest, WithoutActiveViewOrDatasetNothingRuns) {
+    Wired w;
+    w.rd.Requery(-1);
+    const QString before = w.query.Sql();
+    w.edit.setText(QStringLiteral("ab"));
+
+    w.rd.SetActive(false);
+    w.rd.Requery(-1);
+    EXPECT_EQ(w.query.Sql(), before);
+    EXPECT_EQ(w.query.RecordCount(), 7);
+
+    w.rd.SetActive(true);
+    w.rd.SetViewName(QString());
+    w.rd.Requery(-1);
+    EXPECT_EQ(w.query.Sql(), before);
+
+    w.rd.SetViewName(QStringLiteral("qKontrahenci"));
+    w.rd.SetMainQuery(nullptr);
+    w.rd.Requery(-1);
+    EXPECT_EQ(w.query.Sql(), before);
+}
+
+TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndLeavesTheDatasetClosed) {
+    Wired w;
+    w.rd.Requery(-1);
+    w.rd.AddConditions() << QStringLiteral("no_such_column = 1");
+    EXPECT_THROW(w.rd.Requery(0), platform::db::DbError);
+    EXPECT_FALSE(w.query.Active());
+    EXPECT_EQ(w.grid.RecordCount(), 0);
+}
+
+TEST_F(RefreshDataTest, RefreshAndLocate) {
+    Wired w;
+    // A closed list refreshes onto its first record, whatever the id.
+    RefreshAndLocate(&w.rd, QStringLiteral("4"));
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 1);
+
+    RefreshAndLocate(&w.rd, QStringLiteral("4"));
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 4);
+
+    RefreshAndLocate(&w.rd, QStringLiteral("0"));
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 4);
+
+    RefreshAndLocate(&w.rd, QStringLiteral("abc"));
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 1);
+
+    // Another negative id on an open list does nothing, not even a refresh.
+    w.query.SetRecNo(2);
+    w.edit.setText(QStringLiteral("zb"));
+    RefreshAndLocate(&w.rd, QStringLiteral("-5"));
+    EXPECT_EQ(w.query.RecordCount(), 7);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 2);
+}
+
+TEST(RefreshDataCount, PluralEndings) {
+    const std::pair<int, const char*> cases[] = {
+        {0, " Znaleziono 0 rekordów"},     {1, " Znaleziono 1 rekord"},
+        {2, " Znaleziono 2 rekordy"},      {3, " Znaleziono 3 rekordy"},
+        {4, " Znaleziono 4 rekordy"},      {5, " Znaleziono 5 rekordów"},
+        {11, " Znaleziono 11 rekordów"},   {12, " Znaleziono 12 rekordów"},
+        {14, " Znaleziono 14 rekordów"},   {21, " Znaleziono 21 rekordów"},
+        {22, " Znaleziono 22 rekordy"},    {101, " Znaleziono 101 rekordów"},
+        {112, " Znaleziono 112 rekordów"}, {1024, " Znaleziono 1024 rekordy"},
+    };
+    for (const auto& [count, text] : cases)
+        EXPECT_EQ(TxRefreshData::CountText(count), QString::fromUtf8(text)) << count;
+}
+
+TEST_F(RefreshDataTest, TheCountGoesWhereTheStatusBarShowsIt) {
+    Wired w;
+    TXStatusBar panels;
+    panels.AddPanel(100);
+    panels.AddPanel(0);
+    w.rd.SetStatusIlosc(&panels);
+    w.rd.SetPanelNr(1);
+    w.rd.Requery(-1);
+    EXPECT_EQ(panels.PanelText(1), QStringLiteral(" Znaleziono 7 rekordów"));
+    EXPECT_EQ(panels.PanelText(0), QString());
+
+    w.edit.setText(QStringLiteral("ab"));
+    w.rd.SetPanelNr(2);  // no such panel: nowhere
+    w.rd.Requery(-1);
+    EXPECT_EQ(panels.PanelText(1), QStringLiteral(" Znaleziono 7 rekordów"));
+
+    panels.SetSimplePanel(true);
+    w.rd.Requery(-1);
+    EXPECT_EQ(panels.SimpleText(), QStringLiteral(" Znaleziono 3 rekordy"));
+
+    QStatusBar plain;
+    w.rd.SetStatusIlosc(&plain);
+    w.edit.setText(QStringLiteral("zb"));
+    w.rd.Requery(-1);
+    EXPECT_EQ(plain.currentMessage(), QStringLiteral(" Znaleziono 1 rekord"));
+}
+
+TEST_F(RefreshDataTest, FrozenConditions) {
+    Wired w;
+    QListWidget descriptions;
+    w.rd.SetConditionsList(&descriptions);
+    w.rd.SetCharBeforeLike(QStringLiteral("%"));  // frozen conditions always start with
+    w.edit.setText(QStringLiteral("ab"));
+    w.rd.AddCondition();
+    w.combo.setCurrentIndex(0);
+    w.edit.setText(QStringLiteral("  "));
+    w.rd.AddCondition();  // blanks freeze nothing
+    ASSERT_EQ(w.rd.UserConditions(), QStringList{QStringLiteral("UCASE(nazwa_knt) LIKE 'AB%'")});
+    ASSERT_EQ(descriptions.count(), 1);
+    EXPECT_EQ(descriptions.item(0)->text(), QStringLiteral("Nazwa zaczyna się od ab"));
+
+    w.edit.setText(QStringLiteral("abx"));
+    w.rd.AddCondition();
+    w.edit.clear();
+    w.rd.Requery(-1);
+    EXPECT_EQ(ids(w), QList<int>{7});
+
+    w.rd.DeleteCondition(1);
+    w.rd.DeleteCondition(-1);
+    w.rd.DeleteCondition(7);
+    EXPECT_EQ(descriptions.count(), 1);
+    w.rd.Requery(-1);
+    EXPECT_EQ(ids(w), (QList<int>{2, 3, 7}));
+
+    w.rd.ClearConditions();
+    EXPECT_TRUE(w.rd.UserConditions().isEmpty());
+    EXPECT_EQ(descriptions.count(), 0);
+    w.rd.Requery(-1);
+    EXPECT_EQ(w.query.RecordCount(), 7);
+}
+
+TEST_F(RefreshDataTest, AggregatesOverTheSameConditions) {
+    Wired w;
+    TxDataSet aggs;
+    w.rd.SetAggsQuery(&aggs);
+    w.rd.SetCalculateAggs(true);
+    w.rd.SetAggregates({QStringLiteral("SUM(id_knt)"), QStringLiteral("COUNT(*)")});
+    w.rd.AggsConditions() << QStringLiteral("id_knt < 6");
+    w.edit.setText(QStringLiteral("ab"));
+    EXPECT_EQ(w.rd.AggregateStatement(),
+              QStringLiteral("SELECT SUM(id_knt) AS AG0,COUNT(*) AS AG1 FROM qKontrahenci WHERE "
+                             "(UCASE(nazwa_knt) LIKE 'AB%') AND (id_knt < 6)"));
+    w.rd.Requery(-1);
+    // Rows 2, 3 and 7 match the search; the aggregates leave out 7.
+    EXPECT_EQ(w.rd.AggregateValues(), (QStringList{QStringLiteral("5"), QStringLiteral("2")}));
+    EXPECT_FALSE(aggs.Active());
+    EXPECT_EQ(w.query.RecordCount(), 3);
+
+    w.rd.SetCalculateAggs(false);
+    w.edit.setText(QStringLiteral("zb"));
+    w.rd.Requery(-1);
+    EXPECT_EQ(w.rd.AggregateValues(), (QStringList{QStringLiteral("5"), QStringLiteral("2")}));
+}
+
+}  // namespace

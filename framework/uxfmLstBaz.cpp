@@ -1,0 +1,947 @@
+#include "framework/uxfmLstBaz.h"
+
+#include <cxxabi.h>
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/WidokKolumnFormUnit.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XEdit.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/files/IniFile.h"
+#include "platform/grid/TxGridView.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
+
+using platform::grid::TGridBase;
+using platform::grid::TXDBGrid;
+using platform::grid::TxGridView;
+using platform::ui::TFlatButton;
+using platform::ui::winColor;
+
+TListServices& ListServices() {
+    static TListServices services;
+    return services;
+}
+
+namespace {
+
+// The tool-bar pictures, drawn so that the program needs no image files.
+enum class Glyph { Add, Edit, Delete, Clone, Print, PrintDetails, Excel, ShowAll, Columns };
+
+QIcon glyphIcon(Glyph glyph) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor dark(40, 40, 40);
+    switch (glyph) {
+        case Glyph::Add:
+            p.setPen(QPen(QColor(0, 140, 0), 3, Qt::SolidLine, Qt::FlatCap));
+            p.drawLine(8, 2, 8, 14);
+            p.drawLine(2, 8, 14, 8);
+            break;
+        case Glyph::Edit:
+            p.setPen(QPen(dark, 1));
+            p.setBrush(QColor(240, 200, 60));
+            p.drawPolygon(
+                QPolygonF({QPointF(3, 11), QPointF(11, 3), QPointF(13, 5), QPointF(5, 13)}));
+            p.setBrush(dark);
+            p.drawPolygon(QPolygonF({QPointF(3, 11), QPointF(5, 13), QPointF(2, 14)}));
+            break;
+        case Glyph::Delete:
+            p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(3, 3, 13, 13);
+            p.drawLine(13, 3, 3, 13);
+            break;
+        case Glyph::Clone:
+            p.setPen(QPen(dark, 1));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(1.5, 1.5, 9, 10));
+            p.drawRect(QRectF(5.5, 4.5, 9, 10));
+            break;
+        case Glyph::Print:
+        case Glyph::PrintDetails:
+            p.setPen(QPen(dark, 1));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(4.5, 1.5, 7, 5));
+            p.setBrush(QColor(150, 150, 150));
+            p.drawRect(QRectF(1.5, 6.5, 13, 6));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(4.5, 10.5, 7, 4));
+            if (glyph == Glyph::PrintDetails) {
+                p.setPen(QPen(QColor(0, 0, 160), 1));
+                p.drawLine(6, 12, 10, 12);
+            }
+            break;
+        case Glyph::Excel:
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(30, 120, 60));
+            p.drawRect(QRectF(1, 1, 14, 14));
+            p.setPen(QPen(Qt::white, 2));
+            p.drawLine(5, 4, 11, 12);
+            p.drawLine(11, 4, 5, 12);
+            break;
+        case Glyph::ShowAll: {
+            QPainterPath funnel;
+            funnel.moveTo(1, 2);
+            funnel.lineTo(15, 2);
+            funnel.lineTo(9.5, 8);
+            funnel.lineTo(9.5, 14);
+            funnel.lineTo(6.5, 12);
+            funnel.lineTo(6.5, 8);
+            funnel.closeSubpath();
+            p.setPen(QPen(dark, 1));
+            p.setBrush(QColor(90, 140, 210));
+            p.drawPath(funnel);
+            break;
+        }
+        case Glyph::Columns:
+            p.setPen(QPen(dark, 1));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(1.5, 2.5, 13, 11));
+            p.setBrush(QColor(90, 140, 210));
+            p.drawRect(QRectF(1.5, 2.5, 13, 3));
+            p.drawLine(6, 3, 6, 13);
+            p.drawLine(10, 3, 10, 13);
+            break;
+    }
+    return QIcon(pixmap);
+}
+
+TFlatButton* toolButton(QWidget* parent, const QString& name, const QString& hint, Glyph glyph) {
+    auto* button = new TFlatButton(QString(), glyphIcon(glyph), parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setFixedSize(25, 25);
+    return button;
+}
+
+QFrame* bar(QWidget* parent, const QString& name, quint32 color) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(name);
+    platform::ui::setBackground(frame, winColor(color));
+    return frame;
+}
+
+bool isPositiveWholeNumber(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    return ok && value > 0;
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+// Values as comma text: separated by commas, a value with blanks, commas or double quotes
+// enclosed in double quotes with inner ones doubled.
+QString commaText(const QStringList& values) {
+    QStringList parts;
+    for (QString v : values) {
+        if (v.contains(QLatin1Char(' ')) || v.contains(QLatin1Char(',')) ||
+            v.contains(QLatin1Char('"'))) {
+            v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            v = QLatin1Char('"') + v + QLatin1Char('"');
+        }
+        parts << v;
+    }
+    return parts.join(QLatin1Char(','));
+}
+
+}  // namespace
+
+TxfmLstBaz::TxfmLstBaz(core::TStringMap* params, QWidget* owner) : QWidget(owner), Params(params) {
+    setObjectName(QStringLiteral("TXFMLSTBAZ"));
+    buildForm();
+    takeViewTicks();
+    tvMain->SetQuickCustomization(core::MainForm &&
+                                  core::MainForm->HasModuleRight(QStringLiteral("1")));
+    updateServiceButtons();
+}
+
+TxfmLstBaz::~TxfmLstBaz() {
+    for (QPointer<TxfmLstBaz>& detail : Details)
+        delete detail.data();
+}
+
+void TxfmLstBaz::buildForm() {
+    // Every handler that the user starts shows what escapes it as the last-resort message.
+    auto guard = [this](auto handler) {
+        return [this, handler] {
+            try {
+                (this->*handler)();
+            } catch (const std::exception& e) {
+                core::ShowErrorBox(core::ProductName, errorText(e));
+            }
+        };
+    };
+
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    paTitle =
+        new platform::ui::THeaderLabel(QStringLiteral("TYTUŁ LISTY"), winColor(12093025), this);
+    paTitle->setObjectName(QStringLiteral("paTitle"));
+    m_layout->addWidget(paTitle);
+
+    paSearch = bar(this, QStringLiteral("paSearch"), 14005919);
+    auto* searchLayout = new QHBoxLayout(paSearch);
+    searchLayout->setContentsMargins(4, 2, 4, 2);
+    searchLayout->setSpacing(2);
+    sbDodaj = toolButton(paSearch, QStringLiteral("sbDodaj"), QStringLiteral("Dodaj"), Glyph::Add);
+    sbEdytuj =
+        toolButton(paSearch, QStringLiteral("sbEdytuj"), QStringLiteral("Edytuj"), Glyph::Edit);
+    sbUsun = toolButton(paSearch, QStringLiteral("sbUsun"), QStringLiteral("Usuń"), Glyph::Delete);
+    sbKlonuj =
+        toolButton(paSearch, QStringLiteral("sbKlonuj"), QStringLiteral("Klonuj"), Glyph::Clone);
+    sbDrukujMaszyny = toolButton(paSearch, QStringLiteral("sbDrukujMaszyny"),
+                                 QStringLiteral("Drukuj"), Glyph::Print);
+    sbDrukujMaszynaRep = toolButton(paSearch, QStringLiteral("sbDrukujMaszynaRep"),
+                                    QStringLiteral("Drukuj szczegóły"), Glyph::PrintDetails);
+    sbExcel = toolButton(paSearch, QStringLiteral("sbExcel"), QStringLiteral("Eksportuj do Excel"),
+                         Glyph::Excel);
+    sbPokazWszystko = toolButton(paSearch, QStringLiteral("sbPokazWszystko"),
+                                 QStringLiteral("Pokaż Wszystko"), Glyph::ShowAll);
+    sbKolumny = toolButton(paSearch, QStringLiteral("sbKolumny"), QStringLiteral("Wybierz Kolumny"),
+                           Glyph::Columns);
+    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+                       static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbKlonuj),
+                       static_cast<QWidget*>(sbDrukujMaszyny),
+                       static_cast<QWidget*>(sbDrukujMaszynaRep), static_cast<QWidget*>(sbExcel),
+                       static_cast<QWidget*>(sbPokazWszystko), static_cast<QWidget*>(sbKolumny)})
+        searchLayout->addWidget(w);
+    // Clone and the two prints are the list frames' own: hidden until a frame binds them.
+    sbKlonuj->hide();
+    sbDrukujMaszyny->hide();
+    sbDrukujMaszynaRep->hide();
+    searchLayout->addSpacing(8);
+    cbFiltr = new TXComboBox(paSearch);
+    cbFiltr->setObjectName(QStringLiteral("cbFiltr"));
+    cbFiltr->setToolTip(QStringLiteral("Szukaj według"));
+    cbFiltr->setMinimumWidth(140);
+    searchLayout->addWidget(cbFiltr);
+    edFiltr = new TXEdit(paSearch);
+    edFiltr->setObjectName(QStringLiteral("edFiltr"));
+    edFiltr->setToolTip(QStringLiteral("Szukany tekst"));
+    edFiltr->setMinimumWidth(160);
+    searchLayout->addWidget(edFiltr, 1);
+    m_layout->addWidget(paSearch);
+
+    paFilters = bar(this, QStringLiteral("paFilters"), 15257798);
+    paFiltersLayout = new QHBoxLayout(paFilters);
+    paFiltersLayout->setContentsMargins(4, 2, 4, 2);
+    laFilter = new QLabel(QStringLiteral("Filtr"), paFilters);
+    laFilter->setObjectName(QStringLiteral("laFilter"));
+    paFiltersLayout->addWidget(laFilter);
+    paFiltersLayout->addStretch(1);
+    paFilters->hide();
+    m_layout->addWidget(paFilters);
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("paBody"));
+    auto* bodyLayout = new QHBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(0);
+
+    paLeft = bar(body, QStringLiteral("paLeft"), 14005919);
+    auto* leftLayout = new QVBoxLayout(paLeft);
+    leftLayout->setContentsMargins(2, 4, 2, 4);
+    lbDodaj = toolButton(paLeft, QStringLiteral("lbDodaj"), QStringLiteral("Dodaj"), Glyph::Add);
+    lbEdytuj =
+        toolButton(paLeft, QStringLiteral("lbEdytuj"), QStringLiteral("Edytuj"), Glyph::Edit);
+    lbKlonuj =
+        toolButton(paLeft, QStringLiteral("lbKlonuj"), QStringLiteral("Klonuj"), Glyph::Clone);
+    lbUsun = toolButton(paLeft, QStringLiteral("lbUsun"), QStringLiteral("Usuń"), Glyph::Delete);
+    sbDrukuj =
+        toolButton(paLeft, QStringLiteral("sbDrukuj"), QStringLiteral("Drukuj"), Glyph::Print);
+    for (QWidget* w : {static_cast<QWidget*>(lbDodaj), static_cast<QWidget*>(lbEdytuj),
+                       static_cast<QWidget*>(lbKlonuj), static_cast<QWidget*>(lbUsun),
+                       static_cast<QWidget*>(sbDrukuj)})
+        leftLayout->addWidget(w);
+    leftLayout->addStretch(1);
+    lbKlonuj->hide();
+    sbDrukuj->hide();
+    paLeft->hide();
+    bodyLayout->addWidget(paLeft);
+
+    paBaz = new QWidget(body);
+    paBaz->setObjectName(QStringLiteral("paBaz"));
+    auto* bazLayout = new QVBoxLayout(paBaz);
+    bazLayout->setContentsMargins(0, 0, 0, 0);
+    bazLayout->setSpacing(0);
+    dbMain = new TXDBGrid(paBaz);
+    dbMain->setObjectName(QStringLiteral("dbMain"));
+    // The rows come ordered by rdMain's statement; the grid keeps that order.
+    dbMain->SetSortRows(false);
+    dbMain->SetFormatColumnTitles(true);
+    dbMain->SetShowSortDirection(true);
+    dbMain->SetTitleColor(winColor(15644046));
+    // The sort column's title stands out in a pale colour and bold type.
+    QFont activeFont = dbMain->font();
+    activeFont.setBold(true);
+    dbMain->SetActiveColumnFont(activeFont);
+    dbMain->SetActiveColumnColor(winColor(16379885));
+    dbMain->SetInactiveColumnFont(dbMain->font());
+    dbMain->SetInactiveColumnColor(winColor(15644046));
+    dbMain->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
+                                       const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*dbMain, painter, rect, recNo, column, state);
+    });
+    bazLayout->addWidget(dbMain, 1);
+    cxgrMain = new QWidget(paBaz);
+    cxgrMain->setObjectName(QStringLiteral("cxgrMain"));
+    auto* gridLayout = new QVBoxLayout(cxgrMain);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    tvMain = new TxGridView(cxgrMain);
+    tvMain->setObjectName(QStringLiteral("tvMain"));
+    tvMain->SetStyles(platform::grid::DefaultGridViewStyles());
+    tvMain->SetFilterBoxVisible(true);
+    tvMain->SetFilterRowVisible(true);
+    tvMain->SetFooterVisible(true);
+    tvMain->SetGroupFooters(platform::grid::GroupFooterMode::Always);
+    tvMain->SetIndicatorVisible(true);
+    tvMain->GridModel()->setBooleanChecks(true);
+    gridLayout->addWidget(tvMain);
+    cxgrMain->hide();
+    bazLayout->addWidget(cxgrMain, 1);
+    paInfo = bar(paBaz, QStringLiteral("paInfo"), 14005919);
+    paInfo->hide();
+    bazLayout->addWidget(paInfo);
+    bodyLayout->addWidget(paBaz, 1);
+    m_layout->addWidget(body, 1);
+
+    qMain = new TxDataSet(this);
+    qMain->setObjectName(QStringLiteral("qMain"));
+    dsMain = qMain;
+    qMain->AddGrid(dbMain);
+
+    rdMain = new TADORefreshData(this);
+    rdMain->setObjectName(QStringLiteral("rdMain"));
+    rdMain->SetMainQuery(qMain);
+    rdMain->SetMainGrid(dbMain);
+    rdMain->SetMainCombo(cbFiltr);
+    rdMain->SetMainEdit(edFiltr);
+    rdMain->SetActive(true);
+    rdMain->SetSortData(true);
+    rdMain->SetUseFilters(true);
+    rdMain->SetPrimaryKey(QStringLiteral("id"));
+    // A typed percent sign stays a wildcard in the lists.
+    rdMain->SetSpecialChars(QStringLiteral("[]-_^"));
+    rdMain->SetCharsToDouble(QStringLiteral("'"));
+    rdMain->SetConversionSequence(QStringLiteral("[a]"));
+
+    puMain = new QMenu(this);
+    puMain->setObjectName(QStringLiteral("puMain"));
+    eddf1 = puMain->addAction(QStringLiteral("Zaznacz wszystko"));
+    eddf1->setObjectName(QStringLiteral("eddf1"));
+    puMain->addSeparator();
+    dfd1 = puMain->addAction(QStringLiteral("Odwróć zaznaczenie"));
+    dfd1->setObjectName(QStringLiteral("dfd1"));
+    connect(eddf1, &QAction::triggered, this, guard(&TxfmLstBaz::eddf1Click));
+    connect(dfd1, &QAction::triggered, this, guard(&TxfmLstBaz::dfd1Click));
+
+    pmWidok = new QMenu(this);
+    pmWidok->setObjectName(QStringLiteral("pmWidok"));
+    auto item = [this](const QString& name, const QString& caption, const QKeySequence& key,
+                       bool checkable) {
+        QAction* action = pmWidok->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        action->setCheckable(checkable);
+        addAction(action);
+        return action;
+    };
+    miZaznaczWszystkie =
+        item(QStringLiteral("miZaznaczWszystkie"), QStringLiteral("Zaznacz wszystkie"),
+             QKeySequence(Qt::CTRL | Qt::Key_A), false);
+    miUsunZaznaczenie = item(QStringLiteral("miUsunZaznaczenie"),
+                             QStringLiteral("Usuń zaznaczenie"), QKeySequence(), false);
+    miWyszukiwarka = item(QStringLiteral("miWyszukiwarka"), QStringLiteral("Wyszukiwarka"),
+                          QKeySequence(Qt::Key_F3), true);
+    miPodsumowania = item(QStringLiteral("miPodsumowania"), QStringLiteral("Podsumowania"),
+                          QKeySequence(Qt::Key_F12), true);
+    miGrupowanie = item(QStringLiteral("miGrupowanie"), QStringLiteral("Panel grupowania"),
+                        QKeySequence(Qt::CTRL | Qt::Key_G), true);
+    miDostosujSzerokosc =
+        item(QStringLiteral("miDostosujSzerokosc"), QStringLiteral("Dostosuj szerokość kolumn"),
+             QKeySequence(Qt::CTRL | Qt::Key_K), true);
+    miZapiszUklad =
+        item(QStringLiteral("miZapiszUklad"), QStringLiteral("Zapisz układ jako domyślny"),
+             QKeySequence(Qt::Key_F9), false);
+    miFiltry = item(QStringLiteral("miFiltry"), QStringLiteral("Filtry"), QKeySequence(), false);
+    miFiltry->setVisible(false);
+    connect(miZaznaczWszystkie, &QAction::triggered, this, guard(&TxfmLstBaz::eddf1Click));
+    connect(miUsunZaznaczenie, &QAction::triggered, this, guard(&TxfmLstBaz::dfd1Click));
+    // The tick items change their tick in their handlers (which tests call directly), so
+    // the tick Qt has already toggled is put back first.
+    auto tickItem = [this, guard](QAction* action, void (TxfmLstBaz::*handler)()) {
+        connect(action, &QAction::triggered, this, [action, handler, guard](bool checked) {
+            action->setChecked(!checked);
+            guard(handler)();
+        });
+    };
+    tickItem(miWyszukiwarka, &TxfmLstBaz::miWyszukiwarkaClick);
+    tickItem(miPodsumowania, &TxfmLstBaz::miPodsumowaniaClick);
+    tickItem(miGrupowanie, &TxfmLstBaz::miGrupowanieClick);
+    tickItem(miDostosujSzerokosc, &TxfmLstBaz::miDostosujSzerokoscClick);
+    connect(miZapiszUklad, &QAction::triggered, this, guard(&TxfmLstBaz::sbWidokClick));
+
+    connect(sbDodaj, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbDodajClick));
+    connect(lbDodaj, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbDodajClick));
+    connect(sbEdytuj, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbEdytujClick));
+    connect(lbEdytuj, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbEdytujClick));
+    connect(sbUsun, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbUsunClick));
+    connect(lbUsun, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbUsunClick));
+    connect(sbDrukujMaszynaRep, &QAbstractButton::clicked, this,
+            guard(&TxfmLstBaz::sbDrukujMaszynaRepClick));
+    connect(sbExcel, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbExcelClick));
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
+            guard(&TxfmLstBaz::sbPokazWszystkoClick));
+    connect(sbKolumny, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbWidokClick));
+    // The user's choice of a search field (not the program's) and every change of the
+    // search text run the search.
+    connect(cbFiltr, &QComboBox::activated, this, guard(&TxfmLstBaz::cbFiltrChange));
+    connect(edFiltr, &QLineEdit::textChanged, this, guard(&TxfmLstBaz::cbFiltrChange));
+    connect(edFiltr, &TXEdit::OnKeyPress, this, &TxfmLstBaz::edFiltrKeyPress);
+
+    connect(dbMain, &TXDBGrid::OnCellClick, this, [this](int column) {
+        try {
+            dbMainCellClick(column);
+        } catch (const std::exception& e) {
+            core::ShowErrorBox(core::ProductName, errorText(e));
+        }
+    });
+    connect(dbMain, &TXDBGrid::OnKeyUp, this, [this](int key, Qt::KeyboardModifiers modifiers) {
+        try {
+            dbMainKeyUp(key, modifiers);
+        } catch (const std::exception& e) {
+            core::ShowErrorBox(core::ProductName, errorText(e));
+        }
+    });
+    connect(dbMain, &TXDBGrid::OnMouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+                try {
+                    dbMainMouseUp(button, modifiers);
+                } catch (const std::exception& e) {
+                    core::ShowErrorBox(core::ProductName, errorText(e));
+                }
+            });
+    connect(dbMain, &TXDBGrid::OnTitleClick, this, [this](int column) {
+        try {
+            dbMainTitleClick(column);
+        } catch (const std::exception& e) {
+            core::ShowErrorBox(core::ProductName, errorText(e));
+        }
+    });
+    connect(tvMain, &TxGridView::OnDblClick, this, guard(&TxfmLstBaz::tvMainDblClick));
+    connect(dbMain, &QWidget::customContextMenuRequested, puMain,
+            [this](const QPoint& pos) { puMain->popup(dbMain->viewport()->mapToGlobal(pos)); });
+}
+
+void TxfmLstBaz::takeViewTicks() {
+    miGrupowanie->setChecked(tvMain->GroupByBoxVisible());
+    miPodsumowania->setChecked(tvMain->FooterVisible());
+    miWyszukiwarka->setChecked(tvMain->FilterRowVisible());
+    tvMain->SetGroupFooters(miPodsumowania->isChecked() ? platform::grid::GroupFooterMode::Always
+                                                        : platform::grid::GroupFooterMode::Hidden);
+}
+
+void TxfmLstBaz::updateServiceButtons() {
+    const TListServices& s = ListServices();
+    sbExcel->setEnabled(static_cast<bool>(s.AskExcelFile) && static_cast<bool>(s.ExportGrid));
+}
+
+// Configuration helpers.
+
+void TxfmLstBaz::SetView(const QString& viewName, const QString& primaryKey) {
+    rdMain->SetViewName(viewName);
+    rdMain->SetPrimaryKey(primaryKey);
+}
+
+int TxfmLstBaz::AddColumn(const QString& fieldName, const QString& title, int width) {
+    if (NewGridVisible())
+        return tvMain->AddColumn(fieldName, title, width);
+    return dbMain->AddColumn(fieldName, title, width);
+}
+
+void TxfmLstBaz::SetSortField(const QString& fieldName, bool ascending) {
+    const int column = dbMain->ColumnIndex(fieldName);
+    if (column < 0) {
+        // A field the old grid does not show (the newer grid's lists order by it all the same).
+        dbMain->SetFieldName(fieldName);
+        dbMain->SetAscendingSort(ascending);
+        return;
+    }
+    // As the user's clicks on the title would: the title marked and highlighted. The list
+    // is not refreshed here.
+    const bool refreshEnabled = RefreshEnabled;
+    const bool formatTitles = dbMain->FormatColumnTitles();
+    RefreshEnabled = false;
+    dbMain->SetFormatColumnTitles(true);
+    if (dbMain->FieldName().compare(fieldName, Qt::CaseInsensitive) != 0 ||
+        dbMain->ColumnNr() != column) {
+        // Without a sort field the click chooses the column (ascending).
+        dbMain->SetFieldName(QString());
+        dbMain->TitleClick(column);
+    }
+    if (dbMain->AscendingSort() != ascending)
+        dbMain->TitleClick(column);
+    dbMain->SetFormatColumnTitles(formatTitles);
+    RefreshEnabled = refreshEnabled;
+}
+
+void TxfmLstBaz::UseNewGrid() {
+    dbMain->hide();
+    qMain->RemoveGrid(dbMain);
+    cxgrMain->show();
+    qMain->AddGrid(tvMain);
+    // The newer grid searches with its filter row.
+    cbFiltr->hide();
+    edFiltr->hide();
+    takeViewTicks();
+}
+
+void TxfmLstBaz::SetMultiSelect(bool on) {
+    dbMain->SetMultiSelect(on);
+    // The selection menu (connected in buildForm) opens only while several rows may be
+    // selected; otherwise the frame's own menu does.
+    dbMain->setContextMenuPolicy(on ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+}
+
+void TxfmLstBaz::EditOnDoubleClick() {
+    if (m_editOnDoubleClick)
+        return;
+    m_editOnDoubleClick = connect(dbMain, &TXDBGrid::OnDblClick, this, [this] {
+        try {
+            sbEdytujClick();
+        } catch (const std::exception& e) {
+            core::ShowErrorBox(core::ProductName, errorText(e));
+        }
+    });
+}
+
+bool TxfmLstBaz::OldGridVisible() const {
+    return !dbMain->isHidden();
+}
+
+bool TxfmLstBaz::NewGridVisible() const {
+    return !cxgrMain->isHidden() && !tvMain->isHidden();
+}
+
+QString TxfmLstBaz::LayoutName() const {
+    // The class name of the list frame, without namespaces.
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    QString name = QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled);
+    const int colons = name.lastIndexOf(QStringLiteral("::"));
+    if (colons >= 0)
+        name = name.mid(colons + 2);
+    return name;
+}
+
+QString TxfmLstBaz::layoutFilePath() const {
+    if (core::MainForm && !core::MainForm->GridLayoutPath.isEmpty())
+        return core::MainForm->GridLayoutPath;
+    return TGridBase::LayoutFile();
+}
+
+// Operations.
+
+void TxfmLstBaz::Init() {
+    if (dbMain->UniqueName().isEmpty())
+        dbMain->SetUniqueName(LayoutName());
+    if (tvMain->UniqueName() == tvMain->objectName())
+        tvMain->SetUniqueName(dbMain->UniqueName() + QStringLiteral(".tvMain"));
+    core::TStringMap conditions;
+    core::ExtractPrefixed(Params, &conditions, QStringLiteral("_@WARUNEK#"));
+    for (const auto& entry : conditions) {
+        // An empty condition would leave empty parentheses in the statement.
+        if (!entry.second.trimmed().isEmpty())
+            rdMain->UserConditions() << entry.second;
+    }
+    core::ApplyGridParams(Params, dbMain);
+
+    RefreshEnabled = false;
+    BeforeInit();
+    RefreshEnabled = true;
+
+    RefreshList(0);
+    if (OldGridVisible()) {
+        cbFiltr->FillFromGrid(dbMain, true);
+        if (cbFiltr->count() > 0)
+            cbFiltr->setCurrentIndex(0);
+    }
+    const QString title = core::PeekMapValue(Params, QStringLiteral("_@TITLE#"));
+    if (!title.isEmpty())
+        paTitle->setText(title);
+    // A stored layout may order the list differently from the first refresh.
+    const QString sortField = dbMain->FieldName();
+    const bool ascending = dbMain->AscendingSort();
+    RestoreLayout();
+    if (OldGridVisible() &&
+        (dbMain->FieldName() != sortField || dbMain->AscendingSort() != ascending))
+        RefreshList(0);
+    if (!core::PeekMapValue(Params, QStringLiteral("ZALEZNA")).isEmpty()) {
+        tvMain->SetFilterRowVisible(false);
+        miWyszukiwarka->setChecked(false);
+        tvMain->SetGroupFooters(platform::grid::GroupFooterMode::Hidden);
+        miGrupowanie->setChecked(false);
+        tvMain->SetFooterVisible(false);
+        miPodsumowania->setVisible(false);
+        tvMain->SetGroupByBoxVisible(false);
+    }
+    LocateFromParams();
+    updateServiceButtons();
+    AfterInit();
+    CreateDetails();
+}
+
+int TxfmLstBaz::CurrentId() const {
+    if (!qMain->Active() || qMain->IsEmpty())
+        return 0;
+    return qMain->FieldAsInteger(rdMain->PrimaryKey());
+}
+
+long double TxfmLstBaz::ColumnSum(TGridBase* grid, const QString& field, bool selectedOnly) const {
+    if (!grid)
+        return 0;
+    const platform::grid::TGridModel* model = grid->GridModel();
+    const int f = model->fieldIndex(field);
+    if (model->sourceRowCount() == 0)
+        return 0;
+    const int recNo = qMain->RecNo();
+    grid->DisableControls();
+    long double sum = 0;
+    auto add = [&](int row) {
+        double value = 0;
+        if (platform::db::parseNumber(model->sourceText(row, f), value))
+            sum += value;
+    };
+    if (selectedOnly) {
+        for (int row : grid->SelectedSourceRows())
+            add(row);
+    } else {
+        for (int row = 0; row < model->sourceRowCount(); ++row)
+            add(row);
+    }
+    if (recNo > 0)
+        qMain->SetRecNo(recNo);
+    grid->EnableControls();
+    return sum;
+}
+
+QString TxfmLstBaz::ColumnSumText(TGridBase* grid, const QString& field, bool selectedOnly) const {
+    QString text =
+        QString::number(static_cast<double>(ColumnSum(grid, field, selectedOnly)), 'f', 2);
+    text.replace(QLatin1Char('.'), platform::db::decimalSeparator());
+    return text;
+}
+
+// Hooks.
+
+void TxfmLstBaz::RefreshList(int idToLocate) {
+    if (!RefreshEnabled)
+        return;
+    rdMain->AddConditions().clear();
+    FillAddConditions(idToLocate, rdMain->AddConditions());
+    if (!LinkField.trimmed().isEmpty()) {
+        // A field name becomes a parameter that the master's current row fills; a
+        // positive id is compared as a literal.
+        rdMain->AddConditions() << LinkField + QStringLiteral(" = ") +
+                                       (isPositiveWholeNumber(LinkValue)
+                                            ? LinkValue
+                                            : QLatin1Char(':') + LinkValue);
+    }
+    RefreshAndLocate(rdMain, QString::number(idToLocate));
+    AfterRefresh();
+    RowChanged();
+}
+
+void TxfmLstBaz::RestoreLayout() {
+    if (OldGridVisible()) {
+        if (core::MainForm && core::MainForm->GridLayoutIni)
+            dbMain->LoadLayout(core::MainForm->GridLayoutIni.get());
+        else
+            dbMain->LoadLayout();
+        return;
+    }
+    const QString path = layoutFilePath();
+    if (!path.isEmpty())
+        tvMain->RestoreFromIniFile(path);
+}
+
+void TxfmLstBaz::SaveLayout() {
+    if (core::MainForm && core::MainForm->GridLayoutIni)
+        dbMain->SaveLayout(core::MainForm->GridLayoutIni.get());
+    else
+        dbMain->SaveLayout();
+}
+
+void TxfmLstBaz::FillAddConditions(int, QStringList&) {}
+
+void TxfmLstBaz::AfterRefresh() {}
+
+int TxfmLstBaz::AddItem() {
+    return 0;
+}
+
+int TxfmLstBaz::EditItem(int) {
+    return 0;
+}
+
+int TxfmLstBaz::DeleteItem(int) {
+    return 0;
+}
+
+bool TxfmLstBaz::CanModify() {
+    if (RightsLetter.isEmpty())
+        return true;
+    // Without a main window nobody is logged in, so nobody holds the right.
+    return core::MainForm && core::MainForm->CheckModuleRight(RightsLetter);
+}
+
+void TxfmLstBaz::LocateFromParams() {
+    const QString key = core::PeekMapValue(Params, QStringLiteral("_@LOCATE#"));
+    if (!key.isEmpty())
+        qMain->Locate(rdMain->PrimaryKey(), key);
+}
+
+void TxfmLstBaz::ResetFilters() {}
+
+void TxfmLstBaz::FocusGrid() {
+    if (!isVisible())
+        return;
+    if (OldGridVisible())
+        dbMain->setFocus();
+    else if (NewGridVisible())
+        tvMain->setFocus();
+}
+
+void TxfmLstBaz::PrintList(core::TStringMap* options) {
+    if (!NewGridVisible() || !ListServices().PrintListGrid)
+        return;
+    core::TStringMap empty;
+    ListServices().PrintListGrid(*this, options ? *options : empty);
+}
+
+QString TxfmLstBaz::SelectedValues(const QString& field) {
+    QStringList values;
+    if (OldGridVisible()) {
+        const QList<int> rows = dbMain->SelectedSourceRows();
+        if (rows.isEmpty())
+            return qMain->FieldText(field);
+        if (!qMain->HasField(field))
+            return QString();
+        for (int row : rows)
+            values << qMain->Text(row, field);
+        qMain->SetCurrentRow(rows.last());
+        return commaText(values);
+    }
+    if (NewGridVisible()) {
+        bool shown = false;
+        for (int i = 0; i < tvMain->ColumnCount(); ++i)
+            shown = shown || tvMain->ColumnFieldName(i).compare(field, Qt::CaseInsensitive) == 0;
+        if (!shown)
+            return QString();
+        values = tvMain->SelectedValues(field);
+        if (values.isEmpty())
+            return qMain->FieldText(field);
+        return commaText(values);
+    }
+    return QString();
+}
+
+void TxfmLstBaz::ExportToExcel(const QString& fileName) {
+    if (NewGridVisible() && ListServices().ExportGrid)
+        ListServices().ExportGrid(*tvMain, fileName);
+}
+
+void TxfmLstBaz::ExportWithDialog() {
+    if (!ListServices().AskExcelFile)
+        return;
+    const QString fileName = ListServices().AskExcelFile();
+    if (!fileName.isEmpty())
+        ExportToExcel(fileName);
+}
+
+void TxfmLstBaz::RowChanged() {}
+
+void TxfmLstBaz::BeforeInit() {}
+
+void TxfmLstBaz::GridDoubleClick() {
+    if ((sbEdytuj->isVisibleTo(this) && paSearch->isVisibleTo(this)) ||
+        (lbEdytuj->isVisibleTo(this) && paLeft->isVisibleTo(this)))
+        sbEdytujClick();
+}
+
+void TxfmLstBaz::PrintDetails(const QString&, const QString&) {}
+
+// Handlers.
+
+void TxfmLstBaz::sbDodajClick() {
+    if (!CanModify())
+        return;
+    const int id = AddItem();
+    if (id > 0)
+        RefreshList(id);
+}
+
+void TxfmLstBaz::sbEdytujClick() {
+    const int id = CurrentId();
+    if (id <= 0 || !CanModify())
+        return;
+    const int result = EditItem(id);
+    if (result > 0)
+        RefreshList(result);
+}
+
+void TxfmLstBaz::sbUsunClick() {
+    const int id = CurrentId();
+    if (id <= 0 || !CanModify())
+        return;
+    const int result = DeleteItem(id);
+    if (result > 0)
+        RefreshList(result);
+}
+
+void TxfmLstBaz::sbDrukujMaszynaRepClick() {
+    const int id = CurrentId();
+    const QString current = id > 0 ? QString::number(id) : QString();
+    QString selected = SelectedValues(KeyField);
+    if (selected.isEmpty())
+        selected = current;
+    PrintDetails(current, selected);
+}
+
+void TxfmLstBaz::sbExcelClick() {
+    ExportWithDialog();
+}
+
+void TxfmLstBaz::sbPokazWszystkoClick() {
+    ResetFilters();
+    if (cbFiltr->count() > 0)
+        cbFiltr->setCurrentIndex(0);
+    edFiltr->clear();
+    RefreshList(0);
+}
+
+void TxfmLstBaz::sbWidokClick() {
+    if (OldGridVisible()) {
+        core::TWidokKolumnForm chooser(this);
+        chooser.ChooseColumns(dbMain);
+        return;
+    }
+    if (!NewGridVisible())
+        return;
+    if (core::MainForm && core::MainForm->HasModuleRight(QStringLiteral("1"))) {
+        const QString path = layoutFilePath();
+        if (!path.isEmpty())
+            tvMain->StoreToIniFile(path);
+    } else {
+        core::ShowAlert(0, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
+    }
+}
+
+void TxfmLstBaz::cbFiltrChange() {
+    rdMain->Refresh(true);
+}
+
+void TxfmLstBaz::edFiltrKeyPress(QChar& key) {
+    key = core::FilterKey(key);
+}
+
+void TxfmLstBaz::dbMainCellClick(int) {
+    RowChanged();
+}
+
+void TxfmLstBaz::dbMainKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    if (dbMain->MultiSelect())
+        core::GridSelectionKeyUp(key, modifiers, dbMain);
+    // Keys move the current row as well as the selection.
+    RowChanged();
+}
+
+void TxfmLstBaz::dbMainMouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+    if (!dbMain->MultiSelect())
+        return;
+    core::GridShiftClick(dbMain, modifiers);
+    RowChanged();
+}
+
+void TxfmLstBaz::dbMainTitleClick(int) {
+    RefreshList(0);
+}
+
+void TxfmLstBaz::tvMainDblClick() {
+    GridDoubleClick();
+}
+
+void TxfmLstBaz::eddf1Click() {
+    if (OldGridVisible())
+        core::GridSelectAll(dbMain);
+    else if (NewGridVisible())
+        tvMain->SelectAllRecords();
+}
+
+void TxfmLstBaz::dfd1Click() {
+    if (OldGridVisible())
+        core::GridInvertSelection(dbMain);
+    else if (NewGridVisible())
+        tvMain->ClearSelectedRecords();
+}
+
+void TxfmLstBaz::miWyszukiwarkaClick() {
+    miWyszukiwarka->setChecked(!miWyszukiwarka->isChecked());
+    tvMain->SetFilterRowVisible(miWyszukiwarka->isChecked());
+}
+
+void TxfmLstBaz::miPodsumowaniaClick() {
+    miPodsumowania->setChecked(!miPodsumowania->isChecked());
+    tvMain->SetFooterVisible(miPodsumowania->isChecked());
+    tvMain->SetGroupFooters(miPodsumowania->isChecked() ? platform::grid::GroupFooterMode::Always
+                                                        : platform::grid::GroupFooterMode::Hidden);
+}
+
+void TxfmLstBaz::miGrupowanieClick() {
+    miGrupowanie->setChecked(!miGrupowanie->isChecked());
+    tvMain->SetGroupByBoxVisible(miGrupowanie->isChecked());
+}
+
+void TxfmLstBaz::miDostosujSzerokoscClick() {
+    if (OldGridVisible() || !NewGridVisible())
+        return;
+    miDostosujSzerokosc->setChecked(!miDostosujSzerokosc->isChecked());
+    tvMain->SetColumnAutoWidth(miDostosujSzerokosc->isChecked());
+}
+
+void TxfmLstBaz::contextMenuEvent(QContextMenuEvent* event) {
+    pmWidok->popup(event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,251 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "core/TStringMap.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+
+class QAction;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QVBoxLayout;
+class TXComboBox;
+class TXEdit;
+
+namespace platform::grid {
+class TXDBGrid;
+class TxGridView;
+}  // namespace platform::grid
+namespace platform::ui {
+class TFlatButton;
+}
+
+class TxfmLstBaz;
+
+// What the main window lends the list frames for printing and exporting a list. Until they
+// are set, "Eksportuj do Excel" stays disabled and PrintList does nothing.
+struct TListServices {
+    // Asks the print options and previews the frame's newer grid (options may be empty).
+    std::function<void(TxfmLstBaz& frame, core::TStringMap& options)> PrintListGrid;
+    // Exports the newer grid into a workbook file.
+    std::function<void(platform::grid::TxGridView& view, const QString& fileName)> ExportGrid;
+    // The workbook file to export to; empty when the user cancels.
+    std::function<QString()> AskExcelFile;
+};
+TListServices& ListServices();
+
+// The base of every list frame: a title bar, a tool bar (add, edit, delete, print, export,
+// show all, choose columns, and a search field chooser with a search text), a grid over
+// the list's dataset qMain, whose statement the list query rdMain writes, the change-right
+// check before adding, editing and deleting, stored column layouts and the hooks through
+// which each list supplies its editor, its delete, its fixed conditions and its details.
+//
+// A frame shows the older grid dbMain (the default) or the newer grid tvMain (UseNewGrid).
+// A list frame (always through TxfmLst) sets in its constructor its view, key, columns,
+// rights letter and order (TxfmLst starts ordering by "numer"), and overrides the hooks it
+// needs:
+//
+//     TfmKntLst::TfmKntLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+//         TableName = "KONTRAHENCI";
+//         KeyField = "id_knt";
+//         RightsLetter = "T";
+//         SetView("qKontrahenci", "id_knt");
+//         AddColumn("kod_knt", "Kod", 80);
+//         AddColumn("nazwa_knt", "Nazwa", 240);
+//         SetSortField("nazwa_knt");
+//     }
+//     int TfmKntLst::AddItem() { return Interface::EdcSimple<TfrKntEdc>("0", nullptr, this); }
+//
+// Its opener then parents it, calls Init() and shows it.
+//
+// Parameter-map keys read during construction and Init only (the map may die afterwards):
+// "_@WARUNEK#" + any suffix: conditions added to every refresh, in key order;
+// "_@HIDEFIELD#" + FIELD and "_@CHANGETITLE#" + FIELD (upper case): hidden columns and
+// titles of the old grid; "_@TITLE#": the title bar's caption; "ZALEZNA": a dependent
+// view (the newer grid without filter row, footers and group-by box); "_@LOCATE#": the key
+// of the row to make current after the first refresh; "_@HIDE_DETAILS" (TxfmLst): "1"
+// hides the detail area.
+class TxfmLstBaz : public QWidget {
+    Q_OBJECT
+public:
+    // The owner becomes the parent; the opener may place the frame elsewhere afterwards.
+    TxfmLstBaz(core::TStringMap* params, QWidget* owner);
+    ~TxfmLstBaz() override;
+
+    // Fields.
+    static constexpr int DetailCount = 20;
+    // The opener's map; read only during construction and Init.
+    core::TStringMap* Params = nullptr;
+    QString TableName;
+    // The rows' key column, used for the selection and for "Drukuj szczegóły".
+    QString KeyField;
+    // Module letter whose change right adding, editing and deleting need; empty: none.
+    QString RightsLetter;
+    // The list frame or record editor in whose detail tab this frame lies.
+    QPointer<TxfmLstBaz> MasterFrame;
+    QPointer<QWidget> MasterEditor;
+    // Detail frames by tab index, deleted with this frame.
+    std::array<QPointer<TxfmLstBaz>, DetailCount> Details;
+    // This list's column that links it to its master (empty: no link), and a positive
+    // record id or the name of the master's field that gives the id.
+    QString LinkField;
+    QString LinkValue;
+    // RefreshList does nothing while false (during BeforeInit).
+    bool RefreshEnabled = true;
+
+    // Components.
+    QLabel* paTitle = nullptr;
+    QFrame* paSearch = nullptr;
+    platform::ui::TFlatButton* sbDodaj = nullptr;
+    platform::ui::TFlatButton* sbEdytuj = nullptr;
+    platform::ui::TFlatButton* sbUsun = nullptr;
+    platform::ui::TFlatButton* sbKlonuj = nullptr;         // hidden; list frames bind and show it
+    platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;  // hidden; ditto
+    platform::ui::TFlatButton* sbDrukujMaszynaRep = nullptr;  // hidden; shown with PrintDetails
+    platform::ui::TFlatButton* sbExcel = nullptr;
+    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
+    platform::ui::TFlatButton* sbKolumny = nullptr;
+    TXComboBox* cbFiltr = nullptr;
+    TXEdit* edFiltr = nullptr;
+    QFrame* paFilters = nullptr;  // hidden bar for the list frame's own filters
+    QLabel* laFilter = nullptr;
+    QHBoxLayout* paFiltersLayout = nullptr;
+    QWidget* paBaz = nullptr;
+    platform::grid::TXDBGrid* dbMain = nullptr;
+    QWidget* cxgrMain = nullptr;  // holds tvMain; hidden unless UseNewGrid
+    platform::grid::TxGridView* tvMain = nullptr;
+    QFrame* paInfo = nullptr;  // hidden bar under the grids
+    QFrame* paLeft = nullptr;  // hidden bar of buttons at the left
+    platform::ui::TFlatButton* lbDodaj = nullptr;
+    platform::ui::TFlatButton* lbEdytuj = nullptr;
+    platform::ui::TFlatButton* lbKlonuj = nullptr;  // hidden
+    platform::ui::TFlatButton* lbUsun = nullptr;
+    platform::ui::TFlatButton* sbDrukuj = nullptr;  // hidden
+    TADORefreshData* rdMain = nullptr;
+    TxDataSet* qMain = nullptr;
+    // The list's data source: the dataset itself (detail lists take it as their master).
+    TxDataSet* dsMain = nullptr;
+    QMenu* puMain = nullptr;
+    QAction* eddf1 = nullptr;
+    QAction* dfd1 = nullptr;
+    QMenu* pmWidok = nullptr;
+    QAction* miZaznaczWszystkie = nullptr;
+    QAction* miUsunZaznaczenie = nullptr;
+    QAction* miWyszukiwarka = nullptr;
+    QAction* miPodsumowania = nullptr;
+    QAction* miGrupowanie = nullptr;
+    QAction* miDostosujSzerokosc = nullptr;
+    QAction* miZapiszUklad = nullptr;
+    QAction* miFiltry = nullptr;
+
+    // Configuration helpers for the list frames' constructors.
+
+    // The view listed and the key that finds records again.
+    void SetView(const QString& viewName, const QString& primaryKey);
+    // Adds a column to the visible grid (width -1: default). Answers its place.
+    int AddColumn(const QString& fieldName, const QString& title, int width = -1);
+    // The old grid's sort column (its first column of that field) and direction, which
+    // rdMain orders by; with the new grid the field need not be shown.
+    void SetSortField(const QString& fieldName, bool ascending = true);
+    // Shows the newer grid instead of the older one.
+    void UseNewGrid();
+    // Lets the old grid select several rows (with its selection menu).
+    void SetMultiSelect(bool on);
+    // A double click in the old grid edits the current row (sbEdytujClick).
+    void EditOnDoubleClick();
+    bool OldGridVisible() const;
+    bool NewGridVisible() const;
+
+    // Operations.
+    void Init();
+    // The key of the current row; 0 when qMain is closed or empty.
+    int CurrentId() const;
+    // Sum of a field over all rows, or over the grid's selected rows only.
+    long double ColumnSum(platform::grid::TGridBase* grid, const QString& field,
+                          bool selectedOnly) const;
+    // The sum as "0.00" with the system's decimal separator.
+    QString ColumnSumText(platform::grid::TGridBase* grid, const QString& field,
+                          bool selectedOnly) const;
+
+    // Hooks.
+    virtual void RefreshList(int idToLocate);
+    virtual void RestoreLayout();
+    virtual void SaveLayout();
+    // Adds the list's fixed conditions (the list is rdMain's AddConditions, just emptied).
+    virtual void FillAddConditions(int idToLocate, QStringList& addConditions);
+    virtual int AfterInit() = 0;
+    virtual void AfterRefresh();
+    // The editor for a new record; the new id, or 0 or less when nothing was added.
+    virtual int AddItem();
+    // The editor on the record; the id to show, or 0 or less when nothing changed.
+    virtual int EditItem(int id);
+    // Confirms and deletes; a positive result refreshes the list and locates it.
+    virtual int DeleteItem(int id);
+    // True without a rights letter; else the main window's check with its warning.
+    virtual bool CanModify();
+    virtual void LocateFromParams();
+    // Clears the list frame's own filters ("Pokaż Wszystko").
+    virtual void ResetFilters();
+    virtual void FocusGrid();
+    virtual void PrintList(core::TStringMap* options);
+    // The field's values in the selected rows as comma text (the current row's when none
+    // is selected).
+    virtual QString SelectedValues(const QString& field);
+    virtual void ExportToExcel(const QString& fileName);
+    virtual void ExportWithDialog();
+    // After each refresh and when the user moves in the old grid.
+    virtual void RowChanged();
+    virtual void CreateDetails() = 0;
+    // Before the first refresh; refreshes asked for here are dropped.
+    virtual void BeforeInit();
+    // The newer grid's double click: edit when the edit button is shown.
+    virtual void GridDoubleClick();
+    // Prints the current record or the selected ones.
+    virtual void PrintDetails(const QString& currentId, const QString& selectedIds);
+
+    // Handlers.
+    void sbDodajClick();
+    void sbEdytujClick();
+    void sbUsunClick();
+    void sbDrukujMaszynaRepClick();
+    void sbExcelClick();
+    void sbPokazWszystkoClick();
+    void sbWidokClick();
+    void cbFiltrChange();
+    void edFiltrKeyPress(QChar& key);
+    void dbMainCellClick(int column);
+    void dbMainKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void dbMainMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void dbMainTitleClick(int column);
+    void tvMainDblClick();
+    void eddf1Click();
+    void dfd1Click();
+    void miWyszukiwarkaClick();
+    void miPodsumowaniaClick();
+    void miGrupowanieClick();
+    void miDostosujSzerokoscClick();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // The frame's vertical layout: title, tool bar, filter bar, then the body.
+    QVBoxLayout* FrameLayout() const { return m_layout; }
+    // Section of the old grid's layout and prefix of the new grid's: the class name
+    // (such as "TfmRztLst") unless the list frame set one.
+    QString LayoutName() const;
+
+private:
+    void buildForm();
+    void takeViewTicks();
+    void updateServiceButtons();
+    QString layoutFilePath() const;
+
+    QVBoxLayout* m_layout = nullptr;
+    QMetaObject::Connection m_editOnDoubleClick;
+};

@@ -1,0 +1,862 @@
+#include "framework/uxfrEdc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uConst.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "framework/uxfmLst.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/CheckDatePicker.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/GradientPanel.h"
+
+using core::E_TYP_DANYCH;
+using core::TStringMap;
+using platform::db::DbError;
+using platform::ui::winColor;
+
+namespace {
+
+const QString kValPrefix = QStringLiteral("_@VAL#");
+
+// The tabs of the detail area, drawn by the editor (pcDetailsDrawTab).
+class TEdcTabBar : public QTabBar {
+public:
+    TEdcTabBar(TxfrEdc* editor, QWidget* parent) : QTabBar(parent), m_editor(editor) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        for (int i = 0; i < count(); ++i)
+            m_editor->pcDetailsDrawTab(painter, i, tabRect(i), i == currentIndex());
+    }
+    QSize tabSizeHint(int index) const override {
+        const QSize size = QTabBar::tabSizeHint(index);
+        return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 16,
+                     std::max(size.height(), fontMetrics().height() + 8));
+    }
+
+private:
+    TxfrEdc* m_editor;
+};
+
+class TEdcTabs : public QTabWidget {
+public:
+    TEdcTabs(TxfrEdc* editor, QWidget* parent) : QTabWidget(parent) {
+        setTabBar(new TEdcTabBar(editor, this));
+        setDocumentMode(true);
+    }
+};
+
+// An integer text (blanks around allowed) in its decimal form; empty when it is none.
+QString integerText(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? QString::number(value) : QString();
+}
+
+// An amount with two decimals and the system separator; a value that is no number shows
+// as zero. Rounded half away from zero on the 15-digit form, so 1,005 shows as 1,01.
+QString amountText(const QString& value) {
+    double number = 0.0;
+    if (!platform::db::parseNumber(value, number, true))
+        number = 0.0;
+    const double cents = std::round(QString::number(number * 100.0, 'g', 15).toDouble());
+    QString text = QString::number(cents / 100.0, 'f', 2);
+    text.replace(QLatin1Char('.'), platform::db::decimalSeparator());
+    return text;
+}
+
+// A stored yes/no ("True"/"False" or a number); ok false when it is neither.
+bool readBoolean(const QString& text, bool& ok) {
+    double number = 0.0;
+    ok = true;
+    if (platform::db::parseNumber(text, number))
+        return number != 0.0;
+    if (text.trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    ok = false;
+    return false;
+}
+
+core::TDMMaszyny& dataModule() {
+    if (!core::DMMaszyny || !core::DMMaszyny->SharedConnection())
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    return *core::DMMaszyny;
+}
+
+// Translates a statement before the save transaction begins: the translation reads the
+// table's description, and a transaction whose first step was a read cannot wait for
+// another workstation's write lock (SQLite answers busy at once), while one whose first
+// step is the write waits for it as long as the busy timeout allows.
+void translateAhead(const QString& sql) {
+    try {
+        dataModule().ADOConnection.translate(sql);
+    } catch (const DbError&) {
+        // The statement itself reports the failure when it runs.
+    }
+}
+
+}  // namespace
+
+TxfrEdc::TxfrEdc(const QString& id, TStringMap* params, QWidget* owner)
+    : QDialog(owner), Id(id), Params(params) {
+    setObjectName(QStringLiteral("xfrEdc"));
+    setWindowTitle(core::ProductName);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::ui::setBackground(this, winColor(15391696));
+    Lookups.resize(MaxLookups);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    const QColor headerColor = winColor(12093025);
+    paTitle =
+        new platform::ui::TGradientPanel(headerColor.lighter(115), headerColor.darker(125), this);
+    paTitle->setObjectName(QStringLiteral("paTitle"));
+    paTitle->setFixedHeight(20);
+    QFont titleFont(QStringLiteral("Verdana"));
+    titleFont.setPointSize(9);
+    titleFont.setBold(true);
+    paTitle->setFont(titleFont);
+    platform::ui::setTextColor(paTitle, Qt::white);
+    paTitle->setCaption(QStringLiteral("EDYCJA"));
+    layout->addWidget(paTitle);
+
+    paClient = new QWidget(this);
+    paClient->setObjectName(QStringLiteral("paClient"));
+    layout->addWidget(paClient);
+
+    paDetIn = new QFrame(this);
+    paDetIn->setObjectName(QStringLiteral("paDetIn"));
+    platform::ui::setBackground(paDetIn, winColor(14005919));
+    auto* detLayout = new QVBoxLayout(paDetIn);
+    detLayout->setContentsMargins(0, 0, 0, 0);
+    pcDetails = new TEdcTabs(this, paDetIn);
+    pcDetails->setObjectName(QStringLiteral("pcDetails"));
+    detLayout->addWidget(pcDetails);
+    pcDetails->hide();
+    paDetIn->hide();
+    layout->addWidget(paDetIn, 1);
+
+    pnlOkAnuluj = new platform::ui::TButtonBar(winColor(9988927), 39, this);
+    pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
+    sbOK = pnlOkAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
+                                  style()->standardIcon(QStyle::SP_DialogOkButton));
+    sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                                      style()->standardIcon(QStyle::SP_DialogCancelButton));
+    QFont buttonFont = font();
+    buttonFont.setFamily(QStringLiteral("Tahoma"));
+    for (auto* button : {sbOK, sbAnuluj}) {
+        button->setFont(buttonFont);
+        button->setTextColor(Qt::white);
+    }
+    layout->addWidget(pnlOkAnuluj);
+
+    connect(sbOK, &QAbstractButton::clicked, this, &TxfrEdc::btOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TxfrEdc::btAnulujClick);
+    connect(pcDetails, &QTabWidget::currentChanged, this, &TxfrEdc::pcDetailsChange);
+}
+
+TxfrEdc::~TxfrEdc() {
+    // A save never outlives the editor; this only guards against an exception path.
+    if (m_saveLevel > 0) {
+        try {
+            endSave(false);
+        } catch (...) {
+        }
+    }
+}
+
+// Opening.
+
+int TxfrEdc::openRecord() {
+    HasRecord = false;
+    bool ok = false;
+    int id = Id.trimmed().toInt(&ok);
+    if (!ok)
+        id = -1;
+    if (Id == QLatin1String("0")) {
+        IsNew = true;
+        // The row inserted for the key is committed at once, so that no transaction stays
+        // open while the user works; DiscardNewRecord removes it when the editor is left.
+        id = -1;
+        if (BeginSave()) {
+            try {
+                id = CreateNewId();
+            } catch (const std::exception& e) {
+                id = -1;
+                ReportSaveError(QStringLiteral("Nie udało się dodać rekordu!"),
+                                QString::fromUtf8(e.what()));
+            }
+            if (!endSave(id > 0) && id > 0)
+                id = -1;
+            if (id > 0)
+                m_preInserted = true;
+        }
+        showPendingMessages();
+        Id = QString::number(id);
+    } else if (id >= 0) {
+        Id = QString::number(id);
+    }
+    return id;
+}
+
+int TxfrEdc::Execute() {
+    const int id = openRecord();
+    if (id < 0) {
+        core::ShowSimpleMessage(QStringLiteral("Blad dodania nowego rekordu!"));
+        return -1;
+    }
+    HasRecord = id > 0;
+    if (Prepare() != 1)
+        return -1;
+    paTitle->setCaption(IsNew ? TitleNew : TitleEdit);
+    const QString title = core::PeekMapValue(Params, QStringLiteral("_@TITLE#"));
+    if (!title.isEmpty())
+        paTitle->setCaption(title);
+
+    SetControls();
+    LoadRecord();
+    AfterLoad(Values);
+    WriteControls();
+    SetFieldFromControlConnection();
+    m_currentTab = pcDetails->currentIndex();
+    m_executed = true;
+    if (!pcDetails->isHidden())
+        TabChanged(0);
+    return 1;
+}
+
+int TxfrEdc::Prepare() {
+    return 1;
+}
+
+int TxfrEdc::SetControls() {
+    core::ShowSimpleMessage(QStringLiteral("Nie przypisano kontrolek (SetControls)!"));
+    return 0;
+}
+
+int TxfrEdc::CreateNewId() {
+    return 0;
+}
+
+int TxfrEdc::LoadRecord() {
+    int count = 1;
+    if (!IsNew) {
+        TStringMap row;
+        count = core::SelectToMap(&row, QStringLiteral(" select * from ") + TableName +
+                                            QStringLiteral(" where ") + KeyField +
+                                            QStringLiteral(" = ") + Id + QLatin1Char(' '));
+        for (const auto& entry : FieldKinds)
+            Values[entry.first] = core::PeekMapValue(&row, entry.first);
+    }
+    if (Params) {
+        for (const auto& [key, value] : *Params) {
+            if (key.startsWith(kValPrefix))
+                Values[key.mid(kValPrefix.size())] = value;
+        }
+    }
+    SavedValues = Values;
+    return count;
+}
+
+int TxfrEdc::AfterLoad(TStringMap&) {
+    return 1;
+}
+
+// Fields and controls.
+
+int TxfrEdc::RegisterControl(const QString& fieldName, const QString& defaultValue,
+                             E_TYP_DANYCH kind, QWidget* control) {
+    if (core::PeekMapValue(&Values, fieldName).isEmpty())
+        Values[fieldName] = defaultValue;
+    FieldKinds[fieldName] = kind;
+    FieldControls[fieldName] = control;
+    return 1;
+}
+
+void TxfrEdc::RegisterControlConnection(QLineEdit* edit, const QString& fieldName,
+                                        const QString& table, const QString& display,
+                                        const QString& keyColumn, bool optional) {
+    if (LookupCount >= MaxLookups)
+        return;
+    Lookups[LookupCount] = TLookup{fieldName, table, display, keyColumn, edit, optional};
+    ++LookupCount;
+}
+
+E_TYP_DANYCH TxfrEdc::FieldKind(const QString& fieldName) const {
+    const auto it = FieldKinds.find(fieldName);
+    return it != FieldKinds.end() ? it->second : core::TD_DATA;
+}
+
+QString TxfrEdc::FieldValue(const QString& fieldName) const {
+    return core::GetMapValue(&Values, fieldName);
+}
+
+bool TxfrEdc::FieldGreaterThan(const QString& fieldName, int n) const {
+    bool ok = false;
+    const int value = FieldValue(fieldName).trimmed().toInt(&ok);
+    return (ok ? value : 0) > n;
+}
+
+bool TxfrEdc::FieldEmpty(const QString& fieldName) const {
+    return FieldValue(fieldName).trimmed().isEmpty();
+}
+
+void TxfrEdc::ShowFieldError(const QString& message, QWidget* control) {
+    core::ShowAlert(1, message);
+    if (control)
+        FocusControl(control);
+}
+
+void TxfrEdc::FocusControl(QWidget* control) {
+    if (control && control->isVisible() && control->isEnabled())
+        control->setFocus();
+}
+
+bool TxfrEdc::IsFieldUnique(const QString& fieldName) const {
+    // The edited row is excluded whenever it exists, also a row inserted at opening,
+    // which would otherwise clash with itself.
+    const QString id = HasRecord ? Id : QStringLiteral("0");
+    return core::IsUniqueValue(fieldName, core::PeekMapValue(&Values, fieldName), TableName,
+                               KeyField, id) == 1;
+}
+
+QString TxfrEdc::PresetValue(const QString& fieldName) const {
+    return core::PeekMapValue(Params, kValPrefix + fieldName.trimmed().toUpper());
+}
+
+int TxfrEdc::ClearLink(QLineEdit* edit, const QString& fieldName, bool ask) {
+    if (ask && core::ShowAlert(3, QStringLiteral("Czy napewno usunąć powiązanie?")) != 1)
+        return 0;
+    Values[fieldName] = QStringLiteral("NULL");
+    if (edit)
+        edit->clear();
+    return 1;
+}
+
+void TxfrEdc::CloseDetailQuery(int tabIndex) {
+    if (tabIndex < 0 || tabIndex >= MaxDetails || !Details[tabIndex])
+        return;
+    if (Details[tabIndex]->qMain)
+        Details[tabIndex]->qMain->Close();
+}
+
+int TxfrEdc::SetFieldFromControlConnection() {
+    for (int i = 0; i < LookupCount; ++i) {
+        const TLookup& lookup = Lookups[i];
+        const QString value = core::PeekMapValue(&Values, lookup.FieldName);
+        const QString key = integerText(value);
+        if (lookup.Optional && !(key.toLongLong() > 0)) {
+            core::SetControlValue(lookup.Edit, QString(), core::TD_TEKST);
+            continue;
+        }
+        // Only a number is written into the statement; anything else finds no row.
+        TStringMap row;
+        const int count =
+            key.isEmpty() ? 0
+                          : core::SelectToMap(&row, QStringLiteral(" select ") + lookup.Display +
+                                                        QStringLiteral(" as WANTED_FIELD from ") +
+                                                        lookup.Table + QStringLiteral(" where ") +
+                                                        lookup.KeyColumn + QStringLiteral(" = ") +
+                                                        key + QLatin1Char(' '));
+        if (count >= 1) {
+            if (!lookup.Edit) {
+                core::ShowSimpleMessage(
+                    QStringLiteral("Error TxfrEdc::SetFieldFromControlConnection:SetControlValue") +
+                    lookup.FieldName);
+                return 0;
+            }
+            lookup.Edit->setText(core::PeekMapValue(&row, QStringLiteral("WANTED_FIELD")));
+        } else {
+            core::ShowSimpleMessage(
+                QStringLiteral("Error TxfrEdc::SetFieldFromControlConnection:") + lookup.FieldName);
+        }
+    }
+    return 1;
+}
+
+void TxfrEdc::WriteControls() {
+    for (const auto& entry : FieldKinds)
+        WriteControl(entry.first);
+}
+
+void TxfrEdc::WriteControl(const QString& fieldName) {
+    const auto found = FieldControls.find(fieldName);
+    QWidget* control = found != FieldControls.end() ? found->second.data() : nullptr;
+    if (!control)
+        return;
+    const QString value = core::PeekMapValue(&Values, fieldName);
+    const E_TYP_DANYCH kind = FieldKind(fieldName);
+
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(kind == core::TD_KWOTA ? amountText(value) : value);
+    if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        bool ok = false;
+        const int number = value.trimmed().toInt(&ok);
+        if (ok)
+            spin->setValue(number);
+    }
+    // "NULL" is how the editor holds an unticked date.
+    const QString dateText = value == QLatin1String("NULL") ? QString() : value;
+    try {
+        if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control))
+            core::SetDatePickerValue(picker, dateText);
+        if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
+            core::SetDatePickerValue(picker, dateText);
+    } catch (const core::TConvertError&) {
+        // A value that is no date leaves the picker as it was.
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        if (kind != core::TD_ID) {
+            core::SelectComboText(combo, value, QString());
+        } else {
+            bool ok = false;
+            const int id = value.trimmed().toInt(&ok);
+            core::SelectById(combo, ok ? id : -1);
+        }
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        memo->setPlainText(value);
+    if (auto* memo = qobject_cast<QTextEdit*>(control))
+        memo->setPlainText(value);
+    if (auto* box = qobject_cast<QCheckBox*>(control); box && !value.isEmpty()) {
+        bool ok = false;
+        const bool checked = readBoolean(value, ok);
+        if (ok)
+            box->setChecked(checked);
+    }
+    if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(value);
+}
+
+void TxfrEdc::ReadControls() {
+    for (const auto& entry : FieldKinds)
+        ReadControl(entry.first);
+}
+
+void TxfrEdc::ReadControl(const QString& fieldName) {
+    const auto found = FieldControls.find(fieldName);
+    QWidget* control = found != FieldControls.end() ? found->second.data() : nullptr;
+    if (!control)
+        return;
+    const E_TYP_DANYCH kind = FieldKind(fieldName);
+    bool known = false;
+    QString value;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        value = edit->text();
+        known = true;
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+        value = QString::number(spin->value());
+        known = true;
+    }
+    if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control)) {
+        value = core::DatePickerValue(picker);
+        known = true;
+    }
+    if (auto* picker = qobject_cast<QDateTimeEdit*>(control)) {
+        value = core::DatePickerValue(picker);
+        known = true;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        value =
+            kind != core::TD_ID ? combo->currentText() : QString::number(core::SelectedId(combo));
+        known = true;
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+        value = memo->toPlainText();
+        known = true;
+    }
+    if (auto* memo = qobject_cast<QTextEdit*>(control)) {
+        value = memo->toPlainText();
+        known = true;
+    }
+    if (auto* box = qobject_cast<QCheckBox*>(control)) {
+        value = box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+        known = true;
+    }
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        value = label->text();
+        known = true;
+    }
+    if (!known) {
+        core::ShowSimpleMessage(QStringLiteral("Nieznana kontrolka + (") +
+                                QString::fromLatin1(control->metaObject()->className()) +
+                                QStringLiteral(") ( ") + fieldName + QStringLiteral(" )"));
+        return;
+    }
+    Values[fieldName] = value;
+}
+
+QString TxfrEdc::sqlValue(E_TYP_DANYCH kind, const QString& value) const {
+    if (core::NeedsQuotes(kind, value))
+        return QLatin1Char('\'') + core::EscapeQuotes(value) + QLatin1Char('\'');
+    // Bare kinds: a number, NULL or a truth keyword goes in as it stands; anything else
+    // is written as a text literal for the database to convert or refuse, so that no
+    // value can change what the statement does.
+    static const QRegularExpression bare(
+        QStringLiteral("^\\s*([-+]?\\d+(\\.\\d+)?|NULL|TRUE|FALSE)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (value.trimmed().isEmpty())
+        return QStringLiteral("NULL");
+    if (bare.match(value).hasMatch())
+        return value.trimmed();
+    return QLatin1Char('\'') + core::EscapeQuotes(value) + QLatin1Char('\'');
+}
+
+void TxfrEdc::BuildSqlValue(const QString& fieldName) {
+    SqlValues[fieldName] = sqlValue(FieldKind(fieldName), core::PeekMapValue(&Values, fieldName));
+}
+
+void TxfrEdc::BuildSqlValues() {
+    for (const auto& entry : Values)
+        BuildSqlValue(entry.first);
+}
+
+// Saving.
+
+bool TxfrEdc::Validate() {
+    return false;
+}
+
+int TxfrEdc::BeforeSave(TStringMap&) {
+    return 1;
+}
+
+int TxfrEdc::SaveNew() {
+    ReadControls();
+    if (!Validate())
+        return -1;
+    BeforeSave(Values);
+    BuildSqlValues();
+    return InsertRecord();
+}
+
+int TxfrEdc::SaveExisting() {
+    ReadControls();
+    if (!Validate())
+        return -1;
+    BeforeSave(Values);
+    BuildSqlValues();
+    return UpdateRecord();
+}
+
+int TxfrEdc::InsertRecord() {
+    QStringList columns;
+    QStringList literals;
+    for (const auto& [column, literal] : SqlValues) {
+        columns << column;
+        literals << literal;
+    }
+    const QString sql = QStringLiteral("insert into ") + TableName + QStringLiteral("( ") +
+                        columns.join(QLatin1Char(',')) + QStringLiteral(") values(") +
+                        literals.join(QLatin1Char(',')) + QStringLiteral(") ");
+    translateAhead(sql);
+    if (!BeginSave())
+        return -1;
+    qint64 rowId = 0;
+    try {
+        core::TDMMaszyny& dm = dataModule();
+        dm.qDynamicUpdate.close();
+        dm.qDynamicUpdate.setSql(sql);
+        if (dm.qDynamicUpdate.execSql() <= 0)
+            throw DbError(QStringLiteral("Nie wstawiono wiersza"), sql);
+        rowId = dm.ADOConnection.lastInsertId();
+    } catch (const DbError& e) {
+        ReportSaveError(QStringLiteral("Nie udało się dodać rekordu!"),
+                        e.message() + QStringLiteral("\n") + sql);
+        return -1;
+    }
+    // The key of the row this connection inserted, never the table's largest key, which
+    // may be another workstation's row.
+    TStringMap row;
+    const QString keySql =
+        QStringLiteral(" select ") + KeyField + QStringLiteral(" as NEWID from ") + TableName +
+        QStringLiteral(" where rowid = ") + QString::number(rowId) + QLatin1Char(' ');
+    bool ok = false;
+    const int key = core::SelectToMap(&row, keySql) > 0
+                        ? core::PeekMapValue(&row, QStringLiteral("NEWID")).toInt(&ok)
+                        : 0;
+    if (!ok || key <= 0) {
+        ReportSaveError(QStringLiteral("Nie udało się odczytać klucza nowego rekordu!"), keySql);
+        return -1;
+    }
+    return key;
+}
+
+int TxfrEdc::UpdateRecord() {
+    QStringList assignments;
+    for (const auto& [column, literal] : SqlValues)
+        assignments << column + QStringLiteral(" = ") + literal;
+    const QString sql = QStringLiteral("update ") + TableName + QStringLiteral(" set ") +
+                        assignments.join(QStringLiteral(", ")) + QLatin1Char(' ') +
+                        QStringLiteral(" where ") + KeyField + QStringLiteral(" = ") + Id +
+                        QStringLiteral("  ");
+    translateAhead(sql);
+    if (!BeginSave())
+        return -1;
+    int changed = 0;
+    try {
+        core::TDMMaszyny& dm = dataModule();
+        dm.qDynamicUpdate.close();
+        dm.qDynamicUpdate.setSql(sql);
+        changed = dm.qDynamicUpdate.execSql();
+    } catch (const DbError& e) {
+        const QString reason = e.message();
+        m_pending << [sql, reason] {
+            core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + sql);
+            core::ShowSimpleMessage(reason);
+        };
+        return -1;
+    }
+    if (changed <= 0) {
+        ReportSaveError(QStringLiteral("Nie zapisano zmian: tego rekordu nie ma już w bazie danych "
+                                       "(mógł zostać usunięty na innym stanowisku)."),
+                        sql);
+        return -1;
+    }
+    return Id.toInt();
+}
+
+bool TxfrEdc::ConfirmSave(const TStringMap&, const TStringMap&) {
+    return true;
+}
+
+int TxfrEdc::AfterSave() {
+    return 1;
+}
+
+bool TxfrEdc::BeginSave() {
+    if (m_saveLevel > 0)
+        return true;
+    try {
+        // The save only writes: take the write lock at once, so that a busy file makes it
+        // wait for the other workstation instead of failing half-way.
+        m_saveLevel = dataModule().ADOConnection.beginTransaction(true);
+        return true;
+    } catch (const DbError& e) {
+        m_saveLevel = 0;
+        ReportSaveError(QStringLiteral("Nie można rozpocząć zapisu w bazie danych!"), e.message());
+        return false;
+    }
+}
+
+bool TxfrEdc::endSave(bool commit) {
+    if (m_saveLevel == 0)
+        return true;
+    core::TDMMaszyny* dm = core::DMMaszyny;
+    bool committed = false;
+    if (dm && commit) {
+        try {
+            dm->DoStopTransaction();
+            committed = true;
+        } catch (const DbError& e) {
+            // A refused commit (another workstation still reads) leaves the transaction
+            // open: it is rolled back below, so that nothing stays locked.
+            const QString reason = e.message();
+            m_pending << [reason] {
+                core::ShowAlert(2, QStringLiteral("Nie udało się zapisać zmian w bazie danych!"),
+                                reason);
+            };
+        }
+    }
+    if (dm && !committed) {
+        try {
+            dm->DoBackTransaction();
+        } catch (const DbError&) {
+        }
+    }
+    m_saveLevel = 0;
+    return committed;
+}
+
+void TxfrEdc::ReportSaveError(const QString& text, const QString& details) {
+    m_pending << [text, details] { core::ShowAlert(2, text, details); };
+    if (m_saveLevel == 0)
+        showPendingMessages();
+}
+
+void TxfrEdc::showPendingMessages() {
+    const auto pending = std::move(m_pending);
+    m_pending.clear();
+    for (const auto& show : pending)
+        show();
+}
+
+void TxfrEdc::OkClicked() {
+    const QString idBefore = Id;
+    const bool isInsert = Id == QLatin1String("0");
+    try {
+        ResultId = isInsert ? SaveNew() : SaveExisting();
+        if (ResultId < 1) {
+            endSave(false);
+            Id = idBefore;
+            showPendingMessages();
+            return;
+        }
+        // Follow-up statements join the save even when the subclass wrote nothing itself.
+        if (!BeginSave()) {
+            ResultId = -1;
+            Id = idBefore;
+            return;
+        }
+        Id = QString::number(ResultId);
+        if (!ConfirmSave(SavedValues, Values)) {
+            ResultId = -1;
+            endSave(false);
+            showPendingMessages();
+            done(QDialog::Rejected);
+            return;
+        }
+        const int after = AfterSave();
+        if (after <= 0) {
+            ResultId = after;
+            endSave(false);
+            showPendingMessages();
+            done(QDialog::Rejected);
+            return;
+        }
+        if (!endSave(true)) {
+            // Nothing was saved: the editor stays open with the user's input.
+            ResultId = -1;
+            Id = idBefore;
+            showPendingMessages();
+            return;
+        }
+    } catch (const std::exception& e) {
+        ResultId = -1;
+        Id = idBefore;
+        const QString what = QString::fromUtf8(e.what());
+        m_pending <<
+            [what] { core::ShowAlert(2, QStringLiteral("Nie udało się zapisać rekordu!"), what); };
+        endSave(false);
+        showPendingMessages();
+        return;
+    }
+    showPendingMessages();
+    done(QDialog::Accepted);
+}
+
+int TxfrEdc::DiscardNewRecord() {
+    if (!m_preInserted)
+        return 0;
+    const QString key = integerText(Id);
+    if (key.isEmpty() || TableName.isEmpty() || KeyField.isEmpty())
+        return -1;
+    QStringList statements;
+    try {
+        core::TDMMaszyny& dm = dataModule();
+        for (const QPointer<TxfmLst>& detail : Details) {
+            if (!detail || detail->TableName.isEmpty() || detail->LinkField.trimmed().isEmpty())
+                continue;
+            // Only a real column of a real table: a detail that lists a view has nothing
+            // to delete here.
+            const QStringList columns = dm.ADOConnection.columns(detail->TableName);
+            if (!columns.contains(detail->LinkField.trimmed(), Qt::CaseInsensitive))
+                continue;
+            statements << QStringLiteral("delete from ") + detail->TableName +
+                              QStringLiteral(" where ") + detail->LinkField.trimmed() +
+                              QStringLiteral(" = ") + key;
+        }
+        statements << QStringLiteral("delete from ") + TableName + QStringLiteral(" where ") +
+                          KeyField + QStringLiteral(" = ") + key;
+    } catch (const DbError& e) {
+        core::ShowAlert(2, QStringLiteral("Nie udało się usunąć nowego rekordu!"), e.message());
+        return -1;
+    }
+    if (!BeginSave())
+        return -1;
+    try {
+        core::TDMMaszyny& dm = dataModule();
+        for (const QString& sql : statements) {
+            dm.qDynamicDelete.close();
+            dm.qDynamicDelete.setSql(sql);
+            dm.qDynamicDelete.execSql();
+        }
+    } catch (const DbError& e) {
+        ReportSaveError(QStringLiteral("Nie udało się usunąć nowego rekordu!"),
+                        e.message() + QStringLiteral("\n") + e.sql());
+        endSave(false);
+        showPendingMessages();
+        return -1;
+    }
+    const bool ok = endSave(true);
+    showPendingMessages();
+    if (ok)
+        m_preInserted = false;
+    return ok ? 1 : -1;
+}
+
+// Buttons and tabs.
+
+void TxfrEdc::btOKClick() {
+    OkClicked();
+}
+
+void TxfrEdc::btAnulujClick() {
+    ResultId = 0;
+    done(QDialog::Rejected);
+}
+
+void TxfrEdc::TabChanging(int) {}
+
+void TxfrEdc::TabChanged(int) {}
+
+void TxfrEdc::pcDetailsChange(int index) {
+    // Pages added while the subclass builds its form are no change of tab.
+    if (!m_executed) {
+        m_currentTab = index;
+        return;
+    }
+    const int previous = m_currentTab;
+    m_currentTab = index;
+    try {
+        if (previous >= 0 && previous != index && previous < pcDetails->count())
+            TabChanging(previous);
+        if (index >= 0)
+            TabChanged(index);
+    } catch (const std::exception& e) {
+        const auto* db = dynamic_cast<const DbError*>(&e);
+        core::ShowErrorBox(core::ProductName, db ? db->message() : QString::fromUtf8(e.what()));
+    }
+}
+
+void TxfrEdc::pcDetailsDrawTab(QPainter& painter, int tabIndex, const QRect& rect, bool active) {
+    core::DrawPageTab(painter, rect, pcDetails->tabText(tabIndex), active);
+}
+
+void TxfrEdc::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        // A fixed-size window, as large as its content asks, centred over its owner.
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+        platform::ui::centerWindow(this, parentWidget());
+    }
+}

@@ -1,0 +1,232 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <functional>
+#include <map>
+
+#include "core/TStringMap.h"
+#include "core/uLogApp.h"
+
+class QFrame;
+class QLineEdit;
+class QPainter;
+class QRect;
+class QTabWidget;
+class TxfmLst;
+
+namespace platform::ui {
+class TButtonBar;
+class TFlatButton;
+class TGradientPanel;
+}  // namespace platform::ui
+
+// The base record editor: a modal window that edits one row of one table. A subclass
+// names the table, key and titles (Prepare), registers its fields with their kinds and
+// controls (SetControls), validates the input (Validate) and may add follow-up statements
+// (AfterSave); the base loads the row, shows the values, reads them back, writes them as
+// SQL literals by their kind, inserts or updates the row and answers the outcome in
+// ResultId: the saved key, 0 when cancelled, negative when refused.
+//
+// Opened through Interface::EdcSimple: construct, Execute, show modally when Execute
+// answered 0 or more, read ResultId. A subclass lays out its fields in paClient (and its
+// detail pages in pcDetails, showing paDetIn and pcDetails); the window takes the size
+// its content asks for, or the size the subclass gave it with resize(), and keeps it.
+//
+// Locks: SQLite locks the whole file for a writer, and a transaction that has read holds
+// a shared lock that another workstation's commit waits for. So the editor reads and shows
+// the record outside any transaction, and only "&Zatwierdź" opens one: the insert or
+// update, the check that it hit a row, ConfirmSave and AfterSave run in it, and it is
+// committed when the save is accepted and rolled back otherwise, before any message of
+// the failure is shown. An editor that needs its key before the user confirms
+// (CreateNewId) has its new row inserted and committed at once; when the editor ends
+// without a positive result, DiscardNewRecord deletes it again (EdcSimple calls it).
+// Nothing between BeginSave and the end of the save may wait for the user: failures met
+// there are reported through ReportSaveError, which shows them after the rollback.
+class TxfrEdc : public QDialog {
+    Q_OBJECT
+public:
+    // A linked lookup: the field's value is a key of table, whose display expression the
+    // read-only edit box shows.
+    struct TLookup {
+        QString FieldName;
+        QString Table;
+        QString Display;
+        QString KeyColumn;
+        QPointer<QLineEdit> Edit;
+        bool Optional = false;
+    };
+
+    static constexpr int MaxLookups = 10;
+    static constexpr int MaxDetails = 21;
+
+    // params is kept, never owned; owner is the parent window.
+    TxfrEdc(const QString& id, core::TStringMap* params, QWidget* owner);
+    ~TxfrEdc() override;
+
+    // Virtual operations (see the class comment for the save and its transaction).
+
+    // ReadControls; Validate false gives -1; BeforeSave(Values); BuildSqlValues;
+    // InsertRecord (SaveNew) or UpdateRecord (SaveExisting).
+    virtual int SaveNew();
+    virtual int SaveExisting();
+    // false in the base: an editor that does not override it can never save.
+    virtual bool Validate();
+    // Inserts SqlValues into TableName inside the save transaction; the new row's key
+    // (read as the row this connection inserted), -1 on failure (reported).
+    virtual int InsertRecord();
+    // Updates the row Id of TableName with SqlValues inside the save transaction; Id as a
+    // number, -1 on failure or when no row was changed (the row was deleted meanwhile);
+    // both are reported.
+    virtual int UpdateRecord();
+    // 0: the row is inserted when the user confirms. An editor that needs the key at once
+    // inserts the row here (link columns from PresetValue) and answers its key; the base
+    // commits it at once.
+    virtual int CreateNewId();
+    // WriteControl for every registered field, in field-name order.
+    virtual void WriteControls();
+    // Every editor registers its fields here; the base reports that it was not done.
+    virtual int SetControls();
+    // Loads the row (not for a new record), applies the "_@VAL#" presets and copies Values
+    // into SavedValues; the row count (1 when nothing was loaded).
+    virtual int LoadRecord();
+    // Follow-up statements after the insert or update, inside the save transaction; a
+    // result above 0 accepts the save, 0 or less refuses it.
+    virtual int AfterSave();
+    // Sets TableName, KeyField, TitleNew, TitleEdit; any result but 1 stops the opening.
+    virtual int Prepare();
+    // Called with Values after the controls were read, before the literals are built.
+    virtual int BeforeSave(core::TStringMap& values);
+    // Called with Values after loading, before the controls are filled.
+    virtual int AfterLoad(core::TStringMap& values);
+    // Called after a successful insert or update; false refuses the save.
+    virtual bool ConfirmSave(const core::TStringMap& savedValues,
+                             const core::TStringMap& currentValues);
+    // The opening sequence: 1, or -1 when the editor must not be shown.
+    virtual int Execute();
+    // The user leaves detail tab tabIndex (never vetoed) / tab tabIndex became current
+    // (also called with 0 at the end of Execute when pcDetails is shown).
+    virtual void TabChanging(int tabIndex);
+    virtual void TabChanged(int tabIndex);
+    // "&Zatwierdź": saves, and closes the editor unless the save failed.
+    virtual void OkClicked();
+    // Removes the row that CreateNewId inserted, with the rows of the detail lists that
+    // link to it (each detail frame's TableName by its LinkField), in one transaction.
+    // 1 done, 0 nothing to do, -1 failed (reported). An editor whose detail rows need more
+    // than that overrides it.
+    virtual int DiscardNewRecord();
+
+    // Operations for subclasses.
+
+    // A field with its default (taken when Values holds no value or an empty one), kind
+    // and control (may be null); a second registration replaces kind and control. 1.
+    int RegisterControl(const QString& fieldName, const QString& defaultValue,
+                        core::E_TYP_DANYCH kind, QWidget* control);
+    // A linked lookup (at most MaxLookups; further ones are ignored).
+    void RegisterControlConnection(QLineEdit* edit, const QString& fieldName, const QString& table,
+                                   const QString& display, const QString& keyColumn, bool optional);
+    // The field's value; a field Values lacks is reported and reads as empty.
+    QString FieldValue(const QString& fieldName) const;
+    // The value read as an integer (0 when it is not one) is greater than n.
+    bool FieldGreaterThan(const QString& fieldName, int n) const;
+    // The value with surrounding blanks removed is empty.
+    bool FieldEmpty(const QString& fieldName) const;
+    // The message box as a warning, then the focus to control.
+    void ShowFieldError(const QString& message, QWidget* control);
+    void FocusControl(QWidget* control);
+    // No other row of TableName holds the field's value (trimmed, any letter case). The
+    // edited row itself, also one that CreateNewId inserted, is not counted.
+    bool IsFieldUnique(const QString& fieldName) const;
+    // The parameter "_@VAL#" + the field name (trimmed, upper case); empty when absent.
+    QString PresetValue(const QString& fieldName) const;
+    // Removes a link: after the question when ask ("Tak" required, else 0), the value
+    // becomes "NULL" and the edit box empty; 1.
+    int ClearLink(QLineEdit* edit, const QString& fieldName, bool ask);
+    // Closes the list query of the detail frame of that tab, when there is one.
+    void CloseDetailQuery(int tabIndex);
+    // Fills the edit boxes of the linked lookups; 1, or 0 when a lookup had no edit box.
+    int SetFieldFromControlConnection();
+
+    // The control of one field, written from or read into Values.
+    void WriteControl(const QString& fieldName);
+    void ReadControl(const QString& fieldName);
+    void ReadControls();
+    // SqlValues of one field / of every entry of Values: text kinds as text literals
+    // (apostrophes doubled), bare kinds as numbers or NULL.
+    void BuildSqlValue(const QString& fieldName);
+    void BuildSqlValues();
+    // The kind of a field (TD_DATA for one never registered).
+    core::E_TYP_DANYCH FieldKind(const QString& fieldName) const;
+
+    // Save transaction. BeginSave opens it (once per save; false when it cannot be begun,
+    // reported): InsertRecord and UpdateRecord call it right before their write, and a
+    // subclass that writes in its own SaveNew or SaveExisting calls it before its first
+    // write. CreateNewId runs in a transaction of its own, committed at once. Nothing run
+    // inside either may wait for the user: ReportSaveError shows a failure as an error
+    // box after the transaction has ended (at once when none is open).
+    bool BeginSave();
+    bool SaveInProgress() const { return m_saveLevel > 0; }
+    void ReportSaveError(const QString& text, const QString& details = QString());
+
+    // Whether the row was inserted at opening and is still to be discarded on cancel.
+    bool PreInserted() const { return m_preInserted; }
+
+    // Fields.
+    QVector<TLookup> Lookups;
+    int LookupCount = 0;
+    bool HasRecord = false;
+    bool IsNew = false;
+    QString Id;
+    QString TableName;
+    QString KeyField;
+    QString TitleNew;
+    QString TitleEdit;
+    core::TStringMap* Params;
+    core::TStringMap Values;
+    core::TStringMap SqlValues;
+    std::map<QString, core::E_TYP_DANYCH> FieldKinds;
+    std::map<QString, QPointer<QWidget>> FieldControls;
+    core::TStringMap SavedValues;
+    qint32 ResultId = 0;
+    // Detail frames by tab index of pcDetails, owned by the editor (set by EdcDetListSimple).
+    std::array<QPointer<TxfmLst>, MaxDetails> Details;
+
+    // Components.
+    platform::ui::TGradientPanel* paTitle;
+    // The area between the title and the detail tabs where a subclass lays out its fields.
+    QWidget* paClient;
+    QFrame* paDetIn;
+    QTabWidget* pcDetails;
+    platform::ui::TButtonBar* pnlOkAnuluj;
+    platform::ui::TFlatButton* sbOK;
+    platform::ui::TFlatButton* sbAnuluj;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+    void btOKClick();
+    void btAnulujClick();
+    void pcDetailsChange(int index);
+
+public:
+    // Paints one tab of pcDetails: the active one white on the list colour, the others
+    // black on a paler blue.
+    void pcDetailsDrawTab(QPainter& painter, int tabIndex, const QRect& rect, bool active);
+
+protected:
+private:
+    int openRecord();
+    bool endSave(bool commit);
+    void showPendingMessages();
+    QString sqlValue(core::E_TYP_DANYCH kind, const QString& value) const;
+
+    int m_saveLevel = 0;
+    bool m_preInserted = false;
+    int m_currentTab = -1;
+    bool m_shownOnce = false;
+    bool m_executed = false;
+    QVector<std::function<void()>> m_pending;
+};

@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/tests/ReportTestSupport.h"
+
+using namespace platform::report;
+using reporttest::PdfFixture;
+
+namespace {
+
+ReportData machines() {
+    return ReportData({"DZIAL", "NR_INW", "NAZWA", "WARTOSC"},
+                      {{"Narzędziownia", "M-001", "Tokarka", "10,5"},
+                       {"Narzędziownia", "M-002", "Frezarka", "2"},
+                       {"Produkcja", "M-003", "Prasa", "7"}});
+}
+
+// Machines grouped by department, with sums per department and in total.
+Report machineReport() {
+    Report report;
+    report.setJobTitle(QStringLiteral("Maszyny")).setData(machines());
+    report.title().text(QStringLiteral("Wykaz maszyn"), 0, 0, 0).size(14).bold().center();
+    Group& department = report.addGroup(QStringLiteral("DZIAL"));
+    department.header().field(QStringLiteral("DZIAL"), 0, 1, 80).bold();
+    department.footer().text(QStringLiteral("Razem działu:"), 0, 0, 60);
+    report.addColumns({{QStringLiteral("Nr inw."), QStringLiteral("NR_INW"), 25},
+                       {QStringLiteral("Nazwa"), QStringLiteral("NAZWA"), 80},
+                       {QStringLiteral("Wartość"), QStringLiteral("WARTOSC"), 25, Qt::AlignRight,
+                        Summary::Sum, 2}});
+    report.summary().text(QStringLiteral("Ogółem:"), 0, 0, 60);
+    report.pageFooter().pageNumber(0, 2, 0).center();
+    return report;
+}
+
+QList<ExportRecord> recordsOf(const Document& document, BandKind kind) {
+    QList<ExportRecord> found;
+    for (const ExportRecord& record : document.records()) {
+        if (record.band == kind) {
+            found.append(record);
+        }
+    }
+    return found;
+}
+
+// The text element holding a line, or none.
+const Element* textElement(const Document& document, int page, const QString& line) {
+    for (const Element& element : document.elements(page)) {
+        if (element.type == Element::Type::Text && element.lines.contains(line)) {
+            return &element;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(PdfFixture, GroupedReportPrintsTitleColumnsGroupsAndSums) {
+    const Document document = machineReport().layout();
+    const QStringList pages = pdfOf(document);
+    ASSERT_EQ(pages.size(), 1);
+    const QString text = pages[0];
+    for (const char* expected : {"Wykaz maszyn", "Nr inw.", "Nazwa", "Wartość", "Narzędziownia",
+                                 "Tokarka", "10,50", "Produkcja", "Prasa", "Strona 1 z 1"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    }
+    // Each department's sum follows its last row and comes before the next department.
+    const int firstSum = text.indexOf(QStringLiteral("12,50"));
+    EXPECT_GT(firstSum, text.indexOf(QStringLiteral("Frezarka")));
+    EXPECT_LT(firstSum, text.indexOf(QStringLiteral("Produkcja")));
+    EXPECT_GT(text.indexOf(QStringLiteral("Ogółem:")), text.indexOf(QStringLiteral("Prasa")));
+    EXPECT_TRUE(text.contains(QStringLiteral("19,50")));
+
+    const QList<ExportRecord> footers = recordsOf(document, BandKind::GroupFooter);
+    ASSERT_EQ(footers.size(), 2);
+    EXPECT_EQ(footers[0].cells, (QStringList{"Razem działu:", "12,50"}));
+    EXPECT_EQ(footers[1].cells, (QStringList{"Razem działu:", "7,00"}));
+    EXPECT_EQ(recordsOf(document, BandKind::Summary).value(0).cells,
+              (QStringList{"Ogółem:", "19,50"}));
+}
+
+TEST(ReportLayout, SummariesSkipValuesThatAreNotNumbers) {
+    const ReportData data({"WARTOSC"}, {{"10,5"}, {"2"}, {""}, {"x"}, {"7"}});
+    struct Case {
+        Summary kind;
+        int decimals;
+        QString expected;
+    };
+    const Case cases[] = {{Summary::Sum, -1, "19,5"},    {Summary::Count, -1, "5"},
+                          {Summary::Min, -1, "2"},       {Summary::Max, -1, "10,5"},
+                          {Summary::Average, -1, "6,5"}, {Summary::Average, 3, "6,500"}};
+    for (const Case& c : cases) {
+        Report report;
+        report.setData(data);
+        report.summary().summary(c.kind, QStringLiteral("WARTOSC"), 0, 0, 30).decimals(c.decimals);
+        const QList<ExportRecord> summary = recordsOf(report.layout(), BandKind::Summary);
+        ASSERT_EQ(summary.size(), 1);
+        EXPECT_EQ(summary[0].cells, QStringList{c.expected}) << static_cast<int>(c.kind);
+    }
+
+    Report empty;
+    empty.setData(ReportData({"WARTOSC"}, {{"x"}}));
+    empty.summary().summary(Summary::Max, QStringLiteral("WARTOSC"), 0, 0, 30);
+    empty.summary().summary(Summary::Sum, QStringLiteral("WARTOSC"), 40, 0, 30);
+    EXPECT_EQ(recordsOf(empty.layout(), BandKind::Summary).value(0).cells, (QStringList{"", "0"}));
+}
+
+TEST_F(PdfFixture, LongReportRepeatsHeadingsAndNumbersEveryPage) {
+    QList<QStringList> rows;
+    for (int i = 1; i <= 150; ++i) {
+        rows.append({QString::number(i), QStringLiteral("Wiersz %1").arg(i)});
+    }
+    Report report;
+    report.setData(ReportData({"NR", "OPIS"}, rows));
+    report.title().text(QStringLiteral("Raport długi"), 0, 0, 0);
+    report.addColumns({{QStringLiteral("Lp."), QStringLiteral("NR"), 10},
+                       {QStringLiteral("Opis"), QStringLiteral("OPIS"), 90}});
+    report.pageFooter().pageNumber(0, 1, 0).right();
+    const Document document = report.layout();
+    ASSERT_GE(document.pageCount(), 3);
+
+    const QStringList pages = pdfOf(document);
+    ASSERT_EQ(pages.size(), document.pageCount());
+    QSet<int> printed;
+    static const QRegularExpression rowText(QStringLiteral("Wiersz (\\d+)\\b"));
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString expected =
+            QStringLiteral("Strona %1 z %2").arg(p + 1).arg(document.pageCount());
+        EXPECT_TRUE(pages[p].contains(expected)) << expected.toStdString();
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Opis"))) << "page " << p + 1;
+        EXPECT_EQ(pages[p].contains(QStringLiteral("Raport długi")), p == 0) << "page " << p + 1;
+        for (auto it = rowText.globalMatch(pages[p]); it.hasNext();) {
+            const int number = it.next().captured(1).toInt();
+            EXPECT_FALSE(printed.contains(number)) << "row " << number << " twice";
+            printed.insert(number);
+        }
+    }
+    EXPECT_EQ(printed.size(), 150);
+    // The column header goes to the exports once.
+    EXPECT_EQ(recordsOf(document, BandKind::ColumnHeader).size(), 1);
+    EXPECT_EQ(recordsOf(document, BandKind::Detail).size(), 150);
+}
+
+TEST_F(PdfFixture, WrappedCellStretchesItsRow) {
+    const QString longText = QStringLiteral(
+        "Wymiana łożysk wrzeciona, regulacja luzów prowadnic oraz kontrola szczelności "
+        "układu hydraulicznego po długim postoju");
+    Report report;
+    report.setData(ReportData({"NR", "OPIS"}, {{"1", longText}, {"2", "Krótki"}}));
+    report.addColumns({{QStringLiteral("Nr"), QStringLiteral("NR"), 10},
+                       {QStringLiteral("Opis"), QStringLiteral("OPIS"), 30}},
+                      60);
+    report.detail().setFrame(Frame::bottomLine());
+    const Document document = report.layout();
+
+    const Element* first = textElement(document, 0, QStringLiteral("1"));
+    ASSERT_NE(first, nullptr);
+    const Element* wrapped = nullptr;
+    for (const Element& element : document.elements(0)) {
+        if (element.type == Element::Type::Text && element.lines.size() > 2) {
+            wrapped = &element;
+        }
+    }
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_EQ(wrapped->lines.join(QLatin1Char(' ')), longText);
+    // The number cell of the same row reaches as low as the wrapped one.
+    EXPECT_DOUBLE_EQ(first->rect.bottom(), wrapped->rect.bottom());
+    const Element* next = textElement(document, 0, QStringLiteral("Krótki"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_GE(next->rect.top(), wrapped->rect.bottom() - 1e-6);
+
+    const QString text = pdfOf(document).value(0).simplified();
+    for (const QString& word : longText.split(QLatin1Char(' '))) {
+        EXPECT_TRUE(text.contains(word)) << word.toStdString();
+    }
+}
+
+TEST(ReportLayout, RowFilterAndBeforePrintChooseWhatPrints) {
+    Report report = machineReport();
+    // Only machines worth more than 5 count, in the rows and in the sums.
+    report.setRowFilter([](const ReportData& data, int row) {
+        double value = 0;
+        return data.number(row, QStringLiteral("WARTOSC"), value) && value > 5;
+    });
+    report.detail().setBeforePrint([](BandContext& context) {
+        if (Item* name = context.item(QStringLiteral("cell:NAZWA"))) {
+            name->source = TextSource::Fixed;
+            name->text = QStringLiteral("%1. %2")
+                             .arg(context.line())
+                             .arg(context.text(QStringLiteral("NAZWA")));
+        }
+        return true;
+    });
+    const Document document = report.layout();
+    QStringList names;
+    for (const ExportRecord& record : recordsOf(document, BandKind::Detail)) {
+        names.append(record.cells.value(1));
+    }
+    EXPECT_EQ(names, (QStringList{"1. Tokarka", "2. Prasa"}));
+    EXPECT_EQ(recordsOf(document, BandKind::Summary).value(0).cells.value(1), "17,50");
+
+    Report hidden = machineReport();
+    hidden.detail().setBeforePrint([](BandContext& context) {
+        return context.text(QStringLiteral("NAZWA")) != QStringLiteral("Frezarka");
+    });
+    const Document withoutRow = hidden.layout();
+    EXPECT_EQ(recordsOf(withoutRow, BandKind::Detail).size(), 2);
+    EXPECT_EQ(textElement(withoutRow, 0, QStringLiteral("Frezarka")), nullptr);
+}
+
+TEST(ReportLayout, PageBandsAndGroupsFollowTheirPageOptions) {
+    Report report = machineReport();
+    report.groups().front().setNewPage(true);
+    report.pageHeader().text(QStringLiteral("Nagłówek strony"), 0, 0, 0);
+    report.pageHeader().setPrintOnFirstPage(false);
+    report.pageFooter().setPrintOnLastPage(false);
+    const Document document = report.layout();
+    ASSERT_EQ(document.pageCount(), 2);
+    EXPECT_TRUE(document.pageTexts(0).contains(QStringLiteral("Tokarka")));
+    EXPECT_FALSE(document.pageTexts(0).contains(QStringLiteral("Prasa")));
+    EXPECT_TRUE(document.pageTexts(1).contains(QStringLiteral("Prasa")));
+    EXPECT_FALSE(document.pageTexts(0).contains(QStringLiteral("Nagłówek strony")));
+    EXPECT_TRUE(document.pageTexts(1).contains(QStringLiteral("Nagłówek strony")));
+    EXPECT_TRUE(document.pageTexts(0).contains(QStringLiteral("Strona 1 z 2")));
+    EXPECT_TRUE(document.pageTexts(1).filter(QStringLiteral("Strona")).isEmpty());
+}
+
+TEST(ReportLayout, LandscapePageKeepsItsMargins) {
+    Report report = machineReport();
+    report.setOrientation(QPageLayout::Landscape).setMargins(15, 12, 15, 12);
+    const Document document = report.layout();
+    EXPECT_NEAR(document.pageSize().width(), 297, 0.5);
+    EXPECT_NEAR(document.pageSize().height(), 210, 0.5);
+    for (const Element& element : document.elements(0)) {
+        EXPECT_GE(element.rect.left(), 15 - 1e-6);
+        EXPECT_LE(element.rect.right(), 297 - 15 + 1e-6);
+        EXPECT_GE(element.rect.top(), 12 - 1e-6);
+        EXPECT_LE(element.rect.bottom(), 210 - 12 + 1e-6);
+    }
+    const QImage page = document.pageImage(0, 50);
+    EXPECT_GT(page.width(), page.height());
+}
+
+// Columns of the page image, between two x positions in millimetres, that hold dark pixels.
+QPair<double, double> inkSpan(const QImage& image, int dpi) {
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first * 25.4 / dpi, last * 25.4 / dpi};
+}
+
+TEST(ReportLayout, AlignmentPlacesTextInItsBox) {
+    struct Case {
+        Qt::Alignment alignment;
+        double low;   // where the ink may begin, mm from the page's left edge
+        double high;  // where it may end
+    };
+    // A box from 10 to 190 mm; a short text near its left end, middle or right end.
+    const Case cases[] = {
+        {Qt::AlignLeft, 10, 60}, {Qt::AlignHCenter, 70, 130}, {Qt::AlignRight, 140, 190}};
+    for (const Case& c : cases) {
+        Report report;
+        report.setMargins(10);
+        report.title().text(QStringLiteral("Zelm"), 0, 0, 180).size(12).align(c.alignment);
+        const int dpi = 100;
+        const auto [from, to] = inkSpan(report.layout().pageImage(0, dpi), dpi);
+        EXPECT_GE(from, c.low) << static_cast<int>(c.alignment);
+        EXPECT_LE(to, c.high) << static_cast<int>(c.alignment);
+        EXPECT_GT(to, from);
+    }
+}
+
+TEST(ReportLayout, ImagesAndLinesAreDrawnWhereTheyArePlaced) {
+    QImage red(20, 10, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    Report report;
+    report.setMargins(10);
+    report.title().image(red, 0, 0, 40, 20).keepAspect(false);
+    report.title().line(0, 30, 100, 30, 1.0);
+    const int dpi = 100;
+    const QImage page = report.layout().pageImage(0, dpi);
+    const auto at = [&](double xMm, double yMm) {
+        return QColor(page.pixel(qRound(xMm * dpi / 25.4), qRound(yMm * dpi / 25.4)));
+    };
+    EXPECT_EQ(at(30, 20), QColor(Qt::red));
+    EXPECT_EQ(at(80, 20), QColor(Qt::white));
+    EXPECT_LT(qGray(at(50, 40).rgb()), 128);
+    EXPECT_EQ(at(50, 45), QColor(Qt::white));
+}
+
+TEST_F(PdfFixture, SavedDocumentLoadsAgain) {
+    const Document document = machineReport().layout();
+    const QString file = path(QStringLiteral("raport.qrp"));
+    document.save(file);
+    const Document loaded = Document::load(file);
+    EXPECT_EQ(loaded.title(), QStringLiteral("Maszyny"));
+    ASSERT_EQ(loaded.pageCount(), document.pageCount());
+    EXPECT_EQ(loaded.pageTexts(0), document.pageTexts(0));
+    EXPECT_EQ(ExportCsv(loaded), ExportCsv(document));
+    EXPECT_EQ(loaded.pageImage(0, 40), document.pageImage(0, 40));
+
+    const QString other = path(QStringLiteral("inny.qrp"));
+    QFile garbage(other);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("To nie jest raport.");
+    garbage.close();
+    EXPECT_THROW(Document::load(other), ReportError);
+    EXPECT_THROW(Document::load(path(QStringLiteral("brak.qrp"))), ReportError);
+}
+
+}  // namespace
