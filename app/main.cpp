@@ -8,11 +8,13 @@
 #include <exception>
 #include <memory>
 
+#include "app/PrintExportServices.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/admin/AdminRegistration.h"
 #include "core/uConst.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
@@ -72,7 +74,9 @@ int main(int argc, char** argv) {
         // The subsystems register their module frames (core::RegisterModule) and the
         // lists and dialogs they lend the main window (core::ShellServices()) here.
         maintenance::RegisterMaintenance();
+        registerPrintAndExport();
         RegisterLoggedInUsersList();
+        core::admin::RegisterAdministration();
 
         mainForm->show();
         if (terminating)

@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QDateTime>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "core/TStringMap.h"
+#include "platform/report/ReportDocument.h"
 
 class QAction;
 class QCloseEvent;
@@ -20,9 +23,15 @@ class QScrollArea;
 class QShowEvent;
 class QTimer;
 class TXStatusBar;
+class TXEdit;
+class TXComboBox;
+class TXDateTimePicker;
 
 namespace platform::files {
 class TIniFile;
+}
+namespace platform::grid {
+class TGridBase;
 }
 namespace platform::ui {
 class TFlatButton;
@@ -192,6 +201,60 @@ public:
 
     // The publisher's web address, a host name without a scheme.
     QString GetPublisherSite() const;
+
+    // Print, export and small services of the modules (MainFormServices.cpp).
+
+    // The grid report: options dialog, layout, optional saved copy, preview; answers 0.
+    int PrintGrid(platform::grid::TGridBase* grid, const QString& title, int kind,
+                  TStringMap* options = nullptr);
+    // The title, or "Anulowano___" when cancelled; header lines are appended.
+    QString AskReportOptions(bool& companyData, bool& allRows, bool& remarksColumn, bool& signature,
+                             int kind, bool& addToReports, QStringList* headerLines,
+                             TStringMap* options);
+    void PrintGridReport(platform::grid::TGridBase* grid, const QString& reportTitle,
+                         const QString& titleText, const QString& companyText, bool allRows,
+                         bool remarksColumn, bool signature, int kind, bool addToReports,
+                         QStringList* headerLines, TStringMap* options);
+    int ConvertReportList(const QString& fileName);
+    // Saved reports are PDF files: the system's viewer opens them.
+    void PreviewSavedReport(const QString& fileName);
+    // 1 when the print dialog was accepted (params then hold its results), else 0.
+    int AskPrintOptions(QWidget* owner, TStringMap* params,
+                        const std::map<QString, QObject*>* objects);
+    // The workbook file chosen in the save dialog sdExcel; empty when cancelled.
+    QString AskExcelFile();
+    void ExportGridToExcel(platform::grid::TGridBase* grid, const QString& name);
+    void ExportGridToExcelFile(platform::grid::TGridBase* grid, const QString& name);
+    void ExportGridToExcelDirect(platform::grid::TGridBase* grid, const QString& sheetPrefix);
+    void ShowInfoOnce(const QString& key, const QStringList& lines);
+    bool SetTopMargin(int value);
+    int GetTopMargin();
+    // Writes the document as a PDF machine document and adds its DOKUMENTY row; the new
+    // ID_DOK, or -1 (no row when the PDF could not be written).
+    int SaveReportAsMachineDocument(int machineId, const QString& filePrefix, const QString& title,
+                                    const platform::report::Document& report,
+                                    const QString& author);
+    QString GetCompanyHeader();
+    QString GetCompanyHeaderCrLf();
+    QStringList GetCompanyData();
+    static void RemoveApostrophesInList(QStringList& list);
+    static QString RemoveApostrophes(const QString& text);
+    bool GetCompanyMap(TStringMap* map);
+    bool SendMail(const QString& address, const QString& subject, const QString& body);
+    void SendRemarks();
+    void CalculateVat(TXEdit* net, TXComboBox* rate, TXEdit* vat, TXEdit* gross);
+    // Throws std::invalid_argument on a text that is no number.
+    static QString FormatAmountStrict(const QString& text);
+    static QString DateToSql(const TXDateTimePicker* picker);
+    static QString FormatAmountText(const QString& text);
+    static QString FormatAmount(float value);
+    static QString JoinDateTime(const TXDateTimePicker* date, const TXDateTimePicker* time);
+    static void SetDatePickers(TXDateTimePicker* a, TXDateTimePicker* b, const QDateTime& value);
+    static void SelectComboItem(TXComboBox* combo, const QString& text);
+    QString GetNextNumber(const QString& field, const QString& table);
+    QString GetLogin() const { return UserLogin; }
+    bool PatchIssueItemMachines();
+    QString MachineFromIssueRemark(const QString& remark);
 
     // Module number of a side-panel button (21 is the exit, 800).
     static int ModuleNumberOfButton(int index);

@@ -293,26 +293,5 @@ TEST_F(PickListTest, ChooseSimpleSetsTheLinkOfAnEditor) {
         QStringLiteral("7"));
 }
 
-// Offscreen pictures of the test editor and of the pick list, for a look by eye:
-// run with --gtest_also_run_disabled_tests; they land in /tmp.
-TEST_F(PickListTest, DISABLED_Screenshots) {
-    const int id = addWare();
-    dialogs.next([&](QDialog* dialog) {
-        dialog->grab().save(QStringLiteral("/tmp/xfrEdc.png"));
-        dialogs.next([&](QDialog* list) {
-            list->grab().save(QStringLiteral("/tmp/xfrListaWyboru.png"));
-            list->reject();
-        });
-        static_cast<TfrTowEdc*>(dialog)->sbWybierzKnt->click();
-        static_cast<TxfrEdc*>(dialog)->sbAnuluj->click();
-    });
-    Interface::EdcSimple<TfrTowEdc>(QString::number(id), nullptr, nullptr);
-    dialogs.next([&](QDialog* dialog) {
-        dialog->grab().save(QStringLiteral("/tmp/xfrEdcDetails.png"));
-        static_cast<TxfrEdc*>(dialog)->sbAnuluj->click();
-    });
-    Interface::EdcSimple<TfrDokEdc>(QStringLiteral("1"), nullptr, nullptr);
-}
-
 }  // namespace
 }  // namespace edctest

@@ -1,0 +1,33 @@
+#include "app/PrintExportServices.h"
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormServices.h"
+#include "core/MainFormUnit.h"
+#include "framework/uPrintServices.h"
+#include "framework/uxfmLstBaz.h"
+#include "maintenance/TxExportXLS.h"
+#include "maintenance/ufrAktualizator.h"
+#include "platform/grid/TxGridView.h"
+
+void registerPrintAndExport() {
+    RegisterPrintServices();
+    core::TPrintServices& print = core::PrintServices();
+    print.ExportGridTable = [](platform::grid::TGridBase& grid, const QString& fileName,
+                               const QString& name) {
+        maintenance::TxExportXLS exporter;
+        exporter.SetFilePath(fileName);
+        exporter.SetSourceConnection(core::DMMaszyny ? &core::DMMaszyny->ADOConnection : nullptr);
+        return exporter.ExportFromGrid(&grid, name, false);
+    };
+    print.ExportGridDirect = [](platform::grid::TGridBase& grid, const QString& fileName,
+                                const QString& sheetPrefix) {
+        maintenance::TxExportXLS exporter;
+        exporter.ExportFromGridDirectly(&grid, fileName, sheetPrefix, false);
+    };
+    ListServices().ExportGrid = [](platform::grid::TxGridView& view, const QString& fileName) {
+        maintenance::TxExportXLS exporter;
+        exporter.ExportFromGridDirectly(&view, fileName, QStringLiteral("Lista"), false);
+    };
+    maintenance::SetIssueItemPatch(
+        [] { return core::MainForm != nullptr && core::MainForm->PatchIssueItemMachines(); });
+}

@@ -1,0 +1,104 @@
+// The composition root's print and export services: the Excel exports of a grid through
+// the main window's save dialog, read back from the workbook, and the list frames' buttons.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "app/PrintExportServices.h"
+#include "core/MainFormServices.h"
+#include "core/tests/ShellTestFixture.h"
+#include "framework/TfmLogUztLst.h"
+#include "framework/uxfmLstBaz.h"
+#include "platform/files/WorkbookReader.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+
+namespace {
+
+class PrintExportTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        for (const char* name : {"Serwis Kowalski", "Łożyska"})
+            db().execute(QStringLiteral("INSERT INTO KONTRAHENCI (NAZWA_KNT, KOD_KNT) VALUES ('") +
+                         QString::fromUtf8(name) + QStringLiteral("', 'K1')"));
+        query = std::make_unique<platform::db::Query>(&db());
+        query->setSql(QStringLiteral(
+            "select NAZWA_KNT, ID_KNT from KONTRAHENCI where ID_KNT > 1 order by ID_KNT"));
+        query->open();
+        grid.SetQuery(*query);
+        grid.AddColumn(QStringLiteral("NAZWA_KNT"), QStringLiteral("Nazwa"), 200);
+        grid.AddColumn(QStringLiteral("ID_KNT"), QStringLiteral("Numer"), 40);
+        registerPrintAndExport();
+        makeForm();
+    }
+    void TearDown() override {
+        core::PrintServices() = core::TPrintServices();
+        ListServices() = TListServices();
+        ShellTest::TearDown();
+    }
+    void chooseFile(const QString& path) {
+        dialogs.next([path](QDialog* d) {
+            auto* dialog = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(QFileInfo(path).absolutePath());
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QFileInfo(path).fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+
+    std::unique_ptr<platform::db::Query> query;
+    platform::grid::TXDBGrid grid;
+};
+
+TEST_F(PrintExportTest, TheDirectExportWritesASheetWithHeadersAndTypedValues) {
+    const QString chosen = home.file(QStringLiteral("eksport.xls"));
+    chooseFile(chosen);
+    form->ExportGridToExcelDirect(&grid, QStringLiteral("Czesci"));
+    const QString written = home.file(QStringLiteral("eksport.xlsx"));
+    ASSERT_TRUE(QFile::exists(written));
+    platform::files::WorkbookReader reader(written);
+    ASSERT_EQ(reader.sheetNames().size(), 1);
+    EXPECT_TRUE(reader.sheetNames()[0].startsWith(QStringLiteral("Czesci_")));
+    const QList<QVariantList>& cells = reader.cells(0);
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0], (QVariantList{QStringLiteral("Nazwa"), QStringLiteral("Numer")}));
+    EXPECT_EQ(cells[2][0].toString(), QStringLiteral("Łożyska"));
+    EXPECT_EQ(cells[2][1].typeId(), QMetaType::Double);
+
+    // A second export goes into a new workbook beside the existing one.
+    chooseFile(chosen);
+    form->ExportGridToExcelDirect(&grid, QStringLiteral("Czesci"));
+    EXPECT_EQ(QDir(home.file(QString())).entryList({QStringLiteral("eksport*.xlsx")}).size(), 2);
+
+    // Cancelling the save dialog exports nothing.
+    dialogs.answer(QDialog::Rejected);
+    form->ExportGridToExcelDirect(&grid, QStringLiteral("Czesci"));
+    EXPECT_EQ(QDir(home.file(QString())).entryList({QStringLiteral("eksport*.xlsx")}).size(), 2);
+}
+
+TEST_F(PrintExportTest, AFailedTableExportWarns) {
+    chooseFile(home.file(QStringLiteral("tabela.xlsx")));
+    dialogs.answer(QMessageBox::Ok);
+    form->ExportGridToExcel(&grid, QStringLiteral("nie_ma_takiej_tabeli"));
+    EXPECT_TRUE(dialogs.lastTexts().contains(QStringLiteral("Eksport do pliku Excel")));
+}
+
+TEST_F(PrintExportTest, TheListFramesPrintAndExportButtonsAreEnabled) {
+    addUser(QStringLiteral("jan"), QStringLiteral("Haslo-1"), QStringLiteral("1"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Haslo-1")));
+    core::TStringMap params;
+    TfmLogUztLst list(&params, nullptr);
+    list.Init();
+    EXPECT_TRUE(list.sbExcel->isEnabled());
+    chooseFile(home.file(QStringLiteral("lista.xlsx")));
+    list.sbExcel->click();
+    platform::files::WorkbookReader reader(home.file(QStringLiteral("lista.xlsx")));
+    EXPECT_GE(reader.cells(0).size(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,603 @@
+// The main window's print, export, company-data, mail and small helper services.
+#include "core/MainFormServices.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QUrl>
+#include <QUrlQuery>
+#include <stdexcept>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppText.h"
+#include "core/ufrPopup.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/files/IniFile.h"
+#include "platform/grid/GridBase.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace core {
+
+TPrintServices& PrintServices() {
+    static TPrintServices services;
+    return services;
+}
+
+QString ReportTimeStamp(const QDateTime& time) {
+    return time.toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"));
+}
+
+namespace {
+
+const QString kReportTree = QStringLiteral("db/raporty.txt");
+const QString kRootLine = QStringLiteral("Raporty###@@@2");
+const QString kVatMixed = QStringLiteral("Różne stawki");
+
+QStringList readLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+void writeLines(const QString& path, const QStringList& lines) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+platform::files::TIniFile settings() {
+    return platform::files::TIniFile(ProgramPath(SettingsFile));
+}
+
+// A number typed with the system decimal separator; throws on a text that is no number.
+double toDouble(const QString& text) {
+    QString t = text.trimmed();
+    t.replace(platform::db::decimalSeparator(), QLatin1Char('.'));
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok)
+        throw std::invalid_argument(
+            QStringLiteral("'%1' nie jest poprawną wartością liczbową").arg(text).toStdString());
+    return value;
+}
+
+QString systemNumber(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    text.replace(QLatin1Char('.'), platform::db::decimalSeparator());
+    return text;
+}
+
+}  // namespace
+
+void AppendLineLocked(const QString& path, const QString& firstLine, const QString& line) {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(30000);
+    if (!lock.tryLock(10000))
+        throw std::runtime_error("Plik " + path.toStdString() + " jest zablokowany");
+    QStringList lines = readLines(path);
+    if (!QFileInfo::exists(path))
+        lines << firstLine;
+    lines << line;
+    writeLines(path, lines);
+}
+
+// Grid report.
+
+int TMainForm::PrintGrid(platform::grid::TGridBase* grid, const QString& title, int kind,
+                         TStringMap* options) {
+    try {
+        QStringList headerLines;
+        TStringMap local;
+        TStringMap* map = options ? options : &local;
+        (*map)[QStringLiteral("TYTUL")] = title;
+        bool companyData = false, allRows = true, remarks = false, signature = false,
+             addToReports = false;
+        const QString titleText = AskReportOptions(companyData, allRows, remarks, signature, kind,
+                                                   addToReports, &headerLines, map);
+        QString companyText = QStringLiteral(" ");
+        if (titleText == ReportCancelled)
+            return 0;
+        if (companyData)
+            companyText = GetCompanyHeader();
+        const QString selText = PeekMapValue(map, QStringLiteral("ADD_PRINT_TEXT_SEL"));
+        if (!allRows && !selText.isEmpty())
+            (*map)[QStringLiteral("ADD_PRINT_TEXT")] = selText;
+        PrintGridReport(grid, title, titleText, companyText, allRows, remarks, signature, kind,
+                        addToReports, &headerLines, map);
+    } catch (const std::exception& e) {
+        ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
+                  QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));
+    }
+    return 0;
+}
+
+QString TMainForm::AskReportOptions(bool& companyData, bool& allRows, bool& remarksColumn,
+                                    bool& signature, int kind, bool& addToReports,
+                                    QStringList* headerLines, TStringMap* options) {
+    TReportOptionsDialogData data;
+    data.date = QDate::currentDate();
+    static const QStringList titles = {
+        QString(),
+        QStringLiteral("Maszyny"),
+        QStringLiteral("Pracownicy"),
+        QStringLiteral("Naprawy"),
+        QStringLiteral("Wypadki"),
+        QStringLiteral("Przeglądy"),
+        QStringLiteral("Powiadomienia"),
+        QStringLiteral("Koszty"),
+    };
+    if (kind >= 0 && kind < titles.size())
+        data.title = titles.at(kind);
+    else if (kind == 8)
+        data.title = QStringLiteral("Stan magazynu na dzień ") +
+                     QDate::currentDate().toString(platform::db::shortDateFormat());
+    const QString preset = PeekMapValue(options, QStringLiteral("TYTUL"));
+    if (options && !preset.isEmpty())
+        data.title = preset;
+
+    const bool ok =
+        PrintServices().AskReportOptions && PrintServices().AskReportOptions(data, this);
+    allRows = !data.selectedOnly;
+    if (!ok) {
+        companyData = false;
+        return ReportCancelled;
+    }
+    companyData = data.companyData;
+    remarksColumn = data.remarksColumn;
+    signature = data.signature;
+    addToReports = data.addToReports;
+    if (headerLines) {
+        const QString proc = data.procedureNo.trimmed();
+        const QString form = data.formNo.trimmed();
+        *headerLines << (proc.isEmpty() ? QString() : QStringLiteral("Numer procedury: ") + proc);
+        *headerLines << (form.isEmpty() ? QString() : QStringLiteral("Numer formularza: ") + form);
+        *headerLines << (data.dateTicked ? QStringLiteral("Data: ") +
+                                               data.date.toString(platform::db::shortDateFormat())
+                                         : QString());
+    }
+    return data.title;
+}
+
+void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& reportTitle,
+                                const QString& titleText, const QString& companyText, bool allRows,
+                                bool remarksColumn, bool signature, int kind, bool addToReports,
+                                QStringList* headerLines, TStringMap* options) {
+    if (grid)
+        grid->DisableControls();
+    try {
+        if (!PrintServices().BuildGridReport)
+            throw std::runtime_error("Brak modułu wydruków");
+        TGridReportRequest request;
+        request.grid = grid;
+        request.reportTitle = reportTitle;
+        request.titleText = titleText;
+        request.companyText = companyText;
+        request.allRows = allRows;
+        request.remarksColumn = remarksColumn;
+        request.signature = signature;
+        request.kind = kind;
+        if (headerLines)
+            request.headerLines = *headerLines;
+        request.options = options;
+        const platform::report::Document document = PrintServices().BuildGridReport(request);
+
+        if (addToReports && titleText != ReportCancelled) {
+            const QString tree = ProgramPath(kReportTree);
+            ConvertReportList(tree);
+            const QString saved = QStringLiteral("reports/raport") +
+                                  ReportTimeStamp(QDateTime::currentDateTime()) +
+                                  QStringLiteral(".pdf");
+            try {
+                platform::report::SavePdf(document, ProgramFolder() + saved);
+                AppendLineLocked(tree, kRootLine,
+                                 titleText + QStringLiteral("###") + ProgramFolder() + saved +
+                                     QStringLiteral("@@@6"));
+            } catch (const std::exception& e) {
+                ShowAlert(2, QStringLiteral("Nie można zapisać raportu wydruku"),
+                          QStringLiteral("[ZELM0002] ") + QString::fromUtf8(e.what()));
+            }
+        }
+        if (PrintServices().Preview)
+            PrintServices().Preview(document, this);
+        else
+            platform::report::PreviewDocument(document, this);
+    } catch (const std::exception& e) {
+        ShowAlert(2, QStringLiteral("Nie można pokazać wydruku"),
+                  QStringLiteral("[ZELM0001] ") + QString::fromUtf8(e.what()));
+    }
+    if (grid)
+        grid->EnableControls();
+}
+
+int TMainForm::ConvertReportList(const QString& fileName) {
+    if (!QFileInfo::exists(fileName))
+        return 1;
+    QStringList lines = readLines(fileName);
+    if (lines.isEmpty() || lines.first().contains(QStringLiteral("###")))
+        return 1;
+    lines[0] = kRootLine;
+    for (int i = 1; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        int start = 0;
+        while (start < line.size() && line.at(start).isSpace())
+            ++start;
+        line = line.mid(start);
+        const int hash = line.indexOf(QLatin1Char('#'));
+        const QString name = hash < 0 ? QString() : line.left(hash);
+        const QString path = hash < 0 ? line : line.mid(hash + 1);
+        lines[i] = QStringLiteral("\t") + name + QStringLiteral("###") + ProgramFolder() + path +
+                   QStringLiteral("@@@6");
+    }
+    try {
+        writeLines(fileName, lines);
+    } catch (const std::exception&) {
+        // Left as it was; the caller's save reports the tree file.
+    }
+    return 1;
+}
+
+void TMainForm::PreviewSavedReport(const QString& fileName) {
+    QString path = fileName;
+    // Lines written before reports were PDF files name the engine's ".qrp".
+    if (path.endsWith(QStringLiteral(".qrp"), Qt::CaseInsensitive))
+        path = path.left(path.size() - 4) + QStringLiteral(".pdf");
+    ShellOpen(path);
+}
+
+// List-grid print and Excel exports.
+
+int TMainForm::AskPrintOptions(QWidget* owner, TStringMap* params,
+                               const std::map<QString, QObject*>* objects) {
+    if (!PrintServices().AskPrintOptions || !params)
+        return 0;
+    const TObjectMap empty;
+    return PrintServices().AskPrintOptions(owner, *params, objects ? *objects : empty);
+}
+
+QString TMainForm::AskExcelFile() {
+    QFileDialog sdExcel(this);
+    sdExcel.setObjectName(QStringLiteral("sdExcel"));
+    sdExcel.setAcceptMode(QFileDialog::AcceptSave);
+    sdExcel.setNameFilter(QStringLiteral("xls (*.xlsx *.xls)"));
+    sdExcel.setOption(QFileDialog::DontConfirmOverwrite);
+    sdExcel.setOption(QFileDialog::DontUseNativeDialog);
+    if (platform::ui::ShowModal(&sdExcel) != QDialog::Accepted || sdExcel.selectedFiles().isEmpty())
+        return QString();
+    return sdExcel.selectedFiles().first();
+}
+
+void TMainForm::ExportGridToExcel(platform::grid::TGridBase* grid, const QString& name) {
+    ExportGridToExcelFile(grid, name);
+}
+
+void TMainForm::ExportGridToExcelFile(platform::grid::TGridBase* grid, const QString& name) {
+    if (!grid || !PrintServices().ExportGridTable)
+        return;
+    const QString fileName = AskExcelFile();
+    if (fileName.isEmpty())
+        return;
+    if (!PrintServices().ExportGridTable(*grid, fileName, name)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
+                        QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +
+                            fileName + QStringLiteral(" nie jest używany przez inną aplikację"),
+                        QMessageBox::Ok, this);
+        platform::ui::ShowModal(&box);
+    }
+    QCoreApplication::processEvents();
+}
+
+void TMainForm::ExportGridToExcelDirect(platform::grid::TGridBase* grid,
+                                        const QString& sheetPrefix) {
+    if (!grid || !PrintServices().ExportGridDirect)
+        return;
+    const QString fileName = AskExcelFile();
+    if (fileName.isEmpty())
+        return;
+    PrintServices().ExportGridDirect(*grid, fileName, sheetPrefix);
+    QCoreApplication::processEvents();
+}
+
+void TMainForm::ShowInfoOnce(const QString& key, const QStringList& lines) {
+    if (!settings().ReadBool(QStringLiteral("ZELM"), key, true))
+        return;
+    TfrPopup popup(this);
+    popup.meText->setPlainText(lines.join(QLatin1Char('\n')));
+    if (platform::ui::ShowModal(&popup) == 1)
+        settings().WriteBool(QStringLiteral("ZELM"), key, false);
+}
+
+bool TMainForm::SetTopMargin(int value) {
+    platform::files::TIniFile ini = settings();
+    ini.DeleteKey(QStringLiteral("MarginesGorny"), QStringLiteral("marginesgorny"));
+    ini.WriteInteger(QStringLiteral("MarginesGorny"), QStringLiteral("marginesgorny"), value);
+    return true;
+}
+
+int TMainForm::GetTopMargin() {
+    return settings().ReadInteger(QStringLiteral("MarginesGorny"), QStringLiteral("marginesgorny"),
+                                  25);
+}
+
+int TMainForm::SaveReportAsMachineDocument(int machineId, const QString& filePrefix,
+                                           const QString& title,
+                                           const platform::report::Document& report,
+                                           const QString& author) {
+    QString folder = MachineDocumentsPath;
+    if (folder.isEmpty())
+        folder = ProgramPath(QStringLiteral("docmas/"));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    const QString path = folder + filePrefix + ReportTimeStamp(QDateTime::currentDateTime()) +
+                         QStringLiteral(".pdf");
+    try {
+        QDir().mkpath(folder);
+        platform::report::SavePdf(report, path);
+    } catch (const std::exception&) {
+        // No document row for a file that was not written.
+        return -1;
+    }
+    TStringMap row;
+    row[QStringLiteral("ID_MAS_DOK")] = QString::number(machineId);
+    row[QStringLiteral("TYTUL_DOK")] = QStringLiteral("'") + EscapeQuotes(title) + "'";
+    row[QStringLiteral("SCIEZKA_DOK")] = QStringLiteral("'") + EscapeQuotes(path) + "'";
+    row[QStringLiteral("DODAL_DOK")] = QStringLiteral("'") + EscapeQuotes(author) + "'";
+    return InsertMapGetId(row, QStringLiteral("DOKUMENTY"), QStringLiteral("ID_DOK"));
+}
+
+// Company data and mail.
+
+namespace {
+
+struct CompanyValues {
+    QString nazwa, ulica, kod, miasto, nip, krs, regon, sad, kapital;
+};
+
+CompanyValues readCompany() {
+    const platform::files::TIniFile ini = settings();
+    const QString s = QStringLiteral("Firma");
+    auto read = [&](const char* key) { return ini.ReadString(s, QString::fromLatin1(key), {}); };
+    return {read("nazwa"),  read("ulica"),        read("kod"),
+            read("miasto"), read("nip"),          read("krs"),
+            read("regon"),  read("sad_rejonowy"), read("kapital_zakladowy")};
+}
+
+QString companyHeader(const QString& brk) {
+    const CompanyValues c = readCompany();
+    return c.nazwa + brk + QStringLiteral("ul. ") + c.ulica + brk + c.kod + QStringLiteral(" ") +
+           c.miasto + brk + QStringLiteral("NIP: ") + c.nip + brk + QStringLiteral("KRS: ") +
+           c.krs + brk + QStringLiteral("REGON: ") + c.regon;
+}
+
+}  // namespace
+
+QString TMainForm::GetCompanyHeader() {
+    return companyHeader(QStringLiteral("\r"));
+}
+
+QString TMainForm::GetCompanyHeaderCrLf() {
+    return companyHeader(QStringLiteral("\r\n"));
+}
+
+QStringList TMainForm::GetCompanyData() {
+    const CompanyValues c = readCompany();
+    QStringList list{c.nazwa, c.ulica, c.kod, c.miasto, c.nip, c.krs, c.regon};
+    RemoveApostrophesInList(list);
+    return list;
+}
+
+void TMainForm::RemoveApostrophesInList(QStringList& list) {
+    for (QString& line : list)
+        line = RemoveApostrophes(line);
+}
+
+QString TMainForm::RemoveApostrophes(const QString& text) {
+    QString result = text;
+    result.remove(QLatin1Char('\''));
+    return result;
+}
+
+bool TMainForm::GetCompanyMap(TStringMap* map) {
+    if (!map)
+        return true;
+    const CompanyValues c = readCompany();
+    (*map)[QStringLiteral("NAZWA")] = c.nazwa;
+    (*map)[QStringLiteral("ULICA")] = c.ulica;
+    (*map)[QStringLiteral("KOD")] = c.kod;
+    (*map)[QStringLiteral("MIASTO")] = c.miasto;
+    (*map)[QStringLiteral("KRS")] = c.krs;
+    (*map)[QStringLiteral("SAD_REJONOWY")] = c.sad;
+    (*map)[QStringLiteral("KAPITAL_ZAKLADOWY")] = c.kapital;
+    return true;
+}
+
+bool TMainForm::SendMail(const QString& address, const QString& subject, const QString& body) {
+    // Subject and body are percent-encoded, so "&", "?", "#" and letters outside ASCII
+    // reach the mail program as typed.
+    auto encode = [](const QString& text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    ShellOpen(QStringLiteral("mailto:") + encode(address).replace(QStringLiteral("%40"), "@") +
+              QStringLiteral("?subject=") + encode(subject) + QStringLiteral("&body=") +
+              encode(body));
+    return true;
+}
+
+void TMainForm::SendRemarks() {
+    SendMail(
+        SupportMailAddress,
+        QStringLiteral("Uwagi do programu ") + ProductName + QStringLiteral(" ") + ProgramVersion,
+        QString());
+}
+
+// VAT, amounts, dates, combos.
+
+void TMainForm::CalculateVat(TXEdit* net, TXComboBox* rate, TXEdit* vat, TXEdit* gross) {
+    if (!net || !rate || !vat || !gross)
+        return;
+    if (vat->hasFocus()) {
+        const int mixed = rate->findText(kVatMixed);
+        rate->setCurrentIndex(mixed >= 0 ? mixed : 7);
+    }
+    const QString netText = net->text().isEmpty() ? QStringLiteral("0") : net->text();
+    QString vatText = vat->text().isEmpty() ? QStringLiteral("0") : vat->text();
+    if (rate->currentText() == kVatMixed) {
+        const QString grossText =
+            FormatAmountStrict(systemNumber(toDouble(netText) + toDouble(vatText), 10));
+        vat->setText(vatText);
+        gross->setText(grossText);
+        return;
+    }
+    vatText = FormatAmountStrict(
+        systemNumber(toDouble(netText) * toDouble(rate->currentText()) * 0.01, 10));
+    const QString grossText =
+        FormatAmountStrict(systemNumber(toDouble(netText) + toDouble(vatText), 10));
+    vat->setText(vatText);
+    gross->setText(grossText);
+}
+
+QString TMainForm::FormatAmountStrict(const QString& text) {
+    if (text.isEmpty())
+        return QStringLiteral("0");
+    const double value = toDouble(text);
+    // Half a hundredth is rounded away from zero, as the "0.00" format did; the small
+    // nudge keeps binary fractions such as 0.8008 -> 0.80 and 1.005 -> 1.01 right.
+    const double scaled = value * 100.0;
+    const double rounded = std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9)) / 100.0;
+    return systemNumber(rounded, 2);
+}
+
+QString TMainForm::DateToSql(const TXDateTimePicker* picker) {
+    if (!picker || !picker->isChecked())
+        return QStringLiteral("NULL");
+    return QStringLiteral("'") + picker->date().toString(platform::db::shortDateFormat()) +
+           QStringLiteral("'");
+}
+
+QString TMainForm::FormatAmountText(const QString& text) {
+    return core::FormatAmountText(text);
+}
+
+QString TMainForm::FormatAmount(float value) {
+    return core::FormatAmount(value);
+}
+
+QString TMainForm::JoinDateTime(const TXDateTimePicker* date, const TXDateTimePicker* time) {
+    QDateTime result = QDateTime::currentDateTime();
+    if (time)
+        result.setTime(time->dateTime().time());
+    if (date)
+        result.setDate(date->dateTime().date());
+    return result.toString(platform::db::shortDateFormat() + QStringLiteral(" HH:mm:ss"));
+}
+
+void TMainForm::SetDatePickers(TXDateTimePicker* a, TXDateTimePicker* b, const QDateTime& value) {
+    if (a)
+        a->setDateTime(value);
+    if (b)
+        b->setDateTime(value);
+}
+
+void TMainForm::SelectComboItem(TXComboBox* combo, const QString& text) {
+    if (combo)
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+}
+
+QString TMainForm::GetNextNumber(const QString& field, const QString& table) {
+    if (!DMMaszyny)
+        return QString();
+    return DMMaszyny->auZELM.SelectSimpleSQL(QStringLiteral("iif(max(") + field +
+                                                 QStringLiteral(") is null, 1 ,max(") + field +
+                                                 QStringLiteral(") + 1  )"),
+                                             table, QString());
+}
+
+// The issue-item patch of the upgrade step "PATCH171".
+
+bool TMainForm::PatchIssueItemMachines() {
+    TWaitForm wait(this);
+    wait.show();
+    struct Hide {
+        TWaitForm& w;
+        ~Hide() { w.hide(); }
+    } hide{wait};
+    std::unique_ptr<platform::db::Query> q = OpenNewQuery(
+        QStringLiteral(" select ID_PWZ, UWAGI_WZ  from POZYCJE_WZ, WZ where ID_WZ_PWZ = ID_WZ "
+                       "AND ID_REZ_PWZ = 0 AND ID_MAS_PWZ = 0 AND UWAGI_WZ LIKE 'Na podstawie "
+                       "rezerwacji % dla % nr %' "));
+    if (!q)
+        return false;
+    // The rows are read first: the lookups and updates below use the shared queries.
+    QList<QPair<QString, QString>> rows;
+    for (q->first(); !q->eof(); q->next())
+        rows.append({q->fieldByName(QStringLiteral("ID_PWZ")).asString(),
+                     q->fieldByName(QStringLiteral("UWAGI_WZ")).asString()});
+    for (const auto& [id, remark] : rows) {
+        const QString machine = MachineFromIssueRemark(remark);
+        if (machine == QStringLiteral("0"))
+            continue;
+        if (IsPositiveId(id) != 1 || IsPositiveId(machine) != 1)
+            continue;
+        if (RunSql(QStringLiteral(" update pozycje_wz set id_mas_pwz = ") + machine +
+                   QStringLiteral(" where id_pwz = ") + id + QStringLiteral(" ")) != 1)
+            return false;
+    }
+    return true;
+}
+
+QString TMainForm::MachineFromIssueRemark(const QString& remark) {
+    QString table, key, column;
+    if (remark.contains(QStringLiteral("przegl"))) {
+        table = QStringLiteral(" przeglady ");
+        key = QStringLiteral(" id_prz ");
+        column = QStringLiteral(" id_mas_prz ");
+    } else if (remark.contains(QStringLiteral("napr"))) {
+        table = QStringLiteral(" naprawy ");
+        key = QStringLiteral(" id_nap ");
+        column = QStringLiteral(" id_mas_nap ");
+    } else {
+        return QStringLiteral("0");
+    }
+    const int blank = remark.lastIndexOf(QLatin1Char(' '));
+    const QString numberText = blank < 0 ? remark : remark.mid(blank);
+    bool ok = false;
+    const int number = numberText.trimmed().toInt(&ok);
+    if (!ok || number == 0)
+        return QStringLiteral("0");
+    TStringMap row;
+    const int count =
+        SelectToMap(&row, QStringLiteral(" select ") + column + QStringLiteral(" as IDMAS from ") +
+                              table + QStringLiteral(" where ") + key + QStringLiteral(" = ") +
+                              QString::number(number) + QStringLiteral(" "));
+    if (count != 1)
+        return QStringLiteral("0");
+    const QString machine = PeekMapValue(&row, QStringLiteral("IDMAS"));
+    return machine.isEmpty() ? QStringLiteral("0") : machine;
+}
+
+}  // namespace core

@@ -1,0 +1,25 @@
+#include "core/admin/AdminRegistration.h"
+
+#include "core/MainFormUnit.h"
+#include "core/admin/TfmHstLst.h"
+#include "core/admin/TfmUztLst.h"
+#include "core/uHistoria.h"
+#include "framework/uInterface.h"
+
+namespace core::admin {
+
+void RegisterAdministration() {
+    core::RegisterModule(600, QStringLiteral("Opcje"), [](QWidget* panel) -> QWidget* {
+        core::TStringMap params;
+        auto* frame = new TfmUztLst(&params, panel);
+        frame->Init();
+        return frame;
+    });
+    core::ShellServices().HistoryList = [](core::TStringMap& params, QWidget* owner) {
+        Interface::LstSimple<TfmHstLst>(&params, owner);
+    };
+    core::setHistoryUserProvider(
+        [] { return core::MainForm ? core::MainForm->UserId : QString(); });
+}
+
+}  // namespace core::admin

@@ -1,0 +1,55 @@
+#include "core/admin/TfmHstLst.h"
+
+#include <QLabel>
+
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppGrid.h"
+#include "framework/controls/XComboBox.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+
+TfmHstLst::TfmHstLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    setObjectName(QStringLiteral("TFMHSTLST"));
+    TableName = QStringLiteral("HISTORIA");
+    KeyField = QStringLiteral("ID");
+    SetView(QStringLiteral("qHistoria"), QStringLiteral("id"));
+    AddColumn(QStringLiteral("login_uzy"), QStringLiteral("Użytkownik"), 100);
+    AddColumn(QStringLiteral("data"), QStringLiteral("Data"), 150);
+    AddColumn(QStringLiteral("akcja_txt"), QStringLiteral("Akcja"), 100);
+    AddColumn(QStringLiteral("kod"), QStringLiteral("Kod"), 120);
+    AddColumn(QStringLiteral("modul_txt"), QStringLiteral("Moduł"), 146);
+    SetSortField(QStringLiteral("data"), false);
+    SetMultiSelect(true);
+    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+                       static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbDrukujMaszyny),
+                       static_cast<QWidget*>(sbDrukujMaszynaRep), static_cast<QWidget*>(sbExcel),
+                       static_cast<QWidget*>(sbKolumny), static_cast<QWidget*>(paTitle),
+                       static_cast<QWidget*>(laFilter), static_cast<QWidget*>(lbKlonuj)})
+        w->hide();
+    // The delete buttons run this list's delete of the selected rows.
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(sbUsun), static_cast<QAbstractButton*>(lbUsun)}) {
+        disconnect(b, &QAbstractButton::clicked, this, nullptr);
+        connect(b, &QAbstractButton::clicked, this, &TfmHstLst::sbUsunClick);
+    }
+}
+
+void TfmHstLst::sbUsunClick() {
+    if (!qMain || !qMain->Active() || qMain->IsEmpty())
+        return;
+    if (core::ShowAlert(3, QStringLiteral("Czy usunąć zaznaczone rekordy?")) != 1)
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(dbMain, QStringLiteral("ID"), &ids) != 1)
+        return;
+    for (const QString& id : ids) {
+        bool ok = false;
+        const qlonglong key = id.trimmed().toLongLong(&ok);
+        if (!ok)
+            continue;
+        core::RunSql(QStringLiteral(" DELETE FROM HISTORIA WHERE id = ") + QString::number(key) +
+                     QStringLiteral(" "));
+        RefreshList(0);
+    }
+}

@@ -1,0 +1,82 @@
+#include "core/admin/TfmUztLst.h"
+
+#include <QLabel>
+
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/admin/TfrUztEdc.h"
+#include "framework/uInterface.h"
+#include "platform/ui/FlatButton.h"
+
+TfmUztLst::TfmUztLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    setObjectName(QStringLiteral("TFMUZTLST"));
+    TableName = QStringLiteral("QUZYTKOWNICY");
+    KeyField = QStringLiteral("ID_UZY");
+    SetView(QStringLiteral("quzytkownicy"), QStringLiteral("id_uzy"));
+    AddColumn(QStringLiteral("login_uzy"), QStringLiteral("Login"), 150);
+    AddColumn(QStringLiteral("haslo_uzy"), QStringLiteral("Hasło"), 90);
+    AddColumn(QStringLiteral("ADMIN_TXT"), QStringLiteral("Administrator"), 90);
+    AddColumn(QStringLiteral("ostatnie_logowanie_uzy"), QStringLiteral("Ostatnie logowanie"), 150);
+    AddColumn(QStringLiteral("pracownik"), QStringLiteral("Powiązany pracownik"), 220);
+    AddColumn(QStringLiteral("TYLKO_MASZYNY_TXT"), QStringLiteral("Tylko wybrane maszyny"), 140);
+    SetSortField(QStringLiteral("login_uzy"));
+    EditOnDoubleClick();
+    for (QWidget* w : {static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbDrukujMaszyny),
+                       static_cast<QWidget*>(sbDrukujMaszynaRep), static_cast<QWidget*>(sbExcel),
+                       static_cast<QWidget*>(sbKolumny)})
+        w->hide();
+    paTitle->setText(QStringLiteral("UŻYTKOWNICY"));
+}
+
+void TfmUztLst::FillAddConditions(int, QStringList& addConditions) {
+    addConditions << QStringLiteral("systemowy = false");
+}
+
+int TfmUztLst::AddItem() {
+    core::TStringMap map;
+    return Interface::EdcSimple<TfrUztEdc>(QStringLiteral("0"), &map, this);
+}
+
+int TfmUztLst::EditItem(int id) {
+    core::TStringMap map;
+    const int result = Interface::EdcSimple<TfrUztEdc>(QString::number(id), &map, this);
+    if (result > 0 && core::MainForm) {
+        core::TStringMap row;
+        core::SelectToMap(&row, QStringLiteral(" select * from uzytkownicy where id_uzy = ") +
+                                    QString::number(id) + QStringLiteral(" "));
+        if (core::PeekMapValue(&row, QStringLiteral("LOGIN_UZY")).trimmed() ==
+            core::MainForm->UserLogin.trimmed()) {
+            core::MainForm->RightsText = core::PeekMapValue(&row, QStringLiteral("MODULY_UZY"));
+            core::MainForm->RightsText2 = core::PeekMapValue(&row, QStringLiteral("MODULY_UZY2"));
+            core::MainForm->ApplyRights();
+        }
+    }
+    return result;
+}
+
+namespace {
+bool isTrue(const QString& value) {
+    const QString v = value.trimmed();
+    if (v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    return v.toLongLong(&ok) != 0 && ok;
+}
+}  // namespace
+
+int TfmUztLst::DeleteItem(int id) {
+    core::TStringMap row;
+    const QString key = QString::number(id);
+    if (core::SelectToMap(&row, QStringLiteral(" select * from uzytkownicy where id_uzy = ") + key +
+                                    QStringLiteral(" ")) != 1)
+        return 0;
+    if (isTrue(core::PeekMapValue(&row, QStringLiteral("SYSTEMOWY"))))
+        return 0;
+    if (isTrue(core::PeekMapValue(&row, QStringLiteral("ADMIN"))) &&
+        core::ShowAlert(3,
+                        QStringLiteral("Uwaga! Po usunięciu ostatniego administratora z bazy nie "
+                                       "będzie możliwe zarządzanie użytkownikami! Czy "
+                                       "kontunuować?")) != 1)
+        return 0;
+    return core::DeleteRecord(QStringLiteral("UZYTKOWNICY"), QStringLiteral("ID_UZY"), key, true);
+}

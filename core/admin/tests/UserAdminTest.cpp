@@ -1,0 +1,321 @@
+// User administration: the rights texts through the check boxes, the administrator flag,
+// passwords (typed masked, stored as hashes, kept when left empty), unique logins, the
+// logged-in user's own rights applied at once, deletes, and the users list.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <algorithm>
+
+#include "core/admin/AdminRegistration.h"
+#include "core/admin/TfmUztLst.h"
+#include "core/admin/TfrUztEdc.h"
+#include "core/tests/ShellTestFixture.h"
+#include "framework/controls/XEdit.h"
+#include "framework/uInterface.h"
+#include "framework/uxfrListaWyboru.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+
+namespace {
+
+using core::TStringMap;
+
+QString sorted(QString text) {
+    std::sort(text.begin(), text.end());
+    return text;
+}
+
+class UserAdminTest : public shelltest::ShellTest {
+protected:
+    // Opens the editor on id and hands it to script before it is closed; the result id.
+    int runEditor(const QString& id, const std::function<void(TfrUztEdc&)>& script) {
+        dialogs.next([&](QDialog* dialog) {
+            auto* editor = qobject_cast<TfrUztEdc*>(dialog);
+            ASSERT_NE(editor, nullptr);
+            script(*editor);
+        });
+        TStringMap map;
+        return Interface::EdcSimple<TfrUztEdc>(id, &map, nullptr);
+    }
+    QString column(const QString& name, int id) {
+        return one(QStringLiteral("select ") + name +
+                   QStringLiteral(" from UZYTKOWNICY where ID_UZY = ") + QString::number(id));
+    }
+    static QCheckBox* box(TfrUztEdc& editor, const char* name) {
+        return editor.paClient->findChild<QCheckBox*>(QLatin1String(name));
+    }
+};
+
+TEST_F(UserAdminTest, TickedBoxesBuildTheRightsTexts) {
+    struct Case {
+        const char* what;
+        QStringList clicks;
+        QString rights;
+        QString rights2;
+    };
+    const std::vector<Case> cases = {
+        {"change right ticks its read right", {"ckM"}, "Mm", ""},
+        {"read right alone", {"ckPo"}, "p", ""},
+        {"unticking the read right unticks the change right", {"ckN", "ckNo"}, "", ""},
+        {"single module right", {"ckZ"}, "Z", ""},
+        {"digit permission", {"ck9o"}, "9", ""},
+        {"second text only", {"ckAx"}, "", "A"},
+        {"leasing beside the group", {"ckV"}, "Vv", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString login = QStringLiteral("user%1").arg(++n);
+        const int id = runEditor(QStringLiteral("0"), [&](TfrUztEdc& e) {
+            e.editLogin->setText(login);
+            e.editHaslo->setText(QStringLiteral("tajne"));
+            for (const QString& name : c.clicks) {
+                QCheckBox* b = e.paClient->findChild<QCheckBox*>(name);
+                ASSERT_NE(b, nullptr) << name.toStdString();
+                b->click();
+            }
+            e.sbOK->click();
+        });
+        ASSERT_GT(id, 0) << c.what;
+        EXPECT_EQ(sorted(column(QStringLiteral("MODULY_UZY"), id)), sorted(c.rights)) << c.what;
+        EXPECT_EQ(column(QStringLiteral("MODULY_UZY2"), id), c.rights2) << c.what;
+        EXPECT_EQ(column(QStringLiteral("ID_PRZ_UZY"), id), QStringLiteral("1")) << c.what;
+    }
+}
+
+TEST_F(UserAdminTest, StoredRightsShowInTheBoxesAndSaveBackUnchanged) {
+    const QString rights = QStringLiteral("MmPpZGg1379");
+    const int id =
+        addUser(QStringLiteral("jan"), QStringLiteral("stare"), rights, QStringLiteral("A"));
+    const QString hash = column(QStringLiteral("HASLO_UZY"), id);
+    runEditor(QString::number(id), [&](TfrUztEdc& e) {
+        EXPECT_TRUE(box(e, "ckM")->isChecked());
+        EXPECT_TRUE(box(e, "ckGo")->isChecked());
+        EXPECT_FALSE(box(e, "ckN")->isChecked());
+        EXPECT_TRUE(box(e, "ckAx")->isChecked());
+        EXPECT_FALSE(box(e, "ckA")->isChecked());  // "A" of the second text is not analyses
+        EXPECT_EQ(e.FindRightsBox(QStringLiteral("e")), nullptr);
+        EXPECT_TRUE(e.editHaslo->text().isEmpty());  // the hash is never shown
+        EXPECT_EQ(e.editHaslo->echoMode(), QLineEdit::Password);
+        e.sbOK->click();
+    });
+    EXPECT_EQ(sorted(column(QStringLiteral("MODULY_UZY"), id)), sorted(rights));
+    EXPECT_EQ(column(QStringLiteral("MODULY_UZY2"), id), QStringLiteral("A"));
+    // An empty password box keeps the stored password.
+    EXPECT_EQ(column(QStringLiteral("HASLO_UZY"), id), hash);
+    EXPECT_EQ(column(QStringLiteral("ID_PRC_UZT"), id), QString());
+}
+
+TEST_F(UserAdminTest, PasswordIsStoredAsHashAndLoginWithoutBlanks) {
+    const int id = runEditor(QStringLiteral("0"), [&](TfrUztEdc& e) {
+        e.editLogin->setText(QStringLiteral("  nowak  "));
+        e.editHaslo->setText(QStringLiteral(" Sekret-1 "));
+        e.sbOK->click();
+    });
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(column(QStringLiteral("LOGIN_UZY"), id), QStringLiteral("nowak"));
+    const QString stored = column(QStringLiteral("HASLO_UZY"), id);
+    EXPECT_NE(stored, QStringLiteral("Sekret-1"));
+    EXPECT_TRUE(core::VerifyPassword(stored, QStringLiteral("Sekret-1")));
+    // A new password replaces it.
+    runEditor(QString::number(id), [&](TfrUztEdc& e) {
+        e.editHaslo->setText(QStringLiteral("Inne-2"));
+        e.sbOK->click();
+    });
+    EXPECT_TRUE(
+        core::VerifyPassword(column(QStringLiteral("HASLO_UZY"), id), QStringLiteral("Inne-2")));
+    EXPECT_TRUE(loginAs(QStringLiteral("nowak"), QStringLiteral("Inne-2")));
+}
+
+TEST_F(UserAdminTest, ValidationRefusesMissingOrTakenLoginAndMissingPassword) {
+    const int existing = addUser(QStringLiteral("Kowalski"), QStringLiteral("x"), QString());
+    struct Case {
+        QString login;
+        QString password;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("   "), QStringLiteral("a"),
+         QStringLiteral("Proszę wpisać login użytkownika!")},
+        {QStringLiteral(" KOWALSKI "), QStringLiteral("a"),
+         QStringLiteral("Użytkownik o takim loginie już istnieje!")},
+        {QStringLiteral("inny"), QStringLiteral("  "),
+         QStringLiteral("Proszę wpisać hasło użytkownika!")},
+    };
+    for (const Case& c : cases) {
+        alerts.clear();
+        const int id = runEditor(QStringLiteral("0"), [&](TfrUztEdc& e) {
+            e.editLogin->setText(c.login);
+            e.editHaslo->setText(c.password);
+            e.sbOK->click();
+            EXPECT_TRUE(e.isVisible()) << c.message.toStdString();
+            e.sbAnuluj->click();
+        });
+        EXPECT_LE(id, 0);
+        ASSERT_FALSE(alerts.empty());
+        EXPECT_EQ(alerts.front().text, c.message);
+        EXPECT_EQ(alerts.front().kind, 1);
+    }
+    // The user's own login passes when saved unchanged.
+    EXPECT_EQ(runEditor(QString::number(existing), [](TfrUztEdc& e) { e.sbOK->click(); }),
+              existing);
+}
+
+TEST_F(UserAdminTest, AdministratorGetsEveryRightAndLevelThree) {
+    const int id = addUser(QStringLiteral("szef"), QStringLiteral("x"), QStringLiteral("8"));
+    runEditor(QString::number(id), [&](TfrUztEdc& e) {
+        EXPECT_TRUE(box(e, "ck8o")->isChecked());
+        e.ckAdmin->click();
+        for (QCheckBox* b : e.paClient->findChildren<QCheckBox*>()) {
+            if (b == e.ckAdmin || b == e.ckTylko)
+                continue;
+            if (b == box(e, "ck8o")) {
+                EXPECT_FALSE(b->isChecked());
+            } else {
+                EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
+            }
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        }
+        e.ckAdmin->click();
+        EXPECT_TRUE(box(e, "ckM")->isEnabled());
+        EXPECT_TRUE(box(e, "ckM")->isChecked());
+        e.ckAdmin->click();
+        e.sbOK->click();
+    });
+    EXPECT_EQ(column(QStringLiteral("ID_PRZ_UZY"), id), QStringLiteral("3"));
+    EXPECT_EQ(column(QStringLiteral("MODULY_UZY2"), id), QStringLiteral("A"));
+    EXPECT_FALSE(column(QStringLiteral("MODULY_UZY"), id).contains(QLatin1Char('8')));
+    EXPECT_TRUE(column(QStringLiteral("MODULY_UZY"), id).contains(QLatin1Char('M')));
+}
+
+TEST_F(UserAdminTest, OwnRightsApplyAtOnceOthersDoNot) {
+    const int me = addUser(QStringLiteral("ja"), QStringLiteral("moje"), QStringLiteral("Mm"));
+    const int other = addUser(QStringLiteral("ty"), QStringLiteral("twoje"), QStringLiteral("Mm"));
+    ASSERT_TRUE(loginAs(QStringLiteral("ja"), QStringLiteral("moje")));
+    EXPECT_FALSE(form->HasModuleRight(QStringLiteral("N")));
+    TStringMap params;
+    TfmUztLst list(&params, nullptr);
+    list.Init();
+    auto tickRepairs = [&](TfrUztEdc& e) {
+        box(e, "ckN")->click();
+        e.sbOK->click();
+    };
+    dialogs.next([&](QDialog* d) { tickRepairs(*qobject_cast<TfrUztEdc*>(d)); });
+    EXPECT_EQ(list.EditItem(other), other);
+    EXPECT_FALSE(form->HasModuleRight(QStringLiteral("N")));
+    dialogs.next([&](QDialog* d) { tickRepairs(*qobject_cast<TfrUztEdc*>(d)); });
+    EXPECT_EQ(list.EditItem(me), me);
+    EXPECT_TRUE(form->HasModuleRight(QStringLiteral("N")));
+    EXPECT_TRUE(form->RightsText.contains(QLatin1Char('n')));
+}
+
+TEST_F(UserAdminTest, DeleteSkipsSystemAccountsAndAsksForAdministrators) {
+    const int plain = addUser(QStringLiteral("zwykly"), QStringLiteral("x"), QString());
+    const int admin =
+        addUser(QStringLiteral("admin2"), QStringLiteral("x"), QString(), QString(), true);
+    const int system = addUser(QStringLiteral("sys"), QStringLiteral("x"), QString());
+    db().execute(QStringLiteral("update UZYTKOWNICY set SYSTEMOWY = -1 where ID_UZY = ") +
+                 QString::number(system));
+    TStringMap params;
+    TfmUztLst list(&params, nullptr);
+    list.Init();
+    auto exists = [&](int id) {
+        return column(QStringLiteral("ID_UZY"), id) != QStringLiteral("<no row>");
+    };
+
+    EXPECT_EQ(list.DeleteItem(system), 0);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(exists(system));
+
+    answers = {2};  // "Nie" to the administrator question
+    EXPECT_EQ(list.DeleteItem(admin), 0);
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(exists(admin));
+
+    alerts.clear();
+    EXPECT_EQ(list.DeleteItem(admin), 1);
+    EXPECT_EQ(alerts.size(), 2u);  // the administrator question, then the confirmation
+    EXPECT_FALSE(exists(admin));
+    EXPECT_EQ(list.DeleteItem(plain), 1);
+    EXPECT_FALSE(exists(plain));
+}
+
+TEST_F(UserAdminTest, UsersListHidesSystemAccountsAndPasswords) {
+    addUser(QStringLiteral("widoczny"), QStringLiteral("tajne"), QStringLiteral("Mm"));
+    const int system = addUser(QStringLiteral("ukryty"), QStringLiteral("x"), QString());
+    db().execute(QStringLiteral("update UZYTKOWNICY set SYSTEMOWY = -1 where ID_UZY = ") +
+                 QString::number(system));
+    TStringMap params;
+    TfmUztLst list(&params, nullptr);
+    list.Init();
+    list.resize(900, 400);
+    QStringList logins;
+    for (int row = 0; row < list.qMain->RecordCount(); ++row) {
+        logins << list.qMain->Text(row, QStringLiteral("login_uzy"));
+        const QString shown = list.qMain->Text(row, QStringLiteral("haslo_uzy"));
+        EXPECT_TRUE(shown.isEmpty() || shown == QStringLiteral("********"));
+    }
+    EXPECT_TRUE(logins.contains(QStringLiteral("widoczny")));
+    EXPECT_FALSE(logins.contains(QStringLiteral("ukryty")));
+    EXPECT_FALSE(list.sbExcel->isVisibleTo(&list));
+    EXPECT_TRUE(list.sbDodaj->isVisibleTo(&list));
+    list.grab().save(QStringLiteral("/tmp/users_list.png"));
+    runEditor(QStringLiteral("0"), [&](TfrUztEdc& e) {
+        e.editLogin->setText(QStringLiteral("nowy"));
+        e.editHaslo->setText(QStringLiteral("abc"));
+        box(e, "ckM")->click();
+        e.grab().save(QStringLiteral("/tmp/user_editor.png"));
+        e.sbAnuluj->click();
+    });
+}
+
+TEST_F(UserAdminTest, EmployeeLinkIsChosenAndRemoved) {
+    db().execute(
+        QStringLiteral("insert into PRACOWNICY (nazwisko_pra, imie_pra) values ('Nowak', 'Anna')"));
+    const QString employee =
+        one(QStringLiteral("select id_pra from PRACOWNICY where nazwisko_pra = 'Nowak'"));
+    const int id = addUser(QStringLiteral("anna"), QStringLiteral("x"), QString());
+    runEditor(QString::number(id), [&](TfrUztEdc& e) {
+        dialogs.next([&](QDialog* d) {
+            auto* pick = qobject_cast<TxfrListaWyboru*>(d);
+            ASSERT_NE(pick, nullptr);
+            ASSERT_TRUE(pick->List->qMain->Locate(QStringLiteral("id_pra"), employee));
+            pick->sbOK->click();
+        });
+        e.sbKnt->click();
+        EXPECT_EQ(e.edPra->text(), QStringLiteral("Nowak Anna"));
+        e.sbOK->click();
+    });
+    EXPECT_EQ(column(QStringLiteral("ID_PRC_UZT"), id), employee);
+    runEditor(QString::number(id), [&](TfrUztEdc& e) {
+        EXPECT_EQ(e.edPra->text(), QStringLiteral("Nowak Anna"));
+        e.lbtPrzUs->click();
+        EXPECT_TRUE(e.edPra->text().isEmpty());
+        e.sbOK->click();
+    });
+    EXPECT_EQ(column(QStringLiteral("ID_PRC_UZT"), id), QString());
+}
+
+TEST_F(UserAdminTest, OptionsModuleOpensTheUsersListBehindTheAdministratorPassword) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    core::admin::RegisterAdministration();
+    auto typePassword = [this](const QString& password) {
+        dialogs.next([password](QDialog* dialog) {
+            auto* edit = dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(password);
+            dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        });
+    };
+    typePassword(QStringLiteral("zle-haslo"));
+    form->WczytajModul(600);
+    EXPECT_EQ(qobject_cast<TfmUztLst*>(form->CurrentModule), nullptr);
+    typePassword(shelltest::kAdminPassword);
+    form->WczytajModul(600);
+    auto* users = qobject_cast<TfmUztLst*>(form->CurrentModule);
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(users->qMain->Active());
+    core::UnregisterModule(600);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The generic element lists: choosing, adding (upper-case names, uniqueness, presets),
+// editing, deleting, the "(brak)" entry, and "Pokaż Wszystko" keeping the caller's
+// condition.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+
+#include "core/tests/ShellTestFixture.h"
+#include "framework/ListaElementowFormUnit.h"
+#include "framework/TxDataSet.h"
+#include "framework/controls/XEdit.h"
+#include "platform/ui/FlatButton.h"
+
+namespace {
+
+class ElementListTest : public shelltest::ShellTest {
+protected:
+    QString count(const QString& where) {
+        return one(QStringLiteral("select count(*) from proodte where ") + where);
+    }
+    void addPoint(const QString& name, const QString& type) {
+        db().execute(
+            QStringLiteral("insert into proodte (nazwa_pot, opis_pot, typ_pot) values ('") + name +
+            QStringLiteral("', 'opis', '") + type + QStringLiteral("')"));
+    }
+    // Runs the protocol-points list with script acting on the shown form.
+    QStringList protocolPoints(const std::function<void(TListaElementowForm&)>& script) {
+        TListaElementowForm form;
+        form.PresetColumn = QStringLiteral("typ_pot");
+        form.PresetValue = QStringLiteral("pot");
+        dialogs.next([&](QDialog* d) { script(*qobject_cast<TListaElementowForm*>(d)); });
+        return form.Execute(QStringLiteral("id_pot"), QStringLiteral("nazwa_pot"),
+                            QStringLiteral("opis_pot"), QStringLiteral("proodte"),
+                            QStringLiteral(" typ_pot = 'pot' "), QStringLiteral("Punkt Protokołu"),
+                            QStringLiteral("Opis"), QStringLiteral("Punkty Protokołu"), true);
+    }
+    // Queues the add/edit dialog: types name and description and confirms.
+    void nextItemDialog(const QString& name, const QString& description = QString()) {
+        dialogs.next([=](QDialog* d) {
+            auto* dialog = qobject_cast<TDodajElementForm*>(d);
+            ASSERT_NE(dialog, nullptr);
+            dialog->editNazwa->setText(name);
+            dialog->memoOpis->setPlainText(description);
+            dialog->btZatwierdz->click();
+        });
+    }
+};
+
+TEST_F(ElementListTest, AddsUpperCaseNamesWithThePresetAndRefusesDuplicates) {
+    addPoint(QStringLiteral("ISTNIEJE"), QStringLiteral("pot"));
+    const QStringList result = protocolPoints([&](TListaElementowForm& f) {
+        nextItemDialog(QStringLiteral("  nowy punkt "), QStringLiteral("Opis z ' apostrofem"));
+        f.sbDodaj->click();
+        nextItemDialog(QStringLiteral("istnieje"));  // differs only in letter case
+        f.sbDodaj->click();
+        EXPECT_EQ(f.qListaElementow->RecordCount(), 2);
+        f.btAnuluj->click();
+    });
+    EXPECT_EQ(result.last(), QStringLiteral("CANCEL"));
+    EXPECT_EQ(count(QStringLiteral("nazwa_pot = 'NOWY PUNKT' and typ_pot = 'pot' and "
+                                   "opis_pot = 'Opis z '' apostrofem'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(count(QStringLiteral("upper(nazwa_pot) = 'ISTNIEJE'")), QStringLiteral("1"));
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back().text, QStringLiteral("Dana pozycja już istnieje w bazie"));
+}
+
+TEST_F(ElementListTest, EditKeepsItsOwnNameAndTypeAndChoosingAnswersTheRow) {
+    addPoint(QStringLiteral("PUNKT A"), QStringLiteral("pot"));
+    const QStringList result = protocolPoints([&](TListaElementowForm& f) {
+        nextItemDialog(QStringLiteral("Punkt A"), QStringLiteral("nowy opis"));
+        f.sbEdytuj->click();
+        f.btWybierz->click();
+    });
+    EXPECT_TRUE(alerts.empty());
+    ASSERT_EQ(result.size(), 4);
+    EXPECT_EQ(result[1], QStringLiteral("PUNKT A"));
+    EXPECT_EQ(result[2], QStringLiteral("nowy opis"));
+    EXPECT_EQ(result[3], QStringLiteral("OK"));
+    EXPECT_EQ(count(QStringLiteral("typ_pot = 'pot'")), QStringLiteral("1"));
+}
+
+TEST_F(ElementListTest, ShowAllKeepsTheCallersCondition) {
+    addPoint(QStringLiteral("PROTOKOL"), QStringLiteral("pot"));
+    addPoint(QStringLiteral("POSWIADCZENIE"), QStringLiteral("pz"));
+    protocolPoints([&](TListaElementowForm& f) {
+        EXPECT_EQ(f.qListaElementow->RecordCount(), 1);
+        f.sbPokazWszystko->click();
+        EXPECT_EQ(f.qListaElementow->RecordCount(), 1);
+        EXPECT_EQ(f.qListaElementow->FieldValue(QStringLiteral("nazwa_pot")).toString(),
+                  QStringLiteral("PROTOKOL"));
+        f.btAnuluj->click();
+    });
+}
+
+TEST_F(ElementListTest, EmptyListAnswersCancelAndNoneEntryIsProtected) {
+    EXPECT_EQ(protocolPoints([](TListaElementowForm& f) { f.btWybierz->click(); }).last(),
+              QStringLiteral("CANCEL"));
+
+    TListaElementowForm form;
+    dialogs.next([&](QDialog*) {
+        ASSERT_EQ(form.qListaElementow->FieldValue(QStringLiteral("nazwa_tma")).toString(),
+                  QStringLiteral("(brak)"));
+        form.sbEdytuj->click();  // nothing opens
+        form.sbUsun->click();
+        form.grab().save(QStringLiteral("/tmp/element_list.png"));
+        form.btAnuluj->click();
+    });
+    form.Execute(QStringLiteral("id_tma"), QStringLiteral("nazwa_tma"), QStringLiteral("opis_tma"),
+                 QStringLiteral("typmaszyny"), QString(), QStringLiteral("Typ"),
+                 QStringLiteral("Opis"), QStringLiteral("Typy Maszyn"), true);
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].kind, 3);
+    EXPECT_TRUE(alerts[1].text.startsWith(QStringLiteral("Nie mogę usunąć wskazanej pozycji!")));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from typmaszyny where nazwa_tma = '(brak)'")),
+              QStringLiteral("1"));
+}
+
+TEST_F(ElementListTest, WithoutActionsTheBarIsHidden) {
+    TListaElementowForm form;
+    dialogs.next([&](QDialog*) {
+        EXPECT_FALSE(form.paActions->isVisible());
+        form.btAnuluj->click();
+    });
+    form.Execute(QStringLiteral("id_tma"), QStringLiteral("nazwa_tma"), QStringLiteral("opis_tma"),
+                 QStringLiteral("typmaszyny"), QString(), QStringLiteral("Typ"),
+                 QStringLiteral("Opis"), QStringLiteral("Typy Maszyn"), false);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "framework/uPrintServices.h"
+
+#include "core/MainFormServices.h"
+#include "core/MainFormUnit.h"
+#include "core/uLogApp.h"
+#include "framework/ufrPrintReport.h"
+#include "framework/uxfmLstBaz.h"
+#include "framework/uxfrDialog.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/TxGridView.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace {
+
+std::optional<platform::report::Summary> reportSummary(platform::grid::SummaryKind kind) {
+    using platform::grid::SummaryKind;
+    using platform::report::Summary;
+    switch (kind) {
+        case SummaryKind::Sum:
+            return Summary::Sum;
+        case SummaryKind::Min:
+            return Summary::Min;
+        case SummaryKind::Max:
+            return Summary::Max;
+        case SummaryKind::Count:
+            return Summary::Count;
+        case SummaryKind::Average:
+            return Summary::Average;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool readBoolean(const QString& text) {
+    if (text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value != 0;
+}
+
+}  // namespace
+
+platform::report::Document BuildListGridReport(platform::grid::TxGridView& view,
+                                               const QString& title, bool onlySelected) {
+    platform::report::Report report;
+    report.setJobTitle(title)
+        .setPageSize(QPageSize::A4)
+        .setOrientation(QPageLayout::Landscape)
+        .setMargins(10)
+        .setFont(QFont(QStringLiteral("Arial"), 8));
+    QStringList fields;
+    QList<platform::report::Column> columns;
+    QList<int> places;
+    for (int place = 0; place < view.ColumnCount(); ++place) {
+        if (!view.ColumnVisible(place))
+            continue;
+        places << place;
+        const QString field = view.ColumnFieldName(place);
+        const QString key = QStringLiteral("F%1").arg(fields.size());
+        fields << key;
+        columns.append(platform::report::Column(view.ColumnTitle(place), key,
+                                                qMax(1, view.ColumnWidth(place)), Qt::AlignLeft,
+                                                reportSummary(view.FooterSummary(field))));
+    }
+    QList<QStringList> rows;
+    for (int recNo = 1; recNo <= view.RecordCount(); ++recNo) {
+        if (onlySelected && !view.IsRecordSelected(recNo))
+            continue;
+        QStringList row;
+        for (int place : places)
+            row << view.FieldText(recNo, view.ColumnFieldName(place));
+        rows << row;
+    }
+    report.setData(platform::report::ReportData(fields, rows));
+    report.title().text(title, 0, 0, 0).size(12).bold().center();
+    report.addColumns(columns);
+    report.pageFooter().pageNumber(0, 2, 0).size(7).center();
+    return report.layout();
+}
+
+void PrintListGrid(TxfmLstBaz& frame, core::TStringMap& params) {
+    if (!frame.tvMain)
+        return;
+    core::TObjectMap objects;
+    objects[QStringLiteral("GRIDVIEW")] = frame.tvMain;
+    // A cancelled dialog ends the print (the original still previewed all rows).
+    if (!core::MainForm || core::MainForm->AskPrintOptions(frame.tvMain, &params, &objects) <= 0)
+        return;
+    const QString title = core::GetMapValue(&params, QStringLiteral("TYTUL"));
+    const bool onlySelected =
+        readBoolean(core::GetMapValue(&params, QStringLiteral("TYLKOZAZNACZONE")));
+    const platform::report::Document document =
+        BuildListGridReport(*frame.tvMain, title, onlySelected);
+    if (core::PrintServices().Preview)
+        core::PrintServices().Preview(document, &frame);
+    else
+        platform::report::PreviewDocument(document, &frame);
+}
+
+void RegisterPrintServices() {
+    core::TPrintServices& services = core::PrintServices();
+    services.AskReportOptions = &AskReportOptionsDialog;
+    services.BuildGridReport = &BuildGridReport;
+    services.AskPrintOptions = [](QWidget* owner, core::TStringMap& params,
+                                  const core::TObjectMap& objects) {
+        TfrPrintDialog dialog(owner, &objects, &params);
+        platform::ui::ShowModal(&dialog);
+        if (dialog.Accepted() > 0)
+            dialog.StoreParams();
+        return dialog.Accepted();
+    };
+    TListServices& list = ListServices();
+    list.PrintListGrid = &PrintListGrid;
+    list.AskExcelFile = [] { return core::MainForm ? core::MainForm->AskExcelFile() : QString(); };
+}
