@@ -41,7 +41,17 @@ void centerWindow(QWidget* window, const QWidget* over) {
         area = screen->availableGeometry();
     }
     const QSize size = window->frameGeometry().size();
-    window->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    // A window larger than the one it is centred over must still stay on the screen.
+    const QScreen* screen = over != nullptr ? over->screen() : window->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        const QRect avail = screen->availableGeometry();
+        topLeft.setX(qMax(avail.left(), qMin(topLeft.x(), avail.right() + 1 - size.width())));
+        topLeft.setY(qMax(avail.top(), qMin(topLeft.y(), avail.bottom() + 1 - size.height())));
+    }
+    window->move(topLeft);
 }
 
 bool handleOkCancelKeys(QKeyEvent* event, const std::function<void()>& ok,
