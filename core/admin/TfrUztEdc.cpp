@@ -118,7 +118,6 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
     editHaslo->setObjectName(QStringLiteral("editHaslo"));
     editHaslo->setFont(bold);
     editHaslo->setEchoMode(QLineEdit::Password);
-    editHaslo->setPlaceholderText(QStringLiteral("(bez zmian)"));
     edPra = new QLineEdit(paClient);
     edPra->setObjectName(QStringLiteral("edPra"));
     edPra->setReadOnly(true);
@@ -298,6 +297,9 @@ int TfrUztEdc::AfterLoad(core::TStringMap& values) {
     LoadRights(core::PeekMapValue(&values, QStringLiteral("MODULY_UZY")), false);
     LoadRights(core::PeekMapValue(&values, QStringLiteral("MODULY_UZY2")), true);
     editHaslo->clear();
+    // An existing user keeps the stored password when the box stays empty; a new one
+    // must be given one.
+    editHaslo->setPlaceholderText(IsNew ? QString() : QStringLiteral("(bez zmian)"));
     core::TStringMap config;
     core::SelectToMap(&config, QStringLiteral(" SELECT * FROM KONFIGURACJA "));
     const char* names[] = {"ZAM1_KNF", "ZAM2_KNF", "ZAM3_KNF"};
