@@ -20,69 +20,6 @@ namespace {
 constexpr qint32 MinutesPerDay = 1440;
 constexpr qint32 MinutesPerHour = 60;
 
-// Adds one to a text of decimal digits; an empty text becomes "1".
-QString incrementDigits(QString digits) {
-    for (int i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] != QLatin1Char('9')) {
-            digits[i] = QChar(digits[i].unicode() + 1);
-            return digits;
-        }
-        digits[i] = QLatin1Char('0');
-    }
-    return QLatin1Char('1') + digits;
-}
-
-// The value with maxDecimals decimals, trailing zeros dropped down to minDecimals, the
-// system decimal separator and no thousands separator. Rounding is half away from zero on
-// the 15-significant-digit decimal form, so a value typed as 2.675 shows as 2.68 although
-// the double lies just below it.
-QString formatFixed(double value, int minDecimals, int maxDecimals) {
-    if (std::isnan(value)) {
-        return QStringLiteral("NAN");
-    }
-    if (std::isinf(value)) {
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    }
-    // "d.dddddddddddddde+x": 15 digits worth digits * 10^(exponent - 14).
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const QString scientific = QString::fromLatin1(buffer);
-    const int ePos = scientific.indexOf(QLatin1Char('e'));
-    QString digits = scientific.left(ePos);
-    digits.remove(1, 1);
-    const int exponent = scientific.mid(ePos + 1).toInt();
-
-    // The value counted in units of the last shown decimal, rounded.
-    const int kept = exponent + 1 + maxDecimals;
-    QString units;
-    if (kept >= digits.size()) {
-        units = digits + QString(kept - digits.size(), QLatin1Char('0'));
-    } else if (kept >= 0) {
-        units = digits.left(kept);
-        if (digits[kept] >= QLatin1Char('5')) {
-            units = incrementDigits(units);
-        }
-    }
-    while (units.startsWith(QLatin1Char('0'))) {
-        units.remove(0, 1);
-    }
-    const bool isZero = units.isEmpty();
-    if (units.size() <= maxDecimals) {
-        units = QString(maxDecimals + 1 - units.size(), QLatin1Char('0')) + units;
-    }
-
-    QString integerPart = units.left(units.size() - maxDecimals);
-    QString fraction = units.right(maxDecimals);
-    while (fraction.size() > minDecimals && fraction.endsWith(QLatin1Char('0'))) {
-        fraction.chop(1);
-    }
-    QString text = (value < 0 && !isZero) ? QStringLiteral("-") + integerPart : integerPart;
-    if (!fraction.isEmpty()) {
-        text += platform::db::decimalSeparator() + fraction;
-    }
-    return text;
-}
-
 // A number text with the system separator as a float; false when it is not a number or
 // lies outside float's range.
 bool readFloat(const QString& text, float& value) {
@@ -128,11 +65,11 @@ QString FormatNumberText(const QString& numberText) {
     if (!platform::db::parseNumber(numberText, value)) {
         value = 0.0;
     }
-    return formatFixed(value, 0, 2);
+    return platform::db::formatDecimal(value, 0, 2);
 }
 
 QString FormatNumber4(double value) {
-    return formatFixed(value, 0, 4);
+    return platform::db::formatDecimal(value, 0, 4);
 }
 
 QString FormatAmountText(const QString& numberText) {
@@ -144,7 +81,7 @@ QString FormatAmountText(const QString& numberText) {
 }
 
 QString FormatAmount(float value) {
-    return formatFixed(value, 2, 2);
+    return platform::db::formatDecimal(value, 2, 2);
 }
 
 float ParseFloatAnySeparator(const QString& text, float defaultValue) {

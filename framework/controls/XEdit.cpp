@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/db/SystemFormats.h"
+
 namespace {
 
 QChar g_decimalSeparator = QLatin1Char(',');
@@ -13,54 +15,6 @@ QChar g_decimalSeparator = QLatin1Char(',');
 const QChar kBackspace(8);
 const QChar kEnter(13);
 const QChar kEscape(27);
-
-// Adds one to a string of decimal digits.
-QString incrementDigits(QString digits) {
-    for (int i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] != QLatin1Char('9')) {
-            digits[i] = QChar(digits[i].unicode() + 1);
-            return digits;
-        }
-        digits[i] = QLatin1Char('0');
-    }
-    return QLatin1Char('1') + digits;
-}
-
-// The value with exactly `decimals` decimals, rounded half away from zero on its
-// 15-significant-digit decimal form, so that 1,005 typed gives 1,01 although the double
-// lies just below it.
-QString formatRounded(double value, int decimals, QChar separator) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
-    const QString scientific = QString::fromLatin1(buffer);
-    const int ePos = scientific.indexOf(QLatin1Char('e'));
-    QString digits = scientific.left(ePos);
-    digits.remove(1, 1);
-    const int exponent = scientific.mid(ePos + 1).toInt();
-
-    // The value counted in units of the last decimal kept.
-    const int kept = exponent + 1 + decimals;
-    QString units;
-    if (kept >= digits.size()) {
-        units = digits + QString(kept - digits.size(), QLatin1Char('0'));
-    } else if (kept >= 0) {
-        units = digits.left(kept);
-        if (digits[kept] >= QLatin1Char('5'))
-            units = incrementDigits(units);
-    }
-    while (units.startsWith(QLatin1Char('0')))
-        units.remove(0, 1);
-    const bool isZero = units.isEmpty();
-    if (units.size() <= decimals)
-        units = QString(decimals + 1 - units.size(), QLatin1Char('0')) + units;
-
-    QString text = units.left(units.size() - decimals);
-    if (value < 0 && !isZero)
-        text.prepend(QLatin1Char('-'));
-    if (decimals > 0)
-        text += separator + units.right(decimals);
-    return text;
-}
 
 // The text read as a number written with the separator (blanks around it allowed).
 bool readNumber(const QString& text, QChar separator, double& value) {
@@ -142,7 +96,7 @@ QString TXEditRules::NormalizeOnExit(const QString& input, bool* ok) const {
                         *ok = false;
                     return text;
                 }
-                adjusted = formatRounded(value, m_digits, separator);
+                adjusted = platform::db::formatDecimal(value, m_digits, m_digits, separator);
             } else {
                 adjusted.chop(decimals - m_digits);
             }

@@ -1,12 +1,25 @@
 #include "platform/db/SystemFormats.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace platform::db {
 
 namespace {
 QChar g_decimalSeparator = QLatin1Char(',');
+
+// Adds one to a text of decimal digits; an empty text becomes "1".
+QString incrementDigits(QString digits) {
+    for (int i = digits.size() - 1; i >= 0; --i) {
+        if (digits[i] != QLatin1Char('9')) {
+            digits[i] = QChar(digits[i].unicode() + 1);
+            return digits;
+        }
+        digits[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + digits;
 }
+}  // namespace
 
 QString shortDateFormat() {
     return QStringLiteral("yyyy-MM-dd");
@@ -75,6 +88,53 @@ bool parseNumber(const QString& text, double& value, bool acceptEitherSeparator)
     }
     value = v;
     return true;
+}
+
+QString formatDecimal(double value, int minDecimals, int maxDecimals, QChar separator) {
+    if (std::isnan(value)) {
+        return QStringLiteral("NAN");
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    }
+    // "d.dddddddddddddde+x": 15 digits worth digits * 10^(exponent - 14).
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.14e", std::fabs(value));
+    const QString scientific = QString::fromLatin1(buffer);
+    const int ePos = scientific.indexOf(QLatin1Char('e'));
+    QString digits = scientific.left(ePos);
+    digits.remove(1, 1);
+    const int exponent = scientific.mid(ePos + 1).toInt();
+
+    // The value counted in units of the last shown decimal, rounded.
+    const int kept = exponent + 1 + maxDecimals;
+    QString units;
+    if (kept >= digits.size()) {
+        units = digits + QString(kept - digits.size(), QLatin1Char('0'));
+    } else if (kept >= 0) {
+        units = digits.left(kept);
+        if (digits[kept] >= QLatin1Char('5')) {
+            units = incrementDigits(units);
+        }
+    }
+    while (units.startsWith(QLatin1Char('0'))) {
+        units.remove(0, 1);
+    }
+    const bool isZero = units.isEmpty();
+    if (units.size() <= maxDecimals) {
+        units = QString(maxDecimals + 1 - units.size(), QLatin1Char('0')) + units;
+    }
+
+    QString integerPart = units.left(units.size() - maxDecimals);
+    QString fraction = units.right(maxDecimals);
+    while (fraction.size() > minDecimals && fraction.endsWith(QLatin1Char('0'))) {
+        fraction.chop(1);
+    }
+    QString text = (value < 0 && !isZero) ? QStringLiteral("-") + integerPart : integerPart;
+    if (!fraction.isEmpty()) {
+        text += separator + fraction;
+    }
+    return text;
 }
 
 }  // namespace platform::db

@@ -20,6 +20,15 @@ void setDecimalSeparator(QChar separator);
 // digits, the system decimal separator, no trailing zeros, no ".0" on whole numbers.
 QString formatNumber(double value);
 
+// The value with maxDecimals decimals, trailing zeros dropped down to minDecimals, no
+// thousands separator, rounded half away from zero on its 15-significant-digit decimal
+// form (so 1,005 typed gives 1,01 although the double lies just below it). The patterns
+// "0.00", "0.##" and "0.####" are (2, 2), (0, 2) and (0, 4).
+QString formatDecimal(double value, int minDecimals, int maxDecimals, QChar separator);
+inline QString formatDecimal(double value, int minDecimals, int maxDecimals) {
+    return formatDecimal(value, minDecimals, maxDecimals, decimalSeparator());
+}
+
 // Reads a number written with the system decimal separator (or, when accept_dot, with
 // either "," or "."). Blanks around it are allowed. False when it is not a number.
 bool parseNumber(const QString& text, double& value, bool acceptEitherSeparator = false);
