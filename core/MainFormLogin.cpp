@@ -138,15 +138,7 @@ bool TMainForm::IsDebugMode() {
 }
 
 std::optional<QString> TMainForm::GetUserEmployeeId() {
-    bool ok = false;
-    const int id = UserId.toInt(&ok);
-    if (!ok || id < 1)
-        return std::nullopt;
-    const QString employee = SelectField(QStringLiteral("UZYTKOWNICY"), QStringLiteral("ID_UZY"),
-                                         QString::number(id), QStringLiteral("ID_PRC_UZT"));
-    if (employee.isEmpty())
-        return std::nullopt;
-    return employee;
+    return UserEmployeeId();
 }
 
 int TMainForm::CountTodaysRequests() {

@@ -15,9 +15,12 @@
 #include <QUrlQuery>
 #include <stdexcept>
 
+#include "core/CompanyData.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/TextLines.h"
 #include "core/WaitFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -50,27 +53,6 @@ const QString kReportTree = QStringLiteral("db/raporty.txt");
 const QString kRootLine = QStringLiteral("Raporty###@@@2");
 const QString kVatMixed = QStringLiteral("Różne stawki");
 
-QStringList readLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-void writeLines(const QString& path, const QStringList& lines) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
-}
-
 platform::files::TIniFile settings() {
     return platform::files::TIniFile(ProgramPath(SettingsFile));
 }
@@ -94,18 +76,6 @@ QString systemNumber(double value, int decimals) {
 }
 
 }  // namespace
-
-void AppendLineLocked(const QString& path, const QString& firstLine, const QString& line) {
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(10000))
-        throw std::runtime_error("Plik " + path.toStdString() + " jest zablokowany");
-    QStringList lines = readLines(path);
-    if (!QFileInfo::exists(path))
-        lines << firstLine;
-    lines << line;
-    writeLines(path, lines);
-}
 
 // Grid report.
 
@@ -238,7 +208,7 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
 int TMainForm::ConvertReportList(const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         return 1;
-    QStringList lines = readLines(fileName);
+    QStringList lines = ReadTextLines(fileName);
     if (lines.isEmpty() || lines.first().contains(QStringLiteral("###")))
         return 1;
     lines[0] = kRootLine;
@@ -255,7 +225,7 @@ int TMainForm::ConvertReportList(const QString& fileName) {
                    QStringLiteral("@@@6");
     }
     try {
-        writeLines(fileName, lines);
+        WriteTextLines(fileName, lines);
     } catch (const std::exception&) {
         // Left as it was; the caller's save reports the tree file.
     }
@@ -372,43 +342,16 @@ int TMainForm::SaveReportAsMachineDocument(int machineId, const QString& filePre
 
 // Company data and mail.
 
-namespace {
-
-struct CompanyValues {
-    QString nazwa, ulica, kod, miasto, nip, krs, regon, sad, kapital;
-};
-
-CompanyValues readCompany() {
-    const platform::files::TIniFile ini = settings();
-    const QString s = QStringLiteral("Firma");
-    auto read = [&](const char* key) { return ini.ReadString(s, QString::fromLatin1(key), {}); };
-    return {read("nazwa"),  read("ulica"),        read("kod"),
-            read("miasto"), read("nip"),          read("krs"),
-            read("regon"),  read("sad_rejonowy"), read("kapital_zakladowy")};
-}
-
-QString companyHeader(const QString& brk) {
-    const CompanyValues c = readCompany();
-    return c.nazwa + brk + QStringLiteral("ul. ") + c.ulica + brk + c.kod + QStringLiteral(" ") +
-           c.miasto + brk + QStringLiteral("NIP: ") + c.nip + brk + QStringLiteral("KRS: ") +
-           c.krs + brk + QStringLiteral("REGON: ") + c.regon;
-}
-
-}  // namespace
-
 QString TMainForm::GetCompanyHeader() {
-    return companyHeader(QStringLiteral("\r"));
+    return CompanyHeader(QStringLiteral("\r"));
 }
 
 QString TMainForm::GetCompanyHeaderCrLf() {
-    return companyHeader(QStringLiteral("\r\n"));
+    return CompanyHeader(QStringLiteral("\r\n"));
 }
 
 QStringList TMainForm::GetCompanyData() {
-    const CompanyValues c = readCompany();
-    QStringList list{c.nazwa, c.ulica, c.kod, c.miasto, c.nip, c.krs, c.regon};
-    RemoveApostrophesInList(list);
-    return list;
+    return CompanyDataList();
 }
 
 void TMainForm::RemoveApostrophesInList(QStringList& list) {
@@ -423,16 +366,8 @@ QString TMainForm::RemoveApostrophes(const QString& text) {
 }
 
 bool TMainForm::GetCompanyMap(TStringMap* map) {
-    if (!map)
-        return true;
-    const CompanyValues c = readCompany();
-    (*map)[QStringLiteral("NAZWA")] = c.nazwa;
-    (*map)[QStringLiteral("ULICA")] = c.ulica;
-    (*map)[QStringLiteral("KOD")] = c.kod;
-    (*map)[QStringLiteral("MIASTO")] = c.miasto;
-    (*map)[QStringLiteral("KRS")] = c.krs;
-    (*map)[QStringLiteral("SAD_REJONOWY")] = c.sad;
-    (*map)[QStringLiteral("KAPITAL_ZAKLADOWY")] = c.kapital;
+    if (map)
+        FillCompanyMap(*map);
     return true;
 }
 
@@ -529,12 +464,7 @@ void TMainForm::SelectComboItem(TXComboBox* combo, const QString& text) {
 }
 
 QString TMainForm::GetNextNumber(const QString& field, const QString& table) {
-    if (!DMMaszyny)
-        return QString();
-    return DMMaszyny->auZELM.SelectSimpleSQL(QStringLiteral("iif(max(") + field +
-                                                 QStringLiteral(") is null, 1 ,max(") + field +
-                                                 QStringLiteral(") + 1  )"),
-                                             table, QString());
+    return core::GetNextNumber(field, table);
 }
 
 // The issue-item patch of the upgrade step "PATCH171".

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/TStringMap.h"
+#include "core/TextLines.h"
 #include "platform/report/ReportDocument.h"
 
 class QWidget;
@@ -79,11 +80,6 @@ TPrintServices& PrintServices();
 
 // "yyyy_MM_dd_hh_mm_ss" of the time: the stamp of saved reports and machine documents.
 QString ReportTimeStamp(const QDateTime& time);
-
-// Appends one line to a text file while holding a lock file beside it, so that two
-// workstations appending at once keep both lines; a missing file is created with
-// firstLine first. Throws std::runtime_error when the file cannot be written.
-void AppendLineLocked(const QString& path, const QString& firstLine, const QString& line);
 
 // The publisher's support address of the remarks e-mail.
 inline const QString SupportMailAddress = QStringLiteral("pomoc@zelmaro.pl");

@@ -258,6 +258,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     if (MainForm == nullptr)
         MainForm = this;
     m_commandLine = QCoreApplication::arguments();
+    // A new main window starts with nobody logged in.
+    ClearUserSession();
     setWindowTitle(ProductName);
     platform::ui::setBackground(this, winColor(15391696));
     // Tahoma 8; where it is missing, a narrow face keeps the side buttons' captions in
@@ -612,7 +614,7 @@ QString TMainForm::SelectValue(const QString& field, const QString& table,
 }
 
 void TMainForm::PrepareWindow() {
-    UserLogin.clear();
+    ClearUserSession();
     LastLogin.clear();
     deleteCurrentModule();
     setWindowTitle(ProductName);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "core/TStringMap.h"
+#include "core/UserSession.h"
 #include "platform/report/ReportDocument.h"
 
 class QAction;
@@ -261,14 +262,15 @@ public:
     // Rights letter of a side-panel button and of the module menu item of the same index.
     static QString RightsLetterOfButton(int index);
 
-    // State (the user's fields are set by the login).
+    // State (the user's fields are set by the login). Login, id and administrator flag are
+    // the user session's (core/UserSession.h), which code without windows reads too.
     QWidget* CurrentModule = nullptr;
     int CurrentModuleNo = 0;
     bool SkipExitQuestion = false;
-    QString UserLogin;
-    QString UserId;
+    QString& UserLogin = UserSession().Login;
+    QString& UserId = UserSession().UserId;
     QString LastLogin;
-    bool IsAdminUser = false;
+    bool& IsAdminUser = UserSession().IsAdmin;
     std::unique_ptr<platform::files::TIniFile> GridLayoutIni;
     QString RightsText;
     QString RightsText2;

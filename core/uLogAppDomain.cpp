@@ -2,8 +2,8 @@
 
 #include <QCheckBox>
 
-#include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "core/ufrPobierzWartosc.h"
@@ -26,119 +26,7 @@ double numberOrZero(const QString& text) {
     return ok ? value : 0.0;
 }
 
-std::function<QStringList(QWidget*)>& employeePicker() {
-    static std::function<QStringList(QWidget*)> picker;
-    return picker;
-}
-
-// The current location's row, selected by the precedence of temporary dated, temporary
-// open-ended and permanent locations.
-TStringMap currentLocation(const QString& machineId, int& count) {
-    TStringMap row;
-    count = 0;
-    if (IsPositiveId(machineId.trimmed()) != 1)
-        return row;
-    const QString id = QString::number(machineId.trimmed().toLongLong());
-    const QString dated = QStringLiteral(
-        "stala_lok = 'Nie' and data_od_lok <= Date() and data_do_lok >= Date() and not "
-        "data_do_lok is null");
-    const QString open =
-        QStringLiteral("stala_lok = 'Nie' and data_od_lok <= Date() and data_do_lok is null");
-    const QString fixed = QStringLiteral("stala_lok = 'Tak'");
-    auto exists = [&](const QString& condition) {
-        return QStringLiteral("(select count(id_lok) from LOKALIZACJE where id_mas_lok = ") + id +
-               QStringLiteral(" and ") + condition + QStringLiteral(") > 0");
-    };
-    const QString sql = QStringLiteral(
-                            " SELECT TOP 1 miejsce_lok AS LOKALIZACJA_MAS, ID_MIE_LOK AS IDMIELOK "
-                            "FROM LOKALIZACJE WHERE id_mas_lok = ") +
-                        id + QStringLiteral(" AND iif(") + exists(dated) + QStringLiteral(", ") +
-                        dated + QStringLiteral(", iif(") + exists(open) + QStringLiteral(", ") +
-                        open + QStringLiteral(", iif(") + exists(fixed) + QStringLiteral(", ") +
-                        fixed + QStringLiteral(", 1 = 0))) ");
-    count = SelectToMap(&row, sql);
-    return row;
-}
-
 }  // namespace
-
-QString CurrentLocationId(const QString& machineId) {
-    int count = 0;
-    const TStringMap row = currentLocation(machineId, count);
-    const QString id = PeekMapValue(&row, QStringLiteral("IDMIELOK"));
-    return count > 0 && !id.isEmpty() ? id : QStringLiteral("1");
-}
-
-QString CurrentLocationName(const QString& machineId) {
-    int count = 0;
-    const TStringMap row = currentLocation(machineId, count);
-    return count > 0 ? PeekMapValue(&row, QStringLiteral("LOKALIZACJA_MAS")) : QString();
-}
-
-int CurrentUserEmployee(QString& name) {
-    name.clear();
-    if (!MainForm || IsPositiveId(MainForm->UserId) != 1)
-        return 0;
-    TStringMap user;
-    if (SelectToMap(&user, QStringLiteral(" select * from uzytkownicy where ID_UZY = ") +
-                               MainForm->UserId + QStringLiteral(" ")) < 1)
-        return 0;
-    const QString employee = PeekMapValue(&user, QStringLiteral("ID_PRC_UZT"));
-    if (employee.isEmpty() || IsPositiveId(employee) != 1)
-        return 0;
-    TStringMap row;
-    SelectToMap(&row, QStringLiteral(" select IMIE_PRA & ' ' & NAZWISKO_PRA AS NAZWA from "
-                                     "pracownicy where id_pra = ") +
-                          employee + QStringLiteral(" "));
-    name = GetMapValue(&row, QStringLiteral("NAZWA"));
-    return employee.toInt();
-}
-
-QString MachineKindCondition(int itemIndex) {
-    switch (itemIndex) {
-        case 1:
-            return QStringLiteral(" rodzaj_mas = 0 ");
-        case 2:
-            return QStringLiteral(" rodzaj_mas = 1 ");
-        case 3:
-            return QStringLiteral(" rodzaj_mas = 3 ");
-        default:
-            return QStringLiteral(" 1 = 1 ");
-    }
-}
-
-int DocumentTotals(QString& netField, QString& vatField, QString& rateField, QString& grossField,
-                   const QString& quantityField, const QString& keyValue, const QString& keyField,
-                   const QString& table) {
-    const QString key = QStringLiteral("'") + EscapeQuotes(keyValue) + QStringLiteral("'");
-    TStringMap rates;
-    const int rateCount = SelectToMap(
-        &rates, QStringLiteral(" select ") + rateField + QStringLiteral(" from ") + table +
-                    QStringLiteral(" where not ") + rateField + QStringLiteral(" is null and ") +
-                    rateField + QStringLiteral(" <> '' and ") + keyField + QStringLiteral(" = ") +
-                    key + QStringLiteral(" group by ") + rateField);
-    if (rateCount < 0)
-        return -1;
-    const QString rate = rateCount == 1 ? PeekMapValue(&rates, rateField) : kVatMixed;
-    auto sum = [&](const QString& field, const QString& alias) {
-        const QString s = QStringLiteral("sum(") + field + QStringLiteral(" * ") + quantityField +
-                          QStringLiteral(")");
-        return QStringLiteral("iif(IsNull(") + s + QStringLiteral("), 0, ") + s +
-               QStringLiteral(") as ") + alias;
-    };
-    TStringMap sums;
-    if (SelectToMap(&sums, QStringLiteral(" select ") + sum(netField, QStringLiteral("NETTO")) +
-                               QStringLiteral(", ") + sum(grossField, QStringLiteral("BRUTTO")) +
-                               QStringLiteral(", ") + sum(vatField, QStringLiteral("KW_VAT")) +
-                               QStringLiteral(" from ") + table + QStringLiteral(" where ") +
-                               keyField + QStringLiteral(" = ") + key) < 0)
-        return -2;
-    rateField = rate;
-    netField = PeekMapValue(&sums, QStringLiteral("NETTO"));
-    vatField = PeekMapValue(&sums, QStringLiteral("KW_VAT"));
-    grossField = PeekMapValue(&sums, QStringLiteral("BRUTTO"));
-    return 0;
-}
 
 void RecalcVat(TXEdit* net, TXEdit* vat, TXComboBox* rate, TXEdit* gross) {
     if (!net || !vat || !rate || !gross)
@@ -218,19 +106,14 @@ void SetPerformerTimeEnabled(bool enabled, TXEdit* days, TXEdit* hours, TXEdit* 
         check->setEnabled(enabled);
 }
 
-void SetEmployeePicker(std::function<QStringList(QWidget* owner)> picker) {
-    employeePicker() = std::move(picker);
-}
-
 void PickPerformer(TXEdit* name, TXEdit* days, TXEdit* hours, TXEdit* minutes, QCheckBox* check,
                    QString& employeeId, TXEdit* cost) {
-    if (employeePicker()) {
-        const QStringList result = employeePicker()(name ? name->window() : nullptr);
-        if (!result.isEmpty() && result.last() == QStringLiteral("OK") && result.size() >= 3) {
-            if (name)
-                name->setText(result.at(1) + QStringLiteral(" ") + result.at(2));
-            employeeId = result.at(0);
-        }
+    const QStringList result = CallModuleService(ModuleServices().employees.EmployeePicker,
+                                                 QStringList(), name ? name->window() : nullptr);
+    if (!result.isEmpty() && result.last() == QStringLiteral("OK") && result.size() >= 3) {
+        if (name)
+            name->setText(result.at(1) + QStringLiteral(" ") + result.at(2));
+        employeeId = result.at(0);
     }
     EnablePerformerTime(name, days, hours, minutes, check, cost);
 }

@@ -14,6 +14,7 @@
 #include "framework/controls/XComboBox.h"
 #include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
+#include "framework/uSlowniki.h"
 #include "platform/ui/FlatButton.h"
 
 namespace {
@@ -269,7 +270,7 @@ int TfrRmEdc::AfterLoad(core::TStringMap& values) {
 
 void TfrRmEdc::sbJmClick() {
     core::TStringMap map;
-    if (!Interface::LstSimple<TfmJmLst>(&map, this))
+    if (PickUnit(&map, this) != 1)
         return;
     edJm->setText(core::GetMapValue(&map, QStringLiteral("KOD_JM")));
     Values[QStringLiteral("ID_JM_MR")] = core::GetMapValue(&map, QStringLiteral("ID_JM"));

@@ -4,6 +4,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "framework/SlownikiEdc.h"
 #include "framework/controls/XComboBox.h"
@@ -163,11 +164,6 @@ void TfmSmsLst::DeleteMachineState(const QString& id) {
 // ---------------------------------------------------------------------------------------
 // Cost centres
 
-std::function<int(const QString& id, QWidget* owner)>& CostCentreEditor() {
-    static std::function<int(const QString&, QWidget*)> editor;
-    return editor;
-}
-
 TfmCksLst::TfmCksLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
     setObjectName(QStringLiteral("TfmCksLst"));
     TableName = QStringLiteral("centrum_kosztow");
@@ -181,18 +177,18 @@ TfmCksLst::TfmCksLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     paSearch->hide();
     paLeft->show();
     hideServiceButtons(this);
-    // Adding and editing need the costs subsystem's editor.
-    const bool editable = static_cast<bool>(CostCentreEditor());
-    lbDodaj->setEnabled(editable);
-    lbEdytuj->setEnabled(editable);
 }
 
 int TfmCksLst::AddItem() {
-    return CostCentreEditor() ? CostCentreEditor()(QStringLiteral("0"), this) : 0;
+    core::TStringMap map;
+    return core::CallModuleService(core::ModuleServices().analyses.CostCentreEditor, 0,
+                                   QStringLiteral("0"), &map, this);
 }
 
 int TfmCksLst::EditItem(int id) {
-    return CostCentreEditor() ? CostCentreEditor()(QString::number(id), this) : 0;
+    core::TStringMap map;
+    return core::CallModuleService(core::ModuleServices().analyses.CostCentreEditor, 0,
+                                   QString::number(id), &map, this);
 }
 
 int TfmCksLst::DeleteItem(int id) {

@@ -31,12 +31,7 @@ public:
     void DeleteMachineState(const QString& id);
 };
 
-// The cost-centre editor of the costs subsystem: opens it on id ("0": new) and answers
-// the saved id, 0 or less when nothing was saved. Until the subsystem sets it, the list
-// cannot add or edit.
-std::function<int(const QString& id, QWidget* owner)>& CostCentreEditor();
-
-// Cost centres.
+// Cost centres; adding and editing open the costs subsystem's editor (ModuleServices).
 class TfmCksLst : public TxfmLst {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/PasswordHash.h"
 #include "core/uConst.h"
 #include "framework/controls/XEdit.h"
@@ -18,23 +19,6 @@
 #include "platform/ui/FlatButton.h"
 
 namespace {
-
-// The employees to link a user with: surname and first name.
-class TfmUztPraLst : public TxfmLst {
-public:
-    TfmUztPraLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
-        TableName = QStringLiteral("PRACOWNICY");
-        KeyField = QStringLiteral("ID_PRA");
-        SetView(QStringLiteral("pracownicy"), QStringLiteral("id_pra"));
-        AddColumn(QStringLiteral("nazwisko_pra"), QStringLiteral("Nazwisko"), 200);
-        AddColumn(QStringLiteral("imie_pra"), QStringLiteral("Imię"), 160);
-        AddColumn(QStringLiteral("kod_pra"), QStringLiteral("Kod"), 100);
-        SetSortField(QStringLiteral("nazwisko_pra"));
-        sbDodaj->hide();
-        sbEdytuj->hide();
-        sbUsun->hide();
-    }
-};
 
 const QString kEmployeeDisplay = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA ");
 
@@ -406,10 +390,14 @@ void TfrUztEdc::ckMoClick(QCheckBox* sender) {
 }
 
 void TfrUztEdc::sbKntClick() {
+    // The employee list of the employees subsystem, in the pick-list dialog.
     core::TStringMap map;
-    Interface::EdcChooseSimple<TfmUztPraLst>(
-        this, &map, edPra, &Values, QStringLiteral("ID_PRC_UZT"), QStringLiteral("PRACOWNICY"),
-        kEmployeeDisplay, QStringLiteral("ID_PRA"));
+    if (core::CallModuleService(core::ModuleServices().employees.EmployeeList, 0, &map,
+                                static_cast<QWidget*>(this)) != 1)
+        return;
+    Interface::ApplyChosenKey(map, edPra, &Values, QStringLiteral("ID_PRC_UZT"),
+                              QStringLiteral("PRACOWNICY"), kEmployeeDisplay,
+                              QStringLiteral("ID_PRA"));
 }
 
 void TfrUztEdc::lbtPrzUsClick() {

@@ -88,6 +88,13 @@ TEST_F(LoginTest, SuccessfulLoginKeepsTheStoredRowAndMarksTheUser) {
                                                "'Kowalski'")));
     EXPECT_EQ(form->UserRow.at(QStringLiteral("LOGIN_UZY")), QStringLiteral("Kowalski"));
     EXPECT_EQ(form->GetUserEmployeeId().value_or(QString()), QStringLiteral("7"));
+    // Code without windows sees the same user; the employee link is read afresh.
+    EXPECT_EQ(core::UserSession().Login, QStringLiteral("Kowalski"));
+    EXPECT_EQ(core::UserSession().UserId, form->UserId);
+    db().execute(
+        QStringLiteral("update uzytkownicy set id_prc_uzt = 9 where login_uzy = "
+                       "'Kowalski'"));
+    EXPECT_EQ(core::UserEmployeeId().value_or(QString()), QStringLiteral("9"));
     EXPECT_EQ(one(QStringLiteral("select ostatnie_logowanie_uzy from uzytkownicy where login_uzy = "
                                  "'Kowalski'")),
               today());

@@ -15,6 +15,7 @@
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/NewDatabase.h"
 #include "core/PasswordHash.h"
 #include "platform/db/Connection.h"
@@ -53,6 +54,8 @@ protected:
             return answer;
         });
         core::ShellServices() = core::TShellServices();
+        core::ModuleServices() = core::TModuleServices();
+        core::ClearUserSession();
         core::setShellOpenHook([this](const QString& target) { opened << target; });
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
@@ -64,6 +67,8 @@ protected:
         dm.reset();
         core::DMMaszyny = nullptr;
         core::ShellServices() = core::TShellServices();
+        core::ModuleServices() = core::TModuleServices();
+        core::ClearUserSession();
         core::setShellOpenHook(nullptr);
         core::setSimpleMessageHook(nullptr);
         core::setAlertHook(nullptr);

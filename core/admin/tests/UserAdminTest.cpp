@@ -276,13 +276,21 @@ TEST_F(UserAdminTest, EmployeeLinkIsChosenAndRemoved) {
         one(QStringLiteral("select id_pra from PRACOWNICY where nazwisko_pra = 'Nowak'"));
     const int id = addUser(QStringLiteral("anna"), QStringLiteral("x"), QString());
     runEditor(QString::number(id), [&](TfrUztEdc& e) {
-        dialogs.next([&](QDialog* d) {
-            auto* pick = qobject_cast<TxfrListaWyboru*>(d);
-            ASSERT_NE(pick, nullptr);
-            ASSERT_TRUE(pick->List->qMain->Locate(QStringLiteral("id_pra"), employee));
-            pick->sbOK->click();
-        });
+        // Without the employees subsystem the choice says so and changes nothing.
         e.sbKnt->click();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts.front().text, QStringLiteral("Nie można wczytać modułu!"));
+        EXPECT_TRUE(e.edPra->text().isEmpty());
+        // The employee list answers the chosen row as the pick-list dialog does.
+        QWidget* owner = nullptr;
+        core::ModuleServices().employees.EmployeeList = [&](core::TStringMap* map, QWidget* o) {
+            owner = o;
+            map->clear();
+            (*map)[QStringLiteral("ID_PRA")] = employee;
+            return 1;
+        };
+        e.sbKnt->click();
+        EXPECT_EQ(owner, &e);
         EXPECT_EQ(e.edPra->text(), QStringLiteral("Nowak Anna"));
         e.sbOK->click();
     });

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "core/TStringMap.h"
+
+// The company's data: section "Firma" of "data/zelm.ini", written by the company data
+// dialog and read by the prints, letters and mails of every module.
+namespace core {
+
+struct TCompanyData {
+    QString nazwa, ulica, kod, miasto, nip, krs, regon, sad_rejonowy, kapital_zakladowy, email,
+        strona_internetowa;
+};
+TCompanyData ReadCompanyData();
+
+// Name, "ul. " street, postcode and town, "NIP: ", "KRS: ", "REGON: ", one per line, the
+// lines joined by lineBreak.
+QString CompanyHeader(const QString& lineBreak);
+// Name, street, postcode, town, NIP, KRS, REGON, without apostrophes.
+QStringList CompanyDataList();
+// NAZWA, ULICA, KOD, MIASTO, KRS, SAD_REJONOWY and KAPITAL_ZAKLADOWY into the map.
+void FillCompanyMap(TStringMap& map);
+
+}  // namespace core

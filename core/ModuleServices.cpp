@@ -1,0 +1,16 @@
+#include "core/ModuleServices.h"
+
+#include "core/MessageHooks.h"
+
+namespace core {
+
+TModuleServices& ModuleServices() {
+    static TModuleServices services;
+    return services;
+}
+
+void ReportMissingModule() {
+    ShowAlert(2, QStringLiteral("Nie można wczytać modułu!"));
+}
+
+}  // namespace core
