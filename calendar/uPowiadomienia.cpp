@@ -25,8 +25,9 @@ QStringList selectRows(const QString& sql) {
 }
 
 QStringList selectType(const QString& name) {
-    return selectRows(QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE ") +
-                      core::EscapeLike(name) + QLatin1Char(' '));
+    return selectRows(
+        QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE '") +
+        core::EscapeLike(name) + QStringLiteral("' "));
 }
 
 // The id of exactly one row, else empty.
