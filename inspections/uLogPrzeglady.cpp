@@ -12,6 +12,7 @@
 #include "core/uLogAppText.h"
 #include "maintenance/uLogUstawienia.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 
 namespace inspections {
@@ -651,24 +652,35 @@ bool RecomputeMachineInspectionDates(int machineId) {
         inspections.push_back(std::move(item));
     }
     std::sort(doneDates.begin(), doneDates.end());
-    const QString last = doneDates.empty() ? QStringLiteral("NULL") : q(doneDates.back());
+    const QVariant last = doneDates.empty() ? QVariant() : QVariant(doneDates.back());
 
+    // One statement with parameters for every row: translated once, run in one transaction.
+    platform::db::Query update(dm().SharedConnection());
+    update.setSql(
+        QStringLiteral("update PRZEGLADY set DATA_OSTATNIA_PRZ = :OST, "
+                       "DATA_POPRZEDNIA_PRZ = :POP where id_prz = :ID"));
     dm().DoStartTransaction();
     for (const Inspection& item : inspections) {
         const QString& reference = item.done.isEmpty() ? item.planned : item.done;
-        QString previous = QStringLiteral("NULL");
+        QVariant previous;
         if (!reference.isEmpty()) {
             // Done dates not after the reference; a done inspection leaves out its own date.
             auto end = std::upper_bound(doneDates.begin(), doneDates.end(), reference);
             if (!item.done.isEmpty() && end != doneDates.begin())
                 --end;
             if (end != doneDates.begin())
-                previous = q(*(end - 1));
+                previous = *(end - 1);
         }
-        const TStringMap values{{QStringLiteral("DATA_OSTATNIA_PRZ"), last},
-                                {QStringLiteral("DATA_POPRZEDNIA_PRZ"), previous}};
-        core::UpdateMap(values, QStringLiteral("PRZEGLADY"),
-                        QStringLiteral(" where id_prz = ") + item.id);
+        update.setParam(QStringLiteral("OST"), last);
+        update.setParam(QStringLiteral("POP"), previous);
+        update.setParam(QStringLiteral("ID"), item.id.toLongLong());
+        try {
+            update.execSql();
+        } catch (const platform::db::DbError&) {
+            // As the shared update routine reports it; the other inspections are still done.
+            core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + update.sql() +
+                                    QStringLiteral(" (id_prz = ") + item.id + QLatin1Char(')'));
+        }
     }
     dm().DoStopTransaction();
     return false;
