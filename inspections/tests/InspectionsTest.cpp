@@ -130,15 +130,15 @@ TEST_F(InspectionsTest, InsertAndUpdateKeepTheirTrimmingAndTheCounterRule) {
         "|| '|' || id_praodb_prz || '|' || id_zgl_prz || '|' || id_udtknt_prz");
     EXPECT_EQ(field(id, columns), QStringLiteral("KOWALSKI JAN|Nowak| F/1 |12.5|0.0|1234.5|1|0|1"));
 
+    // A negative reading is accepted after the question ("Tak") and stored as none.
     const struct {
         const char* counter;
         int answer;
         int result;
         const char* stored;
     } counters[] = {
-        {"", 1, 1, "NULL"},       {"-3", 1, 1, "NULL"},  // accepted after the question, stored as
-                                                         // none
-        {"-3", 2, -7099, "NULL"}, {"x", 1, 1, "NULL"},  {"7", 1, 1, "7"},
+        {"", 1, 1, "NULL"},  {"-3", 1, 1, "NULL"}, {"-3", 2, -7099, "NULL"},
+        {"x", 1, 1, "NULL"}, {"7", 1, 1, "7"},
     };
     for (const auto& c : counters) {
         v.CounterReading = QString::fromLatin1(c.counter);
