@@ -36,7 +36,7 @@ int SyncInspectionEvents(const QString& inspectionId);
 int SyncInspectionPerformerEvents(core::TStringMap inspection);
 
 // Training event (type 6), never approved. 0 not found; the new event id or -1 after an
-// insert; -1 after an update.
+// insert; 0 or -1 after an update.
 int SyncTrainingEvent(const QString& trainingId);
 
 // Request event (type 7). A new event is approved when the request has a receipt date

@@ -25,8 +25,9 @@ QStringList selectRows(const QString& sql) {
 }
 
 QStringList selectType(const QString& name) {
-    return selectRows(QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE ") +
-                      core::EscapeLike(name) + QLatin1Char(' '));
+    return selectRows(
+        QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE '") +
+        core::EscapeLike(name) + QStringLiteral("' "));
 }
 
 // The id of exactly one row, else empty.
@@ -34,7 +35,17 @@ QString singleId(const QStringList& rows) {
     return rows.size() == 2 && rows.last() == QLatin1String("1") ? rows.first() : QString();
 }
 
+// A stored date: the ISO form the database keeps read directly, any other form as the data
+// layer reads dates. Invalid when it is none.
 QDate readDate(const QString& text) {
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        bool yearOk = false, monthOk = false, dayOk = false;
+        const QDate date(QStringView(text).left(4).toInt(&yearOk),
+                         QStringView(text).mid(5, 2).toInt(&monthOk),
+                         QStringView(text).mid(8, 2).toInt(&dayOk));
+        if (yearOk && monthOk && dayOk && date.isValid())
+            return date;
+    }
     const auto parsed = platform::db::parseJetDateTime(text.trimmed());
     return parsed ? parsed->date() : QDate();
 }
@@ -98,11 +109,14 @@ QString DueNotificationsSql(const QDate& today) {
         "statuspowiadomienia spo "
         " WHERE cpo.id_cpo = pow.id_cpo_pow AND tpo.id_tpo = pow.id_tpo_pow "
         " AND spo.id_spo = pow.id_spo_pow ");
+    // Cheap tests before the date conversions, and the event date converted only where it
+    // counts.
+    sql += QStringLiteral(" AND spo.nazwa_spo LIKE 'NOWE' ");
+    sql +=
+        QStringLiteral(" AND ( ( pow.zawsze_pow = 0 AND CDATE(pow.data_zdarzenia_pow) >= CDATE(") +
+        day + QStringLiteral(") ) OR ( pow.zawsze_pow = 1 ) ) ");
     sql += QStringLiteral(" AND CDATE(pow.data_zaznaczenia_pow) <> CDATE(") + day +
            QStringLiteral(") ");
-    sql += QStringLiteral(" AND ( ( CDATE(pow.data_zdarzenia_pow) >= CDATE(") + day +
-           QStringLiteral(") AND pow.zawsze_pow = 0 ) OR ( pow.zawsze_pow = 1 ) ) ");
-    sql += QStringLiteral(" AND spo.nazwa_spo LIKE 'NOWE' ");
     const QString condition = UserNotificationsCondition();
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND ") + condition;
