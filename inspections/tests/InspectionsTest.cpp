@@ -256,6 +256,11 @@ TEST_F(InspectionsTest, SavingAsDoneClosesTheReminderMarksTheRequestAndOffersThe
             ++checkedOutsideTransaction;
     };
 
+    // A save that leaves it planned touches neither the reminder nor the request.
+    EXPECT_EQ(inspections::UpdateInspection(v, id, loaded(id)), 1);
+    EXPECT_EQ(one(QStringLiteral("select id_spo_pow from powiadomienia")), QStringLiteral("1"));
+    EXPECT_EQ(one(QStringLiteral("select wykonano_zgl from zgloszenie")), QStringLiteral("False"));
+
     alerts.clear();
     const core::TStringMap opened = loaded(id);
     v.Done = true;
