@@ -42,11 +42,11 @@ void fillMachine(core::TDMMaszyny& dm, int machine, int count) {
     db.commit();
 }
 
-// The best of three runs, in milliseconds.
+// The best of five runs, in milliseconds (the least disturbed by other work on the machine).
 double timeRecompute(core::TDMMaszyny& dm, int machine, int count) {
     fillMachine(dm, machine, count);
     std::vector<double> runs;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
         inspections::RecomputeMachineInspectionDates(machine);
