@@ -109,26 +109,18 @@ Fixture& fixture() {
 
 // The statement for today, then the due test of every candidate, as the start-up window does.
 void runDueNotifications(benchmark::State& state, const QString& userId) {
-    Fixture& f = fixture();
     core::UserSession().UserId = userId;
     const QDate today = QDate::currentDate();
-    for (auto _ : state) {
-        platform::db::Query q(&f.dm->ADOConnection);
-        q.setSql(calendar::DueNotificationsSql(today));
-        q.open();
-        int candidates = 0;
-        int due = 0;
-        core::TStringMap row;
-        for (; !q.eof(); q.next()) {
-            core::RecordToMap(q, &row);
-            ++candidates;
-            if (calendar::IsNotificationDueToday(row, today))
-                ++due;
-        }
-        state.counters[QStringLiteral("candidates").toStdString()] = candidates;
-        state.counters[QStringLiteral("due").toStdString()] = due;
-    }
+    for (auto _ : state)
+        state.counters["due"] = static_cast<double>(calendar::DueNotifications(today).size());
     core::ClearUserSession();
+}
+
+void BM_DueNotifications_Restricted(benchmark::State& s) {
+    runDueNotifications(s, fixture().restrictedUser);
+}
+void BM_DueNotifications_Unrestricted(benchmark::State& s) {
+    runDueNotifications(s, fixture().plainUser);
 }
 
 // The statement alone, unrestricted: the share of the database layer in the figures above.
@@ -143,16 +135,9 @@ void BM_DueStatementOnly(benchmark::State& state) {
         int candidates = 0;
         for (; !q.eof(); q.next())
             ++candidates;
-        benchmark::DoNotOptimize(candidates);
+        state.counters["candidates"] = candidates;
     }
     core::ClearUserSession();
-}
-
-void BM_DueNotifications_Restricted(benchmark::State& s) {
-    runDueNotifications(s, fixture().restrictedUser);
-}
-void BM_DueNotifications_Unrestricted(benchmark::State& s) {
-    runDueNotifications(s, fixture().plainUser);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
+#include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 
 namespace calendar {
@@ -146,6 +147,35 @@ bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today) {
     if (unit == QStringLiteral("MIESIĄCE"))
         return dayGap == 0 && std::abs(first.month() - today.month()) % every == 0;
     return false;
+}
+
+QList<core::TStringMap> DueNotifications(const QDate& today) {
+    QList<core::TStringMap> due;
+    platform::db::Connection* connection =
+        core::DMMaszyny ? core::DMMaszyny->SharedConnection() : nullptr;
+    if (!connection)
+        return due;
+    platform::db::Query q(connection);
+    q.setSql(DueNotificationsSql(today));
+    q.open();
+    // The due test reads five columns; the whole row is read for the due ones only.
+    const QStringList tested = {QStringLiteral("DATA_ZDARZENIA"), QStringLiteral("PIERWSZE"),
+                                QStringLiteral("CZESTOTLIWOSC"), QStringLiteral("OKRES"),
+                                QStringLiteral("ZAWSZE")};
+    QList<int> columns;
+    for (const QString& name : tested)
+        columns << q.fieldIndex(name);
+    core::TStringMap row;
+    for (; !q.eof(); q.next()) {
+        for (int i = 0; i < tested.size(); ++i)
+            row[tested[i]] = columns[i] < 0 ? QString() : q.text(columns[i]);
+        if (!IsNotificationDueToday(row, today))
+            continue;
+        core::TStringMap full;
+        core::RecordToMap(q, &full);
+        due << full;
+    }
+    return due;
 }
 
 }  // namespace calendar

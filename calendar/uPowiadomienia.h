@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include "core/TStringMap.h"
@@ -30,5 +31,10 @@ QString DueNotificationsSql(const QDate& today);
 // days or weeks counted on the day of the month, or every N months on the same day of the
 // month (years aside), from its first reminder on.
 bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today);
+
+// The candidates of the day that are due, each a row map of the candidates statement, in
+// the statement's order. Empty before the data module has connected; a failing query
+// throws platform::db::DbError for the caller to report.
+QList<core::TStringMap> DueNotifications(const QDate& today);
 
 }  // namespace calendar

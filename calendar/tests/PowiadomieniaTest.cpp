@@ -135,6 +135,13 @@ TEST_F(NotificationTest, DueToday) {
                 due = calendar::IsNotificationDueToday(row, today);
         }
         EXPECT_EQ(due, c.due) << c.name;
+        const QList<core::TStringMap> listed = calendar::DueNotifications(today);
+        EXPECT_EQ(listed.size(), c.due ? 1 : 0) << c.name;
+        if (!listed.isEmpty()) {
+            EXPECT_EQ(core::PeekMapValue(&listed.first(), QStringLiteral("ID")), id);
+            EXPECT_EQ(core::PeekMapValue(&listed.first(), QStringLiteral("OPIS")),
+                      QString::fromLatin1(c.name));
+        }
     }
 }
 
