@@ -488,6 +488,23 @@ QString EscapeQuotes(const QString& text) {
     return out;
 }
 
+QString EscapeLike(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[')) {
+            out += QLatin1Char('[');
+            out += c;
+            out += QLatin1Char(']');
+        } else if (c == QLatin1Char('\'')) {
+            out += QLatin1String("''");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 QString GetConfigValue(const QString& column) {
     if (!isSqlName(column))
         return QString();

@@ -56,7 +56,7 @@ double PerformersCost(const QStringList& days, const QStringList& hours, const Q
             extra += extraCost;
             continue;
         }
-        const QString quoted = EscapeQuotes(names.value(i));
+        const QString quoted = EscapeLike(names.value(i));
         QStringList ids;
         SelectToVector(ids, QStringLiteral(" SELECT ID_PRA FROM PRACOWNICY WHERE IMIE_PRA & ' ' & "
                                            "NAZWISKO_PRA LIKE '") +

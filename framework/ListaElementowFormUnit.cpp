@@ -151,7 +151,8 @@ void TDodajElementForm::btZatwierdzClick() {
     const QString upper = literal(name.toUpper());
     QString check = QStringLiteral(" SELECT ") + NameColumn + QStringLiteral(" AS WYNIK FROM ") +
                     TableName + QStringLiteral(" WHERE ") + NameColumn +
-                    QStringLiteral(" LIKE UCASE('") + upper + QStringLiteral("') ");
+                    QStringLiteral(" LIKE UCASE('") + core::EscapeLike(name.toUpper()) +
+                    QStringLiteral("') ");
     if (EditMode)
         check += QStringLiteral(" AND ") + KeyColumn + QStringLiteral(" <> ") + Key +
                  QStringLiteral(" ");

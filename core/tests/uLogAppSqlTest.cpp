@@ -157,6 +157,30 @@ TEST(Quoting, EscapeQuotesDoublesEveryApostrophe) {
     EXPECT_EQ(core::EscapeQuotes(QStringLiteral("bez")), QStringLiteral("bez"));
 }
 
+TEST(Quoting, EscapeLikeBracketsWildcardsAndDoublesApostrophes) {
+    EXPECT_EQ(core::EscapeLike(QStringLiteral("50% [A]_b's")),
+              QStringLiteral("50[%] [[]A][_]b''s"));
+    EXPECT_EQ(core::EscapeLike(QStringLiteral("Łódź *?#!")), QStringLiteral("Łódź *?#!"));
+}
+
+TEST_F(LogAppTest, EscapeLikeMatchesTheStoredTextOnly) {
+    // Each name is a wildcard reading of another one; as a pattern each must find itself.
+    const QStringList names = {
+        QStringLiteral("50%"),  QStringLiteral("50 zł"), QStringLiteral("a_b"),
+        QStringLiteral("axb"),  QStringLiteral("[a]"),   QStringLiteral("a"),
+        QStringLiteral("[!x]"), QStringLiteral("y"),     QStringLiteral("O'Brien"),
+        QStringLiteral("%"),    QStringLiteral("_")};
+    for (const QString& name : names)
+        addMachine(name, name);
+    for (const QString& name : names) {
+        QStringList found;
+        core::SelectToVector(
+            found, QStringLiteral("select nazwa_mas from MASZYNY where nazwa_mas like '") +
+                       core::EscapeLike(name) + QStringLiteral("'"));
+        EXPECT_EQ(found, QStringList{name}) << name.toStdString();
+    }
+}
+
 TEST(Ids, IsPositiveIdAcceptsIntegersAboveZero) {
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"250", 1}, {"0", 0}, {"-4", 0},
                                                  {"", 0},  {"1.5", 0}, {"x", 0}, {"1x", 0}};

@@ -65,6 +65,23 @@ TEST_F(ElementListTest, AddsUpperCaseNamesWithThePresetAndRefusesDuplicates) {
     EXPECT_EQ(alerts.back().text, QStringLiteral("Dana pozycja już istnieje w bazie"));
 }
 
+TEST_F(ElementListTest, WildcardsInANewNameMatchOnlyThemselves) {
+    addPoint(QStringLiteral("PUNKT A"), QStringLiteral("pot"));
+    protocolPoints([&](TListaElementowForm& f) {
+        nextItemDialog(QStringLiteral("punkt_a"));
+        f.sbDodaj->click();
+        nextItemDialog(QStringLiteral("%"));
+        f.sbDodaj->click();
+        nextItemDialog(QStringLiteral("PUNKT_A"));  // now stored
+        f.sbDodaj->click();
+        f.btAnuluj->click();
+    });
+    EXPECT_EQ(count(QStringLiteral("nazwa_pot in ('PUNKT A', 'PUNKT_A', '%')")),
+              QStringLiteral("3"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Dana pozycja już istnieje w bazie"));
+}
+
 TEST_F(ElementListTest, EditKeepsItsOwnNameAndTypeAndChoosingAnswersTheRow) {
     addPoint(QStringLiteral("PUNKT A"), QStringLiteral("pot"));
     const QStringList result = protocolPoints([&](TListaElementowForm& f) {

@@ -1,7 +1,11 @@
 #include "platform/db/JetTranslator.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <vector>
+
+#include "platform/db/SystemFormats.h"
 
 namespace platform::db {
 
@@ -412,6 +416,62 @@ void rewriteWords(std::vector<Node>& items) {
     }
 }
 
+bool isArithmetic(const Node& n) {
+    return isOp(n, "+") || isOp(n, "-") || isOp(n, "*") || isOp(n, "/") || isOp(n, "%") ||
+           isOp(n, "\\");
+}
+
+// The SQLite literal of a text that is a number in the system's form with a decimal
+// separator or grouped thousands ("12,50", "-3,5", "1 234,50"); empty for any other text,
+// which SQLite reads as Jet did or which Jet did not take for a number either.
+QString systemNumberLiteral(const QString& text) {
+    const QChar separator = decimalSeparator();
+    if (separator == QLatin1Char('.'))
+        return QString();
+    // Sign, whole part (thousands grouped by blanks or not), separator, fraction.
+    const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*([+-]?)(\d{1,3}(?:[ \x{00A0}]\d{3})+|\d*))") +
+        QRegularExpression::escape(QString(separator)) + QStringLiteral(R"(?(\d*)\s*$)"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return QString();
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char(' ')).remove(QChar(0x00A0));
+    const QString fraction = m.captured(3);
+    const bool grouped = whole.size() != m.capturedLength(2);
+    const bool hasSeparator = text.contains(separator);
+    if ((whole.isEmpty() && fraction.isEmpty()) || (!grouped && !hasSeparator))
+        return QString();
+    QString literal = m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    literal += whole.isEmpty() ? QStringLiteral("0") : whole;
+    if (!fraction.isEmpty())
+        literal += QLatin1Char('.') + fraction;
+    return literal;
+}
+
+// Jet converted a text operand of arithmetic to a number read in the system's form, so
+// koszt + '12,50' added 12.5 where SQLite reads the text only up to its comma. A text
+// literal beside an arithmetic operator becomes the number it writes; comparisons and
+// concatenation keep their texts.
+void rewriteSystemNumbers(std::vector<Node>& items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        Node& n = items[i];
+        if (n.isGroup()) {
+            rewriteSystemNumbers(n.kids);
+            continue;
+        }
+        if (n.tok.type != T::String)
+            continue;
+        const bool operand = (i > 0 && isArithmetic(items[i - 1])) ||
+                             (i + 1 < items.size() && isArithmetic(items[i + 1]));
+        if (!operand)
+            continue;
+        const QString literal = systemNumberLiteral(n.tok.text);
+        if (!literal.isEmpty())
+            n = number(literal);
+    }
+}
+
 void rewriteOperators(std::vector<Node>& items) {
     for (Node& n : items) {
         if (n.isGroup())
@@ -682,6 +742,167 @@ void rewriteWrites(std::vector<Node>& items, SchemaInfo* schema) {
     }
 }
 
+bool isName(const Node& n) {
+    return n.tok.type == T::Ident || n.tok.type == T::QuotedIdent;
+}
+
+bool isSelect(const std::vector<Node>& items) {
+    return !items.empty() && is(items[0], "SELECT");
+}
+
+// The words that end a select list or a FROM clause at the level of its SELECT.
+bool endsClause(const Node& n) {
+    if (n.tok.type == T::End)
+        return true;
+    static const char* const words[] = {"FROM",  "INTO",  "WHERE",     "GROUP",  "HAVING", "ORDER",
+                                        "UNION", "LIMIT", "INTERSECT", "EXCEPT", "SELECT"};
+    for (const char* w : words) {
+        if (is(n, w))
+            return true;
+    }
+    return false;
+}
+
+void addOutputNames(const std::vector<Node>& select, SchemaInfo* schema, QSet<QString>& names);
+
+// The upper-case names of the columns that the tables, views and subqueries of a FROM
+// clause (its items from..end, joins in parentheses included) bring in.
+void addFromColumns(const std::vector<Node>& items, size_t from, size_t end, SchemaInfo* schema,
+                    QSet<QString>& names) {
+    for (size_t i = from; i < end; ++i) {
+        const Node& n = items[i];
+        if (n.isGroup()) {
+            if (isSelect(n.kids))
+                addOutputNames(n.kids, schema, names);
+            else
+                addFromColumns(n.kids, 0, n.kids.size(), schema, names);
+        } else if (isName(n) && schema) {
+            for (const QString& column : schema->columns(n.tok.text))
+                names.insert(column.toUpper());
+        }
+    }
+}
+
+// The columns of the FROM clause that follows a select list ending at listEnd, if any.
+void addColumnsOfFrom(const std::vector<Node>& items, size_t listEnd, SchemaInfo* schema,
+                      QSet<QString>& names) {
+    if (listEnd >= items.size() || !is(items[listEnd], "FROM"))
+        return;
+    size_t clauseEnd = listEnd + 1;
+    while (clauseEnd < items.size() && !endsClause(items[clauseEnd]))
+        ++clauseEnd;
+    addFromColumns(items, listEnd + 1, clauseEnd, schema, names);
+}
+
+// The select list of a SELECT at items[selectIndex]: the range of its items.
+std::pair<size_t, size_t> selectList(const std::vector<Node>& items, size_t selectIndex) {
+    size_t start = selectIndex + 1;
+    if (start < items.size() && (is(items[start], "DISTINCT") || is(items[start], "ALL")))
+        ++start;
+    size_t end = start;
+    while (end < items.size() && !endsClause(items[end]))
+        ++end;
+    return {start, end};
+}
+
+// The names under which a subquery's columns are read: aliases, plain and qualified
+// names, and for "*" the columns of its FROM clause.
+void addOutputNames(const std::vector<Node>& select, SchemaInfo* schema, QSet<QString>& names) {
+    const auto [start, end] = selectList(select, 0);
+    const std::vector<Node> list(select.begin() + static_cast<long>(start),
+                                 select.begin() + static_cast<long>(end));
+    for (const auto& column : splitAtCommas(list)) {
+        if (column.empty())
+            continue;
+        if (isOp(column.back(), "*"))
+            addColumnsOfFrom(select, end, schema, names);
+        else if (isName(column.back()))
+            names.insert(column.back().tok.text.toUpper());
+    }
+}
+
+// Replaces the unqualified names in expr that are aliases (upper case) by their
+// expressions in parentheses, leaving calls, qualifiers and subqueries alone. Answers
+// whether anything was replaced.
+bool replaceAliases(std::vector<Node>& expr, const QHash<QString, std::vector<Node>>& aliases) {
+    bool replaced = false;
+    for (size_t i = 0; i < expr.size(); ++i) {
+        Node& n = expr[i];
+        if (n.isGroup()) {
+            if (!isSelect(n.kids))
+                replaced = replaceAliases(n.kids, aliases) || replaced;
+            continue;
+        }
+        if (!isName(n))
+            continue;
+        const bool qualified = i > 0 && expr[i - 1].tok.type == T::Dot;
+        const bool qualifier = i + 1 < expr.size() && expr[i + 1].tok.type == T::Dot;
+        const bool call = i + 1 < expr.size() && expr[i + 1].isGroup();
+        const auto it = aliases.constFind(n.tok.text.toUpper());
+        if (qualified || qualifier || call || it == aliases.constEnd())
+            continue;
+        n = group(it.value());
+        replaced = true;
+    }
+    return replaced;
+}
+
+// Jet lets a column of a select list use an alias given earlier in the same list
+// ("a * 2 AS podwojny, podwojny + 1 AS x"), where SQLite knows only the FROM tables'
+// columns. Such a name is replaced by the alias's expression, unless a table of the FROM
+// clause has a column of that name (which SQLite reads as Jet did). Each subquery has its
+// own list. WHERE, GROUP BY and ORDER BY are left to SQLite, which reads aliases there.
+void substituteListAliases(std::vector<Node>& items, SchemaInfo* schema) {
+    for (Node& n : items) {
+        if (n.isGroup())
+            substituteListAliases(n.kids, schema);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!is(items[i], "SELECT"))
+            continue;
+        const auto [start, end] = selectList(items, i);
+        const std::vector<Node> list(items.begin() + static_cast<long>(start),
+                                     items.begin() + static_cast<long>(end));
+        auto columns = splitAtCommas(list);
+        // Aliases by upper-case name, with their expressions (already substituted).
+        QHash<QString, std::vector<Node>> aliases;
+        bool fromKnown = false;
+        QSet<QString> fromColumns;
+        bool changed = false;
+        for (auto& column : columns) {
+            const bool aliased =
+                column.size() >= 3 && is(column[column.size() - 2], "AS") && isName(column.back());
+            const size_t exprEnd = aliased ? column.size() - 2 : column.size();
+            std::vector<Node> expr(column.begin(), column.begin() + static_cast<long>(exprEnd));
+            if (!aliases.isEmpty()) {
+                if (!fromKnown) {
+                    fromKnown = true;
+                    addColumnsOfFrom(items, end, schema, fromColumns);
+                    for (const QString& name : std::as_const(fromColumns))
+                        aliases.remove(name);
+                }
+                if (replaceAliases(expr, aliases)) {
+                    changed = true;
+                    column.erase(column.begin(), column.begin() + static_cast<long>(exprEnd));
+                    column.insert(column.begin(), expr.begin(), expr.end());
+                }
+            }
+            if (aliased) {
+                const QString name = column.back().tok.text.toUpper();
+                if (!fromColumns.contains(name))
+                    aliases.insert(name, std::move(expr));
+            }
+        }
+        if (!changed)
+            continue;
+        const std::vector<Node> joined = joinWithCommas(columns);
+        items.erase(items.begin() + static_cast<long>(start),
+                    items.begin() + static_cast<long>(end));
+        items.insert(items.begin() + static_cast<long>(start), joined.begin(), joined.end());
+        i = start + joined.size() - 1;
+    }
+}
+
 // "@@identity" read from a table answers one row per table row in Jet; one is enough.
 void limitIdentity(std::vector<Node>& items) {
     for (size_t i = 0; i + 1 < items.size(); ++i) {
@@ -749,9 +970,11 @@ QString translateJet(const QString& jetSql, SchemaInfo* schema) {
     }
     rewriteDdl(items);
     rewriteWords(items);
+    rewriteSystemNumbers(items);
     rewriteDelete(items);
     rewriteSelectInto(items);
     rewriteOperators(items);
+    substituteListAliases(items, schema);
     limitIdentity(items);
     rewriteWrites(items, schema);
     QString out;
