@@ -11,6 +11,7 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
+#include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -25,35 +26,12 @@ const QString kNotSaved = QStringLiteral("Nie można zapisać maszyny do bazy da
 const QString kNone = QStringLiteral("(brak)");
 constexpr int kRefused = -1099;
 
-QString sqlId(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? QString::number(value) : QString();
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
 QString dateLiteral(const QDate& date) {
     return quoted(date.toString(platform::db::shortDateFormat()));
 }
 
 QString optionalDate(const std::optional<QDate>& date) {
     return date ? dateLiteral(*date) : QStringLiteral("NULL");
-}
-
-// A LIKE pattern that matches the text itself: the wildcards % and _ and the class bracket
-// are written as one-character classes, then the literal is quoted.
-QString likeLiteral(const QString& text) {
-    QString pattern;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-            pattern += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            pattern += c;
-    }
-    return quoted(pattern);
 }
 
 void warn(TMachineSaveFault* fault, const QString& text, const QString& control = QString()) {

@@ -7,6 +7,7 @@
 #include "core/TStringMap.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
+#include "machines/MachineSql.h"
 
 namespace machines {
 
@@ -15,13 +16,6 @@ using core::TStringMap;
 namespace {
 
 const QString kNotDeleted = QStringLiteral("Maszyna nie została poprawnie usunięta");
-
-// The id as the decimal text written into SQL, or empty when it is no integer.
-QString sqlId(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? QString::number(value) : QString();
-}
 
 // One step of the machine delete cascade: a statement, or one of the two helpers, with the
 // text shown when it fails.

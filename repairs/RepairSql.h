@@ -19,17 +19,9 @@ inline QString quoted(const QString& text) {
     return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
 }
 
-// A LIKE pattern that matches the text itself: the wildcards % and _ and the class bracket
-// [ are written as one-character classes; quoted.
+// A LIKE literal that matches the text itself (letter case aside).
 inline QString likeLiteral(const QString& text) {
-    QString pattern;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-            pattern += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            pattern += c;
-    }
-    return quoted(pattern);
+    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
 }
 
 }  // namespace repairs

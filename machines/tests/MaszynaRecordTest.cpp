@@ -137,6 +137,8 @@ TEST_F(MaszynaRecordTest, ApostrophesRoundTripThroughInsertLoadAndUpdate) {
     r.Id = add(r);
 
     TMachineRecord loaded;
+    EXPECT_EQ(machines::LoadMachine(QStringLiteral("999"), loaded), 0);
+    EXPECT_EQ(loaded.Code, QString());
     ASSERT_EQ(machines::LoadMachine(r.Id, loaded), 1);
     EXPECT_EQ(loaded.Code, r.Code);
     EXPECT_EQ(loaded.Name, r.Name);

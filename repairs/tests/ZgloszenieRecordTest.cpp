@@ -116,7 +116,12 @@ TEST_F(ZgloszenieRecordTest, APartIsRecommendedOnceAndOutlivesTheRequest) {
     const QString otherRequest = QString::number(repairs::InsertBlankRequest(machine));
     EXPECT_GT(repairs::LinkPartToRequest(QStringLiteral("5"), request), 0);
     EXPECT_EQ(repairs::LinkPartToRequest(QStringLiteral("5"), request), 0);
-    EXPECT_GT(repairs::LinkPartToRequest(QStringLiteral("5"), otherRequest), 0);
+    const int otherLink = repairs::LinkPartToRequest(QStringLiteral("5"), otherRequest);
+    EXPECT_GT(otherLink, 0);
+    answers = {2};
+    EXPECT_EQ(repairs::UnlinkPartFromRequest(QString::number(otherLink)), 0);
+    EXPECT_EQ(repairs::UnlinkPartFromRequest(QString::number(otherLink)), 1);
+    EXPECT_EQ(count(QStringLiteral("cze2zgl")), 1);
 
     exec("insert into zadania (id_fk_zad, id_tpz_zad) values (" + request + ", 7)");
     exec("insert into zadania (id_fk_zad, id_tpz_zad) values (" + request + ", 2)");
