@@ -501,12 +501,21 @@ int LoadMachine(const QString& id, TMachineRecord& record) {
     r.Extra1 = value("DOD_MAS1");
     r.Extra2 = value("DOD_MAS2");
     r.BarCode = value("KOD_KRESKOWY_MAS");
+    r.FeatureNames = DefaultFeatureNames();
     TStringMap group;
     const QString gru = sqlId(value("ID_GRU_MAS"));
     if (!gru.isEmpty() &&
-        core::SelectToMap(
-            &group, QStringLiteral(" SELECT nazwa_gru FROM grupa WHERE id_gru = ") + gru) == 1) {
+        core::SelectToMap(&group, QStringLiteral(" SELECT nazwa_gru, cecha1_gru, cecha2_gru, "
+                                                 "cecha3_gru, cecha4_gru, cecha5_gru, cecha6_gru, "
+                                                 "cecha7_gru, cecha8_gru, cecha9_gru, cecha10_gru "
+                                                 "FROM grupa WHERE id_gru = ") +
+                                      gru) == 1) {
         r.GroupName = core::PeekMapValue(&group, QStringLiteral("NAZWA_GRU"));
+        for (int i = 1; i <= 10; ++i) {
+            const QString name = core::PeekMapValue(&group, QStringLiteral("CECHA%1_GRU").arg(i));
+            if (!name.isEmpty())
+                r.FeatureNames[i - 1] = name;
+        }
     }
     TStringMap last;
     core::SelectToMap(&last, QStringLiteral(" select max( data_wyk_prz ) as DATAO from "

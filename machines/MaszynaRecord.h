@@ -54,7 +54,9 @@ struct TMachineRecord {
     std::optional<QDate> LastInspectionDate = QDate::currentDate();
     std::optional<QDate> LastMeasurementDate;
     QString MeasurementProtocol;
-    // Read by LoadMachine: the change stamp.
+    // Read by LoadMachine: the group's feature names ("Cecha I".. for an unnamed one or no
+    // group) and the change stamp.
+    QStringList FeatureNames;
     QString ChangedOn;
     QString ChangedBy;
 };

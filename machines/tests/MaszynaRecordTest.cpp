@@ -152,6 +152,7 @@ TEST_F(MaszynaRecordTest, ApostrophesRoundTripThroughInsertLoadAndUpdate) {
     EXPECT_EQ(loaded.LastMeasurementDate, QDate(2024, 3, 5));
     EXPECT_EQ(loaded.TypeName, QStringLiteral("(brak)"));
     EXPECT_EQ(loaded.GroupName, QStringLiteral("(brak)"));
+    EXPECT_EQ(loaded.FeatureNames, machines::DefaultFeatureNames());
     EXPECT_EQ(one("select uwagi_pom from pomiary"), QStringLiteral("Pomiar dodany automatycznie."));
 
     loaded.Description += QStringLiteral(" i 'więcej'");
@@ -176,6 +177,15 @@ TEST_F(MaszynaRecordTest, DictionaryNamesAreFoundExactlyOrRefused) {
     EXPECT_EQ(one("select nazwa_tma from typmaszyny where id_tma = " +
                   field(QStringLiteral("id_tma_mas"), id)),
               QStringLiteral("TOKARKA"));
+
+    // A group's named features replace the defaults.
+    exec(QStringLiteral("insert into grupa (nazwa_gru, cecha2_gru) values ('PRASY', 'Nacisk')"));
+    TMachineRecord press = bare(QStringLiteral("P-1"));
+    press.GroupName = QStringLiteral("prasy");
+    TMachineRecord loaded;
+    ASSERT_EQ(machines::LoadMachine(add(press), loaded), 1);
+    EXPECT_EQ(loaded.GroupName, QStringLiteral("PRASY"));
+    EXPECT_EQ(loaded.FeatureNames.mid(0, 3), QStringList({"Cecha I", "Nacisk", "Cecha III"}));
 
     r.Code = QStringLiteral("M-2");
     r.TypeName = QStringLiteral("TOKARKA%");
