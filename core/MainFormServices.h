@@ -85,7 +85,4 @@ QString ReportTimeStamp(const QDateTime& time);
 // firstLine first. Throws std::runtime_error when the file cannot be written.
 void AppendLineLocked(const QString& path, const QString& firstLine, const QString& line);
 
-// The publisher's support address of the remarks e-mail.
-inline const QString SupportMailAddress = QStringLiteral("pomoc@zelmaro.pl");
-
 }  // namespace core
