@@ -23,6 +23,7 @@
 #include "maintenance/ufrAktualizator.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/ui/Application.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void showException(const std::exception& e) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    platform::ui::TApplication app(argc, argv);
     QApplication::setApplicationName(core::ProductName);
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
     // The edit boxes read and normalise numbers with the system decimal separator.
@@ -64,11 +65,17 @@ int main(int argc, char** argv) {
         alertForm = std::make_unique<core::TAlertForm>();
         core::AlertForm = alertForm.get();
         core::InstallMessageHooks();
+        // An exception that escapes an event handler is shown and the program goes on.
+        core::InstallExceptionDisplay();
 
         // A missing database or a failed connection asks the application to end; the main
         // window is still shown once and its start-up stops at the version check.
         bool terminating = false;
-        core::setTerminateHook([&terminating] { terminating = true; });
+        // Later (the database file replaced under the program) it ends the event loops.
+        core::setTerminateHook([&terminating] {
+            terminating = true;
+            QCoreApplication::exit(0);
+        });
         dataModule = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dataModule.get();
         dataModule->DataModuleCreate();

@@ -13,9 +13,9 @@
 #include "core/PasswordHash.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
 #include "framework/controls/XEdit.h"
 #include "platform/db/DbError.h"
-#include "platform/files/IniFile.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -23,12 +23,6 @@
 #include "platform/ui/ModalSeam.h"
 
 namespace core {
-
-QString ServiceAccountLogin() {
-    const platform::files::TIniFile ini(ProgramPath(SettingsFile));
-    return ini.ReadString(QStringLiteral("Serwis"), QStringLiteral("login"),
-                          QStringLiteral("_Q_R_S_T_"));
-}
 
 TAdminLoginForm::TAdminLoginForm(QWidget* parent) : QDialog(parent) {
     using platform::ui::winColor;
@@ -59,9 +53,8 @@ TAdminLoginForm::TAdminLoginForm(QWidget* parent) : QDialog(parent) {
     Label4->setObjectName(QStringLiteral("Label4"));
     editHASLO = new TXEdit(body);
     editHASLO->setObjectName(QStringLiteral("editHASLO"));
-    editHASLO->setEchoMode(QLineEdit::Password);
+    SetPasswordBox(editHASLO);
     editHASLO->setMinimumWidth(170);
-    editHASLO->SetForbiddenChars(QStringLiteral("#'*[^"));
     Label4->setBuddy(editHASLO);
     grid->addWidget(Label4, 1, 0, Qt::AlignRight);
     grid->addWidget(editHASLO, 1, 1);
@@ -73,6 +66,9 @@ TAdminLoginForm::TAdminLoginForm(QWidget* parent) : QDialog(parent) {
     sbAnuluj = buttons->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
                                   style()->standardIcon(QStyle::SP_DialogCancelButton));
     layout->addWidget(buttons);
+    // The window is as narrow as its content asks (a fixed size): the header across it
+    // keeps room for the whole title in the window's title bar.
+    lblHeader->setMinimumWidth(platform::ui::titleBarWidth(this));
 
     connect(sbOK, &QAbstractButton::clicked, this, &TAdminLoginForm::sbOKClick);
     connect(sbAnuluj, &QAbstractButton::clicked, this, &TAdminLoginForm::sbAnulujClick);
@@ -98,7 +94,7 @@ bool TAdminLoginForm::passwordMatches(const QString& password) {
                             "WHERE ( login_uzy = '") +
              EscapeQuotes(userLogin) + QStringLiteral("' AND id_prz_uzy = 3 ) OR ( login_uzy = '") +
              EscapeQuotes(AdministratorLogin) + QStringLiteral("' ) OR ( login_uzy = '") +
-             EscapeQuotes(ServiceAccountLogin()) + QStringLiteral("' ) "));
+             EscapeQuotes(ServiceAccountLogin) + QStringLiteral("' ) "));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         if (VerifyPassword(q.fieldByName(QStringLiteral("haslo_uzy")).asString(), password))

@@ -45,8 +45,4 @@ private:
     bool passwordMatches(const QString& password);
 };
 
-// The login of the hidden service account: key "login" of the section "Serwis" of
-// "data/zelm.ini", "_Q_R_S_T_" when absent.
-QString ServiceAccountLogin();
-
 }  // namespace core

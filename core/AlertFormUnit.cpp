@@ -12,10 +12,13 @@
 
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WrapLabel.h"
 
 namespace core {
 
@@ -78,11 +81,11 @@ TAlertForm::TAlertForm(QWidget* parent) : QDialog(parent) {
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox1->setFocusPolicy(Qt::NoFocus);
     platform::ui::setBackground(ScrollBox1->viewport(), winColor(14336173));
-    lblTekst = new QLabel;
+    // The details (a statement, a path) may hold words longer than a line: they are broken
+    // inside, so that nothing is cut off at either side.
+    lblTekst = new platform::ui::TWrapLabel;
     lblTekst->setObjectName(QStringLiteral("lblTekst"));
-    lblTekst->setTextFormat(Qt::PlainText);
     lblTekst->setAlignment(Qt::AlignCenter);
-    lblTekst->setWordWrap(true);
     lblTekst->setMargin(4);
     QFont bold = lblTekst->font();
     bold.setBold(true);
@@ -244,6 +247,13 @@ void InstallMessageHooks() {
         box.setObjectName(QStringLiteral("ErrorBox"));
         box.setTextFormat(Qt::PlainText);
         platform::ui::ShowModal(&box);
+    });
+}
+
+void InstallExceptionDisplay() {
+    platform::ui::TApplication::setExceptionHandler([](const std::exception& e) {
+        const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
+        ShowErrorBox(ProductName, db != nullptr ? db->message() : QString::fromUtf8(e.what()));
     });
 }
 

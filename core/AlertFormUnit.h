@@ -76,4 +76,9 @@ extern TAlertForm* AlertForm;
 // with the given caption and an error symbol.
 void InstallMessageHooks();
 
+// The program's last-resort display: an exception that escapes an event handler is shown
+// in the error box (ShowErrorBox under the program's caption) and the program goes on.
+// Needs the application object to be a platform::ui::TApplication.
+void InstallExceptionDisplay();
+
 }  // namespace core

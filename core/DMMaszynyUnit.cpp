@@ -75,6 +75,12 @@ void TDMMaszyny::DataModuleCreate() {
         RequestTerminate();
         return;
     }
+    // A database file replaced while the program runs (a backup restored on another
+    // workstation) takes no more writes: the program says so and ends.
+    ADOConnection.setReplacedHandler([](const QString&) {
+        ShowAlert(2, DatabaseReplacedMessage);
+        RequestTerminate();
+    });
     try {
         ADOConnection.open(path);
     } catch (const DbError& e) {

@@ -14,6 +14,12 @@ namespace core {
 // connection does not need it.
 QString DatabasePassword();
 
+// What the program says when it finds its database file replaced under it.
+inline const QString DatabaseReplacedMessage = QStringLiteral(
+    "Plik bazy danych został zastąpiony innym (przywrócono kopię zapasową albo plik usunięto). "
+    "Zmiany nie zostaną zapisane w tym pliku, a program zostanie zamknięty. Uruchom program "
+    "ponownie.");
+
 // The data module: the one connection to "db/maszyny.mdb", the four dynamic queries on
 // which SQL built as text runs, the shared datasets of the older modules and the Access
 // utilities on the connection. One instance, reachable through DMMaszyny. Its methods

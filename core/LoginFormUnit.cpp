@@ -8,6 +8,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/uConst.h"
+#include "core/uLogAppCtl.h"
 #include "framework/controls/XEdit.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/ButtonBar.h"
@@ -26,7 +27,7 @@ QString debugSetting(const QString& key) {
     return ini.ReadString(QStringLiteral("Debug"), key, QStringLiteral("tevra"));
 }
 
-// The edit boxes refuse the characters that the program keeps out of its texts.
+// The login box refuses the characters that the program keeps out of its texts.
 void filterKeys(TXEdit* edit) {
     edit->SetForbiddenChars(QStringLiteral("#'*[^"));
 }
@@ -79,8 +80,7 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
     Label4->setObjectName(QStringLiteral("Label4"));
     editHASLO = new TXEdit(body);
     editHASLO->setObjectName(QStringLiteral("editHASLO"));
-    editHASLO->setEchoMode(QLineEdit::Password);
-    filterKeys(editHASLO);
+    SetPasswordBox(editHASLO);
     grid->addWidget(Label4, 2, 0, Qt::AlignRight);
     grid->addWidget(editHASLO, 2, 1);
     layout->addWidget(body);

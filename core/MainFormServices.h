@@ -81,7 +81,4 @@ TPrintServices& PrintServices();
 // "yyyy_MM_dd_hh_mm_ss" of the time: the stamp of saved reports and machine documents.
 QString ReportTimeStamp(const QDateTime& time);
 
-// The publisher's support address of the remarks e-mail.
-inline const QString SupportMailAddress = QStringLiteral("pomoc@zelmaro.pl");
-
 }  // namespace core

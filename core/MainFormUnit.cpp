@@ -461,7 +461,9 @@ void TMainForm::buildSidePanel() {
     for (const SideButton& b : kSideButtons) {
         const QIcon icon =
             b.icon == QStyle::SP_CustomBase ? envelopeIcon() : style()->standardIcon(b.icon);
-        const int index = bpMenu->addButton(QString::fromUtf8(b.caption), icon);
+        // The exit button never stays pressed; the others show the open module.
+        const int index =
+            bpMenu->addButton(QString::fromUtf8(b.caption), icon, b.number == 800 ? 0 : 1);
         bpMenu->button(index)->setObjectName(QStringLiteral("bpMenuButton%1").arg(index));
     }
     // As wide as the widest caption needs (at least the original 112 pixels), with room
@@ -670,17 +672,27 @@ QString TMainForm::RightsLetterOfButton(int index) {
 void TMainForm::bpMenuButtonClick(int index) {
     const int n = ModuleNumberOfButton(index);
     // The panel is disabled while the module loads, so a second click cannot start a
-    // second load meanwhile.
-    bpMenu->setUpdatesEnabled(false);
+    // second load meanwhile. It keeps painting: a message or the administrator password
+    // dialog may stand over it during the load.
     bpMenu->setEnabled(false);
     WczytajModul(n);
     bpMenu->setEnabled(true);
-    bpMenu->setUpdatesEnabled(true);
 }
 
 void TMainForm::moduleMenuClick(int index) {
+    // The loader marks the button of the module that opened as pressed.
     bpMenuButtonClick(index);
-    bpMenu->setPressed(index);
+}
+
+void TMainForm::showOpenModule() {
+    laWersja->setVisible(CurrentModule == nullptr);
+    for (int i = 0; i < kExitButton; ++i) {
+        if (CurrentModule != nullptr && kSideButtons[i].number == CurrentModuleNo) {
+            bpMenu->setPressed(i);
+            return;
+        }
+    }
+    bpMenu->clearPressed();
 }
 
 void TMainForm::miMaszynyClick() {
@@ -766,13 +778,19 @@ void TMainForm::placeModule(QWidget* frame) {
 void TMainForm::WczytajModul(int n) {
     if (n == 0)
         return;
-    laWersja->hide();
+    // However the load ends, the version label and the pressed side button follow the
+    // module left open: a refused or failed load leaves the empty panel with its version.
+    struct AfterLoad {
+        TMainForm* form;
+        ~AfterLoad() { form->showOpenModule(); }
+    } afterLoad{this};
     if (n == 800) {
         close();
         return;
     }
     if (n == 900) {
-        ShellOpen(ProgramFolder() + QStringLiteral("data/help.hlp"));
+        ShowAlert(0, QStringLiteral("Pomoc programu (plik pomocy systemu Windows) nie jest "
+                                    "częścią tego systemu."));
         return;
     }
     try {
@@ -946,7 +964,8 @@ void TMainForm::Konfiguracjaprogramu1Click() {
 }
 
 void TMainForm::Prezentacja1Click() {
-    ShellOpen(ProgramFolder() + QStringLiteral("prezentacja/prezentacja2.exe"));
+    ShowAlert(0, QStringLiteral("Prezentacja programu (program dla systemu Windows) nie jest "
+                                "częścią tego systemu."));
 }
 
 void TMainForm::OProgramie2Click() {

@@ -333,6 +333,9 @@ private:
     void updateServiceItems();
     void runMenuService(const MenuService& service, TStringMap& params);
     void deleteCurrentModule();
+    // The version label shows while no module is open; the side button of the open module
+    // shows pressed, none when no module is open.
+    void showOpenModule();
     void placeModule(QWidget* frame);
     // A value read as a boolean: "True"/"False" or a number, non-zero being true.
     static bool readBoolean(const QString& text);

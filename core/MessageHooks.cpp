@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include "core/PasswordHash.h"
+
 namespace core {
 
 namespace {
@@ -24,7 +26,9 @@ void setTerminateHook(std::function<void()> hook) {
     g_terminate = std::move(hook);
 }
 
-void ShowSimpleMessage(const QString& text) {
+// Every message passes here: a failed statement quoted in it never shows a password hash.
+void ShowSimpleMessage(const QString& shown) {
+    const QString text = HidePasswordHashes(shown);
     if (g_simple) {
         g_simple(text);
     } else {
@@ -32,14 +36,17 @@ void ShowSimpleMessage(const QString& text) {
     }
 }
 
-int ShowAlert(int kind, const QString& text, const QString& details) {
+int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
+    const QString text = HidePasswordHashes(shownText);
+    const QString details = HidePasswordHashes(shownDetails);
     if (g_alert)
         return g_alert(kind, text, details);
     qWarning().noquote() << text << details;
     return 2;
 }
 
-void ShowErrorBox(const QString& caption, const QString& text) {
+void ShowErrorBox(const QString& caption, const QString& shown) {
+    const QString text = HidePasswordHashes(shown);
     if (g_errorBox) {
         g_errorBox(caption, text);
     } else {

@@ -6,6 +6,7 @@
 // The data part of the core tells the user things through these hooks, so that it never
 // reaches for a screen itself: the main program installs the message boxes, tests
 // install recorders. Without a hook, messages go to the log and questions answer "No".
+// No password hash reaches a hook or the log: each is replaced by "********".
 namespace core {
 
 // The class library's simple message box (one OK button).

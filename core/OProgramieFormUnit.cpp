@@ -26,7 +26,6 @@ using platform::ui::winColor;
 const QString kPublisherName = QStringLiteral("Wydawnictwo Pellam Sp. z o.o.");
 const QString kPublisherStreet = QStringLiteral("ul. Techniczna 12");
 const QString kPublisherTown = QStringLiteral("61-001 Poznań");
-const QString kPublisherSupport = QStringLiteral("pomoc@pellam.pl");
 const QString kMakerName = QStringLiteral("Quorv Software");
 
 // A round logo with the initial of a firm.
@@ -157,7 +156,7 @@ TOProgramieForm::TOProgramieForm(QWidget* parent) : QDialog(parent) {
     Label6 = linkLabel(MainForm != nullptr ? MainForm->GetPublisherSite() : QString(), columns,
                        QStringLiteral("Label6"));
     grid->addWidget(Label6, 4, 1);
-    Label7 = linkLabel(kPublisherSupport, columns, QStringLiteral("Label7"));
+    Label7 = linkLabel(SupportMailAddress, columns, QStringLiteral("Label7"));
     grid->addWidget(Label7, 5, 1);
 
     // Maker: logo, name, web address.
@@ -202,7 +201,7 @@ void TOProgramieForm::Label6Click() {
 }
 
 void TOProgramieForm::Label7Click() {
-    ShellOpen(QStringLiteral("mailto:") + kPublisherSupport);
+    ShellOpen(QStringLiteral("mailto:") + SupportMailAddress);
 }
 
 void TOProgramieForm::Label11Click() {

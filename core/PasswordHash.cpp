@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <QRegularExpression>
 #include <stdexcept>
 
 namespace core {
@@ -36,6 +37,14 @@ bool VerifyPassword(const QString& storedHash, const QString& password) {
     const QByteArray utf8 = password.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
                                     static_cast<unsigned long long>(utf8.size())) == 0;
+}
+
+QString HidePasswordHashes(const QString& text) {
+    // libsodium's text form: "$argon2id$v=19$m=...,t=...,p=...$salt$hash".
+    static const QRegularExpression hash(QStringLiteral("\\$argon2(?:id|i|d)\\$[^\\s'\"]*"));
+    if (!text.contains(QLatin1Char('$')))
+        return text;
+    return QString(text).replace(hash, QStringLiteral("********"));
 }
 
 }  // namespace core

@@ -12,4 +12,8 @@ QString HashPassword(const QString& password);
 // matches nothing, so an account without a hash cannot be entered.
 bool VerifyPassword(const QString& storedHash, const QString& password);
 
+// The text with every password hash in it (a failed statement that writes or reads one)
+// replaced by "********", so that no hash is shown or logged.
+QString HidePasswordHashes(const QString& text);
+
 }  // namespace core

@@ -13,6 +13,11 @@ inline const QString DocumentNumberBusyMessage = QStringLiteral(
 inline const QString ProgramVersion = QStringLiteral("1.22.0");
 inline const QString DatabaseVersion = QStringLiteral("28");
 inline const QString ProductName = QStringLiteral("Zelmaro");
+// The hidden service account: a fixed login, never a setting, since users can write the
+// settings file. Its password opens user administration only while its row exists.
+inline const QString ServiceAccountLogin = QStringLiteral("_Q_R_S_T_");
+// The publisher's support address: the remarks e-mail and the about box.
+inline const QString SupportMailAddress = QStringLiteral("pomoc@pellam.pl");
 
 inline const QString KindMachines = QStringLiteral("MASZYNY");
 inline const QString KindEmployees = QStringLiteral("PRACOWNICY");

@@ -380,7 +380,10 @@ int IsUniqueValue(const QString& field, const QString& value, const QString& tab
             QStringLiteral(" AND ") + keyColumn + QStringLiteral(" <> ") + key + QLatin1Char(' ');
     }
     TStringMap row;
-    return SelectToMap(&row, sql) > 0 ? 0 : 1;
+    const int found = SelectToMap(&row, sql);
+    if (found < 0)
+        return -1;
+    return found > 0 ? 0 : 1;
 }
 
 int IsMinId(const QString& table, const QString& keyColumn, const QString& id) {

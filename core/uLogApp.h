@@ -93,7 +93,8 @@ int RollbackWithError(const QString& text);
 
 // 1 when no row of table holds value in field (compared trimmed and upper-cased), not
 // counting the row whose keyColumn is id (none for id "0"); 0 when taken; -2 when id is
-// not a number. A failed query counts as unique.
+// not a number; -1 when the query failed (reported with the database's reason), which
+// callers take as "not known to be unique".
 int IsUniqueValue(const QString& field, const QString& value, const QString& table,
                   const QString& keyColumn, const QString& id);
 // 1 when id is the table's lowest key (compared as text), 0 when not, -1 for an empty

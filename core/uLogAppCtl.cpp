@@ -16,6 +16,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "framework/controls/XComboBox.h"
+#include "framework/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
@@ -276,6 +277,14 @@ QString DatePickerSqlValue(const platform::ui::TCheckDatePicker* picker) {
 
 QString DatePickerSqlValue(const QDateTimeEdit* picker) {
     return dateLiteral(DatePickerValue(picker));
+}
+
+void SetPasswordBox(TXEdit* edit) {
+    if (!edit)
+        return;
+    edit->setEchoMode(QLineEdit::Password);
+    edit->SetForbiddenChars(QString());
+    edit->SetAllowQuotes(true);
 }
 
 QChar FilterKey(QChar key) {

@@ -12,6 +12,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QWidget;
+class TXEdit;
 
 namespace platform::ui {
 class TCheckDatePicker;
@@ -106,6 +107,10 @@ QString DatePickerSqlValue(const QDateTimeEdit* picker);
 // The shared key filter of the edit boxes: # ' * [ ^ become the null character (the key
 // is dropped); every other character passes.
 QChar FilterKey(QChar key);
+
+// Makes the edit box a password box: masked, and taking every character (an apostrophe
+// too), since a password is only ever hashed and never goes into SQL.
+void SetPasswordBox(TXEdit* edit);
 
 // Writes "0" into an edit box or editable combo box whose text is blank.
 void ZeroIfEmpty(QWidget* control);

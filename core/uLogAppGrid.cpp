@@ -364,9 +364,14 @@ int FillDetailsLabels(QStringList& labels, TXDBGrid* grid) {
     labels.clear();
     if (!grid)
         return 1;
-    for (const QString& field : grid->GridModel()->result().names) {
+    const platform::db::ResultSet& result = grid->GridModel()->result();
+    for (int f = 0; f < result.names.size(); ++f) {
+        const QString& field = result.names[f];
+        // A memo is never shown in the panel, even where a column shows it.
+        const bool memo =
+            f < result.declaredTypes.size() && platform::db::isMemoType(result.declaredTypes[f]);
         QStringList titles;
-        for (int i = 0; i < grid->ColumnCount(); ++i) {
+        for (int i = 0; i < grid->ColumnCount() && !memo; ++i) {
             if (grid->ColumnFieldName(i) == field)
                 titles << grid->ColumnTitle(i);
         }

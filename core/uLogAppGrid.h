@@ -83,7 +83,7 @@ int SetExtraFieldTitles(TXDBGrid* grid);
 double SumGridColumn(TXDBGrid* grid, const QString& fieldName);
 // The label list of a detail panel: for every field of the grid's rows, in field order,
 // the titles of the columns bound to it (names compared exactly), or "##" and the field
-// name for a field no column shows. Answers 1.
+// name for a memo or a field no column shows. Answers 1.
 int FillDetailsLabels(QStringList& labels, TXDBGrid* grid);
 // Removes the first item of a search combo box whose field name (item data) equals the
 // given one, letter case ignored.

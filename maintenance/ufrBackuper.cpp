@@ -21,6 +21,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
+#include "core/uLogApp.h"
 #include "framework/controls/XEdit.h"
 #include "maintenance/ufrCopying.h"
 #include "platform/db/DbError.h"
@@ -392,6 +393,18 @@ void TfrBackuper::RestoreBackup() {
         flPlikiDanych->currentItem() == nullptr) {
         return;
     }
+    // The copies of the program open on the database would go on with the file that the
+    // restore replaces: they must be closed first.
+    QStringList others;
+    if (!OtherLoggedInUsers(others))
+        return;
+    if (!others.isEmpty()) {
+        core::ShowAlert(1, QStringLiteral("Nie można przywrócić bazy danych, dopóki pracują na "
+                                          "niej inni użytkownicy: ") +
+                               others.join(QStringLiteral(", ")) +
+                               QStringLiteral(".\nPoproś ich o zamknięcie programu."));
+        return;
+    }
     QMessageBox question(QMessageBox::Question, QStringLiteral("Przywracanie bazy danych"),
                          QStringLiteral("Czy na pewno chcesz przywrócić wybraną bazę danych?"),
                          QMessageBox::Yes | QMessageBox::No, this);
@@ -420,6 +433,18 @@ void TfrBackuper::RestoreBackup() {
     } else {
         core::RequestTerminate();
     }
+}
+
+bool TfrBackuper::OtherLoggedInUsers(QStringList& logins) {
+    logins.clear();
+    const QString me = core::MainForm != nullptr ? core::MainForm->UserId.trimmed() : QString();
+    bool ok = false;
+    const int myId = me.toInt(&ok);
+    return core::SelectToVector(
+               logins, QStringLiteral(" select login_uzy from uzytkownicy where zalogowany = true "
+                                      "and id_uzy <> ") +
+                           QString::number(ok ? myId : 0) +
+                           QStringLiteral(" order by login_uzy ")) == 0;
 }
 
 void TfrBackuper::DeleteBackup() {

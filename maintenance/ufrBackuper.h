@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class QLabel;
@@ -48,7 +49,12 @@ public:
     // How long packing a database waits while another connection writes it (10 s).
     void setLockTimeout(int milliseconds) { m_lockTimeoutMs = milliseconds; }
 
-    // The window's actions.
+    // The logins of the users marked as logged in (ZALOGOWANY) other than the one of this
+    // program; false when they cannot be read (reported).
+    static bool OtherLoggedInUsers(QStringList& logins);
+
+    // The window's actions. A restore is refused while other users are logged in, since
+    // their copies of the program hold the file that it replaces.
     void MakeBackup();
     void RestoreBackup();
     void DeleteBackup();

@@ -72,9 +72,26 @@ int TfmUztLst::DeleteItem(int id) {
         return 0;
     if (isTrue(core::PeekMapValue(&row, QStringLiteral("SYSTEMOWY"))))
         return 0;
-    if (isTrue(core::PeekMapValue(&row, QStringLiteral("ADMIN"))) &&
-        core::ShowAlert(3,
-                        QStringLiteral("Uwaga! Po usunięciu ostatniego administratora z bazy nie "
+    // Deleting oneself or the last administrator would leave nobody who can manage users.
+    if (core::MainForm && core::MainForm->UserId.trimmed() == key) {
+        core::ShowAlert(1, QStringLiteral("Nie można usunąć zalogowanego użytkownika!"));
+        return 0;
+    }
+    const bool admin = isTrue(core::PeekMapValue(&row, QStringLiteral("ADMIN")));
+    if (admin) {
+        core::TStringMap others;
+        if (core::SelectToMap(&others, QStringLiteral(" select count(*) as ILE from uzytkownicy "
+                                                      "where admin = true and id_uzy <> ") +
+                                           key + QStringLiteral(" ")) != 1)
+            return 0;
+        if (core::PeekMapValue(&others, QStringLiteral("ILE")).toInt() < 1) {
+            core::ShowAlert(1, QStringLiteral("Nie można usunąć ostatniego administratora! "
+                                              "Nikt nie mógłby wtedy zarządzać użytkownikami."));
+            return 0;
+        }
+    }
+    if (admin && core::ShowAlert(
+                     3, QStringLiteral("Uwaga! Po usunięciu ostatniego administratora z bazy nie "
                                        "będzie możliwe zarządzanie użytkownikami! Czy "
                                        "kontunuować?")) != 1)
         return 0;

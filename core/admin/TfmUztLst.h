@@ -13,7 +13,8 @@ public:
     int AddItem() override;
     // Editing the logged-in user applies the new rights to the main window at once.
     int EditItem(int id) override;
-    // System accounts are never deleted; deleting an administrator asks first.
+    // System accounts are never deleted; neither are the logged-in user and the last
+    // administrator (with a warning); deleting another administrator asks first.
     int DeleteItem(int id) override;
 
 protected:

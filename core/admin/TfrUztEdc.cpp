@@ -14,6 +14,7 @@
 #include "core/ModuleServices.h"
 #include "core/PasswordHash.h"
 #include "core/uConst.h"
+#include "core/uLogAppCtl.h"
 #include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "platform/ui/FlatButton.h"
@@ -101,7 +102,7 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
     editHaslo = new TXEdit(paClient);
     editHaslo->setObjectName(QStringLiteral("editHaslo"));
     editHaslo->setFont(bold);
-    editHaslo->setEchoMode(QLineEdit::Password);
+    core::SetPasswordBox(editHaslo);
     edPra = new QLineEdit(paClient);
     edPra->setObjectName(QStringLiteral("edPra"));
     edPra->setReadOnly(true);
@@ -199,9 +200,12 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
     side->addStretch(1);
     root->addLayout(side);
 
-    // Handlers: ckAdmin and ckTylko also on programmatic changes (filling the editor).
-    connect(ckAdmin, &QCheckBox::toggled, this, [this] { ckAdminClick(); });
-    connect(ckTylko, &QCheckBox::toggled, this, [this] { ckAdminClick(); });
+    // A click on ckAdmin or ckTylko runs the whole handler; filling the editor only sets
+    // which boxes may be changed, so the stored "8" survives opening the user.
+    for (QCheckBox* box : {ckAdmin, ckTylko}) {
+        connect(box, &QCheckBox::toggled, this, &TfrUztEdc::enableAdminBoxes);
+        connect(box, &QCheckBox::clicked, this, [this] { ckAdminClick(); });
+    }
     for (QCheckBox* box : rightsBoxes()) {
         const QString name = box->objectName();
         const bool readBox =
@@ -261,9 +265,13 @@ bool TfrUztEdc::Validate() {
         FocusControl(editLogin);
         return false;
     }
-    if (core::IsUniqueValue(QStringLiteral("LOGIN_UZY"), login, QStringLiteral("UZYTKOWNICY"),
-                            QStringLiteral("ID_UZY"), IsNew ? QStringLiteral("0") : Id) == 0) {
-        core::ShowAlert(1, QStringLiteral("Użytkownik o takim loginie już istnieje!"));
+    const int unique =
+        core::IsUniqueValue(QStringLiteral("LOGIN_UZY"), login, QStringLiteral("UZYTKOWNICY"),
+                            QStringLiteral("ID_UZY"), IsNew ? QStringLiteral("0") : Id);
+    if (unique != 1) {
+        // A check that could not run has shown the database's reason: nothing is saved.
+        if (unique == 0)
+            core::ShowAlert(1, QStringLiteral("Użytkownik o takim loginie już istnieje!"));
         FocusControl(editLogin);
         return false;
     }
@@ -370,7 +378,11 @@ void TfrUztEdc::ckAdminClick() {
     }
     if (QCheckBox* ck8o = FindRightsBox(QStringLiteral("8")))
         ck8o->setChecked(false);
-    if (ckAx)
+    enableAdminBoxes();
+}
+
+void TfrUztEdc::enableAdminBoxes() {
+    if (QCheckBox* ckAx = FindRightsBox(QStringLiteral("A"), true))
         ckAx->setEnabled(!ckAdmin->isChecked());
     EnableAllRightsBoxes(!ckAdmin->isChecked());
 }

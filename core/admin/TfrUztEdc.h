@@ -36,7 +36,8 @@ public:
     void SetAllRightsBoxes(bool flag);
     void EnableAllRightsBoxes(bool flag);
 
-    // Handlers.
+    // Handlers. ckAdminClick runs on a click of ckAdmin or ckTylko: an administrator ticked
+    // on screen gets every right, and the reporter-only right "8" is dropped.
     void ckAdminClick();
     void ckMClick(QCheckBox* sender);
     void ckMoClick(QCheckBox* sender);
@@ -56,6 +57,8 @@ public:
     QGroupBox* GroupBox1;
 
 private:
+    // The rights boxes and ckAx can be changed only while ckAdmin is unticked.
+    void enableAdminBoxes();
     QCheckBox* addBox(QWidget* parent, const QString& name, const QString& caption);
     // Every rights box, in the order of the form.
     QList<QCheckBox*> rightsBoxes() const;

@@ -228,6 +228,36 @@ TEST(AlertForm, DetailsUnfoldOnceUnderTheTextAndDoNotOutliveTheBox) {
     EXPECT_EQ(after.text, QStringLiteral("Drugi błąd"));
 }
 
+TEST(AlertForm, LongWordsOfTheDetailsAreBrokenInsideTheTextArea) {
+    ScriptedDialogs dialogs;
+    TAlertForm form;
+    const QString details =
+        QStringLiteral(
+            "/home/uzytkownik/programy/zelmaro/db/kopie/"
+            "bardzo_dluga_nazwa_pliku_bazy_danych_bez_odstepow.mdb\n") +
+        QStringLiteral("update UZYTKOWNICY set LOGIN_UZY = 'jan' where ID_UZY = 5\n").repeated(4);
+    int labelWidth = 0;
+    int viewportWidth = 0;
+    int neededHeight = 0;
+    int labelHeight = 0;
+    dialogs.next([&](QDialog* dialog) {
+        buttonOf(dialog, "sbWiecej")->click();
+        QApplication::processEvents();
+        auto* area = dialog->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
+        auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblTekst"));
+        labelWidth = label->width();
+        viewportWidth = area->viewport()->width();
+        neededHeight = label->heightForWidth(label->width());
+        labelHeight = label->height();
+        buttonOf(dialog, "sbOK")->click();
+    });
+    form.ShowAlert(QStringLiteral("Nie można przywrócić bazy danych!"), 2, details);
+    // Nothing sticks out at either side; what does not fit below can be scrolled to.
+    EXPECT_GT(viewportWidth, 0);
+    EXPECT_LE(labelWidth, viewportWidth);
+    EXPECT_GE(labelHeight, neededHeight);
+}
+
 // Routes the core's hooks to the boxes for one test and takes them away afterwards.
 class MessageHooksTest : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
+#include "core/uConst.h"
 #include "core/uLogAppDomain.h"
 #include "framework/controls/XComboBox.h"
 #include "framework/controls/XDateTimePicker.h"

@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 
+#include "core/AlertFormUnit.h"
 #include "core/OProgramieFormUnit.h"
 #include "core/UpgradeHook.h"
 #include "core/tests/ShellTestFixture.h"
@@ -17,7 +19,9 @@
 #include "core/ufrCoNowego.h"
 #include "framework/controls/XEdit.h"
 #include "framework/controls/XStatusBar.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/GridBase.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/SideButtonPanel.h"
 
@@ -589,16 +593,104 @@ TEST_F(MainFormTest, UserManagementAsksTheAdministratorPassword) {
 
 TEST_F(MainFormTest, ExitButtonAndHelp) {
     startAsAdministrator();
+    // The Windows help file is not part of this system: the item says so and opens nothing.
     form->miPomocProgramu->trigger();
-    EXPECT_EQ(opened, QStringList{home.path() + QStringLiteral("data/help.hlp")});
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 0);
+    EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("nie jest częścią tego systemu")));
+    EXPECT_TRUE(form->laWersja->isVisibleTo(form.get()));
     EXPECT_EQ(form->miPomocProgramu->shortcut(), QKeySequence(Qt::Key_F1));
     answers = {2};
     form->bpMenu->button(21)->click();
     EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->bpMenu->isPressed(21));
     answers = {1};
     form->miWyjscie->trigger();
     EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(alerts.size(), 3u);
+}
+
+TEST_F(MainFormTest, AFailedLoadLeavesTheVersionAndNoPressedButton) {
+    startAsAdministrator();
+    registerFrame(110, QStringLiteral("naprawy"));
+    form->bpMenu->button(2)->click();
+    EXPECT_TRUE(form->bpMenu->isPressed(2));
+    EXPECT_FALSE(form->laWersja->isVisibleTo(form.get()));
+
+    // Employees are not registered: the error box, then the empty panel shows the version
+    // again and no side button stays pressed.
+    form->bpMenu->button(1)->click();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(form->CurrentModule, nullptr);
+    EXPECT_TRUE(form->laWersja->isVisibleTo(form.get()));
+    EXPECT_EQ(form->bpMenu->pressedButton(), -1);
+
+    // A second failure after the first box: the version is still there.
+    form->ModuleMenuItems[0]->trigger();
     EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_TRUE(form->laWersja->isVisibleTo(form.get()));
+    EXPECT_EQ(form->bpMenu->pressedButton(), -1);
+}
+
+TEST_F(MainFormTest, SidePanelKeepsPaintingWhileALoadMessageIsOpen) {
+    startAsAdministrator();
+    form->resize(800, 700);
+    const QImage blank = [this] {
+        QImage image(form->bpMenu->size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        return image;
+    }();
+    bool updating = false;
+    QImage shown;
+    core::setAlertHook([&](int, const QString&, const QString&) {
+        updating = form->bpMenu->updatesEnabled();
+        shown = form->bpMenu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        return 1;
+    });
+    form->bpMenu->button(1)->click();  // not registered: "Nie można wczytać modułu!"
+    EXPECT_TRUE(updating);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NE(shown, blank);
+    EXPECT_TRUE(form->bpMenu->isEnabled());
+}
+
+TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {
+    startAsAdministrator();
+    int clicks = 0;
+    QPointer<QPushButton> action;
+    willRegister(100);
+    core::RegisterModule(100, QStringLiteral("Maszyny"), [&](QWidget* panel) {
+        auto* frame = new QWidget(panel);
+        action = new QPushButton(QStringLiteral("Zapisz"), frame);
+        action->resize(80, 24);
+        QObject::connect(action.data(), &QPushButton::clicked, [&clicks] {
+            if (++clicks == 1)
+                throw platform::db::DbError(QStringLiteral("database is locked"));
+        });
+        return frame;
+    });
+    form->bpMenu->button(0)->click();
+    ASSERT_FALSE(action.isNull());
+    core::InstallExceptionDisplay();
+    const auto click = [&action] {
+        const QPointF at(10, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, action->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, action->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(action, &press);
+        QApplication::sendEvent(action, &release);
+    };
+    click();
+    platform::ui::TApplication::setExceptionHandler(nullptr);
+    EXPECT_EQ(errorBoxes, QStringList{core::ProductName + QStringLiteral("|database is locked")});
+    // The program goes on: the window, its module and the button still work.
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->CurrentModuleNo, 100);
+    click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(errorBoxes.size(), 1);
 }
 
 TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
@@ -734,11 +826,13 @@ TEST_F(MainFormTest, TodaysNotificationsAndRequests) {
 TEST_F(MainFormTest, HelpMenuOpensThePresentationTheSitesAndTheAboutBox) {
     startAsAdministrator();
     form->Prezentacja1->trigger();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].text.startsWith(QStringLiteral("Prezentacja programu")));
+    EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("nie jest częścią tego systemu")));
     form->WydawnictwoPellam1->trigger();
     form->ProducentOprogramowania1->trigger();
     EXPECT_EQ(opened,
-              (QStringList{home.path() + QStringLiteral("prezentacja/prezentacja2.exe"),
-                           QStringLiteral("www.pellam.pl"), QStringLiteral("www.quorv.pl")}));
+              (QStringList{QStringLiteral("www.pellam.pl"), QStringLiteral("www.quorv.pl")}));
     opened.clear();
 
     QString version;
@@ -754,9 +848,13 @@ TEST_F(MainFormTest, HelpMenuOpensThePresentationTheSitesAndTheAboutBox) {
     });
     form->OProgramie2->trigger();
     EXPECT_EQ(version, core::ProgramVersion);
-    EXPECT_EQ(opened,
-              (QStringList{form->GetPublisherSite(), QStringLiteral("mailto:pomoc@pellam.pl"),
-                           QStringLiteral("www.quorv.pl")}));
+    // The same support address as the remarks e-mail.
+    EXPECT_EQ(opened, (QStringList{form->GetPublisherSite(),
+                                   QStringLiteral("mailto:") + core::SupportMailAddress,
+                                   QStringLiteral("www.quorv.pl")}));
+    form->SendRemarks();
+    EXPECT_TRUE(opened.last().startsWith(QStringLiteral("mailto:") + core::SupportMailAddress +
+                                         QStringLiteral("?")));
 }
 
 TEST_F(MainFormTest, WindowLayout) {

@@ -9,6 +9,8 @@
 #include "framework/controls/XEdit.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
 #include "platform/ui/SideButtonPanel.h"
 
 namespace {
@@ -224,13 +226,13 @@ TEST_F(RightsTest, ServiceAccountCountsOnlyWhenItsRowExists) {
     typeAdminPassword(QStringLiteral("Serwis-9"));
     EXPECT_TRUE(form->AskAdminPassword());
 
-    // The service login is a setting.
+    // The service login is fixed: a user who names their own login in the settings file,
+    // which anyone can write, gains nothing by it.
     platform::files::TIniFile(home.file(QStringLiteral("data/zelm.ini")))
-        .WriteString(QStringLiteral("Serwis"), QStringLiteral("login"), QStringLiteral("serwis"));
-    typeAdminPassword(QStringLiteral("Serwis-9"));
+        .WriteString(QStringLiteral("Serwis"), QStringLiteral("login"), QStringLiteral("jan"));
+    typeAdminPassword(QStringLiteral("Jan-1"));
     EXPECT_FALSE(form->AskAdminPassword());
-    addUser(QStringLiteral("serwis"), QStringLiteral("Inne-7"), QString());
-    typeAdminPassword(QStringLiteral("Inne-7"));
+    typeAdminPassword(QStringLiteral("Serwis-9"));
     EXPECT_TRUE(form->AskAdminPassword());
 }
 
@@ -249,6 +251,14 @@ TEST_F(RightsTest, EmptyAdministratorPasswordKeepsTheDialogOpen) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].kind, 2);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Pole 'HASŁO' nie może być puste!"));
+}
+
+TEST_F(RightsTest, AdministratorDialogLeavesRoomForItsWholeTitle) {
+    core::TAdminLoginForm dialog;
+    dialog.adjustSize();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Logowanie Administratora"));
+    EXPECT_GE(dialog.width(), platform::ui::titleBarWidth(&dialog));
+    EXPECT_GE(dialog.lblHeader->width(), dialog.lblHeader->sizeHint().width());
 }
 
 TEST_F(RightsTest, EnterInThePasswordBoxPressesLoguj) {

@@ -147,6 +147,12 @@ protected:
         QApplication::sendEvent(target, &press);
     }
 
+    // Types the text into the widget one key at a time, as the keyboard would.
+    static void typeText(QWidget* target, const QString& text) {
+        for (const QChar c : text)
+            sendKey(target, c.toUpper().unicode(), QString(c));
+    }
+
     zelmtest::TestHome home;
     zelmtest::ScriptedDialogs dialogs;
     std::unique_ptr<core::TDMMaszyny> dm;

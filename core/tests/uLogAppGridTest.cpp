@@ -275,6 +275,19 @@ TEST_F(GridHelpersTest, RowsAndColumns) {
               (QStringList{"Id", "Dodatkowe", "Maszyna", "Kod", "Cena", "Stawka", "##DOD_1"}));
 }
 
+TEST_F(GridHelpersTest, DetailLabelsLeaveMemoFieldsOut) {
+    // opis_mas is a memo (a text without a size), kod_mas and nazwa_mas are not.
+    const QString sql = QStringLiteral("select id_mas, kod_mas, opis_mas, nazwa_mas from MASZYNY");
+    TXDBGrid details;
+    details.AddColumn(QStringLiteral("kod_mas"), QStringLiteral("Kod"), 60);
+    details.AddColumn(QStringLiteral("opis_mas"), QStringLiteral("Opis"), 200);
+    details.AddColumn(QStringLiteral("nazwa_mas"), QStringLiteral("Nazwa"), 120);
+    details.SetResult(db().select(sql), sql);
+    QStringList labels;
+    EXPECT_EQ(core::FillDetailsLabels(labels, &details), 1);
+    EXPECT_EQ(labels, (QStringList{"##id_mas", "Kod", "##opis_mas", "Nazwa"}));
+}
+
 TEST_F(GridHelpersTest, ExtraFieldTitlesComeFromTheFieldDictionary) {
     db().execute(QStringLiteral("DELETE FROM SLOWNIK_POL WHERE kod_spl = 'DOD_1'"));
     db().execute(QStringLiteral(

@@ -690,8 +690,9 @@ TEST_F(LogAppTest, IsUniqueValueComparesTrimmedUpperCaseTexts) {
     EXPECT_EQ(
         core::IsUniqueValue(QStringLiteral("kod_mas"), QStringLiteral("x"), QStringLiteral("BRAK"),
                             QStringLiteral("ID"), QStringLiteral("0")),
-        1);
-    EXPECT_EQ(messages.size(), 2);
+        -1);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("BRAK"))) << messages[1].toStdString();
 }
 
 TEST_F(LogAppTest, MinIdAndIsMinIdFindTheDefaultEntry) {

@@ -9,10 +9,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "core/MainFormUnit.h"
 #include "framework/controls/XEdit.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "maintenance/ufrBackuper.h"
+#include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/Zip.h"
 #include "platform/ui/FlatButton.h"
@@ -221,6 +223,82 @@ TEST_F(BackuperTest, RestoreBringsTheBackupBackAndEndsTheProgram) {
     // The connection was opened again, on the restored file.
     ASSERT_NE(dm->SharedConnection(), nullptr);
     EXPECT_EQ(runCounter(), before);
+}
+
+TEST_F(BackuperTest, RestoreIsRefusedWhileOtherUsersAreLoggedIn) {
+    exec(QStringLiteral("insert into UZYTKOWNICY (LOGIN_UZY, ZALOGOWANY) values ('jan', -1)"));
+    exec(QStringLiteral("insert into UZYTKOWNICY (LOGIN_UZY, ZALOGOWANY) values ('ewa', -1)"));
+    exec(QStringLiteral("insert into UZYTKOWNICY (LOGIN_UZY, ZALOGOWANY) values ('ola', 0)"));
+    // This program's own user is logged in too, and does not count.
+    exec(
+        QStringLiteral("update UZYTKOWNICY set ZALOGOWANY = -1 where LOGIN_UZY = "
+                       "'ADMINISTRATOR'"));
+    core::TMainForm mainForm;
+    mainForm.UserId =
+        one(QStringLiteral("select ID_UZY from UZYTKOWNICY where LOGIN_UZY = 'ADMINISTRATOR'"));
+
+    zelmtest::ScriptedDialogs dialogs;
+    openWindow(dialogs, [&](TfrBackuper* w) {
+        w->sbWykonajKopie->click();
+        ASSERT_EQ(w->flPlikiArchiwum->count(), 1);
+        exec(
+            QStringLiteral("update opcje set wartosc_opcji = '999' where nazwa_opcji = "
+                           "'ilosc_uruchomien'"));
+        // No question: the restore stops at once and the window stays.
+        w->sbPrzywroc->click();
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, 1);
+        EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("ewa, jan")))
+            << alerts[0].text.toStdString();
+        EXPECT_FALSE(alerts[0].text.contains(QStringLiteral("ADMINISTRATOR")));
+        EXPECT_FALSE(alerts[0].text.contains(QStringLiteral("ola")));
+
+        // Once they have closed the program, the restore asks its question.
+        exec(
+            QStringLiteral("update UZYTKOWNICY set ZALOGOWANY = 0 where LOGIN_UZY <> "
+                           "'ADMINISTRATOR'"));
+        dialogs.next(press(QMessageBox::No));
+        w->sbPrzywroc->click();
+    });
+    EXPECT_EQ(terminations, 0);
+    EXPECT_EQ(runCounter(), QStringLiteral("999"));
+}
+
+TEST_F(BackuperTest, AnotherCopyStopsWritingOnceItsDatabaseIsRestoredUnderIt) {
+    // A second copy of the program on the same database file.
+    core::TDMMaszyny other;
+    other.DataModuleCreate();
+    ASSERT_TRUE(other.DoUpdate(QStringLiteral(
+        "update opcje set wartosc_opcji = '5' where nazwa_opcji = 'ilosc_uruchomien'")));
+
+    zelmtest::ScriptedDialogs dialogs;
+    openWindow(dialogs, [&](TfrBackuper* w) {
+        w->sbWykonajKopie->click();
+        dialogs.next(press(QMessageBox::Yes));
+        w->sbPrzywroc->click();
+    });
+    ASSERT_EQ(terminations, 1);  // the restoring program ends
+    alerts.clear();
+
+    // The other copy refuses to write into the file it still holds, says so once and ends.
+    EXPECT_FALSE(other.DoUpdate(QStringLiteral(
+        "update opcje set wartosc_opcji = '77' where nazwa_opcji = 'ilosc_uruchomien'")));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].text, core::DatabaseReplacedMessage);
+    EXPECT_EQ(terminations, 2);
+    EXPECT_THROW(other.DoStartTransaction(), platform::db::DbError);
+    EXPECT_FALSE(other.DoInsert(QStringLiteral(
+        "insert into opcje (nazwa_opcji, wartosc_opcji) values ('po_przywroceniu', '1')")));
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(terminations, 2);
+
+    // The restored file holds the backup's state and nothing of the refused writes.
+    EXPECT_EQ(runCounter(), QStringLiteral("5"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from opcje where nazwa_opcji = "
+                                 "'po_przywroceniu'")),
+              QStringLiteral("0"));
 }
 
 TEST_F(BackuperTest, AFailedRestoreIsReportedAndLeavesTheDatabase) {

@@ -60,6 +60,8 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
     }
     m_db = db;
     m_path = path;
+    m_identity = FileIdentity::of(path);
+    m_replaced = false;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     registerPolishText(m_db);
@@ -92,7 +94,28 @@ void Connection::close() {
 }
 
 void Connection::fail(const QString& sql, int code) {
+    // SQLite itself refuses some writes into a file that was renamed over.
+    if (code == SQLITE_READONLY_DBMOVED)
+        checkFileIdentity();
     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, code);
+}
+
+void Connection::setReplacedHandler(std::function<void(const QString& path)> handler) {
+    m_onReplaced = std::move(handler);
+}
+
+void Connection::checkFileIdentity() {
+    if (!m_replaced && FileIdentity::of(m_path) == m_identity)
+        return;
+    if (!m_replaced) {
+        m_replaced = true;
+        if (m_onReplaced)
+            m_onReplaced(m_path);
+    }
+    throw DbError(QStringLiteral("Plik bazy danych '%1' został zastąpiony innym plikiem albo "
+                                 "usunięty: nic nie zapisano.")
+                      .arg(m_path),
+                  QString(), SQLITE_READONLY_DBMOVED);
 }
 
 void Connection::run(const QString& sql) {
@@ -224,6 +247,8 @@ void Connection::run(const QString& jetSql, const Params& params,
     sqlite3_stmt* stmt = prepare(sql, jetSql);
     int rc = SQLITE_OK;
     try {
+        if (m_level == 0 && !sqlite3_stmt_readonly(stmt))
+            checkFileIdentity();
         if (onPrepared)
             onPrepared(stmt);
         bind(stmt, params, sql);
@@ -257,6 +282,7 @@ ResultSet Connection::select(const QString& jetSql, const Params& params) {
             const char* decl = sqlite3_column_decltype(stmt, i);
             result.kinds.push_back(decl ? kindOfDeclaredType(QString::fromUtf8(decl))
                                         : ColumnKind::Unknown);
+            result.declaredTypes << (decl ? QString::fromUtf8(decl) : QString());
         }
     };
     const auto read = [&result, &count](sqlite3_stmt* stmt) {
@@ -289,6 +315,7 @@ int Connection::beginTransaction(bool immediate) {
         m_level = 0;
     }
     if (m_level == 0) {
+        checkFileIdentity();
         run(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
     } else {
         run(QStringLiteral("SAVEPOINT zelm_%1").arg(m_level + 1));

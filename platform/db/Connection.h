@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/DbError.h"
+#include "platform/db/FileIdentity.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValue.h"
 
@@ -22,6 +23,8 @@ struct ResultSet {
     QStringList names;
     std::vector<ColumnKind> kinds;
     std::vector<std::vector<QVariant>> rows;
+    // The declared type of each column ("TEXT(50)"); empty for an expression.
+    QStringList declaredTypes;
 };
 
 // Named (":ID_MAS") and positional ("?", counted from 1 as ":1") parameter values.
@@ -63,6 +66,13 @@ public:
     void rollback();
     int transactionLevel() const { return m_level; }
 
+    // A file replaced under the connection (another program restored a backup over it) or
+    // removed is found before a write: at the start of an outer transaction and before a
+    // write outside one. The handler is called once, and that write and every later one
+    // fail with DbError (code SQLITE_READONLY_DBMOVED) instead of going into the old file.
+    void setReplacedHandler(std::function<void(const QString& path)> handler);
+    bool fileReplaced() const { return m_replaced; }
+
     // The SQLite text of a Jet statement.
     QString translate(const QString& jetSql);
 
@@ -91,6 +101,8 @@ private:
              const std::function<void(sqlite3_stmt*)>& onRow);
     [[noreturn]] void fail(const QString& sql, int code);
     const TableInfo& tableInfo(const QString& table);
+    // Throws when the file is no longer the one that was opened (see setReplacedHandler).
+    void checkFileIdentity();
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -98,6 +110,9 @@ private:
     QHash<QString, QString> m_translations;
     QHash<QString, sqlite3_stmt*> m_statements;
     QHash<QString, TableInfo> m_tables;
+    FileIdentity m_identity;
+    bool m_replaced = false;
+    std::function<void(const QString& path)> m_onReplaced;
 };
 
 // The text form in which the program reads a value of a column of the given kind:

@@ -86,6 +86,18 @@ std::optional<QDate> parseDate(const QString& text, bool usOrder) {
 
 }  // namespace
 
+bool isMemoType(const QString& declaredType) {
+    static const QRegularExpression firstWord(QStringLiteral(R"(^\s*([A-Za-z_]+)\s*(\()?)"));
+    const QRegularExpressionMatch match = firstWord.match(declaredType.toUpper());
+    const QString word = match.captured(1);
+    if (word == QLatin1String("TEXT"))
+        return match.captured(2).isEmpty();
+    static const QStringList memoTypes = {QStringLiteral("MEMO"),  QStringLiteral("LONGTEXT"),
+                                          QStringLiteral("NOTE"),  QStringLiteral("LONGCHAR"),
+                                          QStringLiteral("NTEXT"), QStringLiteral("CLOB")};
+    return memoTypes.contains(word);
+}
+
 ColumnKind kindOfDeclaredType(const QString& declaredType) {
     static const QRegularExpression firstWord(QStringLiteral(R"(^\s*([A-Za-z_]+))"));
     const QString full = declaredType.toUpper();

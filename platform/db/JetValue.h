@@ -16,6 +16,9 @@ enum class ColumnKind { Unknown, Text, Number, Date, Boolean, Blob };
 // Kind of a declared SQLite column type ("TEXT(50)", "INTEGER", "REAL", "DATETIME",
 // "BOOLEAN", "BLOB", and the Jet names "CURRENCY", "YESNO", "MEMO", ...).
 ColumnKind kindOfDeclaredType(const QString& declaredType);
+// Whether a declared column type is a memo (long text): "MEMO", "LONGTEXT" and the like,
+// or "TEXT" without a size, as the schema declares memo columns ("TEXT(255)" is no memo).
+bool isMemoType(const QString& declaredType);
 
 // Jet's day zero, the date part of a time-only value.
 QDate jetDayZero();

@@ -1,9 +1,13 @@
 #include "platform/ui/FormStyle.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QStyle>
+#include <QWidget>
 
 namespace platform::ui {
 
@@ -52,6 +56,14 @@ void centerWindow(QWidget* window, const QWidget* over) {
         topLeft.setY(qMax(avail.top(), qMin(topLeft.y(), avail.bottom() + 1 - size.height())));
     }
     window->move(topLeft);
+}
+
+int titleBarWidth(const QWidget* window) {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() + 2);
+    const int bar = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + 4 * bar;
 }
 
 bool handleOkCancelKeys(QKeyEvent* event, const std::function<void()>& ok,

@@ -23,6 +23,11 @@ void setTextColor(QWidget* widget, const QColor& color);
 // when over is null or hidden.
 void centerWindow(QWidget* window, const QWidget* over = nullptr);
 
+// The width a window needs for its whole title in the desktop's title bar: the title in a
+// bold face a size above the application's font (title bars use one), with room for the
+// bar's icon and buttons.
+int titleBarWidth(const QWidget* window);
+
 // Enter (either key) runs ok and Esc runs cancel, as the program's dialogs answer them.
 // True when the key was one of them.
 bool handleOkCancelKeys(QKeyEvent* event, const std::function<void()>& ok,

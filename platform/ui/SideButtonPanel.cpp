@@ -110,6 +110,16 @@ bool TSideButtonPanel::isPressed(int index) const {
     return b != nullptr && b->isChecked();
 }
 
+void TSideButtonPanel::clearPressed(int groupIndex) {
+    QButtonGroup* group = m_exclusive.value(groupIndex);
+    if (group == nullptr || group->checkedButton() == nullptr)
+        return;
+    // An exclusive group never lets its last pressed button go by itself.
+    group->setExclusive(false);
+    group->checkedButton()->setChecked(false);
+    group->setExclusive(true);
+}
+
 int TSideButtonPanel::pressedButton(int groupIndex) const {
     for (int i = 0; i < m_buttons.size(); ++i) {
         if (m_groups[i] == groupIndex && m_buttons[i]->isChecked())

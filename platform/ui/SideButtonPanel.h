@@ -46,6 +46,8 @@ public:
     // A button of group 0 cannot be marked.
     void setPressed(int index);
     bool isPressed(int index) const;
+    // Releases the pressed button of the group, so that none of it shows pressed.
+    void clearPressed(int groupIndex = 1);
     // The pressed button of the group, -1 when none is.
     int pressedButton(int groupIndex = 1) const;
 

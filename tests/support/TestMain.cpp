@@ -1,13 +1,13 @@
-// The main function of every test program: a QApplication on the offscreen platform, so
-// that widgets can be created and driven without a display.
+// The main function of every test program: the program's application object on the
+// offscreen platform, so that widgets can be created and driven without a display.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "platform/ui/Application.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    platform::ui::TApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

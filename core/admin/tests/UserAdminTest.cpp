@@ -10,6 +10,7 @@
 #include "core/admin/TfmUztLst.h"
 #include "core/admin/TfrUztEdc.h"
 #include "core/tests/ShellTestFixture.h"
+#include "core/uConst.h"
 #include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
@@ -188,6 +189,110 @@ TEST_F(UserAdminTest, AdministratorGetsEveryRightAndLevelThree) {
     EXPECT_TRUE(column(QStringLiteral("MODULY_UZY"), id).contains(QLatin1Char('M')));
 }
 
+TEST_F(UserAdminTest, ReporterOnlyRightSurvivesOpeningUntilAdminOrRestrictionIsClicked) {
+    struct Case {
+        const char* what;
+        bool admin;
+        bool onlyMachines;
+    };
+    const Case cases[] = {
+        {"administrator", true, false},
+        {"restricted to the employee's machines", false, true},
+        {"both", true, true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const int id = addUser(QStringLiteral("zgl%1").arg(++n), QStringLiteral("x"),
+                               QStringLiteral("Mm8"), QString(), c.admin, 0, c.onlyMachines);
+        // Opened and saved unchanged: "8" stays.
+        runEditor(QString::number(id), [&](TfrUztEdc& e) {
+            EXPECT_TRUE(box(e, "ck8o")->isChecked()) << c.what;
+            EXPECT_EQ(box(e, "ckM")->isEnabled(), !c.admin) << c.what;
+            e.sbOK->click();
+        });
+        EXPECT_TRUE(column(QStringLiteral("MODULY_UZY"), id).contains(QLatin1Char('8'))) << c.what;
+        // A click on either box, even one clicked back, drops it.
+        runEditor(QString::number(id), [&](TfrUztEdc& e) {
+            QCheckBox* clicked = c.onlyMachines ? e.ckTylko : e.ckAdmin;
+            clicked->click();
+            clicked->click();
+            EXPECT_FALSE(box(e, "ck8o")->isChecked()) << c.what;
+            e.sbOK->click();
+        });
+        EXPECT_FALSE(column(QStringLiteral("MODULY_UZY"), id).contains(QLatin1Char('8'))) << c.what;
+    }
+}
+
+TEST_F(UserAdminTest, PasswordBoxesTakeEveryCharacter) {
+    const QString password = QStringLiteral("Hasło'1ż #*[^");
+    const int id = runEditor(QStringLiteral("0"), [&](TfrUztEdc& e) {
+        e.editLogin->setText(QStringLiteral("ola"));
+        e.ckAdmin->click();
+        typeText(e.editHaslo, password);
+        EXPECT_EQ(e.editHaslo->text(), password);
+        e.sbOK->click();
+    });
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(core::VerifyPassword(column(QStringLiteral("HASLO_UZY"), id), password));
+
+    // The login dialog and the administrator dialog take it as typed.
+    makeForm();
+    dialogs.next([&](QDialog* dialog) {
+        dialog->findChild<TXEdit*>(QStringLiteral("editLOGIN"))->setText(QStringLiteral("ola"));
+        typeText(dialog->findChild<TXEdit*>(QStringLiteral("editHASLO")), password);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+    });
+    form->PrepareWindow();
+    ASSERT_TRUE(form->Login());
+    EXPECT_EQ(form->UserLogin, QStringLiteral("ola"));
+    dialogs.next([&](QDialog* dialog) {
+        typeText(dialog->findChild<TXEdit*>(QStringLiteral("editHASLO")), password);
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+    });
+    EXPECT_TRUE(form->AskAdminPassword());
+}
+
+TEST_F(UserAdminTest, AFailedUniquenessCheckRefusesTheSaveWithTheReason) {
+    addUser(QStringLiteral("Kowalski"), QStringLiteral("x"), QString());
+    const QString before = one(QStringLiteral("select count(*) from UZYTKOWNICY"));
+    runEditor(QStringLiteral("0"), [&](TfrUztEdc& e) {
+        e.editLogin->setText(QStringLiteral("kowalski"));
+        e.editHaslo->setText(QStringLiteral("a"));
+        // A table of the same name in the connection's temporary schema hides the users
+        // table, so the check cannot run.
+        db().executeScript(QStringLiteral("CREATE TEMP TABLE UZYTKOWNICY (X INTEGER)"));
+        e.sbOK->click();
+        db().executeScript(QStringLiteral("DROP TABLE temp.UZYTKOWNICY"));
+        EXPECT_TRUE(e.isVisible());
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(one(QStringLiteral("select count(*) from UZYTKOWNICY")), before);
+    EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(QStringLiteral("no such column")))
+        << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(alertTexts().contains(QStringLiteral("Użytkownik o takim loginie już istnieje!")));
+}
+
+TEST_F(UserAdminTest, AFailedSaveShowsNoPasswordHash) {
+    const int id = addUser(QStringLiteral("jan"), QStringLiteral("stare"), QStringLiteral("M"));
+    db().executeScript(
+        QStringLiteral("CREATE TRIGGER blokada BEFORE UPDATE ON UZYTKOWNICY "
+                       "BEGIN SELECT RAISE(ABORT, 'zapis zablokowany'); END"));
+    runEditor(QString::number(id), [&](TfrUztEdc& e) {
+        e.editHaslo->setText(QStringLiteral("nowe-haslo"));
+        e.sbOK->click();
+        if (e.isVisible())
+            e.sbAnuluj->click();
+    });
+    QStringList shown = messages + errorBoxes;
+    for (const shelltest::Alert& a : alerts)
+        shown << a.text << a.details;
+    const QString all = shown.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("zapis zablokowany"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("$argon2"))) << all.toStdString();
+    EXPECT_TRUE(
+        core::VerifyPassword(column(QStringLiteral("HASLO_UZY"), id), QStringLiteral("stare")));
+}
+
 TEST_F(UserAdminTest, OwnRightsApplyAtOnceOthersDoNot) {
     const int me = addUser(QStringLiteral("ja"), QStringLiteral("moje"), QStringLiteral("Mm"));
     const int other = addUser(QStringLiteral("ty"), QStringLiteral("twoje"), QStringLiteral("Mm"));
@@ -238,6 +343,46 @@ TEST_F(UserAdminTest, DeleteSkipsSystemAccountsAndAsksForAdministrators) {
     EXPECT_FALSE(exists(admin));
     EXPECT_EQ(list.DeleteItem(plain), 1);
     EXPECT_FALSE(exists(plain));
+}
+
+TEST_F(UserAdminTest, DeleteRefusesTheLoggedInUserAndTheLastAdministrator) {
+    const int me =
+        addUser(QStringLiteral("ja"), QStringLiteral("moje"), QString(), QString(), true);
+    ASSERT_TRUE(loginAs(QStringLiteral("ja"), QStringLiteral("moje")));
+    const int administrator =
+        one(QStringLiteral("select id_uzy from UZYTKOWNICY where login_uzy = 'ADMINISTRATOR'"))
+            .toInt();
+    TStringMap params;
+    TfmUztLst list(&params, nullptr);
+    list.Init();
+    auto exists = [&](int id) {
+        return column(QStringLiteral("ID_UZY"), id) != QStringLiteral("<no row>");
+    };
+
+    EXPECT_EQ(list.DeleteItem(me), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 1);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można usunąć zalogowanego użytkownika!"));
+    EXPECT_TRUE(exists(me));
+
+    // Another administrator remains: the question, then the confirmation.
+    alerts.clear();
+    EXPECT_EQ(list.DeleteItem(administrator), 1);
+    EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_FALSE(exists(administrator));
+
+    // Once the logged-in user is the only administrator, a second session of another
+    // user cannot delete them either.
+    const int other = addUser(QStringLiteral("ty"), QStringLiteral("twoje"), QString());
+    ASSERT_TRUE(loginAs(QStringLiteral("ty"), QStringLiteral("twoje")));
+    alerts.clear();
+    EXPECT_EQ(list.DeleteItem(me), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, 1);
+    EXPECT_TRUE(
+        alerts[0].text.startsWith(QStringLiteral("Nie można usunąć ostatniego administratora!")));
+    EXPECT_TRUE(exists(me));
+    EXPECT_TRUE(exists(other));
 }
 
 TEST_F(UserAdminTest, UsersListHidesSystemAccountsAndPasswords) {

@@ -276,7 +276,7 @@ TEST_F(TxGridViewTest, StoredLayoutRoundTrip) {
 
 TEST_F(TxGridViewTest, EmptyViewSaysSo) {
     view.SetResult(
-        platform::db::ResultSet{gridtest::machines().names, gridtest::machines().kinds, {}});
+        platform::db::ResultSet{gridtest::machines().names, gridtest::machines().kinds, {}, {}});
     EXPECT_EQ(view.RecordCount(), 0);
     EXPECT_EQ(GridText("scxGridNoDataInfoText"), QStringLiteral("Brak danych"));
     EXPECT_EQ(GridText("scxGridGroupByBoxCaption"), QStringLiteral("Panel grupowania"));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+namespace platform::ui {
+
+// The application object with the original platform's last-resort exception display: an
+// exception that escapes an event handler is handed to the handler installed here, and the
+// event loop goes on, so one failed action never ends the program. Without a handler the
+// exception goes on as in QApplication. An escaping object that is no std::exception is
+// handed over as an exception with an empty message.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    using ExceptionHandler = std::function<void(const std::exception&)>;
+
+    TApplication(int& argc, char** argv);
+
+    static void setExceptionHandler(ExceptionHandler handler);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace platform::ui
