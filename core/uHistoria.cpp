@@ -1,15 +1,11 @@
 #include "core/uHistoria.h"
 
 #include "core/TStringMap.h"
+#include "core/UserSession.h"
 #include "core/uLogApp.h"
 
 namespace core {
 namespace {
-
-std::function<QString()>& userProvider() {
-    static std::function<QString()> provider;
-    return provider;
-}
 
 // The text as an integer literal, NULL when it is not one.
 QString integerLiteral(const QString& text) {
@@ -33,12 +29,7 @@ int AddHistory(int action, int module, const QString& code, const QString& recor
 }
 
 int AddHistory(int action, int module, const QString& code, const QString& recordId) {
-    const QString user = userProvider() ? userProvider()() : QString();
-    return AddHistory(action, module, code, recordId, user);
-}
-
-void setHistoryUserProvider(std::function<QString()> provider) {
-    userProvider() = std::move(provider);
+    return AddHistory(action, module, code, recordId, UserSession().UserId);
 }
 
 }  // namespace core

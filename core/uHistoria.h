@@ -25,9 +25,7 @@ enum THistoryModule {
 // failed (nothing is shown).
 int AddHistory(int action, int module, const QString& code, const QString& recordId,
                const QString& userId);
-// As above for the logged-in user, whom the history user provider names (set by the
-// user administration at start-up); without a provider the user is stored as NULL.
+// As above for the logged-in user of the user session (NULL when nobody is logged in).
 int AddHistory(int action, int module, const QString& code, const QString& recordId);
-void setHistoryUserProvider(std::function<QString()> provider);
 
 }  // namespace core

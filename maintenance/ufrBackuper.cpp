@@ -20,6 +20,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/UserSession.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "framework/controls/XEdit.h"
@@ -437,7 +438,7 @@ void TfrBackuper::RestoreBackup() {
 
 bool TfrBackuper::OtherLoggedInUsers(QStringList& logins) {
     logins.clear();
-    const QString me = core::MainForm != nullptr ? core::MainForm->UserId.trimmed() : QString();
+    const QString me = core::UserSession().UserId.trimmed();
     bool ok = false;
     const int myId = me.toInt(&ok);
     return core::SelectToVector(

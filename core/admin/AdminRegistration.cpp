@@ -18,8 +18,6 @@ void RegisterAdministration() {
     core::ShellServices().HistoryList = [](core::TStringMap& params, QWidget* owner) {
         Interface::LstSimple<TfmHstLst>(&params, owner);
     };
-    core::setHistoryUserProvider(
-        [] { return core::MainForm ? core::MainForm->UserId : QString(); });
 }
 
 }  // namespace core::admin

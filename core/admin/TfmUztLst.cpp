@@ -4,6 +4,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/UserSession.h"
 #include "core/admin/TfrUztEdc.h"
 #include "framework/uInterface.h"
 #include "platform/ui/FlatButton.h"
@@ -73,7 +74,7 @@ int TfmUztLst::DeleteItem(int id) {
     if (isTrue(core::PeekMapValue(&row, QStringLiteral("SYSTEMOWY"))))
         return 0;
     // Deleting oneself or the last administrator would leave nobody who can manage users.
-    if (core::MainForm && core::MainForm->UserId.trimmed() == key) {
+    if (core::UserSession().UserId.trimmed() == key) {
         core::ShowAlert(1, QStringLiteral("Nie można usunąć zalogowanego użytkownika!"));
         return 0;
     }

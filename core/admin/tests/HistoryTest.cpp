@@ -16,10 +16,6 @@ using core::TStringMap;
 
 class HistoryTest : public shelltest::ShellTest {
 protected:
-    void TearDown() override {
-        core::setHistoryUserProvider(nullptr);
-        ShellTest::TearDown();
-    }
     int rows() { return one(QStringLiteral("select count(*) from HISTORIA")).toInt(); }
 };
 
@@ -44,8 +40,8 @@ TEST_F(HistoryTest, RowJoinsAndLeavesWithTheCallersTransaction) {
     }
 }
 
-TEST_F(HistoryTest, StoresCodesAsGivenAndTheAuthorFromTheProvider) {
-    core::setHistoryUserProvider([] { return QStringLiteral("1"); });
+TEST_F(HistoryTest, StoresCodesAsGivenAndTheAuthorFromTheSession) {
+    core::UserSession().UserId = QStringLiteral("1");
     const int id = core::AddHistory(core::HA_ADDED, core::HM_MACHINE, QStringLiteral("O'Brien 1"),
                                     QStringLiteral("42"));
     ASSERT_GT(id, 0);
