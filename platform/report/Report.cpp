@@ -10,15 +10,16 @@ namespace platform::report {
 namespace {
 
 // Headings on the header band at top, fields on the detail band, and the summaries on each
-// of the summary bands, the columns scaled to width from left.
-void layOutColumns(const QList<Column>& columns, double width, double left, double top,
+// of the summary bands, the columns scaled to width from left. False when there is nothing
+// to lay out.
+bool layOutColumns(const QList<Column>& columns, double width, double left, double top,
                    Band& header, Band& detail, const QList<Band*>& summaries) {
     double total = 0;
     for (const Column& column : columns) {
         total += qMax(0.0, column.width);
     }
     if (total <= 0 || width <= 0) {
-        return;
+        return false;
     }
     const double scale = width / total;
     double x = left;
@@ -48,6 +49,7 @@ void layOutColumns(const QList<Column>& columns, double width, double left, doub
         }
         x += w;
     }
+    return true;
 }
 
 }  // namespace
@@ -399,8 +401,8 @@ void Report::addColumns(const QList<Column>& columns, double width, double left)
         summaries.append(&group.footer());
     }
     summaries.append(&m_summary);
-    layOutColumns(columns, width, left, 0, m_columnHeader, m_detail, summaries);
-    if (!columns.isEmpty() && !m_columnHeader.frame().any()) {
+    if (layOutColumns(columns, width, left, 0, m_columnHeader, m_detail, summaries) &&
+        !m_columnHeader.frame().any()) {
         m_columnHeader.setFrame(Frame::bottomLine(0.4));
     }
 }
@@ -444,8 +446,8 @@ void collectBands(std::list<DetailSection>& sections, QList<Band*>& bands) {
             bands.append(report->bands());
         } else {
             bands << &section.header() << &section.detail() << &section.footer();
+            collectBands(section.sections(), bands);
         }
-        collectBands(section.sections(), bands);
     }
 }
 

@@ -389,7 +389,8 @@ public:
     const Band& detail() const { return m_detail; }
     const Band& footer() const { return m_footer; }
 
-    // Sections printed under each row of this one.
+    // Sections printed under each row of this one (the rows of a sub-report have the
+    // sections of its report instead).
     DetailSection& addDetail(const QString& name);
     std::list<DetailSection>& sections() { return m_sections; }
     const std::list<DetailSection>& sections() const { return m_sections; }
