@@ -5,10 +5,13 @@
 
 namespace core {
 
+QString ReadCompanyKey(const QString& key) {
+    return platform::files::TIniFile(ProgramPath(SettingsFile))
+        .ReadString(CompanyDataSection, key, QString());
+}
+
 TCompanyData ReadCompanyData() {
-    const platform::files::TIniFile ini(ProgramPath(SettingsFile));
-    const QString s = QStringLiteral("Firma");
-    auto read = [&](const char* key) { return ini.ReadString(s, QString::fromLatin1(key), {}); };
+    auto read = [](const char* key) { return ReadCompanyKey(QString::fromLatin1(key)); };
     TCompanyData c;
     c.nazwa = read("nazwa");
     c.ulica = read("ulica");

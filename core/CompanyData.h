@@ -9,6 +9,11 @@
 // dialog and read by the prints, letters and mails of every module.
 namespace core {
 
+// The section of the settings file that holds the company data.
+inline const QString CompanyDataSection = QStringLiteral("Firma");
+// One key of the section; empty when the key, the section or the file is missing.
+QString ReadCompanyKey(const QString& key);
+
 struct TCompanyData {
     QString nazwa, ulica, kod, miasto, nip, krs, regon, sad_rejonowy, kapital_zakladowy, email,
         strona_internetowa;

@@ -46,6 +46,11 @@
 //     parts.addColumns({{"Kod", "KOD_CZE", 20}, {"Nazwa", "NAZWA_CZE", 80}}, 190, 0, 5);
 namespace platform::report {
 
+// Tahoma, the face of printed grids, at a size: the metric-compatible Tahoma of Wine's
+// fonts (Debian's fonts-wine), which the program registers on first use, or where that is
+// not installed the system's sans-serif face.
+QFont TahomaFont(double points, bool bold = false);
+
 enum class BandKind {
     PageHeader,    // at the top of every page
     Title,         // once, on the first page under the page header

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/TStringMap.h"
+
+// E-mail from the program: the mail server settings of KONFIGURACJA, sending one message
+// with an optional attachment, and testing settings not stored yet. The work is done by
+// platform/mail over SMTP; these functions read the parameter maps and answer 1 or -1
+// only, whatever went wrong (the callers tell the user).
+namespace calendar {
+
+// Fills map with SMTP_SERVER, SMTP_LOGIN, SMTP_PASSWORD, SMTP_PORT_NUMBER,
+// SMTP_SECURE_CONNECTION, SMTP_NADAWCA_NAZWA and SMTP_NADAWCA_MAIL of KONFIGURACJA's row
+// (a missing row reports each key as missing and leaves it empty).
+void LoadSmtpSettings(core::TStringMap* map);
+
+// Sends one message: the SMTP_* settings above, TEMAT_EML (subject), TRESC_EML (body, to
+// which "\n" and the footer SMTP_STOPKA read from the table now are appended), ADRES_EML
+// (one recipient) and ZALACZNIK (an attachment's full path, or empty). The attachment is
+// read before anything is sent, so the caller may delete it as soon as this returns.
+// 1 when the server took the message; -1 without connecting when the server, login,
+// password, port or address is empty, the port is not a number or the attachment cannot
+// be read; -1 on any failure of the server.
+int SendEmail(core::TStringMap map);
+
+// Logs in with _SMTP_SERVER, _SMTP_LOGIN, _SMTP_PASSWORD, _SMTP_PORT_NUMBER and
+// _SMTP_SECURE_CONNECTION and quits, sending nothing. Empty values are tried as they are
+// (with an empty login the server is only greeted); a port that is not a number answers -1.
+// 1 when the server accepted them, else -1.
+int TestSmtpConnection(core::TStringMap* map);
+
+// The security code of the settings' choice "Brak", "SSLv3", "TLSv1": "1" gives 3, "2"
+// gives 4, anything else 0.
+int SmtpSecurityCode(const QString& choice);
+
+}  // namespace calendar

@@ -1,0 +1,181 @@
+#include "calendar/uPowiadomienia.h"
+
+#include <cstdlib>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/UserSession.h"
+#include "core/uLogApp.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetValue.h"
+#include "platform/db/Query.h"
+#include "platform/db/SystemFormats.h"
+
+namespace calendar {
+namespace {
+
+// The rows of sql as DoSelect gives them (first row's fields, then the count); "-1" when
+// there is no data module or the query fails.
+QStringList selectRows(const QString& sql) {
+    if (!core::DMMaszyny)
+        return {QStringLiteral("-1")};
+    try {
+        return core::DMMaszyny->DoSelect(sql);
+    } catch (const platform::db::DbError&) {
+        return {QStringLiteral("-1")};
+    }
+}
+
+QStringList selectType(const QString& name) {
+    return selectRows(
+        QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE '") +
+        core::EscapeLike(name) + QStringLiteral("' "));
+}
+
+// The id of exactly one row, else empty.
+QString singleId(const QStringList& rows) {
+    return rows.size() == 2 && rows.last() == QLatin1String("1") ? rows.first() : QString();
+}
+
+// A stored date: the ISO form the database keeps read directly, any other form as the data
+// layer reads dates. Invalid when it is none.
+QDate readDate(const QString& text) {
+    if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        bool yearOk = false, monthOk = false, dayOk = false;
+        const QDate date(QStringView(text).left(4).toInt(&yearOk),
+                         QStringView(text).mid(5, 2).toInt(&monthOk),
+                         QStringView(text).mid(8, 2).toInt(&dayOk));
+        if (yearOk && monthOk && dayOk && date.isValid())
+            return date;
+    }
+    const auto parsed = platform::db::parseJetDateTime(text.trimmed());
+    return parsed ? parsed->date() : QDate();
+}
+
+// Upper case of ASCII letters only; other letters stay as they are.
+QString upperAscii(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return out;
+}
+
+QString dateLiteral(const QDate& day) {
+    return QLatin1Char('\'') + day.toString(platform::db::shortDateFormat()) + QLatin1Char('\'');
+}
+
+}  // namespace
+
+QString GetNotificationTypeId(const QString& name) {
+    const QStringList found = selectType(name);
+    const QString count = found.isEmpty() ? QString() : found.last();
+    if (count == QLatin1String("1"))
+        return found.first();
+    if (count != QLatin1String("0"))
+        return QString();
+    const QString upper = name.toUpper();
+    if (core::RunSql(QStringLiteral(" INSERT INTO typpowiadomienia (nazwa_tpo) VALUES ( UCASE(") +
+                     core::QuoteByType(upper, core::TD_TEKST) + QStringLiteral(") ) ")) != 1)
+        return QString();
+    return singleId(selectType(upper));
+}
+
+QString UserNotificationsCondition() {
+    const std::optional<QString> employee = core::UserEmployeeId();
+    if (!employee)
+        return QString();
+    const QString restricted =
+        core::SelectField(QStringLiteral("UZYTKOWNICY"), QStringLiteral("ID_UZY"),
+                          core::UserSession().UserId, QStringLiteral("TYLKO_MASZYNY_PRA_UZT"));
+    if (!platform::db::jetTruth(QVariant(restricted.trimmed())))
+        return QString();
+    const QString e = QString::number(employee->toLongLong());
+    return QStringLiteral(" (id_pow in ( select id_pow_p2p from pra2pow where id_pra_p2p = ") + e +
+           QStringLiteral(")") +
+           QStringLiteral(
+               " OR id_pow in ( SELECT MAS2POW.id_pow_m2p FROM MAS2POW INNER JOIN "
+               "PRA2MAS ON MAS2POW.id_mas_m2p = PRA2MAS.id_mas_p2m where "
+               "pra2mas.id_pra_p2m = ") +
+           e + QStringLiteral("))");
+}
+
+QString DueNotificationsSql(const QDate& today) {
+    const QString day = dateLiteral(today);
+    QString sql = QStringLiteral(
+        " SELECT pow.data_zdarzenia_pow AS DATA_ZDARZENIA, pow.data_start_pow AS PIERWSZE, "
+        "tpo.nazwa_tpo AS TYP, pow.opis_pow AS OPIS, pow.czestotliwosc_pow AS CZESTOTLIWOSC, "
+        "cpo.nazwa_cpo AS OKRES, pow.zawsze_pow AS ZAWSZE, pow.id_pow AS ID "
+        " FROM powiadomienia pow, typpowiadomienia tpo, czestotliwoscpowiadomienia cpo, "
+        "statuspowiadomienia spo "
+        " WHERE cpo.id_cpo = pow.id_cpo_pow AND tpo.id_tpo = pow.id_tpo_pow "
+        " AND spo.id_spo = pow.id_spo_pow ");
+    // Cheap tests before the date conversions, and the event date converted only where it
+    // counts.
+    sql += QStringLiteral(" AND spo.nazwa_spo LIKE 'NOWE' ");
+    sql +=
+        QStringLiteral(" AND ( ( pow.zawsze_pow = 0 AND CDATE(pow.data_zdarzenia_pow) >= CDATE(") +
+        day + QStringLiteral(") ) OR ( pow.zawsze_pow = 1 ) ) ");
+    sql += QStringLiteral(" AND CDATE(pow.data_zaznaczenia_pow) <> CDATE(") + day +
+           QStringLiteral(") ");
+    const QString condition = UserNotificationsCondition();
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" AND ") + condition;
+    return sql;
+}
+
+bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today) {
+    const QDate event = readDate(core::PeekMapValue(&row, QStringLiteral("DATA_ZDARZENIA")));
+    const QDate first = readDate(core::PeekMapValue(&row, QStringLiteral("PIERWSZE")));
+    const QString neverEnds = core::PeekMapValue(&row, QStringLiteral("ZAWSZE")).trimmed();
+    if (neverEnds != QLatin1String("1") && (event == today || first == today))
+        return true;
+
+    bool ok = false;
+    const int every =
+        core::PeekMapValue(&row, QStringLiteral("CZESTOTLIWOSC")).trimmed().toInt(&ok);
+    // A first reminder that is no date starts no repetition.
+    if (!ok || every == 0 || !first.isValid() || first > today)
+        return false;
+    const QString unit = upperAscii(core::PeekMapValue(&row, QStringLiteral("OKRES")));
+    // Day numbers within their months, not the days between the dates.
+    const int dayGap = std::abs(first.day() - today.day());
+    if (unit == QLatin1String("DNI"))
+        return dayGap % every == 0;
+    if (unit == QLatin1String("TYGODNIE"))
+        return dayGap % (7 * every) == 0;
+    if (unit == QStringLiteral("MIESIĄCE"))
+        return dayGap == 0 && std::abs(first.month() - today.month()) % every == 0;
+    return false;
+}
+
+QList<core::TStringMap> DueNotifications(const QDate& today) {
+    QList<core::TStringMap> due;
+    platform::db::Connection* connection =
+        core::DMMaszyny ? core::DMMaszyny->SharedConnection() : nullptr;
+    if (!connection)
+        return due;
+    platform::db::Query q(connection);
+    q.setSql(DueNotificationsSql(today));
+    q.open();
+    // The due test reads five columns; the whole row is read for the due ones only.
+    const QStringList tested = {QStringLiteral("DATA_ZDARZENIA"), QStringLiteral("PIERWSZE"),
+                                QStringLiteral("CZESTOTLIWOSC"), QStringLiteral("OKRES"),
+                                QStringLiteral("ZAWSZE")};
+    QList<int> columns;
+    for (const QString& name : tested)
+        columns << q.fieldIndex(name);
+    core::TStringMap row;
+    for (; !q.eof(); q.next()) {
+        for (int i = 0; i < tested.size(); ++i)
+            row[tested[i]] = columns[i] < 0 ? QString() : q.text(columns[i]);
+        if (!IsNotificationDueToday(row, today))
+            continue;
+        core::TStringMap full;
+        core::RecordToMap(q, &full);
+        due << full;
+    }
+    return due;
+}
+
+}  // namespace calendar
