@@ -237,21 +237,29 @@ void TxRefreshData::AddCondition() {
         return;
     m_userConditions << FieldExpression(field) + QStringLiteral(" LIKE '") +
                             ConvertSearchText(m_mainEdit->text()) + QStringLiteral("%'");
+    m_frozenCount = FrozenCount() + 1;
     if (m_conditionsList)
         m_conditionsList->addItem(m_mainCombo->currentText() + QStringLiteral(" zaczyna się od ") +
                                   m_mainEdit->text());
 }
 
+int TxRefreshData::FrozenCount() const {
+    return qMin(m_frozenCount, static_cast<int>(m_userConditions.size()));
+}
+
 void TxRefreshData::DeleteCondition(int index) {
-    if (index < 0 || index >= m_userConditions.size())
+    const int frozen = FrozenCount();
+    if (index < 0 || index >= frozen)
         return;
-    m_userConditions.removeAt(index);
+    m_userConditions.removeAt(m_userConditions.size() - frozen + index);
+    m_frozenCount = frozen - 1;
     if (m_conditionsList && index < m_conditionsList->count())
         delete m_conditionsList->takeItem(index);
 }
 
 void TxRefreshData::ClearConditions() {
-    m_userConditions.clear();
+    m_userConditions.erase(m_userConditions.end() - FrozenCount(), m_userConditions.end());
+    m_frozenCount = 0;
     if (m_conditionsList)
         m_conditionsList->clear();
 }

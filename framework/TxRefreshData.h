@@ -55,7 +55,7 @@ public:
     // Fixed conditions that the owner rewrites before each refresh.
     QStringList& AddConditions() { return m_addConditions; }
     void SetAddConditions(const QStringList& lines) { m_addConditions = lines; }
-    // Frozen search conditions and the opener's conditions.
+    // The opener's conditions followed by the frozen search conditions.
     QStringList& UserConditions() { return m_userConditions; }
     void SetUserConditions(const QStringList& lines) { m_userConditions = lines; }
     // One description per frozen condition, in the order of UserConditions.
@@ -123,10 +123,13 @@ public:
     void Requery(int idToLocate);
     // Freezes the current search as a condition (always "starts with").
     void AddCondition();
-    // Removes frozen condition index (and its description); an index out of range does
-    // nothing.
+    // Removes frozen condition index (and its description), counted like the descriptions;
+    // an index out of range does nothing. The opener's conditions stay.
     void DeleteCondition(int index);
+    // Removes every frozen condition; the opener's conditions stay.
     void ClearConditions();
+    // The number of frozen conditions (the last ones of UserConditions).
+    int FrozenCount() const;
 
     // The statements Requery runs with the current state (empty without a view name).
     QString MainStatement() const;
@@ -166,6 +169,7 @@ private:
     QStringList m_addCombos;
     QStringList m_addConditions;
     QStringList m_userConditions;
+    int m_frozenCount = 0;
     QPointer<QListWidget> m_conditionsList;
     QStringList m_aggsConditions;
     QStringList m_aggregates;

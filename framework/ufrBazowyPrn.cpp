@@ -3,13 +3,50 @@
 #include <QWidget>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
 #include "platform/report/ReportOutput.h"
+
+namespace {
+
+// The names of the parameters of a statement (":ID_MAS" gives "ID_MAS"), outside its
+// string literals, each once.
+QStringList parameterNames(const QString& sql) {
+    QStringList names;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#')) {
+            quote = c;
+            continue;
+        }
+        if (c != QLatin1Char(':') || i + 1 >= sql.size() ||
+            !(sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')))
+            continue;
+        int end = i + 1;
+        while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
+            ++end;
+        const QString name = sql.mid(i + 1, end - i - 1);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names << name;
+        i = end - 1;
+    }
+    return names;
+}
+
+}  // namespace
 
 TfrBazowyPrn::TfrBazowyPrn(QWidget* owner, core::TStringMap* params)
     : QObject(owner), Params(params), m_owner(owner) {
     if (core::DMMaszyny)
         qMain.setConnection(&core::DMMaszyny->ADOConnection);
     repMain.setPageSize(QPageSize::A4).setOrientation(QPageLayout::Portrait).setMargins(5);
+    repMain.setImageFolder(core::ProgramFolder());
 }
 
 void TfrBazowyPrn::LoadById(const QString&) {}
@@ -29,14 +66,7 @@ void TfrBazowyPrn::SavePdf(const QString& path) {
 }
 
 bool TfrBazowyPrn::SetMemoText(const QString& objectName, const QString& value) {
-    std::vector<platform::report::Band*> bands{&repMain.pageHeader(),   &repMain.title(),
-                                               &repMain.columnHeader(), &repMain.detail(),
-                                               &repMain.summary(),      &repMain.pageFooter()};
-    for (platform::report::Group& group : repMain.groups()) {
-        bands.push_back(&group.header());
-        bands.push_back(&group.footer());
-    }
-    for (platform::report::Band* band : bands) {
+    for (platform::report::Band* band : repMain.bands()) {
         platform::report::Item* item = band->item(objectName);
         if (!item)
             continue;
@@ -59,4 +89,61 @@ QString TfrBazowyPrn::repMainGetValue(const QString& name) {
 
 platform::report::TextFunction TfrBazowyPrn::Variable(const QString& name) {
     return [this, name](const platform::report::BandContext&) { return repMainGetValue(name); };
+}
+
+void TfrBazowyPrn::AddDetailQuery(const QString& name, const QString& sql) {
+    m_details.push_back({name, sql, {}});
+}
+
+platform::report::DetailSection& TfrBazowyPrn::AddDetail(const QString& name, const QString& sql) {
+    AddDetailQuery(name, sql);
+    return repMain.addDetail(name).setRows([this, name](const platform::report::ReportData&,
+                                                        int row) { return DetailRows(name, row); });
+}
+
+void TfrBazowyPrn::OpenDetails() {
+    const int masterRows = qMain.isActive() ? qMain.recordCount() : 0;
+    const platform::db::ResultSet& master = qMain.data();
+    for (DetailQuery& detail : m_details) {
+        detail.rows = QVector<platform::report::ReportData>(masterRows);
+        const QStringList names = parameterNames(detail.sql);
+        platform::db::Query query(qMain.connection());
+        for (int row = 0; row < masterRows; ++row) {
+            for (const QString& name : names) {
+                const int field = qMain.fieldIndex(name);
+                const auto& values = master.rows[static_cast<size_t>(row)];
+                query.setParam(QLatin1Char(':') + name,
+                               field >= 0 && static_cast<size_t>(field) < values.size()
+                                   ? values[static_cast<size_t>(field)]
+                                   : QVariant());
+            }
+            if (core::DoSel(detail.sql, &query) < 0)
+                break;
+            detail.rows[row] = platform::report::ReportData(query.data());
+            query.close();
+        }
+    }
+}
+
+const TfrBazowyPrn::DetailQuery* TfrBazowyPrn::detailQuery(const QString& name) const {
+    for (const DetailQuery& detail : m_details) {
+        if (detail.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &detail;
+    }
+    return nullptr;
+}
+
+platform::report::ReportData TfrBazowyPrn::DetailRows(const QString& name, int masterRow) const {
+    const DetailQuery* detail = detailQuery(name);
+    if (!detail || masterRow < 0 || masterRow >= detail->rows.size())
+        return platform::report::ReportData();
+    return detail->rows[masterRow];
+}
+
+platform::report::ImageFunction TfrBazowyPrn::DetailImage(const QString& name,
+                                                          const QString& field) const {
+    return [this, name, field](const platform::report::BandContext& context) {
+        return platform::report::ImageFromValue(DetailRows(name, context.row()).value(0, field),
+                                                repMain.imageFolder());
+    };
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
+#include <vector>
 
 #include "core/TStringMap.h"
 #include "platform/db/Query.h"
@@ -18,6 +20,20 @@ class QWidget;
 //     TfrMasPrn print(this, &params);
 //     print.LoadById(id);
 //     print.ShowReport();
+//
+// Detail datasets are linked to qMain's rows as the master-detail queries of a data module
+// are: a statement with parameters named after qMain's fields (":ID_MAS") runs once per row
+// of qMain. AddDetail also gives the report section that prints those rows under each row;
+// OpenDetails reads them all before the report is laid out, so that the rows can be checked
+// without laying anything out:
+//
+//     DetailSection& cechy = AddDetail("fdbCechy", "select * from qMasCechy where "
+//                                                  "id_mas = :ID_MAS order by kolejnosc");
+//     cechy.header().text("CECHY", 0, 0, 0).bold();
+//     repMain.detail().imageFunction(DetailImage("fdbImage", "FOTO"), 100, 40, 100, 50);
+//     ...
+//     DoSel("select * from qMasMaszyny where " + condition, &qMain);
+//     OpenDetails();
 class TfrBazowyPrn : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +59,22 @@ public:
     // A text function printing the variable (for Band::function).
     platform::report::TextFunction Variable(const QString& name);
 
+    // A dataset linked to qMain's rows: sql runs for each row of qMain with each parameter
+    // set to that row's field of the same name (NULL when qMain has no such field).
+    void AddDetailQuery(const QString& name, const QString& sql);
+    // A linked dataset and repMain's section of the same name printing its rows under each
+    // row of qMain.
+    platform::report::DetailSection& AddDetail(const QString& name, const QString& sql);
+    // Reads every linked dataset for the rows of qMain as it is now. A statement that fails
+    // is reported once (DoSel's message) and gives no rows; the others are read.
+    void OpenDetails();
+    // The rows a linked dataset read for a row of qMain (from 0); none when unknown.
+    platform::report::ReportData DetailRows(const QString& name, int masterRow) const;
+    // The picture in a field of the first row a linked dataset read for the current row
+    // of qMain (a blob, or an image file, relative paths from the program folder), for
+    // Band::imageFunction in the bands of qMain's rows.
+    platform::report::ImageFunction DetailImage(const QString& name, const QString& field) const;
+
     core::TStringMap* Params = nullptr;
     platform::db::Query qMain;
     platform::report::Report repMain;
@@ -51,6 +83,14 @@ protected:
     QWidget* Owner() const { return m_owner; }
 
 private:
+    struct DetailQuery {
+        QString name;
+        QString sql;
+        QVector<platform::report::ReportData> rows;  // by row of qMain
+    };
+    const DetailQuery* detailQuery(const QString& name) const;
+
     core::TStringMap m_variables;
+    std::vector<DetailQuery> m_details;
     QWidget* m_owner = nullptr;
 };

@@ -1,8 +1,74 @@
 #include "platform/report/Report.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <algorithm>
+#include <numeric>
 
 namespace platform::report {
+
+namespace {
+
+// Headings on the header band at top, fields on the detail band, and the summaries on each
+// of the summary bands, the columns scaled to width from left. False when there is nothing
+// to lay out.
+bool layOutColumns(const QList<Column>& columns, double width, double left, double top,
+                   Band& header, Band& detail, const QList<Band*>& summaries) {
+    double total = 0;
+    for (const Column& column : columns) {
+        total += qMax(0.0, column.width);
+    }
+    if (total <= 0 || width <= 0) {
+        return false;
+    }
+    const double scale = width / total;
+    double x = left;
+    for (const Column& column : columns) {
+        const double w = qMax(0.0, column.width) * scale;
+        const Qt::Alignment horizontal = column.alignment & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment align = horizontal ? horizontal : Qt::AlignLeft;
+        header.text(column.title, x, top, w)
+            .name(QStringLiteral("head:") + column.field)
+            .bold()
+            .wrap()
+            .stretch()
+            .align(align);
+        detail.field(column.field, x, 0, w)
+            .name(QStringLiteral("cell:") + column.field)
+            .wrap()
+            .stretch()
+            .decimals(column.decimals)
+            .align(align);
+        if (column.summary) {
+            for (Band* band : summaries) {
+                band->summary(*column.summary, column.field, x, 0, w)
+                    .bold()
+                    .decimals(column.decimals)
+                    .align(align);
+            }
+        }
+        x += w;
+    }
+    return true;
+}
+
+}  // namespace
+
+QImage ImageFromValue(const QVariant& value, const QString& folder) {
+    if (!value.isValid() || value.isNull()) {
+        return QImage();
+    }
+    if (value.typeId() == QMetaType::QByteArray) {
+        return QImage::fromData(value.toByteArray());
+    }
+    const QString path = value.toString().trimmed();
+    if (path.isEmpty()) {
+        return QImage();
+    }
+    const QFileInfo file(path);
+    return QImage(file.isAbsolute() || folder.isEmpty() ? path : QDir(folder).filePath(path));
+}
 
 ItemRef& ItemRef::name(const QString& name) {
     m_item->name = name;
@@ -200,6 +266,22 @@ ItemRef Band::image(const QImage& image, double left, double top, double width, 
     return ref;
 }
 
+ItemRef Band::imageField(const QString& field, double left, double top, double width,
+                         double height) {
+    ItemRef ref = add(ItemKind::Image, left, top, width, height);
+    ref->source = TextSource::Field;
+    ref->field = field;
+    return ref;
+}
+
+ItemRef Band::imageFunction(ImageFunction function, double left, double top, double width,
+                            double height) {
+    ItemRef ref = add(ItemKind::Image, left, top, width, height);
+    ref->source = TextSource::Function;
+    ref->imageFunction = std::move(function);
+    return ref;
+}
+
 ItemRef Band::barcode(BarcodeType type, const QString& data, double left, double top, double width,
                       double height) {
     ItemRef ref = add(ItemKind::Barcode, left, top, width, height);
@@ -332,51 +414,153 @@ Group& Report::addGroup(const QString& field) {
 }
 
 void Report::addColumns(const QList<Column>& columns, double width, double left) {
-    double total = 0;
-    for (const Column& column : columns) {
-        total += qMax(0.0, column.width);
-    }
-    if (total <= 0) {
-        return;
-    }
     if (width <= 0) {
         width = printableSize().width() - left;
     }
-    const double scale = width / total;
-    double x = left;
-    for (const Column& column : columns) {
-        const double w = qMax(0.0, column.width) * scale;
-        const Qt::Alignment horizontal = column.alignment & Qt::AlignHorizontal_Mask;
-        m_columnHeader.text(column.title, x, 0, w)
-            .name(QStringLiteral("head:") + column.field)
-            .bold()
-            .wrap()
-            .stretch()
-            .align(horizontal ? horizontal : Qt::AlignLeft);
-        m_detail.field(column.field, x, 0, w)
-            .name(QStringLiteral("cell:") + column.field)
-            .wrap()
-            .stretch()
-            .decimals(column.decimals)
-            .align(horizontal ? horizontal : Qt::AlignLeft);
-        if (column.summary) {
-            for (Group& group : m_groups) {
-                group.footer()
-                    .summary(*column.summary, column.field, x, 0, w)
-                    .bold()
-                    .decimals(column.decimals)
-                    .align(horizontal ? horizontal : Qt::AlignLeft);
-            }
-            m_summary.summary(*column.summary, column.field, x, 0, w)
-                .bold()
-                .decimals(column.decimals)
-                .align(horizontal ? horizontal : Qt::AlignLeft);
-        }
-        x += w;
+    QList<Band*> summaries;
+    for (Group& group : m_groups) {
+        summaries.append(&group.footer());
     }
-    if (!m_columnHeader.frame().any()) {
+    summaries.append(&m_summary);
+    if (layOutColumns(columns, width, left, 0, m_columnHeader, m_detail, summaries) &&
+        !m_columnHeader.frame().any()) {
         m_columnHeader.setFrame(Frame::bottomLine(0.4));
     }
+}
+
+bool Report::printsRow(const ReportData& data, int row) const {
+    return !m_rowFilter || m_rowFilter(data, row);
+}
+
+QVector<int> Report::rowsOf(const ReportData& data) const {
+    QVector<int> rows;
+    rows.reserve(data.rowCount());
+    for (int row = 0; row < data.rowCount(); ++row) {
+        if (printsRow(data, row)) {
+            rows.append(row);
+        }
+    }
+    return rows;
+}
+
+Report& Report::setImageFolder(const QString& folder) {
+    m_imageFolder = folder;
+    return *this;
+}
+
+DetailSection& Report::addDetail(const QString& name) {
+    m_sections.emplace_back(name);
+    return m_sections.back();
+}
+
+DetailSection& Report::addSubReport(const QString& name, Report report) {
+    DetailSection& section = addDetail(name);
+    section.m_subReport = std::make_shared<Report>(std::move(report));
+    return section;
+}
+
+namespace {
+
+void collectBands(std::list<DetailSection>& sections, QList<Band*>& bands) {
+    for (DetailSection& section : sections) {
+        if (Report* report = section.subReport()) {
+            bands.append(report->bands());
+        } else {
+            bands << &section.header() << &section.detail() << &section.footer();
+            collectBands(section.sections(), bands);
+        }
+    }
+}
+
+}  // namespace
+
+QList<Band*> Report::bands() {
+    QList<Band*> bands{&m_pageHeader, &m_titleBand, &m_columnHeader,
+                       &m_detail,     &m_summary,   &m_pageFooter};
+    for (Group& group : m_groups) {
+        bands << &group.header() << &group.footer();
+    }
+    collectBands(m_sections, bands);
+    return bands;
+}
+
+DetailSection::DetailSection(QString name) : m_name(std::move(name)) {}
+
+DetailSection& DetailSection::setData(ReportData data, const QString& masterField,
+                                      const QString& detailField) {
+    m_data = std::move(data);
+    m_masterField = masterField;
+    m_detailField = detailField;
+    m_linked = true;
+    m_rows = nullptr;
+    m_index.reset();
+    return *this;
+}
+
+DetailSection& DetailSection::setRows(RowsFunction rows) {
+    m_rows = std::move(rows);
+    m_linked = false;
+    m_data = ReportData();
+    m_index.reset();
+    return *this;
+}
+
+LinkedRows DetailSection::rowsFor(const ReportData& master, int row) const {
+    LinkedRows linked = linkedRows(master, row);
+    if (m_subReport && (m_rows || m_linked)) {
+        linked.rows.erase(
+            std::remove_if(linked.rows.begin(), linked.rows.end(),
+                           [&](int r) { return !m_subReport->printsRow(linked.data, r); }),
+            linked.rows.end());
+    }
+    return linked;
+}
+
+LinkedRows DetailSection::linkedRows(const ReportData& master, int row) const {
+    if (m_rows) {
+        ReportData data = m_rows(master, row);
+        QVector<int> rows(data.rowCount());
+        std::iota(rows.begin(), rows.end(), 0);
+        return {std::move(data), std::move(rows)};
+    }
+    if (m_linked) {
+        if (!m_index) {
+            auto index = std::make_shared<QHash<QString, QVector<int>>>();
+            for (int r = 0; r < m_data.rowCount(); ++r) {
+                const QString key = m_data.text(r, m_detailField);
+                if (!key.isEmpty()) {
+                    (*index)[key].append(r);
+                }
+            }
+            m_index = std::move(index);
+        }
+        const QString key = master.text(row, m_masterField);
+        return {m_data, key.isEmpty() ? QVector<int>() : m_index->value(key)};
+    }
+    if (m_subReport) {
+        return {m_subReport->data(), m_subReport->rowsOf(m_subReport->data())};
+    }
+    return {};
+}
+
+DetailSection& DetailSection::setPrintIfEmpty(bool on) {
+    m_printIfEmpty = on;
+    return *this;
+}
+
+DetailSection& DetailSection::setRepeatHeader(bool on) {
+    m_repeatHeader = on;
+    return *this;
+}
+
+DetailSection& DetailSection::addDetail(const QString& name) {
+    m_sections.emplace_back(name);
+    return m_sections.back();
+}
+
+void DetailSection::addColumns(const QList<Column>& columns, double width, double left,
+                               double top) {
+    layOutColumns(columns, width, left, top, m_header, m_detail, {&m_footer});
 }
 
 }  // namespace platform::report

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMarginsF>
@@ -12,6 +13,8 @@
 #include <QVector>
 #include <deque>
 #include <functional>
+#include <list>
+#include <memory>
 #include <optional>
 
 #include "platform/report/Barcode.h"
@@ -31,6 +34,16 @@
 //                        {"Wartość", "WARTOSC", 25, Qt::AlignRight, Summary::Sum, 2}});
 //     report.pageFooter().pageNumber(0, 2, 0).center();
 //     PreviewDocument(report.layout(), this);   // ReportOutput.h
+//
+// Rows of other datasets print under each row of the report as detail sections, linked to
+// the row by a key (or computed for it by the caller), each with its own header and footer;
+// a sub-report is a section laid out by a whole report of its own. They print after the
+// row's detail band, in the order added, and may have sections of their own:
+//
+//     DetailSection& parts = report.addDetail("fdbCzesci");
+//     parts.setData(ReportData(partsQuery.data()), "ID_MAS", "ID_MAS_M2C");
+//     parts.header().text("CZĘŚCI", 0, 0, 0).bold();
+//     parts.addColumns({{"Kod", "KOD_CZE", 20}, {"Nazwa", "NAZWA_CZE", 80}}, 190, 0, 5);
 namespace platform::report {
 
 // Tahoma, the face of printed grids, at a size: the metric-compatible Tahoma of Wine's
@@ -47,6 +60,8 @@ enum class BandKind {
     GroupFooter,   // where a group ends
     Summary,       // once, after the last row
     PageFooter,    // at the bottom of every page
+    DetailHeader,  // before the rows of a detail section (and a sub-report's title and heads)
+    DetailFooter,  // after them (and a sub-report's summary)
 };
 
 enum class Summary { Sum, Count, Min, Max, Average };
@@ -79,10 +94,16 @@ struct Frame {
 
 class BandContext;
 using TextFunction = std::function<QString(const BandContext&)>;
+using ImageFunction = std::function<QImage(const BandContext&)>;
+
+// The picture of a value: the image a blob holds, or the image file a text names (a
+// relative path taken from folder). A null image when there is none or it cannot be read.
+QImage ImageFromValue(const QVariant& value, const QString& folder = QString());
 
 // One element of a band. Text items: a height of 0 is one line of their font; a width of
 // 0 or less reaches the band's right edge. A line runs from the rectangle's top left to
-// its bottom right corner.
+// its bottom right corner. An image comes from the item (Fixed), from the field of the
+// current row (Field: a blob or a file, see ImageFromValue) or from its function.
 struct Item {
     ItemKind kind = ItemKind::Text;
     QString name;
@@ -112,6 +133,7 @@ struct Item {
     QColor background;  // invalid: none
     double lineWidth = 0.2;
     QImage image;
+    ImageFunction imageFunction;
     bool keepAspect = true;
     BarcodeType barcode = BarcodeType::Code128;
     bool showText = true;
@@ -192,6 +214,11 @@ public:
     // A rectangle: framed on all sides unless changed, filled when given a background.
     ItemRef box(double left, double top, double width, double height);
     ItemRef image(const QImage& image, double left, double top, double width, double height);
+    // A picture per row: the field's blob or image file, or what the function answers; an
+    // empty area where there is none.
+    ItemRef imageField(const QString& field, double left, double top, double width, double height);
+    ItemRef imageFunction(ImageFunction function, double left, double top, double width,
+                          double height);
     // A bar code of fixed data, or of a field's value in each row.
     ItemRef barcode(BarcodeType type, const QString& data, double left, double top, double width,
                     double height);
@@ -272,14 +299,17 @@ class Document;
 class BandContext {
 public:
     BandContext(const ReportData& data, const Band& band, std::deque<Item>& items, int row,
-                const QVector<int>& rows, int page, int line)
+                const QVector<int>& rows, int page, int line, const ReportData* master = nullptr,
+                int masterRow = -1)
         : m_data(data),
           m_band(band),
           m_items(items),
           m_row(row),
           m_rows(rows),
           m_page(page),
-          m_line(line) {}
+          m_line(line),
+          m_master(master),
+          m_masterRow(masterRow) {}
 
     const ReportData& data() const { return m_data; }
     const Band& band() const { return m_band; }
@@ -297,6 +327,10 @@ public:
     int line() const { return m_line; }
     QString text(const QString& field) const { return m_data.text(m_row, field); }
     QVariant value(const QString& field) const { return m_data.value(m_row, field); }
+    // In a detail section or sub-report: the data and row of the row it prints under;
+    // none and -1 in the report's own bands.
+    const ReportData* master() const { return m_master; }
+    int masterRow() const { return m_masterRow; }
 
     // This printing's copies of the band's items: changes apply to this printing only.
     std::deque<Item>& items() const { return m_items; }
@@ -310,6 +344,89 @@ private:
     const QVector<int>& m_rows;
     int m_page;
     int m_line;
+    const ReportData* m_master;
+    int m_masterRow;
+};
+
+class Report;
+
+// The rows of a detail section for one row of its master: its data and the rows of it that
+// print, in order.
+struct LinkedRows {
+    ReportData data;
+    QVector<int> rows;
+};
+
+// Rows of another dataset printed under each row of its master (the report's rows, or the
+// rows of the section it belongs to): its header, one detail band per row (followed by the
+// row's own sections) and its footer. Summaries of the header and footer run over the
+// section's rows of that master row. A sub-report (Report::addSubReport) is a section
+// whose bands are those of a report of its own.
+class DetailSection {
+public:
+    using RowsFunction = std::function<ReportData(const ReportData& master, int row)>;
+
+    explicit DetailSection(QString name = QString());
+
+    const QString& name() const { return m_name; }
+    // One dataset for all master rows: the rows whose detailField has the text of the
+    // master row's masterField (an empty key links no rows). Rows keep their order.
+    DetailSection& setData(ReportData data, const QString& masterField, const QString& detailField);
+    // The rows of each master row computed by the caller (all of them print).
+    DetailSection& setRows(RowsFunction rows);
+    // The rows under a master row. Without data or a rows function: a sub-report's own
+    // rows; a sub-report's row filter applies to its rows either way. A plain section
+    // without data has none.
+    LinkedRows rowsFor(const ReportData& master, int row) const;
+
+    // Header and footer print also under a master row without rows here (default: no).
+    DetailSection& setPrintIfEmpty(bool on);
+    bool printIfEmpty() const { return m_printIfEmpty; }
+    // The header (a sub-report's column header) prints again at the top of every page
+    // that the rows continue on (default: yes).
+    DetailSection& setRepeatHeader(bool on);
+    bool repeatHeader() const { return m_repeatHeader; }
+
+    Band& header() { return m_header; }
+    Band& detail() { return m_detail; }
+    Band& footer() { return m_footer; }
+    const Band& header() const { return m_header; }
+    const Band& detail() const { return m_detail; }
+    const Band& footer() const { return m_footer; }
+
+    // Sections printed under each row of this one (the rows of a sub-report have the
+    // sections of its report instead).
+    DetailSection& addDetail(const QString& name);
+    std::list<DetailSection>& sections() { return m_sections; }
+    const std::list<DetailSection>& sections() const { return m_sections; }
+
+    // The report that lays a sub-report out; none for a plain section.
+    Report* subReport() { return m_subReport.get(); }
+    const Report* subReport() const { return m_subReport.get(); }
+
+    // A table as Report::addColumns lays it: headings on the header band at top, fields
+    // on the detail band, summaries on the footer, over width millimetres from left.
+    void addColumns(const QList<Column>& columns, double width, double left = 0, double top = 0);
+
+private:
+    friend class Report;
+    LinkedRows linkedRows(const ReportData& master, int row) const;
+
+    QString m_name;
+    ReportData m_data;
+    QString m_masterField;
+    QString m_detailField;
+    bool m_linked = false;
+    RowsFunction m_rows;
+    // Rows by key text, built at the first use of the linked data.
+    mutable std::shared_ptr<const QHash<QString, QVector<int>>> m_index;
+    bool m_printIfEmpty = false;
+    bool m_repeatHeader = true;
+    Band m_header{BandKind::DetailHeader};
+    Band m_detail{BandKind::Detail};
+    Band m_footer{BandKind::DetailFooter};
+    std::list<DetailSection> m_sections;
+    std::shared_ptr<Report> m_subReport;
 };
 
 class Report {
@@ -336,6 +453,12 @@ public:
     const ReportData& data() const { return m_data; }
     // Leaves rows out of the report (and of its summaries); all rows print without it.
     Report& setRowFilter(std::function<bool(const ReportData& data, int row)> filter);
+    // Whether a row prints (the row filter keeps it), and the rows of data that print.
+    bool printsRow(const ReportData& data, int row) const;
+    QVector<int> rowsOf(const ReportData& data) const;
+    // Where image fields find files named by a relative path (default: the working folder).
+    Report& setImageFolder(const QString& folder);
+    const QString& imageFolder() const { return m_imageFolder; }
 
     Band& pageHeader() { return m_pageHeader; }
     Band& title() { return m_titleBand; }
@@ -354,6 +477,17 @@ public:
     Group& addGroup(const QString& field);
     std::deque<Group>& groups() { return m_groups; }
     const std::deque<Group>& groups() const { return m_groups; }
+
+    // Sections printed under each row (after its detail band), in the order added.
+    DetailSection& addDetail(const QString& name);
+    // A section laid out by a report of its own: its title and column header before the
+    // rows, its groups, detail band (and sections) and summary; its page bands do not
+    // print. Its rows are those the section links (setData, setRows), else its own.
+    DetailSection& addSubReport(const QString& name, Report report);
+    std::list<DetailSection>& sections() { return m_sections; }
+    const std::list<DetailSection>& sections() const { return m_sections; }
+    // Every band of the report: its own, its groups', its sections' and sub-reports'.
+    QList<Band*> bands();
 
     // Lays a table out: per column a heading on the column header band (bold, wrapped,
     // with a rule below the band), the field on the detail band (wrapped, stretching),
@@ -383,6 +517,8 @@ private:
     Band m_summary{BandKind::Summary};
     Band m_pageFooter{BandKind::PageFooter};
     std::deque<Group> m_groups;
+    std::list<DetailSection> m_sections;
+    QString m_imageFolder;
 };
 
 }  // namespace platform::report

@@ -275,7 +275,7 @@ Document Document::load(const QString& path) {
         ExportRecord record;
         in >> band >> record.cells;
         record.band = static_cast<BandKind>(
-            qBound(0, static_cast<int>(band), static_cast<int>(BandKind::PageFooter)));
+            qBound(0, static_cast<int>(band), static_cast<int>(BandKind::DetailFooter)));
         document.m_records.append(std::move(record));
     }
     if (in.status() != QDataStream::Ok) {

@@ -1,5 +1,6 @@
 // Lays a Report out on the pages of a Document: bands in their order, page breaks, page
-// headers and footers, groups and summaries, word wrap and stretching.
+// headers and footers, groups and summaries, detail sections and sub-reports under each
+// row, word wrap and stretching.
 #include <QFontMetricsF>
 #include <QTextLayout>
 #include <algorithm>
@@ -90,6 +91,7 @@ QStringList plainLines(const QString& text) {
 class Layouter {
 public:
     explicit Layouter(const Report& report) : m_report(report), m_data(report.data()) {
+        m_scope.data = &m_data;
         const QPageLayout layout = report.pageLayout();
         m_paper = QPageSize(layout.pageSize()).size(QPageSize::Millimeter);
         if (layout.orientation() == QPageLayout::Landscape) {
@@ -104,6 +106,35 @@ public:
     Document run();
 
 private:
+    // The data a band prints from, and the row of the master it prints under.
+    struct Scope {
+        const ReportData* data = nullptr;
+        const ReportData* master = nullptr;
+        int masterRow = -1;
+    };
+    // Rows run through bands: the report's own (the title and column header print from
+    // startPage), a detail section's or a sub-report's.
+    struct Flow {
+        Scope scope;
+        QVector<int> rows;
+        const Band* title = nullptr;
+        const Band* header = nullptr;
+        bool repeatHeader = false;
+        const std::deque<Group>* groups = nullptr;
+        const Band* detail = nullptr;
+        const std::list<DetailSection>* sections = nullptr;
+        const Band* footer = nullptr;
+        BandKind headerKind = BandKind::DetailHeader;
+        BandKind footerKind = BandKind::DetailFooter;
+    };
+    // A section header that prints again at the top of the pages its rows continue on.
+    struct Running {
+        const Band* band;
+        Scope scope;
+        int row;
+        QVector<int> rows;
+    };
+
     // One printing of a band, measured, ready to be placed.
     struct Instance {
         double height = 0;
@@ -113,11 +144,14 @@ private:
         QStringList cells;
     };
 
-    std::optional<Instance> prepare(const Band& band, int row, const QVector<int>& rows, int line,
-                                    bool runHook = true);
+    std::optional<Instance> prepare(const Band& band, const Scope& scope, int row,
+                                    const QVector<int>& rows, int line, bool runHook = true);
     QFont fontOf(const Band& band, const Item& item) const;
     QString textOf(const Item& item, const BandContext& context) const;
-    QString aggregate(const Item& item, const QVector<int>& rows) const;
+    QString aggregate(const Item& item, const ReportData& data, const QVector<int>& rows) const;
+    QImage imageOf(const Item& item, const BandContext& context) const;
+    void layOutFlow(const Flow& flow);
+    void layOutSections(const std::list<DetailSection>& sections, const Scope& master, int row);
     void addBarcode(Instance& instance, const Item& item, const QRectF& rect, const QString& data,
                     const QFont& font) const;
 
@@ -125,12 +159,15 @@ private:
     void finishPage(bool last);
     void placeAt(Instance& instance, double y);
     // Places a band of the page body, on a new page when it does not fit on this one.
-    void placeBody(std::optional<Instance> instance, BandKind kind);
+    // reserve: the height that must fit below it on the same page (a header's first row).
+    void placeBody(std::optional<Instance> instance, BandKind kind, double reserve = 0);
     void record(const Instance& instance, BandKind kind);
     double bodyBottom() const { return m_paper.height() - m_margins.bottom() - m_footerHeight; }
 
     const Report& m_report;
     const ReportData& m_data;
+    Scope m_scope;
+    QVector<Running> m_running;
     Document m_document;
     QSizeF m_paper;
     QMarginsF m_margins;
@@ -165,7 +202,8 @@ QFont Layouter::fontOf(const Band& band, const Item& item) const {
     return font;
 }
 
-QString Layouter::aggregate(const Item& item, const QVector<int>& rows) const {
+QString Layouter::aggregate(const Item& item, const ReportData& data,
+                            const QVector<int>& rows) const {
     if (item.summary == Summary::Count) {
         return QString::number(rows.size());
     }
@@ -175,7 +213,7 @@ QString Layouter::aggregate(const Item& item, const QVector<int>& rows) const {
     int count = 0;
     for (int row : rows) {
         double value = 0;
-        if (!m_data.number(row, item.field, value)) {
+        if (!data.number(row, item.field, value)) {
             continue;
         }
         low = count == 0 ? value : qMin(low, value);
@@ -204,19 +242,30 @@ QString Layouter::textOf(const Item& item, const BandContext& context) const {
             return item.text;
         case TextSource::Field: {
             double value = 0;
-            if (item.decimals >= 0 && m_data.number(context.row(), item.field, value)) {
+            if (item.decimals >= 0 && context.data().number(context.row(), item.field, value)) {
                 return fixedNumber(value, item.decimals);
             }
-            return m_data.text(context.row(), item.field);
+            return context.text(item.field);
         }
         case TextSource::Aggregate:
-            return aggregate(item, context.rows());
+            return aggregate(item, context.data(), context.rows());
         case TextSource::PageNumber:
             return item.text;
         case TextSource::Function:
             return item.function ? item.function(context) : QString();
     }
     return QString();
+}
+
+QImage Layouter::imageOf(const Item& item, const BandContext& context) const {
+    switch (item.source) {
+        case TextSource::Field:
+            return ImageFromValue(context.value(item.field), m_report.imageFolder());
+        case TextSource::Function:
+            return item.imageFunction ? item.imageFunction(context) : QImage();
+        default:
+            return item.image;
+    }
 }
 
 void Layouter::addBarcode(Instance& instance, const Item& item, const QRectF& rect,
@@ -275,14 +324,15 @@ void Layouter::addBarcode(Instance& instance, const Item& item, const QRectF& re
     }
 }
 
-std::optional<Layouter::Instance> Layouter::prepare(const Band& band, int row,
+std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scope& scope, int row,
                                                     const QVector<int>& rows, int line,
                                                     bool runHook) {
     if (!band.isUsed()) {
         return std::nullopt;
     }
     std::deque<Item> items = band.items();
-    BandContext context(m_data, band, items, row, rows, m_document.pageCount(), line);
+    BandContext context(*scope.data, band, items, row, rows, m_document.pageCount(), line,
+                        scope.master, scope.masterRow);
     if (runHook && band.beforePrint() && !band.beforePrint()(context)) {
         return std::nullopt;
     }
@@ -398,9 +448,11 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, int row,
                 Element element;
                 element.type = Element::Type::Image;
                 element.rect = m.rect;
-                element.image = item.image;
+                element.image = imageOf(item, context);
                 element.keepAspect = item.keepAspect;
-                instance.elements.append(element);
+                if (!element.image.isNull()) {
+                    instance.elements.append(element);
+                }
                 break;
             }
             case ItemKind::Barcode:
@@ -459,22 +511,29 @@ void Layouter::startPage() {
     const bool first = m_document.pageCount() == 1;
     const Band& header = m_report.pageHeader();
     if (!first || header.printOnFirstPage()) {
-        if (auto instance = prepare(header, -1, m_allRows, 0)) {
+        if (auto instance = prepare(header, m_scope, -1, m_allRows, 0)) {
             placeAt(*instance, m_y);
             m_y += instance->height;
         }
     }
     if (first) {
-        if (auto instance = prepare(m_report.title(), -1, m_allRows, 0)) {
+        if (auto instance = prepare(m_report.title(), m_scope, -1, m_allRows, 0)) {
             placeAt(*instance, m_y);
             m_y += instance->height;
             record(*instance, BandKind::Title);
         }
     }
-    if (auto instance = prepare(m_report.columnHeader(), -1, m_allRows, 0)) {
+    if (auto instance = prepare(m_report.columnHeader(), m_scope, -1, m_allRows, 0)) {
         placeAt(*instance, m_y);
         m_y += instance->height;
         record(*instance, BandKind::ColumnHeader);
+    }
+    // The headers of the sections whose rows go on here; the exports have them already.
+    for (const Running& running : m_running) {
+        if (auto instance = prepare(*running.band, running.scope, running.row, running.rows, 0)) {
+            placeAt(*instance, m_y);
+            m_y += instance->height;
+        }
     }
 }
 
@@ -484,16 +543,16 @@ void Layouter::finishPage(bool last) {
     if ((first && !footer.printOnFirstPage()) || (last && !footer.printOnLastPage())) {
         return;
     }
-    if (auto instance = prepare(footer, -1, m_allRows, 0)) {
+    if (auto instance = prepare(footer, m_scope, -1, m_allRows, 0)) {
         placeAt(*instance, m_paper.height() - m_margins.bottom() - instance->height);
     }
 }
 
-void Layouter::placeBody(std::optional<Instance> instance, BandKind kind) {
+void Layouter::placeBody(std::optional<Instance> instance, BandKind kind, double reserve) {
     if (!instance) {
         return;
     }
-    if (m_bodyUsed && m_y + instance->height > bodyBottom() + 1e-6) {
+    if (m_bodyUsed && m_y + instance->height + reserve > bodyBottom() + 1e-6) {
         finishPage(false);
         startPage();
     }
@@ -503,27 +562,40 @@ void Layouter::placeBody(std::optional<Instance> instance, BandKind kind) {
     record(*instance, kind);
 }
 
-Document Layouter::run() {
-    for (int row = 0; row < m_data.rowCount(); ++row) {
-        if (!m_report.m_rowFilter || m_report.m_rowFilter(m_data, row)) {
-            m_allRows.append(row);
-        }
+void Layouter::layOutFlow(const Flow& flow) {
+    const ReportData& data = *flow.scope.data;
+    const QVector<int>& rows = flow.rows;
+    const int first = rows.isEmpty() ? -1 : rows.first();
+    if (flow.title) {
+        placeBody(prepare(*flow.title, flow.scope, first, rows, 0), flow.headerKind);
     }
-    if (auto footer = prepare(m_report.pageFooter(), -1, m_allRows, 0, false)) {
-        m_footerHeight = footer->height;
+    if (flow.header) {
+        double reserve = 0;
+        if (first >= 0 && flow.detail) {
+            // A header stays with its first row: measured without its hook, not printed.
+            if (auto row =
+                    prepare(*flow.detail, flow.scope, first, QVector<int>{first}, 1, false)) {
+                reserve = row->height;
+            }
+        }
+        placeBody(prepare(*flow.header, flow.scope, first, rows, 0), flow.headerKind, reserve);
+    }
+    const bool running = flow.header && flow.repeatHeader && flow.header->isUsed();
+    if (running) {
+        m_running.append({flow.header, flow.scope, first, rows});
     }
 
     // Where each group level begins: a change of its key or of an outer one.
-    const auto& groups = m_report.groups();
+    static const std::deque<Group> noGroups;
+    const std::deque<Group>& groups = flow.groups ? *flow.groups : noGroups;
     const int levels = static_cast<int>(groups.size());
-    const int count = m_allRows.size();
+    const int count = rows.size();
     QVector<QVector<bool>> starts(levels, QVector<bool>(count, false));
     for (int k = 0; k < count; ++k) {
         bool outerChanged = k == 0;
         for (int level = 0; level < levels; ++level) {
             const Group& group = groups[static_cast<size_t>(level)];
-            if (!outerChanged &&
-                group.key(m_data, m_allRows[k]) != group.key(m_data, m_allRows[k - 1])) {
+            if (!outerChanged && group.key(data, rows[k]) != group.key(data, rows[k - 1])) {
                 outerChanged = true;
             }
             starts[level][k] = outerChanged;
@@ -538,12 +610,11 @@ Document Layouter::run() {
         while (end < count && !starts[level][end]) {
             ++end;
         }
-        return m_allRows.mid(begin, end - begin);
+        return rows.mid(begin, end - begin);
     };
 
-    startPage();
     for (int k = 0; k < count; ++k) {
-        const int row = m_allRows[k];
+        const int row = rows[k];
         for (int level = 0; level < levels; ++level) {
             if (!starts[level][k]) {
                 continue;
@@ -553,19 +624,77 @@ Document Layouter::run() {
                 finishPage(false);
                 startPage();
             }
-            placeBody(prepare(group.header(), row, groupRows(level, k), 0), BandKind::GroupHeader);
+            placeBody(prepare(group.header(), flow.scope, row, groupRows(level, k), 0),
+                      BandKind::GroupHeader);
         }
-        placeBody(prepare(m_report.detail(), row, QVector<int>{row}, k + 1), BandKind::Detail);
+        if (flow.detail) {
+            placeBody(prepare(*flow.detail, flow.scope, row, QVector<int>{row}, k + 1),
+                      BandKind::Detail);
+        }
+        if (flow.sections) {
+            layOutSections(*flow.sections, flow.scope, row);
+        }
         for (int level = levels - 1; level >= 0; --level) {
             if (k + 1 < count && !starts[level][k + 1]) {
                 continue;
             }
-            placeBody(
-                prepare(groups[static_cast<size_t>(level)].footer(), row, groupRows(level, k), 0),
-                BandKind::GroupFooter);
+            placeBody(prepare(groups[static_cast<size_t>(level)].footer(), flow.scope, row,
+                              groupRows(level, k), 0),
+                      BandKind::GroupFooter);
         }
     }
-    placeBody(prepare(m_report.summary(), -1, m_allRows, 0), BandKind::Summary);
+    if (running) {
+        m_running.removeLast();
+    }
+    if (flow.footer) {
+        placeBody(prepare(*flow.footer, flow.scope, rows.isEmpty() ? -1 : rows.last(), rows, 0),
+                  flow.footerKind);
+    }
+}
+
+void Layouter::layOutSections(const std::list<DetailSection>& sections, const Scope& master,
+                              int row) {
+    for (const DetailSection& section : sections) {
+        const LinkedRows linked = section.rowsFor(*master.data, row);
+        if (linked.rows.isEmpty() && !section.printIfEmpty()) {
+            continue;
+        }
+        Flow flow;
+        flow.scope = {&linked.data, master.data, row};
+        flow.rows = linked.rows;
+        flow.repeatHeader = section.repeatHeader();
+        if (const Report* report = section.subReport()) {
+            flow.title = &report->title();
+            flow.header = &report->columnHeader();
+            flow.groups = &report->groups();
+            flow.detail = &report->detail();
+            flow.sections = &report->sections();
+            flow.footer = &report->summary();
+        } else {
+            flow.header = &section.header();
+            flow.detail = &section.detail();
+            flow.sections = &section.sections();
+            flow.footer = &section.footer();
+        }
+        layOutFlow(flow);
+    }
+}
+
+Document Layouter::run() {
+    m_allRows = m_report.rowsOf(m_data);
+    if (auto footer = prepare(m_report.pageFooter(), m_scope, -1, m_allRows, 0, false)) {
+        m_footerHeight = footer->height;
+    }
+    startPage();
+    Flow flow;
+    flow.scope = m_scope;
+    flow.rows = m_allRows;
+    flow.groups = &m_report.groups();
+    flow.detail = &m_report.detail();
+    flow.sections = &m_report.sections();
+    flow.footer = &m_report.summary();
+    flow.footerKind = BandKind::Summary;
+    layOutFlow(flow);
     finishPage(true);
 
     const QString pages = QString::number(m_document.pageCount());
