@@ -18,7 +18,9 @@
 #include "core/uConst.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
+#include "inspections/uLogPrzeglady.h"
 #include "maintenance/MaintenanceServices.h"
+#include "maintenance/ufrAktualizator.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
         // The subsystems register their module frames (core::RegisterModule) and the
         // lists and dialogs they lend the main window (core::ShellServices()) here.
         maintenance::RegisterMaintenance();
+        maintenance::SetInspectionDatesRecompute(inspections::RecomputeInspectionDates);
         registerPrintAndExport();
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();

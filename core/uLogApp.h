@@ -126,8 +126,9 @@ QString QuoteByType(const QString& value, int kind);
 bool NeedsQuotes(int kind, const QString& value);
 // Doubles every apostrophe, for writing text between apostrophes.
 QString EscapeQuotes(const QString& text);
-// The text as a LIKE pattern between apostrophes that matches only itself (letter case
-// aside): "%", "_" and "[" in brackets ("[%]", "[_]", "[[]"), apostrophes doubled.
+// The text as a LIKE pattern that matches only itself (letter case aside), for the caller
+// to write between apostrophes: "%", "_" and "[" in brackets ("[%]", "[_]", "[[]"),
+// apostrophes doubled. The apostrophes around it are not added.
 QString EscapeLike(const QString& text);
 
 // Settings and display.

@@ -1,8 +1,12 @@
 #include "core/uLogAppGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 
 #include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
@@ -73,13 +77,15 @@ void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int rec
     painter.setPen(text);
     painter.setClipRect(rect);
     const QFontMetrics metrics = painter.fontMetrics();
-    const int y = rect.top() + 1;
+    // The line stands between the current row's two lines, so that they never cover the
+    // accents of capitals or the descenders.
+    const int baseline = platform::grid::GridTextBaseline(rect, painter.font());
     // Amounts (REAL values, the money fields of the database) stand at the right.
     if (grid.FieldValue(recNo, field).typeId() == QMetaType::Double) {
         const int width = metrics.horizontalAdvance(value);
-        painter.drawText(QPoint(rect.right() - width - 6, y + metrics.ascent()), value);
+        painter.drawText(QPoint(rect.right() - width - 6, baseline), value);
     } else {
-        painter.drawText(QPoint(rect.left(), y + metrics.ascent()), value);
+        painter.drawText(QPoint(rect.left(), baseline), value);
     }
     painter.setClipping(false);
     if (state.selected) {
@@ -108,6 +114,82 @@ void DrawMenuItem(QPainter& painter, const QRect& rect, const QString& caption, 
     painter.setPen(Qt::black);
     painter.drawText(QPoint(rect.left() + 5, rect.top() + 3 + painter.fontMetrics().ascent()),
                      caption);
+}
+
+namespace {
+
+// Draws the items of the grids' pop-up menus with DrawMenuItem, over the application's style.
+class TGridMenuStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_MenuItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                painter->save();
+                if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+                    DrawMenuItem(*painter, item->rect, QString(), false);
+                    const int y = item->rect.center().y();
+                    painter->setPen(QColor(128, 128, 128));
+                    painter->drawLine(item->rect.left() + 3, y, item->rect.right() - 3, y);
+                } else {
+                    // The caption without its access-key marks and shortcut text.
+                    QString caption = item->text.section(QLatin1Char('\t'), 0, 0);
+                    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+                    caption.remove(QLatin1Char('&'));
+                    caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+                    const bool selected =
+                        (item->state & State_Selected) && (item->state & State_Enabled);
+                    painter->setFont(item->font);
+                    DrawMenuItem(*painter, item->rect, caption, selected);
+                }
+                painter->restore();
+                return;
+            }
+        }
+        if (element == CE_MenuEmptyArea) {
+            painter->fillRect(option->rect, platform::ui::winColor(15391696));
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_PanelMenu) {
+            painter->fillRect(option->rect, platform::ui::winColor(15391696));
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuItem) {
+            if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+                // Room for the caption at (5, 3) with as much space below it; a separator
+                // tall enough to show its line.
+                const bool separator = item->menuItemType == QStyleOptionMenuItem::Separator;
+                result.setHeight(
+                    std::max(result.height(), separator ? 7 : item->fontMetrics.height() + 6));
+            }
+        }
+        return result;
+    }
+};
+
+}  // namespace
+
+void SetGridMenuLook(QMenu* menu) {
+    if (!menu)
+        return;
+    static QPointer<TGridMenuStyle> style;
+    if (!style) {
+        style = new TGridMenuStyle;
+        // The application deletes the style when it ends.
+        style->setParent(QCoreApplication::instance());
+    }
+    menu->setStyle(style);
 }
 
 int GetGridSelection(TXDBGrid* grid, const QString& fieldName, QStringList* list) {

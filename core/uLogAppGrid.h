@@ -9,6 +9,7 @@
 #include "platform/grid/XDBGrid.h"
 
 class QComboBox;
+class QMenu;
 class QPainter;
 
 // The old grids' shared look and selection behaviour: the cell, tab and menu-item
@@ -30,8 +31,11 @@ void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int rec
                    const TGridDrawState& state, const QColor& color = QColor());
 // One tab of a page control drawn by the program.
 void DrawPageTab(QPainter& painter, const QRect& rect, const QString& caption, bool active);
-// One item of a grid's pop-up menu.
+// One item of a grid's pop-up menu: background 15391696, or 15644046 with a grey frame when
+// selected, and the caption in black at (left + 5, top + 3).
 void DrawMenuItem(QPainter& painter, const QRect& rect, const QString& caption, bool selected);
+// Has every item of a grid's pop-up menu (separators too) drawn by DrawMenuItem.
+void SetGridMenuLook(QMenu* menu);
 
 // Selection.
 

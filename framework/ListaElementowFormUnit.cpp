@@ -243,6 +243,9 @@ TListaElementowForm::TListaElementowForm(QWidget* owner) : QDialog(owner) {
     grid->AddColumn(QString(), QString(), 200);
     grid->AddColumn(QString(), QString(), 400);
     grid->SetSortData(true);
+    // A title click chooses the sort column and direction, marked on the title.
+    grid->SetFormatColumnTitles(true);
+    grid->SetShowSortDirection(true);
     grid->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
                                      const platform::grid::TGridDrawState& state) {
         core::PaintGridCell(*grid, painter, rect, recNo, column, state);
@@ -288,7 +291,7 @@ TListaElementowForm::TListaElementowForm(QWidget* owner) : QDialog(owner) {
     connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(xeditSzukaj, &QLineEdit::textChanged, this, &TListaElementowForm::SearchChanged);
     connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [this](int) {
-        xcbSzukaj->FillFromGrid(grid, true);
+        refillSearchColumns();
         refresh();
     });
     resize(720, 480);
@@ -385,10 +388,16 @@ void TListaElementowForm::ChooseCurrent() {
 void TListaElementowForm::SearchChanged() {
     if (xcbSzukaj->currentIndex() < 0)
         return;
-    const int index = xcbSzukaj->currentIndex();
-    xcbSzukaj->FillFromGrid(grid, true);
-    xcbSzukaj->setCurrentIndex(index);
+    refillSearchColumns();
     refresh();
+}
+
+void TListaElementowForm::refillSearchColumns() {
+    // The chosen column stays chosen, found by its field (titles change with the sort mark).
+    const QVariant field = xcbSzukaj->currentData();
+    xcbSzukaj->FillFromGrid(grid, true);
+    if (field.isValid())
+        xcbSzukaj->setCurrentIndex(xcbSzukaj->findData(field));
 }
 
 void TListaElementowForm::AddClick() {

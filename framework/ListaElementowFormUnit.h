@@ -117,5 +117,7 @@ public:
 
 private:
     void refresh();
+    // Fills the search-column chooser from the grid's titles, keeping the chosen column.
+    void refillSearchColumns();
     QStringList m_result;
 };

@@ -25,17 +25,13 @@ void hideServiceButtons(TxfmLstBaz* list) {
         w->hide();
 }
 
-// Binds the add, edit and delete buttons of both bars to the list's own handlers.
+// The add, edit and delete commands (buttons of both bars and keys) run the list's own
+// handlers.
 template <class T>
 void bindOwnHandlers(T* list) {
-    const std::pair<QAbstractButton*, void (T::*)()> bindings[] = {
-        {list->sbDodaj, &T::sbDodajClick},   {list->lbDodaj, &T::sbDodajClick},
-        {list->sbEdytuj, &T::sbEdytujClick}, {list->lbEdytuj, &T::sbEdytujClick},
-        {list->sbUsun, &T::sbUsunClick},     {list->lbUsun, &T::sbUsunClick}};
-    for (const auto& [button, handler] : bindings) {
-        QObject::disconnect(button, &QAbstractButton::clicked, list, nullptr);
-        QObject::connect(button, &QAbstractButton::clicked, list, handler);
-    }
+    list->ReplaceCommand(ListCommand::Add, &T::sbDodajClick);
+    list->ReplaceCommand(ListCommand::Edit, &T::sbEdytujClick);
+    list->ReplaceCommand(ListCommand::Delete, &T::sbUsunClick);
 }
 
 bool hasRows(const TxfmLstBaz* list) {

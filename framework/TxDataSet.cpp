@@ -67,6 +67,15 @@ platform::db::Connection* TxDataSet::Connection() const {
 void TxDataSet::SetSql(const QString& sql) {
     Close();
     m_sql = sql;
+    m_parts.reset();
+}
+
+void TxDataSet::SetStatementParts(const platform::grid::TStatementParts& parts) {
+    m_parts = parts;
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid)
+            grid->SetStatementParts(m_parts);
+    }
 }
 
 void TxDataSet::SetParam(const QString& name, const QVariant& value) {
@@ -140,8 +149,10 @@ void TxDataSet::publish() {
     // The grids get the new rows; the first grid's first row becomes current.
     m_syncing = true;
     for (const QPointer<TGridBase>& grid : m_grids) {
-        if (grid)
+        if (grid) {
             grid->SetResult(m_result, m_sql);
+            grid->SetStatementParts(m_parts);
+        }
     }
     m_syncing = false;
     for (const QPointer<TGridBase>& grid : m_grids) {
@@ -175,6 +186,7 @@ void TxDataSet::AddGrid(TGridBase* grid) {
     m_grids.append(grid);
     connect(grid, &TGridBase::RowChanged, this, [this, grid] { gridRowChanged(grid); });
     grid->SetResult(m_result, m_sql);
+    grid->SetStatementParts(m_parts);
     if (m_current >= 0) {
         m_syncing = true;
         grid->SetRecNo(grid->GridModel()->orderPosition(m_current) + 1);

@@ -7,9 +7,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 #include "core/TStringMap.h"
 #include "platform/db/Connection.h"
+#include "platform/grid/StatementParts.h"
 
 namespace platform::grid {
 class TGridBase;
@@ -35,9 +37,13 @@ public:
     void SetConnection(platform::db::Connection* connection) { m_connection = connection; }
     platform::db::Connection* Connection() const;
 
-    // The statement (Jet dialect). Setting it closes the dataset.
+    // The statement (Jet dialect). Setting it closes the dataset and forgets its parts.
     void SetSql(const QString& sql);
     const QString& Sql() const { return m_sql; }
+    // The condition and order of the statement, as the list query that wrote it gives them;
+    // the grids get them with the rows (an export reads the same rows through them).
+    void SetStatementParts(const platform::grid::TStatementParts& parts);
+    const std::optional<platform::grid::TStatementParts>& StatementParts() const { return m_parts; }
     // Named parameters given by the owner; a master's fields take precedence.
     void SetParam(const QString& name, const QVariant& value);
     void ClearParams() { m_params.clear(); }
@@ -104,6 +110,7 @@ private:
 
     platform::db::Connection* m_connection = nullptr;
     QString m_sql;
+    std::optional<platform::grid::TStatementParts> m_parts;
     platform::db::Params m_params;
     bool m_active = false;
     std::shared_ptr<const platform::db::ResultSet> m_result;

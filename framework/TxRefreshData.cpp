@@ -149,6 +149,10 @@ QString TxRefreshData::WherePart() const {
 QString TxRefreshData::MainStatement() const {
     if (m_viewName.isEmpty())
         return QString();
+    return QStringLiteral("SELECT * FROM ") + m_viewName + WherePart() + OrderPart();
+}
+
+QString TxRefreshData::OrderPart() const {
     QString order;
     if (m_sortData) {
         if (m_mainGrid) {
@@ -168,7 +172,7 @@ QString TxRefreshData::MainStatement() const {
             order = QStringLiteral(" ORDER BY ") + m_orderFields + QLatin1Char(' ');
         }
     }
-    return QStringLiteral("SELECT * FROM ") + m_viewName + WherePart() + order;
+    return order;
 }
 
 QString TxRefreshData::AggregateStatement() const {
@@ -202,6 +206,9 @@ void TxRefreshData::Requery(int idToLocate) {
         m_aggsQuery->Close();
     }
     RunQuery(m_mainQuery, MainStatement());
+    // The grids keep the condition and order apart, for exports of the same rows.
+    if (m_mainQuery)
+        m_mainQuery->SetStatementParts({WherePart().trimmed(), OrderPart().trimmed()});
     if (target != -1 && m_mainQuery)
         m_mainQuery->Locate(m_primaryKey, QString::number(target));
     writeCount(m_mainQuery ? m_mainQuery->RecordCount() : 0);

@@ -133,6 +133,8 @@ public:
     QString AggregateStatement() const;
     // The WHERE part of the main statement, " WHERE (...) AND (...)" or empty.
     QString WherePart() const;
+    // The ORDER part of the main statement, " ORDER BY ..." or empty.
+    QString OrderPart() const;
 
     // " Znaleziono 22 rekordy" and the like.
     static QString CountText(int count);

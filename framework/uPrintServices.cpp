@@ -45,12 +45,16 @@ bool readBoolean(const QString& text) {
 
 platform::report::Document BuildListGridReport(platform::grid::TxGridView& view,
                                                const QString& title, bool onlySelected) {
+    // A4 landscape with margins of 12.7 mm; the page footer lies in the bottom margin, down
+    // to 6.35 mm from the paper's edge. Tahoma 8 pt, the title bold 14 pt on the first page.
+    constexpr double kMargin = 12.7;
+    constexpr double kFooter = 6.35;
     platform::report::Report report;
     report.setJobTitle(title)
         .setPageSize(QPageSize::A4)
         .setOrientation(QPageLayout::Landscape)
-        .setMargins(10)
-        .setFont(QFont(QStringLiteral("Arial"), 8));
+        .setMargins(kMargin, kMargin, kMargin, kFooter)
+        .setFont(platform::report::TahomaFont(8));
     QStringList fields;
     QList<platform::report::Column> columns;
     QList<int> places;
@@ -75,9 +79,9 @@ platform::report::Document BuildListGridReport(platform::grid::TxGridView& view,
         rows << row;
     }
     report.setData(platform::report::ReportData(fields, rows));
-    report.title().text(title, 0, 0, 0).size(12).bold().center();
+    report.title().text(title, 0, 0, 0).font(platform::report::TahomaFont(14, true)).center();
     report.addColumns(columns);
-    report.pageFooter().pageNumber(0, 2, 0).size(7).center();
+    report.pageFooter().setHeight(kMargin - kFooter).pageNumber(0, 2, 0).center();
     return report.layout();
 }
 

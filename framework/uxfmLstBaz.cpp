@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -187,16 +188,109 @@ TxfmLstBaz::~TxfmLstBaz() {
         delete detail.data();
 }
 
+void TxfmLstBaz::RunGuarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        core::ShowErrorBox(core::ProductName, errorText(e));
+    }
+}
+
+void TxfmLstBaz::BindClick(QAbstractButton* button, std::function<void()> handler) {
+    if (!button)
+        return;
+    disconnect(button, &QAbstractButton::clicked, this, nullptr);
+    connect(button, &QAbstractButton::clicked, this,
+            [this, handler = std::move(handler)] { RunGuarded(handler); });
+}
+
+void TxfmLstBaz::ReplaceCommand(ListCommand command, std::function<void()> handler) {
+    m_commands[static_cast<size_t>(command)] = handler;
+    switch (command) {
+        case ListCommand::Add:
+            BindClick(sbDodaj, handler);
+            BindClick(lbDodaj, handler);
+            break;
+        case ListCommand::Edit:
+            BindClick(sbEdytuj, handler);
+            BindClick(lbEdytuj, handler);
+            break;
+        case ListCommand::Delete:
+            BindClick(sbUsun, handler);
+            BindClick(lbUsun, handler);
+            break;
+    }
+}
+
+void TxfmLstBaz::BindKey(int key, std::function<void()> handler) {
+    m_keys[key] = std::move(handler);
+}
+
+bool TxfmLstBaz::commandOffered(ListCommand command) const {
+    const QWidget* top = nullptr;
+    const QWidget* left = nullptr;
+    switch (command) {
+        case ListCommand::Add:
+            top = sbDodaj;
+            left = lbDodaj;
+            break;
+        case ListCommand::Edit:
+            top = sbEdytuj;
+            left = lbEdytuj;
+            break;
+        case ListCommand::Delete:
+            top = sbUsun;
+            left = lbUsun;
+            break;
+    }
+    return (top->isVisibleTo(this) && paSearch->isVisibleTo(this)) ||
+           (left->isVisibleTo(this) && paLeft->isVisibleTo(this));
+}
+
+bool TxfmLstBaz::runKey(int key) {
+    const auto own = m_keys.find(key);
+    if (own != m_keys.end()) {
+        RunGuarded(own->second);
+        return true;
+    }
+    ListCommand command;
+    switch (key) {
+        case Qt::Key_Insert:
+            command = ListCommand::Add;
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            command = ListCommand::Edit;
+            break;
+        case Qt::Key_Delete:
+            command = ListCommand::Delete;
+            break;
+        default:
+            return false;
+    }
+    if (!commandOffered(command))
+        return false;
+    // Editing and deleting need a row.
+    if (command != ListCommand::Add && (!qMain->Active() || qMain->IsEmpty()))
+        return true;
+    RunGuarded(m_commands[static_cast<size_t>(command)]);
+    return true;
+}
+
+bool TxfmLstBaz::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && (watched == dbMain || watched == tvMain)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (!key->isAutoRepeat() && modifiers == Qt::NoModifier && runKey(key->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TxfmLstBaz::buildForm() {
     // Every handler that the user starts shows what escapes it as the last-resort message.
     auto guard = [this](auto handler) {
-        return [this, handler] {
-            try {
-                (this->*handler)();
-            } catch (const std::exception& e) {
-                core::ShowErrorBox(core::ProductName, errorText(e));
-            }
-        };
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
     };
 
     m_layout = new QVBoxLayout(this);
@@ -356,6 +450,7 @@ void TxfmLstBaz::buildForm() {
 
     puMain = new QMenu(this);
     puMain->setObjectName(QStringLiteral("puMain"));
+    core::SetGridMenuLook(puMain);
     eddf1 = puMain->addAction(QStringLiteral("Zaznacz wszystko"));
     eddf1->setObjectName(QStringLiteral("eddf1"));
     puMain->addSeparator();
@@ -411,12 +506,11 @@ void TxfmLstBaz::buildForm() {
     tickItem(miDostosujSzerokosc, &TxfmLstBaz::miDostosujSzerokoscClick);
     connect(miZapiszUklad, &QAction::triggered, this, guard(&TxfmLstBaz::sbWidokClick));
 
-    connect(sbDodaj, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbDodajClick));
-    connect(lbDodaj, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbDodajClick));
-    connect(sbEdytuj, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbEdytujClick));
-    connect(lbEdytuj, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbEdytujClick));
-    connect(sbUsun, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbUsunClick));
-    connect(lbUsun, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbUsunClick));
+    ReplaceCommand(ListCommand::Add, [this] { sbDodajClick(); });
+    ReplaceCommand(ListCommand::Edit, [this] { sbEdytujClick(); });
+    ReplaceCommand(ListCommand::Delete, [this] { sbUsunClick(); });
+    dbMain->installEventFilter(this);
+    tvMain->installEventFilter(this);
     connect(sbDrukujMaszynaRep, &QAbstractButton::clicked, this,
             guard(&TxfmLstBaz::sbDrukujMaszynaRepClick));
     connect(sbExcel, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbExcelClick));
@@ -592,6 +686,7 @@ void TxfmLstBaz::Init() {
     BeforeInit();
     RefreshEnabled = true;
 
+    defaultOrder();
     RefreshList(0);
     if (OldGridVisible()) {
         cbFiltr->FillFromGrid(dbMain, true);
@@ -621,6 +716,22 @@ void TxfmLstBaz::Init() {
     updateServiceButtons();
     AfterInit();
     CreateDetails();
+}
+
+void TxfmLstBaz::defaultOrder() {
+    // The design's sort field, which the lists replace with their own.
+    static const QString designField = QStringLiteral("numer");
+    if (dbMain->FieldName().compare(designField, Qt::CaseInsensitive) != 0 ||
+        rdMain->ViewName().isEmpty() || rdMain->PrimaryKey().isEmpty())
+        return;
+    platform::db::Connection* connection = qMain->Connection();
+    if (!connection ||
+        connection->columns(rdMain->ViewName()).contains(designField, Qt::CaseInsensitive))
+        return;
+    // No column is the sort column until a title is clicked.
+    dbMain->SetFieldName(rdMain->PrimaryKey());
+    dbMain->SetColumnNr(-1);
+    dbMain->SetAscendingSort(true);
 }
 
 int TxfmLstBaz::CurrentId() const {

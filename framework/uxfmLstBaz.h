@@ -5,11 +5,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
 
 #include "core/TStringMap.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 
+class QAbstractButton;
 class QAction;
 class QFrame;
 class QHBoxLayout;
@@ -28,6 +30,9 @@ class TFlatButton;
 }
 
 class TxfmLstBaz;
+
+// The commands of a list, run by the buttons of both bars and by keys in the grids.
+enum class ListCommand { Add, Edit, Delete };
 
 // What the main window lends the list frames for printing and exporting a list. Until they
 // are set, "Eksportuj do Excel" stays disabled and PrintList does nothing.
@@ -49,8 +54,9 @@ TListServices& ListServices();
 //
 // A frame shows the older grid dbMain (the default) or the newer grid tvMain (UseNewGrid).
 // A list frame (always through TxfmLst) sets in its constructor its view, key, columns,
-// rights letter and order (TxfmLst starts ordering by "numer"), and overrides the hooks it
-// needs:
+// rights letter and order (TxfmLst starts ordering by "numer"; over a view without that
+// column a list that sets no order of its own lists its rows by key, no column marked), and
+// overrides the hooks it needs:
 //
 //     TfmKntLst::TfmKntLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
 //         TableName = "KONTRAHENCI";
@@ -64,6 +70,13 @@ TListServices& ListServices();
 //     int TfmKntLst::AddItem() { return Interface::EdcSimple<TfrKntEdc>("0", nullptr, this); }
 //
 // Its opener then parents it, calls Init() and shows it.
+//
+// In the grids Insert adds, Enter edits and Delete deletes, as the buttons of those commands
+// do, while the list offers them (their button shown in a shown bar). A list that runs its
+// own handler for a command binds it with ReplaceCommand, which rebinds both bars' buttons
+// and the key and keeps the framework's error guard:
+//
+//     ReplaceCommand(ListCommand::Delete, &TfmHstLst::sbUsunClick);
 //
 // Parameter-map keys read during construction and Init only (the map may die afterwards):
 // "_@WARUNEK#" + any suffix: conditions added to every refresh, in key order;
@@ -163,6 +176,22 @@ public:
     bool OldGridVisible() const;
     bool NewGridVisible() const;
 
+    // Runs a handler with the framework's error guard: an error that escapes it shows as
+    // the error box and leaves the list usable.
+    void RunGuarded(const std::function<void()>& handler);
+    // Binds a button's click to a handler, guarded, in place of what it ran before.
+    void BindClick(QAbstractButton* button, std::function<void()> handler);
+    // Runs handler for a command: from its buttons in both bars and its key in the grids.
+    void ReplaceCommand(ListCommand command, std::function<void()> handler);
+    template <class T>
+    void ReplaceCommand(ListCommand command, void (T::*handler)()) {
+        T* list = static_cast<T*>(this);
+        ReplaceCommand(command, [list, handler] { (list->*handler)(); });
+    }
+    // Runs handler for a key pressed in the grids, in place of its command (a pick list
+    // chooses the row with Enter).
+    void BindKey(int key, std::function<void()> handler);
+
     // Operations.
     void Init();
     // The key of the current row; 0 when qMain is closed or empty.
@@ -234,6 +263,8 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Insert, Enter and Delete in the grids.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The frame's vertical layout: title, tool bar, filter bar, then the body.
     QVBoxLayout* FrameLayout() const { return m_layout; }
     // Section of the old grid's layout and prefix of the new grid's: the class name
@@ -245,7 +276,15 @@ private:
     void takeViewTicks();
     void updateServiceButtons();
     QString layoutFilePath() const;
+    // Without a sort field of its own a list orders by its key.
+    void defaultOrder();
+    // Whether the list shows the button of a command in a shown bar.
+    bool commandOffered(ListCommand command) const;
+    // Runs the key's handler or command; false when the key is none of the list's.
+    bool runKey(int key);
 
     QVBoxLayout* m_layout = nullptr;
+    std::array<std::function<void()>, 3> m_commands;
+    std::map<int, std::function<void()>> m_keys;
     QMetaObject::Connection m_editOnDoubleClick;
 };

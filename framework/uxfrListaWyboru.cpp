@@ -90,6 +90,9 @@ TxfrListaWyboru::TxfrListaWyboru(QWidget* owner, TxfmLst* list, core::TStringMap
             connect(List->tvMain, &platform::grid::TxGridView::OnDblClick, this,
                     &TxfrListaWyboru::btOKClick);
         }
+        // So does Enter.
+        for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})
+            List->BindKey(key, [this] { btOKClick(); });
     }
 }
 

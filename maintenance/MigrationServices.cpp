@@ -15,11 +15,6 @@ bool isId(const QString& text) {
     return ok;
 }
 
-QString dateLiteral(const QString& value) {
-    return value.isEmpty() ? QStringLiteral("NULL")
-                           : QLatin1Char('\'') + core::EscapeQuotes(value) + QLatin1Char('\'');
-}
-
 }  // namespace
 
 QString GetLastPurchasePrice(const QString& partId, bool* ok) {
@@ -65,56 +60,6 @@ bool HasRemainingReceiptItems(const QString& partId) {
         return false;
     return core::SelectToMap(nullptr, QStringLiteral(" select id_ppz from qPozPzPozostalo where ") +
                                           QStringLiteral(" id_cze_ppz = ") + partId) > 0;
-}
-
-bool ComputeInspectionDates(int inspectionId, QString& lastDate, QString& previousDate) {
-    core::TStringMap row;
-    const QString sql =
-        QStringLiteral(
-            "  SELECT p.id_prz AS id_przegladu, ( select max( CDATE (l.data_wyk_prz )) from "
-            "przeglady l  where l.data_wyk_prz is not null  and  l.id_mas_prz = p.id_mas_prz  "
-            "and  iif ( p.data_wyk_prz is null,  l.data_wyk_prz  <= p.data_nastepnego_prz ,  "
-            "l.data_wyk_prz <= p.data_wyk_prz  )  and  p.id_prz <> l.id_prz  ) AS "
-            "DATA_POPRZ_LICZONA, ( select max( CDATE (m.data_wyk_prz )) from przeglady m where  "
-            "m.id_mas_prz = p.id_mas_prz  and m.data_wyk_prz is not null  ) AS DATA_MAX_PRZ  "
-            "FROM przeglady AS p  WHERE p.id_prz = ") +
-        QString::number(inspectionId) + QLatin1Char(' ');
-    if (core::SelectToMap(&row, sql) != 1)
-        return false;
-    lastDate = dateLiteral(core::PeekMapValue(&row, QStringLiteral("DATA_MAX_PRZ")));
-    previousDate = dateLiteral(core::PeekMapValue(&row, QStringLiteral("DATA_POPRZ_LICZONA")));
-    return true;
-}
-
-bool RecomputeInspectionDates(int inspectionId) {
-    core::TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral(" select * from przeglady where id_prz = ") +
-                                    QString::number(inspectionId)) < 0) {
-        return false;
-    }
-    const QString machineId = core::PeekMapValue(&row, QStringLiteral("ID_MAS_PRZ"));
-    if (!isId(machineId))
-        return true;
-
-    QStringList inspections;
-    if (core::SelectToVector(
-            inspections,
-            QStringLiteral("select id_prz from przeglady where id_mas_prz = ") + machineId) != 0) {
-        return false;
-    }
-    for (const QString& id : inspections) {
-        QString last;
-        QString previous;
-        if (!ComputeInspectionDates(id.toInt(), last, previous))
-            return false;
-        const core::TStringMap values{{QStringLiteral("DATA_OSTATNIA_PRZ"), last},
-                                      {QStringLiteral("DATA_POPRZEDNIA_PRZ"), previous}};
-        if (core::UpdateMap(values, QStringLiteral("PRZEGLADY"),
-                            QStringLiteral(" where id_prz = ") + id) != 0) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace maintenance::services

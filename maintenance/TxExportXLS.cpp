@@ -127,6 +127,62 @@ void WriteTypedCell(WorkbookWriter& writer, int row, int column, const QVariant&
     writer.writeText(row, column, cellText(platform::db::textForm(value, kind)));
 }
 
+platform::grid::TStatementParts SplitStatement(const QString& sql) {
+    // Positions of the first WHERE and the first ORDER BY of the outer statement: words
+    // outside text literals, bracketed names and parentheses.
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    auto wordAt = [&](int i, QLatin1String word) {
+        if (sql.size() - i < word.size() || (i > 0 && isWordChar(sql[i - 1]))) {
+            return false;
+        }
+        if (QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0) {
+            return false;
+        }
+        const int end = i + static_cast<int>(word.size());
+        return end == sql.size() || !isWordChar(sql[end]);
+    };
+    int where = -1;
+    int orderBy = -1;
+    int depth = 0;
+    QChar quote;
+    for (int i = 0; i < sql.size() && orderBy < 0; ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (depth == 0 && where < 0 && wordAt(i, QLatin1String("WHERE"))) {
+            where = i;
+        } else if (depth == 0 && wordAt(i, QLatin1String("ORDER"))) {
+            int j = i + 5;
+            while (j < sql.size() && sql[j].isSpace()) {
+                ++j;
+            }
+            if (j > i + 5 && wordAt(j, QLatin1String("BY"))) {
+                orderBy = i;
+            }
+        }
+    }
+    platform::grid::TStatementParts parts;
+    if (where >= 0) {
+        parts.where = sql.mid(where, (orderBy >= 0 ? orderBy : sql.size()) - where).trimmed();
+    }
+    if (orderBy >= 0) {
+        parts.orderBy = sql.mid(orderBy).trimmed();
+    }
+    return parts;
+}
+
 TxExportXLS::TxExportXLS(QObject* owner)
     : QObject(owner), m_clock([] { return QDateTime::currentDateTime(); }) {}
 
@@ -246,22 +302,17 @@ std::optional<QStringList> TxExportXLS::ExportFromGrid(platform::grid::TGridBase
     }
     m_exportTables = QStringList{sourceName};
 
-    // The WHERE and ORDER BY of the grid's statement, found in an upper-case copy.
+    // The WHERE and ORDER BY of the grid's statement: as the list query that wrote it keeps
+    // them, else split off a statement given whole.
     m_where.clear();
     m_orderBy.clear();
-    const QString sql = grid->Sql();
-    const QString upper = sql.toUpper();
-    const int where = upper.indexOf(QLatin1String("WHERE"));
-    const int orderBy = upper.indexOf(QLatin1String("ORDER BY"));
-    if (where >= 0) {
-        m_where.append(orderBy > where ? sql.mid(where, orderBy - 1 - where) : sql.mid(where));
+    const platform::grid::TStatementParts parts =
+        grid->StatementParts() ? *grid->StatementParts() : SplitStatement(grid->Sql());
+    if (!parts.where.isEmpty()) {
+        m_where.append(parts.where);
     }
-    if (orderBy >= 0) {
-        QString piece = sql.mid(orderBy);
-        if (piece.endsWith(QLatin1Char('\n'))) {
-            piece.chop(1);
-        }
-        m_orderBy.append(piece);
+    if (!parts.orderBy.isEmpty()) {
+        m_orderBy.append(parts.orderBy);
     }
 
     m_captions.clear();

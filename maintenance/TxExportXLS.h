@@ -12,6 +12,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/grid/StatementParts.h"
 
 namespace platform::files {
 class WorkbookWriter;
@@ -28,6 +29,11 @@ namespace maintenance {
 // name is taken the export goes beside it, as the name + "_" + sheet + ".xlsx" (then with
 // "_2", "_3", ... when that is taken too).
 QString ExportWorkbookPath(const QString& chosen, const QString& sheetName);
+
+// The WHERE and ORDER BY clauses of a statement given whole: the first of each in the outer
+// statement (not inside text literals, bracketed names or parentheses), each up to the
+// next or the end, trimmed; empty where there is none.
+platform::grid::TStatementParts SplitStatement(const QString& sql);
 
 // Writes one value into a cell as the column kind says: numbers, dates (with their time
 // when they have one) and booleans typed, everything else as text; nothing for NULL.
@@ -79,7 +85,8 @@ public:
     int ExportFromGridDirectly(platform::grid::TGridBase* grid, const QString& fileName,
                                const QString& sheetPrefix, bool selectedOnly);
     // Exports the rows of the table or saved query the grid shows, restricted and ordered
-    // by the WHERE and ORDER BY of the grid's statement, under the captions of the grid's
+    // by the WHERE and ORDER BY of the grid's statement (the parts its list query gives, or
+    // SplitStatement of a statement given whole), under the captions of the grid's
     // visible columns. The row-count list, or none when no grid or name is given or the
     // export failed. Only selected rows are not supported: the argument is accepted and
     // all rows are exported.

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSet>
 #include <QThread>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -27,6 +28,7 @@ using platform::db::DbError;
 namespace {
 
 std::function<bool()> g_issueItemPatch;
+std::function<bool(int)> g_inspectionDatesRecompute;
 
 const QColor kDarkBlue(63, 107, 152);
 constexpr int kConnectAttempts = 10;
@@ -101,6 +103,10 @@ QString UpgradeDatabasePassword() {
 
 void SetIssueItemPatch(std::function<bool()> patch) {
     g_issueItemPatch = std::move(patch);
+}
+
+void SetInspectionDatesRecompute(std::function<bool(int inspectionId)> recompute) {
+    g_inspectionDatesRecompute = std::move(recompute);
 }
 
 TfrAktualizator::TfrAktualizator(QWidget* owner)
@@ -344,12 +350,16 @@ bool TfrAktualizator::RecalcInspectionDates() {
         return false;
     const int total = inspections->recordCount();
     int done = 0;
+    // One recomputation covers every inspection of a machine, so each machine is done once.
+    QSet<QString> machines;
     for (inspections->first(); !inspections->eof(); inspections->next()) {
         showCount(++done, total);
-        if (!services::RecomputeInspectionDates(
-                inspections->fieldByName(QStringLiteral("ID_PRZ")).asInteger())) {
-            Label1->clear();
-            return false;
+        const QString machine = inspections->fieldByName(QStringLiteral("ID_MAS_PRZ")).asString();
+        if (g_inspectionDatesRecompute && !machines.contains(machine)) {
+            machines.insert(machine);
+            // Its answer tells only whether the machine's list could be read: not looked at.
+            g_inspectionDatesRecompute(
+                inspections->fieldByName(QStringLiteral("ID_PRZ")).asInteger());
         }
     }
     Label1->clear();

@@ -21,6 +21,11 @@ QString UpgradeDatabasePassword();
 // program installs it; without it the step fails.
 void SetIssueItemPatch(std::function<bool()> patch);
 
+// The inspections' recomputation of the last and previous dates of every inspection of an
+// inspection's machine, run for the step "DATYPRZ115". The program installs it (the
+// upgrade does not link the inspections); without it the step recomputes nothing.
+void SetInspectionDatesRecompute(std::function<bool(int inspectionId)> recompute);
+
 // The values of one issue item that the conversion splits, as text.
 struct IssueItemValues {
     QString quantity;   // SZTUK_PWZ

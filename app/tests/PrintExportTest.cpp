@@ -11,12 +11,26 @@
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TfmLogUztLst.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XEdit.h"
+#include "framework/uxfmLst.h"
 #include "framework/uxfmLstBaz.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 
 namespace {
+
+// Contractors in an older grid, searched by name.
+class TfmKntLst : public TxfmLst {
+public:
+    TfmKntLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+        SetView(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"));
+        AddColumn(QStringLiteral("ID_KNT"), QStringLiteral("Numer"), 40);
+        AddColumn(QStringLiteral("NAZWA_KNT"), QStringLiteral("Nazwa"), 200);
+        SetSortField(QStringLiteral("NAZWA_KNT"));
+    }
+};
 
 class PrintExportTest : public shelltest::ShellTest {
 protected:
@@ -79,6 +93,37 @@ TEST_F(PrintExportTest, TheDirectExportWritesASheetWithHeadersAndTypedValues) {
     dialogs.answer(QDialog::Rejected);
     form->ExportGridToExcelDirect(&grid, QStringLiteral("Czesci"));
     EXPECT_EQ(QDir(home.file(QString())).entryList({QStringLiteral("eksport*.xlsx")}).size(), 2);
+}
+
+TEST_F(PrintExportTest, TheTableExportReadsTheListsOwnConditionAndOrder) {
+    for (const char* name : {"Order by Sp. z o.o.", "Where Order By", "Ordery"})
+        db().execute(QStringLiteral("INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES ('") +
+                     QString::fromUtf8(name) + QStringLiteral("')"));
+    core::TStringMap params{{QStringLiteral("_@WARUNEK#1"), QStringLiteral("ID_KNT > 1")}};
+    TfmKntLst list(&params, nullptr);
+    list.Init();
+    // Searched for the words of the clauses; sorted by name, descending.
+    list.cbFiltr->setCurrentIndex(1);
+    list.edFiltr->setText(QStringLiteral("order by"));
+    list.dbMain->TitleClick(1);
+    ASSERT_EQ(list.dbMain->RecordCount(), 1);
+
+    chooseFile(home.file(QStringLiteral("kontrahenci.xlsx")));
+    form->ExportGridToExcel(list.dbMain, QStringLiteral("KONTRAHENCI"));
+    platform::files::WorkbookReader reader(home.file(QStringLiteral("kontrahenci.xlsx")));
+    const QList<QVariantList>& cells = reader.cells(0);
+    ASSERT_EQ(cells.size(), 2);
+    EXPECT_EQ(cells[0], (QVariantList{QStringLiteral("Numer"), QStringLiteral("Nazwa")}));
+    EXPECT_EQ(cells[1][1].toString(), QStringLiteral("Order by Sp. z o.o."));
+
+    list.edFiltr->setText(QStringLiteral("o"));
+    chooseFile(home.file(QStringLiteral("wszyscy.xlsx")));
+    form->ExportGridToExcel(list.dbMain, QStringLiteral("KONTRAHENCI"));
+    platform::files::WorkbookReader all(home.file(QStringLiteral("wszyscy.xlsx")));
+    QStringList names;
+    for (int row = 1; row < all.cells(0).size(); ++row)
+        names << all.cells(0)[row][1].toString();
+    EXPECT_EQ(names, (QStringList{"Ordery", "Order by Sp. z o.o."}));
 }
 
 TEST_F(PrintExportTest, AFailedTableExportWarns) {

@@ -27,12 +27,8 @@ TfmHstLst::TfmHstLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
                        static_cast<QWidget*>(sbKolumny), static_cast<QWidget*>(paTitle),
                        static_cast<QWidget*>(laFilter), static_cast<QWidget*>(lbKlonuj)})
         w->hide();
-    // The delete buttons run this list's delete of the selected rows.
-    for (QAbstractButton* b :
-         {static_cast<QAbstractButton*>(sbUsun), static_cast<QAbstractButton*>(lbUsun)}) {
-        disconnect(b, &QAbstractButton::clicked, this, nullptr);
-        connect(b, &QAbstractButton::clicked, this, &TfmHstLst::sbUsunClick);
-    }
+    // The delete buttons and key run this list's delete of the selected rows.
+    ReplaceCommand(ListCommand::Delete, &TfmHstLst::sbUsunClick);
 }
 
 void TfmHstLst::sbUsunClick() {

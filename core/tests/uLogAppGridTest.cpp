@@ -124,6 +124,50 @@ TEST_F(GridHelpersTest, PaintGridCellZebraSelectionColourAndLines) {
     EXPECT_EQ(QColor(image.pixel(50, 10)), QColor(Qt::white));
 }
 
+TEST_F(GridHelpersTest, TheCurrentRowsLinesLeaveAccentsAndDescendersWhole) {
+    // A row as tall as the grid makes it, holding capitals with accents and an ogonek.
+    platform::db::ResultSet r;
+    r.names = {QStringLiteral("nazwa")};
+    r.kinds = {platform::db::ColumnKind::Text};
+    r.rows.push_back({QStringLiteral("ŻÓŁW ŚĆŹŃ Ąg")});
+    TXDBGrid polish;
+    polish.AddColumn(QStringLiteral("nazwa"), QStringLiteral("Nazwa"), 200);
+    polish.SetResult(r);
+    const QRect cell(0, 0, 200, polish.rowHeight(0));
+    QImage image(cell.size(), QImage::Format_RGB32);
+    auto paint = [&](bool current) {
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        painter.setFont(polish.font());
+        TGridDrawState state;
+        state.selected = current;
+        core::PaintGridCell(polish, painter, cell, 1, 0, state);
+    };
+    // Rows of pixels holding ink of the text, and rows that the current row's lines fill
+    // (seen at the right, where there is no text).
+    paint(false);
+    QList<int> inkRows;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < 150; ++x) {
+            if (QColor(image.pixel(x, y)) != QColor(Qt::white)) {
+                inkRows << y;
+                break;
+            }
+        }
+    }
+    paint(true);
+    QList<int> lineRows;
+    for (int y = 0; y < image.height(); ++y) {
+        if (QColor(image.pixel(195, y)) == QColor(Qt::black))
+            lineRows << y;
+    }
+    ASSERT_FALSE(inkRows.isEmpty());
+    ASSERT_FALSE(lineRows.isEmpty());
+    EXPECT_GT(inkRows.first(), 0);
+    for (int y : lineRows)
+        EXPECT_FALSE(inkRows.contains(y)) << "line over the text in pixel row " << y;
+}
+
 TEST_F(GridHelpersTest, GetGridSelectionResults) {
     QStringList list{QStringLiteral("stale")};
     EXPECT_EQ(core::GetGridSelection(&grid, QStringLiteral("0"), &list), -2);

@@ -8,7 +8,9 @@
 #include "core/tests/ShellTestFixture.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/TxDataSet.h"
+#include "framework/controls/XComboBox.h"
 #include "framework/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 
 namespace {
@@ -131,6 +133,37 @@ TEST_F(ElementListTest, EmptyListAnswersCancelAndNoneEntryIsProtected) {
     EXPECT_TRUE(alerts[1].text.startsWith(QStringLiteral("Nie mogę usunąć wskazanej pozycji!")));
     EXPECT_EQ(one(QStringLiteral("select count(*) from typmaszyny where nazwa_tma = '(brak)'")),
               QStringLiteral("1"));
+}
+
+TEST_F(ElementListTest, ATitleClickSortsAndKeepsTheChosenSearchColumn) {
+    addPoint(QStringLiteral("ALFA"), QStringLiteral("pot"));
+    addPoint(QStringLiteral("BETA"), QStringLiteral("pot"));
+    addPoint(QStringLiteral("GAMMA"), QStringLiteral("pot"));
+    db().execute(QStringLiteral("update proodte set opis_pot = 'o' || (10 - id_pot)"));
+    auto names = [](TListaElementowForm& f) {
+        QStringList list;
+        for (int recNo = 1; recNo <= f.grid->RecordCount(); ++recNo)
+            list << f.grid->FieldText(recNo, QStringLiteral("nazwa_pot"));
+        return list;
+    };
+    protocolPoints([&](TListaElementowForm& f) {
+        EXPECT_EQ(names(f), (QStringList{"ALFA", "BETA", "GAMMA"}));
+        // Sorted by the description: ascending, then descending.
+        f.grid->TitleClick(1);
+        EXPECT_EQ(names(f), (QStringList{"GAMMA", "BETA", "ALFA"}));
+        EXPECT_TRUE(f.qListaElementow->Sql().contains(QStringLiteral("ORDER BY opis_pot")));
+        f.grid->TitleClick(1);
+        EXPECT_EQ(names(f), (QStringList{"ALFA", "BETA", "GAMMA"}));
+        // Searching by the description; a title click keeps that search.
+        f.xcbSzukaj->setCurrentIndex(1);
+        f.xeditSzukaj->setText(QStringLiteral("o"));
+        f.grid->TitleClick(0);
+        EXPECT_EQ(f.xcbSzukaj->currentIndex(), 1);
+        EXPECT_EQ(f.xcbSzukaj->currentData().toString(), QStringLiteral("opis_pot"));
+        f.xeditSzukaj->setText(QStringLiteral("o8"));
+        EXPECT_EQ(names(f), QStringList{"BETA"});
+        f.btAnuluj->click();
+    });
 }
 
 TEST_F(ElementListTest, WithoutActionsTheBarIsHidden) {

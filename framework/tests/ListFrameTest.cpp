@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QTabWidget>
 
 #include "core/tests/ShellTestFixture.h"
@@ -15,10 +16,12 @@
 #include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "framework/uxfmLst.h"
+#include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 
 namespace {
 
@@ -111,6 +114,29 @@ public:
     }
 
     QStringList changes;
+};
+
+// A contractors list that sets no order of its own, over a view of its choice.
+class TfmUnsortedLst : public TxfmLst {
+public:
+    TfmUnsortedLst(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+        SetView(core::PeekMapValue(params, QStringLiteral("VIEW")), QStringLiteral("id_knt"));
+        AddColumn(QStringLiteral("id_knt"), QStringLiteral("Id"), 40);
+        AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"), 240);
+    }
+};
+
+// A list that deletes with a handler of its own, which fails.
+class TFailingDeleteLst : public TfmKntLst {
+public:
+    TFailingDeleteLst(TStringMap* params, QWidget* owner) : TfmKntLst(params, owner) {
+        ReplaceCommand(ListCommand::Delete, &TFailingDeleteLst::usun);
+    }
+    void usun() {
+        ++tries;
+        throw platform::db::DbError(QStringLiteral("no such table: BRAK"), QStringLiteral("x"));
+    }
+    int tries = 0;
 };
 
 class ListFrameTest : public shelltest::ShellTest {
@@ -285,6 +311,97 @@ TEST_F(ListFrameTest, TheRefreshProtocolOfAddEditAndDelete) {
     EXPECT_TRUE(empty->calls.isEmpty());
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(empty->CurrentId(), 0);
+}
+
+TEST_F(ListFrameTest, InsertEnterAndDeleteInTheGridsRunTheCommands) {
+    loginWithRights(QStringLiteral("T"));
+    auto frame = open<TRecordingKntLst>();
+    frame->dbMain->SetRecNo(3);
+    struct Case {
+        int key;
+        QString call;
+    };
+    const Case cases[] = {{Qt::Key_Insert, QStringLiteral("add")},
+                          {Qt::Key_Return, QStringLiteral("edit 3")},
+                          {Qt::Key_Enter, QStringLiteral("edit 3")},
+                          {Qt::Key_Delete, QStringLiteral("delete 3")}};
+    for (const Case& c : cases) {
+        frame->calls.clear();
+        sendKey(frame->dbMain, c.key);
+        EXPECT_EQ(frame->calls, QStringList{c.call}) << c.key;
+    }
+    // A command the list does not offer has no key; the others keep theirs.
+    frame->sbUsun->hide();
+    frame->calls.clear();
+    sendKey(frame->dbMain, Qt::Key_Delete);
+    sendKey(frame->dbMain, Qt::Key_Insert);
+    EXPECT_EQ(frame->calls, QStringList{QStringLiteral("add")});
+    // Without rows, Enter and Delete do nothing.
+    auto empty = open<TRecordingKntLst>({{QStringLiteral("_@WARUNEK#1"), QStringLiteral("1 = 0")}});
+    empty->calls.clear();
+    sendKey(empty->dbMain, Qt::Key_Return);
+    sendKey(empty->dbMain, Qt::Key_Delete);
+    EXPECT_TRUE(empty->calls.isEmpty());
+}
+
+TEST_F(ListFrameTest, AReplacedCommandKeepsTheErrorGuardOnButtonAndKey) {
+    auto frame = open<TFailingDeleteLst>();
+    frame->sbUsun->click();
+    sendKey(frame->dbMain, Qt::Key_Delete);
+    frame->lbUsun->click();
+    EXPECT_EQ(frame->tries, 3);
+    ASSERT_EQ(errorBoxes.size(), 3);
+    EXPECT_TRUE(errorBoxes[0].endsWith(QStringLiteral("no such table: BRAK")));
+    // The list goes on working.
+    frame->cbFiltr->setCurrentIndex(2);
+    frame->edFiltr->setText(QStringLiteral("ab"));
+    EXPECT_EQ(ids(*frame), (QList<int>{2, 3, 7}));
+}
+
+TEST_F(ListFrameTest, AListWithoutItsOwnOrderOpensByKey) {
+    // A view that gives its rows in the reverse order of their keys.
+    db().execute(QStringLiteral(
+        "CREATE VIEW qKntOdwrotnie AS SELECT * FROM KONTRAHENCI ORDER BY id_knt DESC"));
+    auto frame = open<TfmUnsortedLst>({{QStringLiteral("VIEW"), QStringLiteral("qKntOdwrotnie")}});
+    EXPECT_EQ(ids(*frame), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(frame->dbMain->ColumnTitle(0), QStringLiteral("Id"));  // no column marked
+    // A title click sorts by its column.
+    frame->dbMain->TitleClick(0);
+    frame->dbMain->TitleClick(0);
+    EXPECT_EQ(ids(*frame), (QList<int>{7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(frame->dbMain->ColumnTitle(0), QStringLiteral("Id -"));
+
+    // A view with the column "numer" is ordered by it, as the frame's design says.
+    db().execute(
+        QStringLiteral("CREATE VIEW qKntNumer AS SELECT id_knt, nazwa_knt, "
+                       "(id_knt * 3) % 7 AS numer FROM KONTRAHENCI"));
+    auto numbered = open<TfmUnsortedLst>({{QStringLiteral("VIEW"), QStringLiteral("qKntNumer")}});
+    EXPECT_EQ(ids(*numbered), (QList<int>{2, 4, 6, 1, 3, 5, 7}));
+}
+
+TEST_F(ListFrameTest, TheSelectionMenuHasTheGridsMenuColours) {
+    auto frame = open<TfmKntLst>();
+    frame->SetMultiSelect(true);
+    QMenu* menu = frame->puMain;
+    menu->popup(QPoint(0, 0));
+    const QRect first = menu->actionGeometry(frame->eddf1);
+    const QRect second = menu->actionGeometry(frame->dfd1);
+    // Plain items on 15391696; the highlighted one on 15644046 within a grey frame.
+    menu->setActiveAction(frame->eddf1);
+    const QImage image = menu->grab().toImage();
+    menu->close();
+    EXPECT_EQ(QColor(image.pixel(second.right() - 2, second.center().y())),
+              platform::ui::winColor(15391696));
+    EXPECT_EQ(QColor(image.pixel(first.right() - 2, first.center().y())),
+              platform::ui::winColor(15644046));
+    EXPECT_EQ(QColor(image.pixel(first.left(), first.center().y())), QColor(128, 128, 128));
+    // The captions in black.
+    bool black = false;
+    for (int x = second.left(); x < second.right() && !black; ++x) {
+        for (int y = second.top(); y <= second.bottom() && !black; ++y)
+            black = QColor(image.pixel(x, y)) == QColor(Qt::black);
+    }
+    EXPECT_TRUE(black);
 }
 
 TEST_F(ListFrameTest, TheLinkConditionTakesAnIdOrTheMastersField) {

@@ -1,4 +1,6 @@
 // The pick-list dialog and the opening templates of Interface.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTabWidget>
 
 #include "framework/tests/EditorTestFixture.h"
@@ -86,6 +88,18 @@ TEST_F(PickListTest, DoubleClickChoosesUnlessBrowseOnly) {
     });
     EXPECT_TRUE(Interface::LstSimple<TfmKntLst>(&map, nullptr));
     EXPECT_EQ(map[QStringLiteral("NAZWA_KNT")], QStringLiteral("Hurtownia Kowalski"));
+
+    // So is Enter, where a list frame would edit the row.
+    map.clear();
+    dialogs.next([&](QDialog* dialog) {
+        TxfrListaWyboru* list = pickList(dialog);
+        list->List->qMain->Locate(QStringLiteral("ID_KNT"), QStringLiteral("7"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(list->List->dbMain, &enter);
+        EXPECT_FALSE(list->isVisible());
+    });
+    EXPECT_TRUE(Interface::LstSimple<TfmKntLst>(&map, nullptr));
+    EXPECT_EQ(map[QStringLiteral("ID_KNT")], QStringLiteral("7"));
 
     // Browse only: "&Zamknij", the map untouched, the double click left to the frame.
     map = {{QStringLiteral("_@ZAMKNIJ#"), QStringLiteral("1")}};

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "framework/uPrintServices.h"
 #include "framework/ufrBazowyPrn.h"
 #include "framework/ufrPrintReport.h"
+#include "framework/uxfmLst.h"
 #include "framework/uxfrDialog.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
@@ -312,6 +314,66 @@ TEST_F(PrintReportTest, TheListPrintPreviewsWithTitleSummaryAndPageNumbersAndNot
     EXPECT_TRUE(text.contains(list.tvMain->ColumnTitle(0)));
     EXPECT_TRUE(text.contains(QStringLiteral("Strona 1 z 1")));
     EXPECT_TRUE(text.contains(QString::number(list.tvMain->RecordCount())));
+}
+
+// Contractors in the newer grid.
+class TfmKntNowyLst : public TxfmLst {
+public:
+    TfmKntNowyLst(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+        UseNewGrid();
+        SetView(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"));
+        AddColumn(QStringLiteral("KOD_KNT"), QStringLiteral("Kod"), 60);
+        AddColumn(QStringLiteral("NAZWA_KNT"), QStringLiteral("Nazwa"), 200);
+        SetSortField(QStringLiteral("ID_KNT"));
+    }
+};
+
+TEST_F(PrintReportTest, TheListPrintHasTheGridPrintersPageAndFonts) {
+    for (int i = 0; i < 80; ++i)
+        db().execute(QStringLiteral("INSERT INTO KONTRAHENCI (NAZWA_KNT, KOD_KNT) VALUES "
+                                    "('Żuraw %1', 'Ś%1')")
+                         .arg(i));
+    TStringMap params;
+    TfmKntNowyLst list(&params, nullptr);
+    list.Init();
+    dialogs.next([](QDialog* d) {
+        auto* dialog = qobject_cast<TfrPrintDialog*>(d);
+        dialog->edTytul->setText(QStringLiteral("Kontrahenci"));
+        dialog->sbZatwierdz->click();
+    });
+    list.PrintList(nullptr);
+    ASSERT_EQ(previewed.size(), 1u);
+    const platform::report::Document& doc = previewed[0];
+    // A4 landscape.
+    EXPECT_EQ(doc.pageSize(), QSizeF(297, 210));
+    ASSERT_GE(doc.pageCount(), 2);
+    constexpr double margin = 12.7, footer = 6.35, eps = 0.01;
+    int titles = 0;
+    for (int page = 0; page < doc.pageCount(); ++page) {
+        for (const platform::report::Element& e : doc.elements(page)) {
+            if (e.type != platform::report::Element::Type::Text || e.lines.isEmpty())
+                continue;
+            const QString text = e.lines.join(QLatin1Char(' '));
+            EXPECT_GE(e.rect.left(), margin - eps) << text.toStdString();
+            EXPECT_LE(e.rect.right(), 297 - margin + eps) << text.toStdString();
+            EXPECT_GE(e.rect.top(), margin - eps) << text.toStdString();
+            EXPECT_EQ(QFontInfo(e.font).family(), QStringLiteral("Tahoma"));
+            if (text.startsWith(QStringLiteral("Strona"))) {
+                // The page number in the footer, within the bottom margin.
+                EXPECT_GE(e.rect.top(), 210 - margin - eps);
+                EXPECT_LE(e.rect.bottom(), 210 - footer + eps);
+            } else if (text == QStringLiteral("Kontrahenci")) {
+                ++titles;
+                EXPECT_EQ(page, 0);
+                EXPECT_TRUE(e.font.bold());
+                EXPECT_EQ(e.font.pointSizeF(), 14);
+            } else {
+                EXPECT_LE(e.rect.bottom(), 210 - margin + eps) << text.toStdString();
+                EXPECT_EQ(e.font.pointSizeF(), 8) << text.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(titles, 1);
 }
 
 // A print as a module writes one: a named memo, a variable, the rows of qMain, a picture.

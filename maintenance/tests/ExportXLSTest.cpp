@@ -199,6 +199,33 @@ TEST_F(ExportTest, GridExportReadsTheSourceWithTheGridsConditions) {
     EXPECT_EQ(reader.cells(0)[1].value(1), QVariant(120.5));
 }
 
+TEST(SplitStatementTest, FindsTheOuterClausesOnly) {
+    struct Case {
+        const char* sql;
+        const char* where;
+        const char* orderBy;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM q\nWHERE A = 1 ORDER BY B\r\n", "WHERE A = 1", "ORDER BY B"},
+        {"SELECT * FROM q", "", ""},
+        {"select * from q order  by b desc", "", "order  by b desc"},
+        // Words inside literals, bracketed names, subqueries and other names do not count.
+        {"SELECT * FROM q WHERE (UCASE(n) LIKE 'ORDER BY%') AND x = 'where'",
+         "WHERE (UCASE(n) LIKE 'ORDER BY%') AND x = 'where'", ""},
+        {"SELECT [order by], nowhere FROM q WHERE id IN (SELECT id FROM r WHERE a = 1 ORDER BY "
+         "a) ORDER BY [where]",
+         "WHERE id IN (SELECT id FROM r WHERE a = 1 ORDER BY a)", "ORDER BY [where]"},
+        {"SELECT * FROM q WHERE n = 'it''s ORDER BY' ORDER BY n", "WHERE n = 'it''s ORDER BY'",
+         "ORDER BY n"},
+    };
+    for (const Case& c : cases) {
+        const platform::grid::TStatementParts parts =
+            maintenance::SplitStatement(QString::fromUtf8(c.sql));
+        EXPECT_EQ(parts.where, QString::fromUtf8(c.where)) << c.sql;
+        EXPECT_EQ(parts.orderBy, QString::fromUtf8(c.orderBy)) << c.sql;
+    }
+}
+
 TEST_F(ExportTest, GridExportFailuresWriteNothing) {
     exporter.SetFilePath(path(QStringLiteral("naprawy.xlsx")));
     EXPECT_FALSE(exporter.ExportFromGrid(nullptr, QStringLiteral("qNapNaprawy"), false));

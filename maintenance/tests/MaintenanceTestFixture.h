@@ -61,6 +61,7 @@ protected:
         core::setTerminateHook(nullptr);
         core::setDatabaseUpgradeHook(nullptr);
         maintenance::SetIssueItemPatch(nullptr);
+        maintenance::SetInspectionDatesRecompute(nullptr);
     }
 
     QString databasePath() const { return home.file(QStringLiteral("db/maszyny.mdb")); }

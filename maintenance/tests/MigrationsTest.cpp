@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QLabel>
 
+#include "inspections/uLogPrzeglady.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "maintenance/ufrAktualizator.h"
 
@@ -263,7 +264,20 @@ TEST_F(MigrationsTest, InspectionDatesAreRecomputedPerMachine) {
         inspection(2, QStringLiteral("NULL"), QStringLiteral("'2024-05-01'"));
 
     TfrAktualizator upgrader;
+    // Without the inspections' recomputation installed the step writes nothing.
     EXPECT_TRUE(upgrader.RecalcInspectionDates());
+    EXPECT_EQ(one(QStringLiteral("select count(*) from przeglady where data_ostatnia_prz is not "
+                                 "null")),
+              QStringLiteral("0"));
+
+    std::vector<int> recomputed;
+    maintenance::SetInspectionDatesRecompute([&recomputed](int id) {
+        recomputed.push_back(id);
+        return inspections::RecomputeInspectionDates(id);
+    });
+    EXPECT_TRUE(upgrader.RecalcInspectionDates());
+    // Once per machine, through the inspections' own routine.
+    EXPECT_EQ(recomputed, (std::vector<int>{int(first), int(otherMachine)}));
 
     const auto dates = [this](qint64 id) {
         return rows(QStringLiteral("select data_ostatnia_prz, data_poprzednia_prz from "
@@ -283,7 +297,10 @@ TEST_F(MigrationsTest, InspectionDatesAreRecomputedPerMachine) {
                                       "ON PRZEGLADY WHEN NEW.ID_PRZ = "
                                       "%1 BEGIN SELECT RAISE(ABORT, 'blokada'); END")
                            .arg(planned));
-    EXPECT_FALSE(upgrader.RecalcInspectionDates());
+    // A failed update is reported by the shared routine; the step still succeeds.
+    messages.clear();
+    EXPECT_TRUE(upgrader.RecalcInspectionDates());
+    EXPECT_FALSE(messages.isEmpty());
 }
 
 }  // namespace

@@ -19,7 +19,43 @@ QString& layoutFilePath() {
     return path;
 }
 
+// How far the ink of a line of text reaches above and below its baseline: the font's
+// ascent and descent, or further where Polish capitals with accents and the descenders
+// reach beyond them.
+struct TextInk {
+    int above;
+    int below;
+};
+
+TextInk textInk(const QFont& font) {
+    // Measured once per font: cells are painted often.
+    static QHash<QString, TextInk> measured;
+    const QString key = font.key();
+    const auto known = measured.constFind(key);
+    if (known != measured.constEnd())
+        return *known;
+    const QFontMetrics metrics(font);
+    const QRect ink = metrics.tightBoundingRect(QStringLiteral("ŻŚĆŹŃÓĄĘŁjgy"));
+    const TextInk result{std::max(metrics.ascent(), -ink.top()),
+                         std::max(metrics.descent(), ink.bottom() + 1)};
+    measured.insert(key, result);
+    return result;
+}
+
+// Above and below the text: the current row's 2-pixel line and one pixel of space.
+constexpr int kRowLineRoom = 3;
+
 }  // namespace
+
+int GridRowHeight(const QFont& font) {
+    const TextInk ink = textInk(font);
+    return ink.above + ink.below + 2 * kRowLineRoom;
+}
+
+int GridTextBaseline(const QRect& cell, const QFont& font) {
+    const TextInk ink = textInk(font);
+    return cell.top() + (cell.height() - ink.above - ink.below) / 2 + ink.above;
+}
 
 // Hands the painting of every cell to the grid.
 class TGridDelegate : public QStyledItemDelegate {
@@ -53,7 +89,7 @@ TGridBase::TGridBase(QWidget* parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(4);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setDefaultSectionSize(GridRowHeight(font()));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,6 +115,7 @@ void TGridBase::SetResult(db::ResultSet result, const QString& sql) {
 }
 
 void TGridBase::SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql) {
+    m_statementParts.reset();
     m_keepStateOnRebuild = false;
     m_model->setResult(std::move(result), sql);
     m_keepStateOnRebuild = true;
@@ -508,6 +545,12 @@ void TGridBase::moveCurrentRow(int delta) {
         target, m_multiSelect ? QItemSelectionModel::NoUpdate
                               : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(target);
+}
+
+void TGridBase::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        verticalHeader()->setDefaultSectionSize(GridRowHeight(font()));
 }
 
 void TGridBase::wheelEvent(QWheelEvent* event) {

@@ -8,14 +8,23 @@
 #include <QString>
 #include <QTableView>
 #include <memory>
+#include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/StatementParts.h"
 
 namespace platform::grid {
 
 class TGridHeader;
+
+// A row of text in a grid: the row height that holds one line of the font with the accents
+// over capitals ("Ż", "Ś", which reach above the font's ascent in some faces) and the
+// descenders, with room above and below for the 2-pixel lines that mark the current row;
+// and the baseline that centres that line in a cell.
+int GridRowHeight(const QFont& font);
+int GridTextBaseline(const QRect& cell, const QFont& font);
 
 // What the painter of one cell is told about it.
 struct TGridDrawState {
@@ -47,6 +56,12 @@ public:
     void SetQuery(const db::Query& query);
     void ClearResult();
     QString Sql() const;
+    // The statement's condition and order; none for a statement given whole (a new result
+    // forgets them, the list query gives them again).
+    const std::optional<TStatementParts>& StatementParts() const { return m_statementParts; }
+    void SetStatementParts(std::optional<TStatementParts> parts) {
+        m_statementParts = std::move(parts);
+    }
     TGridModel* GridModel() const { return m_model; }
 
     // Columns, by place on screen.
@@ -158,6 +173,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A new font changes the height of the rows.
+    void changeEvent(QEvent* event) override;
     // Typing does not jump to a row starting with the typed letters.
     void keyboardSearch(const QString&) override {}
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -175,6 +192,7 @@ private:
 
     TGridModel* m_model;
     TGridHeader* m_header;
+    std::optional<TStatementParts> m_statementParts;
     bool m_multiSelect = false;
     QColor m_color;
     QColor m_colorFocused;

@@ -428,7 +428,7 @@ QString TxGridView::UniqueName() const {
 }
 
 int TxGridView::rowHeightHint() const {
-    return fontMetrics().height() + 4;
+    return GridRowHeight(font());
 }
 
 void TxGridView::SetStyles(const TGridViewStyles& styles) {

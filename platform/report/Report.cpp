@@ -1,5 +1,7 @@
 #include "platform/report/Report.h"
 
+#include <QFontDatabase>
+
 namespace platform::report {
 
 ItemRef& ItemRef::name(const QString& name) {
@@ -247,6 +249,26 @@ Item* BandContext::item(const QString& name) const {
         }
     }
     return nullptr;
+}
+
+QFont TahomaFont(double points, bool bold) {
+    static const QString family = QStringLiteral("Tahoma");
+    static const bool registered = [] {
+        // Installed faces only: the system may name a substitute "Tahoma" as well.
+        if (QFontDatabase::families().contains(family)) {
+            return true;
+        }
+        // Wine keeps its faces outside the fonts the system lists. Only the regular face:
+        // Wine's bold one shows thin letters at bold widths, so bold text is the regular
+        // face made bold.
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        return QFontDatabase::families().contains(family);
+    }();
+    QFont font(registered ? family : QString());
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }
 
 Report::Report() : m_font(QStringLiteral("Arial"), 8) {}

@@ -33,6 +33,11 @@
 //     PreviewDocument(report.layout(), this);   // ReportOutput.h
 namespace platform::report {
 
+// Tahoma, the face of printed grids, at a size: the metric-compatible Tahoma of Wine's
+// fonts (Debian's fonts-wine), which the program registers on first use, or where that is
+// not installed the system's sans-serif face.
+QFont TahomaFont(double points, bool bold = false);
+
 enum class BandKind {
     PageHeader,    // at the top of every page
     Title,         // once, on the first page under the page header

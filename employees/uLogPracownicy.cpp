@@ -1,0 +1,414 @@
+#include "employees/uLogPracownicy.h"
+
+#include <QHash>
+#include <QStringList>
+#include <utility>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+
+namespace employees {
+
+namespace {
+
+using core::TStringMap;
+
+core::TDMMaszyny& dm() {
+    return *core::DMMaszyny;
+}
+
+QString q(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
+}
+
+// A name for LIKE that matches only itself, letter case aside.
+QString like(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
+}
+
+QString upperLike(const QString& text) {
+    return QStringLiteral("UCASE(") + like(text.trimmed()) + QLatin1Char(')');
+}
+
+// The editor's text fields: trimmed and stored upper-cased by the database.
+QString upperText(const QString& text) {
+    return QStringLiteral("UCASE(") + q(text.trimmed().toUpper()) + QLatin1Char(')');
+}
+
+// Upper-cases a to z only, as the insert does with the e-mail address.
+QString asciiUpper(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 32);
+    }
+    return out;
+}
+
+QString dateText(const QDate& date) {
+    return q(date.toString(platform::db::shortDateFormat()));
+}
+
+QString numberOr(const QString& text, const QString& fallback) {
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    trimmed.toLongLong(&ok);
+    return ok ? trimmed : fallback;
+}
+
+// The first field of the one row of sql; otherwise the message as an error and "". A query
+// that cannot run throws.
+QString lookupSingleValue(const QString& sql, const QString& message) {
+    const QStringList row = dm().DoSelect(sql);
+    if (row.size() > 1 && row.last() == QLatin1String("1"))
+        return row.first();
+    core::ShowAlert(2, message);
+    return QString();
+}
+
+struct DictionaryIds {
+    QString voivodeship, type, unit, position;
+};
+
+bool lookUpDictionaries(const TEmployeeValues& v, DictionaryIds& ids) {
+    ids.voivodeship =
+        lookupSingleValue(QStringLiteral("SELECT id_woj FROM wojewodztwa WHERE nazwa_woj LIKE ") +
+                              like(v.Voivodeship),
+                          QStringLiteral("Nie mogę odnaleźć danych o województwie!"));
+    if (ids.voivodeship.isEmpty())
+        return false;
+    ids.type =
+        lookupSingleValue(QStringLiteral("SELECT id_tpr FROM typpracownika WHERE nazwa_tpr LIKE ") +
+                              like(v.EmployeeType),
+                          QStringLiteral("Nie mogę odnaleźć danych o typie pracownika!"));
+    if (ids.type.isEmpty())
+        return false;
+    ids.unit = lookupSingleValue(
+        QStringLiteral("SELECT id_kor FROM komorkiorganizacyjne WHERE nazwa_kor LIKE ") +
+            like(v.Unit),
+        QStringLiteral("Nie mogę odnaleźć danych o komórce organizacyjnej!"));
+    if (ids.unit.isEmpty())
+        return false;
+    ids.position = lookupSingleValue(
+        QStringLiteral("SELECT id_sta FROM stanowiska WHERE nazwa_sta LIKE ") + like(v.Position),
+        QStringLiteral("Nie mogę odnaleźć danych o stanowisku!"));
+    return !ids.position.isEmpty();
+}
+
+// True when another employee (not excludedId) has the same code, surname and first name.
+bool isDuplicate(const TEmployeeValues& v, const QString& excludedId) {
+    QString sql = QStringLiteral("SELECT id_pra FROM pracownicy WHERE kod_pra LIKE ") +
+                  upperLike(v.Code) + QStringLiteral(" AND nazwisko_pra LIKE ") +
+                  upperLike(v.Surname) + QStringLiteral(" AND imie_pra LIKE ") +
+                  upperLike(v.FirstName);
+    if (!excludedId.isEmpty())
+        sql += QStringLiteral(" AND id_pra <> ") + excludedId;
+    if (dm().DoSelect(sql).last() == QLatin1String("0"))
+        return false;
+    core::ShowAlert(2, QStringLiteral("Podany pracownik istnieje już w bazie!"));
+    return true;
+}
+
+// The machine ids of the list rows, found by code and name before anything is written;
+// false after the two messages when a row's machine is not found exactly once.
+bool lookUpMachines(const TEmployeeValues& v, QStringList& machineIds) {
+    for (const TEmployeeMachineRow& row : v.Machines) {
+        const QString id = lookupSingleValue(
+            QStringLiteral("SELECT id_mas FROM maszyny WHERE kod_mas LIKE ") +
+                upperLike(row.MachineCode) + QStringLiteral(" AND nazwa_mas LIKE ") +
+                upperLike(row.MachineName),
+            QStringLiteral("Nie mogę odnaleźć maszyny!"));
+        if (id.isEmpty()) {
+            core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć maszyny w bazie!"));
+            return false;
+        }
+        machineIds << id;
+    }
+    return true;
+}
+
+// Remarks and responsibility of an assignment that a rewrite carries over.
+using TKeptAssignment = std::pair<QString, bool>;
+
+QString assignmentInsert(const QString& employeeId, const QString& machineId, const QString& duties,
+                         const TKeptAssignment* kept) {
+    QString columns = QStringLiteral("id_pra_p2m, id_mas_p2m, czynnosci_p2m");
+    QString values = q(employeeId) + QStringLiteral(", ") + q(machineId) + QStringLiteral(", ") +
+                     q(duties.trimmed());
+    if (kept) {
+        columns += QStringLiteral(", uwagi_p2m, odp_p2m");
+        values += QStringLiteral(", ") + q(kept->first) + QStringLiteral(", ") +
+                  (kept->second ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+    return QStringLiteral(" INSERT INTO pra2mas ( ") + columns + QStringLiteral(" ) VALUES ( ") +
+           values + QStringLiteral(" ) ");
+}
+
+// Checks and look-ups shared by both saves; false after their message.
+bool prepare(TEmployeeValues& v, const QString& excludedId, DictionaryIds& ids,
+             QStringList& machineIds) {
+    if (!ValidateRequired(v) || isDuplicate(v, excludedId) || !lookUpDictionaries(v, ids))
+        return false;
+    if (v.Rate.trimmed().isEmpty())
+        v.Rate = QStringLiteral("0");
+    return lookUpMachines(v, machineIds);
+}
+
+bool readsAsTrue(const QString& value) {
+    if (value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number != 0;
+}
+
+}  // namespace
+
+bool ValidateRequired(TEmployeeValues& v) {
+    const std::pair<const QString*, const char*> required[] = {
+        {&v.Code, "Kod Pracownika"}, {&v.FirstName, "Imię"}, {&v.Surname, "Nazwisko"}};
+    for (const auto& [text, label] : required) {
+        if (text->trimmed().isEmpty()) {
+            core::ShowAlert(1, QStringLiteral("Pole '") + QString::fromUtf8(label) +
+                                   QStringLiteral("' nie może być puste!"));
+            return false;
+        }
+    }
+    for (QString* choice : {&v.EmployeeType, &v.Position, &v.Unit}) {
+        if (choice->isEmpty())
+            *choice = QStringLiteral("(brak)");
+    }
+    return true;
+}
+
+int InsertEmployee(TEmployeeValues& v, QString& newId) {
+    DictionaryIds ids;
+    QStringList machineIds;
+    if (!prepare(v, QString(), ids, machineIds))
+        return -1099;
+    const QString employment = dateText(v.EmploymentDate);
+    const QStringList values{upperText(v.Code),
+                             upperText(v.FirstName),
+                             upperText(v.Surname),
+                             dateText(v.BirthDate),
+                             QStringLiteral("''"),
+                             QStringLiteral("'0'"),
+                             upperText(v.Street),
+                             upperText(v.PostCode),
+                             upperText(v.Town),
+                             q(ids.voivodeship),
+                             upperText(v.Nip),
+                             upperText(v.Pesel),
+                             upperText(v.IdCard),
+                             q(ids.type),
+                             upperText(v.Landline),
+                             upperText(v.Mobile),
+                             employment,
+                             employment,
+                             QStringLiteral("''"),
+                             q(ids.unit),
+                             q(ids.position),
+                             q(v.Description.trimmed()),
+                             q(asciiUpper(v.Email.trimmed())),
+                             q(v.Rate),
+                             v.Inactive ? QStringLiteral("-1") : QStringLiteral("0"),
+                             v.Dismissed ? dateText(v.DismissalDate) : QStringLiteral("NULL"),
+                             numberOr(v.EmploymentTypeId, QStringLiteral("1"))};
+    const QString sql = QStringLiteral(
+                            " INSERT INTO pracownicy ( kod_pra, imie_pra, nazwisko_pra, "
+                            "data_urodzenia_pra, miejsce_urodzenia_pra, id_woj_urodzenia_pra, "
+                            "ulica_pra, kod_pocztowy_pra, miejscowosc_pra, id_woj_pra, nip_pra, "
+                            "pesel_pra, nr_dowodu_pra, id_tpr_pra, telefon_stacjonarny_pra, "
+                            "telefon_komorkowy_pra, data_zatrudnienia_pra, data_zwolnienia_pra, "
+                            "przyczyna_zwolnienia_pra, id_kor_pra, id_sta_pra, opis_pra, "
+                            "email_pra, stawka_rbh_pra, nieaktywny, data_zwolnienia, fk_rzt ) "
+                            "VALUES ( ") +
+                        values.join(QStringLiteral(", ")) + QStringLiteral(" ) ");
+
+    const auto fail = [](const QString& text) {
+        dm().DoBackTransaction();
+        if (!text.isEmpty())
+            core::ShowAlert(2, text);
+        return -1099;
+    };
+    dm().DoStartTransaction();
+    try {
+        if (!dm().DoInsert(sql))
+            return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
+        const int id = core::LastIdentity(QStringLiteral("PRACOWNICY"));
+        if (id <= 0)
+            return fail(QString());
+        const QString idText = QString::number(id);
+        RegisterEmployeeId(idText);
+        for (int i = 0; i < machineIds.size(); ++i) {
+            if (!dm().DoInsert(
+                    assignmentInsert(idText, machineIds[i], v.Machines[i].Duties, nullptr))) {
+                return fail(
+                    QStringLiteral("Nie mogę dodać przypisania pracownika i maszyny do bazy!"));
+            }
+        }
+        dm().DoStopTransaction();
+        newId = idText;
+    } catch (const platform::db::DbError&) {
+        return fail(QString());
+    }
+    return 1;
+}
+
+int UpdateEmployee(TEmployeeValues& v, const QString& employeeId) {
+    const QString id = numberOr(employeeId, QString());
+    if (id.isEmpty()) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę dodać pracownika do bazy!"));
+        return -1099;
+    }
+    DictionaryIds ids;
+    QStringList machineIds;
+    if (!prepare(v, id, ids, machineIds))
+        return -1099;
+    const QString employment = dateText(v.EmploymentDate);
+    const std::pair<const char*, QString> assignments[] = {
+        {"kod_pra", upperText(v.Code)},
+        {"imie_pra", upperText(v.FirstName)},
+        {"nazwisko_pra", upperText(v.Surname)},
+        {"data_urodzenia_pra", dateText(v.BirthDate)},
+        {"ulica_pra", upperText(v.Street)},
+        {"kod_pocztowy_pra", upperText(v.PostCode)},
+        {"miejscowosc_pra", upperText(v.Town)},
+        {"id_woj_pra", q(ids.voivodeship)},
+        {"nip_pra", upperText(v.Nip)},
+        {"pesel_pra", upperText(v.Pesel)},
+        {"nr_dowodu_pra", upperText(v.IdCard)},
+        {"id_tpr_pra", q(ids.type)},
+        {"telefon_stacjonarny_pra", upperText(v.Landline)},
+        {"telefon_komorkowy_pra", upperText(v.Mobile)},
+        {"data_zatrudnienia_pra", employment},
+        {"data_zwolnienia_pra", employment},
+        {"id_kor_pra", q(ids.unit)},
+        {"id_sta_pra", q(ids.position)},
+        {"opis_pra", q(v.Description.trimmed())},
+        {"stawka_rbh_pra", q(v.Rate)},
+        {"email_pra", q(v.Email.trimmed())},
+        {"nieaktywny", v.Inactive ? QStringLiteral("-1") : QStringLiteral("0")},
+        {"data_zwolnienia", v.Dismissed ? dateText(v.DismissalDate) : QStringLiteral("NULL")},
+        {"FK_RZT", numberOr(v.EmploymentTypeId, QStringLiteral("1"))}};
+    QStringList set;
+    for (const auto& [column, value] : assignments)
+        set << QString::fromLatin1(column) + QStringLiteral(" = ") + value;
+    const QString sql = QStringLiteral(" UPDATE pracownicy SET ") + set.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE id_pra = ") + id;
+
+    // Remarks and responsibility of the first old row of each machine.
+    QHash<QString, TKeptAssignment> kept;
+    const auto old = core::OpenNewQuery(
+        QStringLiteral("select id_mas_p2m, uwagi_p2m, odp_p2m from pra2mas where id_pra_p2m = ") +
+        id + QStringLiteral(" order by id_p2m"));
+    for (; old && !old->eof(); old->next()) {
+        if (!kept.contains(old->text(0)))
+            kept.insert(old->text(0), {old->text(1), readsAsTrue(old->text(2))});
+    }
+
+    const auto fail = [](const QString& text) {
+        dm().DoBackTransaction();
+        if (!text.isEmpty())
+            core::ShowAlert(2, text);
+        return -1099;
+    };
+    dm().DoStartTransaction();
+    try {
+        if (!dm().DoInsert(sql))
+            return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
+        if (!dm().DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_pra_p2m = ") + id))
+            return fail(QStringLiteral("Nie mogę usunąć starych powiązań pracownika i maszyn!"));
+        for (int i = 0; i < machineIds.size(); ++i) {
+            const auto carried = kept.constFind(machineIds[i]);
+            if (!dm().DoInsert(assignmentInsert(id, machineIds[i], v.Machines[i].Duties,
+                                                carried == kept.cend() ? nullptr : &*carried))) {
+                return fail(
+                    QStringLiteral("Nie mogę dodać powiązania pracownika i maszyny do bazy!"));
+            }
+        }
+        RegisterEmployeeId(id);
+        dm().DoStopTransaction();
+    } catch (const platform::db::DbError&) {
+        return fail(QString());
+    }
+    return 1;
+}
+
+int RegisterEmployeeId(const QString& employeeId) {
+    const QString id = numberOr(employeeId, QString());
+    if (id.isEmpty())
+        return -1;
+    if (core::SelectToMap(
+            nullptr, QStringLiteral(" select * from PRACOWNICYID WHERE id_pid = ") + id) >= 1) {
+        return id.toInt();
+    }
+    if (core::RunSql(QStringLiteral(" insert into PRACOWNICYID( ID_PID ) values ( ") + id +
+                     QStringLiteral(" ) ")) != 1) {
+        return -1;
+    }
+    return id.toInt();
+}
+
+int DeleteEmployee(const QString& employeeId) {
+    const QString id = numberOr(employeeId, QStringLiteral("0"));
+    TStringMap row;
+    core::SelectToMap(&row, QStringLiteral(" select * from pracownicy where id_pra = ") + id);
+    // Unless the flag reads as false, the employee is the system one, or gone.
+    const QString system = core::GetMapValue(&row, QStringLiteral("SYSTEMOWY"));
+    if (system.isEmpty() || readsAsTrue(system)) {
+        core::ShowAlert(2, QStringLiteral("Nie można usunąć wybranego rekordu!"));
+        return 0;
+    }
+    // His repairs stay in the machines' history, performed by the system employee.
+    const QString systemEmployee = numberOr(core::SystemEmployeeId(), QStringLiteral("0"));
+    const QStringList statements{
+        QStringLiteral(" UPDATE naprawy SET id_pra_nap = ") + systemEmployee +
+            QStringLiteral(" WHERE id_pra_nap = ") + id + QLatin1Char(' '),
+        QStringLiteral(" DELETE FROM uprawnienia WHERE id_pra_upr = ") + id + QLatin1Char(' '),
+        QStringLiteral(" DELETE FROM pra2szk WHERE id_pra_p2s = ") + id + QLatin1Char(' '),
+        QStringLiteral(" DELETE FROM wyp2pra WHERE id_pra_w2p = ") + id + QLatin1Char(' '),
+        QStringLiteral(" DELETE FROM pra2pow WHERE id_pra_p2p = ") + id + QLatin1Char(' '),
+        QStringLiteral(" DELETE FROM pra2mas WHERE id_pra_p2m = ") + id + QLatin1Char(' '),
+        QStringLiteral(" DELETE FROM rejestr WHERE id_pra_rej = ") + id + QLatin1Char(' '),
+        QStringLiteral(" DELETE FROM pracownicy WHERE id_pra = ") + id + QLatin1Char(' ')};
+    const QString notAll = QStringLiteral("Pracownik nie zostal poprawnie usunięty");
+    const QString notDeleted = QStringLiteral("Pracownik nie został poprawnie usunięty");
+    dm().DoStartTransaction();
+    try {
+        for (int i = 0; i < statements.size(); ++i) {
+            if (!dm().DoDelete(statements[i])) {
+                dm().DoBackTransaction();
+                core::ShowAlert(2, i + 1 < statements.size() ? notAll : notDeleted);
+                return -1;
+            }
+        }
+        dm().DoStopTransaction();
+    } catch (const platform::db::DbError&) {
+        dm().DoBackTransaction();
+        core::ShowAlert(2, notDeleted);
+        return -1;
+    }
+    return 1;
+}
+
+QString FindEmployeeIdByName(const QString& displayName) {
+    if (displayName.isEmpty())
+        return QStringLiteral("0");
+    const int blank = displayName.indexOf(QLatin1Char(' '));
+    const QString surname = blank < 0 ? QString() : displayName.left(blank);
+    const QString firstName = blank < 0 ? displayName : displayName.mid(blank + 1);
+    TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral("select id_pra from pracownicy where imie_pra "
+                                               "LIKE ") +
+                                    like(firstName) + QStringLiteral(" and nazwisko_pra like ") +
+                                    like(surname) + QLatin1Char(' ')) < 1) {
+        return QStringLiteral("0");
+    }
+    return core::PeekMapValue(&row, QStringLiteral("ID_PRA"));
+}
+
+}  // namespace employees

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+// Employees without windows: saving an employee with his machine assignments, the register
+// of employee ids, deleting an employee and finding one by his display name.
+//
+// Names typed or stored go into LIKE compares as patterns that match only themselves. The
+// checks and look-ups run before the transaction; every message after a rollback.
+namespace employees {
+
+// One row of the editor's machine list.
+struct TEmployeeMachineRow {
+    QString MachineCode;
+    QString MachineName;
+    QString Duties;  // czynnosci_p2m
+};
+
+// The employee editor's values at save time.
+struct TEmployeeValues {
+    QString Code;
+    QString FirstName;
+    QString Surname;
+    QDate BirthDate;
+    QString Street;
+    QString PostCode;
+    QString Town;
+    QString Voivodeship;  // names of the dictionaries' rows; "(brak)" for none
+    QString EmployeeType;
+    QString Unit;
+    QString Position;
+    QString Nip;
+    QString Pesel;
+    QString IdCard;
+    QString Landline;
+    QString Mobile;
+    QDate EmploymentDate;
+    QString Description;
+    QString Email;
+    QString Rate;  // stawka_rbh_pra; blank is 0
+    bool Inactive = false;
+    QString EmploymentTypeId = QStringLiteral("1");  // FK_RZT
+    bool Dismissed = false;                          // the end-of-employment box
+    QDate DismissalDate;
+    std::vector<TEmployeeMachineRow> Machines;
+};
+
+// Code, first name and surname must not be blank (warning naming the field); an empty
+// type, position or unit becomes "(brak)".
+bool ValidateRequired(TEmployeeValues& values);
+// Saves a new employee with his machine rows. 1 (newId set) or -1099 after the message.
+int InsertEmployee(TEmployeeValues& values, QString& newId);
+// Saves the employee; his machine rows are made equal to the list, a machine that stays
+// keeping the remarks and responsibility of its first old row. Place and voivodeship of
+// birth and the reason of dismissal stay as stored. 1 or -1099.
+int UpdateEmployee(TEmployeeValues& values, const QString& employeeId);
+// Makes sure the id is in PRACOWNICYID. The id, or -1 when it could not be added.
+int RegisterEmployeeId(const QString& employeeId);
+// Deletes an employee with his permissions, trainings, accident involvement, notification
+// links, machine assignments and operating-hours rows; his repairs stay, performed by the
+// system employee. 1 deleted, 0 refused (the system employee), -1 failed and rolled back.
+int DeleteEmployee(const QString& employeeId);
+// The id of the employee of a display name "surname first name(s)"; "0" when none.
+QString FindEmployeeIdByName(const QString& displayName);
+
+}  // namespace employees

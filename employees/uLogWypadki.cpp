@@ -1,0 +1,227 @@
+#include "employees/uLogWypadki.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+
+namespace employees {
+
+namespace {
+
+core::TDMMaszyny& dm() {
+    return *core::DMMaszyny;
+}
+
+QString q(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
+}
+
+QString like(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
+}
+
+bool isId(const QString& text) {
+    return core::IsPositiveId(text.trimmed()) == 1;
+}
+
+bool checkNotEmpty(const QString& text, const QString& fieldName) {
+    if (!text.trimmed().isEmpty())
+        return true;
+    core::ShowAlert(1,
+                    QStringLiteral("Pole '") + fieldName + QStringLiteral("' nie może być puste!"));
+    return false;
+}
+
+QString dateTimeText(const TAccidentValues& v) {
+    return QDateTime(v.Date, v.Time).toString(platform::db::dateTimeFormat());
+}
+
+// True when the same accident (date, texts, machine) is stored under another id; the
+// error is shown then.
+bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
+    QString sql = QStringLiteral("SELECT id_wyp FROM wypadki WHERE data_wypadku_wyp LIKE CDATE(") +
+                  q(v.Date.toString(platform::db::shortDateFormat())) +
+                  QStringLiteral(") AND przyczyna_wyp LIKE ") + like(v.Cause.trimmed()) +
+                  QStringLiteral(" AND okolicznosci_wyp LIKE ") + like(v.Circumstances.trimmed()) +
+                  QStringLiteral(" AND uwagi_wyp LIKE ") + like(v.Remarks.trimmed()) +
+                  QStringLiteral(" AND id_mas_wyp = ") + v.MachineId.trimmed();
+    if (!accidentId.isEmpty())
+        sql += QStringLiteral(" AND id_wyp <> ") + accidentId;
+    if (dm().DoSelect(sql).last() == QLatin1String("0"))
+        return false;
+    core::ShowAlert(2, QStringLiteral("Podany wypadek istnieje już w bazie!"));
+    return true;
+}
+
+QString involvementInsert(const TInvolvedEmployee& employee, const QString& accidentId) {
+    return QStringLiteral(" INSERT INTO wyp2pra ( id_pra_w2p, id_wyp_w2p, opis_w2p ) VALUES ( ") +
+           q(employee.EmployeeId.trimmed()) + QStringLiteral(", ") + q(accidentId) +
+           QStringLiteral(", ") + q(employee.Note.trimmed()) + QStringLiteral(" ) ");
+}
+
+int rollBack(const QString& text) {
+    dm().DoBackTransaction();
+    if (!text.isEmpty())
+        core::ShowAlert(2, text);
+    return -1099;
+}
+
+// Writes the involved employees of the accident; false at the first that fails.
+bool writeInvolved(const TAccidentValues& v, const QString& accidentId) {
+    for (const TInvolvedEmployee& employee : v.Employees) {
+        if (!dm().DoInsert(involvementInsert(employee, accidentId)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ValidateFields(const TAccidentValues& v) {
+    if (v.Editor == TAccidentEditor::Module) {
+        if (!checkNotEmpty(isId(v.MachineId) ? v.MachineName : QString(),
+                           QStringLiteral("Nazwa Maszyny")))
+            return false;
+        return checkNotEmpty(v.Cause, QStringLiteral("Przyczyna"));
+    }
+    // The machine editor is opened for a machine; without one it saves nothing.
+    return checkNotEmpty(v.Cause, QStringLiteral("Przyczyna Wypadku")) && isId(v.MachineId);
+}
+
+int InsertAccident(const TAccidentValues& v, QString& newId) {
+    if (!ValidateFields(v) || isDuplicate(v, QString()))
+        return -1099;
+    const QString sql = QStringLiteral(
+                            " INSERT INTO wypadki ( id_mas_wyp, przyczyna_wyp, okolicznosci_wyp, "
+                            "uwagi_wyp, data_wypadku_wyp ) VALUES ( ") +
+                        v.MachineId.trimmed() + QStringLiteral(", ") + q(v.Cause.trimmed()) +
+                        QStringLiteral(", ") + q(v.Circumstances.trimmed()) + QStringLiteral(", ") +
+                        q(v.Remarks.trimmed()) + QStringLiteral(", ") + q(dateTimeText(v)) +
+                        QStringLiteral(" ) ");
+    dm().DoStartTransaction();
+    try {
+        if (!dm().DoInsert(sql))
+            return rollBack(QStringLiteral("Nie mogę dodać wypadku do bazy!"));
+        const int id = core::LastIdentity(QStringLiteral("WYPADKI"));
+        if (id <= 0) {
+            return rollBack(v.Editor == TAccidentEditor::Module
+                                ? QStringLiteral("Nie mogę odnaleźć danych wypadku!")
+                                : QString());
+        }
+        if (!writeInvolved(v, QString::number(id)))
+            return rollBack(QStringLiteral("Nie mogę dodać pracownika z wypadku do bazy!"));
+        dm().DoStopTransaction();
+        newId = QString::number(id);
+    } catch (const platform::db::DbError&) {
+        return rollBack(QString());
+    }
+    return 1;
+}
+
+int UpdateAccident(const TAccidentValues& v, const QString& accidentId) {
+    const QString id = accidentId.trimmed();
+    if (!ValidateFields(v))
+        return -1099;
+    if (!isId(id)) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę aktualizować danych wypadku!"));
+        return -1099;
+    }
+    if (isDuplicate(v, id))
+        return -1099;
+    const QString sql = QStringLiteral(" UPDATE wypadki SET id_mas_wyp = ") +
+                        v.MachineId.trimmed() + QStringLiteral(", przyczyna_wyp = ") +
+                        q(v.Cause.trimmed()) + QStringLiteral(", okolicznosci_wyp = ") +
+                        q(v.Circumstances.trimmed()) + QStringLiteral(", uwagi_wyp = ") +
+                        q(v.Remarks.trimmed()) + QStringLiteral(", data_wypadku_wyp = ") +
+                        q(dateTimeText(v)) + QStringLiteral(" WHERE id_wyp = ") + id;
+    dm().DoStartTransaction();
+    try {
+        if (!dm().DoInsert(sql))
+            return rollBack(QStringLiteral("Nie mogę aktualizować danych wypadku!"));
+        if (!dm().DoDelete(QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p = ") + id)) {
+            return rollBack(
+                QStringLiteral("Nie mogę usunąć starych powiązań pracowników z wypadkiem!"));
+        }
+        if (!writeInvolved(v, id))
+            return rollBack(
+                QStringLiteral("Nie mogę dodać powiązania pracownika z wypadku do bazy!"));
+        dm().DoStopTransaction();
+    } catch (const platform::db::DbError&) {
+        return rollBack(QString());
+    }
+    return 1;
+}
+
+bool LoadAccident(TAccidentValues& v, const QString& accidentId) {
+    const QString id = accidentId.trimmed();
+    if (!isId(id))
+        return true;
+    QStringList row;
+    const bool module = v.Editor == TAccidentEditor::Module;
+    if (module) {
+        row = dm().DoSelect(
+            QStringLiteral("SELECT wyp.id_mas_wyp, wyp.przyczyna_wyp, wyp.okolicznosci_wyp, "
+                           "wyp.uwagi_wyp, wyp.data_wypadku_wyp, mas.nazwa_mas, mas.opis_mas, "
+                           "wyp.id_mas_wyp FROM wypadki wyp, maszyny mas WHERE wyp.id_wyp = ") +
+            id + QStringLiteral(" AND mas.id_mas = wyp.id_mas_wyp"));
+    } else if (isId(v.MachineId)) {
+        row = dm().DoSelect(
+            QStringLiteral("SELECT przyczyna_wyp, okolicznosci_wyp, uwagi_wyp, data_wypadku_wyp "
+                           "FROM wypadki WHERE id_wyp = ") +
+            id + QStringLiteral(" AND id_mas_wyp = ") + v.MachineId.trimmed());
+    }
+    if (row.size() < 2 || row.last() != QLatin1String("1")) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć informacji o wypadku!"));
+        v.Cause.clear();
+        v.Circumstances.clear();
+        v.Remarks.clear();
+        v.Date = QDate::currentDate();
+        v.Time = QTime::currentTime();
+        v.Employees.clear();
+        if (module) {
+            v.MachineId.clear();
+            v.MachineName.clear();
+            v.MachineDescription.clear();
+        }
+        return false;
+    }
+    const int first = module ? 1 : 0;
+    v.Cause = row[first];
+    v.Circumstances = row[first + 1];
+    v.Remarks = row[first + 2];
+    const QString stored = row[first + 3];
+    QDateTime when = QDateTime::fromString(stored, platform::db::dateTimeFormat());
+    if (!when.isValid())
+        when = QDateTime(QDate::fromString(stored.left(10), platform::db::shortDateFormat()),
+                         QTime(0, 0));
+    v.Date = when.date();
+    v.Time = when.time();
+    if (module) {
+        v.MachineName = row[5];
+        v.MachineDescription = row[6];
+        v.MachineId = row[7];
+    }
+    return true;
+}
+
+std::vector<TInvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId) {
+    std::vector<TInvolvedEmployee> employees;
+    const QString id = accidentId.trimmed();
+    if (!isId(id))
+        return employees;
+    const auto rows = core::OpenNewQuery(
+        QStringLiteral("SELECT DISTINCT pra.id_pra, pra.nazwisko_pra, pra.imie_pra, w2p.opis_w2p "
+                       "FROM wypadki wyp, pracownicy pra, wyp2pra w2p WHERE pra.id_pra = "
+                       "w2p.id_pra_w2p AND w2p.id_wyp_w2p = ") +
+        id + QStringLiteral(" ORDER BY pra.nazwisko_pra"));
+    for (; rows && !rows->eof(); rows->next())
+        employees.push_back({rows->text(0), rows->text(1), rows->text(2), rows->text(3)});
+    return employees;
+}
+
+}  // namespace employees

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <vector>
+
+// Accidents without windows: an accident (WYPADKI) is saved with the employees involved
+// (WYP2PRA, always rewritten whole) in one transaction, and read back for its editors.
+namespace employees {
+
+// The two accident editors differ in the fields they name and in what they read back.
+enum class TAccidentEditor {
+    Machine,  // opened for a given machine: the cause is "Przyczyna Wypadku"
+    Module    // the accidents module: the machine is chosen ("Nazwa Maszyny"), "Przyczyna"
+};
+
+struct TInvolvedEmployee {
+    QString EmployeeId;
+    QString Surname;
+    QString FirstName;
+    QString Note;  // opis_w2p, "Uwagi"
+};
+
+struct TAccidentValues {
+    TAccidentEditor Editor = TAccidentEditor::Machine;
+    QString MachineId;
+    QString MachineName;  // the module editor's machine edit
+    QString MachineDescription;
+    QString Cause;
+    QString Circumstances;
+    QString Remarks;
+    QDate Date;
+    QTime Time;
+    std::vector<TInvolvedEmployee> Employees;
+};
+
+// The required fields, with the warning naming the first empty one.
+bool ValidateFields(const TAccidentValues& values);
+// 1 saved (newId set), -1099 refused or failed after the message.
+int InsertAccident(const TAccidentValues& values, QString& newId);
+// 1 saved, -1099 refused or failed after the message. In the module editor the accident
+// moves to the machine chosen.
+int UpdateAccident(const TAccidentValues& values, const QString& accidentId);
+// Fills cause, circumstances, remarks, date and time (the module editor also the machine)
+// from the stored accident. False after "Nie mogę znaleźć informacji o wypadku!", with the
+// fields cleared; the values are left alone for an id below 1.
+bool LoadAccident(TAccidentValues& values, const QString& accidentId);
+// The employees involved, ordered by surname (identical rows once).
+std::vector<TInvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId);
+
+}  // namespace employees

@@ -1,0 +1,862 @@
+#include "inspections/uLogPrzeglady.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "calendar/uKalendarzSync.h"
+#include "calendar/uPowiadomienia.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uHistoria.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppText.h"
+#include "maintenance/uLogUstawienia.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SystemFormats.h"
+
+namespace inspections {
+
+namespace {
+
+using core::TStringMap;
+
+QString q(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
+}
+
+QString dateText(const QDate& date) {
+    return date.toString(platform::db::shortDateFormat());
+}
+
+// The trimmed text when it is an integer, else the fallback: ids and counts written
+// unquoted.
+QString numberOr(const QString& text, const QString& fallback) {
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    trimmed.toLongLong(&ok);
+    return ok ? trimmed : fallback;
+}
+
+bool isId(const QString& text) {
+    return core::IsPositiveId(text.trimmed()) == 1;
+}
+
+// The edit's number in the general number format, 0 when it is not a number.
+QString num(const QString& text) {
+    double value = 0;
+    if (!platform::db::parseNumber(text, value, true))
+        value = 0;
+    return platform::db::formatNumber(value);
+}
+
+QString zeroIfEmpty(const QString& text) {
+    return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+}
+
+// The counter edit as a single-precision number; -1 when it is not a number.
+float counterValue(const QString& text) {
+    return core::ParseFloatAnySeparator(text.trimmed(), -1.0f);
+}
+
+QString counterLiteral(const QString& text) {
+    const float value = counterValue(text);
+    if (value < 0)
+        return QStringLiteral("NULL");
+    return q(platform::db::formatNumber(QString::number(value, 'g', 7).toDouble()));
+}
+
+QString warrantyText(const QString& warranty) {
+    if (warranty == QLatin1String("gwarancyjny") || warranty == QLatin1String("pogwarancyjny"))
+        return warranty;
+    return QStringLiteral("brak");
+}
+
+QString doneLiteral(const TInspectionValues& v) {
+    return v.Done ? q(dateText(v.DoneDate)) : QStringLiteral("NULL");
+}
+
+QString receiverId(const TInspectionValues& v) {
+    const QString id = numberOr(v.ReceiverId, QString());
+    return id.isEmpty() ? numberOr(core::SystemEmployeeId(), QStringLiteral("0")) : id;
+}
+
+core::TDMMaszyny& dm() {
+    return *core::DMMaszyny;
+}
+
+QString insertStatement(const TInspectionValues& v) {
+    QStringList columns{QStringLiteral("id_mas_prz"),
+                        QStringLiteral("data_prz"),
+                        QStringLiteral("data_nastepnego_prz"),
+                        QStringLiteral("wykonawca_prz"),
+                        QStringLiteral("uwagi_prz"),
+                        QStringLiteral("zakres_prz"),
+                        QStringLiteral("wykonane_prace_prz"),
+                        QStringLiteral("dopuszczenie_prz"),
+                        QStringLiteral("wymagane_naprawy_prz"),
+                        QStringLiteral("gwarancja_prz"),
+                        QStringLiteral("id_tprz_prz"),
+                        QStringLiteral("czas_prz"),
+                        QStringLiteral("koszt_prz"),
+                        QStringLiteral("nr_faktury_prz"),
+                        QStringLiteral("koszt_waluta_prz"),
+                        QStringLiteral("waluta_prz"),
+                        QStringLiteral("fk_knt"),
+                        QStringLiteral("koszt_czesci_prz"),
+                        QStringLiteral("koszt_rob_prz"),
+                        QStringLiteral("czas_pos_prz")};
+    QStringList values{
+        q(v.MachineId),
+        q(dateText(v.LastDoneDate)),
+        q(dateText(v.PlannedDate)),
+        QStringLiteral("UCASE(") + q(v.PerformerNames[0].trimmed().toUpper()) + QLatin1Char(')'),
+        q(v.Orders.trimmed()),
+        q(v.Scope.trimmed()),
+        q(v.WorkDone.trimmed()),
+        q(v.Admitted ? QStringLiteral("Tak") : QStringLiteral("Nie")),
+        q(v.RequiredRepairs.trimmed()),
+        q(warrantyText(v.Warranty)),
+        numberOr(v.TypeId, QStringLiteral("1")),
+        QString::number(v.DurationMinutes),
+        q(zeroIfEmpty(v.TotalCost)),
+        q(v.InvoiceNumber),
+        q(zeroIfEmpty(v.ForeignCost)),
+        q(v.Currency),
+        numberOr(v.FirmId, QStringLiteral("1")),
+        q(zeroIfEmpty(v.PartsCost)),
+        q(zeroIfEmpty(v.LabourCost)),
+        QString::number(v.DowntimeMinutes)};
+    for (int i = 1; i < 5; ++i) {
+        columns << QStringLiteral("wykonawca%1_prz").arg(i + 1);
+        values << q(v.PerformerNames[i].trimmed());
+    }
+    for (int i = 0; i < 5; ++i) {
+        columns << QStringLiteral("czas_wykonawca%1_prz").arg(i + 1);
+        values << q(QString::number(v.PerformerMinutes[i]));
+    }
+    for (int i = 0; i < 5; ++i) {
+        columns << QStringLiteral("dolicz_czas_wykonawca%1_prz").arg(i + 1);
+        values << q(v.PerformerCounted[i] ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    for (int i = 0; i < 5; ++i) {
+        columns << QStringLiteral("id_wyk%1_prz").arg(i + 1);
+        values << q(numberOr(v.PerformerIds[i], QStringLiteral("0")));
+    }
+    columns << QStringLiteral("id_udtknt_prz") << QStringLiteral("id_zgl_prz")
+            << QStringLiteral("data_wyk_prz") << QStringLiteral("data_zm")
+            << QStringLiteral("login_zm") << QStringLiteral("remont_prz")
+            << QStringLiteral("KOSZT_FAK_PRZ") << QStringLiteral("DATA_ZATRZYMANIA_PRZ")
+            << QStringLiteral("ID_PRAODB_PRZ");
+    values << q(numberOr(v.InspectorId, QStringLiteral("1")))
+           << q(numberOr(v.RequestId, QStringLiteral("0"))) << doneLiteral(v)
+           << q(dateText(QDate::currentDate())) << q(v.Login)
+           << (v.Overhaul ? QStringLiteral("true") : QStringLiteral("false"))
+           << q(num(v.InvoiceCost)) << q(dateText(v.StopDate)) << receiverId(v);
+    for (int i = 0; i < 4; ++i) {
+        columns << QStringLiteral("KWOTAPRA%1_PRZ").arg(i + 1);
+        values << q(num(v.PerformerAmounts[i]));
+    }
+    columns << QStringLiteral("ZATWIERDZONO_PRZ") << QStringLiteral("KWOTAPRA5_PRZ")
+            << QStringLiteral("STAN_LICZNIKA_PRZ");
+    values << (v.Approved ? QStringLiteral("-1") : QStringLiteral("0"))
+           << q(num(v.PerformerAmounts[4])) << counterLiteral(v.CounterReading);
+    return QStringLiteral(" INSERT INTO przeglady ( ") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) +
+           QStringLiteral(" ) ");
+}
+
+// The update keeps the editor's forms: performers II to V untrimmed, the invoice number
+// trimmed. Amounts go in quoted, since a decimal comma cannot stand unquoted.
+QString updateStatement(const TInspectionValues& v, const QString& recordId) {
+    QStringList set;
+    const auto add = [&set](const QString& column, const QString& value) {
+        set << column + QStringLiteral(" = ") + value;
+    };
+    add(QStringLiteral("zatwierdzono_prz"),
+        v.Approved ? QStringLiteral("-1") : QStringLiteral("0"));
+    add(QStringLiteral("id_mas_prz"), q(v.MachineId));
+    add(QStringLiteral("data_prz"), q(dateText(v.LastDoneDate)));
+    add(QStringLiteral("data_nastepnego_prz"), q(dateText(v.PlannedDate)));
+    add(QStringLiteral("wykonawca_prz"),
+        QStringLiteral("UCASE(") + q(v.PerformerNames[0].trimmed().toUpper()) + QLatin1Char(')'));
+    add(QStringLiteral("uwagi_prz"), q(v.Orders.trimmed()));
+    add(QStringLiteral("zakres_prz"), q(v.Scope.trimmed()));
+    add(QStringLiteral("wykonane_prace_prz"), q(v.WorkDone.trimmed()));
+    add(QStringLiteral("dopuszczenie_prz"),
+        q(v.Admitted ? QStringLiteral("Tak") : QStringLiteral("Nie")));
+    add(QStringLiteral("wymagane_naprawy_prz"), q(v.RequiredRepairs.trimmed()));
+    add(QStringLiteral("gwarancja_prz"), q(warrantyText(v.Warranty)));
+    add(QStringLiteral("id_tprz_prz"), q(numberOr(v.TypeId, QStringLiteral("1"))));
+    add(QStringLiteral("fk_knt"), numberOr(v.FirmId, QStringLiteral("1")));
+    add(QStringLiteral("koszt_prz"), q(v.TotalCost));
+    add(QStringLiteral("czas_prz"), QString::number(v.DurationMinutes));
+    add(QStringLiteral("nr_faktury_prz"), q(v.InvoiceNumber.trimmed()));
+    add(QStringLiteral("koszt_waluta_prz"), q(v.ForeignCost));
+    add(QStringLiteral("waluta_prz"), q(v.Currency));
+    add(QStringLiteral("koszt_czesci_prz"), q(v.PartsCost));
+    add(QStringLiteral("koszt_rob_prz"), q(v.LabourCost));
+    for (int i = 1; i < 5; ++i)
+        add(QStringLiteral("wykonawca%1_prz").arg(i + 1), q(v.PerformerNames[i]));
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("czas_wykonawca%1_prz").arg(i + 1),
+            QString::number(v.PerformerMinutes[i]));
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("ID_WYK%1_PRZ").arg(i + 1),
+            numberOr(v.PerformerIds[i], QStringLiteral("0")));
+    add(QStringLiteral("ID_UDTKNT_PRZ"), numberOr(v.InspectorId, QStringLiteral("1")));
+    add(QStringLiteral("ID_ZGL_PRZ"), numberOr(v.RequestId, QStringLiteral("0")));
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("dolicz_czas_wykonawca%1_prz").arg(i + 1),
+            q(v.PerformerCounted[i] ? QStringLiteral("1") : QStringLiteral("0")));
+    add(QStringLiteral("czas_pos_prz"), QString::number(v.DowntimeMinutes));
+    add(QStringLiteral("data_wyk_prz"), doneLiteral(v));
+    add(QStringLiteral("data_zm"), q(dateText(QDate::currentDate())));
+    add(QStringLiteral("login_zm"), q(v.Login));
+    add(QStringLiteral("remont_prz"),
+        v.Overhaul ? QStringLiteral("true") : QStringLiteral("false"));
+    add(QStringLiteral("KOSZT_FAK_PRZ"), q(num(v.InvoiceCost)));
+    add(QStringLiteral("data_zatrzymania_prz"), q(dateText(v.StopDate)));
+    add(QStringLiteral("ID_PRAODB_PRZ"), receiverId(v));
+    for (int i = 0; i < 5; ++i)
+        add(QStringLiteral("KWOTAPRA%1_PRZ").arg(i + 1), q(num(v.PerformerAmounts[i])));
+    add(QStringLiteral("STAN_LICZNIKA_PRZ"), counterLiteral(v.CounterReading));
+    return QStringLiteral(" UPDATE przeglady ") + QStringLiteral(" SET ") +
+           set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id_prz = ") + recordId +
+           QLatin1Char(' ');
+}
+
+QString notificationText(const QString& machineCode, const QString& machineName) {
+    return QStringLiteral("Przegląd maszyny: (") + machineCode + QStringLiteral(") ") +
+           machineName + QStringLiteral(". Powiadomienie dodane automatycznie.");
+}
+
+// The reminder statement, added on the given day and marked the day before; typeId may be
+// empty, which makes the statement fail. sourceId, when given, links it to its inspection.
+QString notificationInsert(const QString& text, const QDate& added, const QString& eventDate,
+                           const QString& startDate, const QString& typeId,
+                           const QString& sourceId) {
+    QString columns = QStringLiteral(
+        "opis_pow, data_dodania_pow, data_zdarzenia_pow, data_start_pow, id_tpo_pow, ");
+    QString values = q(text) + QStringLiteral(", ") + q(dateText(added)) + QStringLiteral(", ") +
+                     q(eventDate) + QStringLiteral(", ") + q(startDate) + QStringLiteral(", ") +
+                     typeId + QStringLiteral(", ");
+    if (!sourceId.isEmpty()) {
+        columns += QStringLiteral("id_typ_pow, ");
+        values += sourceId + QStringLiteral(", ");
+    }
+    columns += QStringLiteral(
+        "id_spo_pow, czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zaznaczenia_pow");
+    values += QStringLiteral("'1', '1', 1, 1, ") + q(dateText(added.addDays(-1)));
+    return QStringLiteral(" INSERT INTO powiadomienia ( ") + columns +
+           QStringLiteral(" ) VALUES ( ") + values + QStringLiteral(" ) ");
+}
+
+QString machineLinkInsert(const QString& machineId, const QString& notificationId) {
+    return QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) VALUES ( ") + machineId +
+           QStringLiteral(", ") + notificationId + QStringLiteral(" ) ");
+}
+
+QString inspectionNotificationTypeId() {
+    return calendar::GetNotificationTypeId(InspectionNotificationType);
+}
+
+bool readInspection(const QString& id, TStringMap& row) {
+    if (!isId(id))
+        return false;
+    return core::SelectToMap(&row, QStringLiteral(" select * from przeglady where id_prz = ") +
+                                       id.trimmed() + QLatin1Char(' ')) == 1;
+}
+
+}  // namespace
+
+TWarehouseServices& WarehouseServices() {
+    static TWarehouseServices services;
+    return services;
+}
+
+bool ValidateInspection(const TInspectionValues& v) {
+    const QString machine = v.MachineId.trimmed();
+    if (v.MachineName.trimmed().isEmpty() || machine.isEmpty() || machine == QLatin1String("0")) {
+        core::ShowAlert(
+            1, QStringLiteral("Pole 'Nazwa Maszyny' nie może być puste! Proszę wskazać maszynę"));
+        return false;
+    }
+    if (v.DowntimeMinutes < v.DurationMinutes && !isId(v.LineInspectionId) &&
+        core::ShowAlert(
+            3, QStringLiteral(
+                   "Czas przestoju jest krótszy niż czas przeglądu! Czy chcesz kontynuować?")) !=
+            1) {
+        return false;
+    }
+    if (!v.CounterReading.trimmed().isEmpty() && counterValue(v.CounterReading) < 0 &&
+        core::ShowAlert(3, QStringLiteral("Niepoprawna wartość pola stan licznika!")) != 1) {
+        return false;
+    }
+    return true;
+}
+
+int InsertInspection(const TInspectionValues& values, QString& resultId) {
+    if (!ValidateInspection(values))
+        return -7099;
+    if (!isId(values.MachineId)) {
+        core::ShowAlert(2, QStringLiteral("Nie można dodać przeglądu do bazy danych!"));
+        return -1099;
+    }
+    const QString machineId = values.MachineId.trimmed();
+    const auto fail = [](const QString& text) {
+        dm().DoBackTransaction();
+        core::ShowAlert(2, text);
+        return -1099;
+    };
+    dm().DoStartTransaction();
+    try {
+        if (!dm().DoInsert(insertStatement(values)))
+            return fail(QStringLiteral("Nie można dodać przeglądu do bazy danych!"));
+        const int newId = core::LastIdentity(QStringLiteral("PRZEGLADY"));
+        resultId = newId > 0 ? QString::number(newId) : QString();
+        if (newId <= 0)
+            return fail(QStringLiteral("Nie można dodać przeglądu!"));
+        calendar::SyncInspectionEvents(resultId);
+
+        const QString typeId = inspectionNotificationTypeId();
+        if (typeId.isEmpty())
+            return fail(QStringLiteral("Nie można dodać przeglądu!"));
+        if (!values.Done) {
+            const QString code =
+                core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"), machineId,
+                                  QStringLiteral("kod_mas"));
+            if (!dm().DoInsert(
+                    notificationInsert(notificationText(code, values.MachineName),
+                                       QDate::currentDate(), dateText(values.PlannedDate),
+                                       dateText(values.ReminderDate), typeId, resultId))) {
+                return fail(QStringLiteral("Nie można dodać przeglądu!"));
+            }
+            const int notificationId = core::LastIdentity(QStringLiteral("POWIADOMIENIA"));
+            if (notificationId <= 0 ||
+                !dm().DoInsert(machineLinkInsert(machineId, QString::number(notificationId)))) {
+                return fail(QStringLiteral("Nie można dodać przeglądu!"));
+            }
+        }
+        core::AddHistory(core::HA_ADDED, core::HM_INSPECTION, resultId, resultId);
+        MarkRequestDone(resultId);
+        dm().DoStopTransaction();
+    } catch (const platform::db::DbError&) {
+        return fail(QStringLiteral("Nie można dodać przeglądu!"));
+    }
+    if (!values.Done)
+        core::ShowAlert(0,
+                        QStringLiteral("Zostało ustawione powiadomienie o następnym przeglądzie."));
+    return 1;
+}
+
+int UpdateInspection(const TInspectionValues& values, const QString& recordId,
+                     const core::TStringMap& openedRow) {
+    if (!ValidateInspection(values))
+        return -7099;
+    const QString id = recordId.trimmed();
+    const auto failed = [] {
+        core::ShowAlert(2, QStringLiteral("Nie można aktualizować danych przeglądu!"));
+        return -1099;
+    };
+    if (!isId(id) || !isId(values.MachineId))
+        return failed();
+    const QString copyTarget = OfferReservationsCopy(id, openedRow, values.Done);
+    QStringList copiedParts;
+    dm().DoStartTransaction();
+    try {
+        if (!dm().DoUpdate(updateStatement(values, id))) {
+            dm().DoBackTransaction();
+            return failed();
+        }
+        calendar::SyncInspectionEvents(id);
+        CloseInspectionNotification(id);
+        MarkRequestDone(id);
+        if (!copyTarget.isEmpty())
+            CopyInspectionReservations(id, copyTarget, &copiedParts);
+        core::AddHistory(core::HA_CHANGED, core::HM_INSPECTION, id, id);
+        dm().DoStopTransaction();
+    } catch (const platform::db::DbError&) {
+        dm().DoBackTransaction();
+        return failed();
+    }
+    if (const auto& check = WarehouseServices().CheckReservedAgainstStock) {
+        for (const QString& part : copiedParts)
+            check(part);
+    }
+    return 1;
+}
+
+QString LastDoneDateBefore(const QString& machineId, const QString& limit) {
+    const QString machine = numberOr(machineId, QStringLiteral("0"));
+    QString sql =
+        QStringLiteral(" select max( data_wyk_prz ) as DATAP from przeglady where id_mas_prz = ") +
+        machine + QStringLiteral(" and data_wyk_prz is not null ");
+    if (!limit.isEmpty()) {
+        sql += QStringLiteral(
+                   " and iif ( data_wyk_prz is null , false  , CDATE ( data_wyk_prz ) < CDATE( ") +
+               q(limit) + QStringLiteral(" ) ) ");
+    }
+    TStringMap row;
+    core::SelectToMap(&row, sql);
+    const QString found = core::PeekMapValue(&row, QStringLiteral("DATAP"));
+    if (found.isEmpty())
+        return limit.isEmpty() ? dateText(QDate::currentDate()) : limit;
+    return found.left(10);
+}
+
+int CloseInspectionNotification(const QString& inspectionId) {
+    TStringMap row;
+    if (!readInspection(inspectionId, row))
+        return 0;
+    const QString done = core::PeekMapValue(&row, QStringLiteral("DATA_WYK_PRZ"));
+    if (done.isEmpty())
+        return 0;
+    const QString typeId = numberOr(inspectionNotificationTypeId(), QString());
+    if (typeId.isEmpty())
+        return -1;
+    return core::RunSql(QStringLiteral("update powiadomienia set data_zaznaczenia_pow = ") +
+                        q(done) + QStringLiteral(", id_spo_pow = 2 where id_tpo_pow =") + typeId +
+                        QStringLiteral(" and id_typ_pow = ") + inspectionId.trimmed() +
+                        QLatin1Char(' '));
+}
+
+void MarkRequestDone(const QString& inspectionId) {
+    TStringMap row;
+    if (!readInspection(inspectionId, row))
+        return;
+    const QString request = core::PeekMapValue(&row, QStringLiteral("ID_ZGL_PRZ"));
+    if (core::PeekMapValue(&row, QStringLiteral("DATA_WYK_PRZ")).isEmpty() || !isId(request))
+        return;
+    dm().DoUpdate(QStringLiteral(" update zgloszenie set wykonano_zgl = true where id_zgl = ") +
+                  request.trimmed());
+    calendar::SyncRequestEvent(request.trimmed());
+}
+
+QString OfferReservationsCopy(const QString& inspectionId, const core::TStringMap& openedRow,
+                              bool savedAsDone) {
+    TStringMap row;
+    if (!savedAsDone || !readInspection(inspectionId, row) ||
+        !core::PeekMapValue(&openedRow, QStringLiteral("DATA_WYK_PRZ")).isEmpty()) {
+        return QString();
+    }
+    const QString id = inspectionId.trimmed();
+    if (core::SelectToMap(nullptr, QStringLiteral(" select * from rezerwacje where "
+                                                  "id_napprz_rez = ") +
+                                       id + QStringLiteral(" and typ_rez = 'P' ")) < 1) {
+        return QString();
+    }
+    const QString next = NextPlannedInspectionInSeries(id);
+    TStringMap nextRow;
+    if (!readInspection(next, nextRow))
+        return QString();
+    const QString question =
+        QStringLiteral("Czy chcesz skopiować rezerwacje do następnego przeglądu nr ") +
+        core::PeekMapValue(&nextRow, QStringLiteral("ID_PRZ")) +
+        QStringLiteral(" zaplanowanego na ") +
+        core::PeekMapValue(&nextRow, QStringLiteral("DATA_NASTEPNEGO_PRZ")) + QStringLiteral(" ?");
+    return core::ShowAlert(3, question) == 1 ? next : QString();
+}
+
+int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
+                               QStringList* copiedParts) {
+    const TWarehouseServices& warehouse = WarehouseServices();
+    if (!isId(sourceId) || !isId(targetId) || !warehouse.IsWarehouseActive)
+        return 0;
+    const auto reservations =
+        core::OpenNewQuery(QStringLiteral(" select * from  REZERWACJE where id_NAPPRZ_rez = ") +
+                           sourceId.trimmed() + QStringLiteral(" and TYP_REZ = 'P' "));
+    if (!reservations)
+        return 0;
+    std::vector<TStringMap> rows;
+    for (; !reservations->eof(); reservations->next()) {
+        TStringMap row;
+        core::RecordToMap(*reservations, &row);
+        rows.push_back(std::move(row));
+    }
+    const QString reserver = numberOr(core::SystemEmployeeId(), QStringLiteral("0"));
+    int copied = 0;
+    for (const TStringMap& row : rows) {
+        const QString warehouseId = core::PeekMapValue(&row, QStringLiteral("ID_MGZ_REZ"));
+        if (!warehouse.IsWarehouseActive(warehouseId))
+            continue;
+        const QString part = core::PeekMapValue(&row, QStringLiteral("ID_CZE_REZ"));
+        const TStringMap values{
+            {QStringLiteral("TYP_REZ"), QStringLiteral("'P'")},
+            {QStringLiteral("ID_NAPPRZ_REZ"), targetId.trimmed()},
+            {QStringLiteral("SZTUK_REZ"), q(core::PeekMapValue(&row, QStringLiteral("SZTUK_REZ")))},
+            {QStringLiteral("WYDANE_REZ"), QStringLiteral("'NIE'")},
+            {QStringLiteral("ID_CZE_REZ"), numberOr(part, QStringLiteral("0"))},
+            {QStringLiteral("ID_MGZ_REZ"), numberOr(warehouseId, QStringLiteral("0"))},
+            {QStringLiteral("ID_OS_REZ"), reserver}};
+        if (core::InsertMapGetId(values, QStringLiteral("REZERWACJE"), QStringLiteral("ID_REZ")) <=
+            0) {
+            continue;
+        }
+        ++copied;
+        if (copiedParts)
+            *copiedParts << part;
+        else if (warehouse.CheckReservedAgainstStock)
+            warehouse.CheckReservedAgainstStock(part);
+    }
+    return copied;
+}
+
+int DeleteInspection(const QString& inspectionId) {
+    const QString id = inspectionId.trimmed();
+    if (!isId(id)) {
+        core::ShowAlert(1, QStringLiteral(" Nie można usunąć przeglądu"));
+        return -2;
+    }
+    // Warnings come after the rollback, so no message box waits while the write lock is held.
+    const auto fail = [](const QString& text, int result) {
+        dm().DoBackTransaction();
+        core::ShowAlert(1, text);
+        return result;
+    };
+    dm().DoStartTransaction();
+    try {
+        QStringList parts;
+        core::SelectToVector(parts, QStringLiteral("select distinct id_cze_rez from rezerwacje "
+                                                   "where id_napprz_rez = ") +
+                                        id + QStringLiteral(" and typ_rez = 'P' "));
+        if (!dm().DoUpdate(QStringLiteral(" delete from rezerwacje where id_napprz_rez = ") + id +
+                           QStringLiteral(" and typ_rez = 'P' "))) {
+            return fail(QStringLiteral(" Nie można usunąć rezerwacji powiązanych z przeglądem"),
+                        -1);
+        }
+        if (!dm().DoUpdate(QStringLiteral(" update pozycje_wz set id_napprz_pwz = 0, typ_nap_pwz "
+                                          "= '' where id_napprz_pwz = ") +
+                           id + QStringLiteral(" and typ_nap_pwz = 'P' "))) {
+            return fail(QStringLiteral(" Usuwanie przegądu nie powiodło się ( przeglady )"), -1);
+        }
+        if (const auto& changed = WarehouseServices().OnPartReservationsChanged) {
+            for (const QString& part : parts)
+                changed(part);
+        }
+        if (!dm().DoUpdate(QStringLiteral(" delete from przeglady where id_prz = ") + id +
+                           QLatin1Char(' '))) {
+            return fail(QStringLiteral(" Nie można usunąć przeglądu"), -2);
+        }
+        // The inspection's own reminder goes with it, with its links to the machine.
+        const QString typeId = numberOr(inspectionNotificationTypeId(), QString());
+        if (!typeId.isEmpty()) {
+            const QString own = QStringLiteral(
+                                    " select id_pow from powiadomienia where "
+                                    "id_tpo_pow = ") +
+                                typeId + QStringLiteral(" and id_typ_pow = ") + id;
+            if (!dm().DoUpdate(QStringLiteral(" delete from mas2pow where id_pow_m2p in (") + own +
+                               QStringLiteral(") ")) ||
+                !dm().DoUpdate(QStringLiteral(" delete from powiadomienia where id_tpo_pow = ") +
+                               typeId + QStringLiteral(" and id_typ_pow = ") + id)) {
+                return fail(QStringLiteral(" Nie można usunąć przeglądu"), -2);
+            }
+        }
+        calendar::DeleteInspectionEvents(id);
+        core::AddHistory(core::HA_DELETED, core::HM_INSPECTION, id, id);
+        dm().DoStopTransaction();
+    } catch (const platform::db::DbError&) {
+        return fail(QStringLiteral(" Nie można usunąć przeglądu"), -2);
+    }
+    return id.toInt();
+}
+
+bool RecomputeInspectionCost(const QString& inspectionId) {
+    const QString id = inspectionId.trimmed();
+    if (!isId(id))
+        return false;
+    TStringMap media;
+    if (core::SelectToMap(&media,
+                          QStringLiteral("select iif ( sum ( WARTOSC_MED ) IS NULL, 0, sum ( "
+                                         "WARTOSC_MED ) ) AS WARTOSC from media where id_prz_med "
+                                         "= ") +
+                              id + QLatin1Char(' ')) < 1) {
+        return false;
+    }
+    TStringMap total;
+    if (core::SelectToMap(
+            &total, QStringLiteral(" select iif ( KOSZT_CZESCI_PRZ IS NULL, 0 , KOSZT_CZESCI_PRZ ) "
+                                   "+ ") +
+                        q(core::PeekMapValue(&media, QStringLiteral("WARTOSC"))) +
+                        QStringLiteral(" + iif ( KOSZT_ROB_PRZ IS NULL, 0 , KOSZT_ROB_PRZ ) "
+                                       " + iif ( KOSZT_FAK_PRZ IS NULL, 0 , KOSZT_FAK_PRZ ) "
+                                       " as KOSZT_CAL from przeglady where id_prz = ") +
+                        id) < 1) {
+        return false;
+    }
+    const TStringMap values{
+        {QStringLiteral("KOSZT_PRZ"),
+         core::QuoteByType(core::PeekMapValue(&total, QStringLiteral("KOSZT_CAL")),
+                           core::TD_KWOTA)}};
+    return core::UpdateMap(values, QStringLiteral("PRZEGLADY"),
+                           QStringLiteral(" WHERE ID_PRZ = ") + id + QLatin1Char(' ')) == 0;
+}
+
+bool RecomputeInspectionDates(int inspectionId) {
+    TStringMap row;
+    core::SelectToMap(&row, QStringLiteral(" select * from przeglady where id_prz = ") +
+                                QString::number(inspectionId));
+    const QString machine = core::PeekMapValue(&row, QStringLiteral("ID_MAS_PRZ"));
+    bool ok = false;
+    const int machineId = machine.toInt(&ok);
+    return ok ? RecomputeMachineInspectionDates(machineId) : false;
+}
+
+namespace {
+
+QString dateLiteral(const QString& value) {
+    return value.isEmpty() ? QStringLiteral("NULL") : q(value);
+}
+
+}  // namespace
+
+bool ComputeInspectionDates(int inspectionId, QString& lastDate, QString& previousDate) {
+    TStringMap row;
+    const QString sql =
+        QStringLiteral(
+            "  SELECT p.id_prz AS id_przegladu, ( select max( CDATE (l.data_wyk_prz )) from "
+            "przeglady l  where l.data_wyk_prz is not null  and  l.id_mas_prz = p.id_mas_prz  "
+            "and  iif ( p.data_wyk_prz is null,  l.data_wyk_prz  <= p.data_nastepnego_prz ,  "
+            "l.data_wyk_prz <= p.data_wyk_prz  )  and  p.id_prz <> l.id_prz  ) AS "
+            "DATA_POPRZ_LICZONA, ( select max( CDATE (m.data_wyk_prz )) from przeglady m where  "
+            "m.id_mas_prz = p.id_mas_prz  and m.data_wyk_prz is not null  ) AS DATA_MAX_PRZ  "
+            "FROM przeglady AS p  WHERE p.id_prz = ") +
+        QString::number(inspectionId) + QLatin1Char(' ');
+    if (core::SelectToMap(&row, sql) != 1)
+        return false;
+    lastDate = dateLiteral(core::PeekMapValue(&row, QStringLiteral("DATA_MAX_PRZ")));
+    previousDate = dateLiteral(core::PeekMapValue(&row, QStringLiteral("DATA_POPRZ_LICZONA")));
+    return true;
+}
+
+// The same dates as ComputeInspectionDates gives each inspection, worked out from one read
+// of the machine's inspections: per inspection the latest other done date not after its
+// reference date, over the done dates sorted once. Stored dates are ISO texts, so text
+// order is date order.
+bool RecomputeMachineInspectionDates(int machineId) {
+    const auto list = core::OpenNewQuery(
+        QStringLiteral("select id_prz, data_wyk_prz, data_nastepnego_prz from przeglady where "
+                       "id_mas_prz = ") +
+        QString::number(machineId));
+    if (!list)
+        return true;
+    struct Inspection {
+        QString id, done, planned;
+    };
+    std::vector<Inspection> inspections;
+    std::vector<QString> doneDates;
+    for (; !list->eof(); list->next()) {
+        Inspection item{list->text(0), list->text(1), list->text(2)};
+        if (!item.done.isEmpty())
+            doneDates.push_back(item.done);
+        inspections.push_back(std::move(item));
+    }
+    std::sort(doneDates.begin(), doneDates.end());
+    const QVariant last = doneDates.empty() ? QVariant() : QVariant(doneDates.back());
+
+    // One statement with parameters for every row: translated once, run in one transaction.
+    platform::db::Query update(dm().SharedConnection());
+    update.setSql(
+        QStringLiteral("update PRZEGLADY set DATA_OSTATNIA_PRZ = :OST, "
+                       "DATA_POPRZEDNIA_PRZ = :POP where id_prz = :ID"));
+    dm().DoStartTransaction();
+    for (const Inspection& item : inspections) {
+        const QString& reference = item.done.isEmpty() ? item.planned : item.done;
+        QVariant previous;
+        if (!reference.isEmpty()) {
+            // Done dates not after the reference; a done inspection leaves out its own date.
+            auto end = std::upper_bound(doneDates.begin(), doneDates.end(), reference);
+            if (!item.done.isEmpty() && end != doneDates.begin())
+                --end;
+            if (end != doneDates.begin())
+                previous = *(end - 1);
+        }
+        update.setParam(QStringLiteral("OST"), last);
+        update.setParam(QStringLiteral("POP"), previous);
+        update.setParam(QStringLiteral("ID"), item.id.toLongLong());
+        try {
+            update.execSql();
+        } catch (const platform::db::DbError&) {
+            // As the shared update routine reports it; the other inspections are still done.
+            core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + update.sql() +
+                                    QStringLiteral(" (id_prz = ") + item.id + QLatin1Char(')'));
+        }
+    }
+    dm().DoStopTransaction();
+    return false;
+}
+
+QString FirstDoneInspectionInSeries(const QString& inspectionId) {
+    TStringMap row;
+    if (!readInspection(inspectionId, row))
+        return QStringLiteral("0");
+    const QString root =
+        numberOr(core::PeekMapValue(&row, QStringLiteral("ID_PRZ_PRZ")), QString());
+    if (root.isEmpty())
+        return QStringLiteral("0");
+    TStringMap first;
+    if (core::SelectToMap(&first, QStringLiteral(" select * from przeglady where ( id_prz_prz = ") +
+                                      root + QStringLiteral(" or id_prz = ") + root +
+                                      QStringLiteral(") and  id_prz_prz > 0  and data_wyk_prz is "
+                                                     "not null order by data_wyk_prz  ")) < 1) {
+        return QStringLiteral("0");
+    }
+    return core::PeekMapValue(&first, QStringLiteral("ID_PRZ"));
+}
+
+QString NextPlannedInspectionInSeries(const QString& inspectionId) {
+    TStringMap row;
+    if (!readInspection(inspectionId, row))
+        return QStringLiteral("0");
+    const QString root = core::PeekMapValue(&row, QStringLiteral("ID_PRZ_PRZ"));
+    const QString sql =
+        isId(root)
+            ? QStringLiteral(" select * from przeglady where id_prz_prz = ") + root.trimmed() +
+                  QStringLiteral(
+                      "  and id_prz_prz > 0 and data_wyk_prz is null order by "
+                      "data_nastepnego_prz ")
+            : QStringLiteral(" select * from przeglady where id_prz_prz = ") +
+                  inspectionId.trimmed() +
+                  QStringLiteral("  and data_wyk_prz is null order by data_nastepnego_prz ");
+    TStringMap next;
+    if (core::SelectToMap(&next, sql) < 1)
+        return QStringLiteral("0");
+    return core::PeekMapValue(&next, QStringLiteral("ID_PRZ"));
+}
+
+QString ShiftDateByUnit(int unit, int period, int multiplier, const QDate& base) {
+    const int steps = period * multiplier;
+    QDate shifted = base;
+    switch (unit) {
+        case PU_DAY:
+            shifted = base.addDays(steps);
+            break;
+        case PU_WEEK:
+            shifted = base.addDays(7LL * steps);
+            break;
+        case PU_MONTH:
+            shifted = base.addMonths(steps);  // clamps to the month's last day
+            break;
+        case PU_YEAR:
+            shifted = base.addYears(steps);  // 29 February clamps to the 28th
+            break;
+        default:
+            break;
+    }
+    return dateText(shifted);
+}
+
+int AddSeriesNotification(const QString& inspectionId, const QString& dateAdded, int reminderDays,
+                          QString* failure) {
+    const auto fail = [failure](const QString& text) {
+        if (failure)
+            *failure = text;
+        else
+            core::ShowAlert(2, text);
+        return 0;
+    };
+    TStringMap inspection;
+    TStringMap machine;
+    if (!readInspection(inspectionId, inspection))
+        return 0;
+    const QString machineId =
+        numberOr(core::PeekMapValue(&inspection, QStringLiteral("ID_MAS_PRZ")), QString());
+    if (machineId.isEmpty() ||
+        core::SelectToMap(&machine, QStringLiteral(" select * from maszyny where id_mas = ") +
+                                        machineId + QLatin1Char(' ')) < 1) {
+        return 0;
+    }
+    const QString text =
+        notificationText(core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")),
+                         core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")));
+    const QString eventText =
+        core::PeekMapValue(&inspection, QStringLiteral("DATA_NASTEPNEGO_PRZ"));
+    const QDate eventDate = QDate::fromString(eventText.left(10), platform::db::shortDateFormat());
+    QDate added = QDate::fromString(dateAdded.left(10), platform::db::shortDateFormat());
+    if (!added.isValid())
+        added = QDate::currentDate();
+    const QString statement =
+        notificationInsert(text, added, eventText, dateText(eventDate.addDays(-reminderDays)),
+                           inspectionNotificationTypeId(), QString());
+    if (!dm().DoInsert(statement))
+        return fail(QStringLiteral("Nie można dodać powiadomienia!"));
+    const int notificationId = core::LastIdentity(QStringLiteral("POWIADOMIENIA"));
+    if (notificationId <= 0 ||
+        !dm().DoInsert(machineLinkInsert(machineId, QString::number(notificationId)))) {
+        return fail(QStringLiteral("Nie można dodać maszyny do powiadomienia!"));
+    }
+    return 1;
+}
+
+int GenerateSeries(const QString& inspectionId, int period, int count, int unit, int reminderDays) {
+    TStringMap source;
+    if (!readInspection(inspectionId, source))
+        return -1;
+    const QString id = inspectionId.trimmed();
+    const QString baseText = core::PeekMapValue(&source, QStringLiteral("DATA_NASTEPNEGO_PRZ"));
+    const QDate base = QDate::fromString(baseText.left(10), platform::db::shortDateFormat());
+    const QString overhaul = core::PeekMapValue(&source, QStringLiteral("REMONT_PRZ"));
+    const QString copy =
+        QStringLiteral(
+            "INSERT INTO PRZEGLADY ( id_mas_prz, data_prz, data_nastepnego_prz, "
+            "data_zatrzymania_prz, zakres_prz, gwarancja_prz, id_tprz_prz, waluta_prz, fk_knt, "
+            "wykonawca_prz, wykonane_prace_prz, dopuszczenie_prz, wykonawca2_prz, wykonawca3_prz, "
+            "wykonawca4_prz, wykonawca5_prz, UWAGI_PRZ, koszt_waluta_prz, czas_pos_prz, "
+            "koszt_czesci_prz, koszt_rob_prz, czas_wykonawca1_prz, czas_wykonawca2_prz, "
+            "czas_wykonawca3_prz, czas_wykonawca4_prz, czas_wykonawca5_prz, id_wyk1_prz, "
+            "id_wyk2_prz, id_wyk3_prz, id_wyk4_prz, id_wyk5_prz, data_wyk_prz ) SELECT id_mas_prz, "
+            "data_prz, data_nastepnego_prz, data_zatrzymania_prz, zakres_prz, gwarancja_prz, "
+            "id_tprz_prz, waluta_prz, fk_knt, '', '', '', '', '', '', '', '', '0', '0', '0', '0', "
+            "'0', '0', '0', '0', '0', 0, 0, 0, 0, 0, NULL FROM PRZEGLADY WHERE ID_PRZ = ") +
+        id;
+
+    QString failure;
+    const auto fail = [&failure](const QString& text) {
+        dm().DoBackTransaction();
+        core::ShowAlert(failure.isEmpty() ? 1 : 2, failure.isEmpty() ? text : failure);
+        return -1;
+    };
+    const QString generateFailed = QStringLiteral(" Nie udało się wygenerować przeglądu! ");
+    QString previous = baseText;
+    dm().DoStartTransaction();
+    try {
+        for (int k = 1; k <= count; ++k) {
+            const int newId = core::InsertGetMaxId(copy, QStringLiteral(" PRZEGLADY "),
+                                                   QStringLiteral(" ID_PRZ "));
+            if (newId < 1)
+                return fail(generateFailed);
+            const QString shifted = ShiftDateByUnit(unit, period, k, base);
+            const QDate working = maintenance::GetNextWorkingDay(
+                QDate::fromString(shifted, platform::db::shortDateFormat()));
+            const QString planned = dateText(working);
+            const QString newIdText = QString::number(newId);
+            const TStringMap values{{QStringLiteral("DATA_PRZ"), q(previous)},
+                                    {QStringLiteral("DATA_NASTEPNEGO_PRZ"), q(planned)},
+                                    {QStringLiteral("DATA_ZATRZYMANIA_PRZ"), q(planned)},
+                                    {QStringLiteral("DATA_WYK_PRZ"), QStringLiteral("NULL")},
+                                    {QStringLiteral("ID_ZGL_PRZ"), QStringLiteral("0")},
+                                    {QStringLiteral("ID_PRZ_PRZ"), id},
+                                    {QStringLiteral("REMONT_PRZ"),
+                                     overhaul.isEmpty() ? QStringLiteral("false") : overhaul}};
+            QStringList set;
+            for (const auto& [column, value] : values)
+                set << column + QStringLiteral(" = ") + value;
+            if (!dm().DoUpdate(QStringLiteral("update PRZEGLADY set ") +
+                               set.join(QStringLiteral(", ")) + QStringLiteral(" where id_prz = ") +
+                               newIdText))
+                return fail(generateFailed);
+            previous = planned;
+            calendar::SyncInspectionEvents(newIdText);
+            if (AddSeriesNotification(newIdText, dateText(QDate::currentDate()), reminderDays,
+                                      &failure) != 1) {
+                return fail(generateFailed);
+            }
+        }
+        dm().DoStopTransaction();
+    } catch (const platform::db::DbError&) {
+        return fail(generateFailed);
+    }
+    return 0;
+}
+
+}  // namespace inspections

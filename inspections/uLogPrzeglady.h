@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "core/TStringMap.h"
+
+// Inspections without windows: saving an inspection with its reminder, the follow-ups of a
+// save (request done, reminder closed, reservations carried to the next inspection of a
+// series), deleting, the derived cost and date columns, and cyclic series.
+//
+// Ids travel as text. Every id written unquoted into SQL is checked to be a number first;
+// a missing one takes the column's neutral value. Writes of several statements run in one
+// transaction of the data module; no question or message is shown while it is open.
+namespace inspections {
+
+// What the warehouse offers the inspections. The warehouse links this library, so it fills
+// these at its registration; unset, nothing is called, copied or checked.
+struct TWarehouseServices {
+    // After reservations of the part were deleted.
+    std::function<void(const QString& partId)> OnPartReservationsChanged;
+    // True when MAGAZYNY has an active row with that id.
+    std::function<bool(const QString& warehouseId)> IsWarehouseActive;
+    // May ask whether to add a shortage notification; never called inside a transaction.
+    std::function<void(const QString& partId)> CheckReservedAgainstStock;
+    // Net value of the parts issued to a record ("N" repair, "P" inspection), as text.
+    std::function<QString(const QString& recordId, const QString& kind)> GetIssuedPartsCost;
+};
+TWarehouseServices& WarehouseServices();
+
+// Notification type of inspections' reminders.
+inline const QString InspectionNotificationType = QStringLiteral("PRZEGLĄDY");
+
+// The inspection editor's values at save time.
+struct TInspectionValues {
+    QString MachineId;
+    QString MachineName;  // the machine edit's text, also used in the reminder's text
+    QDate LastDoneDate;   // DATA_PRZ: the machine's last done date when the editor opened
+    QDate PlannedDate;
+    QDate ReminderDate;  // start of the reminder of a new planned inspection
+    bool Done = false;
+    QDate DoneDate;
+    QDate StopDate;
+    QString TypeId;
+    bool Overhaul = false;  // "Remont"; else "Przegląd"
+    std::array<QString, 5> PerformerNames;
+    std::array<QString, 5> PerformerIds;
+    std::array<qint32, 5> PerformerMinutes{};
+    std::array<bool, 5> PerformerCounted{};  // "dolicz do kosztów robocizny"
+    std::array<QString, 5> PerformerAmounts;
+    QString Orders;  // UWAGI_PRZ
+    QString Scope;
+    QString WorkDone;
+    QString RequiredRepairs;
+    bool Admitted = false;
+    QString Warranty;  // "gwarancyjny", "pogwarancyjny" or anything else for "brak"
+    qint32 DurationMinutes = 0;
+    qint32 DowntimeMinutes = 0;
+    QString TotalCost;
+    QString InvoiceNumber;
+    QString ForeignCost;
+    QString Currency;
+    QString FirmId;
+    QString PartsCost;
+    QString LabourCost;
+    QString InvoiceCost;  // KOSZT_FAK_PRZ
+    QString InspectorId;  // UDT
+    QString RequestId;
+    QString ReceiverId;  // ID_PRAODB_PRZ
+    bool Approved = false;
+    QString CounterReading;    // the counter edit's text
+    QString LineInspectionId;  // ID_PGR_PRZ: a line inspection owns planned date and downtime
+    QString Login;             // LOGIN_ZM
+};
+
+// 5.101/5.102: the editor's checks, with their warning and questions.
+bool ValidateInspection(const TInspectionValues& values);
+// Saves a new inspection: its row, its calendar events, a reminder linked to the machine
+// (planned only), the history row and the request's done mark. 1 (resultId = the new id),
+// -7099 refused by the validation, -1099 failed (after the message).
+int InsertInspection(const TInspectionValues& values, QString& resultId);
+// Saves an existing inspection; openedRow is its row as loaded. When this save makes it
+// done and its series has a later planned inspection, the question about copying the
+// reservations comes before the transaction and the stock check after it. 1, -7099, -1099.
+int UpdateInspection(const TInspectionValues& values, const QString& recordId,
+                     const core::TStringMap& openedRow);
+
+// 5.103: the machine's latest done date (strictly before limit when limit is not empty) as
+// short date text; today, or the limit, when there is none.
+QString LastDoneDateBefore(const QString& machineId, const QString& limit);
+// Marks the reminder of a done inspection handled with its done date. 1 done, -1 the
+// statement failed, 0 nothing to do.
+int CloseInspectionNotification(const QString& inspectionId);
+// Marks the inspection's request done (and its calendar event) once the inspection is done.
+void MarkRequestDone(const QString& inspectionId);
+// The next planned inspection of the series when saving as done makes the inspection done
+// for the first time, it has reservations, and the user agrees to copy them; else empty.
+QString OfferReservationsCopy(const QString& inspectionId, const core::TStringMap& openedRow,
+                              bool savedAsDone);
+// Copies the source's reservations of active warehouses to the target, not issued, reserved
+// by the system employee. With copiedParts the parts are collected for the caller's stock
+// check after its commit; without, each is checked at once. Answers the number copied.
+int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
+                               QStringList* copiedParts = nullptr);
+
+// 5.111: deletes the inspection with its reservations, the links of its issue items, its
+// calendar events and its own reminder. The id; -1 when the reservations or the issue
+// items could not be changed; -2 when the inspection or its reminder could not be deleted.
+int DeleteInspection(const QString& inspectionId);
+// KOSZT_PRZ = parts + media + labour + invoice. False when a read or the update failed.
+bool RecomputeInspectionCost(const QString& inspectionId);
+// Recomputes the dates of every inspection of the inspection's machine.
+bool RecomputeInspectionDates(int inspectionId);
+// DATA_OSTATNIA_PRZ and DATA_POPRZEDNIA_PRZ of every inspection of the machine, read in one
+// pass. True only when listing the inspections failed.
+bool RecomputeMachineInspectionDates(int machineId);
+// The machine's last done date and the done date before this inspection's own (its done
+// date, or its planned date while not done), as SQL literals or NULL. False without a row.
+bool ComputeInspectionDates(int inspectionId, QString& lastDate, QString& previousDate);
+// The earliest done inspection of the inspection's series; "0" when none.
+QString FirstDoneInspectionInSeries(const QString& inspectionId);
+// The not-done inspection of the series with the earliest planned date; "0" when none.
+QString NextPlannedInspectionInSeries(const QString& inspectionId);
+
+// 5.120: period unit codes of types and series.
+enum TPeriodUnit { PU_DAY = 0, PU_WEEK = 1, PU_MONTH = 2, PU_YEAR = 3 };
+// base moved by period x multiplier units, month ends clamped; an unknown unit leaves it.
+// Short date text.
+QString ShiftDateByUnit(int unit, int period, int multiplier, const QDate& base);
+// Generates count planned copies of the inspection, the k-th planned period x k units after
+// its planned date and moved to a working day, each with its calendar events and reminder,
+// all in one transaction. 0 done, -1 failed (everything rolled back).
+int GenerateSeries(const QString& inspectionId, int period, int count, int unit, int reminderDays);
+// The reminder of a generated inspection, linked to its machine. 1 added, 0 not. With
+// failure, the error text is handed back in place of being shown.
+int AddSeriesNotification(const QString& inspectionId, const QString& dateAdded, int reminderDays,
+                          QString* failure = nullptr);
+
+}  // namespace inspections

@@ -1,0 +1,574 @@
+#include "machines/MaszynaRecord.h"
+
+#include <QFile>
+#include <utility>
+#include <vector>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/TStringMap.h"
+#include "core/UserSession.h"
+#include "core/uHistoria.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppText.h"
+#include "machines/MachineSql.h"
+#include "machines/MaszynyFrameServices.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+
+namespace machines {
+
+using core::TStringMap;
+
+namespace {
+
+const QString kNotSaved = QStringLiteral("Nie można zapisać maszyny do bazy danych!");
+const QString kNone = QStringLiteral("(brak)");
+constexpr int kRefused = -1099;
+
+QString dateLiteral(const QDate& date) {
+    return quoted(date.toString(platform::db::shortDateFormat()));
+}
+
+QString optionalDate(const std::optional<QDate>& date) {
+    return date ? dateLiteral(*date) : QStringLiteral("NULL");
+}
+
+void warn(TMachineSaveFault* fault, const QString& text, const QString& control = QString()) {
+    core::ShowAlert(1, text);
+    if (fault)
+        fault->Control = control;
+}
+
+// The checks before any write: required code and name, a free bar code.
+bool validate(const TMachineRecord& r, TMachineSaveFault* fault) {
+    if (r.Code.trimmed().isEmpty()) {
+        warn(fault, QStringLiteral("Pole 'Kod:' nie może być puste!"), QStringLiteral("editKod"));
+        return false;
+    }
+    if (r.Name.trimmed().isEmpty()) {
+        warn(fault, QStringLiteral("Pole 'Nazwa:' nie może być puste!"),
+             QStringLiteral("editNazwa"));
+        return false;
+    }
+    const QString barCode = r.BarCode.trimmed();
+    if (!barCode.isEmpty() &&
+        core::IsUniqueValue(QStringLiteral("KOD_KRESKOWY_MAS"), barCode, QStringLiteral("MASZYNY"),
+                            QStringLiteral("ID_MAS"), r.Id) != 1) {
+        warn(fault, QStringLiteral("Istnieje już urządzenie o takim kodzie kreskowym"),
+             QStringLiteral("edKodKreskowy"));
+        return false;
+    }
+    return true;
+}
+
+// True when another machine has the code (compared without regard to case).
+bool codeTaken(const QString& code, const QString& exceptId) {
+    QString sql = QStringLiteral(" SELECT id_mas FROM maszyny WHERE kod_mas LIKE UCASE(") +
+                  likeLiteral(code.trimmed()) + QStringLiteral(") ");
+    if (!exceptId.isEmpty())
+        sql += QStringLiteral("AND id_mas <> ") + exceptId;
+    TStringMap row;
+    return core::SelectToMap(&row, sql) != 0;
+}
+
+// The id of the one dictionary row with that name ("(brak)" for a blank name); empty after
+// the error when there is not exactly one.
+QString idByName(const QString& idColumn, const QString& table, const QString& nameColumn,
+                 const QString& name, const QString& error) {
+    const QString wanted = name.trimmed().isEmpty() ? kNone : name.trimmed();
+    TStringMap row;
+    const QString sql = QStringLiteral(" SELECT ") + idColumn + QStringLiteral(" AS ID FROM ") +
+                        table + QStringLiteral(" WHERE ") + nameColumn +
+                        QStringLiteral(" LIKE UCASE(") + likeLiteral(wanted) + QStringLiteral(") ");
+    if (core::SelectToMap(&row, sql) != 1) {
+        core::ShowAlert(2, error);
+        return QString();
+    }
+    return core::PeekMapValue(&row, QStringLiteral("ID"));
+}
+
+struct TDictionaryIds {
+    QString Type;
+    QString Task;
+    QString Group;
+};
+
+bool dictionaryIds(const TMachineRecord& r, TDictionaryIds& ids) {
+    ids.Type = idByName(QStringLiteral("id_tma"), QStringLiteral("typmaszyny"),
+                        QStringLiteral("nazwa_tma"), r.TypeName,
+                        QStringLiteral("Nie można znaleźć typu maszyny w bazie danych!"));
+    if (ids.Type.isEmpty())
+        return false;
+    ids.Task = idByName(QStringLiteral("id_cma"), QStringLiteral("czynnoscimaszyny"),
+                        QStringLiteral("nazwa_cma"), r.TaskName,
+                        QStringLiteral("Nie można znaleźć czynności maszyny w bazie danych!"));
+    if (ids.Task.isEmpty())
+        return false;
+    ids.Group =
+        idByName(QStringLiteral("id_gru"), QStringLiteral("grupa"), QStringLiteral("nazwa_gru"),
+                 r.GroupName, QStringLiteral("Nie można znaleźć grupy maszyny w bazie danych!"));
+    return !ids.Group.isEmpty();
+}
+
+QString lowestContractor() {
+    const int id = core::MinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"));
+    return id > 0 ? QString::number(id) : QString();
+}
+
+// The written columns of MASZYNY with their literals, in the table's order.
+std::vector<std::pair<QString, QString>> machineColumns(const TMachineRecord& r,
+                                                        const TDictionaryIds& ids,
+                                                        const QString& manufacturer, bool insert) {
+    const QString today = dateLiteral(QDate::currentDate());
+    const QString login = core::UserSession().Login;
+    double price = 0;
+    if (!platform::db::parseNumber(r.RentalPrice, price, true))
+        price = 0;
+    const QString barCode = r.BarCode.trimmed();
+    std::vector<std::pair<QString, QString>> c = {
+        {QStringLiteral("kod_mas"), quoted(r.Code.trimmed())},
+        {QStringLiteral("nazwa_mas"), quoted(r.Name.trimmed())},
+        {QStringLiteral("nr_inwentarzowy_mas"), quoted(r.InventoryNumber.trimmed())},
+        {QStringLiteral("nr_fabryczny_mas"), quoted(r.FactoryNumber.trimmed())},
+        {QStringLiteral("data_zakupu_mas"), optionalDate(r.PurchaseDate)},
+        {QStringLiteral("data_odbioru_mas"), optionalDate(r.AcceptanceDate)},
+        {QStringLiteral("organ_odbierajacy_mas"),
+         QStringLiteral("UCASE(") + quoted(r.AcceptingBody.trimmed()) + QLatin1Char(')')},
+        {QStringLiteral("id_tma_mas"), quoted(ids.Type)},
+        {QStringLiteral("id_cma_mas"), quoted(ids.Task)},
+        {QStringLiteral("rok_produkcji_mas"),
+         QStringLiteral("UCASE(") +
+             quoted(r.YearUnknown ? QStringLiteral("0") : QString::number(r.ProductionYear)) +
+             QLatin1Char(')')},
+        {QStringLiteral("data_zmiany_mas"), today},
+        {QStringLiteral("nazwisko_zmiany_mas"),
+         insert ? QStringLiteral("UCASE(") + quoted(login) + QLatin1Char(')') : quoted(login)},
+        {QStringLiteral("opis_mas"), quoted(r.Description.trimmed())},
+    };
+    auto feature = [&](int i) {
+        c.emplace_back(QStringLiteral("cecha%1_mas").arg(i),
+                       quoted(r.Features.value(i - 1).trimmed()));
+    };
+    for (int i = 1; i <= 3; ++i)
+        feature(i);
+    c.emplace_back(QStringLiteral("id_gru_mas"), quoted(ids.Group));
+    for (int i = 4; i <= 10; ++i)
+        feature(i);
+    c.insert(
+        c.end(),
+        {
+            {QStringLiteral("deklaracja_zgodnosci_mas"), quoted(r.DeclarationNumber.trimmed())},
+            {QStringLiteral("udt_mas"),
+             quoted(r.UdtAdmitted ? QStringLiteral("Tak") : QStringLiteral("Nie"))},
+            {QStringLiteral("data_udt_mas"),
+             dateLiteral(r.UdtAdmitted ? r.UdtDate : QDate::currentDate())},
+            {QStringLiteral("nr_udt_mas"), quoted(r.UdtNumber.trimmed())},
+            {QStringLiteral("fk_knt"), quoted(manufacturer)},
+            {QStringLiteral("rodzaj_mas"), QString::number(r.Kind)},
+            {QStringLiteral("data_wyc_mas"), optionalDate(r.WithdrawalDate)},
+            {QStringLiteral("cena_wyp_mas"), quoted(platform::db::formatDecimal(price, 2, 2))},
+        });
+    if (insert)
+        c.emplace_back(QStringLiteral("ID_PRA_ODEBRAL_MAS"), QString());  // filled by caller
+    c.insert(c.end(), {
+                          {QStringLiteral("dod_mas1"), quoted(r.Extra1)},
+                          {QStringLiteral("dod_mas2"), quoted(r.Extra2)},
+                          {QStringLiteral("KOD_KRESKOWY_MAS"),
+                           barCode.isEmpty() ? QStringLiteral("NULL") : quoted(barCode)},
+                      });
+    return c;
+}
+
+bool saveCertificates(const QString& machineId, const QList<TCertificate>& certificates) {
+    for (const TCertificate& cert : certificates) {
+        const QString sql =
+            QStringLiteral(" INSERT INTO certyfikaty ( nazwa_cer, numer_cer, id_mas_cer ) ") +
+            QStringLiteral(" VALUES ( ") + QLatin1Char(' ') + quoted(cert.Name.trimmed()) +
+            QStringLiteral(", ") + QLatin1Char(' ') + quoted(cert.Number.trimmed()) +
+            QStringLiteral(", ") + QLatin1Char(' ') + quoted(machineId) + QLatin1Char(' ') +
+            QStringLiteral(" ) ");
+        if (!core::DMMaszyny->DoInsert(sql))
+            return false;
+    }
+    return true;
+}
+
+// The save's transaction: rolled back unless committed; the message of a failure is
+// shown only after the rollback.
+class TSaveTransaction {
+public:
+    TSaveTransaction() {
+        core::DMMaszyny->DoStartTransaction();
+        m_open = true;
+    }
+    ~TSaveTransaction() { rollback(); }
+    TSaveTransaction(const TSaveTransaction&) = delete;
+    TSaveTransaction& operator=(const TSaveTransaction&) = delete;
+
+    void commit() {
+        core::DMMaszyny->DoStopTransaction();
+        m_open = false;
+    }
+    void rollback() {
+        if (!m_open)
+            return;
+        m_open = false;
+        try {
+            core::DMMaszyny->DoBackTransaction();
+        } catch (...) {
+        }
+    }
+
+private:
+    bool m_open = false;
+};
+
+// Runs the writes of a save; answers 1, or -1099 after the rollback and the error (none
+// for an exception or an empty error text).
+template <typename Writes>
+int runSave(Writes writes, const QString& photoMachineId, const QString& photoFile) {
+    QString error;
+    bool photoFailed = false;
+    try {
+        TSaveTransaction transaction;
+        QString machineId;
+        if (!writes(error, machineId)) {
+            transaction.rollback();
+            if (!error.isEmpty())
+                core::ShowAlert(2, error);
+            return kRefused;
+        }
+        const QString photoId = photoMachineId.isEmpty() ? machineId : photoMachineId;
+        photoFailed = !SavePhoto(photoId, photoFile);
+        transaction.commit();
+    } catch (...) {
+        return kRefused;
+    }
+    if (photoFailed) {
+        core::ShowSimpleMessage(QStringLiteral(
+            "Nie udało się wczytać obrazu. Sprawdź, czy format pliku jest poprawny."));
+    }
+    return 1;
+}
+
+}  // namespace
+
+int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fault) {
+    if (!core::DMMaszyny || !validate(r, fault))
+        return kRefused;
+    if (codeTaken(r.Code, QString())) {
+        warn(fault,
+             QStringLiteral("Maszyna o podanym kodzie istnieje już w bazie!\nNależy wpisać "
+                            "unikalny kod maszyny."),
+             QStringLiteral("editKod"));
+        return kRefused;
+    }
+    TDictionaryIds ids;
+    if (!dictionaryIds(r, ids))
+        return kRefused;
+    // What the writes need from other tables is read before the transaction, so that its
+    // messages are not shown while the write lock is held.
+    TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" SELECT min ( id_tprz ) as id_tprz  FROM "
+                                               "typprzegladu  ")) != 1 ||
+        core::PeekMapValue(&row, QStringLiteral("ID_TPRZ")).isEmpty()) {
+        core::ShowAlert(2, QStringLiteral("Nie można znaleźć typu przeglądu w bazie danych!"));
+        return kRefused;
+    }
+    const QString inspectionType = core::PeekMapValue(&row, QStringLiteral("ID_TPRZ"));
+    const QString firstContractor = lowestContractor();
+    const QString manufacturer =
+        r.ManufacturerId.trimmed().isEmpty() ? firstContractor : sqlId(r.ManufacturerId);
+    const QString systemEmployee = sqlId(core::SystemEmployeeId());
+    if (systemEmployee.isEmpty() || manufacturer.isEmpty() || firstContractor.isEmpty()) {
+        core::ShowAlert(2, kNotSaved);
+        return kRefused;
+    }
+    auto columns = machineColumns(r, ids, manufacturer, true);
+    QStringList names;
+    QStringList values;
+    for (auto& [name, value] : columns) {
+        if (name == QLatin1String("ID_PRA_ODEBRAL_MAS"))
+            value = systemEmployee;
+        names << name;
+        values << value;
+    }
+    const QString insertSql = QStringLiteral(" INSERT INTO maszyny ( ") +
+                              names.join(QStringLiteral(", ")) + QStringLiteral(" ) VALUES ( ") +
+                              values.join(QStringLiteral(", ")) + QStringLiteral(" ) ");
+    QString savedId;
+    const int result = runSave(
+        [&](QString& error, QString& machineId) {
+            error = kNotSaved;
+            if (!core::DMMaszyny->DoInsert(insertSql))
+                return false;
+            const int id = core::LastIdentity(QStringLiteral("MASZYNY"));
+            if (id <= 0)
+                return false;
+            machineId = QString::number(id);
+            if (RegisterMachineId(machineId) != 1)
+                return false;
+            if (r.LastInspectionDate) {
+                const QString date = dateLiteral(*r.LastInspectionDate);
+                if (!core::DMMaszyny->DoInsert(
+                        QStringLiteral(" INSERT INTO przeglady ( id_mas_prz, data_prz, "
+                                       "data_nastepnego_prz, data_wyk_prz, wykonawca_prz, "
+                                       "uwagi_prz, id_tprz_prz, fk_knt ) VALUES ( ") +
+                        machineId + QStringLiteral(", ") + date + QStringLiteral(", ") + date +
+                        QStringLiteral(", ") + date + QStringLiteral(", UCASE(") +
+                        quoted(r.AcceptingBody.trimmed().toUpper()) + QStringLiteral("), '', ") +
+                        inspectionType + QStringLiteral(", ") + firstContractor +
+                        QStringLiteral(" ) "))) {
+                    return false;
+                }
+            }
+            if (r.LastMeasurementDate) {
+                if (!core::DMMaszyny->DoInsert(
+                        QStringLiteral(" INSERT INTO pomiary ( id_mas_pom, nr_protokolu_pom, "
+                                       "data_pom, data_nast_pom, uwagi_pom ) VALUES ( ") +
+                        machineId + QStringLiteral(", ") + quoted(r.MeasurementProtocol) +
+                        QStringLiteral(", ") + dateLiteral(*r.LastMeasurementDate) +
+                        QStringLiteral(", NULL, 'Pomiar dodany automatycznie.' ) "))) {
+                    return false;
+                }
+            }
+            if (!saveCertificates(machineId, r.Certificates)) {
+                error = QStringLiteral("Nie można zapisać certyfikatów dla maszyny!");
+                return false;
+            }
+            core::AddHistory(core::HA_ADDED, core::HM_MACHINE, r.Code.trimmed(), machineId);
+            savedId = machineId;
+            return true;
+        },
+        QString(), r.PendingPhotoFile);
+    if (result == 1 && newId)
+        *newId = savedId;
+    return result;
+}
+
+int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault) {
+    const QString n = sqlId(r.Id);
+    if (!core::DMMaszyny || n.isEmpty() || !validate(r, fault))
+        return kRefused;
+    TStringMap stored;
+    if (core::SelectToMap(&stored, QStringLiteral(" select * from maszyny where id_mas = ") + n) !=
+        1) {
+        core::ShowAlert(2, kNotSaved);
+        return kRefused;
+    }
+    // A changed kind loses the equipment links; the user is asked first, the links go with
+    // the save.
+    bool dropLinks = false;
+    const QString storedKind = core::PeekMapValue(&stored, QStringLiteral("RODZAJ_MAS"));
+    if (storedKind != QString::number(r.Kind)) {
+        TStringMap link;
+        const int links =
+            core::SelectToMap(&link, QStringLiteral(" select * from mas2mas where id_mas_m2m = ") +
+                                         n + QStringLiteral(" or id_osp_m2m = ") + n);
+        if (links != 0) {
+            QString question;
+            if (storedKind == QLatin1String("0"))
+                question = QStringLiteral(
+                    " Zmiana rodzaju urządzenia na osprzęt spowoduje utratę powiązań z "
+                    "osprzętem! Kontynuować? ");
+            else if (storedKind == QLatin1String("1"))
+                question = QStringLiteral(
+                    " Zmiana rodzaju urządzenia na maszynę spowoduje utratę powiązań z "
+                    "maszyami! Kontynuować? ");
+            if (!question.isEmpty() && core::ShowAlert(3, question) != 1)
+                return kRefused;
+            dropLinks = true;
+        }
+    }
+    if (codeTaken(r.Code, n)) {
+        warn(fault,
+             QStringLiteral("Maszyna o podanym kodzie istnieje już w bazie!\nNie można zapisać "
+                            "maszyny o tym samym kodzie!\nProszę zmienić kod maszyny!"),
+             QStringLiteral("editKod"));
+        return kRefused;
+    }
+    TDictionaryIds ids;
+    if (!dictionaryIds(r, ids))
+        return kRefused;
+    const QString manufacturer =
+        r.ManufacturerId.trimmed().isEmpty() ? lowestContractor() : sqlId(r.ManufacturerId);
+    if (manufacturer.isEmpty()) {
+        core::ShowAlert(2, kNotSaved);
+        return kRefused;
+    }
+    QStringList assignments;
+    for (const auto& [name, value] : machineColumns(r, ids, manufacturer, false))
+        assignments << name + QStringLiteral(" = ") + value;
+    const QString updateSql = QStringLiteral(" UPDATE maszyny SET ") +
+                              assignments.join(QStringLiteral(", ")) +
+                              QStringLiteral(" WHERE id_mas = ") + n + QLatin1Char(' ');
+    return runSave(
+        [&](QString& error, QString&) {
+            error.clear();
+            if (dropLinks && !core::DMMaszyny->DoDelete(
+                                 QStringLiteral(" DELETE FROM mas2mas WHERE id_mas_m2m = ") + n +
+                                 QStringLiteral(" or id_osp_m2m = ") + n)) {
+                return false;
+            }
+            error = kNotSaved;
+            if (!core::DMMaszyny->DoInsert(updateSql))
+                return false;
+            error = QStringLiteral(
+                "Aktualizacja maszyny:\nNie można ustawić certyfikatów dla maszyny!");
+            if (!core::DMMaszyny->DoDelete(
+                    QStringLiteral(" DELETE FROM certyfikaty WHERE id_mas_cer = ") + n +
+                    QLatin1Char(' '))) {
+                return false;
+            }
+            error = QStringLiteral(
+                "Aktualizacja maszyny:\nNie można zapisać certyfikatów dla maszyny!");
+            if (!saveCertificates(n, r.Certificates))
+                return false;
+            core::AddHistory(core::HA_CHANGED, core::HM_MACHINE, r.Code.trimmed(), n);
+            return true;
+        },
+        n, r.PendingPhotoFile);
+}
+
+int LoadMachine(const QString& id, TMachineRecord& record) {
+    const QString n = sqlId(id);
+    if (n.isEmpty())
+        return 0;
+    TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" select * from maszyny where id_mas = ") + n) !=
+        1) {
+        return 0;
+    }
+    auto value = [&](const char* column) {
+        return core::PeekMapValue(&row, QString::fromLatin1(column));
+    };
+    auto date = [&](const char* column) -> std::optional<QDate> {
+        const QDate d = QDate::fromString(value(column).left(10), QStringLiteral("yyyy-MM-dd"));
+        return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    };
+    // The name of a linked dictionary row; a missing row is shown and gives an empty name.
+    auto lookup = [](const QString& sql, const QString& error) {
+        TStringMap name;
+        if (core::SelectToMap(&name, sql) != 1) {
+            core::ShowAlert(2, error);
+            return QString();
+        }
+        return name.empty() ? QString() : name.begin()->second;
+    };
+    TMachineRecord r;
+    r.Id = n;
+    r.Kind = value("RODZAJ_MAS").toInt();
+    r.Code = value("KOD_MAS");
+    r.Name = value("NAZWA_MAS");
+    r.InventoryNumber = value("NR_INWENTARZOWY_MAS");
+    r.FactoryNumber = value("NR_FABRYCZNY_MAS");
+    r.PurchaseDate = date("DATA_ZAKUPU_MAS");
+    r.AcceptanceDate = date("DATA_ODBIORU_MAS");
+    r.AcceptingBody = value("ORGAN_ODBIERAJACY_MAS");
+    const QString knt = sqlId(value("FK_KNT"));
+    const QString tma = sqlId(value("ID_TMA_MAS"));
+    const QString cma = sqlId(value("ID_CMA_MAS"));
+    r.ManufacturerName =
+        lookup(QStringLiteral("SELECT nazwa_knt FROM kontrahenci WHERE id_knt = ") +
+                   (knt.isEmpty() ? QStringLiteral("NULL") : knt),
+               QStringLiteral("Nie mogę znaleźć informacji o Wytwórcy Maszyny!"));
+    r.TypeName = lookup(QStringLiteral("SELECT nazwa_tma FROM typmaszyny WHERE id_tma = ") +
+                            (tma.isEmpty() ? QStringLiteral("NULL") : tma),
+                        QStringLiteral("Nie mogę znaleźć informacji o Typie Maszyny!"));
+    r.TaskName = lookup(QStringLiteral("SELECT nazwa_cma FROM czynnoscimaszyny WHERE id_cma = ") +
+                            (cma.isEmpty() ? QStringLiteral("NULL") : cma),
+                        QStringLiteral("Nie mogę znaleźć informacji o Czynnościach Maszyny!"));
+    if (!r.ManufacturerName.isEmpty())
+        r.ManufacturerId = knt;
+    const QString year = value("ROK_PRODUKCJI_MAS");
+    bool yearOk = false;
+    const int yearNumber = year.toInt(&yearOk);
+    r.YearUnknown = year == QLatin1String("0");
+    r.ProductionYear = r.YearUnknown ? 0 : (yearOk ? yearNumber : QDate::currentDate().year());
+    r.ChangedOn = value("DATA_ZMIANY_MAS");
+    r.ChangedBy = value("NAZWISKO_ZMIANY_MAS");
+    r.Description = value("OPIS_MAS");
+    for (int i = 1; i <= 10; ++i)
+        r.Features[i - 1] = core::PeekMapValue(&row, QStringLiteral("CECHA%1_MAS").arg(i));
+    r.DeclarationNumber = value("DEKLARACJA_ZGODNOSCI_MAS");
+    r.UdtAdmitted = value("UDT_MAS").compare(QLatin1String("TAK"), Qt::CaseInsensitive) == 0;
+    r.UdtDate =
+        r.UdtAdmitted ? date("DATA_UDT_MAS").value_or(QDate::currentDate()) : QDate::currentDate();
+    r.UdtNumber = value("NR_UDT_MAS");
+    r.WithdrawalDate = date("DATA_WYC_MAS");
+    r.RentalPrice = core::FormatAmountText(value("CENA_WYP_MAS"));
+    r.Extra1 = value("DOD_MAS1");
+    r.Extra2 = value("DOD_MAS2");
+    r.BarCode = value("KOD_KRESKOWY_MAS");
+    r.FeatureNames = DefaultFeatureNames();
+    TStringMap group;
+    const QString gru = sqlId(value("ID_GRU_MAS"));
+    if (!gru.isEmpty() &&
+        core::SelectToMap(&group, QStringLiteral(" SELECT nazwa_gru, cecha1_gru, cecha2_gru, "
+                                                 "cecha3_gru, cecha4_gru, cecha5_gru, cecha6_gru, "
+                                                 "cecha7_gru, cecha8_gru, cecha9_gru, cecha10_gru "
+                                                 "FROM grupa WHERE id_gru = ") +
+                                      gru) == 1) {
+        r.GroupName = core::PeekMapValue(&group, QStringLiteral("NAZWA_GRU"));
+        for (int i = 1; i <= 10; ++i) {
+            const QString name = core::PeekMapValue(&group, QStringLiteral("CECHA%1_GRU").arg(i));
+            if (!name.isEmpty())
+                r.FeatureNames[i - 1] = name;
+        }
+    }
+    TStringMap last;
+    core::SelectToMap(&last, QStringLiteral(" select max( data_wyk_prz ) as DATAO from "
+                                            "przeglady where id_mas_prz = ") +
+                                 n);
+    const QDate inspection = QDate::fromString(
+        core::PeekMapValue(&last, QStringLiteral("DATAO")).left(10), QStringLiteral("yyyy-MM-dd"));
+    r.LastInspectionDate = inspection.isValid() ? std::optional<QDate>(inspection) : std::nullopt;
+    if (core::SelectToMap(&last, QStringLiteral(" SELECT data_pom, nr_protokolu_pom FROM pomiary "
+                                                "WHERE id_mas_pom = ") +
+                                     n + QStringLiteral(" ORDER BY data_pom DESC ")) > 0) {
+        const QDate measured =
+            QDate::fromString(core::PeekMapValue(&last, QStringLiteral("DATA_POM")).left(10),
+                              QStringLiteral("yyyy-MM-dd"));
+        r.LastMeasurementDate = measured.isValid() ? std::optional<QDate>(measured) : std::nullopt;
+        r.MeasurementProtocol = core::PeekMapValue(&last, QStringLiteral("NR_PROTOKOLU_POM"));
+    }
+    try {
+        platform::db::Query q(&core::DMMaszyny->ADOConnection);
+        q.setSql(
+            QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE id_mas_cer = ") +
+            n + QLatin1Char(' '));
+        q.open();
+        for (; !q.eof(); q.next())
+            r.Certificates.append({q.text(0), q.text(1)});
+    } catch (const platform::db::DbError&) {
+        // The certificates read so far stay, as the card's loading does.
+    }
+    record = r;
+    return 1;
+}
+
+bool SavePhoto(const QString& machineId, const QString& fileName) {
+    const QString id = sqlId(machineId);
+    if (fileName.isEmpty() || !QFile::exists(fileName))
+        return true;
+    QFile file(fileName);
+    if (id.isEmpty() || !core::DMMaszyny || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QString sql = QStringLiteral(" INSERT INTO MASZYNY_FOTO ( ID_MFO, FOTO ) VALUES ( ") + id +
+                  QStringLiteral(",  :OBRAZ ) ");
+    if (!core::SelectField(QStringLiteral("MASZYNY_FOTO"), QStringLiteral("ID_MFO"), id,
+                           QStringLiteral("ID_MFO"))
+             .isEmpty()) {
+        sql = QStringLiteral(" update MASZYNY_FOTO set FOTO = :OBRAZ WHERE ID_MFO = ") + id;
+    }
+    try {
+        core::DMMaszyny->ADOConnection.execute(sql, {{QStringLiteral("OBRAZ"), bytes}});
+    } catch (const platform::db::DbError&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace machines

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The machine record: one row of MASZYNY as the machine card edits it, with its
+// certificates, a pending photo file and, for a new machine, its last inspection and
+// measurement. InsertMachine and UpdateMachine run every check first (uniqueness of code and
+// bar code, the dictionary names), then write the row and its companions in one
+// transaction of their own; every message is shown before the transaction or after its
+// rollback or commit. Texts are written as quoted literals with apostrophes doubled.
+namespace machines {
+
+struct TCertificate {
+    QString Name;
+    QString Number;
+};
+
+struct TMachineRecord {
+    QString Id = QStringLiteral("0");  // "0" for a new machine
+    QString Code;
+    QString Name;
+    QString InventoryNumber;
+    QString FactoryNumber;
+    // Dates with a tick box: none stands for unticked (NULL).
+    std::optional<QDate> PurchaseDate = QDate::currentDate();
+    std::optional<QDate> AcceptanceDate = QDate::currentDate();
+    QString AcceptingBody;  // stored upper-cased
+    QString TypeName;       // dictionary names; blank stands for "(brak)"
+    QString TaskName;
+    QString GroupName;
+    bool YearUnknown = false;  // stores "0"
+    int ProductionYear = QDate::currentDate().year();
+    QString Description;
+    QStringList Features = QStringList(QList<QString>(10));  // cecha1_mas .. cecha10_mas
+    QString DeclarationNumber;
+    bool UdtAdmitted = false;
+    QDate UdtDate = QDate::currentDate();  // written only when admitted, else today
+    QString UdtNumber;
+    QString ManufacturerId;    // fk_knt; empty: the lowest contractor
+    QString ManufacturerName;  // shown only
+    int Kind = 0;              // rodzaj_mas: 0 machine, 1 equipment, 3 tool
+    std::optional<QDate> WithdrawalDate;
+    QString RentalPrice = QStringLiteral("0");
+    QString Extra1;  // dod_mas1, dod_mas2: written untrimmed
+    QString Extra2;
+    QString BarCode;  // blank stores NULL
+    QList<TCertificate> Certificates;
+    QString PendingPhotoFile;  // JPEG file chosen since the card opened; empty: none
+    // A new machine only: the last done inspection and the last measurement, when given.
+    std::optional<QDate> LastInspectionDate = QDate::currentDate();
+    std::optional<QDate> LastMeasurementDate;
+    QString MeasurementProtocol;
+    // Read by LoadMachine: the group's feature names ("Cecha I".. for an unnamed one or no
+    // group) and the change stamp.
+    QStringList FeatureNames;
+    QString ChangedOn;
+    QString ChangedBy;
+};
+
+// The object name of the card's control that a refused save concerns ("edKodKreskowy" for
+// a bar code taken), else empty; the card puts the focus there.
+struct TMachineSaveFault {
+    QString Control;
+};
+
+// Inserts a new machine: 1 saved (newId set), -1099 refused or failed, with the card's
+// messages. Leaves the machine's id in MASZYNYID, its certificates and photo, a done
+// inspection and a measurement when their dates are given, and a history row.
+int InsertMachine(const TMachineRecord& record, QString* newId = nullptr,
+                  TMachineSaveFault* fault = nullptr);
+// Rewrites machine record.Id: 1 saved, -1099 refused or failed. A changed kind deletes the
+// machine's equipment links after asking (when it has links and was a machine or
+// equipment), inside the save's transaction, so a refused save keeps them.
+int UpdateMachine(const TMachineRecord& record, TMachineSaveFault* fault = nullptr);
+// Reads machine id with its names, certificates and last inspection and measurement. 1, or
+// 0 when there is no such machine (record untouched). A missing dictionary name is shown as
+// an error and left empty.
+int LoadMachine(const QString& id, TMachineRecord& record);
+
+// The row of MASZYNY_FOTO of the machine replaced by the bytes of the file; nothing when
+// the file does not exist. False when writing failed. No transaction of its own.
+bool SavePhoto(const QString& machineId, const QString& fileName);
+
+}  // namespace machines

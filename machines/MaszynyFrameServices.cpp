@@ -1,0 +1,286 @@
+#include "machines/MaszynyFrameServices.h"
+
+#include <vector>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/TStringMap.h"
+#include "core/uHistoria.h"
+#include "core/uLogApp.h"
+#include "machines/MachineSql.h"
+
+namespace machines {
+
+using core::TStringMap;
+
+namespace {
+
+const QString kNotDeleted = QStringLiteral("Maszyna nie została poprawnie usunięta");
+
+// One step of the machine delete cascade: a statement, or one of the two helpers, with the
+// text shown when it fails.
+struct TCascadeStep {
+    enum class Kind { Delete, Reservations, AccidentPeople };
+    Kind kind;
+    QString sql;
+    QString error;
+};
+
+std::vector<TCascadeStep> cascadeSteps(const QString& n) {
+    using K = TCascadeStep::Kind;
+    const QString rentals =
+        QStringLiteral("Maszyna nie została poprawnie usunięta ( wypożyczenia )");
+    auto del = [&](const QString& sql) { return TCascadeStep{K::Delete, sql, kNotDeleted}; };
+    return {
+        del(QStringLiteral(" DELETE FROM mas2cze WHERE id_mas_m2c = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM zadania WHERE id_mas_zad = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM mas2szk WHERE id_mas_m2s = ") + n + QLatin1Char(' ')),
+        {K::Reservations, n, QStringLiteral("Maszyna nie została poprawnie usunięta (rezerwacje)")},
+        del(QStringLiteral(" DELETE FROM przeglady WHERE id_mas_prz = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM mas2gma WHERE id_mas_m2g = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM mas2pow WHERE id_mas_m2p = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM lokalizacje WHERE id_mas_lok = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM certyfikaty WHERE id_mas_cer = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM naprawy WHERE id_mas_nap = ") + n + QLatin1Char(' ')),
+        {K::AccidentPeople,
+         QStringLiteral(" SELECT id_wyp AS id FROM wypadki WHERE id_mas_wyp = ") + n +
+             QLatin1Char(' '),
+         kNotDeleted},
+        del(QStringLiteral(" DELETE FROM wypadki WHERE id_mas_wyp = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM pra2mas WHERE id_mas_p2m = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM dokumenty WHERE id_mas_dok = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM zgloszenie WHERE id_mas_zgl = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM dzialania WHERE id_mas_dzi = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM rejestr WHERE id_mas_rej = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" delete from pomiary where id_mas_pom = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM mas2mas WHERE id_mas_m2m = ") + n +
+            QStringLiteral(" or id_osp_m2m = ") + n + QLatin1Char(' ')),
+        {K::Delete,
+         QStringLiteral(" DELETE FROM wypozyczenia WHERE id_mas_wyp = ") + n +
+             QStringLiteral(" and typ_wyp = 'Z' "),
+         rentals},
+        {K::Delete,
+         QStringLiteral(" DELETE FROM wypozyczenia WHERE id_mas_wyp = ") + n +
+             QStringLiteral(" and  typ_wyp = 'W'"),
+         rentals},
+        {K::Delete,
+         QStringLiteral(" DELETE FROM wypozyczenia WHERE id_mas_wyp = ") + n +
+             QStringLiteral(" and typ_wyp = 'R'"),
+         rentals},
+        del(QStringLiteral(" DELETE FROM media WHERE id_mas_med = ") + n + QLatin1Char(' ')),
+        del(QStringLiteral(" DELETE FROM maszyny WHERE id_mas = ") + n + QLatin1Char(' ')),
+    };
+}
+
+bool runStep(const TCascadeStep& step) {
+    switch (step.kind) {
+        case TCascadeStep::Kind::Delete:
+            return core::DMMaszyny->DoDelete(step.sql);
+        case TCascadeStep::Kind::Reservations:
+            return DeleteMachineReservations(step.sql) == 0;
+        case TCascadeStep::Kind::AccidentPeople:
+            return DeleteByIdList(step.sql,
+                                  QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p IN ")) == 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+int DeleteMachine(const QString& machineId) {
+    const QString n = sqlId(machineId);
+    if (n.isEmpty() || !core::DMMaszyny) {
+        core::ShowAlert(2, kNotDeleted);
+        return -1;
+    }
+    // The row is read before the transaction, so that the messages of a missing row are
+    // not shown while the write lock is held.
+    TStringMap row;
+    core::SelectToMap(&row, QStringLiteral("select * from maszyny where id_mas = ") + n);
+    const QString kind = core::GetMapValue(&row, QStringLiteral("RODZAJ_MAS"));
+    const QString code = core::GetMapValue(&row, QStringLiteral("KOD_MAS"));
+    const int module = kind == QLatin1String("2") ? core::HM_PRODUCTION_LINE : core::HM_MACHINE;
+
+    QString error = kNotDeleted;
+    bool open = false;
+    try {
+        core::DMMaszyny->DoStartTransaction();
+        open = true;
+        bool failed = false;
+        for (const TCascadeStep& step : cascadeSteps(n)) {
+            if (!runStep(step)) {
+                error = step.error;
+                failed = true;
+                break;
+            }
+        }
+        if (!failed) {
+            core::AddHistory(core::HA_DELETED, module, code, n);
+            core::DMMaszyny->DoStopTransaction();
+            return 1;
+        }
+    } catch (...) {
+        error = kNotDeleted;
+    }
+    if (open) {
+        try {
+            core::DMMaszyny->DoBackTransaction();
+        } catch (...) {
+        }
+    }
+    core::ShowAlert(2, error);
+    return -1;
+}
+
+int DeleteMachineReservations(const QString& machineId) {
+    const QString n = sqlId(machineId);
+    if (n.isEmpty() || !core::DMMaszyny)
+        return -1;
+    if (!core::DMMaszyny->DoDelete(
+            QStringLiteral("delete from rezerwacje where typ_rez = 'N' and id_napprz_rez in "
+                           "(select id_nap from naprawy where id_mas_nap = ") +
+            n + QStringLiteral(" ) "))) {
+        return -1;
+    }
+    if (!core::DMMaszyny->DoDelete(
+            QStringLiteral("delete from rezerwacje where typ_rez = 'P' and id_napprz_rez in "
+                           "(select id_prz from przeglady where id_mas_prz = ") +
+            n + QStringLiteral(" )"))) {
+        return -1;
+    }
+    return 0;
+}
+
+int DeleteByIdList(const QString& selectSql, const QString& deleteHead) {
+    QStringList ids;
+    if (core::SelectToVector(ids, selectSql) < 0)
+        return 0;
+    if (ids.isEmpty())
+        return 1;
+    return core::DMMaszyny->DoDelete(deleteHead + QStringLiteral(" ( ") +
+                                     ids.join(QStringLiteral(", ")) + QStringLiteral(" ) "))
+               ? 1
+               : 0;
+}
+
+int RegisterMachineId(const QString& machineId) {
+    const QString id = sqlId(machineId);
+    if (id.isEmpty())
+        return -1;
+    TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" select * from MASZYNYID WHERE id_mid = ") + id +
+                                    QLatin1Char(' ')) > 0) {
+        return 1;
+    }
+    if (core::RunSql(QStringLiteral(" insert into maszynyid( id_mid ) values ( ") + id +
+                     QStringLiteral(" ) ")) != 1) {
+        return -1;
+    }
+    return 1;
+}
+
+int DeleteMachineLocations(const QStringList& locationIds) {
+    if (locationIds.isEmpty())
+        return 0;
+    QStringList ids;
+    for (const QString& text : locationIds) {
+        const QString id = sqlId(text);
+        if (id.isEmpty())
+            return 0;
+        ids << id;
+    }
+    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrane lokalizacje?")) != 1)
+        return 0;
+    return core::RunSql(QStringLiteral(" DELETE FROM lokalizacje WHERE id_lok IN ( ") +
+                        ids.join(QLatin1Char(',')) + QStringLiteral(" ) ")) == 1
+               ? 1
+               : 0;
+}
+
+int LinkPartToMachine(const QString& partId, const QString& machineId) {
+    const QString part = sqlId(partId);
+    const QString machine = sqlId(machineId);
+    if (part.isEmpty() || machine.isEmpty())
+        return 0;
+    TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral("select * from mas2cze where id_cze_m2c = ") + part +
+                                    QStringLiteral(" and id_mas_m2c = ") + machine +
+                                    QLatin1Char(' ')) != 0) {
+        return 0;
+    }
+    TStringMap values;
+    values[QStringLiteral("ID_CZE_M2C")] = part;
+    values[QStringLiteral("ID_MAS_M2C")] = machine;
+    return core::InsertMapGetId(values, QStringLiteral("MAS2CZE"), QStringLiteral("ID_M2C"));
+}
+
+int UnlinkPartFromMachine(const QString& linkId) {
+    const QString id = sqlId(linkId);
+    if (id.isEmpty())
+        return -1;
+    return core::RunSql(QStringLiteral(" delete from mas2cze where id_m2c = ") + id +
+                        QLatin1Char(' '));
+}
+
+int LinkEquipmentToMachine(const QString& machineId, const QString& equipmentId) {
+    const QString machine = sqlId(machineId);
+    const QString equipment = sqlId(equipmentId);
+    if (machine.isEmpty() || equipment.isEmpty())
+        return -2;
+    TStringMap row;
+    const int found = core::SelectToMap(
+        &row, QStringLiteral(" select * from mas2mas where id_mas_m2m = ") + machine +
+                  QStringLiteral("  and id_osp_m2m = ") + equipment + QLatin1Char(' '));
+    if (found < 0)
+        return -2;
+    if (found > 0)
+        return -1;
+    TStringMap values;
+    values[QStringLiteral("ID_MAS_M2M")] = machine;
+    values[QStringLiteral("ID_OSP_M2M")] = equipment;
+    return core::InsertMapGetId(values, QStringLiteral("MAS2MAS"), QStringLiteral("ID_M2M"));
+}
+
+bool UnlinkEquipment(const QString& linkId) {
+    const QString id = sqlId(linkId);
+    return !id.isEmpty() && core::RunSql(QStringLiteral(" delete from mas2mas where id_m2m = ") +
+                                         id + QLatin1Char(' ')) == 1;
+}
+
+int MountEquipment(const QString& machineId, const QString& equipmentId) {
+    const QString machine = sqlId(machineId);
+    const QString equipment = sqlId(equipmentId);
+    if (machine.isEmpty() || equipment.isEmpty())
+        return 1;
+    core::RunSql(QStringLiteral(" update mas2mas set WYP_M2M = false where id_osp_m2m = ") +
+                 equipment + QLatin1Char(' '));
+    core::RunSql(QStringLiteral(" update mas2mas set WYP_M2M = true where id_osp_m2m = ") +
+                 equipment + QStringLiteral(" and id_mas_m2m = ") + machine + QLatin1Char(' '));
+    return 1;
+}
+
+int UnmountEquipment(const QString& linkId) {
+    const QString id = sqlId(linkId);
+    if (!id.isEmpty()) {
+        core::RunSql(QStringLiteral(" update mas2mas set WYP_M2M = false where id_m2m = ") + id +
+                     QLatin1Char(' '));
+    }
+    return 1;
+}
+
+QString DefaultFeatureName(int feature) {
+    static const char* const numerals[] = {"I",  "II",  "III",  "IV", "V",
+                                           "VI", "VII", "VIII", "IX", "X"};
+    if (feature < 1 || feature > 10)
+        return QString();
+    return QStringLiteral("Cecha ") + QLatin1String(numerals[feature - 1]);
+}
+
+QStringList DefaultFeatureNames() {
+    QStringList names;
+    for (int i = 1; i <= 10; ++i)
+        names << DefaultFeatureName(i);
+    return names;
+}
+
+}  // namespace machines

@@ -1,0 +1,244 @@
+#include "repairs/NaprawaRecord.h"
+
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "calendar/uKalendarzSync.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/TStringMap.h"
+#include "core/uHistoria.h"
+#include "core/uLogApp.h"
+#include "platform/db/SystemFormats.h"
+#include "repairs/RepairSql.h"
+
+namespace repairs {
+
+using core::TStringMap;
+
+namespace {
+
+constexpr int kRefused = -1099;
+
+QString dateText(const QDate& date) {
+    return date.toString(platform::db::shortDateFormat());
+}
+
+QString dateTimeLiteral(const QDateTime& moment) {
+    return quoted(moment.toString(platform::db::dateTimeFormat()));
+}
+
+// A cost edit's text: "0" when empty.
+QString amountText(const QString& text) {
+    return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
+}
+
+// A number read from the text (0 when it is none), in the system's number format, quoted.
+QString numberLiteral(const QString& text) {
+    double value = 0;
+    if (!platform::db::parseNumber(text, value, true))
+        value = 0;
+    return quoted(platform::db::formatNumber(value));
+}
+
+QString idOrNull(const QString& text) {
+    const QString id = sqlId(text);
+    return id.isEmpty() ? QStringLiteral("NULL") : id;
+}
+
+bool requireFilled(const QString& text, const QString& field) {
+    if (!text.trimmed().isEmpty())
+        return true;
+    core::ShowAlert(1, QStringLiteral("Pole '") + field + QStringLiteral("' nie może być puste!"));
+    return false;
+}
+
+bool validate(const TRepairRecord& r) {
+    const QString machine = core::IsPositiveId(r.MachineId.trimmed()) ? r.MachineName : QString();
+    if (!requireFilled(machine, QStringLiteral("Nazwa Maszyny")))
+        return false;
+    return r.LineRepairMember ||
+           requireFilled(r.ReporterName, QStringLiteral("Zgłaszający Uszkodzenie"));
+}
+
+// The reporter written: the chosen employee, or the system employee when none is (a line
+// repair's member).
+QString reporterId(const TRepairRecord& r) {
+    if (core::IsPositiveId(r.ReporterId.trimmed()))
+        return sqlId(r.ReporterId);
+    return idOrNull(core::SystemEmployeeId());
+}
+
+// Columns 1 to 51 with their literals, in the order of the table.
+std::vector<std::pair<QString, QString>> repairColumns(const TRepairRecord& r,
+                                                       const QString& firm) {
+    const auto& p = r.Performers;
+    const QString receiver =
+        r.ReceiverId.trimmed().isEmpty() ? core::SystemEmployeeId() : r.ReceiverId;
+    std::vector<std::pair<QString, QString>> c = {
+        {QStringLiteral("id_mas_nap"), idOrNull(r.MachineId)},
+        {QStringLiteral("id_pra_nap"), reporterId(r)},
+        {QStringLiteral("przyczyna_uszkodzenia_nap"), quoted(r.Cause.trimmed())},
+        {QStringLiteral("podjete_srodki_nap"), quoted(r.Measures.trimmed())},
+        {QStringLiteral("uwagi_nap"), quoted(r.Recommendations.trimmed())},
+        {QStringLiteral("data_uszkodzenia_nap"), dateTimeLiteral(r.DamageAt)},
+        {QStringLiteral("data_naprawy_nap"), dateTimeLiteral(r.RepairAt)},
+        {QStringLiteral("osoba_nap"), quoted(p[0].Name)},
+        {QStringLiteral("fk_knt"), idOrNull(firm)},
+        {QStringLiteral("data_gwar_nap"),
+         r.WarrantyUntil ? quoted(dateText(*r.WarrantyUntil)) : QStringLiteral("NULL")},
+        {QStringLiteral("czas_nap"), QString::number(r.RepairMinutes)},
+        {QStringLiteral("koszt_nap"), quoted(amountText(r.TotalCost))},
+        {QStringLiteral("nr_faktury_nap"), quoted(r.InvoiceNumber)},
+        {QStringLiteral("koszt_waluta_nap"), quoted(amountText(r.CurrencyCost))},
+        {QStringLiteral("waluta_nap"), quoted(r.Currency)},
+        {QStringLiteral("koszt_czesci_nap"), quoted(amountText(r.PartsCost))},
+        {QStringLiteral("koszt_rob_nap"), quoted(amountText(r.LabourCost))},
+        {QStringLiteral("czas_pos_nap"), QString::number(r.DowntimeMinutes)},
+        {QStringLiteral("wykonano_nap"),
+         r.Done ? QStringLiteral("'TAK'") : QStringLiteral("'NIE'")},
+        {QStringLiteral("zatwierdzono_nap"),
+         r.Approved ? QStringLiteral("-1") : QStringLiteral("0")},
+    };
+    for (int i = 1; i < 5; ++i)
+        c.emplace_back(QStringLiteral("wykonawca%1_nap").arg(i + 1), quoted(p[i].Name));
+    for (int i = 0; i < 5; ++i)
+        c.emplace_back(QStringLiteral("czas_wykonawca%1_nap").arg(i + 1),
+                       QString::number(p[i].Minutes));
+    for (int i = 0; i < 5; ++i)
+        c.emplace_back(QStringLiteral("dolicz_czas_wykonawca%1_nap").arg(i + 1),
+                       p[i].AddedToLabour ? QStringLiteral("'1'") : QStringLiteral("'0'"));
+    for (int i = 0; i < 5; ++i) {
+        const QString id = sqlId(p[i].EmployeeId);
+        c.emplace_back(QStringLiteral("ID_WYK%1_NAP").arg(i + 1),
+                       id.isEmpty() ? QStringLiteral("0") : id);
+    }
+    const QString request = sqlId(r.RequestId);
+    c.emplace_back(QStringLiteral("ID_ZGL_NAP"), request.isEmpty() ? QStringLiteral("0") : request);
+    c.emplace_back(QStringLiteral("pracownicy_nap"), quoted(r.OutsidePeople.trimmed()));
+    c.emplace_back(QStringLiteral("fk_urd_nap"), core::IsPositiveId(r.DefectTypeId.trimmed())
+                                                     ? sqlId(r.DefectTypeId)
+                                                     : QStringLiteral("NULL"));
+    c.emplace_back(QStringLiteral("koszt_fak_nap"), numberLiteral(r.InvoiceValue));
+    c.emplace_back(QStringLiteral("data_zatrzymania_nap"), quoted(dateText(r.StoppedOn)));
+    c.emplace_back(QStringLiteral("data_planowana_nap"), dateTimeLiteral(r.PlannedAt));
+    c.emplace_back(QStringLiteral("ID_PRAODB_NAP"), idOrNull(receiver));
+    for (int i = 0; i < 5; ++i)
+        c.emplace_back(QStringLiteral("KWOTAPRA%1_NAP").arg(i + 1), numberLiteral(p[i].PayAmount));
+    return c;
+}
+
+// Calendar, history and the request, after the row was written; the row stays saved
+// whatever they do.
+void followUps(const QString& id, int action) {
+    try {
+        calendar::SyncRepairEvents(id);
+    } catch (...) {
+    }
+    core::AddHistory(action, core::HM_REPAIR, id, id);
+    CloseRequestOfDoneRepair(id);
+}
+
+}  // namespace
+
+bool IsDuplicateRepair(const TRepairRecord& r) {
+    const QString sql =
+        QStringLiteral(
+            " SELECT id_nap FROM naprawy   WHERE DATEVALUE(data_uszkodzenia_nap) = "
+            "CDATE(") +
+        quoted(dateText(r.DamageAt.date())) +
+        QStringLiteral(")   AND DATEVALUE(data_naprawy_nap) = CDATE(") +
+        quoted(dateText(r.RepairAt.date())) +
+        QStringLiteral(")   AND przyczyna_uszkodzenia_nap LIKE ") + likeLiteral(r.Cause.trimmed()) +
+        QStringLiteral("   AND podjete_srodki_nap LIKE ") + likeLiteral(r.Measures.trimmed()) +
+        QStringLiteral("   AND uwagi_nap LIKE ") + likeLiteral(r.Recommendations.trimmed()) +
+        QStringLiteral("   AND id_mas_nap = ") + idOrNull(r.MachineId) +
+        QStringLiteral("   AND id_pra_nap = ") + reporterId(r) +
+        QStringLiteral("   AND pracownicy_nap LIKE ") + likeLiteral(r.OutsidePeople.trimmed());
+    TStringMap row;
+    return core::SelectToMap(&row, sql) != 0;
+}
+
+int InsertRepair(const TRepairRecord& r, QString* newId) {
+    if (!core::DMMaszyny || !validate(r))
+        return kRefused;
+    if (IsDuplicateRepair(r)) {
+        core::ShowAlert(2, QStringLiteral("Podana naprawa istnieje już w bazie!"));
+        return kRefused;
+    }
+    QString firm = sqlId(r.FirmId);
+    if (!core::IsPositiveId(firm)) {
+        TStringMap first;
+        if (core::SelectToMap(&first, QStringLiteral("select id_knt, nazwa_knt, opis_knt from "
+                                                     "kontrahenci where id_knt = (select "
+                                                     "min(id_knt) from kontrahenci) ")) != 1) {
+            core::ShowAlert(2, QStringLiteral("Brak pierwszej firmy serwisującej w bazie!"));
+            return kRefused;
+        }
+        firm = core::PeekMapValue(&first, QStringLiteral("ID_KNT"));
+    }
+    QStringList names;
+    QStringList values;
+    for (const auto& [name, value] : repairColumns(r, firm)) {
+        names << name;
+        values << value;
+    }
+    if (!core::DMMaszyny->DoInsert(QStringLiteral(" INSERT INTO naprawy ( ") +
+                                   names.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" )  VALUES ( ") +
+                                   values.join(QStringLiteral(", ")) + QStringLiteral(" ) "))) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę dodać naprawy do bazy!"));
+        return kRefused;
+    }
+    // Without the new id the follow-ups have nothing to work on; the repair is saved.
+    const int id = core::LastIdentity(QStringLiteral("NAPRAWY"));
+    if (id > 0) {
+        followUps(QString::number(id), core::HA_ADDED);
+        if (newId)
+            *newId = QString::number(id);
+    }
+    return 1;
+}
+
+int UpdateRepair(const TRepairRecord& r) {
+    const QString id = sqlId(r.Id);
+    if (!core::DMMaszyny || !core::IsPositiveId(id) || !validate(r))
+        return kRefused;
+    QStringList assignments;
+    for (const auto& [name, value] : repairColumns(r, r.FirmId))
+        assignments << QStringLiteral("  ") + name + QStringLiteral(" = ") + value;
+    if (!core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE naprawy  SET  ") +
+                                   assignments.join(QStringLiteral(", ")) +
+                                   QStringLiteral("  WHERE id_nap = ") + id + QLatin1Char(' '))) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
+        return kRefused;
+    }
+    followUps(id, core::HA_CHANGED);
+    return 1;
+}
+
+void CloseRequestOfDoneRepair(const QString& repairId) {
+    const QString id = sqlId(repairId);
+    if (id.isEmpty() || !core::DMMaszyny)
+        return;
+    TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" select * from naprawy where id_nap = ") + id +
+                                    QLatin1Char(' ')) <= 0) {
+        return;
+    }
+    const QString request = core::GetMapValue(&row, QStringLiteral("ID_ZGL_NAP"));
+    if (core::GetMapValue(&row, QStringLiteral("WYKONANO_NAP")) != QLatin1String("TAK") ||
+        !core::IsPositiveId(request)) {
+        return;
+    }
+    core::DMMaszyny->DoUpdate(QStringLiteral(" update zgloszenie set wykonano_zgl = true where "
+                                             "id_zgl = ") +
+                              request);
+    try {
+        calendar::SyncRequestEvent(request);
+    } catch (...) {
+    }
+}
+
+}  // namespace repairs
