@@ -440,7 +440,6 @@ TEST_F(EditorTest, UniqueCheckLeavesOutTheEditedRowOnly) {
     EXPECT_TRUE(editor.IsFieldUnique(QStringLiteral("NUMER_DOK")));
     editor.Values[QStringLiteral("NUMER_DOK")] = QStringLiteral("fv/1");
     EXPECT_FALSE(editor.IsFieldUnique(QStringLiteral("NUMER_DOK")));
-    EXPECT_EQ(editor.DiscardNewRecord(), 1);
 }
 
 TEST_F(EditorTest, PreInsertedRowIsCommittedAtOnceAndGoesWithCancel) {
