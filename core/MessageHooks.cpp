@@ -1,6 +1,7 @@
 #include "core/MessageHooks.h"
 
 #include <QDebug>
+#include <vector>
 
 namespace core {
 
@@ -9,7 +10,34 @@ SimpleMessageHook g_simple;
 AlertHook g_alert;
 ErrorBoxHook g_errorBox;
 std::function<void()> g_terminate;
+int g_deferring = 0;
+std::vector<std::function<void()>> g_deferred;
+
+// Queues show while messages are deferred; false when it must be shown now.
+bool deferred(std::function<void()> show) {
+    if (g_deferring == 0)
+        return false;
+    g_deferred.push_back(std::move(show));
+    return true;
+}
 }  // namespace
+
+TDeferredMessages::TDeferredMessages() {
+    ++g_deferring;
+}
+
+TDeferredMessages::~TDeferredMessages() {
+    if (--g_deferring > 0)
+        return;
+    const auto waiting = std::move(g_deferred);
+    g_deferred.clear();
+    for (const auto& show : waiting) {
+        try {
+            show();
+        } catch (...) {
+        }
+    }
+}
 
 void setSimpleMessageHook(SimpleMessageHook hook) {
     g_simple = std::move(hook);
@@ -25,6 +53,8 @@ void setTerminateHook(std::function<void()> hook) {
 }
 
 void ShowSimpleMessage(const QString& text) {
+    if (deferred([text] { ShowSimpleMessage(text); }))
+        return;
     if (g_simple) {
         g_simple(text);
     } else {
@@ -33,6 +63,8 @@ void ShowSimpleMessage(const QString& text) {
 }
 
 int ShowAlert(int kind, const QString& text, const QString& details) {
+    if (kind != 3 && deferred([=] { ShowAlert(kind, text, details); }))
+        return 1;
     if (g_alert)
         return g_alert(kind, text, details);
     qWarning().noquote() << text << details;
@@ -40,6 +72,8 @@ int ShowAlert(int kind, const QString& text, const QString& details) {
 }
 
 void ShowErrorBox(const QString& caption, const QString& text) {
+    if (deferred([=] { ShowErrorBox(caption, text); }))
+        return;
     if (g_errorBox) {
         g_errorBox(caption, text);
     } else {

@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace platform::db {
 
+class ChangeJournal;
+
 // One result read in full: column names, their kinds, and the rows as SQLite values.
 struct ResultSet {
     QStringList names;
@@ -30,7 +32,9 @@ using Params = QHash<QString, QVariant>;
 // The connection to one database file. Statements are written in the Jet dialect and
 // translated (translations and prepared statements are cached by statement text).
 // Transactions nest: the outermost is a DEFERRED transaction (it takes the write lock
-// only at its first write), the inner ones savepoints.
+// only at its first write), the inner ones savepoints. While the change journal has a
+// level open, every write transaction records its changes there before it commits, and a
+// write run outside a transaction gets a short one of its own for that.
 class Connection final : public SchemaInfo {
 public:
     Connection();
@@ -75,6 +79,9 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // The change journal of this connection (see ChangeJournal.h).
+    ChangeJournal& journal();
+
 private:
     struct TableInfo {
         QStringList columns;
@@ -90,6 +97,10 @@ private:
              const std::function<void(sqlite3_stmt*)>& onPrepared,
              const std::function<void(sqlite3_stmt*)>& onRow);
     [[noreturn]] void fail(const QString& sql, int code);
+    bool journalRecording() const;
+    // Runs work in a transaction of its own, committed when it returns.
+    template <class Work>
+    auto inOwnTransaction(Work work);
     const TableInfo& tableInfo(const QString& table);
 
     sqlite3* m_db = nullptr;
@@ -98,6 +109,7 @@ private:
     QHash<QString, QString> m_translations;
     QHash<QString, sqlite3_stmt*> m_statements;
     QHash<QString, TableInfo> m_tables;
+    std::unique_ptr<ChangeJournal> m_journal;
 };
 
 // The text form in which the program reads a value of a column of the given kind:
