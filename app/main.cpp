@@ -24,6 +24,7 @@
 #include "maintenance/ufrAktualizator.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "warehouse/uLogMag.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         registerPrintAndExport();
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
+        warehouse::RegisterDataServices();
 
         mainForm->show();
         if (terminating)

@@ -60,6 +60,14 @@ QString IdLiteral(const QString& id) {
     return core::QuoteByType(id.trimmed(), core::TD_CALKOWITA);
 }
 
+QString TextLiteral(const QString& text) {
+    return core::QuoteByType(text, core::TD_TEKST);
+}
+
+QString DateText(const QDate& day) {
+    return day.toString(platform::db::shortDateFormat());
+}
+
 QString NumberLiteral(double value) {
     return QLatin1Char('\'') + platform::db::formatNumber(value) + QLatin1Char('\'');
 }
@@ -67,6 +75,10 @@ QString NumberLiteral(double value) {
 double ToNumber(const QString& text) {
     double value = 0;
     return platform::db::parseNumber(text, value, true) ? value : 0.0;
+}
+
+bool ExecQuery(const QString& sql) {
+    return core::DMMaszyny && core::DMMaszyny->auZELM.DoExecQuery(sql) == 0;
 }
 
 int SelectRowSilent(core::TStringMap& map, const QString& sql) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include "core/TStringMap.h"
@@ -30,10 +31,16 @@ private:
 
 // An id for an SQL statement: the number itself, 0 when empty, a text literal otherwise.
 QString IdLiteral(const QString& id);
+// A text literal (apostrophes doubled).
+QString TextLiteral(const QString& text);
+// A day in the system's short date form ("yyyy-MM-dd"); today when none is given.
+QString DateText(const QDate& day = QDate::currentDate());
 // A quantity or amount as a quoted literal in the system decimal form, full precision.
 QString NumberLiteral(double value);
 // A number read from a field text (either decimal separator); 0 when it is none.
 double ToNumber(const QString& text);
+// Runs sql with no transaction of its own; false when it fails or there is no data module.
+bool ExecQuery(const QString& sql);
 // The first row of sql into map (emptied first); the record count, or -1 when there is no
 // data module or the query fails. Shows nothing.
 int SelectRowSilent(core::TStringMap& map, const QString& sql);

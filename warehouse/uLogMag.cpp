@@ -14,23 +14,6 @@
 #include "warehouse/uMagStan.h"
 
 namespace warehouse {
-namespace {
-
-QString today() {
-    return QDate::currentDate().toString(platform::db::shortDateFormat());
-}
-
-// Runs sql on the data module's Access utilities without a transaction of its own.
-bool execQuery(const QString& sql) {
-    return core::DMMaszyny && core::DMMaszyny->auZELM.DoExecQuery(sql) == 0;
-}
-
-QString text(const QString& value) {
-    return core::QuoteByType(value, core::TD_TEKST);
-}
-
-}  // namespace
-
 int GetNextDocumentNumber(QString& number, QString& sequence, const QString& prefix,
                           const QString& editedId, const QDateTime& date) {
     const QString year = QString::number(date.date().year());
@@ -82,7 +65,7 @@ int CreateRwDocument(const QString& warehouseId) {
     if (id.isEmpty() || core::DMMaszyny->auZELM.InsertRec(
                             QStringLiteral("id_wz"), QStringLiteral("id_wz, data_wz, id_mgz_wz "),
                             QStringLiteral("WZ"),
-                            IdLiteral(id) + QStringLiteral(", ") + text(today()) +
+                            IdLiteral(id) + QStringLiteral(", ") + TextLiteral(DateText()) +
                                 QStringLiteral(", ") + IdLiteral(warehouseId)) < 0) {
         core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego   WZ"));
         return -1;
@@ -91,7 +74,7 @@ int CreateRwDocument(const QString& warehouseId) {
     GetNextDocumentNumber(number, sequence, QStringLiteral("RW"), QString(),
                           QDateTime::currentDateTime());
     if (sequence.isEmpty() ||
-        !execQuery(QStringLiteral("update WZ set numer_wz = ") + text(number) +
+        !ExecQuery(QStringLiteral("update WZ set numer_wz = ") + TextLiteral(number) +
                    QStringLiteral(", numer =") + IdLiteral(sequence) +
                    QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
                    QLatin1Char(' ')) ||
@@ -116,16 +99,16 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix) {
             QStringLiteral(" id_pz, data_pz, cena_netto_pz, kwota_vat_pz, stawka_vat_pz, "
                            "cena_brutto_pz, uwagi_pz, id_mgz_pz, numer_pz, numer, typ_pz "),
             QStringLiteral("PZ"),
-            IdLiteral(id) + QStringLiteral(", ") + text(today()) +
+            IdLiteral(id) + QStringLiteral(", ") + TextLiteral(DateText()) +
                 QStringLiteral(", '0', '0', '23', '0', "
                                "'Wygenerowano na podstawie dokumentu zamówienia.', ") +
-                IdLiteral(warehouseId) + QStringLiteral(", ") + text(number) +
-                QStringLiteral(", ") + IdLiteral(sequence) + QStringLiteral(", ") + text(prefix)) <
-            0) {
+                IdLiteral(warehouseId) + QStringLiteral(", ") + TextLiteral(number) +
+                QStringLiteral(", ") + IdLiteral(sequence) + QStringLiteral(", ") +
+                TextLiteral(prefix)) < 0) {
         core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego PZ"));
         return -1;
     }
-    if (!execQuery(QStringLiteral("update PZ set numer_pz = ") + text(number) +
+    if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + TextLiteral(number) +
                    QStringLiteral("where id_pz = ") + IdLiteral(id) + QLatin1Char(' ')) ||
         !lock.Commit()) {
         core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu ID nowego PZ"));
@@ -161,7 +144,7 @@ QString FindPartByBarcode(const QString& code) {
     core::TStringMap row;
     if (SelectRowSilent(row, QStringLiteral(" select * from czesci where Trim( kod_kreskowy )= "
                                             "Trim( ") +
-                                 text(code) + QStringLiteral(" ) ")) < 1)
+                                 TextLiteral(code) + QStringLiteral(" ) ")) < 1)
         return QString();
     return core::PeekMapValue(&row, QStringLiteral("ID_CZE"));
 }
@@ -208,7 +191,7 @@ int AddIssueItem(const QString& documentId, core::TStringMap line) {
     core::TStringMap item;
     item[QStringLiteral("ID_WZ_PWZ")] = IdLiteral(documentId);
     for (const char* key : {"SERIA_PWZ", "CZE_NAZWA_PWZ", "CZE_KOD_PWZ", "TYP_NAP_PWZ"})
-        item[QLatin1String(key)] = text(line[QLatin1String(key)]);
+        item[QLatin1String(key)] = TextLiteral(line[QLatin1String(key)]);
     for (const char* key : {"ID_MAS_PWZ", "ID_CZE_PWZ", "ID_NAPPRZ_PWZ"})
         item[QLatin1String(key)] = IdLiteral(line[QLatin1String(key)]);
     const QString reservation = core::PeekMapValue(&line, QStringLiteral("ID_REZ_PWZ")).trimmed();
@@ -240,7 +223,7 @@ bool UpdateReceiptItemIssued(const QString& receiptItemId) {
                                  IdLiteral(receiptItemId) + QLatin1Char(' ')) != 1)
         return false;
     return core::RunSql(QStringLiteral(" update pozycje_pz set wydano_ppz = ") +
-                        text(core::PeekMapValue(&row, QStringLiteral("WYDANO"))) +
+                        TextLiteral(core::PeekMapValue(&row, QStringLiteral("WYDANO"))) +
                         QStringLiteral(" where id_ppz = ") + IdLiteral(receiptItemId)) == 1;
 }
 
@@ -315,7 +298,7 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
             lot[QLatin1String(key)] = core::QuoteByType(source[QLatin1String(key)], core::TD_KWOTA);
         for (const char* key : {"STAWKA_VAT_PPZ", "CZE_KOD_PPZ", "CZE_NAZWA_PPZ", "CZE_NR_KAT_PPZ",
                                 "PRO_NAZWA_PPZ", "PRO_ADRES_PPZ", "PRO_KOD_PPZ", "JEDNOSTKA_PPZ"})
-            lot[QLatin1String(key)] = text(source[QLatin1String(key)]);
+            lot[QLatin1String(key)] = TextLiteral(source[QLatin1String(key)]);
         lot[QStringLiteral("ID_CZE_PPZ")] = IdLiteral(source[QStringLiteral("ID_CZE_PPZ")]);
         if (core::InsertMap(lot, QStringLiteral("pozycje_pz")) != 0)
             return -3;
@@ -328,13 +311,13 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
     header[QStringLiteral("CENA_NETTO_PZ")] = core::QuoteByType(net, core::TD_KWOTA);
     header[QStringLiteral("CENA_BRUTTO_PZ")] = core::QuoteByType(gross, core::TD_KWOTA);
     header[QStringLiteral("KWOTA_VAT_PZ")] = core::QuoteByType(vat, core::TD_KWOTA);
-    header[QStringLiteral("STAWKA_VAT_PZ")] = text(rate);
+    header[QStringLiteral("STAWKA_VAT_PZ")] = TextLiteral(rate);
     header[QStringLiteral("PRZYJAL_PZ")] =
-        text(core::PeekMapValue(&document, QStringLiteral("ODEBRAL_WZ")));
-    header[QStringLiteral("UWAGI_PZ")] = text(QString());
-    header[QStringLiteral("DOK_ZR_PZ")] = text(
+        TextLiteral(core::PeekMapValue(&document, QStringLiteral("ODEBRAL_WZ")));
+    header[QStringLiteral("UWAGI_PZ")] = TextLiteral(QString());
+    header[QStringLiteral("DOK_ZR_PZ")] = TextLiteral(
         QStringLiteral("MM- nr. ") + core::PeekMapValue(&document, QStringLiteral("NUMER_WZ")));
-    header[QStringLiteral("TYP_PZ")] = text(QStringLiteral("MM+"));
+    header[QStringLiteral("TYP_PZ")] = TextLiteral(QStringLiteral("MM+"));
     header[QStringLiteral("ID_WZMM_PZ")] = id;
     if (core::UpdateMap(header, QStringLiteral("PZ"),
                         QStringLiteral(" WHERE ID_PZ = ") + receiptId + QLatin1Char(' ')) != 0 ||

@@ -82,4 +82,64 @@ int CreateTransferReceipt(const QString& issueDocumentId);
 // Used as the view name of a list ("select * from" + it).
 QString StockValueOnDaySql(const QDate& day);
 
+// Reservations (REZERWACJE, kind "N" repair or "P" inspection) and part costs.
+
+// Issues the reservation onto the RW document from the lots of the document's warehouse
+// (no DOLICZ: the items count into the part cost) and marks it issued ("TAK"), then asks
+// about the minimum stock (after the writes, outside any lock of its own). 0 issued; -4 the
+// stock in its warehouse is below the reserved quantity (nothing written); -1 the issue
+// failed; -2 marking the reservation failed (reported; nothing written).
+int IssueReservationItem(const QString& reservationId, const QString& documentId,
+                         const QString& series);
+// Takes back the issue of the reservation of one issue item: all the reservation's items
+// go, the lots they drew on are refreshed, the price becomes 0, and a reservation made by
+// hand is waiting again ("NIE") while one made from an issue document stays "TAK". 0, or
+// -1 after a message (nothing changed).
+int ReturnReservationItem(const QString& issueItemId);
+// Deletes the reservation (its issue items stay). 0, or -1 after a message.
+int DeleteReservation(const QString& reservationId);
+// Makes the repair and inspection items of the issue document count as issued
+// reservations: one per document, record, part and kind (zrodlo_rez 1, "TAK"), created
+// with its items linked or, on a later save, updated to the summed quantity; then the
+// record's part cost. 1 done; -2 the items could not be read; -3 creating a reservation
+// failed; -4 linking the items failed. Rows done before a failure stay.
+int SyncReservationsFromIssue(const QString& documentId);
+// The net value of the counted (DOLICZ) issue items that fulfil issued reservations of
+// the record of that kind, "0.00" form with the system decimal separator.
+QString GetIssuedPartsCost(const QString& recordId, const QString& kind);
+// KOSZT_CZESCI_NAP / KOSZT_CZESCI_PRZ = GetIssuedPartsCost, then the record's total cost.
+// 0, or -1 after a message.
+int UpdateRepairPartsCost(const QString& repairId);
+int UpdateInspectionPartsCost(const QString& inspectionId);
+// The machine of the reservation's repair (or inspection, kind "P"); empty when none.
+QString GetReservationMachineId(const QString& reservationId);
+// Notices that a part's reservations were deleted; nothing is recomputed. 1.
+int OnPartReservationsChanged(const QString& partId);
+// OnPartReservationsChanged for each id: 1 when every call succeeded, else 0.
+int OnPartsReservationsChanged(QStringList partIds);
+
+// Orders and receipts from orders.
+
+// A new purchase order of today with the company's data (section "Firma"), the user's
+// login, totals 0 at rate 23, numbered "ZAM". Its id; -1 when the insert failed (silent) or
+// the numbering failed (reported).
+int CreateOrderHeader();
+// The prices of the part's newest order item (newest order date, then highest item id)
+// into prices: CENA_NETTO_POZ, KWOTA_VAT_POZ, STAWKA_VAT_POZ, CENA_BRUTTO_POZ and
+// ZAMAWIAC_PO; 0, 0, "23", 0 when the part was never ordered. Answers prices.
+core::TStringMap& GetLastOrderPrices(int partId, core::TStringMap& prices);
+// The order's totals into totals: CENA_NETTO_ZAM, KWOTA_VAT_ZAM, CENA_BRUTTO_ZAM (sums of
+// unit amount times quantity) and STAWKA_VAT_ZAM (the items' one rate, or "Różne stawki").
+core::TStringMap& RecalcOrderTotals(int orderId, core::TStringMap& totals);
+// A PZ receipt in the warehouse with one lot per item of the order, remarks naming the
+// order, totals 0 until the receipt editor saves it. Its id; -1 on failure (nothing kept).
+int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId);
+// One receipt item per order item, each followed by the part's stock data. 0; -1 when the
+// items cannot be read or an insert fails.
+int CopyOrderItemsToReceipt(const QString& receiptId, const QString& orderId);
+
+// Fills what the repairs and inspections ask of the warehouse (their WarehouseServices
+// slots). Called once at start-up.
+void RegisterDataServices();
+
 }  // namespace warehouse

@@ -14,14 +14,6 @@
 namespace warehouse {
 namespace {
 
-QString dateText(const QDate& day) {
-    return day.toString(platform::db::shortDateFormat());
-}
-
-QString text(const QString& value) {
-    return core::QuoteByType(value, core::TD_TEKST);
-}
-
 bool hasRow(const QString& sql) {
     core::TStringMap row;
     return SelectRowSilent(row, sql) > 0;
@@ -40,15 +32,15 @@ bool UpdatePartStockInfo(const QString& partId, const QString& /*unused*/) {
     QString crossed = QStringLiteral("NULL");
     if (received && minimum > remaining) {
         const QString stored = core::PeekMapValue(&row, QStringLiteral("DATA_PRZEKROCZENIA"));
-        crossed = text(stored.isEmpty() ? dateText(QDate::currentDate()) : stored);
+        crossed = TextLiteral(stored.isEmpty() ? DateText(QDate::currentDate()) : stored);
     }
     const bool done =
         core::DMMaszyny &&
         core::DMMaszyny->DoUpdate(
             QStringLiteral(" update czesci set  data_przekroczenia = ") + crossed +
-            QStringLiteral(", login_zm = ") + text(core::UserSession().Login) +
-            QStringLiteral(", data_zm = ") + text(dateText(QDate::currentDate())) +
-            QStringLiteral(", cena_jednostkowa = ") + text(GetLastPurchasePrice(partId)) +
+            QStringLiteral(", login_zm = ") + TextLiteral(core::UserSession().Login) +
+            QStringLiteral(", data_zm = ") + TextLiteral(DateText(QDate::currentDate())) +
+            QStringLiteral(", cena_jednostkowa = ") + TextLiteral(GetLastPurchasePrice(partId)) +
             QStringLiteral(" where id_cze = ") + part + QLatin1Char(' '));
     if (!done)
         core::ShowAlert(1,
@@ -121,7 +113,7 @@ bool AddMinimumStockNotification(const QString& partId) {
     if (SelectRowSilent(type, QStringLiteral(" select id_tpo from TYPPOWIADOMIENIA where "
                                              "nazwa_tpo LIKE 'MAGAZYN' ")) < 1)
         return false;
-    const QString today = text(dateText(QDate::currentDate()));
+    const QString today = TextLiteral(DateText(QDate::currentDate()));
     const bool inserted =
         core::DMMaszyny &&
         core::DMMaszyny->DoInsert(
@@ -129,11 +121,11 @@ bool AddMinimumStockNotification(const QString& partId) {
                            "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
                            "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zaznaczenia_pow ) "
                            " VALUES (   ") +
-            text(notice) + QStringLiteral(",   ") + today + QStringLiteral(",   ") + today +
+            TextLiteral(notice) + QStringLiteral(",   ") + today + QStringLiteral(",   ") + today +
             QStringLiteral(",   ") + today + QStringLiteral(",    ") +
             IdLiteral(core::PeekMapValue(&type, QStringLiteral("ID_TPO"))) +
             QStringLiteral(",   '1',   '1',    1,    1,   ") +
-            text(dateText(QDate::currentDate().addDays(-1))) + QStringLiteral("   ) "));
+            TextLiteral(DateText(QDate::currentDate().addDays(-1))) + QStringLiteral("   ) "));
     if (!inserted)
         core::ShowAlert(2, QStringLiteral("Nie można dodać powiadomienia !"));
     return inserted;
