@@ -284,12 +284,17 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
     struct Case {
         const char* what;
         QString changedSince;
+        bool cutShort;
         TUndoResult result;
+        bool undone;
     };
     const std::vector<Case> cases = {
-        {"nothing changed since", QString(), TUndoResult::Undone},
+        {"nothing changed since", QString(), false, TUndoResult::Undone, true},
         {"the same row changed since",
-         QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 1"), TUndoResult::Refused},
+         QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 1"), false,
+         TUndoResult::Refused, false},
+        // A damaged file is set aside rather than applied in part.
+        {"the file cut short", QString(), true, TUndoResult::Undone, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -314,10 +319,15 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
         ASSERT_EQ(undoFiles().size(), 1) << c.what;
         if (!c.changedSince.isEmpty())
             otherWorkstation(file)->execute(c.changedSince);
+        if (c.cutShort) {
+            QFile undo(QDir(platform::db::undoFileFolder()).filePath(undoFiles().value(0)));
+            ASSERT_TRUE(undo.open(QIODevice::ReadWrite));
+            undo.resize(undo.size() - 5);
+        }
         const QString changed = dump(start);
 
         EXPECT_EQ(core::RecoverDocumentSessions(&start), c.result) << c.what;
-        EXPECT_EQ(dump(start), c.result == TUndoResult::Undone ? before : changed) << c.what;
+        EXPECT_EQ(dump(start), c.undone ? before : changed) << c.what;
         EXPECT_TRUE(undoFiles().isEmpty()) << c.what;
         // Nothing is left for a later start.
         EXPECT_EQ(core::RecoverDocumentSessions(&start), TUndoResult::Undone) << c.what;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -87,6 +88,7 @@ private:
     bool m_applying = false;
     QString m_undoFile;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QFile> m_file;
 };
 
 // The inverse of a changeset (inserts become deletes and the reverse, updates swap their
