@@ -220,6 +220,33 @@ TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
     EXPECT_TRUE(undoFiles().isEmpty());
 }
 
+// Closing the connection ends its sessions: their changes wait in the undo file for the
+// next start, and a session begun on the connection afterwards is not theirs.
+TEST_F(DocumentSessionTest, ClosingTheConnectionEndsItsSessions) {
+    auto closed = std::make_unique<TDocumentSession>(&db);
+    db.execute(QStringLiteral("update DOK set NUMER = 'przed' where ID_DOK = 1"));
+    db.close();
+    db.open(path());
+    TDocumentSession fresh(&db);
+    db.execute(QStringLiteral("update DOK set NUMER = 'po' where ID_DOK = 2"));
+    EXPECT_FALSE(closed->Active());
+    EXPECT_EQ(closed->Cancel(), TUndoResult::Undone);
+    closed.reset();
+    EXPECT_TRUE(fresh.Active());
+    fresh.Commit();
+    EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
+              QStringLiteral("przed,po"));
+    EXPECT_EQ(core::RecoverDocumentSessions(&db), TUndoResult::Undone);
+    EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
+              QStringLiteral("FV/1,po"));
+    // A session that outlives its connection object ends quietly.
+    auto gone = std::make_unique<Connection>();
+    gone->open(path());
+    TDocumentSession orphan(gone.get());
+    gone.reset();
+    EXPECT_FALSE(orphan.Active());
+}
+
 // Another workstation works on while the document is open: it never waits, and its edits
 // are never undone.
 TEST_F(DocumentSessionTest, AnotherWorkstationsEditsAreKept) {

@@ -312,6 +312,8 @@ void ChangeJournal::transactionEnded() {
 }
 
 void ChangeJournal::connectionClosed() {
+    if (!m_levels.empty())
+        ++m_generation;
     m_pending.clear();
     dropSession();
     m_levels.clear();
