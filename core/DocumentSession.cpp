@@ -24,10 +24,13 @@ platform::db::Connection* dataModuleConnection() {
 
 TDocumentSession::TDocumentSession() : TDocumentSession(dataModuleConnection()) {}
 
-TDocumentSession::TDocumentSession(platform::db::Connection* connection)
-    : m_connection(connection && connection->isOpen() ? connection : nullptr) {
-    if (m_connection)
-        m_level = m_connection->journal().begin();
+TDocumentSession::TDocumentSession(platform::db::Connection* connection) {
+    if (!connection || !connection->isOpen())
+        return;
+    m_journal = connection->journalHandle();
+    platform::db::ChangeJournal& journal = connection->journal();
+    m_generation = journal.generation();
+    m_level = journal.begin();
 }
 
 TDocumentSession::~TDocumentSession() {
@@ -38,38 +41,42 @@ TDocumentSession::~TDocumentSession() {
     ReportUndoResult(result, reason);
 }
 
-bool TDocumentSession::Active() const {
-    return m_level > 0 && m_connection && m_connection->isOpen() &&
-           m_connection->journal().depth() >= m_level;
+std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::openJournal() const {
+    auto journal = m_journal.lock();
+    if (!journal || m_level <= 0 || journal->generation() != m_generation ||
+        journal->depth() < m_level) {
+        return nullptr;
+    }
+    return journal;
 }
 
-bool TDocumentSession::reachOwnLevel() {
-    if (!Active()) {
-        m_level = 0;
-        return false;
+bool TDocumentSession::Active() const {
+    return openJournal() != nullptr;
+}
+
+std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::reachOwnLevel() {
+    auto journal = openJournal();
+    if (journal) {
+        while (journal->depth() > m_level)
+            journal->keep();
     }
-    platform::db::ChangeJournal& journal = m_connection->journal();
-    while (journal.depth() > m_level)
-        journal.keep();
-    return true;
+    m_level = 0;
+    return journal;
 }
 
 void TDocumentSession::Commit() {
-    if (!reachOwnLevel())
-        return;
-    m_level = 0;
-    m_connection->journal().keep();
+    if (auto journal = reachOwnLevel())
+        journal->keep();
 }
 
 TUndoResult TDocumentSession::Cancel(QString* reason) {
-    if (!reachOwnLevel())
+    auto journal = reachOwnLevel();
+    if (!journal)
         return TUndoResult::Undone;
-    m_level = 0;
-    platform::db::ChangeJournal& journal = m_connection->journal();
     try {
-        return journal.undo() == UndoOutcome::Refused ? TUndoResult::Refused : TUndoResult::Undone;
+        return journal->undo() == UndoOutcome::Refused ? TUndoResult::Refused : TUndoResult::Undone;
     } catch (const DbError& e) {
-        journal.abandon();
+        journal->abandon();
         if (reason)
             *reason = e.message();
         return TUndoResult::Failed;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 namespace platform::db {
+class ChangeJournal;
 class Connection;
-}
+}  // namespace platform::db
 
 namespace core {
 
@@ -49,11 +51,15 @@ public:
     bool Active() const;
 
 private:
+    // The journal while this session is open in it: not after its end, nor once the
+    // connection closed or went.
+    std::shared_ptr<platform::db::ChangeJournal> openJournal() const;
     // Closes the sessions nested in this one that are still open, keeping their changes
-    // in this one; false when this session has ended (also with its connection).
-    bool reachOwnLevel();
+    // in this one; the journal, or none when this session has ended.
+    std::shared_ptr<platform::db::ChangeJournal> reachOwnLevel();
 
-    platform::db::Connection* m_connection = nullptr;
+    std::weak_ptr<platform::db::ChangeJournal> m_journal;
+    quint64 m_generation = 0;
     int m_level = 0;
 };
 

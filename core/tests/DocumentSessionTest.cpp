@@ -220,6 +220,33 @@ TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
     EXPECT_TRUE(undoFiles().isEmpty());
 }
 
+// Closing the connection ends its sessions: their changes wait in the undo file for the
+// next start, and a session begun on the connection afterwards is not theirs.
+TEST_F(DocumentSessionTest, ClosingTheConnectionEndsItsSessions) {
+    auto closed = std::make_unique<TDocumentSession>(&db);
+    db.execute(QStringLiteral("update DOK set NUMER = 'przed' where ID_DOK = 1"));
+    db.close();
+    db.open(path());
+    TDocumentSession fresh(&db);
+    db.execute(QStringLiteral("update DOK set NUMER = 'po' where ID_DOK = 2"));
+    EXPECT_FALSE(closed->Active());
+    EXPECT_EQ(closed->Cancel(), TUndoResult::Undone);
+    closed.reset();
+    EXPECT_TRUE(fresh.Active());
+    fresh.Commit();
+    EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
+              QStringLiteral("przed,po"));
+    EXPECT_EQ(core::RecoverDocumentSessions(&db), TUndoResult::Undone);
+    EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
+              QStringLiteral("FV/1,po"));
+    // A session that outlives its connection object ends quietly.
+    auto gone = std::make_unique<Connection>();
+    gone->open(path());
+    TDocumentSession orphan(gone.get());
+    gone.reset();
+    EXPECT_FALSE(orphan.Active());
+}
+
 // Another workstation works on while the document is open: it never waits, and its edits
 // are never undone.
 TEST_F(DocumentSessionTest, AnotherWorkstationsEditsAreKept) {
@@ -284,12 +311,17 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
     struct Case {
         const char* what;
         QString changedSince;
+        bool cutShort;
         TUndoResult result;
+        bool undone;
     };
     const std::vector<Case> cases = {
-        {"nothing changed since", QString(), TUndoResult::Undone},
+        {"nothing changed since", QString(), false, TUndoResult::Undone, true},
         {"the same row changed since",
-         QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 1"), TUndoResult::Refused},
+         QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 1"), false,
+         TUndoResult::Refused, false},
+        // A damaged file is set aside rather than applied in part.
+        {"the file cut short", QString(), true, TUndoResult::Undone, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -314,10 +346,15 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
         ASSERT_EQ(undoFiles().size(), 1) << c.what;
         if (!c.changedSince.isEmpty())
             otherWorkstation(file)->execute(c.changedSince);
+        if (c.cutShort) {
+            QFile undo(QDir(platform::db::undoFileFolder()).filePath(undoFiles().value(0)));
+            ASSERT_TRUE(undo.open(QIODevice::ReadWrite));
+            undo.resize(undo.size() - 5);
+        }
         const QString changed = dump(start);
 
         EXPECT_EQ(core::RecoverDocumentSessions(&start), c.result) << c.what;
-        EXPECT_EQ(dump(start), c.result == TUndoResult::Undone ? before : changed) << c.what;
+        EXPECT_EQ(dump(start), c.undone ? before : changed) << c.what;
         EXPECT_TRUE(undoFiles().isEmpty()) << c.what;
         // Nothing is left for a later start.
         EXPECT_EQ(core::RecoverDocumentSessions(&start), TUndoResult::Undone) << c.what;

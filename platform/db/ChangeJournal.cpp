@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 #include <functional>
@@ -163,6 +162,38 @@ QString undoFileStem(const QString& databasePath) {
 
 const QString kUndoSuffix = QStringLiteral(".zmiany");
 constexpr int kMaxUndoSlots = 32;
+const QByteArray kUndoMagic = QByteArrayLiteral("ZELMUNDO");
+
+QByteArray hashOf(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+}
+
+// An undo file: the mark, the length of the changes (8 bytes, little-endian), their hash
+// and the changes; what follows is left over from an older record.
+QByteArray undoRecord(const QByteArray& changes) {
+    QByteArray record = kUndoMagic;
+    const quint64 length = static_cast<quint64>(changes.size());
+    for (int i = 0; i < 8; ++i)
+        record += static_cast<char>((length >> (8 * i)) & 0xff);
+    record += hashOf(changes);
+    record += changes;
+    return record;
+}
+
+// The changes of an undo file; false when it holds no whole record.
+bool readUndoRecord(const QByteArray& bytes, QByteArray& changes) {
+    const qsizetype head = kUndoMagic.size() + 8;
+    const qsizetype hashSize = QCryptographicHash::hashLength(QCryptographicHash::Sha1);
+    if (bytes.size() < head + hashSize || !bytes.startsWith(kUndoMagic))
+        return false;
+    quint64 length = 0;
+    for (int i = 0; i < 8; ++i)
+        length |= static_cast<quint64>(static_cast<uchar>(bytes[kUndoMagic.size() + i])) << (8 * i);
+    if (length > static_cast<quint64>(bytes.size() - head - hashSize))
+        return false;
+    changes = bytes.mid(head + hashSize, static_cast<qsizetype>(length));
+    return hashOf(changes) == bytes.mid(head, hashSize);
+}
 
 }  // namespace
 
@@ -281,6 +312,8 @@ void ChangeJournal::transactionEnded() {
 }
 
 void ChangeJournal::connectionClosed() {
+    if (!m_levels.empty())
+        ++m_generation;
     m_pending.clear();
     dropSession();
     m_levels.clear();
@@ -316,16 +349,24 @@ void ChangeJournal::writeUndoFile() {
         Group all(newGroup());
         for (const Group& level : m_levels)
             groupAdd(all.get(), groupOutput(level.get()));
-        const QByteArray forward = groupOutput(all.get());
-        if (forward.isEmpty()) {
-            QFile::remove(m_undoFile);
-            return;
+        const QByteArray record = undoRecord(invertChangeset(groupOutput(all.get())));
+        // Rewritten in place by one unbuffered write, which the program's own end cannot
+        // cut short; the record's length and hash make any rest of an older, longer record
+        // harmless. Not synced to the disk: it guards against the program ending, and
+        // waiting for the disk (or renaming files) at every save would cost more than the
+        // save itself.
+        if (!m_file) {
+            m_file = std::make_unique<QFile>(m_undoFile);
+            if (!m_file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+                qWarning().noquote()
+                    << "Nie można zapisać pliku" << m_undoFile << m_file->errorString();
+                m_file.reset();
+                return;
+            }
         }
-        const QByteArray inverse = invertChangeset(forward);
-        QSaveFile file(m_undoFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(inverse) != inverse.size() ||
-            !file.commit()) {
-            qWarning().noquote() << "Nie można zapisać pliku" << m_undoFile << file.errorString();
+        if (!m_file->seek(0) || m_file->write(record) != record.size()) {
+            qWarning().noquote() << "Nie można zapisać pliku" << m_undoFile
+                                 << m_file->errorString();
         }
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
@@ -352,6 +393,7 @@ bool ChangeJournal::claimUndoFile() {
 }
 
 void ChangeJournal::releaseUndoFile(bool remove) {
+    m_file.reset();
     if (remove && !m_undoFile.isEmpty())
         QFile::remove(m_undoFile);
     m_undoFile.clear();
@@ -455,9 +497,12 @@ UndoOutcome recoverUndoFiles(Connection& connection) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray changes = file.readAll();
+        const QByteArray bytes = file.readAll();
         file.close();
-        if (applyChangeset(connection, changes) == UndoOutcome::Refused)
+        QByteArray changes;
+        if (!readUndoRecord(bytes, changes))
+            qWarning().noquote() << "Uszkodzony plik" << path;
+        else if (applyChangeset(connection, changes) == UndoOutcome::Refused)
             result = UndoOutcome::Refused;
         QFile::remove(path);
     }

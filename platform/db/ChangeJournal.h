@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -43,6 +44,8 @@ public:
 
     // The number of open levels.
     int depth() const { return static_cast<int>(m_levels.size()); }
+    // Counts the closings of the connection, which end every level.
+    quint64 generation() const { return m_generation; }
     // Opens a level; answers the new depth.
     int begin();
     // Ends the innermost level keeping its changes.
@@ -85,8 +88,10 @@ private:
     sqlite3_session* m_session = nullptr;
     QByteArray m_pending;
     bool m_applying = false;
+    quint64 m_generation = 0;
     QString m_undoFile;
     std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QFile> m_file;
 };
 
 // The inverse of a changeset (inserts become deletes and the reverse, updates swap their

@@ -383,8 +383,13 @@ void Connection::rollback() {
 
 ChangeJournal& Connection::journal() {
     if (!m_journal)
-        m_journal = std::make_unique<ChangeJournal>(*this);
+        m_journal = std::make_shared<ChangeJournal>(*this);
     return *m_journal;
+}
+
+std::weak_ptr<ChangeJournal> Connection::journalHandle() {
+    journal();
+    return m_journal;
 }
 
 const Connection::TableInfo& Connection::tableInfo(const QString& table) {

@@ -79,8 +79,10 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
-    // The change journal of this connection (see ChangeJournal.h).
+    // The change journal of this connection (see ChangeJournal.h), also as a handle that
+    // expires with the connection object.
     ChangeJournal& journal();
+    std::weak_ptr<ChangeJournal> journalHandle();
 
 private:
     struct TableInfo {
@@ -109,7 +111,7 @@ private:
     QHash<QString, QString> m_translations;
     QHash<QString, sqlite3_stmt*> m_statements;
     QHash<QString, TableInfo> m_tables;
-    std::unique_ptr<ChangeJournal> m_journal;
+    std::shared_ptr<ChangeJournal> m_journal;
 };
 
 // The text form in which the program reads a value of a column of the given kind:
