@@ -11,6 +11,7 @@
 #include "app/PrintExportServices.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DocumentSession.h"
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -24,6 +25,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/Application.h"
+#include "warehouse/uLogMag.h"
 
 namespace {
 
@@ -79,6 +81,14 @@ int main(int argc, char** argv) {
         dataModule = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dataModule.get();
         dataModule->DataModuleCreate();
+        // Documents that a run of the program ended without closing (a crash) are undone
+        // before anyone logs in.
+        if (!terminating) {
+            QString reason;
+            const core::TUndoResult undone =
+                core::RecoverDocumentSessions(dataModule->SharedConnection(), &reason);
+            core::ReportUndoResult(undone, reason);
+        }
 
         // The subsystems register their module frames (core::RegisterModule) and the
         // lists and dialogs they lend the main window (core::ShellServices()) here.
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
         registerPrintAndExport();
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
+        warehouse::RegisterDataServices();
 
         mainForm->show();
         if (terminating)

@@ -1,6 +1,7 @@
 #include "core/MessageHooks.h"
 
 #include <QDebug>
+#include <vector>
 
 #include "core/PasswordHash.h"
 
@@ -11,7 +12,34 @@ SimpleMessageHook g_simple;
 AlertHook g_alert;
 ErrorBoxHook g_errorBox;
 std::function<void()> g_terminate;
+int g_deferring = 0;
+std::vector<std::function<void()>> g_deferred;
+
+// Queues show while messages are deferred; false when it must be shown now.
+bool deferred(std::function<void()> show) {
+    if (g_deferring == 0)
+        return false;
+    g_deferred.push_back(std::move(show));
+    return true;
+}
 }  // namespace
+
+TDeferredMessages::TDeferredMessages() {
+    ++g_deferring;
+}
+
+TDeferredMessages::~TDeferredMessages() {
+    if (--g_deferring > 0)
+        return;
+    const auto waiting = std::move(g_deferred);
+    g_deferred.clear();
+    for (const auto& show : waiting) {
+        try {
+            show();
+        } catch (...) {
+        }
+    }
+}
 
 void setSimpleMessageHook(SimpleMessageHook hook) {
     g_simple = std::move(hook);
@@ -29,6 +57,8 @@ void setTerminateHook(std::function<void()> hook) {
 // Every message passes here: a failed statement quoted in it never shows a password hash.
 void ShowSimpleMessage(const QString& shown) {
     const QString text = HidePasswordHashes(shown);
+    if (deferred([text] { ShowSimpleMessage(text); }))
+        return;
     if (g_simple) {
         g_simple(text);
     } else {
@@ -39,6 +69,8 @@ void ShowSimpleMessage(const QString& shown) {
 int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
     const QString text = HidePasswordHashes(shownText);
     const QString details = HidePasswordHashes(shownDetails);
+    if (kind != 3 && deferred([=] { ShowAlert(kind, text, details); }))
+        return 1;
     if (g_alert)
         return g_alert(kind, text, details);
     qWarning().noquote() << text << details;
@@ -47,6 +79,8 @@ int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
 
 void ShowErrorBox(const QString& caption, const QString& shown) {
     const QString text = HidePasswordHashes(shown);
+    if (deferred([=] { ShowErrorBox(caption, text); }))
+        return;
     if (g_errorBox) {
         g_errorBox(caption, text);
     } else {

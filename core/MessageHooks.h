@@ -25,6 +25,18 @@ void ShowSimpleMessage(const QString& text);
 int ShowAlert(int kind, const QString& text, const QString& details = QString());
 void ShowErrorBox(const QString& caption, const QString& text);
 
+// While one lives, the messages that ask nothing (simple messages, error boxes, alerts of
+// kinds 0 to 2, which then answer 1) wait, and are shown in order when the last one ends:
+// no box may stay open while a write transaction holds the database's lock. Questions are
+// shown at once.
+class TDeferredMessages {
+public:
+    TDeferredMessages();
+    ~TDeferredMessages();
+    TDeferredMessages(const TDeferredMessages&) = delete;
+    TDeferredMessages& operator=(const TDeferredMessages&) = delete;
+};
+
 // Asks the application to end (the main program installs what that means).
 void setTerminateHook(std::function<void()> hook);
 void RequestTerminate();

@@ -23,11 +23,11 @@ int RunEditor(TxfrEdc* editor) {
         }
     } catch (...) {
         if (guard)
-            editor->DiscardNewRecord();
+            editor->EndSession(-1);
         throw;
     }
-    if (result <= 0 && guard)
-        editor->DiscardNewRecord();
+    if (guard)
+        editor->EndSession(result);
     return result;
 }
 

@@ -22,8 +22,8 @@ namespace Interface {
 // Helpers behind the templates (they take the constructed object).
 
 // Execute, then the modal editor when Execute answered 0 or more; the editor's ResultId,
-// or Execute's negative result. A row the editor inserted at opening is discarded when
-// the result is 0 or less.
+// or Execute's negative result. The editor's document session keeps its changes for a
+// result above 0 and undoes them otherwise.
 int RunEditor(TxfrEdc* editor);
 
 // What a pick list answers.

@@ -190,6 +190,9 @@ TxfrEdc::~TxfrEdc() {
         } catch (...) {
         }
     }
+    // An editor ended without RunEditor decides by its own result.
+    if (m_session)
+        EndSession(ResultId);
 }
 
 // Opening.
@@ -203,7 +206,8 @@ int TxfrEdc::openRecord() {
     if (Id == QLatin1String("0")) {
         IsNew = true;
         // The row inserted for the key is committed at once, so that no transaction stays
-        // open while the user works; DiscardNewRecord removes it when the editor is left.
+        // open while the user works; the document session undoes it when the editor ends
+        // without a result.
         id = -1;
         if (BeginSave()) {
             try {
@@ -215,10 +219,7 @@ int TxfrEdc::openRecord() {
             }
             if (!endSave(id > 0) && id > 0)
                 id = -1;
-            if (id > 0)
-                m_preInserted = true;
         }
-        showPendingMessages();
         Id = QString::number(id);
     } else if (id >= 0) {
         Id = QString::number(id);
@@ -227,6 +228,10 @@ int TxfrEdc::openRecord() {
 }
 
 int TxfrEdc::Execute() {
+    // Everything the editor and the editors and lists opened from it write, from the row
+    // inserted for the key on, is one document: cancelling the editor undoes it.
+    if (!m_session)
+        m_session = std::make_unique<core::TDocumentSession>();
     const int id = openRecord();
     if (id < 0) {
         core::ShowSimpleMessage(QStringLiteral("Blad dodania nowego rekordu!"));
@@ -628,11 +633,8 @@ int TxfrEdc::UpdateRecord() {
         dm.qDynamicUpdate.setSql(sql);
         changed = dm.qDynamicUpdate.execSql();
     } catch (const DbError& e) {
-        const QString reason = e.message();
-        m_pending << [sql, reason] {
-            core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + sql);
-            core::ShowSimpleMessage(reason);
-        };
+        core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + sql);
+        core::ShowSimpleMessage(e.message());
         return -1;
     }
     if (changed <= 0) {
@@ -659,6 +661,7 @@ bool TxfrEdc::BeginSave() {
         // The save only writes: take the write lock at once, so that a busy file makes it
         // wait for the other workstation instead of failing half-way.
         m_saveLevel = dataModule().ADOConnection.beginTransaction(true);
+        m_deferred.emplace();
         return true;
     } catch (const DbError& e) {
         m_saveLevel = 0;
@@ -679,11 +682,8 @@ bool TxfrEdc::endSave(bool commit) {
         } catch (const DbError& e) {
             // A refused commit (another workstation still reads) leaves the transaction
             // open: it is rolled back below, so that nothing stays locked.
-            const QString reason = e.message();
-            m_pending << [reason] {
-                core::ShowAlert(2, QStringLiteral("Nie udało się zapisać zmian w bazie danych!"),
-                                reason);
-            };
+            core::ShowAlert(2, QStringLiteral("Nie udało się zapisać zmian w bazie danych!"),
+                            e.message());
         }
     }
     if (dm && !committed) {
@@ -693,20 +693,26 @@ bool TxfrEdc::endSave(bool commit) {
         }
     }
     m_saveLevel = 0;
+    // The messages met during the save are shown now that nothing is locked.
+    m_deferred.reset();
     return committed;
 }
 
 void TxfrEdc::ReportSaveError(const QString& text, const QString& details) {
-    m_pending << [text, details] { core::ShowAlert(2, text, details); };
-    if (m_saveLevel == 0)
-        showPendingMessages();
+    core::ShowAlert(2, text, details);
 }
 
-void TxfrEdc::showPendingMessages() {
-    const auto pending = std::move(m_pending);
-    m_pending.clear();
-    for (const auto& show : pending)
-        show();
+void TxfrEdc::EndSession(int result) {
+    if (!m_session)
+        return;
+    const std::unique_ptr<core::TDocumentSession> session = std::move(m_session);
+    if (result > 0) {
+        session->Commit();
+        return;
+    }
+    QString reason;
+    const core::TUndoResult undo = session->Cancel(&reason);
+    core::ReportUndoResult(undo, reason);
 }
 
 void TxfrEdc::OkClicked() {
@@ -717,7 +723,6 @@ void TxfrEdc::OkClicked() {
         if (ResultId < 1) {
             endSave(false);
             Id = idBefore;
-            showPendingMessages();
             return;
         }
         // Follow-up statements join the save even when the subclass wrote nothing itself.
@@ -730,7 +735,6 @@ void TxfrEdc::OkClicked() {
         if (!ConfirmSave(SavedValues, Values)) {
             ResultId = -1;
             endSave(false);
-            showPendingMessages();
             done(QDialog::Rejected);
             return;
         }
@@ -738,7 +742,6 @@ void TxfrEdc::OkClicked() {
         if (after <= 0) {
             ResultId = after;
             endSave(false);
-            showPendingMessages();
             done(QDialog::Rejected);
             return;
         }
@@ -746,71 +749,17 @@ void TxfrEdc::OkClicked() {
             // Nothing was saved: the editor stays open with the user's input.
             ResultId = -1;
             Id = idBefore;
-            showPendingMessages();
             return;
         }
     } catch (const std::exception& e) {
         ResultId = -1;
         Id = idBefore;
-        const QString what = QString::fromUtf8(e.what());
-        m_pending <<
-            [what] { core::ShowAlert(2, QStringLiteral("Nie udało się zapisać rekordu!"), what); };
         endSave(false);
-        showPendingMessages();
+        core::ShowAlert(2, QStringLiteral("Nie udało się zapisać rekordu!"),
+                        QString::fromUtf8(e.what()));
         return;
     }
-    showPendingMessages();
     done(QDialog::Accepted);
-}
-
-int TxfrEdc::DiscardNewRecord() {
-    if (!m_preInserted)
-        return 0;
-    const QString key = integerText(Id);
-    if (key.isEmpty() || TableName.isEmpty() || KeyField.isEmpty())
-        return -1;
-    QStringList statements;
-    try {
-        core::TDMMaszyny& dm = dataModule();
-        for (const QPointer<TxfmLst>& detail : Details) {
-            if (!detail || detail->TableName.isEmpty() || detail->LinkField.trimmed().isEmpty())
-                continue;
-            // Only a real column of a real table: a detail that lists a view has nothing
-            // to delete here.
-            const QStringList columns = dm.ADOConnection.columns(detail->TableName);
-            if (!columns.contains(detail->LinkField.trimmed(), Qt::CaseInsensitive))
-                continue;
-            statements << QStringLiteral("delete from ") + detail->TableName +
-                              QStringLiteral(" where ") + detail->LinkField.trimmed() +
-                              QStringLiteral(" = ") + key;
-        }
-        statements << QStringLiteral("delete from ") + TableName + QStringLiteral(" where ") +
-                          KeyField + QStringLiteral(" = ") + key;
-    } catch (const DbError& e) {
-        core::ShowAlert(2, QStringLiteral("Nie udało się usunąć nowego rekordu!"), e.message());
-        return -1;
-    }
-    if (!BeginSave())
-        return -1;
-    try {
-        core::TDMMaszyny& dm = dataModule();
-        for (const QString& sql : statements) {
-            dm.qDynamicDelete.close();
-            dm.qDynamicDelete.setSql(sql);
-            dm.qDynamicDelete.execSql();
-        }
-    } catch (const DbError& e) {
-        ReportSaveError(QStringLiteral("Nie udało się usunąć nowego rekordu!"),
-                        e.message() + QStringLiteral("\n") + e.sql());
-        endSave(false);
-        showPendingMessages();
-        return -1;
-    }
-    const bool ok = endSave(true);
-    showPendingMessages();
-    if (ok)
-        m_preInserted = false;
-    return ok ? 1 : -1;
 }
 
 // Buttons and tabs.

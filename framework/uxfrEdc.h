@@ -5,9 +5,12 @@
 #include <QString>
 #include <QVector>
 #include <array>
-#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 
+#include "core/DocumentSession.h"
+#include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
 
@@ -36,16 +39,23 @@ class TGradientPanel;
 // detail pages in pcDetails, showing paDetIn and pcDetails); the window takes the size
 // its content asks for, or the size the subclass gave it with resize(), and keeps it.
 //
-// Locks: SQLite locks the whole file for a writer, and a transaction that has read holds
-// a shared lock that another workstation's commit waits for. So the editor reads and shows
-// the record outside any transaction, and only "&Zatwierdź" opens one: the insert or
-// update, the check that it hit a row, ConfirmSave and AfterSave run in it, and it is
-// committed when the save is accepted and rolled back otherwise, before any message of
-// the failure is shown. An editor that needs its key before the user confirms
-// (CreateNewId) has its new row inserted and committed at once; when the editor ends
-// without a positive result, DiscardNewRecord deletes it again (EdcSimple calls it).
-// Nothing between BeginSave and the end of the save may wait for the user: failures met
-// there are reported through ReportSaveError, which shows them after the rollback.
+// Locks and cancel: SQLite locks the whole file for a writer, and a transaction that has
+// read holds a shared lock that another workstation's commit waits for. So no transaction
+// stays open while the user works: the editor reads and shows the record outside any, and
+// every write commits at once in a short one of its own. "&Zatwierdź" opens one: the
+// insert or update, the check that it hit a row, ConfirmSave and AfterSave run in it, and
+// it is committed when the save is accepted and rolled back otherwise. An editor that
+// needs its key before the user confirms (CreateNewId) has its new row inserted and
+// committed at once. That the editor can still be cancelled as a whole is the work of its
+// document session (core::TDocumentSession), begun by Execute: it records the changes of
+// every write made meanwhile (the row inserted for the key, the save, the lines saved or
+// deleted in the detail tabs, the editors opened from it) and EndSession, called by
+// Interface::RunEditor with the editor's result, keeps them for a positive result and
+// undoes them otherwise ("&Anuluj", Esc, closing the window, a refused save), as one
+// transaction that is refused when another workstation changed the same rows meanwhile.
+// Other workstations see the record while it is edited. Nothing between BeginSave and the
+// end of the save may wait for the user: the messages met there, ReportSaveError's and
+// those of the follow-up statements alike, are shown after the commit or rollback.
 class TxfrEdc : public QDialog {
     Q_OBJECT
 public:
@@ -113,11 +123,10 @@ public:
     virtual void TabChanged(int tabIndex);
     // "&Zatwierdź": saves, and closes the editor unless the save failed.
     virtual void OkClicked();
-    // Removes the row that CreateNewId inserted, with the rows of the detail lists that
-    // link to it (each detail frame's TableName by its LinkField), in one transaction.
-    // 1 done, 0 nothing to do, -1 failed (reported). An editor whose detail rows need more
-    // than that overrides it.
-    virtual int DiscardNewRecord();
+    // Ends the document session that Execute began: a result above 0 keeps the changes,
+    // any other undoes them (a refused or failed undo is reported). The destructor ends a
+    // session still open by ResultId.
+    void EndSession(int result);
 
     // Operations for subclasses.
 
@@ -165,14 +174,12 @@ public:
     // reported): InsertRecord and UpdateRecord call it right before their write, and a
     // subclass that writes in its own SaveNew or SaveExisting calls it before its first
     // write. CreateNewId runs in a transaction of its own, committed at once. Nothing run
-    // inside either may wait for the user: ReportSaveError shows a failure as an error
-    // box after the transaction has ended (at once when none is open).
+    // inside either may wait for the user: ReportSaveError, like every message that asks
+    // nothing, shows its error box after the transaction has ended (at once when none is
+    // open).
     bool BeginSave();
     bool SaveInProgress() const { return m_saveLevel > 0; }
     void ReportSaveError(const QString& text, const QString& details = QString());
-
-    // Whether the row was inserted at opening and is still to be discarded on cancel.
-    bool PreInserted() const { return m_preInserted; }
 
     // Fields.
     QVector<TLookup> Lookups;
@@ -220,13 +227,12 @@ protected:
 private:
     int openRecord();
     bool endSave(bool commit);
-    void showPendingMessages();
     QString sqlValue(core::E_TYP_DANYCH kind, const QString& value) const;
 
     int m_saveLevel = 0;
-    bool m_preInserted = false;
+    std::optional<core::TDeferredMessages> m_deferred;
+    std::unique_ptr<core::TDocumentSession> m_session;
     int m_currentTab = -1;
     bool m_shownOnce = false;
     bool m_executed = false;
-    QVector<std::function<void()>> m_pending;
 };

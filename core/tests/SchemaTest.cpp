@@ -63,6 +63,19 @@ TEST_F(SchemaTest, EveryViewReadsAndNoLinkIsBroken) {
     EXPECT_EQ(one(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
 }
 
+// Cancelling a document undoes its changes through SQLite's session extension, which
+// ignores tables without a primary key.
+TEST_F(SchemaTest, EveryTableHasAPrimaryKey) {
+    const QStringList tables = column(QStringLiteral(
+        "select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"));
+    EXPECT_GT(tables.size(), 50);
+    const QStringList withoutKey = column(
+        QStringLiteral("select m.name from sqlite_master m where m.type = 'table' and m.name not "
+                       "like 'sqlite_%' and not exists (select 1 from pragma_table_info(m.name) p "
+                       "where p.pk > 0)"));
+    EXPECT_TRUE(withoutKey.isEmpty()) << withoutKey.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(SchemaTest, TextColumnsCompareWithoutLetterCase) {
     // Every text column takes the Polish case-insensitive collation, as Jet compared text.
     const QStringList tables = column(

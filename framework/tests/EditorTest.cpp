@@ -2,8 +2,10 @@
 // literals, insert and update with their failures, presets, linked lookups, the
 // pre-inserted record, and the locks an open editor leaves to other workstations. Also
 // the field bindings of the older forms.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QSlider>
 #include <chrono>
 #include <future>
@@ -440,7 +442,6 @@ TEST_F(EditorTest, UniqueCheckLeavesOutTheEditedRowOnly) {
     EXPECT_TRUE(editor.IsFieldUnique(QStringLiteral("NUMER_DOK")));
     editor.Values[QStringLiteral("NUMER_DOK")] = QStringLiteral("fv/1");
     EXPECT_FALSE(editor.IsFieldUnique(QStringLiteral("NUMER_DOK")));
-    EXPECT_EQ(editor.DiscardNewRecord(), 1);
 }
 
 TEST_F(EditorTest, PreInsertedRowIsCommittedAtOnceAndGoesWithCancel) {
@@ -619,6 +620,159 @@ TEST_F(EditorTest, SaveWaitsForAnotherWorkstationsShortWrite) {
     }
     EXPECT_EQ(count(QStringLiteral("LOG_ZAPISOW")), 2);
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 2);
+}
+
+// An existing document whose lines are added, edited and deleted in its detail tab (each
+// through an editor of its own, committed at once) while another workstation goes on
+// writing: every way of leaving the editor without a save puts the document and its lines
+// back as they were; a save keeps them.
+TEST_F(EditorTest, DetailTabChangesGoWithACancelledEditorAndStayWithASavedOne) {
+    exec(
+        QStringLiteral("insert into DOKUMENTY (ID_DOK, NUMER_DOK, ID_KNT_DOK) values (1, 'FV/1', "
+                       "5)"));
+    exec(
+        QStringLiteral("insert into POZYCJE_DOK (ID_POZ, ID_DOK_POZ, OPIS_POZ) values "
+                       "(1, 1, 'śruba'), (2, 1, 'nakrętka'), (3, 1, 'klin')"));
+    const auto document = [&] {
+        QString text = one(QStringLiteral("select NUMER_DOK from DOKUMENTY where ID_DOK = 1"));
+        for (const auto& row : db().select(QStringLiteral("select OPIS_POZ from POZYCJE_DOK "
+                                                          "where ID_DOK_POZ = 1 order by ID_POZ"))
+                                   .rows) {
+            text += QLatin1Char('|') + row[0].toString();
+        }
+        return text;
+    };
+    auto other = otherWorkstation();
+    struct Case {
+        const char* what;
+        std::function<void(TfrDokEdc*)> end;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"Anuluj", [](TfrDokEdc* editor) { editor->sbAnuluj->click(); }, false},
+        {"Esc",
+         [](TfrDokEdc* editor) {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(editor, &escape);
+         },
+         false},
+        {"closing the window", [](TfrDokEdc* editor) { editor->close(); }, false},
+        {"a save refused after the update",
+         [](TfrDokEdc* editor) {
+             editor->afterSaveResult = 0;
+             editor->edNumer->setText(QStringLiteral("FV/1/K"));
+             editor->sbOK->click();
+         },
+         false},
+        {"Zatwierdź",
+         [](TfrDokEdc* editor) {
+             editor->edNumer->setText(QStringLiteral("FV/1/K"));
+             editor->sbOK->click();
+         },
+         true},
+    };
+    int othersWrites = 0;
+    for (const Case& c : cases) {
+        const QString before = document();
+        dialogs.next([&](QDialog* dialog) {
+            auto* editor = static_cast<TfrDokEdc*>(dialog);
+            auto* lines = dynamic_cast<TfmPozLst*>(editor->Details[0].data());
+            ASSERT_NE(lines, nullptr);
+            dialogs.next([&](QDialog* line) {
+                static_cast<TfrPozEdc*>(line)->edOpis->setText(QStringLiteral("podkładka"));
+                static_cast<TfrPozEdc*>(line)->sbOK->click();
+            });
+            lines->sbDodaj->click();
+            lines->qMain->Locate(QStringLiteral("ID_POZ"), QStringLiteral("1"));
+            dialogs.next([&](QDialog* line) {
+                static_cast<TfrPozEdc*>(line)->edOpis->setText(QStringLiteral("śruba M10"));
+                static_cast<TfrPozEdc*>(line)->sbOK->click();
+            });
+            lines->sbEdytuj->click();
+            lines->qMain->Locate(QStringLiteral("ID_POZ"), QStringLiteral("3"));
+            lines->sbUsun->click();
+            EXPECT_EQ(document(), QStringLiteral("FV/1|śruba M10|nakrętka|podkładka")) << c.what;
+            // Nothing is locked: the other workstation saves without waiting.
+            EXPECT_NO_THROW({
+                other->execute(QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('obcy')"));
+                other->execute(
+                    QStringLiteral("update KONTRAHENCI set MIASTO_KNT = 'Kielce' "
+                                   "where ID_KNT = 7"));
+            }) << c.what;
+            ++othersWrites;
+            c.end(editor);
+            EXPECT_FALSE(editor->isVisible()) << c.what;
+        });
+        const int result = Interface::EdcSimple<TfrDokEdc>(QStringLiteral("1"), nullptr, nullptr);
+        EXPECT_EQ(result > 0, c.kept) << c.what;
+        EXPECT_EQ(document(),
+                  c.kept ? QStringLiteral("FV/1/K|śruba M10|nakrętka|podkładka") : before)
+            << c.what;
+        EXPECT_EQ(count(QStringLiteral("LOG_ZAPISOW")), othersWrites) << c.what;
+        EXPECT_EQ(one(QStringLiteral("select MIASTO_KNT from KONTRAHENCI where ID_KNT = 7")),
+                  QStringLiteral("Kielce"));
+        EXPECT_TRUE(alerts.empty()) << c.what;
+        EXPECT_EQ(db().transactionLevel(), 0) << c.what;
+    }
+}
+
+// A line that another workstation changed after the editor's tab wrote it cannot be put
+// back: the cancel is refused as a whole, says so, and leaves the data as it is.
+TEST_F(EditorTest, CancelRefusedWhenAnotherWorkstationChangedTheSameRows) {
+    exec(QStringLiteral("insert into DOKUMENTY (ID_DOK, NUMER_DOK) values (1, 'FV/1')"));
+    exec(
+        QStringLiteral("insert into POZYCJE_DOK (ID_POZ, ID_DOK_POZ, OPIS_POZ) values "
+                       "(1, 1, 'śruba'), (2, 1, 'nakrętka')"));
+    auto other = otherWorkstation();
+    dialogs.next([&](QDialog* dialog) {
+        auto* editor = static_cast<TfrDokEdc*>(dialog);
+        auto* lines = static_cast<TfmPozLst*>(editor->Details[0].data());
+        lines->qMain->Locate(QStringLiteral("ID_POZ"), QStringLiteral("2"));
+        lines->sbUsun->click();
+        lines->qMain->Locate(QStringLiteral("ID_POZ"), QStringLiteral("1"));
+        dialogs.next([&](QDialog* line) {
+            static_cast<TfrPozEdc*>(line)->edOpis->setText(QStringLiteral("śruba M10"));
+            static_cast<TfrPozEdc*>(line)->sbOK->click();
+        });
+        lines->sbEdytuj->click();
+        other->execute(
+            QStringLiteral("update POZYCJE_DOK set OPIS_POZ = 'śruba M12' where ID_POZ = 1"));
+        editor->sbAnuluj->click();
+    });
+    EXPECT_EQ(Interface::EdcSimple<TfrDokEdc>(QStringLiteral("1"), nullptr, nullptr), 0);
+    EXPECT_EQ(alertTexts(), QStringList{core::DocumentUndoRefusedText});
+    EXPECT_EQ(one(QStringLiteral("select OPIS_POZ from POZYCJE_DOK where ID_POZ = 1")),
+              QStringLiteral("śruba M12"));
+    EXPECT_EQ(count(QStringLiteral("POZYCJE_DOK")), 1);
+}
+
+// A follow-up statement that fails inside the save shows its message only after the save's
+// transaction has ended, so no other workstation waits while the box is open.
+TEST_F(EditorTest, MessagesOfAFailedFollowUpWaitUntilNothingIsLocked) {
+    auto other = otherWorkstation();
+    core::setSimpleMessageHook([&](const QString& text) {
+        messages << text;
+        EXPECT_EQ(db().transactionLevel(), 0);
+        EXPECT_NO_THROW(
+            other->execute(QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('obcy')")));
+    });
+    dialogs.next([&](QDialog* dialog) {
+        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        editor->edNazwa->setText(QStringLiteral("Towar"));
+        editor->afterSave = [] {
+            const TStringMap values{{QStringLiteral("OPIS"), QStringLiteral("'x'")}};
+            return core::UpdateMap(values, QStringLiteral("BRAK_TABELI"),
+                                   QStringLiteral("where 1 = 1")) == 0
+                       ? 1
+                       : 0;
+        };
+        editor->sbOK->click();
+    });
+    EXPECT_EQ(Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr), 0);
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Błąd zapytania:\n update BRAK_TABELI set OPIS = 'x' where 1 = 1 ")});
+    EXPECT_EQ(count(QStringLiteral("TOWARY")), 0);
+    EXPECT_EQ(count(QStringLiteral("LOG_ZAPISOW")), 1);
 }
 
 // Field bindings of the older forms.

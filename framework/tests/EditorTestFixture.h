@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -246,6 +247,8 @@ public:
     }
 
     int AfterSave() override {
+        if (afterSave)
+            return afterSave();
         if (!followUpSql.isEmpty() && core::RunSql(followUpSql) != 1)
             return -1;
         return afterSaveResult;
@@ -270,6 +273,8 @@ public:
     bool confirmResult = true;
     int afterSaveResult = 1;
     QString followUpSql;
+    // Replaces the follow-up statement when set.
+    std::function<int()> afterSave;
 };
 
 // The editor of a document line; its link to the document comes as a preset.
@@ -317,6 +322,9 @@ public:
     }
     int EditItem(int id) override {
         return Interface::EdcSimple<TfrPozEdc>(QString::number(id), nullptr, this);
+    }
+    int DeleteItem(int id) override {
+        return core::DeleteRecord(TableName, KeyField, QString::number(id), false);
     }
 };
 
@@ -405,7 +413,10 @@ public:
         Interface::EdcDetListSimple<TfmPozLst>(&map, this, 0);
     }
 
+    int AfterSave() override { return afterSaveResult; }
+
     TXEdit* edNumer;
+    int afterSaveResult = 1;
     QStringList tabLog;
     int createNewIdCalls = 0;
     bool failCreate = false;

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "platform/db/ChangeJournal.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/SystemFormats.h"
@@ -83,6 +84,8 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
 void Connection::close() {
     if (!m_db)
         return;
+    if (m_journal)
+        m_journal->connectionClosed();
     for (sqlite3_stmt* stmt : std::as_const(m_statements))
         sqlite3_finalize(stmt);
     m_statements.clear();
@@ -267,9 +270,33 @@ void Connection::run(const QString& jetSql, const Params& params,
         invalidateSchema();
 }
 
+bool Connection::journalRecording() const {
+    return m_level == 0 && m_journal && m_journal->recording();
+}
+
+template <class Work>
+auto Connection::inOwnTransaction(Work work) {
+    beginTransaction();
+    try {
+        auto result = work();
+        commit();
+        return result;
+    } catch (...) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
 int Connection::execute(const QString& jetSql, const Params& params) {
-    run(jetSql, params, nullptr, nullptr);
-    return sqlite3_changes(m_db);
+    const auto runIt = [&] {
+        run(jetSql, params, nullptr, nullptr);
+        return sqlite3_changes(m_db);
+    };
+    // Outside a transaction the write would commit before the journal could record it.
+    return journalRecording() ? inOwnTransaction(runIt) : runIt();
 }
 
 ResultSet Connection::select(const QString& jetSql, const Params& params) {
@@ -299,7 +326,14 @@ ResultSet Connection::select(const QString& jetSql, const Params& params) {
 void Connection::executeScript(const QString& sqliteSql) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"), sqliteSql);
-    run(sqliteSql);
+    if (journalRecording()) {
+        inOwnTransaction([&] {
+            run(sqliteSql);
+            return 0;
+        });
+    } else {
+        run(sqliteSql);
+    }
     invalidateSchema();
 }
 
@@ -313,14 +347,25 @@ int Connection::beginTransaction(bool immediate) {
     if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
         // SQLite ended the transaction itself after an error; start afresh.
         m_level = 0;
+        if (m_journal)
+            m_journal->transactionEnded();
     }
-    if (m_level == 0) {
-        checkFileIdentity();
-        run(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
-    } else {
+    if (m_level > 0) {
         run(QStringLiteral("SAVEPOINT zelm_%1").arg(m_level + 1));
+        return ++m_level;
     }
-    return ++m_level;
+    checkFileIdentity();
+    run(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
+    m_level = 1;
+    if (m_journal) {
+        try {
+            m_journal->transactionBegun();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+    return m_level;
 }
 
 void Connection::commit() {
@@ -328,10 +373,16 @@ void Connection::commit() {
         throw DbError(QStringLiteral("Brak aktywnej transakcji"));
     if (sqlite3_get_autocommit(m_db)) {
         m_level = 0;
+        if (m_journal)
+            m_journal->transactionEnded();
         throw DbError(QStringLiteral("Transakcja została wycofana przez bazę danych"));
     }
     if (m_level == 1) {
+        if (m_journal)
+            m_journal->beforeCommit();
         run(QStringLiteral("COMMIT"));
+        if (m_journal)
+            m_journal->committed();
     } else {
         run(QStringLiteral("RELEASE zelm_%1").arg(m_level));
     }
@@ -343,14 +394,29 @@ void Connection::rollback() {
         throw DbError(QStringLiteral("Brak aktywnej transakcji"));
     if (sqlite3_get_autocommit(m_db)) {
         m_level = 0;
+        if (m_journal)
+            m_journal->transactionEnded();
         return;
     }
     if (m_level == 1) {
+        if (m_journal)
+            m_journal->transactionEnded();
         run(QStringLiteral("ROLLBACK"));
     } else {
         run(QStringLiteral("ROLLBACK TO zelm_%1; RELEASE zelm_%1").arg(m_level));
     }
     --m_level;
+}
+
+ChangeJournal& Connection::journal() {
+    if (!m_journal)
+        m_journal = std::make_shared<ChangeJournal>(*this);
+    return *m_journal;
+}
+
+std::weak_ptr<ChangeJournal> Connection::journalHandle() {
+    journal();
+    return m_journal;
 }
 
 const Connection::TableInfo& Connection::tableInfo(const QString& table) {

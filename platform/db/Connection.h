@@ -18,6 +18,8 @@ struct sqlite3_stmt;
 
 namespace platform::db {
 
+class ChangeJournal;
+
 // One result read in full: column names, their kinds, and the rows as SQLite values.
 struct ResultSet {
     QStringList names;
@@ -33,7 +35,9 @@ using Params = QHash<QString, QVariant>;
 // The connection to one database file. Statements are written in the Jet dialect and
 // translated (translations and prepared statements are cached by statement text).
 // Transactions nest: the outermost is a DEFERRED transaction (it takes the write lock
-// only at its first write), the inner ones savepoints.
+// only at its first write), the inner ones savepoints. While the change journal has a
+// level open, every write transaction records its changes there before it commits, and a
+// write run outside a transaction gets a short one of its own for that.
 class Connection final : public SchemaInfo {
 public:
     Connection();
@@ -85,6 +89,11 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // The change journal of this connection (see ChangeJournal.h), also as a handle that
+    // expires with the connection object.
+    ChangeJournal& journal();
+    std::weak_ptr<ChangeJournal> journalHandle();
+
 private:
     struct TableInfo {
         QStringList columns;
@@ -100,6 +109,10 @@ private:
              const std::function<void(sqlite3_stmt*)>& onPrepared,
              const std::function<void(sqlite3_stmt*)>& onRow);
     [[noreturn]] void fail(const QString& sql, int code);
+    bool journalRecording() const;
+    // Runs work in a transaction of its own, committed when it returns.
+    template <class Work>
+    auto inOwnTransaction(Work work);
     const TableInfo& tableInfo(const QString& table);
     // Throws when the file is no longer the one that was opened (see setReplacedHandler).
     void checkFileIdentity();
@@ -113,6 +126,7 @@ private:
     FileIdentity m_identity;
     bool m_replaced = false;
     std::function<void(const QString& path)> m_onReplaced;
+    std::shared_ptr<ChangeJournal> m_journal;
 };
 
 // The text form in which the program reads a value of a column of the given kind:

@@ -13,6 +13,9 @@ TestHome::TestHome() : m_hadHome(qEnvironmentVariableIsSet("ZELM_HOME")) {
     dir.mkpath(QStringLiteral("db"));
     dir.mkpath(QStringLiteral("data"));
     qputenv("ZELM_HOME", QFile::encodeName(m_dir.path()));
+    // The workstation's local data (the undo files of open documents) stays in the folder.
+    m_previousDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/local")));
 }
 
 TestHome::~TestHome() {
@@ -21,6 +24,10 @@ TestHome::~TestHome() {
     } else {
         qunsetenv("ZELM_HOME");
     }
+    if (m_previousDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", m_previousDataHome);
 }
 
 QString TestHome::path() const {

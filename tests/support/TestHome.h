@@ -8,7 +8,8 @@
 namespace zelmtest {
 
 // A temporary program folder for one test: ZELM_HOME points at it while the object
-// lives, with the folders "db" and "data" created. Removed with everything in it.
+// lives, with the folders "db" and "data" created, and the workstation's local data
+// folder (XDG_DATA_HOME) inside it. Removed with everything in it.
 class TestHome {
 public:
     TestHome();
@@ -24,6 +25,7 @@ public:
 private:
     QTemporaryDir m_dir;
     QByteArray m_previousHome;
+    QByteArray m_previousDataHome;
     bool m_hadHome;
 };
 

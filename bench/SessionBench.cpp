@@ -1,0 +1,122 @@
+// Measures what document sessions cost: cancelling a document of 200 changed rows
+// (updates, inserts and deletes, each saved in a write of its own, as an editor and its
+// detail tabs save them), and one save through the data module with a document open
+// (holding 200 changed rows) against the same save with none.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/DocumentSession.h"
+#include "core/NewDatabase.h"
+#include "core/uConst.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace {
+
+constexpr int kRows = 10000;
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<core::TDMMaszyny> dm;
+
+    Fixture() {
+        qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/local")));
+        QDir(dir.path()).mkpath(QStringLiteral("db"));
+        const QString path = core::ProgramPath(core::DatabaseFile);
+        core::CreateNewDatabase(path, QStringLiteral("haslo"));
+        platform::db::Connection db;
+        db.open(path);
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE BENCH_POZ (ID_POZ INTEGER PRIMARY KEY AUTOINCREMENT, ID_DOK_POZ "
+            "INTEGER, OPIS_POZ TEXT(100) COLLATE NOCASE, ILOSC_POZ REAL, DATA_POZ DATETIME)"));
+        db.beginTransaction();
+        platform::db::Query insert(&db);
+        insert.setSql(
+            QStringLiteral("insert into BENCH_POZ (ID_DOK_POZ, OPIS_POZ, ILOSC_POZ, DATA_POZ) "
+                           "values (:DOK, :OPIS, :ILOSC, '2024-03-05')"));
+        for (int i = 1; i <= kRows; ++i) {
+            insert.setParam(QStringLiteral("DOK"), i / 20);
+            insert.setParam(QStringLiteral("OPIS"), QStringLiteral("pozycja %1").arg(i));
+            insert.setParam(QStringLiteral("ILOSC"), i * 0.5);
+            insert.execSql();
+        }
+        db.commit();
+        dm = std::make_unique<core::TDMMaszyny>();
+        core::DMMaszyny = dm.get();
+        dm->DataModuleCreate();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// 200 rows changed by 200 writes: 100 updated, 50 inserted, 50 deleted.
+void change200Rows(core::TDMMaszyny& dm, int round) {
+    for (int i = 0; i < 100; ++i) {
+        dm.DoUpdate(QStringLiteral("update BENCH_POZ set ILOSC_POZ = %1, OPIS_POZ = 'zmiana' "
+                                   "where ID_POZ = %2")
+                        .arg(round + i)
+                        .arg(1000 + i));
+    }
+    for (int i = 0; i < 50; ++i) {
+        dm.DoInsert(QStringLiteral("insert into BENCH_POZ (ID_DOK_POZ, OPIS_POZ, ILOSC_POZ) "
+                                   "values (9999, 'nowa', %1)")
+                        .arg(i));
+    }
+    for (int i = 0; i < 50; ++i)
+        dm.DoDelete(QStringLiteral("delete from BENCH_POZ where ID_POZ = %1").arg(5000 + i));
+}
+
+void BM_CancelDocumentOf200Rows(benchmark::State& state) {
+    core::TDMMaszyny& dm = *fixture().dm;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<core::TDocumentSession>();
+        change200Rows(dm, ++round);
+        state.ResumeTiming();
+        if (session->Cancel() != core::TUndoResult::Undone)
+            state.SkipWithError("the undo was refused");
+    }
+}
+
+void BM_Save(benchmark::State& state) {
+    core::TDMMaszyny& dm = *fixture().dm;
+    std::unique_ptr<core::TDocumentSession> session;
+    if (state.range(0) != 0) {
+        session = std::make_unique<core::TDocumentSession>();
+        change200Rows(dm, 0);
+    }
+    int n = 0;
+    for (auto _ : state) {
+        if (!dm.DoUpdate(QStringLiteral("update BENCH_POZ set ILOSC_POZ = %1, DATA_POZ = "
+                                        "'2024-04-01' where ID_POZ = 7000")
+                             .arg(++n))) {
+            state.SkipWithError("the save failed");
+        }
+    }
+    if (session)
+        session->Cancel();
+}
+
+}  // namespace
+
+BENCHMARK(BM_CancelDocumentOf200Rows)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Argument 0: no document open; 1: the save is recorded by an open document.
+BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

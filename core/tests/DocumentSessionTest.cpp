@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/DocumentSession.h"
+#include "core/MessageHooks.h"
+#include "platform/db/ChangeJournal.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestHome.h"
+
+using core::TDocumentSession;
+using core::TUndoResult;
+using platform::db::Connection;
+
+namespace {
+
+// Documents with lines that go with them, a dictionary whose rows others refer to, a view
+// written through its trigger, and the row counter of AUTOINCREMENT.
+const char* const kSchema = R"(
+CREATE TABLE DOK (
+    ID_DOK INTEGER PRIMARY KEY AUTOINCREMENT,
+    NUMER TEXT COLLATE NOCASE,
+    UWAGI TEXT COLLATE NOCASE
+);
+CREATE TABLE POZ (
+    ID_POZ INTEGER PRIMARY KEY AUTOINCREMENT,
+    ID_DOK_POZ INTEGER REFERENCES DOK(ID_DOK) ON DELETE CASCADE,
+    OPIS TEXT COLLATE NOCASE
+);
+CREATE TABLE SLOWNIK (ID_SLO INTEGER PRIMARY KEY, NAZWA TEXT COLLATE NOCASE);
+CREATE TABLE MASZYNY (
+    ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT,
+    ID_SLO_MAS INTEGER REFERENCES SLOWNIK(ID_SLO)
+);
+CREATE VIEW V_POZ AS SELECT ID_POZ, OPIS FROM POZ;
+CREATE TRIGGER TR_V_POZ_UPD INSTEAD OF UPDATE ON V_POZ
+BEGIN
+    UPDATE POZ SET OPIS = NEW.OPIS WHERE ID_POZ = OLD.ID_POZ;
+END;
+INSERT INTO DOK (ID_DOK, NUMER, UWAGI) VALUES (1, 'FV/1', 'stary'), (2, 'FV/2', NULL);
+INSERT INTO POZ (ID_POZ, ID_DOK_POZ, OPIS) VALUES (1, 1, 'śruba'), (2, 1, 'nakrętka'), (3, 2, 'klin');
+INSERT INTO SLOWNIK VALUES (1, 'szt'), (2, 'kg');
+INSERT INTO MASZYNY (ID_MAS, ID_SLO_MAS) VALUES (1, 1);
+)";
+
+class DocumentSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::setAlertHook([this](int, const QString& text, const QString&) {
+            alerts << text;
+            return 1;
+        });
+        create(db, path());
+    }
+    void TearDown() override {
+        db.close();
+        core::setAlertHook(nullptr);
+    }
+
+    QString path() const { return home.file(QStringLiteral("db/maszyny.mdb")); }
+    static void create(Connection& connection, const QString& file) {
+        connection.open(file, true);
+        connection.executeScript(QString::fromUtf8(kSchema));
+    }
+
+    // Every table but the row counter, row by row.
+    QString dump() { return dump(db); }
+    static QString dump(Connection& connection) {
+        QString text;
+        for (const auto& table :
+             connection
+                 .select(QStringLiteral("select name from sqlite_master where type = 'table' and "
+                                        "name <> 'sqlite_sequence' order by name"))
+                 .rows) {
+            const QString name = table[0].toString();
+            text += name + QLatin1Char(':');
+            for (const auto& row :
+                 connection.select(QStringLiteral("select * from ") + name + " order by 1").rows) {
+                for (const QVariant& value : row)
+                    text += QLatin1Char(' ') + (value.isNull() ? "<NULL>" : value.toString());
+                text += QLatin1Char(';');
+            }
+            text += QLatin1Char('\n');
+        }
+        return text;
+    }
+    QString one(Connection& connection, const QString& sql) {
+        const auto rows = connection.select(sql).rows;
+        return rows.empty() ? QStringLiteral("<no row>") : rows[0][0].toString();
+    }
+
+    // Another workstation; it gives up on a lock after 300 ms, so a lock held shows.
+    std::unique_ptr<Connection> otherWorkstation(const QString& file = QString()) {
+        auto other = std::make_unique<Connection>();
+        other->open(file.isEmpty() ? path() : file);
+        sqlite3_busy_timeout(other->handle(), 300);
+        return other;
+    }
+
+    QStringList undoFiles() const {
+        return QDir(platform::db::undoFileFolder())
+            .entryList({QStringLiteral("*.zmiany")}, QDir::Files);
+    }
+
+    zelmtest::TestHome home;
+    Connection db;
+    QStringList alerts;
+};
+
+// Writes of every kind, on their own and in explicit transactions; cancelling leaves every
+// table as it was.
+TEST_F(DocumentSessionTest, CancelLeavesEveryTableAsBefore) {
+    struct Case {
+        const char* what;
+        std::function<void(Connection&)> work;
+    };
+    std::unique_ptr<TDocumentSession> leftOpen;
+    const std::vector<Case> cases = {
+        {"insert, update and delete",
+         [](Connection& c) {
+             c.execute(QStringLiteral("insert into DOK (NUMER) values ('FV/3')"));
+             c.execute(
+                 QStringLiteral("update DOK set NUMER = 'FV/1a', UWAGI = NULL "
+                                "where ID_DOK = 1"));
+             c.execute(QStringLiteral("delete from POZ where ID_POZ = 3"));
+             c.beginTransaction();
+             c.execute(QStringLiteral("insert into SLOWNIK values (3, 'm')"));
+             c.execute(QStringLiteral("update SLOWNIK set NAZWA = 'mb' where ID_SLO = 3"));
+             c.commit();
+         }},
+        {"new document with its lines",
+         [](Connection& c) {
+             c.execute(QStringLiteral("insert into DOK (NUMER) values ('FV/9')"));
+             const qint64 id = c.lastInsertId();
+             for (int i = 0; i < 3; ++i) {
+                 c.execute(
+                     QStringLiteral("insert into POZ (ID_DOK_POZ, OPIS) values (%1, 'x')").arg(id));
+             }
+         }},
+        {"cascaded delete",
+         [](Connection& c) { c.execute(QStringLiteral("delete from DOK where ID_DOK = 1")); }},
+        {"write through the trigger of a view",
+         [](Connection& c) {
+             c.execute(QStringLiteral("update V_POZ set OPIS = 'podkładka' where ID_POZ = 2"));
+         }},
+        {"a row changed twice, deleted and written again",
+         [](Connection& c) {
+             c.execute(QStringLiteral("update SLOWNIK set NAZWA = 'a' where ID_SLO = 2"));
+             c.execute(QStringLiteral("update SLOWNIK set NAZWA = 'b' where ID_SLO = 2"));
+             c.execute(QStringLiteral("delete from SLOWNIK where ID_SLO = 2"));
+             c.execute(QStringLiteral("insert into SLOWNIK values (2, 'c')"));
+         }},
+        {"a rolled-back part of a write",
+         [](Connection& c) {
+             c.beginTransaction();
+             c.execute(QStringLiteral("update DOK set UWAGI = 'zapisane' where ID_DOK = 2"));
+             c.beginTransaction();
+             c.execute(QStringLiteral("delete from DOK where ID_DOK = 2"));
+             c.rollback();
+             c.commit();
+         }},
+        {"inner session committed, then the outer cancelled",
+         [](Connection& c) {
+             c.execute(QStringLiteral("update DOK set NUMER = 'zewn' where ID_DOK = 2"));
+             TDocumentSession inner(&c);
+             c.execute(QStringLiteral("insert into POZ (ID_DOK_POZ, OPIS) values (2, 'wewn')"));
+             c.execute(QStringLiteral("update DOK set NUMER = 'wewn' where ID_DOK = 2"));
+             inner.Commit();
+         }},
+        {"inner session left open when the outer is cancelled",
+         [&leftOpen](Connection& c) {
+             leftOpen = std::make_unique<TDocumentSession>(&c);
+             c.execute(QStringLiteral("delete from POZ where ID_POZ = 1"));
+         }},
+    };
+    for (const Case& c : cases) {
+        const QString before = dump();
+        {
+            TDocumentSession session(&db);
+            c.work(db);
+            EXPECT_NE(dump(), before) << c.what;
+            EXPECT_EQ(db.transactionLevel(), 0) << c.what;
+            EXPECT_EQ(session.Cancel(), TUndoResult::Undone) << c.what;
+        }
+        // An inner session left open ended with the outer one.
+        leftOpen.reset();
+        EXPECT_EQ(dump(), before) << c.what;
+        EXPECT_TRUE(undoFiles().isEmpty()) << c.what;
+        EXPECT_TRUE(alerts.isEmpty()) << c.what;
+    }
+}
+
+TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
+    {
+        TDocumentSession outer(&db);
+        db.execute(QStringLiteral("update DOK set NUMER = 'zewn' where ID_DOK = 1"));
+        {
+            TDocumentSession inner(&db);
+            db.execute(
+                QStringLiteral("update DOK set NUMER = 'wewn', UWAGI = 'w' "
+                               "where ID_DOK = 1"));
+            db.execute(QStringLiteral("insert into POZ (ID_DOK_POZ, OPIS) values (1, 'wewn')"));
+            EXPECT_EQ(inner.Cancel(), TUndoResult::Undone);
+        }
+        EXPECT_EQ(one(db, QStringLiteral("select NUMER || '/' || UWAGI from DOK where ID_DOK = 1")),
+                  QStringLiteral("zewn/stary"));
+        EXPECT_EQ(one(db, QStringLiteral("select count(*) from POZ")), QStringLiteral("3"));
+        // The file of the open document holds the outer change.
+        EXPECT_EQ(undoFiles().size(), 1);
+        outer.Commit();
+    }
+    EXPECT_EQ(one(db, QStringLiteral("select NUMER from DOK where ID_DOK = 1")),
+              QStringLiteral("zewn"));
+    EXPECT_TRUE(undoFiles().isEmpty());
+}
+
+// Closing the connection ends its sessions: their changes wait in the undo file for the
+// next start, and a session begun on the connection afterwards is not theirs.
+TEST_F(DocumentSessionTest, ClosingTheConnectionEndsItsSessions) {
+    auto closed = std::make_unique<TDocumentSession>(&db);
+    db.execute(QStringLiteral("update DOK set NUMER = 'przed' where ID_DOK = 1"));
+    db.close();
+    db.open(path());
+    TDocumentSession fresh(&db);
+    db.execute(QStringLiteral("update DOK set NUMER = 'po' where ID_DOK = 2"));
+    EXPECT_FALSE(closed->Active());
+    EXPECT_EQ(closed->Cancel(), TUndoResult::Undone);
+    closed.reset();
+    EXPECT_TRUE(fresh.Active());
+    fresh.Commit();
+    EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
+              QStringLiteral("przed,po"));
+    EXPECT_EQ(core::RecoverDocumentSessions(&db), TUndoResult::Undone);
+    EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
+              QStringLiteral("FV/1,po"));
+    // A session that outlives its connection object ends quietly.
+    auto gone = std::make_unique<Connection>();
+    gone->open(path());
+    TDocumentSession orphan(gone.get());
+    gone.reset();
+    EXPECT_FALSE(orphan.Active());
+}
+
+// Another workstation works on while the document is open: it never waits, and its edits
+// are never undone.
+TEST_F(DocumentSessionTest, AnotherWorkstationsEditsAreKept) {
+    auto other = otherWorkstation();
+    {
+        // Other rows, and columns the document did not write, are left as the other made them.
+        TDocumentSession session(&db);
+        db.execute(QStringLiteral("update DOK set NUMER = 'moje' where ID_DOK = 1"));
+        EXPECT_NO_THROW(
+            other->execute(QStringLiteral("update DOK set UWAGI = 'obce' where "
+                                          "ID_DOK = 1")));
+        EXPECT_NO_THROW(other->execute(QStringLiteral("insert into SLOWNIK values (9, 'obcy')")));
+        EXPECT_EQ(session.Cancel(), TUndoResult::Undone);
+        EXPECT_EQ(one(db, QStringLiteral("select NUMER || '/' || UWAGI from DOK where ID_DOK = 1")),
+                  QStringLiteral("FV/1/obce"));
+        EXPECT_EQ(one(db, QStringLiteral("select NAZWA from SLOWNIK where ID_SLO = 9")),
+                  QStringLiteral("obcy"));
+    }
+    struct Case {
+        const char* what;
+        QString mine;
+        QString theirs;
+    };
+    const std::vector<Case> cases = {
+        {"the same column of the same row",
+         QStringLiteral("update DOK set NUMER = 'moje' where ID_DOK = 2"),
+         QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 2")},
+        {"a row the document inserted", QStringLiteral("insert into SLOWNIK values (5, 'moje')"),
+         QStringLiteral("update SLOWNIK set NAZWA = 'obce' where ID_SLO = 5")},
+        {"a row the document deleted, written again",
+         QStringLiteral("delete from POZ where ID_POZ = 3"),
+         QStringLiteral("insert into POZ (ID_POZ, ID_DOK_POZ, OPIS) values (3, 2, 'obce')")},
+        {"a new row that another's row refers to",
+         QStringLiteral("insert into SLOWNIK values (6, 'moje')"),
+         QStringLiteral("insert into MASZYNY (ID_SLO_MAS) values (6)")},
+        {"a line added to the document's new parent",
+         QStringLiteral("insert into DOK (ID_DOK, NUMER) values (7, 'moje')"),
+         QStringLiteral("insert into POZ (ID_DOK_POZ, OPIS) values (7, 'obce')")},
+    };
+    for (const Case& c : cases) {
+        alerts.clear();
+        QString after;
+        {
+            TDocumentSession session(&db);
+            db.execute(QStringLiteral("update DOK set UWAGI = 'też moje' where ID_DOK = 1"));
+            db.execute(c.mine);
+            EXPECT_NO_THROW(other->execute(c.theirs)) << c.what;
+            after = dump();
+            // Ended without Commit: the destructor cancels and reports the refusal.
+        }
+        EXPECT_EQ(dump(), after) << c.what;
+        EXPECT_EQ(alerts, QStringList{core::DocumentUndoRefusedText}) << c.what;
+        EXPECT_TRUE(undoFiles().isEmpty()) << c.what;
+    }
+}
+
+// The program ends while documents are open: the next start undoes them before anyone
+// logs in, unless another workstation changed the same rows since.
+TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
+    // The crashing run is a child process that shares this one's state up to the fork.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char* what;
+        QString changedSince;
+        bool cutShort;
+        TUndoResult result;
+        bool undone;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed since", QString(), false, TUndoResult::Undone, true},
+        {"the same row changed since",
+         QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 1"), false,
+         TUndoResult::Refused, false},
+        // A damaged file is set aside rather than applied in part.
+        {"the file cut short", QString(), true, TUndoResult::Undone, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString file = home.file(QStringLiteral("db/awaria%1.mdb").arg(++n));
+        Connection start;
+        create(start, file);
+        const QString before = dump(start);
+        // A run of the program that dies with a document and an inner one open.
+        EXPECT_EXIT(
+            {
+                Connection crashing;
+                crashing.open(file);
+                TDocumentSession document(&crashing);
+                crashing.execute(QStringLiteral("insert into DOK (NUMER) values ('FV/3')"));
+                crashing.execute(QStringLiteral("update DOK set NUMER = 'moje' where ID_DOK = 1"));
+                TDocumentSession line(&crashing);
+                crashing.execute(QStringLiteral("delete from DOK where ID_DOK = 2"));
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        EXPECT_NE(dump(start), before) << c.what;
+        ASSERT_EQ(undoFiles().size(), 1) << c.what;
+        if (!c.changedSince.isEmpty())
+            otherWorkstation(file)->execute(c.changedSince);
+        if (c.cutShort) {
+            QFile undo(QDir(platform::db::undoFileFolder()).filePath(undoFiles().value(0)));
+            ASSERT_TRUE(undo.open(QIODevice::ReadWrite));
+            undo.resize(undo.size() - 5);
+        }
+        const QString changed = dump(start);
+
+        EXPECT_EQ(core::RecoverDocumentSessions(&start), c.result) << c.what;
+        EXPECT_EQ(dump(start), c.undone ? before : changed) << c.what;
+        EXPECT_TRUE(undoFiles().isEmpty()) << c.what;
+        // Nothing is left for a later start.
+        EXPECT_EQ(core::RecoverDocumentSessions(&start), TUndoResult::Undone) << c.what;
+    }
+}
+
+// A running copy of the program keeps its open document: another copy that starts meanwhile
+// leaves it alone, and each copy keeps a file of its own.
+TEST_F(DocumentSessionTest, AnotherRunningCopysDocumentIsNotUndoneAtStart) {
+    TDocumentSession mine(&db);
+    db.execute(QStringLiteral("update DOK set NUMER = 'moje' where ID_DOK = 1"));
+    Connection second;
+    second.open(path());
+    EXPECT_EQ(core::RecoverDocumentSessions(&second), TUndoResult::Undone);
+    EXPECT_EQ(one(second, QStringLiteral("select NUMER from DOK where ID_DOK = 1")),
+              QStringLiteral("moje"));
+    {
+        TDocumentSession theirs(&second);
+        second.execute(QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 2"));
+        EXPECT_EQ(undoFiles().size(), 2);
+        EXPECT_EQ(theirs.Cancel(), TUndoResult::Undone);
+    }
+    EXPECT_EQ(mine.Cancel(), TUndoResult::Undone);
+    EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
+              QStringLiteral("FV/1,FV/2"));
+}
+
+}  // namespace

@@ -1,0 +1,512 @@
+#include "platform/db/ChangeJournal.h"
+
+// The session extension's declarations are compiled in only with these two.
+#define SQLITE_ENABLE_SESSION
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#include <sqlite3.h>
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <functional>
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+namespace platform::db {
+
+namespace {
+
+[[noreturn]] void failWith(int rc, const QString& what) {
+    throw DbError(what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(rc)), QString(),
+                  rc);
+}
+
+QByteArray takeBuffer(void* data, int size) {
+    QByteArray bytes(static_cast<const char*>(data), size);
+    sqlite3_free(data);
+    return bytes;
+}
+
+sqlite3_changegroup* newGroup() {
+    sqlite3_changegroup* group = nullptr;
+    const int rc = sqlite3changegroup_new(&group);
+    if (rc != SQLITE_OK)
+        failWith(rc, QStringLiteral("Nie można utworzyć dziennika zmian"));
+    return group;
+}
+
+void groupAdd(sqlite3_changegroup* group, const QByteArray& changeset) {
+    if (changeset.isEmpty())
+        return;
+    QByteArray copy = changeset;  // the API takes a writable buffer
+    const int rc = sqlite3changegroup_add(group, static_cast<int>(copy.size()), copy.data());
+    if (rc != SQLITE_OK)
+        failWith(rc, QStringLiteral("Nie można dopisać zmian do dziennika"));
+}
+
+QByteArray groupOutput(sqlite3_changegroup* group) {
+    int size = 0;
+    void* data = nullptr;
+    const int rc = sqlite3changegroup_output(group, &size, &data);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(data);
+        failWith(rc, QStringLiteral("Nie można odczytać dziennika zmian"));
+    }
+    return takeBuffer(data, size);
+}
+
+int refuseOnConflict(void*, int, sqlite3_changeset_iter*) {
+    return SQLITE_CHANGESET_ABORT;
+}
+
+// Runs a statement on the handle and hands every row to onRow.
+void eachRow(sqlite3* db, const QString& sql, const std::function<void(sqlite3_stmt*)>& onRow) {
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc =
+        sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (onRow)
+                onRow(stmt);
+        }
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        throw DbError(message, sql, rc);
+}
+
+QString textAt(sqlite3_stmt* stmt, int column) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+}
+
+QString quotedName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+QStringList changedTables(const QByteArray& changeset) {
+    QByteArray copy = changeset;
+    sqlite3_changeset_iter* it = nullptr;
+    int rc = sqlite3changeset_start(&it, static_cast<int>(copy.size()), copy.data());
+    QStringList tables;
+    if (rc == SQLITE_OK) {
+        while (sqlite3changeset_next(it) == SQLITE_ROW) {
+            const char* table = nullptr;
+            int columns = 0;
+            int op = 0;
+            int indirect = 0;
+            sqlite3changeset_op(it, &table, &columns, &op, &indirect);
+            const QString name = QString::fromUtf8(table);
+            if (!tables.contains(name, Qt::CaseInsensitive))
+                tables << name;
+        }
+        rc = sqlite3changeset_finalize(it);
+    }
+    if (rc != SQLITE_OK)
+        failWith(rc, QStringLiteral("Uszkodzony dziennik zmian"));
+    return tables;
+}
+
+// The changed tables and every table whose foreign keys refer to one of them.
+QStringList tablesToCheck(sqlite3* db, const QStringList& changed) {
+    QStringList tables = changed;
+    eachRow(db,
+            QStringLiteral("SELECT m.name, f.\"table\" FROM sqlite_master m, "
+                           "pragma_foreign_key_list(m.name) f WHERE m.type = 'table'"),
+            [&](sqlite3_stmt* stmt) {
+                const QString child = textAt(stmt, 0);
+                if (changed.contains(textAt(stmt, 1), Qt::CaseInsensitive) &&
+                    !tables.contains(child, Qt::CaseInsensitive)) {
+                    tables << child;
+                }
+            });
+    return tables;
+}
+
+// The rows of the tables whose foreign keys point nowhere, as "table|rowid|key".
+QSet<QString> danglingReferences(sqlite3* db, const QStringList& tables) {
+    QSet<QString> rows;
+    for (const QString& table : tables) {
+        eachRow(db, QStringLiteral("PRAGMA foreign_key_check(%1)").arg(quotedName(table)),
+                [&](sqlite3_stmt* stmt) {
+                    rows.insert(textAt(stmt, 0) + QLatin1Char('|') + textAt(stmt, 1) +
+                                QLatin1Char('|') + textAt(stmt, 3));
+                });
+    }
+    return rows;
+}
+
+bool foreignKeysOn(sqlite3* db) {
+    bool on = false;
+    eachRow(db, QStringLiteral("PRAGMA foreign_keys"),
+            [&](sqlite3_stmt* stmt) { on = sqlite3_column_int(stmt, 0) != 0; });
+    return on;
+}
+
+QString undoFileStem(const QString& databasePath) {
+    const QFileInfo info(databasePath);
+    QString path = info.canonicalFilePath();
+    if (path.isEmpty())
+        path = info.absoluteFilePath();
+    const QByteArray hash =
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("cofnij-") + QString::fromLatin1(hash);
+}
+
+const QString kUndoSuffix = QStringLiteral(".zmiany");
+constexpr int kMaxUndoSlots = 32;
+const QByteArray kUndoMagic = QByteArrayLiteral("ZELMUNDO");
+
+QByteArray hashOf(const QByteArray& data) {
+    return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
+}
+
+// An undo file: the mark, the length of the changes (8 bytes, little-endian), their hash
+// and the changes; what follows is left over from an older record.
+QByteArray undoRecord(const QByteArray& changes) {
+    QByteArray record = kUndoMagic;
+    const quint64 length = static_cast<quint64>(changes.size());
+    for (int i = 0; i < 8; ++i)
+        record += static_cast<char>((length >> (8 * i)) & 0xff);
+    record += hashOf(changes);
+    record += changes;
+    return record;
+}
+
+// The changes of an undo file; false when it holds no whole record.
+bool readUndoRecord(const QByteArray& bytes, QByteArray& changes) {
+    const qsizetype head = kUndoMagic.size() + 8;
+    const qsizetype hashSize = QCryptographicHash::hashLength(QCryptographicHash::Sha1);
+    if (bytes.size() < head + hashSize || !bytes.startsWith(kUndoMagic))
+        return false;
+    quint64 length = 0;
+    for (int i = 0; i < 8; ++i)
+        length |= static_cast<quint64>(static_cast<uchar>(bytes[kUndoMagic.size() + i])) << (8 * i);
+    if (length > static_cast<quint64>(bytes.size() - head - hashSize))
+        return false;
+    changes = bytes.mid(head + hashSize, static_cast<qsizetype>(length));
+    return hashOf(changes) == bytes.mid(head, hashSize);
+}
+
+}  // namespace
+
+void ChangeJournal::GroupDeleter::operator()(sqlite3_changegroup* group) const {
+    sqlite3changegroup_delete(group);
+}
+
+ChangeJournal::ChangeJournal(Connection& connection) : m_connection(connection) {}
+
+ChangeJournal::~ChangeJournal() {
+    connectionClosed();
+}
+
+int ChangeJournal::begin() {
+    Group group(newGroup());
+    if (m_levels.empty())
+        claimUndoFile();
+    m_levels.push_back(std::move(group));
+    if (m_connection.transactionLevel() > 0 && !m_session)
+        startSession();
+    return depth();
+}
+
+void ChangeJournal::keep() {
+    if (m_levels.empty())
+        return;
+    popLevel(true);
+    if (m_levels.empty())
+        releaseUndoFile(true);
+}
+
+UndoOutcome ChangeJournal::undo() {
+    if (m_levels.empty())
+        return UndoOutcome::Undone;
+    const QByteArray forward = groupOutput(m_levels.back().get());
+    UndoOutcome outcome = UndoOutcome::Undone;
+    if (!forward.isEmpty()) {
+        const QByteArray inverse = invertChangeset(forward);
+        // The undo itself is not recorded, also not by a session of a transaction that
+        // is open around it.
+        m_applying = true;
+        if (m_session)
+            sqlite3session_enable(m_session, 0);
+        try {
+            outcome = applyChangeset(m_connection, inverse);
+        } catch (...) {
+            m_applying = false;
+            if (m_session)
+                sqlite3session_enable(m_session, 1);
+            throw;
+        }
+        m_applying = false;
+        if (m_session)
+            sqlite3session_enable(m_session, 1);
+    }
+    popLevel(outcome == UndoOutcome::Refused);
+    if (m_levels.empty())
+        releaseUndoFile(true);
+    else
+        writeUndoFile();
+    return outcome;
+}
+
+void ChangeJournal::abandon() {
+    if (m_levels.empty())
+        return;
+    popLevel(true);
+    if (m_levels.empty())
+        releaseUndoFile(false);
+}
+
+void ChangeJournal::popLevel(bool handDown) {
+    Group top = std::move(m_levels.back());
+    m_levels.pop_back();
+    if (handDown && !m_levels.empty())
+        groupAdd(m_levels.back().get(), groupOutput(top.get()));
+}
+
+void ChangeJournal::transactionBegun() {
+    if (recording() && !m_session)
+        startSession();
+}
+
+void ChangeJournal::beforeCommit() {
+    if (!m_session)
+        return;
+    int size = 0;
+    void* data = nullptr;
+    const int rc = sqlite3session_changeset(m_session, &size, &data);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(data);
+        failWith(rc, QStringLiteral("Nie można zapisać dziennika zmian"));
+    }
+    m_pending = takeBuffer(data, size);
+}
+
+void ChangeJournal::committed() {
+    const QByteArray changes = std::move(m_pending);
+    m_pending.clear();
+    dropSession();
+    if (changes.isEmpty() || m_levels.empty())
+        return;
+    // The write is committed already: a failure here can only be logged.
+    try {
+        groupAdd(m_levels.back().get(), changes);
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+        return;
+    }
+    writeUndoFile();
+}
+
+void ChangeJournal::transactionEnded() {
+    m_pending.clear();
+    dropSession();
+}
+
+void ChangeJournal::connectionClosed() {
+    if (!m_levels.empty())
+        ++m_generation;
+    m_pending.clear();
+    dropSession();
+    m_levels.clear();
+    releaseUndoFile(false);
+}
+
+void ChangeJournal::startSession() {
+    sqlite3* db = m_connection.handle();
+    if (!db)
+        return;
+    sqlite3_session* session = nullptr;
+    int rc = sqlite3session_create(db, "main", &session);
+    if (rc == SQLITE_OK)
+        rc = sqlite3session_attach(session, nullptr);  // every table
+    if (rc != SQLITE_OK) {
+        if (session)
+            sqlite3session_delete(session);
+        failWith(rc, QStringLiteral("Nie można rozpocząć dziennika zmian"));
+    }
+    m_session = session;
+}
+
+void ChangeJournal::dropSession() {
+    if (m_session)
+        sqlite3session_delete(m_session);
+    m_session = nullptr;
+}
+
+void ChangeJournal::writeUndoFile() {
+    if (m_undoFile.isEmpty())
+        return;
+    try {
+        Group all(newGroup());
+        for (const Group& level : m_levels)
+            groupAdd(all.get(), groupOutput(level.get()));
+        const QByteArray record = undoRecord(invertChangeset(groupOutput(all.get())));
+        // Rewritten in place by one unbuffered write, which the program's own end cannot
+        // cut short; the record's length and hash make any rest of an older, longer record
+        // harmless. Not synced to the disk: it guards against the program ending, and
+        // waiting for the disk (or renaming files) at every save would cost more than the
+        // save itself.
+        if (!m_file) {
+            m_file = std::make_unique<QFile>(m_undoFile);
+            if (!m_file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+                qWarning().noquote()
+                    << "Nie można zapisać pliku" << m_undoFile << m_file->errorString();
+                m_file.reset();
+                return;
+            }
+        }
+        if (!m_file->seek(0) || m_file->write(record) != record.size()) {
+            qWarning().noquote() << "Nie można zapisać pliku" << m_undoFile
+                                 << m_file->errorString();
+        }
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+    }
+}
+
+bool ChangeJournal::claimUndoFile() {
+    const QString folder = undoFileFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    for (int slot = 1; slot <= kMaxUndoSlots; ++slot) {
+        const QString path = folder + QLatin1Char('/') + undoFileName(m_connection.path(), slot);
+        auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        lock->setStaleLockTime(0);
+        // A slot held by another running copy of the program, or one whose file waits to be
+        // applied at the next start, is not ours.
+        if (!lock->tryLock(0) || QFileInfo::exists(path))
+            continue;
+        m_lock = std::move(lock);
+        m_undoFile = path;
+        return true;
+    }
+    return false;
+}
+
+void ChangeJournal::releaseUndoFile(bool remove) {
+    m_file.reset();
+    if (remove && !m_undoFile.isEmpty())
+        QFile::remove(m_undoFile);
+    m_undoFile.clear();
+    m_lock.reset();
+}
+
+QByteArray invertChangeset(const QByteArray& changeset) {
+    if (changeset.isEmpty())
+        return {};
+    int size = 0;
+    void* data = nullptr;
+    const int rc = sqlite3changeset_invert(static_cast<int>(changeset.size()),
+                                           changeset.constData(), &size, &data);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(data);
+        failWith(rc, QStringLiteral("Uszkodzony dziennik zmian"));
+    }
+    return takeBuffer(data, size);
+}
+
+UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset) {
+    if (changeset.isEmpty())
+        return UndoOutcome::Undone;
+    sqlite3* db = connection.handle();
+    if (!db)
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    // Outside a transaction the foreign keys are switched off for the apply: the inverse of
+    // a new parent row with its lines would otherwise delete the lines by cascade ahead of
+    // its own deletes and conflict with itself. What the changes would leave dangling is
+    // checked instead, before the commit.
+    const bool checkKeys = connection.transactionLevel() == 0 && foreignKeysOn(db);
+    struct KeysOff {
+        sqlite3* db;
+        bool on;
+        KeysOff(sqlite3* handle, bool active) : db(handle), on(active) {
+            if (on)
+                sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+        }
+        ~KeysOff() {
+            if (on)
+                sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+        }
+    } keysOff(db, checkKeys);
+
+    connection.beginTransaction(true);
+    try {
+        QStringList checked;
+        QSet<QString> before;
+        if (checkKeys) {
+            checked = tablesToCheck(db, changedTables(changeset));
+            before = danglingReferences(db, checked);
+        }
+        QByteArray copy = changeset;
+        const int rc = sqlite3changeset_apply(db, static_cast<int>(copy.size()), copy.data(),
+                                              nullptr, refuseOnConflict, nullptr);
+        bool refused = rc == SQLITE_ABORT;
+        if (!refused && rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString(), rc);
+        if (!refused && checkKeys) {
+            const QSet<QString> after = danglingReferences(db, checked);
+            for (const QString& row : after) {
+                if (!before.contains(row))
+                    refused = true;
+            }
+        }
+        if (refused) {
+            connection.rollback();
+            return UndoOutcome::Refused;
+        }
+        connection.commit();
+        return UndoOutcome::Undone;
+    } catch (...) {
+        try {
+            connection.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+QString undoFileFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString undoFileName(const QString& databasePath, int slot) {
+    return undoFileStem(databasePath) + QLatin1Char('-') + QString::number(slot) + kUndoSuffix;
+}
+
+UndoOutcome recoverUndoFiles(Connection& connection) {
+    const QDir folder(undoFileFolder());
+    const QStringList names =
+        folder.entryList({undoFileStem(connection.path()) + QStringLiteral("-*") + kUndoSuffix},
+                         QDir::Files, QDir::Name);
+    UndoOutcome result = UndoOutcome::Undone;
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        QLockFile lock(path + QStringLiteral(".lock"));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;  // a running copy of the program is still working on it
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        file.close();
+        QByteArray changes;
+        if (!readUndoRecord(bytes, changes))
+            qWarning().noquote() << "Uszkodzony plik" << path;
+        else if (applyChangeset(connection, changes) == UndoOutcome::Refused)
+            result = UndoOutcome::Refused;
+        QFile::remove(path);
+    }
+    return result;
+}
+
+}  // namespace platform::db

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct sqlite3_session;
+struct sqlite3_changegroup;
+class QLockFile;
+
+namespace platform::db {
+
+class Connection;
+
+// What became of an undo.
+enum class UndoOutcome {
+    Undone,   // the rows are as they were before the changes
+    Refused,  // another connection changed some of the rows since: nothing was changed
+};
+
+// The change journal of one connection, over SQLite's session extension. While at least
+// one level is open, every write transaction of the connection records its changes just
+// before it commits, and the changeset joins the innermost level. Recording inside the
+// write's own transaction matters: a changeset made later would read the rows as they are
+// then, other workstations' edits included, and undoing it would silently revert those.
+//
+// Levels nest. keep() hands the innermost level's changes to the level below (at the
+// outermost they are simply kept); undo() applies their inverse in one immediate
+// transaction, refused as a whole on any conflict. The inverse of all open levels is kept
+// in an undo file of this workstation (undoFileFolder), rewritten after every recorded
+// commit and removed when the outermost level ends, so that a program that ends without
+// closing its levels has them undone at its next start (recoverUndoFiles).
+//
+// Tables without a primary key are not recorded. Levels begin and end outside write
+// transactions; a level begun inside one records that transaction's writes too.
+class ChangeJournal {
+public:
+    explicit ChangeJournal(Connection& connection);
+    ~ChangeJournal();
+    ChangeJournal(const ChangeJournal&) = delete;
+    ChangeJournal& operator=(const ChangeJournal&) = delete;
+
+    // The number of open levels.
+    int depth() const { return static_cast<int>(m_levels.size()); }
+    // Counts the closings of the connection, which end every level.
+    quint64 generation() const { return m_generation; }
+    // Opens a level; answers the new depth.
+    int begin();
+    // Ends the innermost level keeping its changes.
+    void keep();
+    // Ends the innermost level undoing its changes. Refused leaves the rows as they are
+    // and hands the changes to the level below, as keep does. A DbError (the database
+    // could not be written) leaves the level open.
+    UndoOutcome undo();
+    // Ends the innermost level without touching the database: its changes go to the level
+    // below; the outermost leaves the undo file for the next start of the program.
+    void abandon();
+
+    // Whether writes are being recorded now.
+    bool recording() const { return !m_levels.empty() && !m_applying; }
+
+    // Called by the connection: the outermost transaction began, is about to commit, has
+    // committed, or ended otherwise (rolled back, or ended by SQLite after an error).
+    void transactionBegun();
+    void beforeCommit();
+    void committed();
+    void transactionEnded();
+    // The connection closes: every level is abandoned.
+    void connectionClosed();
+
+private:
+    struct GroupDeleter {
+        void operator()(sqlite3_changegroup* group) const;
+    };
+    using Group = std::unique_ptr<sqlite3_changegroup, GroupDeleter>;
+
+    void startSession();
+    void dropSession();
+    void popLevel(bool handDown);
+    void writeUndoFile();
+    bool claimUndoFile();
+    void releaseUndoFile(bool remove);
+
+    Connection& m_connection;
+    std::vector<Group> m_levels;
+    sqlite3_session* m_session = nullptr;
+    QByteArray m_pending;
+    bool m_applying = false;
+    quint64 m_generation = 0;
+    QString m_undoFile;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QFile> m_file;
+};
+
+// The inverse of a changeset (inserts become deletes and the reverse, updates swap their
+// old and new values). Throws DbError on malformed input.
+QByteArray invertChangeset(const QByteArray& changeset);
+
+// Applies changeset in one immediate transaction (a savepoint when a transaction is
+// already open). Any conflict, or a reference that the changes would leave dangling,
+// refuses it as a whole. Throws DbError when the database could not be written.
+UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset);
+
+// The folder of this workstation's undo files (the application's local data folder).
+QString undoFileFolder();
+// The name (without folder) of undo file slot of the database at databasePath: one name
+// per database, derived from its absolute path; slot 1 unless another running copy of the
+// program holds that one.
+QString undoFileName(const QString& databasePath, int slot);
+
+// Applies the undo files that programs which ended with open levels left for the database
+// of connection (those no running program holds), each in one transaction, and removes
+// them. Refused when one was refused (its file is removed all the same: the rows stay as
+// they are); Undone otherwise. Throws DbError when the database could not be written; the
+// file stays for the next attempt.
+UndoOutcome recoverUndoFiles(Connection& connection);
+
+}  // namespace platform::db

@@ -1,0 +1,106 @@
+#include "warehouse/WarehouseSql.h"
+
+#include "core/DMMaszynyUnit.h"
+#include "core/uLogApp.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+
+namespace warehouse {
+
+TWarehouseWriteLock::TWarehouseWriteLock() {
+    if (!core::DMMaszyny)
+        return;
+    platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
+    const bool nested = connection.transactionLevel() > 0;
+    try {
+        connection.beginTransaction(!nested);
+    } catch (const platform::db::DbError&) {
+        return;
+    }
+    if (nested) {
+        try {
+            connection.execute(QStringLiteral("UPDATE MAGAZYNY SET ID_MGZ = ID_MGZ WHERE 1 = 0"));
+        } catch (const platform::db::DbError&) {
+            try {
+                connection.rollback();
+            } catch (const platform::db::DbError&) {
+            }
+            return;
+        }
+    }
+    m_acquired = true;
+}
+
+TWarehouseWriteLock::~TWarehouseWriteLock() {
+    if (!m_acquired)
+        return;
+    try {
+        core::DMMaszyny->ADOConnection.rollback();
+    } catch (const platform::db::DbError&) {
+    }
+}
+
+bool TWarehouseWriteLock::Commit() {
+    if (!m_acquired)
+        return false;
+    m_acquired = false;
+    try {
+        core::DMMaszyny->ADOConnection.commit();
+        return true;
+    } catch (const platform::db::DbError&) {
+        try {
+            core::DMMaszyny->ADOConnection.rollback();
+        } catch (const platform::db::DbError&) {
+        }
+        return false;
+    }
+}
+
+QString IdLiteral(const QString& id) {
+    return core::QuoteByType(id.trimmed(), core::TD_CALKOWITA);
+}
+
+QString TextLiteral(const QString& text) {
+    return core::QuoteByType(text, core::TD_TEKST);
+}
+
+QString DateText(const QDate& day) {
+    return day.toString(platform::db::shortDateFormat());
+}
+
+QString NumberLiteral(double value) {
+    return QLatin1Char('\'') + platform::db::formatNumber(value) + QLatin1Char('\'');
+}
+
+double ToNumber(const QString& text) {
+    double value = 0;
+    return platform::db::parseNumber(text, value, true) ? value : 0.0;
+}
+
+bool ExecQuery(const QString& sql) {
+    return core::DMMaszyny && core::DMMaszyny->auZELM.DoExecQuery(sql) == 0;
+}
+
+int SelectRowSilent(core::TStringMap& map, const QString& sql) {
+    map.clear();
+    if (!core::DMMaszyny)
+        return -1;
+    platform::db::Query* shared = core::DMMaszyny->SharedSelectQuery();
+    if (!shared)
+        return -1;
+    try {
+        platform::db::Query& query = *shared;
+        query.close();
+        query.setSql(sql);
+        query.open();
+        if (query.recordCount() > 0) {
+            query.first();
+            core::RecordToMap(query, &map);
+        }
+        return query.recordCount();
+    } catch (const platform::db::DbError&) {
+        return -1;
+    }
+}
+
+}  // namespace warehouse

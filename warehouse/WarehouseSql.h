@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "core/TStringMap.h"
+
+// Small pieces shared by the warehouse's units: the write lock, literals and silent reads.
+namespace warehouse {
+
+// Holds the database's write lock from its construction until Commit or its end (which
+// rolls back). Outside a transaction it begins one that takes the lock at once, waiting
+// for another workstation's writer; inside the caller's transaction it opens a savepoint
+// and takes the lock with a write that changes nothing, so what is read afterwards stays
+// true until the caller's transaction ends.
+class TWarehouseWriteLock {
+public:
+    TWarehouseWriteLock();
+    ~TWarehouseWriteLock();
+    TWarehouseWriteLock(const TWarehouseWriteLock&) = delete;
+    TWarehouseWriteLock& operator=(const TWarehouseWriteLock&) = delete;
+
+    // False when there is no connection or the lock could not be had.
+    bool Acquired() const { return m_acquired; }
+    // Keeps the writes (for a savepoint: hands them to the caller's transaction).
+    bool Commit();
+
+private:
+    bool m_acquired = false;
+};
+
+// An id for an SQL statement: the number itself, 0 when empty, a text literal otherwise.
+QString IdLiteral(const QString& id);
+// A text literal (apostrophes doubled).
+QString TextLiteral(const QString& text);
+// A day in the system's short date form ("yyyy-MM-dd"); today when none is given.
+QString DateText(const QDate& day = QDate::currentDate());
+// A quantity or amount as a quoted literal in the system decimal form, full precision.
+QString NumberLiteral(double value);
+// A number read from a field text (either decimal separator); 0 when it is none.
+double ToNumber(const QString& text);
+// Runs sql with no transaction of its own; false when it fails or there is no data module.
+bool ExecQuery(const QString& sql);
+// The first row of sql into map (emptied first); the record count, or -1 when there is no
+// data module or the query fails. Shows nothing.
+int SelectRowSilent(core::TStringMap& map, const QString& sql);
+
+}  // namespace warehouse

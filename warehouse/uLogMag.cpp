@@ -1,0 +1,351 @@
+#include "warehouse/uLogMag.h"
+
+#include <memory>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/DomainRules.h"
+#include "core/MessageHooks.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/SystemFormats.h"
+#include "warehouse/WarehouseSql.h"
+#include "warehouse/uMagStan.h"
+
+namespace warehouse {
+int GetNextDocumentNumber(QString& number, QString& sequence, const QString& prefix,
+                          const QString& editedId, const QDateTime& date) {
+    const QString year = QString::number(date.date().year());
+    const QString month = QString::number(date.date().month());
+    const bool edited = core::IsPositiveId(editedId.trimmed()) == 1;
+    const QString head =
+        QStringLiteral(" select iif(max(numer) is null,1,max(numer) + 1 ) as NOWY_NUMER ");
+    QString sql;
+    auto excluding = [&](const QString& key) {
+        return edited ? QStringLiteral(" and ") + key + QStringLiteral(" <> ") + editedId.trimmed()
+                      : QStringLiteral(" ");
+    };
+    if (prefix == QLatin1String("ZAM")) {
+        sql = head + QStringLiteral(" from zamowienia where year( data_zam ) = ") + year +
+              QStringLiteral(" ") + excluding(QStringLiteral("id_zam"));
+    } else if (prefix == QLatin1String("PZ") || prefix == QLatin1String("MM+")) {
+        sql = head + QStringLiteral(" from pz where year( data_pz ) = ") + year +
+              QStringLiteral("  and month( data_pz  ) = ") + month +
+              QStringLiteral("  and TYP_PZ = '") + prefix + QStringLiteral("' ") +
+              excluding(QStringLiteral("id_pz"));
+    } else if (prefix == QLatin1String("RW") || prefix == QLatin1String("WZ") ||
+               prefix == QLatin1String("MM-")) {
+        sql = head + QStringLiteral(" from wz where year( data_wz ) = ") + year +
+              QStringLiteral("  and month( data_wz  ) = ") + month +
+              QStringLiteral("  and TYP_WZ = '") + prefix + QStringLiteral("' ") +
+              excluding(QStringLiteral("id_wz"));
+    } else {
+        core::ShowSimpleMessage(QStringLiteral("Nieznany prefix ") + prefix);
+        number.clear();
+        sequence.clear();
+        return 1;
+    }
+    core::TStringMap row;
+    sequence = core::SelectToMap(&row, sql) == 1
+                   ? core::PeekMapValue(&row, QStringLiteral("NOWY_NUMER"))
+                   : QString();
+    number = prefix + QLatin1Char(' ') + sequence + QLatin1Char('/');
+    if (prefix != QLatin1String("ZAM"))
+        number += month + QLatin1Char('/');
+    number += year;
+    return 1;
+}
+
+int CreateRwDocument(const QString& warehouseId) {
+    TWarehouseWriteLock lock;
+    const QString id = lock.Acquired()
+                           ? core::GetNextNumber(QStringLiteral("id_wz"), QStringLiteral("WZ"))
+                           : QString();
+    if (id.isEmpty() || core::DMMaszyny->auZELM.InsertRec(
+                            QStringLiteral("id_wz"), QStringLiteral("id_wz, data_wz, id_mgz_wz "),
+                            QStringLiteral("WZ"),
+                            IdLiteral(id) + QStringLiteral(", ") + TextLiteral(DateText()) +
+                                QStringLiteral(", ") + IdLiteral(warehouseId)) < 0) {
+        core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego   WZ"));
+        return -1;
+    }
+    QString number, sequence;
+    GetNextDocumentNumber(number, sequence, QStringLiteral("RW"), QString(),
+                          QDateTime::currentDateTime());
+    if (sequence.isEmpty() ||
+        !ExecQuery(QStringLiteral("update WZ set numer_wz = ") + TextLiteral(number) +
+                   QStringLiteral(", numer =") + IdLiteral(sequence) +
+                   QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
+                   QLatin1Char(' ')) ||
+        !lock.Commit()) {
+        core::ShowAlert(2, core::DocumentNumberBusyMessage);
+        return -2;
+    }
+    return id.toInt();
+}
+
+int CreateReceiptDocument(const QString& warehouseId, const QString& prefix) {
+    TWarehouseWriteLock lock;
+    const QString id = lock.Acquired()
+                           ? core::GetNextNumber(QStringLiteral("id_pz"), QStringLiteral("PZ"))
+                           : QString();
+    QString number, sequence;
+    if (!id.isEmpty())
+        GetNextDocumentNumber(number, sequence, prefix, QString(), QDateTime::currentDateTime());
+    if (id.isEmpty() ||
+        core::DMMaszyny->auZELM.InsertRec(
+            QStringLiteral("id_pz"),
+            QStringLiteral(" id_pz, data_pz, cena_netto_pz, kwota_vat_pz, stawka_vat_pz, "
+                           "cena_brutto_pz, uwagi_pz, id_mgz_pz, numer_pz, numer, typ_pz "),
+            QStringLiteral("PZ"),
+            IdLiteral(id) + QStringLiteral(", ") + TextLiteral(DateText()) +
+                QStringLiteral(", '0', '0', '23', '0', "
+                               "'Wygenerowano na podstawie dokumentu zamówienia.', ") +
+                IdLiteral(warehouseId) + QStringLiteral(", ") + TextLiteral(number) +
+                QStringLiteral(", ") + IdLiteral(sequence) + QStringLiteral(", ") +
+                TextLiteral(prefix)) < 0) {
+        core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego PZ"));
+        return -1;
+    }
+    if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + TextLiteral(number) +
+                   QStringLiteral("where id_pz = ") + IdLiteral(id) + QLatin1Char(' ')) ||
+        !lock.Commit()) {
+        core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu ID nowego PZ"));
+        return -2;
+    }
+    return id.toInt();
+}
+
+QString GetNextFieldValue(const QString& table, const QString& column) {
+    core::TStringMap row;
+    if (SelectRowSilent(row, QStringLiteral(" select iif( max( ") + column +
+                                 QStringLiteral(" ) is null, 0, max( ") + column +
+                                 QStringLiteral(" ) ) + 1 AS MAXID from ") + table +
+                                 QLatin1Char(' ')) != 1)
+        return QStringLiteral("-1");
+    return core::PeekMapValue(&row, QStringLiteral("MAXID"));
+}
+
+QString GetNextPartCode() {
+    core::TStringMap row;
+    if (SelectRowSilent(
+            row, QStringLiteral(
+                     " SELECT  iif( ISNULL (MAX( CLng ( left ( czesci.kod_cze,9 )  ))),0,MAX( CLng "
+                     "(left ( czesci.kod_cze,9 )))  ) + 1 as NEXTVAL "
+                     " FROM czesci "
+                     " WHERE  ((IsNumeric(kod_cze))=True) and len( kod_cze ) < 10 and "
+                     " iif (IsNumeric(kod_cze), CLng (left ( czesci.kod_cze,9 )) ,0) > 0 ")) != 1)
+        return QString();
+    return core::PeekMapValue(&row, QStringLiteral("NEXTVAL")).rightJustified(4, QLatin1Char('0'));
+}
+
+QString FindPartByBarcode(const QString& code) {
+    core::TStringMap row;
+    if (SelectRowSilent(row, QStringLiteral(" select * from czesci where Trim( kod_kreskowy )= "
+                                            "Trim( ") +
+                                 TextLiteral(code) + QStringLiteral(" ) ")) < 1)
+        return QString();
+    return core::PeekMapValue(&row, QStringLiteral("ID_CZE"));
+}
+
+int FindFirstActiveWarehouseId() {
+    core::TStringMap row;
+    if (SelectRowSilent(row, QStringLiteral(" select top 1 id_mgz from magazyny where "
+                                            "aktywny_mgz = true order by id_mgz ")) < 1)
+        return 0;
+    return core::PeekMapValue(&row, QStringLiteral("ID_MGZ")).toInt();
+}
+
+int AddIssueItem(const QString& documentId, core::TStringMap line) {
+    TWarehouseWriteLock lock;
+    if (!lock.Acquired())
+        return -1;
+    core::TStringMap document;
+    if (core::SelectToMap(&document, QStringLiteral(" select * from wz where id_wz = ") +
+                                         IdLiteral(documentId) + QLatin1Char(' ')) != 1)
+        return -1;
+    const QString warehouse = IdLiteral(core::PeekMapValue(&document, QStringLiteral("ID_MGZ_WZ")));
+    const QString part = IdLiteral(line[QStringLiteral("ID_CZE_PWZ")]);
+    const QString lots =
+        QStringLiteral(" from qPozPzPozostalo where pozostalo > 0 and id_mgz_pz = ") + warehouse +
+        QStringLiteral(" and id_cze_ppz = ") + part;
+    core::TStringMap stock;
+    if (core::SelectToMap(&stock, QStringLiteral(" select iif ( sum ( pozostalo ) is null , 0 , "
+                                                 "sum ( pozostalo ) ) as POZ ") +
+                                      lots) != 1)
+        return -1;
+    double wanted = ToNumber(line[QStringLiteral("SZTUK_PWZ")]);
+    // Refused as a whole rather than issued in part: the callers take any result below 1
+    // as a failure. A small tolerance keeps sums of decimal quantities from refusing.
+    if (ToNumber(core::PeekMapValue(&stock, QStringLiteral("POZ"))) + 1e-9 < wanted)
+        return -5;
+
+    // The lots on a query of their own: the refresh of each lot runs on the shared ones.
+    const std::unique_ptr<platform::db::Query> lotList =
+        core::OpenNewQuery(QStringLiteral(" select pozostalo as POZ, ID_PPZ") + lots +
+                           QStringLiteral("  order by data_pz, id_ppz "));
+    if (!lotList)
+        return -3;
+
+    core::TStringMap item;
+    item[QStringLiteral("ID_WZ_PWZ")] = IdLiteral(documentId);
+    for (const char* key : {"SERIA_PWZ", "CZE_NAZWA_PWZ", "CZE_KOD_PWZ", "TYP_NAP_PWZ"})
+        item[QLatin1String(key)] = TextLiteral(line[QLatin1String(key)]);
+    for (const char* key : {"ID_MAS_PWZ", "ID_CZE_PWZ", "ID_NAPPRZ_PWZ"})
+        item[QLatin1String(key)] = IdLiteral(line[QLatin1String(key)]);
+    const QString reservation = core::PeekMapValue(&line, QStringLiteral("ID_REZ_PWZ")).trimmed();
+    if (!reservation.isEmpty())
+        item[QStringLiteral("ID_REZ_PWZ")] = IdLiteral(reservation);
+    const QString counts = core::PeekMapValue(&line, QStringLiteral("DOLICZ")).trimmed();
+    if (!counts.isEmpty())
+        item[QStringLiteral("DOLICZ")] = core::QuoteByType(counts, core::TD_LOGICZNY);
+
+    for (; !lotList->eof(); lotList->next()) {
+        const double left = lotList->fieldByName(QStringLiteral("POZ")).asFloat();
+        const double taken = wanted > left ? left : wanted;
+        wanted -= taken;
+        const QString lot = lotList->fieldByName(QStringLiteral("ID_PPZ")).asString();
+        item[QStringLiteral("ID_PPZ_PWZ")] = IdLiteral(lot);
+        item[QStringLiteral("SZTUK_PWZ")] = NumberLiteral(taken);
+        if (core::InsertMap(item, QStringLiteral("POZYCJE_WZ")) != 0)
+            return -4;
+        RefreshReceiptItemStock(lot);
+        if (wanted <= 0)
+            break;
+    }
+    return lock.Commit() ? 1 : -4;
+}
+
+bool UpdateReceiptItemIssued(const QString& receiptItemId) {
+    core::TStringMap row;
+    if (SelectRowSilent(row, QStringLiteral(" select WYDANO from qPozPzPozostalo where id_ppz = ") +
+                                 IdLiteral(receiptItemId) + QLatin1Char(' ')) != 1)
+        return false;
+    return core::RunSql(QStringLiteral(" update pozycje_pz set wydano_ppz = ") +
+                        TextLiteral(core::PeekMapValue(&row, QStringLiteral("WYDANO"))) +
+                        QStringLiteral(" where id_ppz = ") + IdLiteral(receiptItemId)) == 1;
+}
+
+bool RefreshReceiptItemStock(const QString& receiptItemId) {
+    UpdateReceiptItemIssued(receiptItemId);
+    core::TStringMap row;
+    SelectRowSilent(row, QStringLiteral(" SELECT ID_CZE_PPZ FROM POZYCJE_PZ WHERE ID_PPZ =  ") +
+                             IdLiteral(receiptItemId) + QLatin1Char(' '));
+    UpdatePartStockInfo(core::PeekMapValue(&row, QStringLiteral("ID_CZE_PPZ")));
+    return true;
+}
+
+bool UpdateReceiptItemsIssued(const QStringList& receiptItemIds) {
+    for (const QString& id : receiptItemIds) {
+        if (!UpdateReceiptItemIssued(id)) {
+            core::ShowSimpleMessage(QStringLiteral("Uaktualnianie stanu czesci sie nie powiodło!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+double GetReceiptItemIssuedQuantity(int receiptItemId) {
+    core::TStringMap row;
+    if (SelectRowSilent(row, QStringLiteral(" SELECT WYDANO from  qWydanoPwz where id_ppz_pwz = ") +
+                                 QString::number(receiptItemId) + QLatin1Char(' ')) < 1)
+        return 0;
+    return ToNumber(core::PeekMapValue(&row, QStringLiteral("WYDANO")));
+}
+
+double GetShortageBelowMinimum(const QString& partId) {
+    core::TStringMap row;
+    SelectRowSilent(row,
+                    QStringLiteral("select * from qMagazynGr where id_cze = ") + IdLiteral(partId));
+    const double stock = ToNumber(core::PeekMapValue(&row, QStringLiteral("STAN")));
+    const double minimum = ToNumber(core::PeekMapValue(&row, QStringLiteral("STAN_MIN_CZE")));
+    return minimum > stock ? minimum - stock : 0.0;
+}
+
+int CreateTransferReceipt(const QString& issueDocumentId) {
+    const QString id = IdLiteral(issueDocumentId);
+    core::TStringMap document;
+    if (SelectRowSilent(document, QStringLiteral("select * from WZ where id_wz = ") + id +
+                                      QLatin1Char(' ')) != 1 ||
+        core::PeekMapValue(&document, QStringLiteral("TYP_WZ")) != QLatin1String("MM-"))
+        return 0;
+    // Under the lock, so that two saves of one MM- cannot both find no MM+.
+    TWarehouseWriteLock lock;
+    core::TStringMap existing;
+    if (!lock.Acquired() ||
+        SelectRowSilent(existing, QStringLiteral(" select * from PZ where id_wzmm_pz = ") + id +
+                                      QLatin1Char(' ')) != 0)
+        return 0;
+    const int receipt = CreateReceiptDocument(
+        core::PeekMapValue(&document, QStringLiteral("ID_MGZDOC_WZ")), QStringLiteral("MM+"));
+    if (receipt < 0)
+        return -1;
+    const QString receiptId = QString::number(receipt);
+    const std::unique_ptr<platform::db::Query> items = core::OpenNewQuery(
+        QStringLiteral(" select * from POZYCJE_WZ, POZYCJE_PZ where id_wz_pwz = ") + id +
+        QStringLiteral(" and id_ppz_pwz = id_ppz "));
+    if (!items)
+        return -2;
+    for (; !items->eof(); items->next()) {
+        core::TStringMap source;
+        core::RecordToMap(*items, &source);
+        core::TStringMap lot;
+        lot[QStringLiteral("ID_PZ_PPZ")] = receiptId;
+        lot[QStringLiteral("SZTUK_PPZ")] =
+            core::QuoteByType(source[QStringLiteral("SZTUK_PWZ")], core::TD_ILOSC);
+        for (const char* key : {"CENA_NETTO_PPZ", "KWOTA_VAT_PPZ", "CENA_BRUTTO_PPZ"})
+            lot[QLatin1String(key)] = core::QuoteByType(source[QLatin1String(key)], core::TD_KWOTA);
+        for (const char* key : {"STAWKA_VAT_PPZ", "CZE_KOD_PPZ", "CZE_NAZWA_PPZ", "CZE_NR_KAT_PPZ",
+                                "PRO_NAZWA_PPZ", "PRO_ADRES_PPZ", "PRO_KOD_PPZ", "JEDNOSTKA_PPZ"})
+            lot[QLatin1String(key)] = TextLiteral(source[QLatin1String(key)]);
+        lot[QStringLiteral("ID_CZE_PPZ")] = IdLiteral(source[QStringLiteral("ID_CZE_PPZ")]);
+        if (core::InsertMap(lot, QStringLiteral("pozycje_pz")) != 0)
+            return -3;
+    }
+    QString net = QStringLiteral("CENA_NETTO_PPZ"), vat = QStringLiteral("KWOTA_VAT_PPZ"),
+            rate = QStringLiteral("STAWKA_VAT_PPZ"), gross = QStringLiteral("CENA_BRUTTO_PPZ");
+    core::DocumentTotals(net, vat, rate, gross, QStringLiteral("SZTUK_PPZ"), receiptId,
+                         QStringLiteral("ID_PZ_PPZ"), QStringLiteral("POZYCJE_PZ"));
+    core::TStringMap header;
+    header[QStringLiteral("CENA_NETTO_PZ")] = core::QuoteByType(net, core::TD_KWOTA);
+    header[QStringLiteral("CENA_BRUTTO_PZ")] = core::QuoteByType(gross, core::TD_KWOTA);
+    header[QStringLiteral("KWOTA_VAT_PZ")] = core::QuoteByType(vat, core::TD_KWOTA);
+    header[QStringLiteral("STAWKA_VAT_PZ")] = TextLiteral(rate);
+    header[QStringLiteral("PRZYJAL_PZ")] =
+        TextLiteral(core::PeekMapValue(&document, QStringLiteral("ODEBRAL_WZ")));
+    header[QStringLiteral("UWAGI_PZ")] = TextLiteral(QString());
+    header[QStringLiteral("DOK_ZR_PZ")] = TextLiteral(
+        QStringLiteral("MM- nr. ") + core::PeekMapValue(&document, QStringLiteral("NUMER_WZ")));
+    header[QStringLiteral("TYP_PZ")] = TextLiteral(QStringLiteral("MM+"));
+    header[QStringLiteral("ID_WZMM_PZ")] = id;
+    if (core::UpdateMap(header, QStringLiteral("PZ"),
+                        QStringLiteral(" WHERE ID_PZ = ") + receiptId + QLatin1Char(' ')) != 0 ||
+        !lock.Commit())
+        return -4;
+    return receipt;
+}
+
+QString StockValueOnDaySql(const QDate& day) {
+    const QString d = QStringLiteral(" CDATE('") + day.toString(platform::db::shortDateFormat()) +
+                      QStringLiteral("') ");
+    return QStringLiteral(
+               " ( select id_cze_ppz, NAZWA_MGZ, ID_MGZ_PZ,  kod_cze, nazwa_cze, sum ( "
+               "roznica_sztuk ) as ilosc  , sum ( wartosc_roznicy ) as wartosc   FROM ( "
+               " SELECT POZYCJE_PZ.id_cze_ppz, PZ.data_pz, ID_MGZ_PZ, POZYCJE_PZ.id_ppz, "
+               "POZYCJE_PZ.cena_netto_ppz, CZESCI.kod_cze, CZESCI.nazwa_cze, MAGAZYNY.NAZWA_MGZ, "
+               "POZYCJE_PZ.SZTUK_PPZ, ( select iif( sum ( pozycje_wz.sztuk_pwz ) is null, 0,  sum "
+               "( pozycje_wz.sztuk_pwz ) )    from pozycje_wz, wz where  pozycje_wz.id_ppz_pwz = "
+               "pozycje_pz.id_ppz  and pozycje_wz.id_wz_pwz =  wz.id_wz  and wz.data_wz <= ") +
+           d +
+           QStringLiteral(
+               " )  as suma_pwz,  POZYCJE_PZ.SZTUK_PPZ - suma_pwz as roznica_sztuk,  "
+               "POZYCJE_PZ.cena_netto_ppz *roznica_sztuk as wartosc_roznicy  FROM ((POZYCJE_PZ "
+               "INNER JOIN PZ ON POZYCJE_PZ.id_pz_ppz = PZ.id_pz) INNER JOIN MAGAZYNY ON "
+               "PZ.ID_MGZ_PZ = MAGAZYNY.ID_MGZ) LEFT JOIN CZESCI ON POZYCJE_PZ.id_cze_ppz = "
+               "CZESCI.id_cze  WHERE PZ.data_pz <= ") +
+           d +
+           QStringLiteral(" )  GROUP BY id_cze_ppz, NAZWA_MGZ, kod_cze, nazwa_cze, ID_MGZ_PZ  ) ");
+}
+
+}  // namespace warehouse

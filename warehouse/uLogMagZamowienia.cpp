@@ -1,0 +1,176 @@
+// Purchase order headers, prices and totals, and receipts made from orders (declared in
+// uLogMag.h).
+#include <memory>
+
+#include "core/CompanyData.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/DomainRules.h"
+#include "core/MessageHooks.h"
+#include "core/UserSession.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "platform/db/Query.h"
+#include "warehouse/WarehouseSql.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
+
+namespace warehouse {
+
+int CreateOrderHeader() {
+    TWarehouseWriteLock lock;
+    const QString id = lock.Acquired() ? core::GetNextNumber(QStringLiteral("id_zam"),
+                                                             QStringLiteral("zamowienia"))
+                                       : QString();
+    if (id.isEmpty())
+        return -1;
+    // The texts go through the quoting helper, so an apostrophe in the settings is kept.
+    const core::TCompanyData company = core::ReadCompanyData();
+    const QString town = company.kod + QLatin1Char(' ') + company.miasto;
+    const QStringList values = {IdLiteral(id),
+                                TextLiteral(DateText()),
+                                TextLiteral(company.nazwa),
+                                TextLiteral(company.ulica),
+                                TextLiteral(town),
+                                TextLiteral(company.nip),
+                                QStringLiteral("'0'"),
+                                QStringLiteral("'0'"),
+                                QStringLiteral("'23'"),
+                                QStringLiteral("'0'"),
+                                TextLiteral(QString()),
+                                TextLiteral(company.nazwa),
+                                TextLiteral(company.ulica),
+                                TextLiteral(town),
+                                TextLiteral(company.krs),
+                                TextLiteral(company.sad_rejonowy),
+                                TextLiteral(company.kapital_zakladowy),
+                                TextLiteral(core::UserSession().Login)};
+    if (core::DMMaszyny->auZELM.InsertRec(
+            QStringLiteral("id_zam"),
+            QStringLiteral(" id_zam, data_zam, firma_nazwa, firma_adr_zam, firma_miasto_zam, "
+                           "firma_nip_zam,  cena_netto_zam, kwota_vat_zam, stawka_vat_zam, "
+                           "cena_brutto_zam, dostawca_nazwa_zam, adrd_nazwa_zam, adrd_adres_zam, "
+                           "adrd_misato_zam, firma_krs_zam, firma_sad_zam, firma_kapital_zam, "
+                           "wystawil_zam"),
+            QStringLiteral("ZAMOWIENIA"), values.join(QStringLiteral(", "))) < 0)
+        return -1;
+    QString number, sequence;
+    GetNextDocumentNumber(number, sequence, QStringLiteral("ZAM"), QString(),
+                          QDateTime::currentDateTime());
+    if (sequence.isEmpty() ||
+        !ExecQuery(QStringLiteral("update zamowienia set numer_zam = ") + TextLiteral(number) +
+                   QStringLiteral(", numer = ") + IdLiteral(sequence) +
+                   QStringLiteral(" where id_zam = ") + IdLiteral(id) + QLatin1Char(' ')) ||
+        !lock.Commit()) {
+        core::ShowAlert(2, core::DocumentNumberBusyMessage);
+        return -1;
+    }
+    return id.toInt();
+}
+
+core::TStringMap& GetLastOrderPrices(int partId, core::TStringMap& prices) {
+    core::TStringMap row;
+    if (SelectRowSilent(row, QStringLiteral("SELECT TOP 1  PZM.CENA_NETTO_POZ, PZM.KWOTA_VAT_POZ, "
+                                            "PZM.STAWKA_VAT_POZ, PZM.CENA_BRUTTO_POZ, "
+                                            "CZE.ZAMAWIAC_PO FROM (POZYCJE_ZAM as PZM INNER JOIN "
+                                            "CZESCI as CZE ON CZE.ID_CZE = PZM.ID_CZE_POZ) INNER "
+                                            "JOIN ZAMOWIENIA as ZAM ON ZAM.ID_ZAM = PZM.ID_ZAM_POZ "
+                                            "WHERE CZE.ID_CZE = ") +
+                                 QString::number(partId) +
+                                 QStringLiteral(" ORDER BY ZAM.DATA_ZAM DESC, PZM.ID_POZ DESC ")) <
+        1) {
+        row = {{QStringLiteral("CENA_NETTO_POZ"), QStringLiteral("0")},
+               {QStringLiteral("KWOTA_VAT_POZ"), QStringLiteral("0")},
+               {QStringLiteral("STAWKA_VAT_POZ"), QStringLiteral("23")},
+               {QStringLiteral("CENA_BRUTTO_POZ"), QStringLiteral("0")}};
+    }
+    for (const auto& [key, value] : row)
+        prices[key] = value;
+    return prices;
+}
+
+core::TStringMap& RecalcOrderTotals(int orderId, core::TStringMap& totals) {
+    const QString order = QString::number(orderId);
+    core::TStringMap sums;
+    SelectRowSilent(sums, QStringLiteral("SELECT SUM( CENA_NETTO_POZ * SZTUK_POZ ) as "
+                                         "CENA_NETTO_ZAM, SUM( CENA_BRUTTO_POZ * SZTUK_POZ ) as "
+                                         "CENA_BRUTTO_ZAM, SUM( KWOTA_VAT_POZ * SZTUK_POZ ) as "
+                                         "KWOTA_VAT_ZAM FROM POZYCJE_ZAM WHERE ID_ZAM_POZ = ") +
+                              order + QLatin1Char(' '));
+    for (const char* key : {"CENA_NETTO_ZAM", "CENA_BRUTTO_ZAM", "KWOTA_VAT_ZAM"})
+        totals[QLatin1String(key)] = core::PeekMapValue(&sums, QLatin1String(key));
+    core::TStringMap rate;
+    totals[QStringLiteral("STAWKA_VAT_ZAM")] =
+        SelectRowSilent(rate, QStringLiteral("SELECT STAWKA_VAT_POZ as STAWKA_VAT_ZAM FROM "
+                                             "POZYCJE_ZAM WHERE ID_ZAM_POZ = ") +
+                                  order + QStringLiteral(" GROUP BY STAWKA_VAT_POZ ")) == 1
+            ? core::PeekMapValue(&rate, QStringLiteral("STAWKA_VAT_ZAM"))
+            : QStringLiteral("Różne stawki");
+    return totals;
+}
+
+int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId) {
+    // One unit: a failure part way leaves no receipt behind.
+    TWarehouseWriteLock lock;
+    if (!lock.Acquired())
+        return -1;
+    const int receipt = CreateReceiptDocument(warehouseId, QStringLiteral("PZ"));
+    if (receipt < 0)
+        return -1;
+    const QString receiptId = QString::number(receipt);
+    if (CopyOrderItemsToReceipt(receiptId, orderId) < 0)
+        return -1;
+    core::TStringMap order;
+    if (SelectRowSilent(order, QStringLiteral("select numer_zam from zamowienia where id_zam = ") +
+                                   IdLiteral(orderId) + QLatin1Char(' ')) < 1)
+        return -1;
+    if (!ExecQuery(QStringLiteral("update PZ set uwagi_pz = ") +
+                   TextLiteral(QStringLiteral("Wygenerowano na podstawie zamówienia ") +
+                               core::PeekMapValue(&order, QStringLiteral("NUMER_ZAM"))) +
+                   QStringLiteral("where id_pz = ") + receiptId + QLatin1Char(' '))) {
+        core::ShowSimpleMessage(QStringLiteral("Błąd przy uaktualnianiu opisu PZ! "));
+        return -1;
+    }
+    return lock.Commit() ? receipt : -1;
+}
+
+int CopyOrderItemsToReceipt(const QString& receiptId, const QString& orderId) {
+    const std::unique_ptr<platform::db::Query> items = core::OpenNewQuery(
+        QStringLiteral("select pozycje_zam.*, czesci.jednostka_cze from pozycje_zam left join "
+                       "czesci on czesci.id_cze = pozycje_zam.id_cze_poz where id_zam_poz = ") +
+        IdLiteral(orderId) + QLatin1Char(' '));
+    if (!items)
+        return -1;
+    const QString warehouse = core::SelectField(QStringLiteral("PZ"), QStringLiteral("ID_PZ"),
+                                                receiptId, QStringLiteral("ID_MGZ_PZ"));
+    for (; !items->eof(); items->next()) {
+        core::TStringMap item;
+        core::RecordToMap(*items, &item);
+        auto value = [&item](const char* key) { return item[QLatin1String(key)]; };
+        const core::TStringMap lot = {
+            {QStringLiteral("ID_PZ_PPZ"), IdLiteral(receiptId)},
+            {QStringLiteral("SZTUK_PPZ"), core::QuoteByType(value("SZTUK_POZ"), core::TD_ILOSC)},
+            {QStringLiteral("CENA_NETTO_PPZ"),
+             core::QuoteByType(value("CENA_NETTO_POZ"), core::TD_KWOTA)},
+            {QStringLiteral("KWOTA_VAT_PPZ"),
+             core::QuoteByType(value("KWOTA_VAT_POZ"), core::TD_KWOTA)},
+            {QStringLiteral("CENA_BRUTTO_PPZ"),
+             core::QuoteByType(value("CENA_BRUTTO_POZ"), core::TD_KWOTA)},
+            {QStringLiteral("STAWKA_VAT_PPZ"), TextLiteral(value("STAWKA_VAT_POZ"))},
+            {QStringLiteral("CZE_KOD_PPZ"), TextLiteral(value("CZE_KOD_POZ"))},
+            {QStringLiteral("CZE_NAZWA_PPZ"), TextLiteral(value("CZE_NAZWA_POZ"))},
+            {QStringLiteral("CZE_NR_KAT_PPZ"), TextLiteral(value("CZE_NUMER_KAT_POZ"))},
+            {QStringLiteral("CZE_STAN_PPZ"),
+             core::QuoteByType(value("CZE_STAN_POZ"), core::TD_ILOSC)},
+            {QStringLiteral("ID_CZE_PPZ"), IdLiteral(value("ID_CZE_POZ"))},
+            {QStringLiteral("PRO_NAZWA_PPZ"), TextLiteral(value("PRO_NAZWA_POZ"))},
+            {QStringLiteral("PRO_ADRES_PPZ"), TextLiteral(value("PRO_ADRES_POZ"))},
+            {QStringLiteral("PRO_KOD_PPZ"), TextLiteral(value("PRO_KOD_POZ"))},
+            {QStringLiteral("JEDNOSTKA_PPZ"), TextLiteral(value("JEDNOSTKA_CZE"))}};
+        if (core::InsertMap(lot, QStringLiteral("pozycje_pz")) != 0)
+            return -1;
+        UpdatePartStockInfo(value("ID_CZE_POZ"), warehouse);
+    }
+    return 0;
+}
+
+}  // namespace warehouse
