@@ -14,8 +14,10 @@
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "analyses/AnalysesRegistration.h"
 #include "core/admin/AdminRegistration.h"
 #include "core/uConst.h"
+#include "documents/DocumentsRegistration.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
 #include "inspections/uLogPrzeglady.h"
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
         registerPrintAndExport();
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
+        documents::RegisterDocuments();
+        analyses::RegisterAnalyses();
 
         mainForm->show();
         if (terminating)
