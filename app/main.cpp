@@ -8,13 +8,13 @@
 #include <exception>
 #include <memory>
 
+#include "analyses/AnalysesRegistration.h"
 #include "app/PrintExportServices.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
-#include "analyses/AnalysesRegistration.h"
 #include "core/admin/AdminRegistration.h"
 #include "core/uConst.h"
 #include "documents/DocumentsRegistration.h"

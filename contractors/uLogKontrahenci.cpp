@@ -68,10 +68,9 @@ int openRentals(const QString& machineId, TStringMap& row) {
 
 bool rowExists(const QString& table, const QString& keyColumn, const QString& id) {
     TStringMap row;
-    return core::SelectToMap(&row, QStringLiteral("select ") + keyColumn +
-                                       QStringLiteral(" from ") + table +
-                                       QStringLiteral(" where ") + keyColumn +
-                                       QStringLiteral(" = ") + id) > 0;
+    return core::SelectToMap(
+               &row, QStringLiteral("select ") + keyColumn + QStringLiteral(" from ") + table +
+                         QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ") + id) > 0;
 }
 
 // Recomputes the cost of the repair; a repair deleted meanwhile (its media entries stay)
@@ -115,8 +114,8 @@ QString GetContractorIdByName(const QString& name) {
     TStringMap row;
     if (core::SelectToMap(&row, QStringLiteral("select id_knt from kontrahenci where nazwa_knt "
                                                "LIKE '") +
-                                    core::EscapeLike(name) +
-                                    QStringLiteral("' order by id_knt ")) < 1)
+                                    core::EscapeLike(name) + QStringLiteral("' order by id_knt ")) <
+        1)
         return QStringLiteral("1");
     return core::GetMapValue(&row, QStringLiteral("ID_KNT"));
 }
@@ -139,16 +138,16 @@ int DeleteRental(const QString& id) {
         core::IsMinId(QStringLiteral("WYPOZYCZENIA"), QStringLiteral("ID_WYP"), key) != 0)
         return 0;
     TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral(" select * from wypozyczenia where id_wyp = ") +
-                                    key) != 1)
+    if (core::SelectToMap(&row,
+                          QStringLiteral(" select * from wypozyczenia where id_wyp = ") + key) != 1)
         return 0;
     const QString kind = core::GetMapValue(&row, QStringLiteral("TYP_WYP")).trimmed();
     QString returnId;
     if (kind == QLatin1String("W")) {
         TStringMap returned;
-        if (core::SelectToMap(&returned,
-                              QStringLiteral("select * from wypozyczenia where id_wyp_wyp = ") +
-                                  key) == 1)
+        if (core::SelectToMap(
+                &returned,
+                QStringLiteral("select * from wypozyczenia where id_wyp_wyp = ") + key) == 1)
             returnId = core::GetMapValue(&returned, QStringLiteral("ID_WYP"));
     } else if (kind == QLatin1String("Z") &&
                !IsMachineAvailable(core::GetMapValue(&row, QStringLiteral("ID_MAS_WYP")))) {
@@ -196,10 +195,10 @@ int DeleteMediaEntry(int id) {
         if (core::DeleteRecord(QStringLiteral("MEDIA"), QStringLiteral("ID_MED"),
                                QString::number(id), false) != 1)
             return -1;
-        if (!recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_NAP_MED"))),
-                            0, recomputeRepair) ||
-            !recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_PRZ_MED"))),
-                            0, recomputeInspection))
+        if (!recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_NAP_MED"))), 0,
+                            recomputeRepair) ||
+            !recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_PRZ_MED"))), 0,
+                            recomputeInspection))
             return 0;
         transaction.commit();
     } catch (const std::exception&) {

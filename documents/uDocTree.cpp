@@ -69,8 +69,8 @@ bool ParseTreeLines(const QStringList& lines, TTextTree& tree, QString* error) {
             levels = {&tree};
         } else if (depth > previous + 1) {
             if (error)
-                *error = QStringLiteral("Wiersz %1 jest wcięty o więcej niż jeden poziom.")
-                             .arg(i + 1);
+                *error =
+                    QStringLiteral("Wiersz %1 jest wcięty o więcej niż jeden poziom.").arg(i + 1);
             tree.clear();
             return false;
         } else if (depth == previous + 1) {
@@ -163,9 +163,9 @@ bool AppendTreeEntry(const QString& treeFile, const QString& title, const QStrin
     const QString path = core::ProgramPath(treeFile);
     const bool reports =
         QFileInfo(path).fileName().compare(QStringLiteral("raporty.txt"), Qt::CaseInsensitive) == 0;
-    const QString root = reports ? QStringLiteral("Raporty") + kPathMark + kImageMark +
-                                       QString::number(ImageFolder)
-                                 : QString();
+    const QString root =
+        reports ? QStringLiteral("Raporty") + kPathMark + kImageMark + QString::number(ImageFolder)
+                : QString();
     const QString line =
         EncodeLongNode(title, TxTreeDoc(ImageDocument, core::ProgramFolder() + producedFile));
     try {

@@ -80,7 +80,8 @@ bool DecodeLongTree(const TTextTree& tree, TxDocTree& decoded, QString* error = 
 
 // A long-format node text that always decodes again: the title loses its leading blanks and
 // TABs, "###" and "@@@" in the title and "@@@" in the path shrink to two characters, a path
-// loses its closing "@"s, line breaks become blanks, an image outside 0 to 6 (or 6 without a path) is written as 0.
+// loses its closing "@"s, line breaks become blanks, an image outside 0 to 6 (or 6 without a path)
+// is written as 0.
 QString EncodeLongNode(const QString& title, const TxTreeDoc& doc);
 
 // Every node depth first, a parent before its children, as depth TABs and its encoded text.

@@ -29,14 +29,12 @@ int AddLineComponent(const QString& lineId, const QString& machineId) {
     };
     const QString lineKind = kind(line);
     const QString machineKind = kind(machine);
-    if (lineKind.toInt() != kLineKind || machineKind.isEmpty() ||
-        machineKind.toInt() == kLineKind)
+    if (lineKind.toInt() != kLineKind || machineKind.isEmpty() || machineKind.toInt() == kLineKind)
         return -3;
     core::TStringMap map;
-    const int count =
-        core::SelectToMap(&map, QStringLiteral(" select * from lpr2mas where id_lpr_l2m = ") +
-                                    line + QStringLiteral("  and id_mid_l2m = ") + machine +
-                                    QLatin1Char(' '));
+    const int count = core::SelectToMap(
+        &map, QStringLiteral(" select * from lpr2mas where id_lpr_l2m = ") + line +
+                  QStringLiteral("  and id_mid_l2m = ") + machine + QLatin1Char(' '));
     if (count < 0)
         return -2;
     if (count > 0)

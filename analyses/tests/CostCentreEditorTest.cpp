@@ -39,7 +39,9 @@ protected:
                 editor->sbAnuluj->click();
         });
     }
-    QStringList names() { return rowsOf(QStringLiteral("select KOD from CENTRUM_KOSZTOW order by ID")); }
+    QStringList names() {
+        return rowsOf(QStringLiteral("select KOD from CENTRUM_KOSZTOW order by ID"));
+    }
     QStringList rowsOf(const QString& sql) {
         QStringList out;
         platform::db::Query q(&db());

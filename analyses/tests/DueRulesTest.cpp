@@ -14,15 +14,15 @@ protected:
     // One activity named X of the machine; the id.
     QString activity(bool periodic, int n, int a, int b, int notified = 0,
                      const QString& name = QStringLiteral("X")) {
-        return QString::number(insert(
-            QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
-                           "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi, "
-                           "powiadomienie_dzi) values (%1, '%2', %3, %4, 'Rh', %5, %6, %7)")
-                .arg(machine, name, periodic ? QStringLiteral("-1") : QStringLiteral("0"))
-                .arg(n)
-                .arg(a)
-                .arg(b)
-                .arg(notified)));
+        return QString::number(
+            insert(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
+                                  "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi, "
+                                  "powiadomienie_dzi) values (%1, '%2', %3, %4, 'Rh', %5, %6, %7)")
+                       .arg(machine, name, periodic ? QStringLiteral("-1") : QStringLiteral("0"))
+                       .arg(n)
+                       .arg(a)
+                       .arg(b)
+                       .arg(notified)));
     }
     // The register's units become total, spread over two employees and days.
     void setTotal(const QString& total) {
@@ -54,7 +54,12 @@ TEST_F(DueRulesTest, TheRuleTableOfPeriodicAndSingleActivities) {
         {false, 500, 450, 520, "520", "", {}},
         {false, 500, 450, 520, "450.5", "X  Pozostało: 50 Rh ", {}},
         // Both at once when B - N exceeds A.
-        {true, 100, 10, 150, "120", "X  Pozostało: 80 Rh  UWAGA! X ",
+        {true,
+         100,
+         10,
+         150,
+         "120",
+         "X  Pozostało: 80 Rh  UWAGA! X ",
          {"80", "0", "2", "0", "0", "1"}},
         // Never written by the editor: no division by zero.
         {true, 0, 0, 0, "50", "", {}},
@@ -88,10 +93,11 @@ TEST_F(DueRulesTest, ANotificationCountsForItsCycleOnly) {
     setTotal(QStringLiteral("285"));
     EXPECT_EQ(analyses::GetDueActivities(machine),
               (QStringList{id, "Rh", "X", "15", "0", "3", "285", "1"}));
-    // A single activity once notified stays notified.
+    // A single activity once notified stays notified; the periodic one is in cycle 5.
     setTotal(QStringLiteral("505"));
     EXPECT_EQ(analyses::GetDueActivities(machine),
-              (QStringList{single, "Rh", "Y", "0", "1", "1", "505", "1"}));
+              (QStringList{id, "Rh", "X", "0", "0", "5", "505", single, "Rh", "Y", "0", "1", "1",
+                           "505", "2"}));
 }
 
 TEST_F(DueRulesTest, TheTotalSumsEveryRowOfTheMachineOnly) {
@@ -100,8 +106,9 @@ TEST_F(DueRulesTest, TheTotalSumsEveryRowOfTheMachineOnly) {
     EXPECT_EQ(analyses::ActivitiesText(machine), QString());
     EXPECT_EQ(analyses::GetDueActivities(machine), QStringList{QStringLiteral("0")});
     setTotal(QStringLiteral("12.5"));
-    exec(QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, ilosc_rej) "
-                        "values (999, 1, '2024-01-02', 1000)"));
+    exec(
+        QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, ilosc_rej) "
+                       "values (999, 1, '2024-01-02', 1000)"));
     EXPECT_EQ(analyses::MachineTotal(machine), QStringLiteral("12,5"));
     EXPECT_EQ(analyses::MachineTotal(QStringLiteral("1 or 1=1")), QStringLiteral("0"));
 }

@@ -10,8 +10,8 @@ class ContractorsTest : public zelmtest::FreshDatabaseTest {
 protected:
     void SetUp() override {
         FreshDatabaseTest::SetUp();
-        machine = id(insert(
-            QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('W-1', 'Wiertarka')")));
+        machine = id(insert(QStringLiteral(
+            "insert into maszyny (kod_mas, nazwa_mas) values ('W-1', 'Wiertarka')")));
     }
 
     static QString id(qint64 value) { return QString::number(value); }
@@ -24,28 +24,28 @@ protected:
 
     // An issue with its calendar events, as the issue editor saves it.
     QString issue(const QString& issued, const QString& due) {
-        const QString row = id(insert(
-            QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
-                           "id_prawyd_wyp, data_wyd_wyp, data_zwr_wyp, id_wyp_wyp) values "
-                           "('W', %1, 1, 1, '%2', '%3', 1)")
-                .arg(machine, issued, due)));
+        const QString row = id(
+            insert(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                                  "id_prawyd_wyp, data_wyd_wyp, data_zwr_wyp, id_wyp_wyp) values "
+                                  "('W', %1, 1, 1, '%2', '%3', 1)")
+                       .arg(machine, issued, due)));
         EXPECT_GT(calendar::SyncRentalEvent(row), 0);
         EXPECT_GT(calendar::SyncPlannedReturnEvent(row), 0);
         return row;
     }
     QString giveBack(const QString& issueId, const QString& returned) {
-        const QString row = id(insert(
-            QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
-                           "id_prawyd_wyp, data_zwr_wyp, id_wyp_wyp) values "
-                           "('Z', %1, 1, 1, '%2', %3)")
-                .arg(machine, returned, issueId)));
+        const QString row =
+            id(insert(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                                     "id_prawyd_wyp, data_zwr_wyp, id_wyp_wyp) values "
+                                     "('Z', %1, 1, 1, '%2', %3)")
+                          .arg(machine, returned, issueId)));
         EXPECT_GT(calendar::SyncReturnEvent(row), 0);
         return row;
     }
     // The event types of a rental row, in order.
     QStringList events(const QString& rentalId) {
-        return rows(QStringLiteral("select id_tpz_zad from zadania where id_fk_zad = ") +
-                    rentalId + QStringLiteral(" and id_tpz_zad in (8, 9, 10, 12) order by 1"));
+        return rows(QStringLiteral("select id_tpz_zad from zadania where id_fk_zad = ") + rentalId +
+                    QStringLiteral(" and id_tpz_zad in (8, 9, 10, 12) order by 1"));
     }
 
     QString machine;
@@ -64,13 +64,8 @@ TEST_F(ContractorsTest, ContractorNamesMatchLiterallyWithoutRegardToCase) {
         QString expected;
     } cases[] = {
         {"acme", acme},  // the lowest of two matches
-        {"50%", percent},
-        {"50 ZŁ", fifty},
-        {"O'Hara", hara},
-        {"a_b [x]", under},
-        {"5%", "1"},
-        {"nikt", "1"},
-        {"", "1"},
+        {"50%", percent}, {"50 ZŁ", fifty}, {"O'Hara", hara}, {"a_b [x]", under},
+        {"5%", "1"},      {"nikt", "1"},    {"", "1"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(contractors::GetContractorIdByName(QString::fromUtf8(c.name)), c.expected)
@@ -163,8 +158,9 @@ TEST_F(ContractorsTest, AFailingDeleteLeavesTheIssueWithItsReturnAndEvents) {
          out + QStringLiteral(" begin select raise(abort, 'kept'); end"));
 
     EXPECT_EQ(contractors::DeleteRental(out), -1);
-    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral(
-                                "Nie można usunąć rekordu powiązanego z innymi rekordami w bazie.")});
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral(
+                  "Nie można usunąć rekordu powiązanego z innymi rekordami w bazie.")});
     EXPECT_EQ(count(QStringLiteral("wypozyczenia")), 3);
     EXPECT_EQ(events(out), (QStringList{QStringLiteral("8"), QStringLiteral("12")}));
     EXPECT_EQ(events(back), QStringList{QStringLiteral("9")});
@@ -176,9 +172,9 @@ protected:
         ContractorsTest::SetUp();
         repairA = repair();
         repairB = repair();
-        inspection = id(insert(
-            QStringLiteral("insert into przeglady (id_mas_prz, koszt_rob_prz) values (") +
-            machine + QStringLiteral(", 5)")));
+        inspection =
+            id(insert(QStringLiteral("insert into przeglady (id_mas_prz, koszt_rob_prz) values (") +
+                      machine + QStringLiteral(", 5)")));
     }
 
     QString repair() {
@@ -189,7 +185,7 @@ protected:
     QString entry(const QString& column, const QString& owner, const QString& net) {
         return id(insert(QStringLiteral("insert into media (id_mr_med, id_jm_med, ilosc_med, "
                                         "wartosc_med, id_pra_med, id_mas_med, %1) values "
-                                        "(1, 1, 1, %2, 1, %3, %4)")
+                                        "(NULL, NULL, 1, %2, 1, %3, %4)")
                              .arg(column, net, machine, owner)));
     }
     double repairCost(const QString& repairId) {
@@ -213,7 +209,8 @@ protected:
 TEST_F(MediaTest, DeletingAnEntryLowersItsRepairOrInspectionByTheNetValue) {
     const QString kept = entry(QStringLiteral("id_nap_med"), repairA, QStringLiteral("100"));
     const QString gone = entry(QStringLiteral("id_nap_med"), repairA, QStringLiteral("120.5"));
-    const QString ofInspection = entry(QStringLiteral("id_prz_med"), inspection, QStringLiteral("7"));
+    const QString ofInspection =
+        entry(QStringLiteral("id_prz_med"), inspection, QStringLiteral("7"));
     ASSERT_TRUE(contractors::RecomputeMediaCosts({}, links(repairA, inspection)));
     EXPECT_DOUBLE_EQ(repairCost(repairA), 280.5);
     EXPECT_DOUBLE_EQ(inspectionCost(), 12);
@@ -222,8 +219,8 @@ TEST_F(MediaTest, DeletingAnEntryLowersItsRepairOrInspectionByTheNetValue) {
     EXPECT_DOUBLE_EQ(repairCost(repairA), 160);
     EXPECT_EQ(contractors::DeleteMediaEntry(ofInspection.toInt()), 1);
     EXPECT_DOUBLE_EQ(inspectionCost(), 5);
-    EXPECT_EQ(alertTexts(), (QStringList(2, QStringLiteral(
-                                                "Czy na pewno chcesz usunąć wybrany rekord?"))));
+    EXPECT_EQ(alertTexts(),
+              (QStringList(2, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"))));
 
     alertAnswer = 2;
     EXPECT_EQ(contractors::DeleteMediaEntry(kept.toInt()), -1);

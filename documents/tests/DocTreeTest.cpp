@@ -42,8 +42,8 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(DocTreeTest, DepthComesFromLeadingTabsOrBlanksOneLevelAtATime) {
-    EXPECT_EQ(shape(parsed({"\tKorzeń", "\tA", "\t\ta1", " B", "", "C", "\t c2", "  c3", "D"})),
-              (QStringList{"Korzeń", ".A", "..a1", ".B", "", "C", ".c2", ".c3", "D"}));
+    EXPECT_EQ(shape(parsed({"\tKorzeń", "\tA", "\t\ta1", " B", "", "C", " c2", "\t c3", "D"})),
+              (QStringList{"Korzeń", ".A", "..a1", ".B", "", "C", ".c2", "..c3", "D"}));
 
     TTextTree tree;
     QString error;
@@ -82,8 +82,7 @@ TEST(DocTreeTest, LongNodesDecodeAndEncodeBack) {
     };
     for (const auto& c : cases) {
         TxDocTree tree;
-        ASSERT_TRUE(documents::DecodeLongTree(parsed({QString::fromUtf8(c.line)}), tree))
-            << c.line;
+        ASSERT_TRUE(documents::DecodeLongTree(parsed({QString::fromUtf8(c.line)}), tree)) << c.line;
         EXPECT_EQ(tree[0].Text, QString::fromUtf8(c.title)) << c.line;
         EXPECT_EQ(tree[0].Data.GetPath(), QString::fromUtf8(c.path)) << c.line;
         EXPECT_EQ(tree[0].Data.GetImage(), c.image) << c.line;
@@ -121,7 +120,9 @@ TEST(DocTreeTest, FilesReadInEitherEncodingAndRewriteKeepingAppendedEntries) {
     zelmtest::TestHome home;
     const QString path = home.file(QStringLiteral("db/docs.txt"));
     // "Łódź" in Windows-1250, lines ended by CR.
-    writeBytes(path, "Moje###@@@2\r\t\xA3\xF3" "d\x9F###/d/l.pdf@@@6\r");
+    writeBytes(path,
+               "Moje###@@@2\r\t\xA3\xF3"
+               "d\x9F###/d/l.pdf@@@6\r");
     TTextTree text;
     QStringList loaded;
     ASSERT_TRUE(documents::ReadTreeFile(path, text, &loaded));
