@@ -183,28 +183,35 @@ int DeleteRental(const QString& id) {
 }
 
 int DeleteMediaEntry(int id) {
+    const QString key = QString::number(id);
     TStringMap entry;
-    if (core::SelectToMap(&entry, QStringLiteral("select * from media where id_med = ") +
-                                      QString::number(id) + QLatin1Char(' ')) < 1)
+    if (core::SelectToMap(&entry, QStringLiteral("select * from media where id_med = ") + key +
+                                      QLatin1Char(' ')) < 1)
         return -1;
-    // The question comes before the transaction: no lock is held while the user answers.
+    // The question comes before the transaction, and the refusal after its rollback: no lock
+    // is held while the user reads.
     if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?")) != 1)
         return -1;
+    int result = -1;
     try {
         TTransaction transaction;
-        if (core::DeleteRecord(QStringLiteral("MEDIA"), QStringLiteral("ID_MED"),
-                               QString::number(id), false) != 1)
-            return -1;
-        if (!recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_NAP_MED"))), 0,
-                            recomputeRepair) ||
-            !recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_PRZ_MED"))), 0,
-                            recomputeInspection))
-            return 0;
-        transaction.commit();
+        if (core::RunSql(QStringLiteral("delete from MEDIA where ID_MED = ") + key) == 1) {
+            result = 0;
+            if (recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_NAP_MED"))),
+                               0, recomputeRepair) &&
+                recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_PRZ_MED"))),
+                               0, recomputeInspection)) {
+                transaction.commit();
+                result = 1;
+            }
+        }
     } catch (const std::exception&) {
-        return 0;
+        // Rolled back; the result says how far it went.
     }
-    return 1;
+    if (result < 0)
+        core::ShowSimpleMessage(QStringLiteral(
+            "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w innej tabeli."));
+    return result;
 }
 
 bool RecomputeMediaCosts(const TStringMap& before, const TStringMap& after) {

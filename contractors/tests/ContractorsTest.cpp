@@ -239,6 +239,16 @@ TEST_F(MediaTest, AFailedRecomputationKeepsTheEntryAndItsCost) {
     EXPECT_EQ(count(QStringLiteral("media")), 1);
     EXPECT_DOUBLE_EQ(repairCost(repairA), 100);
     EXPECT_FALSE(contractors::RecomputeMediaCosts(links(repairA, {}), links(repairA, {})));
+
+    // A refused delete says so once the transaction is gone.
+    messages.clear();
+    exec(QStringLiteral(
+        "create temp trigger kept before delete on media begin select raise(abort, 'x'); end"));
+    EXPECT_EQ(contractors::DeleteMediaEntry(gone.toInt()), -1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w "
+                            "innej tabeli.")});
+    EXPECT_EQ(count(QStringLiteral("media")), 1);
 }
 
 TEST_F(MediaTest, MovingAnEntryRecomputesTheOldAndTheNewOwner) {
