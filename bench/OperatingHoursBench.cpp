@@ -96,8 +96,9 @@ BENCHMARK(BM_GetDueActivities)->Unit(benchmark::kMicrosecond);
 
 void BM_RawSqlite(benchmark::State& state) {
     const Fixture& f = fixture();
-    const QByteArray sum = "select sum(ilosc_rej) as suma from rejestr where id_mas_rej = " +
-                           kMachineId.toUtf8() + " ";
+    const QByteArray sum =
+        "select sum(ilosc_rej) as suma from rejestr where id_mas_rej = " + kMachineId.toUtf8() +
+        " ";
     const QByteArray activities =
         " select * from dzialania where id_mas_dzi = " + kMachineId.toUtf8();
     for (auto _ : state) {

@@ -37,11 +37,11 @@ struct Fixture {
         db.open(path);
         // Row k of machine n has id 2 + (n - 1) * 10 + k: issues k 0-3, returns k 4-7 of
         // issue k - 4 (machines n divisible by 10 keep issue 3 open), reservations k 8-9.
-        const QString series =
-            QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                           "WHERE n < %1), r(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM r "
-                           "WHERE k < 9) ")
-                .arg(machineCount);
+        const QString series = QStringLiteral(
+                                   "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
+                                   "WHERE n < %1), r(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM r "
+                                   "WHERE k < 9) ")
+                                   .arg(machineCount);
         const QString rows = QStringLiteral(
             "INSERT INTO WYPOZYCZENIA (ID_WYP, TYP_WYP, ID_MAS_WYP, ID_WYP_WYP, DATA_WYD_WYP, "
             "DATA_ZWR_WYP) SELECT 2 + (n - 1) * 10 + k, CASE WHEN k < 4 THEN 'W' WHEN k < 8 AND "
@@ -99,8 +99,7 @@ void BM_AddLineComponent(benchmark::State& state) {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
     int machine = 0;
     for (auto _ : state) {
-        if (production::AddLineComponent(QString::number(f.line), QString::number(++machine)) <=
-            0)
+        if (production::AddLineComponent(QString::number(f.line), QString::number(++machine)) <= 0)
             state.SkipWithError("AddLineComponent failed");
     }
 }
