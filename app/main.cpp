@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 
+#include "analyses/AnalysesRegistration.h"
 #include "app/PrintExportServices.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
@@ -17,6 +18,7 @@
 #include "core/MessageHooks.h"
 #include "core/admin/AdminRegistration.h"
 #include "core/uConst.h"
+#include "documents/DocumentsRegistration.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
 #include "inspections/uLogPrzeglady.h"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
         warehouse::RegisterDataServices();
+        documents::RegisterDocuments();
+        analyses::RegisterAnalyses();
 
         mainForm->show();
         if (terminating)

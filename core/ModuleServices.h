@@ -8,6 +8,9 @@
 #include "core/TStringMap.h"
 
 class QWidget;
+// Framework classes that some services hand over; only pointers cross this seam.
+class TxDataSet;
+class TxfmLst;
 
 // The seam through which a screen of one subsystem opens a screen of another: the GUI
 // libraries of the subsystems never link each other. Each subsystem fills its group in its
@@ -23,6 +26,9 @@ using ListService = std::function<int(TStringMap* params, QWidget* owner)>;
 // An older picker dialog, run modally: its answer list, the chosen id first and "OK" or
 // "CANCEL" last.
 using PickerService = std::function<QStringList(QWidget* owner)>;
+// Opens the work of a request in another subsystem: the editor's result (the saved id, 0 or
+// less when cancelled), negative when nothing was opened.
+using RequestService = std::function<int(int requestId)>;
 // A record editor opened on id ("0": a new record), as Interface::EdcSimple: the saved
 // record's key, 0 when cancelled, negative when refused.
 using EditorService = std::function<int(const QString& id, TStringMap* params, QWidget* owner)>;
@@ -54,7 +60,23 @@ struct TModuleServices {
     struct {
         ListService ContractorList;  // TfmKntLst
         ListService RentalList;      // TfmWypLst
+        // The rentals row in the editor of its kind (calendar events 8, 9, 10, 12): the
+        // editor's result, 0 without the rights, -1 when the row is missing.
+        std::function<int(const QString& id)> EditRentalByType;
+        EditorService EditMediaEntry;  // TfrMedEdc, presets "_@VAL#ID_NAP_MED"/"ID_PRZ_MED"
     } contractors;
+    struct {
+        // The line repair or line inspection of a request whose machine is a line.
+        RequestService NewLineRepairForRequest;
+        RequestService EditLineRepairOfRequest;
+        RequestService NewLineInspectionForRequest;
+        RequestService EditLineInspectionOfRequest;
+        // TfmPrzezLst as a detail list in tabSheet ("_@FK_FIELD"/"_@FK_VALUE" in params),
+        // following master; null when it cannot be made.
+        std::function<TxfmLst*(TStringMap* params, QWidget* tabSheet, TxDataSet* master)>
+            EventsDetailList;
+        ListService ProductPickList;  // TfmProdLst, products of "GRUPA_PROD"
+    } production;
 };
 TModuleServices& ModuleServices();
 

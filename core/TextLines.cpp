@@ -68,20 +68,39 @@ void WriteTextLines(const QString& path, const QStringList& lines) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error(file.errorString().toStdString());
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!lines.isEmpty())
+        file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
     if (!file.commit())
         throw std::runtime_error(file.errorString().toStdString());
 }
 
-void AppendLineLocked(const QString& path, const QString& firstLine, const QString& line) {
-    QLockFile lock(path + QStringLiteral(".lock"));
+namespace {
+
+// The lock file beside path, held while a writer reads and rewrites it.
+void lockFile(QLockFile& lock, const QString& path) {
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(10000))
         throw std::runtime_error("Plik " + path.toStdString() + " jest zablokowany");
+}
+
+}  // namespace
+
+void AppendLineLocked(const QString& path, const QString& firstLine, const QString& line) {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lockFile(lock, path);
     QStringList lines = ReadTextLines(path);
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) && !firstLine.isEmpty())
         lines << firstLine;
     lines << line;
+    WriteTextLines(path, lines);
+}
+
+void ReplaceLinesLocked(const QString& path, const QStringList& loaded, QStringList lines) {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lockFile(lock, path);
+    const QStringList current = ReadTextLines(path);
+    if (current.size() > loaded.size() && current.mid(0, loaded.size()) == loaded)
+        lines += current.mid(loaded.size());
     WriteTextLines(path, lines);
 }
 

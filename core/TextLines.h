@@ -15,12 +15,19 @@ QStringList ReadTextLines(const QString& path);
 // The text of such a file's bytes, decoded by the same rule.
 QString DecodeText(const QByteArray& bytes);
 
-// Replaces the file by the lines, UTF-8 with LF. Throws std::runtime_error on failure.
+// Replaces the file by the lines, UTF-8 with LF; no lines leave an empty file. Throws
+// std::runtime_error on failure.
 void WriteTextLines(const QString& path, const QStringList& lines);
 
 // Appends one line to a text file while holding a lock file beside it, so that two
 // workstations appending at once keep both lines; a missing file is created with
-// firstLine first. Throws std::runtime_error when the file cannot be written.
+// firstLine first (none when it is empty). Throws std::runtime_error when the file cannot
+// be written.
 void AppendLineLocked(const QString& path, const QString& firstLine, const QString& line);
+
+// Rewrites a file that was read as loaded with lines, under the lock of AppendLineLocked.
+// Lines appended meanwhile (the file now begins with loaded and is longer) are kept at the
+// end. Throws std::runtime_error when the file cannot be written.
+void ReplaceLinesLocked(const QString& path, const QStringList& loaded, QStringList lines);
 
 }  // namespace core

@@ -1,0 +1,279 @@
+#include "calendar/uKalendarzSync.h"
+#include "contractors/uLogKontrahenci.h"
+#include "core/uLogApp.h"
+#include "tests/support/FreshDatabaseTest.h"
+
+namespace contractorstest {
+namespace {
+
+class ContractorsTest : public zelmtest::FreshDatabaseTest {
+protected:
+    void SetUp() override {
+        FreshDatabaseTest::SetUp();
+        machine = id(insert(QStringLiteral(
+            "insert into maszyny (kod_mas, nazwa_mas) values ('W-1', 'Wiertarka')")));
+    }
+
+    static QString id(qint64 value) { return QString::number(value); }
+
+    QString contractor(const QString& name) {
+        return id(insert(QStringLiteral("insert into kontrahenci (kod_knt, nazwa_knt) values ('") +
+                         core::EscapeQuotes(name) + QStringLiteral("', '") +
+                         core::EscapeQuotes(name) + QStringLiteral("')")));
+    }
+
+    // An issue with its calendar events, as the issue editor saves it.
+    QString issue(const QString& issued, const QString& due) {
+        const QString row = id(
+            insert(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                                  "id_prawyd_wyp, data_wyd_wyp, data_zwr_wyp, id_wyp_wyp) values "
+                                  "('W', %1, 1, 1, '%2', '%3', 1)")
+                       .arg(machine, issued, due)));
+        EXPECT_GT(calendar::SyncRentalEvent(row), 0);
+        EXPECT_GT(calendar::SyncPlannedReturnEvent(row), 0);
+        return row;
+    }
+    QString giveBack(const QString& issueId, const QString& returned) {
+        const QString row =
+            id(insert(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                                     "id_prawyd_wyp, data_zwr_wyp, id_wyp_wyp) values "
+                                     "('Z', %1, 1, 1, '%2', %3)")
+                          .arg(machine, returned, issueId)));
+        EXPECT_GT(calendar::SyncReturnEvent(row), 0);
+        return row;
+    }
+    // The event types of a rental row, in order.
+    QStringList events(const QString& rentalId) {
+        return rows(QStringLiteral("select id_tpz_zad from zadania where id_fk_zad = ") + rentalId +
+                    QStringLiteral(" and id_tpz_zad in (8, 9, 10, 12) order by 1"));
+    }
+
+    QString machine;
+};
+
+TEST_F(ContractorsTest, ContractorNamesMatchLiterallyWithoutRegardToCase) {
+    const QString fifty = contractor(QStringLiteral("50 zł"));
+    const QString percent = contractor(QStringLiteral("50%"));
+    const QString acme = contractor(QStringLiteral("ACME"));
+    contractor(QStringLiteral("Acme"));
+    const QString hara = contractor(QStringLiteral("O'Hara"));
+    const QString under = contractor(QStringLiteral("a_b [x]"));
+    contractor(QStringLiteral("axb [x]"));
+    const struct {
+        const char* name;
+        QString expected;
+    } cases[] = {
+        {"acme", acme},  // the lowest of two matches
+        {"50%", percent}, {"50 ZŁ", fifty}, {"O'Hara", hara}, {"a_b [x]", under},
+        {"5%", "1"},      {"nikt", "1"},    {"", "1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(contractors::GetContractorIdByName(QString::fromUtf8(c.name)), c.expected)
+            << c.name;
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ContractorsTest, DeletingAContractorSparesTheReservedRowAndReferencedOnes) {
+    const QString free = contractor(QStringLiteral("Wolny"));
+    const QString used = contractor(QStringLiteral("Zajęty"));
+    insert(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_knt_wyp) values "
+                          "('R', ") +
+           machine + QStringLiteral(", ") + used + QStringLiteral(")"));
+
+    EXPECT_EQ(contractors::DeleteContractor(QStringLiteral("1")), 0);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(contractors::DeleteContractor(used), -1);
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral(
+                                "Nie można usunąć kontrahenta. Kontrahent powiązany z innymi "
+                                "rekordami w bazie.")});
+    EXPECT_EQ(contractors::DeleteContractor(free), 1);
+    EXPECT_EQ(rows(QStringLiteral("select id_knt from kontrahenci order by 1")),
+              (QStringList{QStringLiteral("1"), used}));
+}
+
+TEST_F(ContractorsTest, AnItemIsAvailableUntilAnIssueNoReturnNames) {
+    EXPECT_TRUE(contractors::IsMachineAvailable(machine));
+    EXPECT_EQ(contractors::OpenRentalId(machine), QString());
+    const QString out = issue(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-10"));
+    EXPECT_FALSE(contractors::IsMachineAvailable(machine));
+    EXPECT_EQ(contractors::OpenRentalId(machine), out);
+    giveBack(out, QStringLiteral("2024-03-09"));
+    EXPECT_TRUE(contractors::IsMachineAvailable(machine));
+
+    // A query that fails lends nothing out: the item counts as taken.
+    exec(QStringLiteral("drop view v_wyp_niezwrocone"));
+    EXPECT_FALSE(contractors::IsMachineAvailable(machine));
+    EXPECT_EQ(contractors::OpenRentalId(machine), QString());
+    EXPECT_FALSE(contractors::IsMachineAvailable(QStringLiteral("1 or 1=1")));
+}
+
+TEST_F(ContractorsTest, DeletingAnIssueTakesItsReturnAndAllTheirEvents) {
+    const QString out = issue(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-10"));
+    const QString back = giveBack(out, QStringLiteral("2024-03-09"));
+    ASSERT_EQ(events(out), (QStringList{QStringLiteral("8"), QStringLiteral("12")}));
+    ASSERT_EQ(events(back), QStringList{QStringLiteral("9")});
+
+    EXPECT_EQ(contractors::DeleteRental(out), 1);
+    EXPECT_EQ(count(QStringLiteral("wypozyczenia")), 1);
+    EXPECT_TRUE(events(out).isEmpty());
+    EXPECT_TRUE(events(back).isEmpty());
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ContractorsTest, DeletingAReturnReopensItsIssueUnlessTheItemIsOutAgain) {
+    const QString first = issue(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-10"));
+    const QString back = giveBack(first, QStringLiteral("2024-03-09"));
+    const QString plannedReturn =
+        QStringLiteral("select status_zad from zadania where id_tpz_zad = 12 and id_fk_zad = ") +
+        first;
+    ASSERT_EQ(one(plannedReturn), QStringLiteral("1"));
+    const QString second = issue(QStringLiteral("2024-04-01"), QStringLiteral("2024-04-10"));
+
+    EXPECT_EQ(contractors::DeleteRental(back), 0);
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie można usunąć rekordu. ")});
+    EXPECT_EQ(count(QStringLiteral("wypozyczenia"), QStringLiteral("id_wyp = ") + back), 1);
+
+    giveBack(second, QStringLiteral("2024-04-09"));
+    alerts.clear();
+    EXPECT_EQ(contractors::DeleteRental(back), 1);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(contractors::OpenRentalId(machine), first);
+    EXPECT_TRUE(events(back).isEmpty());
+    EXPECT_EQ(one(plannedReturn), QStringLiteral("0"));
+}
+
+TEST_F(ContractorsTest, TheReservedRowAndMissingRowsAreLeftInSilence) {
+    EXPECT_EQ(contractors::DeleteRental(QStringLiteral("1")), 0);
+    EXPECT_EQ(contractors::DeleteRental(QStringLiteral("999")), 0);
+    EXPECT_EQ(contractors::DeleteRental(QStringLiteral("1; delete from maszyny")), 0);
+    EXPECT_EQ(count(QStringLiteral("wypozyczenia")), 1);
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ContractorsTest, AFailingDeleteLeavesTheIssueWithItsReturnAndEvents) {
+    const QString out = issue(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-10"));
+    const QString back = giveBack(out, QStringLiteral("2024-03-09"));
+    exec(QStringLiteral("create temp trigger keep_issue before delete on wypozyczenia when "
+                        "old.id_wyp = ") +
+         out + QStringLiteral(" begin select raise(abort, 'kept'); end"));
+
+    EXPECT_EQ(contractors::DeleteRental(out), -1);
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral(
+                  "Nie można usunąć rekordu powiązanego z innymi rekordami w bazie.")});
+    EXPECT_EQ(count(QStringLiteral("wypozyczenia")), 3);
+    EXPECT_EQ(events(out), (QStringList{QStringLiteral("8"), QStringLiteral("12")}));
+    EXPECT_EQ(events(back), QStringList{QStringLiteral("9")});
+}
+
+class MediaTest : public ContractorsTest {
+protected:
+    void SetUp() override {
+        ContractorsTest::SetUp();
+        repairA = repair();
+        repairB = repair();
+        inspection =
+            id(insert(QStringLiteral("insert into przeglady (id_mas_prz, koszt_rob_prz) values (") +
+                      machine + QStringLiteral(", 5)")));
+    }
+
+    QString repair() {
+        return id(insert(QStringLiteral("insert into naprawy (id_mas_nap, koszt_czesci_nap, "
+                                        "koszt_rob_nap, koszt_fak_nap) values (") +
+                         machine + QStringLiteral(", 10, 20, 30)")));
+    }
+    QString entry(const QString& column, const QString& owner, const QString& net) {
+        return id(insert(QStringLiteral("insert into media (id_mr_med, id_jm_med, ilosc_med, "
+                                        "wartosc_med, id_pra_med, id_mas_med, %1) values "
+                                        "(NULL, NULL, 1, %2, 1, %3, %4)")
+                             .arg(column, net, machine, owner)));
+    }
+    double repairCost(const QString& repairId) {
+        return one(QStringLiteral("select koszt_nap from naprawy where id_nap = ") + repairId)
+            .replace(QLatin1Char(','), QLatin1Char('.'))
+            .toDouble();
+    }
+    double inspectionCost() {
+        return one(QStringLiteral("select koszt_prz from przeglady where id_prz = ") + inspection)
+            .replace(QLatin1Char(','), QLatin1Char('.'))
+            .toDouble();
+    }
+    core::TStringMap links(const QString& repairId, const QString& inspectionId) {
+        return {{QStringLiteral("ID_NAP_MED"), repairId},
+                {QStringLiteral("ID_PRZ_MED"), inspectionId}};
+    }
+
+    QString repairA, repairB, inspection;
+};
+
+TEST_F(MediaTest, DeletingAnEntryLowersItsRepairOrInspectionByTheNetValue) {
+    const QString kept = entry(QStringLiteral("id_nap_med"), repairA, QStringLiteral("100"));
+    const QString gone = entry(QStringLiteral("id_nap_med"), repairA, QStringLiteral("120.5"));
+    const QString ofInspection =
+        entry(QStringLiteral("id_prz_med"), inspection, QStringLiteral("7"));
+    ASSERT_TRUE(contractors::RecomputeMediaCosts({}, links(repairA, inspection)));
+    EXPECT_DOUBLE_EQ(repairCost(repairA), 280.5);
+    EXPECT_DOUBLE_EQ(inspectionCost(), 12);
+
+    EXPECT_EQ(contractors::DeleteMediaEntry(gone.toInt()), 1);
+    EXPECT_DOUBLE_EQ(repairCost(repairA), 160);
+    EXPECT_EQ(contractors::DeleteMediaEntry(ofInspection.toInt()), 1);
+    EXPECT_DOUBLE_EQ(inspectionCost(), 5);
+    EXPECT_EQ(alertTexts(),
+              (QStringList(2, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"))));
+
+    alertAnswer = 2;
+    EXPECT_EQ(contractors::DeleteMediaEntry(kept.toInt()), -1);
+    EXPECT_EQ(count(QStringLiteral("media")), 1);
+    EXPECT_EQ(contractors::DeleteMediaEntry(999), -1);
+    EXPECT_EQ(alerts.size(), 3u);  // no question for a missing entry
+}
+
+TEST_F(MediaTest, AFailedRecomputationKeepsTheEntryAndItsCost) {
+    const QString gone = entry(QStringLiteral("id_nap_med"), repairA, QStringLiteral("40"));
+    ASSERT_TRUE(contractors::RecomputeMediaCosts({}, links(repairA, {})));
+    exec(QStringLiteral(
+        "create temp trigger frozen before update on naprawy begin select raise(abort, 'x'); end"));
+
+    EXPECT_EQ(contractors::DeleteMediaEntry(gone.toInt()), 0);
+    EXPECT_EQ(count(QStringLiteral("media")), 1);
+    EXPECT_DOUBLE_EQ(repairCost(repairA), 100);
+    EXPECT_FALSE(contractors::RecomputeMediaCosts(links(repairA, {}), links(repairA, {})));
+
+    // A refused delete says so once the transaction is gone.
+    messages.clear();
+    exec(QStringLiteral(
+        "create temp trigger kept before delete on media begin select raise(abort, 'x'); end"));
+    EXPECT_EQ(contractors::DeleteMediaEntry(gone.toInt()), -1);
+    EXPECT_EQ(messages, QStringList{QStringLiteral(
+                            "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w "
+                            "innej tabeli.")});
+    EXPECT_EQ(count(QStringLiteral("media")), 1);
+}
+
+TEST_F(MediaTest, MovingAnEntryRecomputesTheOldAndTheNewOwner) {
+    const QString moved = entry(QStringLiteral("id_nap_med"), repairA, QStringLiteral("50"));
+    ASSERT_TRUE(contractors::RecomputeMediaCosts({}, links(repairA, {})));
+    ASSERT_DOUBLE_EQ(repairCost(repairA), 110);
+
+    exec(QStringLiteral("update media set id_nap_med = ") + repairB +
+         QStringLiteral(" where id_med = ") + moved);
+    EXPECT_TRUE(contractors::RecomputeMediaCosts(links(repairA, {}), links(repairB, {})));
+    EXPECT_DOUBLE_EQ(repairCost(repairA), 60);
+    EXPECT_DOUBLE_EQ(repairCost(repairB), 110);
+
+    exec(QStringLiteral("update media set id_nap_med = NULL, id_prz_med = ") + inspection +
+         QStringLiteral(" where id_med = ") + moved);
+    EXPECT_TRUE(contractors::RecomputeMediaCosts(links(repairB, {}),
+                                                 links(QStringLiteral("NULL"), inspection)));
+    EXPECT_DOUBLE_EQ(repairCost(repairB), 60);
+    EXPECT_DOUBLE_EQ(inspectionCost(), 55);
+
+    // The entries of a deleted repair stay; their delete has no cost to recompute.
+    exec(QStringLiteral("delete from naprawy where id_nap = ") + repairA);
+    const QString orphan = entry(QStringLiteral("id_nap_med"), repairA, QStringLiteral("1"));
+    EXPECT_EQ(contractors::DeleteMediaEntry(orphan.toInt()), 1);
+}
+
+}  // namespace
+}  // namespace contractorstest

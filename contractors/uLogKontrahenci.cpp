@@ -1,0 +1,227 @@
+#include "contractors/uLogKontrahenci.h"
+
+#include <stdexcept>
+
+#include "calendar/uKalendarzSync.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "inspections/uLogPrzeglady.h"
+#include "repairs/NaprawyFrameServices.h"
+
+namespace contractors {
+
+namespace {
+
+using core::TStringMap;
+
+// The id as SQL text when it reads as an integer; empty otherwise.
+QString sqlId(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? QString::number(value) : QString();
+}
+
+// A whole number read from a row-map value: empty, NULL or anything else counts as 0.
+qlonglong wholeNumber(const QString& text) {
+    return text.trimmed().toLongLong();
+}
+
+// One transaction on the data module's connection, rolled back unless committed.
+class TTransaction {
+public:
+    TTransaction() {
+        if (!core::DMMaszyny)
+            throw std::runtime_error("no data module");
+        core::DMMaszyny->DoStartTransaction();
+    }
+    ~TTransaction() {
+        if (!m_done) {
+            try {
+                core::DMMaszyny->DoBackTransaction();
+            } catch (...) {
+            }
+        }
+    }
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+    void commit() {
+        core::DMMaszyny->DoStopTransaction();
+        m_done = true;
+    }
+
+private:
+    bool m_done = false;
+};
+
+const QString kOpenRentalsSql =
+    QStringLiteral(" select * from v_wyp_niezwrocone   where id_mas_wyp = ");
+
+// The open rentals of the machine into row (the first one); the count, -1 when the query
+// failed or the id is not a number.
+int openRentals(const QString& machineId, TStringMap& row) {
+    const QString id = sqlId(machineId);
+    if (id.isEmpty())
+        return -1;
+    return core::SelectToMap(&row, kOpenRentalsSql + id + QLatin1Char(' '));
+}
+
+bool rowExists(const QString& table, const QString& keyColumn, const QString& id) {
+    TStringMap row;
+    return core::SelectToMap(
+               &row, QStringLiteral("select ") + keyColumn + QStringLiteral(" from ") + table +
+                         QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ") + id) > 0;
+}
+
+// Recomputes the cost of the repair; a repair deleted meanwhile (its media entries stay)
+// has nothing to recompute.
+bool recomputeRepair(qlonglong id) {
+    const QString key = QString::number(id);
+    return !rowExists(QStringLiteral("naprawy"), QStringLiteral("id_nap"), key) ||
+           repairs::RecomputeRepairCost(key) == 1;
+}
+
+bool recomputeInspection(qlonglong id) {
+    const QString key = QString::number(id);
+    return !rowExists(QStringLiteral("przeglady"), QStringLiteral("id_prz"), key) ||
+           inspections::RecomputeInspectionCost(key);
+}
+
+// Old and new link of one kind: the old one when it moved away, then the new one.
+bool recomputeMoved(qlonglong before, qlonglong after, bool (*recompute)(qlonglong)) {
+    if (before != after && before > 0 && !recompute(before))
+        return false;
+    return after <= 0 || recompute(after);
+}
+
+}  // namespace
+
+int DeleteContractor(const QString& id) {
+    const QString key = sqlId(id);
+    if (key.isEmpty() ||
+        core::IsMinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"), key) != 0)
+        return 0;
+    if (core::RunSql(QStringLiteral(" delete from kontrahenci where id_knt = ") + key +
+                     QLatin1Char(' ')) != 1) {
+        core::ShowAlert(0, QStringLiteral("Nie można usunąć kontrahenta. Kontrahent powiązany z "
+                                          "innymi rekordami w bazie."));
+        return -1;
+    }
+    return 1;
+}
+
+QString GetContractorIdByName(const QString& name) {
+    TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral("select id_knt from kontrahenci where nazwa_knt "
+                                               "LIKE '") +
+                                    core::EscapeLike(name) + QStringLiteral("' order by id_knt ")) <
+        1)
+        return QStringLiteral("1");
+    return core::GetMapValue(&row, QStringLiteral("ID_KNT"));
+}
+
+bool IsMachineAvailable(const QString& machineId) {
+    TStringMap row;
+    return openRentals(machineId, row) == 0;
+}
+
+QString OpenRentalId(const QString& machineId) {
+    TStringMap row;
+    if (openRentals(machineId, row) < 1)
+        return QString();
+    return core::GetMapValue(&row, QStringLiteral("ID_WYP"));
+}
+
+int DeleteRental(const QString& id) {
+    const QString key = sqlId(id);
+    if (key.isEmpty() ||
+        core::IsMinId(QStringLiteral("WYPOZYCZENIA"), QStringLiteral("ID_WYP"), key) != 0)
+        return 0;
+    TStringMap row;
+    if (core::SelectToMap(&row,
+                          QStringLiteral(" select * from wypozyczenia where id_wyp = ") + key) != 1)
+        return 0;
+    const QString kind = core::GetMapValue(&row, QStringLiteral("TYP_WYP")).trimmed();
+    QString returnId;
+    if (kind == QLatin1String("W")) {
+        TStringMap returned;
+        if (core::SelectToMap(
+                &returned,
+                QStringLiteral("select * from wypozyczenia where id_wyp_wyp = ") + key) == 1)
+            returnId = core::GetMapValue(&returned, QStringLiteral("ID_WYP"));
+    } else if (kind == QLatin1String("Z") &&
+               !IsMachineAvailable(core::GetMapValue(&row, QStringLiteral("ID_MAS_WYP")))) {
+        core::ShowAlert(0, QStringLiteral("Nie można usunąć rekordu. "));
+        return 0;
+    }
+
+    // The events go while their rows still exist: DeleteRentalEvents reads the row's kind.
+    const auto deleteRow = [](const QString& rowId) {
+        return calendar::DeleteRentalEvents(rowId) == 1 &&
+               core::RunSql(QStringLiteral(" delete from wypozyczenia where id_wyp = ") + rowId +
+                            QLatin1Char(' ')) == 1;
+    };
+    bool deleted = false;
+    try {
+        TTransaction transaction;
+        deleted = (returnId.isEmpty() || deleteRow(returnId)) && deleteRow(key);
+        // The issue this return closed is open again: its planned return is no longer done.
+        if (deleted && kind == QLatin1String("Z"))
+            deleted = calendar::SyncPlannedReturnEvent(
+                          core::GetMapValue(&row, QStringLiteral("ID_WYP_WYP"))) >= 0;
+        if (deleted)
+            transaction.commit();
+    } catch (const std::exception&) {
+        deleted = false;
+    }
+    if (!deleted) {
+        core::ShowAlert(
+            0, QStringLiteral("Nie można usunąć rekordu powiązanego z innymi rekordami w bazie."));
+        return -1;
+    }
+    return 1;
+}
+
+int DeleteMediaEntry(int id) {
+    const QString key = QString::number(id);
+    TStringMap entry;
+    if (core::SelectToMap(&entry, QStringLiteral("select * from media where id_med = ") + key +
+                                      QLatin1Char(' ')) < 1)
+        return -1;
+    // The question comes before the transaction, and the refusal after its rollback: no lock
+    // is held while the user reads.
+    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?")) != 1)
+        return -1;
+    int result = -1;
+    try {
+        TTransaction transaction;
+        if (core::RunSql(QStringLiteral("delete from MEDIA where ID_MED = ") + key) == 1) {
+            result = 0;
+            if (recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_NAP_MED"))),
+                               0, recomputeRepair) &&
+                recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_PRZ_MED"))),
+                               0, recomputeInspection)) {
+                transaction.commit();
+                result = 1;
+            }
+        }
+    } catch (const std::exception&) {
+        // Rolled back; the result says how far it went.
+    }
+    if (result < 0)
+        core::ShowSimpleMessage(QStringLiteral(
+            "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w innej tabeli."));
+    return result;
+}
+
+bool RecomputeMediaCosts(const TStringMap& before, const TStringMap& after) {
+    const auto link = [](const TStringMap& values, const QString& column) {
+        return wholeNumber(core::PeekMapValue(&values, column));
+    };
+    const QString repair = QStringLiteral("ID_NAP_MED");
+    const QString inspection = QStringLiteral("ID_PRZ_MED");
+    return recomputeMoved(link(before, repair), link(after, repair), recomputeRepair) &&
+           recomputeMoved(link(before, inspection), link(after, inspection), recomputeInspection);
+}
+
+}  // namespace contractors

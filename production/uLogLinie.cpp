@@ -1,0 +1,63 @@
+#include "production/uLogLinie.h"
+
+#include "core/TStringMap.h"
+#include "core/uLogApp.h"
+
+namespace production {
+
+namespace {
+
+QString sqlId(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? QString::number(value) : QString();
+}
+
+constexpr int kLineKind = 2;
+
+}  // namespace
+
+int AddLineComponent(const QString& lineId, const QString& machineId) {
+    const QString line = sqlId(lineId);
+    const QString machine = sqlId(machineId);
+    if (line.isEmpty() || machine.isEmpty())
+        return -2;
+    // The line must be a line; the machine must exist and not be one.
+    const auto kind = [](const QString& id) {
+        return core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"), id,
+                                 QStringLiteral("RODZAJ_MAS"));
+    };
+    const QString lineKind = kind(line);
+    const QString machineKind = kind(machine);
+    if (lineKind.toInt() != kLineKind || machineKind.isEmpty() || machineKind.toInt() == kLineKind)
+        return -3;
+    core::TStringMap map;
+    const int count = core::SelectToMap(
+        &map, QStringLiteral(" select * from lpr2mas where id_lpr_l2m = ") + line +
+                  QStringLiteral("  and id_mid_l2m = ") + machine + QLatin1Char(' '));
+    if (count < 0)
+        return -2;
+    if (count > 0)
+        return -1;
+    map.clear();
+    map[QStringLiteral("ID_LPR_L2M")] = line;
+    map[QStringLiteral("ID_MID_L2M")] = machine;
+    const int id = core::InsertMapGetId(map, QStringLiteral("LPR2MAS"), QStringLiteral("ID_L2M"));
+    return id > 0 ? id : -2;
+}
+
+int RemoveLineComponent(const QString& linkId) {
+    const QString id = sqlId(linkId);
+    if (id.isEmpty())
+        return -1;
+    return core::RunSql(QStringLiteral(" delete from LPR2MAS where id_l2m = ") + id +
+                        QLatin1Char(' '));
+}
+
+QString LineComponentsCondition(const QString& lineId) {
+    const QString line = sqlId(lineId);
+    return QStringLiteral(" ID_MAS IN ( SELECT ID_MID_L2M FROM LPR2MAS WHERE ID_LPR_L2M = ") +
+           (line.isEmpty() ? QStringLiteral("0") : line) + QStringLiteral(" ) ");
+}
+
+}  // namespace production
