@@ -16,6 +16,7 @@
 #include "core/MessageHooks.h"
 #include "core/admin/AdminRegistration.h"
 #include "core/uConst.h"
+#include "employees/EmployeesRegistration.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
 #include "inspections/uLogPrzeglady.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         registerPrintAndExport();
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
+        employees::RegisterEmployees();
 
         mainForm->show();
         if (terminating)
