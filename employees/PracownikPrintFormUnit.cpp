@@ -16,12 +16,12 @@ TPracownikPrintForm::TPracownikPrintForm(QWidget* owner) : TfrBazowyPrn(owner, n
     repMain.pageHeader().text(QStringLiteral("Pracownik"), 0, 0, 60).size(8);
     repMain.pageHeader().setHeight(8);
 
-    // Labels right-aligned in bold up to 62 mm, values from 64 mm.
+    // Labels right-aligned in bold up to 72 mm, values from 74 mm.
     Band& detail = repMain.detail();
     double top = 0;
     const auto line = [&](const QString& caption, const QString& field, bool boldValue) {
-        detail.text(caption, 0, top, 62).bold().right();
-        auto value = detail.field(field, 64, top, 0);
+        detail.text(caption, 0, top, 72).bold().right();
+        auto value = detail.field(field, 74, top, 0);
         if (boldValue)
             value.bold();
         top += 6;
@@ -47,13 +47,13 @@ TPracownikPrintForm::TPracownikPrintForm(QWidget* owner) : TfrBazowyPrn(owner, n
         {"Nr Dowodu:", "nr_dowodu_pra"}};
     for (const auto& [caption, field] : rows)
         line(QString::fromUtf8(caption), QString::fromLatin1(field), false);
-    detail.text(QStringLiteral("Stawka za roboczogodzinę (zł/godz.):"), 0, top, 62).bold().right();
-    detail.function([](const BandContext& c) { return RateText(c.data(), c.row()); }, 64, top, 40)
+    detail.text(QStringLiteral("Stawka za roboczogodzinę (zł/godz.):"), 0, top, 72).bold().right();
+    detail.function([](const BandContext& c) { return RateText(c.data(), c.row()); }, 74, top, 40)
         .name(QStringLiteral("QRDBText18"))
         .right();
     top += 6;
-    detail.text(QStringLiteral("Opis:"), 0, top, 62).bold().right();
-    detail.field(QStringLiteral("opis_pra"), 64, top, 0, 12).wrap().stretch();
+    detail.text(QStringLiteral("Opis:"), 0, top, 72).bold().right();
+    detail.field(QStringLiteral("opis_pra"), 74, top, 0, 12).wrap().stretch();
 
     DetailSection& machines =
         AddDetail(QStringLiteral("qPrintPracownikMaszyny"),
@@ -86,7 +86,7 @@ TPracownikPrintForm::TPracownikPrintForm(QWidget* owner) : TfrBazowyPrn(owner, n
     machines.addColumns({{QStringLiteral("Kod"), QStringLiteral("kod_mas"), 30},
                          {QStringLiteral("Nazwa"), QStringLiteral("nazwa_mas"), 70},
                          {QStringLiteral("Czynności"), QStringLiteral("czynnosci_p2m"), 90}},
-                        0, 0, 10);
+                        190, 0, 10);
 }
 
 void TPracownikPrintForm::LoadById(const QString& id) {

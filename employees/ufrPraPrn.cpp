@@ -15,7 +15,7 @@ namespace {
 void layOutSection(DetailSection& section, const QString& title, const QList<Column>& columns) {
     section.setPrintIfEmpty(true);
     section.header().text(title, 0, 3, 0).bold().size(10);
-    section.addColumns(columns, 0, 0, 9);
+    section.addColumns(columns, 200, 0, 9);
     for (Item& item : section.header().items()) {
         if (item.name.startsWith(QLatin1String("head:"))) {
             item.frame = Frame::all();
