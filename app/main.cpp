@@ -19,6 +19,7 @@
 #include "core/admin/AdminRegistration.h"
 #include "core/uConst.h"
 #include "documents/DocumentsRegistration.h"
+#include "employees/EmployeesRegistration.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
 #include "inspections/uLogPrzeglady.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
         warehouse::RegisterDataServices();
         documents::RegisterDocuments();
         analyses::RegisterAnalyses();
+        employees::RegisterEmployees();
 
         mainForm->show();
         if (terminating)

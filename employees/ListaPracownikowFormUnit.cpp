@@ -1,0 +1,181 @@
+#include "employees/ListaPracownikowFormUnit.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/MainFormUnit.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "employees/PracownicyGui.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace employees {
+
+TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TListaPracownikowForm"));
+    setWindowTitle(QStringLiteral("Lista Pracowników"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::ui::setBackground(this, DialogColor());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lblHeader =
+        new platform::ui::THeaderLabel(QStringLiteral("Wybierz Pracownika"), HeaderColor(), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    layout->addWidget(lblHeader);
+
+    auto* search = new QHBoxLayout;
+    search->setContentsMargins(8, 4, 8, 4);
+    Label1 = new QLabel(QStringLiteral("Szukaj wg"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    xcbSzukaj = new TXComboBox(this);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(150);
+    xeditSzukaj = new TXEdit(this);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    sbPokazWszystko = new platform::ui::TFlatButton(
+        QString(), style()->standardIcon(QStyle::SP_BrowserReload), this);
+    sbPokazWszystko->setObjectName(QStringLiteral("sbPokazWszystko"));
+    sbPokazWszystko->setToolTip(QStringLiteral("Pokaż Wszystko"));
+    sbPokazWszystko->setFixedSize(28, 28);
+    search->addWidget(Label1);
+    search->addWidget(xcbSzukaj);
+    search->addWidget(xeditSzukaj, 1);
+    search->addWidget(sbPokazWszystko);
+    layout->addLayout(search);
+
+    dbgLista = new platform::grid::TXDBGrid(this);
+    dbgLista->setObjectName(QStringLiteral("dbgLista"));
+    dbgLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgLista->AddColumn(QStringLiteral("nazwisko_pra"), QStringLiteral("Nazwisko"), 130);
+    dbgLista->AddColumn(QStringLiteral("imie_pra"), QStringLiteral("Imię"), 100);
+    dbgLista->AddColumn(QStringLiteral("nazwa_sta"), QStringLiteral("Stanowisko"), 120);
+    dbgLista->AddColumn(QStringLiteral("nazwa_tpr"), QStringLiteral("Typ"), 100);
+    dbgLista->AddColumn(QStringLiteral("nazwa_kor"), QStringLiteral("Komórka"), 120);
+    dbgLista->SetSortData(true);
+    dbgLista->SetFieldName(QStringLiteral("nazwisko_pra"));
+    dbgLista->SetColumnNr(0);
+    dbgLista->SetAscendingSort(true);
+    dbgLista->SetFormatColumnTitles(true);
+    dbgLista->SetShowSortDirection(true);
+    dbgLista->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                         int column, const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*dbgLista, painter, rect, recNo, column, state);
+    });
+    layout->addWidget(dbgLista, 1);
+
+    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
+    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
+                          style()->standardIcon(QStyle::SP_DialogApplyButton));
+    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+    layout->addWidget(bar);
+
+    qListaPracownikow = new TxDataSet(this);
+    qListaPracownikow->setObjectName(QStringLiteral("qListaPracownikow"));
+    qListaPracownikow->AddGrid(dbgLista);
+    rdListaPracownikow = new TADORefreshData(this);
+    rdListaPracownikow->setObjectName(QStringLiteral("rdListaPracownikow"));
+    rdListaPracownikow->SetViewName(QStringLiteral("qListaPracownikow"));
+    rdListaPracownikow->SetPrimaryKey(QStringLiteral("id_pra"));
+    rdListaPracownikow->SetMainQuery(qListaPracownikow);
+    rdListaPracownikow->SetMainGrid(dbgLista);
+    rdListaPracownikow->SetMainCombo(xcbSzukaj);
+    rdListaPracownikow->SetMainEdit(xeditSzukaj);
+    // Inactive employees are never offered, "Pokaż Wszystko" included.
+    rdListaPracownikow->SetUserConditions({QStringLiteral("nieaktywny = false")});
+    rdListaPracownikow->SetSortData(true);
+    rdListaPracownikow->SetUseFilters(true);
+    rdListaPracownikow->SetSpecialChars(QStringLiteral("[]%-_^"));
+    rdListaPracownikow->SetCharsToDouble(QStringLiteral("'"));
+    rdListaPracownikow->SetConversionSequence(QStringLiteral("[a]"));
+
+    connect(sbOK, &QAbstractButton::clicked, this, &TListaPracownikowForm::sbOKClick);
+    connect(dbgLista, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TListaPracownikowForm::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TListaPracownikowForm::sbAnulujClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
+            &TListaPracownikowForm::sbPokazWszystkoClick);
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TListaPracownikowForm::xeditSzukajChange);
+    connect(dbgLista, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { rdListaPracownikow->Refresh(true); });
+
+    xcbSzukaj->clear();
+    xeditSzukaj->clear();
+    rdListaPracownikow->Refresh(false);
+    xcbSzukaj->FillFromGrid(dbgLista, true);
+    xcbSzukaj->setCurrentIndex(-1);
+    resize(600, 420);
+}
+
+QStringList TListaPracownikowForm::Execute() {
+    m_answer << QString() << QString() << QString() << QString() << QString()
+             << QStringLiteral("CANCEL");
+    platform::ui::centerWindow(this, core::MainForm);
+    platform::ui::ShowModal(this);
+    return m_answer;
+}
+
+void TListaPracownikowForm::sbOKClick() {
+    if (m_answer.size() < 6)
+        return;
+    if (qListaPracownikow->Active() && !qListaPracownikow->IsEmpty() &&
+        qListaPracownikow->CurrentRow() >= 0) {
+        int i = 0;
+        for (const char* field : {"id_pra", "nazwisko_pra", "imie_pra", "nazwa_sta", "nazwa_tpr"})
+            m_answer[i++] = qListaPracownikow->FieldText(QLatin1String(field));
+        m_answer[5] = QStringLiteral("OK");
+    } else {
+        m_answer[5] = QStringLiteral("CANCEL");
+    }
+    done(1);
+}
+
+void TListaPracownikowForm::sbAnulujClick() {
+    if (m_answer.size() >= 6)
+        m_answer[5] = QStringLiteral("CANCEL");
+    done(-1);
+}
+
+void TListaPracownikowForm::sbPokazWszystkoClick() {
+    xcbSzukaj->setCurrentIndex(-1);
+    xeditSzukaj->blockSignals(true);
+    xeditSzukaj->clear();
+    xeditSzukaj->blockSignals(false);
+    rdListaPracownikow->AddConditions().clear();
+    rdListaPracownikow->Refresh(false);
+}
+
+void TListaPracownikowForm::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        rdListaPracownikow->Refresh(false);
+}
+
+void TListaPracownikowForm::keyPressEvent(QKeyEvent* event) {
+    if (!FormHasFocus(this)) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape)
+        sbAnulujClick();
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        sbOKClick();
+    else
+        event->ignore();
+}
+
+}  // namespace employees

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+
+class QDialog;
+class QPlainTextEdit;
+class QString;
+class QTabWidget;
+class QWidget;
+
+namespace platform::report {
+class Document;
+}
+
+// What the employee screens share: their colours, the key filter of their memos, the
+// page control with the tabs drawn by the program, the form-only key test of the older
+// dialogs and the preview of their prints.
+namespace employees {
+
+// Background of the dialogs, of their header strip and of their bottom bar.
+QColor DialogColor();
+QColor HeaderColor();
+QColor BarColor();
+
+// Drops the characters of the shared key filter (FilterKey) typed into a control that has
+// no key signal of its own (a memo).
+void InstallKeyFilter(QWidget* control);
+
+// Keeps a memo's text at most maxLength characters long, as the memos' limit did.
+void LimitLength(QPlainTextEdit* memo, int maxLength);
+
+// A number for SQL: the text's integer when it is one, else fallback.
+QString NumberOr(const QString& text, const QString& fallback);
+
+// A tab control whose tabs are drawn as the program draws them (DrawPageTab).
+QTabWidget* NewPageControl(QWidget* parent);
+
+// True when the dialog itself has the keyboard focus (none of its controls): only then
+// do Enter and Esc act as the confirming and cancelling buttons.
+bool FormHasFocus(const QDialog* dialog);
+
+// Shows a laid-out print in the preview (the one tests replace, core::PrintServices()).
+void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
+
+}  // namespace employees
