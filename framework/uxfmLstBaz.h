@@ -10,6 +10,7 @@
 #include "core/TStringMap.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/grid/GridModel.h"
 
 class QAbstractButton;
 class QAction;
@@ -39,8 +40,8 @@ enum class ListCommand { Add, Edit, Delete };
 struct TListServices {
     // Asks the print options and previews the frame's newer grid (options may be empty).
     std::function<void(TxfmLstBaz& frame, core::TStringMap& options)> PrintListGrid;
-    // Exports the newer grid into a workbook file.
-    std::function<void(platform::grid::TxGridView& view, const QString& fileName)> ExportGrid;
+    // Exports the rows of a grid (either kind), as it shows them, into a workbook file.
+    std::function<void(platform::grid::TGridBase& grid, const QString& fileName)> ExportGrid;
     // The workbook file to export to; empty when the user cancels.
     std::function<QString()> AskExcelFile;
 };
@@ -169,6 +170,14 @@ public:
     void SetSortField(const QString& fieldName, bool ascending = true);
     // Shows the newer grid instead of the older one.
     void UseNewGrid();
+    // Editing in place in the newer grid: the column's editor (TColumnEditor: a radio
+    // group, a check box or text). An edit is written at once to its row through qMain
+    // (the list's view, whose INSTEAD OF triggers write the tables, by the list's key); a
+    // refused write shows the database's reason and the cell keeps its old value.
+    void SetColumnEditor(const QString& fieldName, const platform::grid::TColumnEditor& editor);
+    // A column that the column chooser and the quick customisation do not offer, in both
+    // grids (it keeps the visibility the list gives it).
+    void SetColumnCustomizable(const QString& fieldName, bool on);
     // Lets the old grid select several rows (with its selection menu).
     void SetMultiSelect(bool on);
     // A double click in the old grid edits the current row (sbEdytujClick).

@@ -580,8 +580,13 @@ TEST_F(ListFrameTest, TheOldGridReadsItsLayoutFromTheClassSection) {
     EXPECT_EQ(frame->dbMain->ColumnTitle(0), QStringLiteral("Nazwa -"));
     EXPECT_EQ(frame->dbMain->ColumnWidth(0), 300);
     EXPECT_EQ(frame->dbMain->ColumnFieldName(2), QStringLiteral("id_knt"));
-    // A title click orders by the stored sort column, now ascending.
+    // A title click sorts the rows the list holds by the stored sort column, now ascending,
+    // without running the statement again; the next refresh orders the statement alike.
+    const QString statement = frame->qMain->Sql();
     frame->dbMain->TitleClick(0);
+    EXPECT_EQ(frame->qMain->Sql(), statement);
+    EXPECT_EQ(frame->dbMain->FieldText(1, QStringLiteral("nazwa_knt")), QStringLiteral("(brak)"));
+    frame->RefreshList(0);
     EXPECT_TRUE(frame->qMain->Sql().endsWith(QStringLiteral("ORDER BY nazwa_knt")))
         << frame->qMain->Sql().toStdString();
     EXPECT_EQ(frame->dbMain->FieldText(1, QStringLiteral("nazwa_knt")), QStringLiteral("(brak)"));
