@@ -512,6 +512,18 @@ void TxfmLstBaz::buildForm() {
             guard(handler)();
         });
     };
+    // The newer grid's items answer their keys only in that grid: held by the frame, they
+    // would meet the same keys of the detail lists inside it, and Qt runs neither.
+    for (QAction* action : {miWyszukiwarka, miPodsumowania, miGrupowanie, miDostosujSzerokosc}) {
+        removeAction(action);
+        tvMain->addAction(action);
+    }
+    // The view's own title menu switches the same parts: the ticks follow it.
+    connect(tvMain, &TxGridView::OptionsChanged, this, [this] {
+        miGrupowanie->setChecked(tvMain->GroupByBoxVisible());
+        miPodsumowania->setChecked(tvMain->FooterVisible());
+        miWyszukiwarka->setChecked(tvMain->FilterRowVisible());
+    });
     tickItem(miWyszukiwarka, &TxfmLstBaz::miWyszukiwarkaClick);
     tickItem(miPodsumowania, &TxfmLstBaz::miPodsumowaniaClick);
     tickItem(miGrupowanie, &TxfmLstBaz::miGrupowanieClick);
@@ -729,6 +741,10 @@ void TxfmLstBaz::Init() {
     if (OldGridVisible() &&
         (dbMain->FieldName() != sortField || dbMain->AscendingSort() != ascending))
         RefreshList(0);
+    // The search row, the summaries, the grouping panel and the automatic widths are the
+    // newer grid's.
+    for (QAction* action : {miWyszukiwarka, miPodsumowania, miGrupowanie, miDostosujSzerokosc})
+        action->setVisible(NewGridVisible());
     if (!core::PeekMapValue(Params, QStringLiteral("ZALEZNA")).isEmpty()) {
         tvMain->SetFilterRowVisible(false);
         miWyszukiwarka->setChecked(false);

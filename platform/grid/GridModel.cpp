@@ -756,31 +756,35 @@ QString TGridModel::formatNumber(double value, int decimals) const {
 }
 
 QString FormatSummary(const QString& format, const QVariant& value) {
-    // The last run of "0" and "#" with at most one point (or comma) inside is the pattern.
+    // The last run of "0" and "#" with "," (thousands, not written) and at most one "."
+    // (the decimal point) inside it is the pattern.
+    const auto digit = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
     int end = -1;
-    for (int i = format.size() - 1; i >= 0; --i) {
-        if (format[i] == QLatin1Char('0') || format[i] == QLatin1Char('#')) {
+    for (int i = format.size() - 1; i >= 0 && end < 0; --i) {
+        if (digit(format[i]))
             end = i;
-            break;
-        }
     }
     if (end < 0)
         return format;
     int start = end;
-    int decimals = 0;
-    bool point = false;
+    int point = -1;
     while (start > 0) {
         const QChar c = format[start - 1];
-        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+        const bool separator = c == QLatin1Char(',') || (c == QLatin1Char('.') && point < 0);
+        if (digit(c)) {
             --start;
-        } else if (!point && (c == QLatin1Char('.') || c == QLatin1Char(',')) && start >= 2 &&
-                   (format[start - 2] == QLatin1Char('0') || format[start - 2] == QLatin1Char('#'))) {
-            point = true;
-            decimals = end - start + 1;
+        } else if (separator && start >= 2 && digit(format[start - 2])) {
+            if (c == QLatin1Char('.'))
+                point = start - 1;
             --start;
         } else {
             break;
         }
+    }
+    int decimals = 0;
+    if (point >= 0) {
+        for (int i = point + 1; i <= end; ++i)
+            decimals += digit(format[i]) ? 1 : 0;
     }
     QString number;
     if (value.isValid() && !value.isNull()) {
