@@ -1053,7 +1053,10 @@ void TxfmLstBaz::dbMainMouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers)
 }
 
 void TxfmLstBaz::dbMainTitleClick(int) {
-    // The grid has sorted its rows; the current row stays current.
+    // The grid has sorted its rows (the current row stays current); exports of the same
+    // rows read them in the new order.
+    if (qMain->StatementParts())
+        qMain->SetStatementParts({rdMain->WherePart().trimmed(), rdMain->OrderPart().trimmed()});
     RowChanged();
 }
 
