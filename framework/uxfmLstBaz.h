@@ -72,6 +72,25 @@ TListServices& ListServices();
 //
 // Its opener then parents it, calls Init() and shows it.
 //
+// A title click in either grid sorts the rows the list holds (Polish order, letter case
+// ignored) without running the statement again; the statement runs on Init and on each
+// change of the conditions. The newer grid offers more, set up in the constructor after
+// its columns:
+//
+//     SetColumnEditor("ODPOWIEDZ", {ColumnEditorKind::RadioGroup,
+//                                   {{"TAK", "TAK"}, {"NIE", "NIE"}}});  // posted at once
+//     SetColumnCustomizable("PODST_PRAW1", false);   // never in the column choice
+//     tvMain->GroupBy("RODZAJ_TXT");
+//     tvMain->AddGroupRowSummary({"WARTOSC_MED", SummaryKind::Sum, -1, "Netto: 0.00"});
+//     tvMain->SetGroupSummary({"ILOSC_MED", SummaryKind::Sum, -1, "Ilość: 0"});
+//
+// An edit in place is written by qMain to the list's view (its INSTEAD OF triggers write the
+// tables) in a short transaction; a refused one shows the database's reason and the cell
+// keeps its value. The newer grid's title menu and filter box open "Własny filtr", whose
+// filters are saved and loaded as .flt files; the view menu's "Wyszukiwarka",
+// "Podsumowania" and "Panel grupowania" (F3, F12, Ctrl+G in the grid) switch its filter
+// row, footers and grouping panel. "Eksportuj do Excel" exports the grid shown, old or new.
+//
 // In the grids Insert adds, Enter edits and Delete deletes, as the buttons of those commands
 // do, while the list offers them (their button shown in a shown bar). A list that runs its
 // own handler for a command binds it with ReplaceCommand, which rebinds both bars' buttons

@@ -3,11 +3,11 @@
 // row, the stored layouts, the logged-in users list, and the detail panel.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
-#include <QListWidget>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -810,8 +810,9 @@ TEST_F(ListFrameTest, ARadioColumnPostsAtOnceAndARefusingTriggerKeepsTheOldValue
         "WHERE NEW.osoba_knt = 'NIE DOTYCZY'; "
         "UPDATE KONTRAHENCI SET osoba_knt = NEW.osoba_knt WHERE id_knt = OLD.id_knt; END;"));
     const auto stored = [&](int id) {
-        return db().select(QStringLiteral("SELECT osoba_knt FROM KONTRAHENCI WHERE id_knt = ") +
-                           QString::number(id))
+        return db()
+            .select(QStringLiteral("SELECT osoba_knt FROM KONTRAHENCI WHERE id_knt = ") +
+                    QString::number(id))
             .rows[0][0]
             .toString();
     };

@@ -170,9 +170,9 @@ int polishCompareUtf8(const char* a, int aLength, const char* b, int bLength) {
 QByteArray polishSortKey(const QString& text) {
     const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
     QByteArray key(64, Qt::Uninitialized);
-    int32_t length = ucol_getSortKey(collator(), chars, static_cast<int32_t>(text.size()),
-                                     reinterpret_cast<uint8_t*>(key.data()),
-                                     static_cast<int32_t>(key.size()));
+    int32_t length =
+        ucol_getSortKey(collator(), chars, static_cast<int32_t>(text.size()),
+                        reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
     if (length > key.size()) {
         key.resize(length);
         length = ucol_getSortKey(collator(), chars, static_cast<int32_t>(text.size()),

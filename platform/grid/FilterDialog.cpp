@@ -28,8 +28,7 @@ constexpr int ValueColumn = 2;
 constexpr int Value2Column = 3;
 
 const FilterBoolOperator kBoolOperators[] = {FilterBoolOperator::And, FilterBoolOperator::Or,
-                                             FilterBoolOperator::NotAnd,
-                                             FilterBoolOperator::NotOr};
+                                             FilterBoolOperator::NotAnd, FilterBoolOperator::NotOr};
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text) {
     auto* b = new QPushButton(text, parent);
@@ -58,8 +57,7 @@ TFilterDialog::TFilterDialog(const QVector<QPair<QString, QString>>& fields, QWi
     m_root->setText(FieldColumn, GridText("cxSFilterRootGroupCaption"));
 
     auto* edit = new QHBoxLayout;
-    QPushButton* addCondition =
-        button(this, "btDodajWarunek", GridText("cxSFilterAddCondition"));
+    QPushButton* addCondition = button(this, "btDodajWarunek", GridText("cxSFilterAddCondition"));
     QPushButton* addGroup = button(this, "btDodajGrupe", GridText("cxSFilterAddGroup"));
     QPushButton* remove = button(this, "btUsunWarunek", GridText("cxSFilterRemoveRow"));
     QPushButton* clear = button(this, "btWyczysc", GridText("cxSFilterClearAll"));
@@ -226,8 +224,9 @@ TFilterGroup TFilterDialog::readGroup(QTreeWidgetItem* item) const {
             continue;
         }
         TFilterCondition c;
-        c.fieldName =
-            qobject_cast<QComboBox*>(m_tree->itemWidget(child, FieldColumn))->currentData().toString();
+        c.fieldName = qobject_cast<QComboBox*>(m_tree->itemWidget(child, FieldColumn))
+                          ->currentData()
+                          .toString();
         c.op = static_cast<FilterOperator>(
             qobject_cast<QComboBox*>(m_tree->itemWidget(child, OperatorColumn))
                 ->currentData()

@@ -38,8 +38,7 @@ const OperatorInfo kOperators[] = {
     {FilterOperator::IsNull, "isNull", "cxSFilterOperatorIsNull", 0},
     {FilterOperator::IsNotNull, "isNotNull", "cxSFilterOperatorIsNotNull", 0},
     {FilterOperator::BeginsWith, "beginsWith", "cxSFilterOperatorBeginsWith", 1},
-    {FilterOperator::DoesNotBeginWith, "doesNotBeginWith", "cxSFilterOperatorDoesNotBeginWith",
-     1},
+    {FilterOperator::DoesNotBeginWith, "doesNotBeginWith", "cxSFilterOperatorDoesNotBeginWith", 1},
     {FilterOperator::EndsWith, "endsWith", "cxSFilterOperatorEndsWith", 1},
     {FilterOperator::DoesNotEndWith, "doesNotEndWith", "cxSFilterOperatorDoesNotEndWith", 1},
     {FilterOperator::Contains, "contains", "cxSFilterOperatorContains", 1},
@@ -114,8 +113,8 @@ std::optional<int> compare(const QVariant& value, db::ColumnKind kind, const QSt
         double typed = 0;
         if (!db::parseNumber(text.trimmed(), typed, true))
             return std::nullopt;
-        const double v = kind == db::ColumnKind::Boolean ? (db::jetTruth(value) ? -1.0 : 0.0)
-                                                         : value.toDouble();
+        const double v =
+            kind == db::ColumnKind::Boolean ? (db::jetTruth(value) ? -1.0 : 0.0) : value.toDouble();
         return v < typed ? -1 : (v > typed ? 1 : 0);
     }
     if (kind == db::ColumnKind::Date) {
@@ -186,10 +185,10 @@ std::pair<QDate, QDate> dateRange(FilterOperator op, const QDate& today) {
 QJsonObject groupToJson(const TFilterGroup& group) {
     QJsonArray conditions;
     for (const TFilterCondition& c : group.conditions) {
-        conditions.append(QJsonObject{{QStringLiteral("field"), c.fieldName},
-                                      {QStringLiteral("operator"), FilterOperatorName(c.op)},
-                                      {QStringLiteral("values"), QJsonArray::fromStringList(
-                                                                     c.values)}});
+        conditions.append(
+            QJsonObject{{QStringLiteral("field"), c.fieldName},
+                        {QStringLiteral("operator"), FilterOperatorName(c.op)},
+                        {QStringLiteral("values"), QJsonArray::fromStringList(c.values)}});
     }
     QJsonArray groups;
     for (const TFilterGroup& g : group.groups)
@@ -419,9 +418,9 @@ QString FilterDescription(const TFilterGroup& group,
             parts << QLatin1Char('(') + FilterDescription(g, title) + QLatin1Char(')');
     }
     const bool any = group.op == FilterBoolOperator::Or || group.op == FilterBoolOperator::NotOr;
-    QString text = parts.join(QLatin1Char(' ') +
-                              GridText(any ? "cxSFilterOrCaption" : "cxSFilterAndCaption") +
-                              QLatin1Char(' '));
+    QString text =
+        parts.join(QLatin1Char(' ') + GridText(any ? "cxSFilterOrCaption" : "cxSFilterAndCaption") +
+                   QLatin1Char(' '));
     if (group.op == FilterBoolOperator::NotAnd || group.op == FilterBoolOperator::NotOr)
         text = GridText("cxSFilterNotCaption") + QStringLiteral(" (") + text + QLatin1Char(')');
     return text;

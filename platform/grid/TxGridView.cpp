@@ -14,8 +14,8 @@
 #include <QWidgetAction>
 #include <algorithm>
 
-#include "platform/files/IniFile.h"
 #include "platform/db/JetValue.h"
+#include "platform/files/IniFile.h"
 #include "platform/grid/FilterDialog.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridTexts.h"
@@ -715,8 +715,8 @@ QString TxGridView::FilterDescription() const {
                      QStringLiteral(" '") + it.value() + QLatin1Char('\'');
     }
     if (!CustomFilter().isEmpty()) {
-        const QString custom = platform::grid::FilterDescription(
-            CustomFilter(), [this](const QString& field) {
+        const QString custom =
+            platform::grid::FilterDescription(CustomFilter(), [this](const QString& field) {
                 const int column = GridModel()->columnOfField(field);
                 return column >= 0 ? titleWithoutMark(GridModel()->columnTitle(column)) : field;
             });
@@ -1055,8 +1055,8 @@ void TxGridView::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     // A double click on an editable cell edits it, not the row.
-    if (index.isValid() && GridModel()->columnEditor(index.column()).kind !=
-                               ColumnEditorKind::None &&
+    if (index.isValid() &&
+        GridModel()->columnEditor(index.column()).kind != ColumnEditorKind::None &&
         GridModel()->hasValueWriter()) {
         if (index.flags() & Qt::ItemIsEditable)
             edit(index);
@@ -1271,8 +1271,7 @@ void TxGridView::paintRadioCell(QPainter* painter, const QStyleOptionViewItem& o
     QStyleOptionViewItem empty = option;
     TGridBase::paintCell(painter, empty, GridModel()->index(index.row(), index.column()));
     const int source = GridModel()->sourceRow(index.row());
-    const QString value =
-        GridModel()->sourceText(source, GridModel()->columnField(index.column()));
+    const QString value = GridModel()->sourceText(source, GridModel()->columnField(index.column()));
     const QVector<QRect> rects = RadioRects(option.rect, editor.items.size());
     painter->save();
     painter->setFont(option.font);
@@ -1286,9 +1285,9 @@ void TxGridView::paintRadioCell(QPainter* painter, const QStyleOptionViewItem& o
         style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &radio, painter, this);
         painter->setPen(palette().color(QPalette::Text));
         const QRect text = r.adjusted(side + 6, 0, 0, 0);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                          option.fontMetrics.elidedText(editor.items[i].caption, Qt::ElideRight,
-                                                        text.width()));
+        painter->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(editor.items[i].caption, Qt::ElideRight, text.width()));
     }
     painter->restore();
 }

@@ -5,16 +5,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QToolButton>
-
-#include <QComboBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include "platform/files/IniFile.h"
@@ -350,9 +349,9 @@ TEST(GridSummaryFormat, ThePatternTakesTheValue) {
         QVariant value;
         const char* text;
     } cases[] = {
-        {"Netto: 0.00", 12.5, "Netto: 12,50"},  {"Ilość: 0", 4, "Ilość: 4"},
+        {"Netto: 0.00", 12.5, "Netto: 12,50"},       {"Ilość: 0", 4, "Ilość: 4"},
         {"Brutto: 0.00 zł", 3.0, "Brutto: 3,00 zł"}, {"Razem #,##0.0", 7.25, "Razem 7,3"},
-        {"Netto: 0.00", QVariant(), "Netto: "},  {"Bez wzoru", 5, "Bez wzoru"},
+        {"Netto: 0.00", QVariant(), "Netto: "},      {"Bez wzoru", 5, "Bez wzoru"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatSummary(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text))
@@ -440,7 +439,8 @@ TEST_F(TxGridViewTest, ASavedFilterLoadedIntoAFreshViewGivesTheSameRows) {
     TFilterDialog dialog({{QStringLiteral("ID"), QStringLiteral("Id")}});
     dialogs.answer(QDialog::Accepted);
     EXPECT_FALSE(dialog.LoadFromFile(bad.fileName()));
-    EXPECT_TRUE(dialogs.lastTexts().contains(QStringLiteral("Nie można utworzyć filtru ze źródła")));
+    EXPECT_TRUE(
+        dialogs.lastTexts().contains(QStringLiteral("Nie można utworzyć filtru ze źródła")));
 }
 
 TEST_F(TxGridViewTest, ARadioColumnWritesAtOnceAndARefusalKeepsTheOldValue) {
