@@ -461,4 +461,22 @@ TEST_F(TxGridViewTest, ARadioColumnWritesAtOnceAndARefusalKeepsTheOldValue) {
     EXPECT_TRUE(view.ClickRadio(2, QStringLiteral("grupa_mas"), 0));
     EXPECT_EQ(writes.size(), 2);
     EXPECT_EQ(view.FieldText(2, QStringLiteral("grupa_mas")), QStringLiteral("Zbiorniki"));
+
+    // A check box writes the opposite truth; a text column takes what its editor commits.
+    refuse = false;
+    writes.clear();
+    view.SetColumnEditor(QStringLiteral("aktywna_mas"), {ColumnEditorKind::Check, {}});
+    view.SetColumnEditor(QStringLiteral("nazwa_mas"), {ColumnEditorKind::Text, {}});
+    const int row = view.RowOfRecNo(2);
+    const QModelIndex check = view.GridModel()->index(row, view.LogicalColumn(4));
+    QMouseEvent click(QEvent::MouseButtonPress, view.visualRect(check).center(),
+                      view.viewport()->mapToGlobal(view.visualRect(check).center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &click);
+    const QModelIndex name = view.GridModel()->index(row, view.LogicalColumn(1));
+    EXPECT_TRUE(name.flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(view.GridModel()->index(row, view.LogicalColumn(3)).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(view.GridModel()->setData(name, QStringLiteral("Zbiornik 2")));
+    EXPECT_EQ(writes, (QStringList{QStringLiteral("1 aktywna_mas -1"),
+                                   QStringLiteral("1 nazwa_mas Zbiornik 2")}));
 }
