@@ -24,9 +24,9 @@ void registerPrintAndExport() {
         maintenance::TxExportXLS exporter;
         exporter.ExportFromGridDirectly(&grid, fileName, sheetPrefix, false);
     };
-    ListServices().ExportGrid = [](platform::grid::TxGridView& view, const QString& fileName) {
+    ListServices().ExportGrid = [](platform::grid::TGridBase& grid, const QString& fileName) {
         maintenance::TxExportXLS exporter;
-        exporter.ExportFromGridDirectly(&view, fileName, QStringLiteral("Lista"), false);
+        exporter.ExportFromGridDirectly(&grid, fileName, QStringLiteral("Lista"), false);
     };
     maintenance::SetIssueItemPatch(
         [] { return core::MainForm != nullptr && core::MainForm->PatchIssueItemMachines(); });

@@ -1,5 +1,6 @@
 // Measures a list frame over qKontrahenci with 100,000 contractors in a new database: from
-// Init to the first painted rows (old and new grid), a sort by a click on the name title,
+// Init to the first painted rows (old and new grid), a sort by a click on the name title
+// (against a plain binary sort of the same texts),
 // a search typed into the search bar that leaves 100 rows, and the memory the open list
 // takes.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
@@ -140,15 +142,37 @@ void BM_OpenAndPaint(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
-// A click on the name title of the open list: the statement ordered by the name runs
-// again, the grid takes the rows and paints them.
+// A click on the name title of the open list: the grid sorts the rows it holds (Polish
+// order, on sort keys built for the column on the first click after new rows) and paints
+// them; the statement does not run again. Each iteration starts from rows just read, so
+// the keys are built every time.
 void BM_TitleClickSort(benchmark::State& state) {
     core::TStringMap params;
     auto frame = openList(params, false);
     QApplication::processEvents();
     for (auto _ : state) {
-        frame->dbMain->TitleClick(1);
+        state.PauseTiming();
+        frame->RefreshList(0);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        frame->dbMain->TitleClick(2);
         frame->dbMain->viewport()->repaint();
+    }
+}
+
+// For the ratio: a plain binary sort (QString's operator<) of the same column's texts.
+void BM_BinarySortOfNames(benchmark::State& state) {
+    const auto rows = program().dm->ADOConnection.select(
+        QStringLiteral("SELECT nazwa_knt FROM qKontrahenci ORDER BY kod_knt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QString> names;
+        names.reserve(rows.rows.size());
+        for (const auto& row : rows.rows)
+            names.push_back(row[0].toString());
+        state.ResumeTiming();
+        std::sort(names.begin(), names.end());
+        benchmark::DoNotOptimize(names);
     }
 }
 
@@ -191,6 +215,7 @@ void BM_StatementOnly(benchmark::State& state) {
 BENCHMARK(BM_StatementOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TitleClickSort)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BinarySortOfNames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchTo100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -72,6 +72,9 @@ void TWidokKolumnForm::FillColumnList() {
     for (int i = 0; i < m_grid->ColumnCount(); ++i) {
         if (m_grid->ColumnFieldName(i).toUpper() == QLatin1String("STAWKA_RBH_PRA") && !seesRate)
             continue;
+        // Columns their list keeps from customisation are never offered.
+        if (!m_grid->ColumnCustomizable(i))
+            continue;
         QString title = m_grid->ColumnTitle(i);
         if (title.endsWith(QLatin1Char('+')) || title.endsWith(QLatin1Char('-')))
             title.chop(2);

@@ -1,6 +1,7 @@
 #include "framework/TxDataSet.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 
@@ -39,9 +40,15 @@ QStringList parameterNames(const QString& sql) {
     return names;
 }
 
-const std::shared_ptr<const ResultSet>& emptyResult() {
-    static const std::shared_ptr<const ResultSet> empty = std::make_shared<const ResultSet>();
+// The result of a closed dataset; never written (it has no rows to write to).
+const std::shared_ptr<ResultSet>& emptyResult() {
+    static const std::shared_ptr<ResultSet> empty = std::make_shared<ResultSet>();
     return empty;
+}
+
+bool isPlainName(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return plain.match(name).hasMatch();
 }
 
 // Rows a dataset no longer shows are released once the event loop runs again, so that
@@ -123,7 +130,8 @@ void TxDataSet::Open() {
         throw;
     }
     std::shared_ptr<const ResultSet> previous = std::move(m_result);
-    m_result = std::make_shared<const ResultSet>(std::move(rows));
+    m_result = std::make_shared<ResultSet>(std::move(rows));
+    m_boundParams = params;
     m_active = true;
     m_current = m_result->rows.empty() ? -1 : 0;
     publish();
@@ -138,6 +146,7 @@ void TxDataSet::Close() {
     m_active = false;
     std::shared_ptr<const ResultSet> previous = std::move(m_result);
     m_result = emptyResult();
+    m_boundParams.clear();
     m_current = -1;
     publish();
     releaseLater(std::move(previous));
@@ -152,6 +161,7 @@ void TxDataSet::publish() {
         if (grid) {
             grid->SetResult(m_result, m_sql);
             grid->SetStatementParts(m_parts);
+            grid->SetStatementParams(m_boundParams);
         }
     }
     m_syncing = false;
@@ -162,6 +172,44 @@ void TxDataSet::publish() {
         }
     }
     setCurrent(m_current, nullptr);
+}
+
+void TxDataSet::SetUpdateTable(const QString& table, const QString& keyField) {
+    m_updateTable = table;
+    m_updateKey = keyField;
+}
+
+void TxDataSet::PostValue(int row, const QString& field, const QVariant& value) {
+    const int f = FieldIndex(field);
+    const int key = FieldIndex(m_updateKey);
+    if (row < 0 || row >= RecordCount() || f < 0 || key < 0 || !isPlainName(m_updateTable) ||
+        !isPlainName(field) || !isPlainName(m_updateKey))
+        throw platform::db::DbError(QStringLiteral("Nie można zapisać zmiany w tej liście."));
+    platform::db::Connection* connection = Connection();
+    if (!connection)
+        throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    auto& cells = m_result->rows[static_cast<size_t>(row)];
+    const QString sql = QStringLiteral("UPDATE ") + m_updateTable + QStringLiteral(" SET ") +
+                        m_result->names[f] + QStringLiteral(" = :VALUE WHERE ") +
+                        m_result->names[key] + QStringLiteral(" = :KEY");
+    platform::db::Params params;
+    params.insert(QStringLiteral(":VALUE"), value);
+    params.insert(QStringLiteral(":KEY"), cells[static_cast<size_t>(key)]);
+    connection->beginTransaction();
+    try {
+        connection->execute(sql, params);
+        connection->commit();
+    } catch (...) {
+        connection->rollback();
+        throw;
+    }
+    cells[static_cast<size_t>(f)] = value;
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid)
+            grid->GridModel()->sourceValueChanged(row, f);
+    }
+    if (row == m_current)
+        emit DataChanged();
 }
 
 void TxDataSet::SetMasterSource(TxDataSet* master) {
@@ -187,6 +235,7 @@ void TxDataSet::AddGrid(TGridBase* grid) {
     connect(grid, &TGridBase::RowChanged, this, [this, grid] { gridRowChanged(grid); });
     grid->SetResult(m_result, m_sql);
     grid->SetStatementParts(m_parts);
+    grid->SetStatementParams(m_boundParams);
     if (m_current >= 0) {
         m_syncing = true;
         grid->SetRecNo(grid->GridModel()->orderPosition(m_current) + 1);

@@ -64,6 +64,16 @@ public:
     void RemoveGrid(platform::grid::TGridBase* grid);
     QList<platform::grid::TGridBase*> Grids() const;
 
+    // Editing in place. The table (or the view, whose INSTEAD OF triggers write its tables)
+    // and its key field that edits are written to; names must be plain identifiers.
+    void SetUpdateTable(const QString& table, const QString& keyField);
+    const QString& UpdateTable() const { return m_updateTable; }
+    // Writes the value of a row's field at once: one UPDATE of the row's key in a short
+    // transaction of its own, then the value into the rows the grids show. A refused write
+    // (a trigger's RAISE, a constraint) is rolled back and throws DbError with the
+    // database's reason; the rows keep the old value.
+    void PostValue(int row, const QString& field, const QVariant& value);
+
     // Rows and fields (an empty result while closed).
     std::shared_ptr<const platform::db::ResultSet> Result() const { return m_result; }
     int RecordCount() const { return static_cast<int>(m_result->rows.size()); }
@@ -112,8 +122,13 @@ private:
     QString m_sql;
     std::optional<platform::grid::TStatementParts> m_parts;
     platform::db::Params m_params;
+    // The values the statement ran with, given to the grids with the rows.
+    platform::db::Params m_boundParams;
     bool m_active = false;
-    std::shared_ptr<const platform::db::ResultSet> m_result;
+    // Shared with the grids; changed in place only by PostValue.
+    std::shared_ptr<platform::db::ResultSet> m_result;
+    QString m_updateTable;
+    QString m_updateKey;
     int m_current = -1;
     QPointer<TxDataSet> m_master;
     QList<QPointer<platform::grid::TGridBase>> m_grids;

@@ -205,7 +205,19 @@ void TxRefreshData::Requery(int idToLocate) {
             m_aggregateValues << m_aggsQuery->FieldText(QStringLiteral("AG") + QString::number(i));
         m_aggsQuery->Close();
     }
-    RunQuery(m_mainQuery, MainStatement());
+    // The grid takes the rows in the order they come; it sorts them itself only when the
+    // user asks for another order.
+    if (m_mainGrid && m_sortData && isPlainName(m_mainGrid->FieldName()) &&
+        m_mainQuery->Grids().contains(m_mainGrid.data()))
+        m_mainGrid->GridModel()->setResultOrder(
+            {platform::grid::TGridSortKey{m_mainGrid->FieldName(), m_mainGrid->AscendingSort()}});
+    try {
+        RunQuery(m_mainQuery, MainStatement());
+    } catch (...) {
+        if (m_mainGrid)
+            m_mainGrid->GridModel()->setResultOrder({});
+        throw;
+    }
     // The grids keep the condition and order apart, for exports of the same rows.
     if (m_mainQuery)
         m_mainQuery->SetStatementParts({WherePart().trimmed(), OrderPart().trimmed()});

@@ -38,6 +38,11 @@ private:
 //         if (tab == 0) Interface::LstDetListSimple<TfmNapLst>(&map, this, tab);
 //     }
 //     void TfmMasLst::TabChanging(int tab) { CloseDetailQuery(tab); }
+//
+// A detail list's rows are read with the master's current row as the parameters of its
+// statement (":ID_MAS"); its Excel export reads them with the same values. Sorting,
+// editing in place, group summaries, custom filters and columns kept from customisation
+// work as TxfmLstBaz describes.
 class TxfmLst : public TxfmLstBaz {
     Q_OBJECT
 public:

@@ -389,8 +389,9 @@ void TxfmLstBaz::buildForm() {
     bazLayout->setSpacing(0);
     dbMain = new TXDBGrid(paBaz);
     dbMain->setObjectName(QStringLiteral("dbMain"));
-    // The rows come ordered by rdMain's statement; the grid keeps that order.
-    dbMain->SetSortRows(false);
+    // The rows come ordered by rdMain's statement; a title click sorts the rows the grid
+    // holds without running the statement again.
+    dbMain->SetSortRows(true);
     dbMain->SetFormatColumnTitles(true);
     dbMain->SetShowSortDirection(true);
     dbMain->SetTitleColor(winColor(15644046));
@@ -419,6 +420,17 @@ void TxfmLstBaz::buildForm() {
     tvMain->SetGroupFooters(platform::grid::GroupFooterMode::Always);
     tvMain->SetIndicatorVisible(true);
     tvMain->GridModel()->setBooleanChecks(true);
+    // Edits in place go to the list's view at once; a refused one shows its reason.
+    tvMain->SetValueWriter([this](int row, const QString& field, const QVariant& value) {
+        bool written = false;
+        RunGuarded([&] {
+            if (qMain->UpdateTable().isEmpty())
+                qMain->SetUpdateTable(rdMain->ViewName(), rdMain->PrimaryKey());
+            qMain->PostValue(row, field, value);
+            written = true;
+        });
+        return written;
+    });
     gridLayout->addWidget(tvMain);
     cxgrMain->hide();
     bazLayout->addWidget(cxgrMain, 1);
@@ -500,6 +512,18 @@ void TxfmLstBaz::buildForm() {
             guard(handler)();
         });
     };
+    // The newer grid's items answer their keys only in that grid: held by the frame, they
+    // would meet the same keys of the detail lists inside it, and Qt runs neither.
+    for (QAction* action : {miWyszukiwarka, miPodsumowania, miGrupowanie, miDostosujSzerokosc}) {
+        removeAction(action);
+        tvMain->addAction(action);
+    }
+    // The view's own title menu switches the same parts: the ticks follow it.
+    connect(tvMain, &TxGridView::OptionsChanged, this, [this] {
+        miGrupowanie->setChecked(tvMain->GroupByBoxVisible());
+        miPodsumowania->setChecked(tvMain->FooterVisible());
+        miWyszukiwarka->setChecked(tvMain->FilterRowVisible());
+    });
     tickItem(miWyszukiwarka, &TxfmLstBaz::miWyszukiwarkaClick);
     tickItem(miPodsumowania, &TxfmLstBaz::miPodsumowaniaClick);
     tickItem(miGrupowanie, &TxfmLstBaz::miGrupowanieClick);
@@ -620,6 +644,20 @@ void TxfmLstBaz::UseNewGrid() {
     takeViewTicks();
 }
 
+void TxfmLstBaz::SetColumnEditor(const QString& fieldName,
+                                 const platform::grid::TColumnEditor& editor) {
+    tvMain->SetColumnEditor(fieldName, editor);
+}
+
+void TxfmLstBaz::SetColumnCustomizable(const QString& fieldName, bool on) {
+    for (TGridBase* grid : {static_cast<TGridBase*>(dbMain), static_cast<TGridBase*>(tvMain)}) {
+        for (int i = 0; i < grid->ColumnCount(); ++i) {
+            if (grid->ColumnFieldName(i).compare(fieldName, Qt::CaseInsensitive) == 0)
+                grid->SetColumnCustomizable(i, on);
+        }
+    }
+}
+
 void TxfmLstBaz::SetMultiSelect(bool on) {
     dbMain->SetMultiSelect(on);
     // The selection menu (connected in buildForm) opens only while several rows may be
@@ -703,6 +741,10 @@ void TxfmLstBaz::Init() {
     if (OldGridVisible() &&
         (dbMain->FieldName() != sortField || dbMain->AscendingSort() != ascending))
         RefreshList(0);
+    // The search row, the summaries, the grouping panel and the automatic widths are the
+    // newer grid's.
+    for (QAction* action : {miWyszukiwarka, miPodsumowania, miGrupowanie, miDostosujSzerokosc})
+        action->setVisible(NewGridVisible());
     if (!core::PeekMapValue(Params, QStringLiteral("ZALEZNA")).isEmpty()) {
         tvMain->SetFilterRowVisible(false);
         miWyszukiwarka->setChecked(false);
@@ -890,8 +932,12 @@ QString TxfmLstBaz::SelectedValues(const QString& field) {
 }
 
 void TxfmLstBaz::ExportToExcel(const QString& fileName) {
-    if (NewGridVisible() && ListServices().ExportGrid)
+    if (!ListServices().ExportGrid)
+        return;
+    if (NewGridVisible())
         ListServices().ExportGrid(*tvMain, fileName);
+    else if (OldGridVisible())
+        ListServices().ExportGrid(*dbMain, fileName);
 }
 
 void TxfmLstBaz::ExportWithDialog() {
@@ -1007,7 +1053,11 @@ void TxfmLstBaz::dbMainMouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers)
 }
 
 void TxfmLstBaz::dbMainTitleClick(int) {
-    RefreshList(0);
+    // The grid has sorted its rows (the current row stays current); exports of the same
+    // rows read them in the new order.
+    if (qMain->StatementParts())
+        qMain->SetStatementParts({rdMain->WherePart().trimmed(), rdMain->OrderPart().trimmed()});
+    RowChanged();
 }
 
 void TxfmLstBaz::tvMainDblClick() {

@@ -10,6 +10,7 @@
 #include "core/TStringMap.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/grid/GridModel.h"
 
 class QAbstractButton;
 class QAction;
@@ -39,8 +40,8 @@ enum class ListCommand { Add, Edit, Delete };
 struct TListServices {
     // Asks the print options and previews the frame's newer grid (options may be empty).
     std::function<void(TxfmLstBaz& frame, core::TStringMap& options)> PrintListGrid;
-    // Exports the newer grid into a workbook file.
-    std::function<void(platform::grid::TxGridView& view, const QString& fileName)> ExportGrid;
+    // Exports the rows of a grid (either kind), as it shows them, into a workbook file.
+    std::function<void(platform::grid::TGridBase& grid, const QString& fileName)> ExportGrid;
     // The workbook file to export to; empty when the user cancels.
     std::function<QString()> AskExcelFile;
 };
@@ -70,6 +71,25 @@ TListServices& ListServices();
 //     int TfmKntLst::AddItem() { return Interface::EdcSimple<TfrKntEdc>("0", nullptr, this); }
 //
 // Its opener then parents it, calls Init() and shows it.
+//
+// A title click in either grid sorts the rows the list holds (Polish order, letter case
+// ignored) without running the statement again; the statement runs on Init and on each
+// change of the conditions. The newer grid offers more, set up in the constructor after
+// its columns:
+//
+//     SetColumnEditor("ODPOWIEDZ", {ColumnEditorKind::RadioGroup,
+//                                   {{"TAK", "TAK"}, {"NIE", "NIE"}}});  // posted at once
+//     SetColumnCustomizable("PODST_PRAW1", false);   // never in the column choice
+//     tvMain->GroupBy("RODZAJ_TXT");
+//     tvMain->AddGroupRowSummary({"WARTOSC_MED", SummaryKind::Sum, -1, "Netto: 0.00"});
+//     tvMain->SetGroupSummary({"ILOSC_MED", SummaryKind::Sum, -1, "Ilość: 0"});
+//
+// An edit in place is written by qMain to the list's view (its INSTEAD OF triggers write the
+// tables) in a short transaction; a refused one shows the database's reason and the cell
+// keeps its value. The newer grid's title menu and filter box open "Własny filtr", whose
+// filters are saved and loaded as .flt files; the view menu's "Wyszukiwarka",
+// "Podsumowania" and "Panel grupowania" (F3, F12, Ctrl+G in the grid) switch its filter
+// row, footers and grouping panel. "Eksportuj do Excel" exports the grid shown, old or new.
 //
 // In the grids Insert adds, Enter edits and Delete deletes, as the buttons of those commands
 // do, while the list offers them (their button shown in a shown bar). A list that runs its
@@ -169,6 +189,14 @@ public:
     void SetSortField(const QString& fieldName, bool ascending = true);
     // Shows the newer grid instead of the older one.
     void UseNewGrid();
+    // Editing in place in the newer grid: the column's editor (TColumnEditor: a radio
+    // group, a check box or text). An edit is written at once to its row through qMain
+    // (the list's view, whose INSTEAD OF triggers write the tables, by the list's key); a
+    // refused write shows the database's reason and the cell keeps its old value.
+    void SetColumnEditor(const QString& fieldName, const platform::grid::TColumnEditor& editor);
+    // A column that the column chooser and the quick customisation do not offer, in both
+    // grids (it keeps the visibility the list gives it).
+    void SetColumnCustomizable(const QString& fieldName, bool on);
     // Lets the old grid select several rows (with its selection menu).
     void SetMultiSelect(bool on);
     // A double click in the old grid edits the current row (sbEdytujClick).

@@ -330,6 +330,7 @@ std::optional<QStringList> TxExportXLS::ExportFromGrid(platform::grid::TGridBase
     }
     m_excludeFields = QStringList{excluded};
     m_gridMode = true;
+    m_gridParams = grid->StatementParams();
     return Export();
 }
 
@@ -382,7 +383,8 @@ std::optional<QStringList> TxExportXLS::Export() {
             if (t < m_orderBy.size() && !m_orderBy[t].isEmpty()) {
                 sql += QLatin1Char(' ') + m_orderBy[t];
             }
-            const platform::db::ResultSet result = m_connection->select(sql);
+            const platform::db::ResultSet result =
+                m_connection->select(sql, m_gridMode ? m_gridParams : platform::db::Params());
             if (!m_gridMode) {
                 header = result.names;
                 kinds = QList<ColumnKind>(result.kinds.begin(), result.kinds.end());

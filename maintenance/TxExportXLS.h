@@ -142,6 +142,8 @@ private:
     // Grid mode, set by ExportFromGrid: every grid column's cleaned caption, field name and
     // kind, in the grid's column order.
     bool m_gridMode = false;
+    // Grid mode: the values of the grid's statement parameters (a detail list's ":ID_MAS").
+    platform::db::Params m_gridParams;
     QStringList m_captions;
     QStringList m_fields;
     QList<platform::db::ColumnKind> m_kinds;

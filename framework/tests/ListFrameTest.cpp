@@ -3,8 +3,11 @@
 // row, the stored layouts, the logged-in users list, and the detail panel.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -123,6 +126,27 @@ public:
         SetView(core::PeekMapValue(params, QStringLiteral("VIEW")), QStringLiteral("id_knt"));
         AddColumn(QStringLiteral("id_knt"), QStringLiteral("Id"), 40);
         AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"), 240);
+    }
+};
+
+// Answers to a question per contractor, edited in place in the newer grid over a view whose
+// INSTEAD OF trigger writes the table and refuses "NIE DOTYCZY".
+class TfmOdpowiedziLst : public TxfmLst {
+public:
+    TfmOdpowiedziLst(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+        KeyField = QStringLiteral("id_knt");
+        UseNewGrid();
+        SetView(QStringLiteral("qKntOdpowiedzi"), QStringLiteral("id_knt"));
+        AddColumn(QStringLiteral("id_knt"), QStringLiteral("Id"), 40);
+        AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"), 200);
+        AddColumn(QStringLiteral("osoba_knt"), QStringLiteral("Odpowiedź"), 300);
+        SetSortField(QStringLiteral("id_knt"));
+        SetColumnEditor(QStringLiteral("osoba_knt"),
+                        {platform::grid::ColumnEditorKind::RadioGroup,
+                         {{QStringLiteral("TAK"), QStringLiteral("TAK")},
+                          {QStringLiteral("NIE"), QStringLiteral("NIE")},
+                          {QStringLiteral("NIE DOTYCZY"), QStringLiteral("NIE DOTYCZY")}}});
+        SetColumnCustomizable(QStringLiteral("id_knt"), false);
     }
 };
 
@@ -580,8 +604,13 @@ TEST_F(ListFrameTest, TheOldGridReadsItsLayoutFromTheClassSection) {
     EXPECT_EQ(frame->dbMain->ColumnTitle(0), QStringLiteral("Nazwa -"));
     EXPECT_EQ(frame->dbMain->ColumnWidth(0), 300);
     EXPECT_EQ(frame->dbMain->ColumnFieldName(2), QStringLiteral("id_knt"));
-    // A title click orders by the stored sort column, now ascending.
+    // A title click sorts the rows the list holds by the stored sort column, now ascending,
+    // without running the statement again; the next refresh orders the statement alike.
+    const QString statement = frame->qMain->Sql();
     frame->dbMain->TitleClick(0);
+    EXPECT_EQ(frame->qMain->Sql(), statement);
+    EXPECT_EQ(frame->dbMain->FieldText(1, QStringLiteral("nazwa_knt")), QStringLiteral("(brak)"));
+    frame->RefreshList(0);
     EXPECT_TRUE(frame->qMain->Sql().endsWith(QStringLiteral("ORDER BY nazwa_knt")))
         << frame->qMain->Sql().toStdString();
     EXPECT_EQ(frame->dbMain->FieldText(1, QStringLiteral("nazwa_knt")), QStringLiteral("(brak)"));
@@ -732,3 +761,114 @@ TEST_F(DetailPanelTest, TooFewCaptionsAndNoDataSource) {
 }
 
 }  // namespace
+
+TEST_F(ListFrameTest, PolishOrderAfterATitleClickIsTheDatabasesOrder) {
+    loginWithRights(QStringLiteral("T"));
+    for (const char* name : {"łania", "Lasso", "lód", "Łódź", "ćma", "Cyrk", "żaba", "Zorza",
+                             "źdźbło", "ala ma kota", "Alfa"}) {
+        platform::db::Params p;
+        p.insert(QStringLiteral(":N"), QString::fromUtf8(name));
+        db().execute(QStringLiteral("INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES (:N)"), p);
+    }
+    auto frame = open<TfmKntLst>();
+    const QString statement = frame->qMain->Sql();
+    const auto names = [&] {
+        QStringList list;
+        for (int recNo = 1; recNo <= frame->dbMain->RecordCount(); ++recNo)
+            list << frame->dbMain->FieldText(recNo, QStringLiteral("nazwa_knt"));
+        return list;
+    };
+    const auto database = [&](const char* direction) {
+        QStringList list;
+        const auto rows = db().select(QStringLiteral("SELECT nazwa_knt FROM KONTRAHENCI ORDER BY "
+                                                     "nazwa_knt ") +
+                                      QLatin1String(direction));
+        for (const auto& row : rows.rows)
+            list << row[0].toString();
+        return list;
+    };
+    frame->dbMain->TitleClick(2);
+    const QStringList ascending = names();
+    EXPECT_EQ(ascending, database("ASC"));
+    // ą after a, ł after l, ź and ż after z, without regard to case.
+    EXPECT_LT(ascending.indexOf(QStringLiteral("ABX test")), ascending.indexOf("Ąbc"));
+    EXPECT_LT(ascending.indexOf(QStringLiteral("lód")), ascending.indexOf("łania"));
+    EXPECT_LT(ascending.indexOf(QStringLiteral("Lasso")), ascending.indexOf("lód"));
+    EXPECT_LT(ascending.indexOf(QStringLiteral("Zorza")), ascending.indexOf("źdźbło"));
+    EXPECT_LT(ascending.indexOf(QStringLiteral("źdźbło")), ascending.indexOf("żaba"));
+    frame->dbMain->TitleClick(2);
+    EXPECT_EQ(names(), database("DESC"));
+    // The rows were sorted where they were: the statement ran once.
+    EXPECT_EQ(frame->qMain->Sql(), statement);
+}
+
+TEST_F(ListFrameTest, ARadioColumnPostsAtOnceAndARefusingTriggerKeepsTheOldValue) {
+    db().executeScript(QStringLiteral(
+        "CREATE VIEW qKntOdpowiedzi AS SELECT id_knt, nazwa_knt, osoba_knt FROM KONTRAHENCI;"
+        "CREATE TRIGGER qKntOdpowiedzi_upd INSTEAD OF UPDATE ON qKntOdpowiedzi BEGIN "
+        "SELECT RAISE(ABORT, 'Odpowiedź NIE DOTYCZY wymaga uwagi') "
+        "WHERE NEW.osoba_knt = 'NIE DOTYCZY'; "
+        "UPDATE KONTRAHENCI SET osoba_knt = NEW.osoba_knt WHERE id_knt = OLD.id_knt; END;"));
+    const auto stored = [&](int id) {
+        return db()
+            .select(QStringLiteral("SELECT osoba_knt FROM KONTRAHENCI WHERE id_knt = ") +
+                    QString::number(id))
+            .rows[0][0]
+            .toString();
+    };
+    auto frame = open<TfmOdpowiedziLst>();
+    ASSERT_EQ(frame->tvMain->FieldText(2, QStringLiteral("id_knt")), QStringLiteral("2"));
+    EXPECT_TRUE(frame->tvMain->ClickRadio(2, QStringLiteral("osoba_knt"), 0));
+    EXPECT_EQ(stored(2), QStringLiteral("TAK"));
+    EXPECT_EQ(frame->qMain->Text(1, QStringLiteral("osoba_knt")), QStringLiteral("TAK"));
+    EXPECT_TRUE(errorBoxes.isEmpty());
+
+    frame->tvMain->ClickRadio(2, QStringLiteral("osoba_knt"), 2);
+    ASSERT_EQ(errorBoxes.size(), 1);
+    EXPECT_TRUE(errorBoxes[0].endsWith(QStringLiteral("Odpowiedź NIE DOTYCZY wymaga uwagi")))
+        << errorBoxes[0].toStdString();
+    EXPECT_EQ(stored(2), QStringLiteral("TAK"));
+    EXPECT_EQ(frame->tvMain->FieldText(2, QStringLiteral("osoba_knt")), QStringLiteral("TAK"));
+    EXPECT_EQ(db().transactionLevel(), 0);
+
+    // The key column is not offered for customisation.
+    frame->tvMain->findChild<QAbstractButton*>(QStringLiteral("QuickCustomizationButton"))->click();
+    QApplication::processEvents();
+    auto* chooser = frame->tvMain->findChild<QMenu*>(QStringLiteral("ColumnChooser"));
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->findChild<QListWidget*>()->count(), 2);
+    chooser->close();
+}
+
+TEST_F(ListFrameTest, TheNewerGridsViewItemsActOnItAndOldGridListsExport) {
+    loginWithRights(QStringLiteral("T"));
+    auto old = open<TfmKntLst>();
+    // The old grid has no search row, summaries or grouping panel to switch.
+    EXPECT_FALSE(old->miWyszukiwarka->isVisible());
+    EXPECT_FALSE(old->miGrupowanie->isVisible());
+    TListServices saved = ListServices();
+    QList<platform::grid::TGridBase*> exported;
+    ListServices().ExportGrid = [&](platform::grid::TGridBase& grid, const QString&) {
+        exported << &grid;
+    };
+    ListServices().AskExcelFile = [] { return QStringLiteral("lista.xlsx"); };
+    old->sbExcelClick();
+    ListServices() = saved;
+    EXPECT_EQ(exported, (QList<platform::grid::TGridBase*>{old->dbMain}));
+
+    TStringMap params;
+    TfmLogUztLst list(&params, nullptr);
+    list.Init();
+    EXPECT_TRUE(list.miGrupowanie->isVisible());
+    // The items' keys belong to the grid, so a detail list's same keys never clash.
+    EXPECT_TRUE(list.tvMain->actions().contains(list.miWyszukiwarka));
+    EXPECT_FALSE(list.actions().contains(list.miWyszukiwarka));
+    list.miPodsumowania->trigger();
+    EXPECT_FALSE(list.tvMain->FooterVisible());
+    list.miGrupowanie->trigger();
+    EXPECT_TRUE(list.tvMain->GroupByBoxVisible());
+    // The view's own title menu switches the same part; the tick follows.
+    list.tvMain->SetGroupByBoxVisible(false);
+    emit list.tvMain->OptionsChanged();
+    EXPECT_FALSE(list.miGrupowanie->isChecked());
+}

@@ -197,6 +197,16 @@ TEST_F(ExportTest, GridExportReadsTheSourceWithTheGridsConditions) {
     EXPECT_EQ(rows[1].value(0), QStringLiteral("Wymiana łożyska"));
     EXPECT_EQ(rows[2].value(0), QStringLiteral("Smarowanie"));
     EXPECT_EQ(reader.cells(0)[1].value(1), QVariant(120.5));
+
+    // A detail grid's statement runs with the parameters its rows were read with.
+    const QString detailSql = QStringLiteral("SELECT * FROM qNapNaprawy WHERE KOSZT > :PROG");
+    const platform::db::Params detailParams{{QStringLiteral(":PROG"), 100}};
+    grid.SetResult(db.select(detailSql, detailParams), detailSql);
+    grid.SetStatementParams(detailParams);
+    exporter.SetFilePath(path(QStringLiteral("szczegoly.xls")));
+    const auto detail = exporter.ExportFromGrid(&grid, QStringLiteral("qNapNaprawy"), false);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(*detail, QStringList{"1"});
 }
 
 TEST(SplitStatementTest, FindsTheOuterClausesOnly) {

@@ -167,6 +167,22 @@ int polishCompareUtf8(const char* a, int aLength, const char* b, int bLength) {
     return r == UCOL_LESS ? -1 : (r == UCOL_GREATER ? 1 : 0);
 }
 
+QByteArray polishSortKey(const QString& text) {
+    const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t length =
+        ucol_getSortKey(collator(), chars, static_cast<int32_t>(text.size()),
+                        reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (length > key.size()) {
+        key.resize(length);
+        length = ucol_getSortKey(collator(), chars, static_cast<int32_t>(text.size()),
+                                 reinterpret_cast<uint8_t*>(key.data()), length);
+    }
+    // The key ends with a zero byte, which comparisons need not see.
+    key.resize(std::max(0, length - 1));
+    return key;
+}
+
 int polishCompare(const QString& a, const QString& b) {
     const QByteArray ua = a.toUtf8();
     const QByteArray ub = b.toUtf8();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -10,6 +11,9 @@ namespace platform::db {
 // Answers <0, 0 or >0.
 int polishCompare(const QString& a, const QString& b);
 int polishCompareUtf8(const char* a, int aLength, const char* b, int bLength);
+// The ICU sort key of a text in the same order: comparing two keys byte by byte (memcmp,
+// then the shorter first) answers as polishCompare does on their texts.
+QByteArray polishSortKey(const QString& text);
 
 // Jet's LIKE: "%" any run, "_" one character, "[abc]", "[a-z]", "[!abc]" classes
 // ("[%]", "[_]" and "[[]" match the character itself); letters compared without regard

@@ -116,6 +116,7 @@ void TGridBase::SetResult(db::ResultSet result, const QString& sql) {
 
 void TGridBase::SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql) {
     m_statementParts.reset();
+    m_statementParams.clear();
     m_keepStateOnRebuild = false;
     m_model->setResult(std::move(result), sql);
     m_keepStateOnRebuild = true;
@@ -226,6 +227,14 @@ void TGridBase::SetColumnVisible(int index, bool visible) {
         m_hiddenWidths.remove(logical);
     }
     emit ColumnsChanged();
+}
+
+bool TGridBase::ColumnCustomizable(int index) const {
+    return m_model->columnCustomizable(LogicalColumn(index));
+}
+
+void TGridBase::SetColumnCustomizable(int index, bool on) {
+    m_model->setColumnCustomizable(LogicalColumn(index), on);
 }
 
 void TGridBase::MoveColumn(int from, int to) {

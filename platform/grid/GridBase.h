@@ -62,6 +62,11 @@ public:
     void SetStatementParts(std::optional<TStatementParts> parts) {
         m_statementParts = std::move(parts);
     }
+    // The values of the statement's parameters (a detail list's ":ID_MAS"), kept with the
+    // result so that an export runs the statement as the grid's rows were read; a new
+    // result forgets them.
+    const db::Params& StatementParams() const { return m_statementParams; }
+    void SetStatementParams(db::Params params) { m_statementParams = std::move(params); }
     TGridModel* GridModel() const { return m_model; }
 
     // Columns, by place on screen.
@@ -79,6 +84,10 @@ public:
     void SetColumnWidth(int index, int width);
     bool ColumnVisible(int index) const;
     void SetColumnVisible(int index, bool visible);
+    // Whether the column chooser and the quick customisation offer the column (they do
+    // unless its owner says not; the column keeps the visibility its owner gives it).
+    bool ColumnCustomizable(int index) const;
+    void SetColumnCustomizable(int index, bool on);
     // Moves a column as a drag by the user would.
     void MoveColumn(int from, int to);
     // The model column of a place, and the place of a model column.
@@ -193,6 +202,7 @@ private:
     TGridModel* m_model;
     TGridHeader* m_header;
     std::optional<TStatementParts> m_statementParts;
+    db::Params m_statementParams;
     bool m_multiSelect = false;
     QColor m_color;
     QColor m_colorFocused;

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "platform/db/JetCollation.h"
@@ -78,6 +79,8 @@ void TGridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QS
     const QStringList oldNames = m_result->names;
     m_result = result ? std::move(result) : emptyResult();
     m_sql = sql;
+    m_resultOrder = m_nextResultOrder;
+    m_nextResultOrder.clear();
     m_ranks.assign(m_result->names.size(), {});
     const bool autoChange = m_autoColumns && (!hadColumns || m_columnsAreAuto) &&
                             (!hadColumns || oldNames != m_result->names);
@@ -320,12 +323,17 @@ const std::vector<int>& TGridModel::ranks(int field) const {
             textRank[order[i]] = rank;
         }
     } else {
-        std::vector<QByteArray> utf8(texts.size());
+        // ICU sort keys, one per distinct text, compared as bytes: the collation runs
+        // once per text instead of once per comparison.
+        std::vector<QByteArray> keys(texts.size());
         for (size_t i = 0; i < texts.size(); ++i)
-            utf8[i] = texts[i].toUtf8();
+            keys[i] = db::polishSortKey(texts[i]);
         const auto compare = [&](int a, int b) {
-            return db::polishCompareUtf8(utf8[a].constData(), static_cast<int>(utf8[a].size()),
-                                         utf8[b].constData(), static_cast<int>(utf8[b].size()));
+            const QByteArray& ka = keys[a];
+            const QByteArray& kb = keys[b];
+            const int c = std::memcmp(ka.constData(), kb.constData(),
+                                      static_cast<size_t>(std::min(ka.size(), kb.size())));
+            return c != 0 ? c : static_cast<int>(ka.size() - kb.size());
         };
         std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
         int rank = 0;
@@ -353,6 +361,13 @@ void TGridModel::applyFilter() {
         for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it)
             tests.push_back({fieldIndex(it.key()), TFilterPattern(it.value())});
     }
+    const bool custom = m_filterActive && !m_customFilter.isEmpty();
+    const QDate today = QDate::currentDate();
+    int current = 0;
+    const FilterFieldReader reader = [this, &current](const QString& name) {
+        const int field = fieldIndex(name);
+        return std::make_pair(sourceValue(current, field), fieldKind(field));
+    };
     for (int r = 0; r < n; ++r) {
         bool pass = true;
         for (const Test& t : tests) {
@@ -360,6 +375,10 @@ void TGridModel::applyFilter() {
                 pass = false;
                 break;
             }
+        }
+        if (pass && custom) {
+            current = r;
+            pass = FilterMatches(m_customFilter, reader, today);
         }
         if (pass)
             m_filtered.push_back(r);
@@ -370,6 +389,12 @@ void TGridModel::applyFilter() {
 void TGridModel::applyOrder() {
     m_order = m_filtered;
     m_positionOfSource.clear();
+    // Rows that came in the order asked for stay as they came (the sort keys are built only
+    // when the user asks for another order).
+    if (m_groupKeys.isEmpty() && !m_sortKeys.isEmpty() &&
+        m_sortKeys.size() <= m_resultOrder.size() &&
+        std::equal(m_sortKeys.begin(), m_sortKeys.end(), m_resultOrder.begin()))
+        return;
     struct Key {
         const std::vector<int>* ranks;
         bool ascending;
@@ -730,8 +755,55 @@ QString TGridModel::formatNumber(double value, int decimals) const {
     return text;
 }
 
+QString FormatSummary(const QString& format, const QVariant& value) {
+    // The last run of "0" and "#" with "," (thousands, not written) and at most one "."
+    // (the decimal point) inside it is the pattern.
+    const auto digit = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('#'); };
+    int end = -1;
+    for (int i = format.size() - 1; i >= 0 && end < 0; --i) {
+        if (digit(format[i]))
+            end = i;
+    }
+    if (end < 0)
+        return format;
+    int start = end;
+    int point = -1;
+    while (start > 0) {
+        const QChar c = format[start - 1];
+        const bool separator = c == QLatin1Char(',') || (c == QLatin1Char('.') && point < 0);
+        if (digit(c)) {
+            --start;
+        } else if (separator && start >= 2 && digit(format[start - 2])) {
+            if (c == QLatin1Char('.'))
+                point = start - 1;
+            --start;
+        } else {
+            break;
+        }
+    }
+    int decimals = 0;
+    if (point >= 0) {
+        for (int i = point + 1; i <= end; ++i)
+            decimals += digit(format[i]) ? 1 : 0;
+    }
+    QString number;
+    if (value.isValid() && !value.isNull()) {
+        number = QString::number(value.toDouble(), 'f', decimals);
+        number.replace(QLatin1Char('.'), db::decimalSeparator());
+    }
+    return format.left(start) + number + format.mid(end + 1);
+}
+
 QString TGridModel::summaryText(const TGridSummary& summary, int first, int last) const {
     const QVariant v = summaryValue(summary, first, last);
+    if (!summary.format.isEmpty() && summary.kind != SummaryKind::None) {
+        const int field = fieldIndex(summary.fieldName);
+        const bool numeric = summary.kind == SummaryKind::Count ||
+                             summary.kind == SummaryKind::Sum ||
+                             summary.kind == SummaryKind::Average || isNumberType(v);
+        if (numeric || fieldKind(field) == db::ColumnKind::Number)
+            return FormatSummary(summary.format, v);
+    }
     const int field = fieldIndex(summary.fieldName);
     QString prefix;
     QString value;
@@ -805,11 +877,16 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     if (code >= 0) {
         switch (role) {
             case Qt::DisplayRole:
-                if (m_booleanChecks && fieldKind(column.field) == db::ColumnKind::Boolean)
+            case Qt::EditRole:
+                // Check and radio cells are painted as buttons, not as text.
+                if ((m_booleanChecks && fieldKind(column.field) == db::ColumnKind::Boolean) ||
+                    column.editor.kind == ColumnEditorKind::Check ||
+                    (role == Qt::DisplayRole && column.editor.kind == ColumnEditorKind::RadioGroup))
                     return QVariant();
                 return sourceText(code, column.field);
             case Qt::CheckStateRole:
-                if (m_booleanChecks && fieldKind(column.field) == db::ColumnKind::Boolean)
+                if ((m_booleanChecks && fieldKind(column.field) == db::ColumnKind::Boolean) ||
+                    column.editor.kind == ColumnEditorKind::Check)
                     return db::jetTruth(sourceValue(code, column.field)) ? Qt::Checked
                                                                          : Qt::Unchecked;
                 return QVariant();
@@ -874,7 +951,89 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
 Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (m_writer && index.column() < m_columns.size() && sourceRow(index.row()) >= 0 &&
+        m_columns[index.column()].editor.kind == ColumnEditorKind::Text)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    return writeValue(index.row(), index.column(), value);
+}
+
+void TGridModel::setColumnEditor(int column, const TColumnEditor& editor) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].editor = editor;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, column), index(rowCount() - 1, column));
+}
+
+TColumnEditor TGridModel::columnEditor(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].editor : TColumnEditor();
+}
+
+bool TGridModel::writeValue(int row, int column, const QVariant& value) {
+    const int source = sourceRow(row);
+    if (!m_writer || source < 0 || column < 0 || column >= m_columns.size() ||
+        m_columns[column].editor.kind == ColumnEditorKind::None)
+        return false;
+    const bool written = m_writer(source, m_columns[column].fieldName, value);
+    // A refused value: the cell shows the value it had.
+    if (!written)
+        emit dataChanged(index(row, column), index(row, column));
+    return written;
+}
+
+void TGridModel::sourceValueChanged(int sourceRow, int field) {
+    if (field < 0 || field >= static_cast<int>(m_ranks.size()))
+        return;
+    m_ranks[field].clear();
+    m_footerCache.clear();
+    for (Group& g : m_groups)
+        g.summaryTexts.clear();
+    const int row = rowOfSource(sourceRow);
+    if (row >= 0 && !m_columns.isEmpty())
+        emit dataChanged(index(row, 0), index(row, m_columns.size() - 1));
+    if (!m_groups.empty() && !m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, m_columns.size() - 1));
+    emit summariesChanged();
+}
+
+void TGridModel::setColumnCustomizable(int column, bool on) {
+    if (column >= 0 && column < m_columns.size())
+        m_columns[column].customizable = on;
+}
+
+bool TGridModel::columnCustomizable(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].customizable : false;
+}
+
+void TGridModel::setCustomFilter(const TFilterGroup& filter) {
+    m_customFilter = filter;
+    applyFilter();
+    applyOrder();
+    buildGroups();
+    buildRows();
+}
+
+void TGridModel::setGroupRowSummaries(const QVector<TGridSummary>& summaries) {
+    m_groupRowSummaries = summaries;
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QString TGridModel::groupRowSummaryText(int row) const {
+    const Group* g = groupOfRow(row);
+    if (!g)
+        return QString();
+    QStringList texts;
+    for (const TGridSummary& s : m_groupRowSummaries)
+        texts << summaryText(s, g->first, g->last);
+    return texts.join(QStringLiteral("  "));
 }
 
 }  // namespace platform::grid

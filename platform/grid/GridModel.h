@@ -7,22 +7,44 @@
 #include <QMap>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/db/Connection.h"
+#include "platform/grid/GridFilter.h"
 
 namespace platform::grid {
 
 enum class SummaryKind { None, Sum, Min, Max, Count, Average };
 
-// A summary of one field over a set of rows, shown in the footer or in group footers.
-// decimals -1 writes the number in its general form (no trailing zeros).
+// A summary of one field over a set of rows, shown in the footer, in group footers or in
+// group rows. decimals -1 writes the number in its general form (no trailing zeros). A
+// format is a text holding one number pattern ("Netto: 0.00", "Ilość: 0"): the value takes
+// the pattern's place with as many decimals as the pattern has zeros after its point, in
+// the system's number format; without a format the text is "Suma=12,5" and the like.
 struct TGridSummary {
     QString fieldName;
     SummaryKind kind = SummaryKind::None;
     int decimals = -1;
+    QString format = QString();
+};
+
+// A summary value written into its format (see TGridSummary); an invalid value leaves the
+// pattern's place empty.
+QString FormatSummary(const QString& format, const QVariant& value);
+
+// How a column of the newer grid is edited in place: not at all, as text, as a check box
+// or as a group of radio buttons, each a caption standing for the value it writes.
+enum class ColumnEditorKind { None, Text, Check, RadioGroup };
+struct TRadioItem {
+    QString caption;
+    QVariant value;
+};
+struct TColumnEditor {
+    ColumnEditorKind kind = ColumnEditorKind::None;
+    QVector<TRadioItem> items;
 };
 
 // One key of an ordering: a field and its direction.
@@ -111,6 +133,27 @@ public:
     // Boolean fields shown as check marks (the newer grid) instead of "True"/"False".
     void setBooleanChecks(bool on) { m_booleanChecks = on; }
 
+    // Editing in place: a column's editor, and the writer that stores an edited value. The
+    // writer stores the value in the row (and in the result, calling sourceValueChanged)
+    // and answers true, or answers false and the cell keeps its old value. Without a writer
+    // nothing is editable.
+    using ValueWriter =
+        std::function<bool(int sourceRow, const QString& fieldName, const QVariant& value)>;
+    void setColumnEditor(int column, const TColumnEditor& editor);
+    TColumnEditor columnEditor(int column) const;
+    void setValueWriter(ValueWriter writer) { m_writer = std::move(writer); }
+    bool hasValueWriter() const { return static_cast<bool>(m_writer); }
+    // Writes a value of a data row's cell through the writer; false when it was refused.
+    bool writeValue(int row, int column, const QVariant& value);
+    // The result's value of a source row changed in place (a write): orders, summaries and
+    // the row's cells are brought up to date; the rows stay where they are.
+    void sourceValueChanged(int sourceRow, int field);
+
+    // A column that quick customisation and the column chooser do not offer (it keeps the
+    // visibility its owner gives it).
+    void setColumnCustomizable(int column, bool on);
+    bool columnCustomizable(int column) const;
+
     // Rows.
     RowKind rowKind(int row) const;
     // Source row of a data row; -1 for other rows and rows out of range.
@@ -123,6 +166,11 @@ public:
     // Position of a source row in orderedRows(), -1 when filtered out.
     int orderPosition(int sourceRow) const;
 
+    // The order the rows of the next result come in (the ORDER BY of their statement). While
+    // the model's own ordering is the start of it and nothing is grouped, the rows are shown
+    // as they came, without sorting them again.
+    void setResultOrder(const QVector<TGridSortKey>& keys) { m_nextResultOrder = keys; }
+
     // Ordering (after the group keys).
     void setSortKeys(const QVector<TGridSortKey>& keys);
     const QVector<TGridSortKey>& sortKeys() const { return m_sortKeys; }
@@ -133,6 +181,12 @@ public:
     // Patterns by field name as first given, in field-name order.
     QMap<QString, QString> filters() const;
     void clearFilters();
+    // The custom filter (the filter dialog's and the filter builder's), applied beside the
+    // filter row; an empty group removes it.
+    void setCustomFilter(const TFilterGroup& filter);
+    const TFilterGroup& customFilter() const { return m_customFilter; }
+    // Whether the filter row or the custom filter holds anything.
+    bool hasFilter() const { return !m_filters.isEmpty() || !m_customFilter.isEmpty(); }
     // A filter can be switched off without forgetting it (the filter box's check box).
     void setFilterActive(bool active);
     bool filterActive() const { return m_filterActive; }
@@ -158,6 +212,11 @@ public:
     const QVector<TGridSummary>& footerSummaries() const { return m_footerSummaries; }
     void setGroupSummaries(const QVector<TGridSummary>& summaries);
     const QVector<TGridSummary>& groupSummaries() const { return m_groupSummaries; }
+    // Summaries a group row shows after its title and count, in this order.
+    void setGroupRowSummaries(const QVector<TGridSummary>& summaries);
+    const QVector<TGridSummary>& groupRowSummaries() const { return m_groupRowSummaries; }
+    // The texts of the group row summaries of a group row, separated by two blanks.
+    QString groupRowSummaryText(int row) const;
     // Footer text of a column: its field's first footer summary over all filtered rows.
     QString footerText(int column) const;
     // The value of a summary over positions [first, last] of orderedRows(); an invalid
@@ -176,6 +235,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A text column's edit (the delegate's) goes through writeValue.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
     void rowsRebuilding();
@@ -190,6 +251,8 @@ private:
         int field = -1;
         std::optional<QFont> titleFont;
         QColor titleColor;
+        TColumnEditor editor;
+        bool customizable = true;
     };
     struct Group {
         int level = 0;
@@ -227,6 +290,10 @@ private:
     bool m_booleanChecks = false;
 
     QVector<TGridSortKey> m_sortKeys;
+    QVector<TGridSortKey> m_nextResultOrder;
+    QVector<TGridSortKey> m_resultOrder;
+    TFilterGroup m_customFilter;
+    ValueWriter m_writer;
     QVector<TGridSortKey> m_groupKeys;
     QMap<QString, QString> m_filters;      // upper-case field name -> pattern
     QMap<QString, QString> m_filterNames;  // upper-case field name -> name as given
@@ -246,6 +313,7 @@ private:
 
     QVector<TGridSummary> m_footerSummaries;
     QVector<TGridSummary> m_groupSummaries;
+    QVector<TGridSummary> m_groupRowSummaries;
     mutable QHash<int, QString> m_footerCache;  // column -> text
 
     mutable std::vector<std::vector<int>> m_ranks;  // by field, built when asked

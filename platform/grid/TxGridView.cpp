@@ -14,10 +14,13 @@
 #include <QWidgetAction>
 #include <algorithm>
 
+#include "platform/db/JetValue.h"
 #include "platform/files/IniFile.h"
+#include "platform/grid/FilterDialog.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/ModalSeam.h"
 
 namespace platform::grid {
 
@@ -191,6 +194,12 @@ public:
     }
     QRect clearRect() const { return QRect(4, (height() - 11) / 2, 11, 11); }
     QRect switchRect() const { return QRect(22, (height() - 11) / 2, 11, 11); }
+    // "Dostosuj..." at the right end opens the filter dialog.
+    QRect customizeRect() const {
+        const int w = fontMetrics().horizontalAdvance(customizeText()) + 12;
+        return QRect(width() - w - 4, 0, w, height());
+    }
+    static QString customizeText() { return GridText("scxGridFilterCustomizeButtonCaption"); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -207,14 +216,21 @@ protected:
         box.state =
             QStyle::State_Enabled | (m_view->FilterActive() ? QStyle::State_On : QStyle::State_Off);
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &p, this);
+        const QRect customize = customizeRect();
         p.setPen(m_view->FilterActive() ? QColor(Qt::black) : QColor(128, 128, 128));
-        p.drawText(
-            rect().adjusted(40, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            fontMetrics().elidedText(m_view->FilterDescription(), Qt::ElideRight, width() - 44));
+        p.drawText(rect().adjusted(40, 0, -customize.width() - 8, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(m_view->FilterDescription(), Qt::ElideRight,
+                                            width() - 48 - customize.width()));
+        p.setPen(QColor(0, 0, 160));
+        p.drawText(customize, Qt::AlignCenter, customizeText());
     }
     void mousePressEvent(QMouseEvent* event) override {
         const QPoint pos = event->position().toPoint();
-        if (clearRect().adjusted(-2, -2, 2, 2).contains(pos))
+        if (customizeRect().contains(pos))
+            QMetaObject::invokeMethod(
+                m_view, [view = m_view] { view->ShowFilterDialog(); }, Qt::QueuedConnection);
+        else if (clearRect().adjusted(-2, -2, 2, 2).contains(pos))
             m_view->ClearFilter();
         else if (switchRect().adjusted(-2, -2, 2, 2).contains(pos))
             m_view->SetFilterActive(!m_view->FilterActive());
@@ -557,7 +573,7 @@ void TxGridView::layoutBands() {
     TGridBase::updateGeometries();
     const int rowH = rowHeightHint();
     const int gb = m_groupByBoxVisible ? m_groupByBox->heightHint() : 0;
-    const int fb = m_filterBoxVisible && !GridModel()->filters().isEmpty() ? rowH + 6 : 0;
+    const int fb = m_filterBoxVisible && GridModel()->hasFilter() ? rowH + 6 : 0;
     const int fr = m_filterRowVisible ? rowH + 2 : 0;
     const int ft = m_footerVisible ? rowH + 6 : 0;
     const QMargins base = viewportMargins();
@@ -650,7 +666,28 @@ QString TxGridView::FilterText(const QString& fieldName) const {
 
 void TxGridView::ClearFilter() {
     GridModel()->clearFilters();
+    GridModel()->setCustomFilter({});
     refreshBands();
+}
+
+void TxGridView::SetCustomFilter(const TFilterGroup& filter) {
+    GridModel()->setCustomFilter(filter);
+    refreshBands();
+}
+
+int TxGridView::ShowFilterDialog(const QString& fieldName) {
+    QVector<QPair<QString, QString>> fields;
+    for (int place = 0; place < ColumnCount(); ++place) {
+        const QString field = ColumnFieldName(place);
+        if (!field.isEmpty() && (ColumnVisible(place) || ColumnCustomizable(place)))
+            fields.append({field, titleWithoutMark(ColumnTitle(place))});
+    }
+    TFilterDialog dialog(fields, this);
+    dialog.SetFilter(CustomFilter());
+    if (CustomFilter().isEmpty() && !fieldName.isEmpty())
+        dialog.AddCondition(TFilterCondition{fieldName, FilterOperator::Equal, {}});
+    dialog.SetOnApply([this](const TFilterGroup& filter) { SetCustomFilter(filter); });
+    return ui::ShowModal(&dialog);
 }
 
 bool TxGridView::FilterActive() const {
@@ -664,7 +701,7 @@ void TxGridView::SetFilterActive(bool active) {
 
 QString TxGridView::FilterDescription() const {
     const QMap<QString, QString> filters = GridModel()->filters();
-    if (filters.isEmpty())
+    if (!GridModel()->hasFilter())
         return GridText("scxGridFilterIsEmpty");
     QStringList parts;
     for (auto it = filters.constBegin(); it != filters.constEnd(); ++it) {
@@ -676,6 +713,14 @@ QString TxGridView::FilterDescription() const {
         parts << title + QLatin1Char(' ') +
                      GridText(wildcards ? "cxSFilterOperatorLike" : "cxSFilterOperatorBeginsWith") +
                      QStringLiteral(" '") + it.value() + QLatin1Char('\'');
+    }
+    if (!CustomFilter().isEmpty()) {
+        const QString custom =
+            platform::grid::FilterDescription(CustomFilter(), [this](const QString& field) {
+                const int column = GridModel()->columnOfField(field);
+                return column >= 0 ? titleWithoutMark(GridModel()->columnTitle(column)) : field;
+            });
+        parts << (parts.isEmpty() ? custom : QLatin1Char('(') + custom + QLatin1Char(')'));
     }
     return parts.join(QLatin1Char(' ') + GridText("cxSFilterAndCaption") + QLatin1Char(' '));
 }
@@ -735,7 +780,7 @@ void setSummary(QVector<TGridSummary>& list, const QString& fieldName, SummaryKi
             list.remove(i--);
     }
     if (kind != SummaryKind::None)
-        list.push_back(TGridSummary{fieldName, kind, decimals});
+        list.push_back(TGridSummary{fieldName, kind, decimals, QString()});
 }
 
 }  // namespace
@@ -750,6 +795,20 @@ void TxGridView::SetGroupSummary(const QString& fieldName, SummaryKind kind, int
     QVector<TGridSummary> list = GridModel()->groupSummaries();
     setSummary(list, fieldName, kind, decimals);
     GridModel()->setGroupSummaries(list);
+}
+
+void TxGridView::SetGroupSummary(const TGridSummary& summary) {
+    QVector<TGridSummary> list = GridModel()->groupSummaries();
+    setSummary(list, summary.fieldName, summary.kind, summary.decimals);
+    if (summary.kind != SummaryKind::None)
+        list.back().format = summary.format;
+    GridModel()->setGroupSummaries(list);
+}
+
+void TxGridView::AddGroupRowSummary(const TGridSummary& summary) {
+    QVector<TGridSummary> list = GridModel()->groupRowSummaries();
+    list.push_back(summary);
+    GridModel()->setGroupRowSummaries(list);
 }
 
 SummaryKind TxGridView::FooterSummary(const QString& fieldName) const {
@@ -909,7 +968,11 @@ void TxGridView::paintCell(QPainter* painter, const QStyleOptionViewItem& option
                            const QModelIndex& index) const {
     const RowKind kind = GridModel()->rowKind(index.row());
     if (kind == RowKind::Data) {
-        TGridBase::paintCell(painter, option, index);
+        const TColumnEditor editor = GridModel()->columnEditor(index.column());
+        if (editor.kind == ColumnEditorKind::RadioGroup)
+            paintRadioCell(painter, option, index, editor);
+        else
+            TGridBase::paintCell(painter, option, index);
         return;
     }
     painter->fillRect(option.rect, rowBackground(index.row()));
@@ -962,8 +1025,11 @@ void TxGridView::paintEvent(QPaintEvent* event) {
         drawExpandBox(p, box, GridModel()->isGroupExpanded(row));
         p.setFont(bold);
         p.setPen(Qt::black);
-        const QString text = GridModel()->groupText(row) + QStringLiteral(" (") +
-                             QString::number(GridModel()->groupRecordCount(row)) + QLatin1Char(')');
+        QString text = GridModel()->groupText(row) + QStringLiteral(" (") +
+                       QString::number(GridModel()->groupRecordCount(row)) + QLatin1Char(')');
+        const QString summaries = GridModel()->groupRowSummaryText(row);
+        if (!summaries.isEmpty())
+            text += QStringLiteral("    ") + summaries;
         p.drawText(QRect(box.right() + 6, r.top(), r.width(), r.height()),
                    Qt::AlignLeft | Qt::AlignVCenter, text);
     }
@@ -978,12 +1044,22 @@ void TxGridView::mousePressEvent(QMouseEvent* event) {
         return;
     }
     TGridBase::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && index.isValid())
+        editClick(index, pos);
 }
 
 void TxGridView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && GridModel()->rowKind(index.row()) == RowKind::Group) {
         GridModel()->setGroupExpanded(index.row(), !GridModel()->isGroupExpanded(index.row()));
+        return;
+    }
+    // A double click on an editable cell edits it, not the row.
+    if (index.isValid() &&
+        GridModel()->columnEditor(index.column()).kind != ColumnEditorKind::None &&
+        GridModel()->hasValueWriter()) {
+        if (index.flags() & Qt::ItemIsEditable)
+            edit(index);
         return;
     }
     TGridBase::mouseDoubleClickEvent(event);
@@ -1072,6 +1148,8 @@ void TxGridView::headerMenu(const QPoint& pos) {
             menu->addAction(texts::Ungroup, this, [this, field] { Ungroup(field); });
         else
             menu->addAction(texts::GroupByThisColumn, this, [this, field] { GroupBy(field); });
+        menu->addAction(GridText("cxSFilterBoxCustomCaption"), this,
+                        [this, field] { ShowFilterDialog(field); });
     }
     QAction* box = menu->addAction(texts::GroupByBox, this, [this] {
         SetGroupByBoxVisible(!m_groupByBoxVisible);
@@ -1086,7 +1164,7 @@ void TxGridView::headerMenu(const QPoint& pos) {
     footer->setCheckable(true);
     footer->setChecked(m_footerVisible);
     menu->addSeparator();
-    if (logical >= 0 && m_quickCustomization)
+    if (logical >= 0 && m_quickCustomization && GridModel()->columnCustomizable(logical))
         menu->addAction(texts::HideColumn, this, [this, place] { SetColumnVisible(place, false); });
     if (m_quickCustomization)
         menu->addAction(GridText("scxGridColumnsQuickCustomizationHint"), this,
@@ -1141,13 +1219,17 @@ void TxGridView::showColumnChooser(const QPoint& globalPos) {
     layout->addWidget(caption);
     auto* list = new QListWidget(panel);
     list->setObjectName(QStringLiteral("ColumnList"));
+    int offered = 0;
     for (int place = 0; place < ColumnCount(); ++place) {
+        if (!ColumnCustomizable(place))
+            continue;
+        ++offered;
         auto* item = new QListWidgetItem(titleWithoutMark(ColumnTitle(place)), list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(ColumnVisible(place) ? Qt::Checked : Qt::Unchecked);
         item->setData(Qt::UserRole, LogicalColumn(place));
     }
-    list->setMinimumHeight(std::min(ColumnCount(), 16) * rowHeightHint() + 6);
+    list->setMinimumHeight(std::min(offered, 16) * rowHeightHint() + 6);
     connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         SetColumnVisible(ColumnPlace(item->data(Qt::UserRole).toInt()),
                          item->checkState() == Qt::Checked);
@@ -1157,6 +1239,96 @@ void TxGridView::showColumnChooser(const QPoint& globalPos) {
     action->setDefaultWidget(panel);
     menu->addAction(action);
     menu->popup(globalPos);
+}
+
+void TxGridView::SetColumnEditor(const QString& fieldName, const TColumnEditor& editor) {
+    for (int logical = 0; logical < GridModel()->columnCount(); ++logical) {
+        if (GridModel()->columnFieldName(logical).compare(fieldName, Qt::CaseInsensitive) == 0)
+            GridModel()->setColumnEditor(logical, editor);
+    }
+}
+
+void TxGridView::SetValueWriter(TGridModel::ValueWriter writer) {
+    GridModel()->setValueWriter(std::move(writer));
+    setEditTriggers(GridModel()->hasValueWriter()
+                        ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                        : QAbstractItemView::NoEditTriggers);
+}
+
+QVector<QRect> TxGridView::RadioRects(const QRect& cell, int itemCount) const {
+    QVector<QRect> rects;
+    if (itemCount <= 0)
+        return rects;
+    const int width = cell.width() / itemCount;
+    for (int i = 0; i < itemCount; ++i)
+        rects << QRect(cell.left() + i * width, cell.top(), width, cell.height());
+    return rects;
+}
+
+void TxGridView::paintRadioCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index, const TColumnEditor& editor) const {
+    // The background and selection as any cell, then one button per caption.
+    QStyleOptionViewItem empty = option;
+    TGridBase::paintCell(painter, empty, GridModel()->index(index.row(), index.column()));
+    const int source = GridModel()->sourceRow(index.row());
+    const QString value = GridModel()->sourceText(source, GridModel()->columnField(index.column()));
+    const QVector<QRect> rects = RadioRects(option.rect, editor.items.size());
+    painter->save();
+    painter->setFont(option.font);
+    for (int i = 0; i < editor.items.size(); ++i) {
+        const QRect r = rects[i];
+        QStyleOptionButton radio;
+        const bool on = editor.items[i].value.toString() == value;
+        radio.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+        const int side = std::min(r.height() - 2, 13);
+        radio.rect = QRect(r.left() + 3, r.center().y() - side / 2, side, side);
+        style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &radio, painter, this);
+        painter->setPen(palette().color(QPalette::Text));
+        const QRect text = r.adjusted(side + 6, 0, 0, 0);
+        painter->drawText(
+            text, Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(editor.items[i].caption, Qt::ElideRight, text.width()));
+    }
+    painter->restore();
+}
+
+bool TxGridView::editClick(const QModelIndex& index, const QPoint& pos) {
+    if (!GridModel()->hasValueWriter() || GridModel()->rowKind(index.row()) != RowKind::Data)
+        return false;
+    const TColumnEditor editor = GridModel()->columnEditor(index.column());
+    const int source = GridModel()->sourceRow(index.row());
+    const int field = GridModel()->columnField(index.column());
+    if (editor.kind == ColumnEditorKind::Check) {
+        const bool on = db::jetTruth(GridModel()->sourceValue(source, field));
+        GridModel()->writeValue(index.row(), index.column(), on ? 0 : -1);
+        return true;
+    }
+    if (editor.kind != ColumnEditorKind::RadioGroup)
+        return false;
+    const QVector<QRect> rects = RadioRects(visualRect(index), editor.items.size());
+    for (int i = 0; i < rects.size(); ++i) {
+        if (!rects[i].contains(pos))
+            continue;
+        // A click on the chosen caption writes nothing.
+        if (editor.items[i].value.toString() != GridModel()->sourceText(source, field))
+            GridModel()->writeValue(index.row(), index.column(), editor.items[i].value);
+        return true;
+    }
+    return false;
+}
+
+bool TxGridView::ClickRadio(int recNo, const QString& fieldName, int item) {
+    const int row = RowOfRecNo(recNo);
+    const int place = ColumnIndex(fieldName);
+    if (row < 0 || place < 0)
+        return false;
+    const QModelIndex index = GridModel()->index(row, LogicalColumn(place));
+    scrollTo(index);
+    const QVector<QRect> rects =
+        RadioRects(visualRect(index), GridModel()->columnEditor(index.column()).items.size());
+    if (item < 0 || item >= rects.size())
+        return false;
+    return editClick(index, rects[item].center());
 }
 
 }  // namespace platform::grid

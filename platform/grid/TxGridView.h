@@ -96,6 +96,13 @@ public:
     void SetFilterActive(bool active);
     // The filter box's description of the active filter ("nazwa pasuje do 'ab*'").
     QString FilterDescription() const;
+    // The custom filter (the filter dialog's), applied beside the filter row.
+    void SetCustomFilter(const TFilterGroup& filter);
+    const TFilterGroup& CustomFilter() const { return GridModel()->customFilter(); }
+    // "Własny filtr" over the view's columns, starting with the custom filter (and, when
+    // a field is given and the filter is empty, one condition on that field); its "OK" and
+    // "Zastosuj" set the custom filter. Answers the dialog's result.
+    int ShowFilterDialog(const QString& fieldName = QString());
 
     // Grouping, by field names in level order.
     void GroupBy(const QString& fieldName, int level = -1);
@@ -108,9 +115,24 @@ public:
     // Summaries.
     void SetFooterSummary(const QString& fieldName, SummaryKind kind, int decimals = -1);
     void SetGroupSummary(const QString& fieldName, SummaryKind kind, int decimals = -1);
+    // A group footer summary with its own format ("Netto: 0.00"), in place of the field's.
+    void SetGroupSummary(const TGridSummary& summary);
+    // Adds a summary to the text of every group row ("Netto: 0.00", "Ilość: 0").
+    void AddGroupRowSummary(const TGridSummary& summary);
     SummaryKind FooterSummary(const QString& fieldName) const;
     // The footer's text under the column at a place.
     QString FooterText(int column) const;
+
+    // Editing in place: the editor of the columns of a field (see TColumnEditor), and the
+    // writer that stores an edit in its row at once (TGridModel::ValueWriter). A radio
+    // group writes the value of the caption clicked, a check box its opposite truth (-1 or
+    // 0), a text column what F2 or a click on the current row's cell lets the user type.
+    void SetColumnEditor(const QString& fieldName, const TColumnEditor& editor);
+    void SetValueWriter(TGridModel::ValueWriter writer);
+    // The radio caption of a field's cell at a data row's record number, as a click would.
+    bool ClickRadio(int recNo, const QString& fieldName, int item);
+    // Where the radio buttons of a cell lie: one rectangle per item.
+    QVector<QRect> RadioRects(const QRect& cell, int itemCount) const;
 
     // Widths fitted to the contents of one column, or of all.
     void BestFit(int column);
@@ -151,6 +173,10 @@ private:
     friend class TGridFooter;
 
     void headerMenu(const QPoint& pos);
+    void paintRadioCell(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index, const TColumnEditor& editor) const;
+    // A click on an editable radio or check cell; true when it wrote (or tried).
+    bool editClick(const QModelIndex& index, const QPoint& pos);
     void footerMenu(int logical, const QPoint& globalPos);
     void showColumnChooser(const QPoint& globalPos);
     void fitAutoWidth();

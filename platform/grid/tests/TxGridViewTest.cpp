@@ -5,18 +5,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "platform/files/IniFile.h"
+#include "platform/grid/FilterDialog.h"
 #include "platform/grid/GridHeader.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/tests/GridTestData.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestHome.h"
 
 namespace {
@@ -313,3 +319,164 @@ TEST_F(TxGridViewTest, ATitleDraggedOntoTheGroupByBoxGroupsWithoutMovingTheColum
 }
 
 }  // namespace
+
+TEST_F(TxGridViewTest, GroupRowsAndGroupFootersShowTheirOwnSummaryTexts) {
+    view.SetGroupSummary(TGridSummary{QStringLiteral("cena_mas"), SummaryKind::Sum, -1,
+                                      QStringLiteral("Netto: 0.00")});
+    view.AddGroupRowSummary(TGridSummary{QStringLiteral("cena_mas"), SummaryKind::Sum, -1,
+                                         QStringLiteral("Netto: 0.00")});
+    view.AddGroupRowSummary(
+        TGridSummary{QStringLiteral("ID"), SummaryKind::Count, -1, QStringLiteral("Ilość: 0")});
+    view.GroupBy(QStringLiteral("grupa_mas"));
+    // "Piły": 80.25 + NULL + 2.5 over three rows; the groups come in Polish order.
+    int piły = -1;
+    for (int row = 0; row < view.GridModel()->rowCount(); ++row) {
+        if (view.GridModel()->rowKind(row) == RowKind::Group &&
+            view.GridModel()->groupText(row).endsWith(QStringLiteral("Piły")))
+            piły = row;
+    }
+    ASSERT_GE(piły, 0);
+    EXPECT_EQ(view.GridModel()->groupRowSummaryText(piły),
+              QStringLiteral("Netto: 82,75  Ilość: 3"));
+    ASSERT_EQ(view.GridModel()->rowKind(piły + 1), RowKind::GroupFooter);
+    EXPECT_EQ(view.GridModel()->index(piły + 1, view.LogicalColumn(3)).data().toString(),
+              QStringLiteral("Netto: 82,75"));
+}
+
+TEST(GridSummaryFormat, ThePatternTakesTheValue) {
+    const struct {
+        const char* format;
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {"Netto: 0.00", 12.5, "Netto: 12,50"},       {"Ilość: 0", 4, "Ilość: 4"},
+        {"Brutto: 0.00 zł", 3.0, "Brutto: 3,00 zł"}, {"Razem #,##0.0", 7.25, "Razem 7,3"},
+        {"Netto: 0.00", QVariant(), "Netto: "},      {"Bez wzoru", 5, "Bez wzoru"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatSummary(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text))
+            << c.format;
+}
+
+TEST_F(TxGridViewTest, AColumnKeptFromCustomisationIsNeverOffered) {
+    view.SetColumnCustomizable(2, false);
+    view.findChild<QToolButton*>(QStringLiteral("QuickCustomizationButton"))->click();
+    QMenu* menu = openedMenu(QStringLiteral("ColumnChooser"));
+    ASSERT_NE(menu, nullptr);
+    auto* list = menu->findChild<QListWidget*>(QStringLiteral("ColumnList"));
+    ASSERT_EQ(list->count(), 4);
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_NE(list->item(i)->text(), QStringLiteral("Grupa"));
+    menu->close();
+    // Nor does the title menu offer to hide it.
+    const int x = view.horizontalHeader()->sectionViewportPosition(view.LogicalColumn(2)) + 5;
+    emit view.horizontalHeader()->customContextMenuRequested(QPoint(x, 5));
+    QMenu* title = openedMenu(QStringLiteral("HeaderMenu"));
+    ASSERT_NE(title, nullptr);
+    for (QAction* a : title->actions())
+        EXPECT_NE(a->text(), texts::HideColumn);
+    title->close();
+}
+
+TEST_F(TxGridViewTest, ASavedFilterLoadedIntoAFreshViewGivesTheSameRows) {
+    const zelmtest::TestHome home;
+    const QString file = home.file(QStringLiteral("maszyny.flt"));
+    zelmtest::ScriptedDialogs dialogs;
+    // "Własny filtr" from the title menu of the name: a group of two conditions, and an
+    // inner OR group, saved, then OK.
+    dialogs.next([&](QDialog* dialog) {
+        auto* filter = qobject_cast<TFilterDialog*>(dialog);
+        ASSERT_NE(filter, nullptr);
+        EXPECT_EQ(filter->windowTitle(), QStringLiteral("Własny filtr"));
+        EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("btDodajWarunek"))->text(),
+                  QStringLiteral("Dodaj Warunek"));
+        auto* ops = dialog->findChild<QComboBox*>(QStringLiteral("cbOperator"));
+        ASSERT_NE(ops, nullptr);  // the one condition on the column clicked
+        EXPECT_GE(ops->findText(QStringLiteral("pasuje do")), 0);
+        EXPECT_GE(ops->findText(QStringLiteral("jest równe")), 0);
+        filter->ClearAll();
+        filter->AddCondition({QStringLiteral("cena_mas"), FilterOperator::Less, {"1000"}});
+        filter->Tree()->setCurrentItem(filter->Tree()->topLevelItem(0));
+        filter->AddGroup(FilterBoolOperator::Or);
+        filter->AddCondition({QStringLiteral("nazwa_mas"), FilterOperator::BeginsWith, {"ś"}});
+        filter->AddCondition(
+            {QStringLiteral("grupa_mas"), FilterOperator::InList, {"Zbiorniki", "Dźwigi"}});
+        ASSERT_TRUE(filter->SaveToFile(file));
+        dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+    });
+    view.ShowFilterDialog(QStringLiteral("nazwa_mas"));
+    // Below 1000 and (starting with "ś" or in the two groups): ids 2, 6, 7, 10 (1 and 4 cost
+    // more, 5 has no price).
+    QList<int> rows;
+    for (int recNo = 1; recNo <= view.RecordCount(); ++recNo)
+        rows << view.FieldText(recNo, QStringLiteral("ID")).toInt();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (QList<int>{2, 6, 7, 10}));
+    EXPECT_TRUE(view.FilterDescription().contains(QStringLiteral("jest mniejsze od '1000'")))
+        << view.FilterDescription().toStdString();
+
+    TxGridView fresh;
+    buildColumns(fresh);
+    fresh.SetResult(gridtest::machines());
+    dialogs.next([&](QDialog* dialog) {
+        auto* filter = qobject_cast<TFilterDialog*>(dialog);
+        ASSERT_TRUE(filter->LoadFromFile(file));
+        dialog->findChild<QPushButton*>(QStringLiteral("btOK"))->click();
+    });
+    fresh.ShowFilterDialog();
+    EXPECT_EQ(fresh.CustomFilter(), view.CustomFilter());
+    QList<int> again;
+    for (int recNo = 1; recNo <= fresh.RecordCount(); ++recNo)
+        again << fresh.FieldText(recNo, QStringLiteral("ID")).toInt();
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, rows);
+
+    // A file that is no filter of ours says so and changes nothing.
+    QFile bad(home.file(QStringLiteral("zly.flt")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("{\"format\": \"cos\"}");
+    bad.close();
+    TFilterDialog dialog({{QStringLiteral("ID"), QStringLiteral("Id")}});
+    dialogs.answer(QDialog::Accepted);
+    EXPECT_FALSE(dialog.LoadFromFile(bad.fileName()));
+    EXPECT_TRUE(
+        dialogs.lastTexts().contains(QStringLiteral("Nie można utworzyć filtru ze źródła")));
+}
+
+TEST_F(TxGridViewTest, ARadioColumnWritesAtOnceAndARefusalKeepsTheOldValue) {
+    view.SetColumnEditor(QStringLiteral("grupa_mas"),
+                         TColumnEditor{ColumnEditorKind::RadioGroup,
+                                       {{QStringLiteral("Piły"), QStringLiteral("Piły")},
+                                        {QStringLiteral("Dźwigi"), QStringLiteral("Dźwigi")}}});
+    QStringList writes;
+    bool refuse = false;
+    view.SetValueWriter([&](int source, const QString& field, const QVariant& value) {
+        writes << QStringLiteral("%1 %2 %3").arg(source).arg(field, value.toString());
+        return !refuse;
+    });
+    // Record 2 is "Zbiornik" of "Zbiorniki".
+    EXPECT_TRUE(view.ClickRadio(2, QStringLiteral("grupa_mas"), 1));
+    EXPECT_EQ(writes, (QStringList{QStringLiteral("1 grupa_mas Dźwigi")}));
+    refuse = true;
+    EXPECT_TRUE(view.ClickRadio(2, QStringLiteral("grupa_mas"), 0));
+    EXPECT_EQ(writes.size(), 2);
+    EXPECT_EQ(view.FieldText(2, QStringLiteral("grupa_mas")), QStringLiteral("Zbiorniki"));
+
+    // A check box writes the opposite truth; a text column takes what its editor commits.
+    refuse = false;
+    writes.clear();
+    view.SetColumnEditor(QStringLiteral("aktywna_mas"), {ColumnEditorKind::Check, {}});
+    view.SetColumnEditor(QStringLiteral("nazwa_mas"), {ColumnEditorKind::Text, {}});
+    const int row = view.RowOfRecNo(2);
+    const QModelIndex check = view.GridModel()->index(row, view.LogicalColumn(4));
+    QMouseEvent click(QEvent::MouseButtonPress, view.visualRect(check).center(),
+                      view.viewport()->mapToGlobal(view.visualRect(check).center()), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &click);
+    const QModelIndex name = view.GridModel()->index(row, view.LogicalColumn(1));
+    EXPECT_TRUE(name.flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(view.GridModel()->index(row, view.LogicalColumn(3)).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(view.GridModel()->setData(name, QStringLiteral("Zbiornik 2")));
+    EXPECT_EQ(writes, (QStringList{QStringLiteral("1 aktywna_mas -1"),
+                                   QStringLiteral("1 nazwa_mas Zbiornik 2")}));
+}
