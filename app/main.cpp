@@ -19,6 +19,7 @@
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
 #include "inspections/uLogPrzeglady.h"
+#include "machines/MachinesRegistration.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/ufrAktualizator.h"
 #include "platform/db/DbError.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         registerPrintAndExport();
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
+        machines::RegisterMachines();
 
         mainForm->show();
         if (terminating)
