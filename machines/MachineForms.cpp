@@ -5,9 +5,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/uLogAppCtl.h"
@@ -38,23 +40,67 @@ protected:
     }
 };
 
-class TOwnDrawnTabBar : public QTabBar {
+// The rows of tabs over the pages: each visible tab as wide as its caption needs, a new
+// row where the width ends.
+class TTabRows : public QWidget {
 public:
-    using QTabBar::QTabBar;
+    explicit TTabRows(TOwnDrawnTabs* tabs) : QWidget(tabs), m_tabs(tabs) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    // The rectangle of every tab (empty for hidden ones) at a width.
+    QVector<QRect> layoutAt(int width) const {
+        QVector<QRect> rects(m_tabs->count());
+        const int height = fontMetrics().height() + 8;
+        int x = 0;
+        int y = 0;
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            if (!m_tabs->isTabVisible(i))
+                continue;
+            const int w = fontMetrics().horizontalAdvance(m_tabs->tabText(i)) + 16;
+            if (x > 0 && x + w > width) {
+                x = 0;
+                y += height;
+            }
+            rects[i] = QRect(x, y, w, height);
+            x += w;
+        }
+        return rects;
+    }
+    int rowsHeight(int width) const {
+        int bottom = 0;
+        for (const QRect& r : layoutAt(width))
+            bottom = std::max(bottom, r.isEmpty() ? 0 : r.bottom() + 1);
+        return bottom;
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return rowsHeight(width); }
+    QSize sizeHint() const override { return QSize(200, rowsHeight(std::max(width(), 200))); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        for (int i = 0; i < count(); ++i) {
-            if (isTabVisible(i))
-                core::DrawPageTab(painter, tabRect(i), tabText(i), i == currentIndex());
+        const QVector<QRect> rects = layoutAt(width());
+        for (int i = 0; i < rects.size(); ++i) {
+            if (!rects[i].isEmpty())
+                core::DrawPageTab(painter, rects[i], m_tabs->tabText(i),
+                                  i == m_tabs->currentIndex());
         }
     }
-    QSize tabSizeHint(int index) const override {
-        const QSize size = QTabBar::tabSizeHint(index);
-        return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 16,
-                     std::max(size.height(), fontMetrics().height() + 8));
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int h = rowsHeight(width());
+        if (h != height())
+            setFixedHeight(h);
     }
+    void mousePressEvent(QMouseEvent* event) override {
+        const int index = m_tabs->tabAt(event->pos());
+        if (index >= 0)
+            m_tabs->setCurrentIndex(index);
+    }
+
+private:
+    TOwnDrawnTabs* m_tabs;
 };
 
 }  // namespace
@@ -122,8 +168,79 @@ void paintPlainCells(platform::grid::TXDBGrid* grid) {
     });
 }
 
-TOwnDrawnTabs::TOwnDrawnTabs(QWidget* parent) : QTabWidget(parent) {
-    setTabBar(new TOwnDrawnTabBar(this));
+TOwnDrawnTabs::TOwnDrawnTabs(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_rows = new TTabRows(this);
+    m_rows->setObjectName(QStringLiteral("tabRows"));
+    m_pages = new QTabWidget(this);
+    m_pages->tabBar()->hide();
+    m_pages->setDocumentMode(true);
+    layout->addWidget(m_rows);
+    layout->addWidget(m_pages, 1);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        m_rows->update();
+        emit currentChanged(index);
+    });
+}
+
+int TOwnDrawnTabs::addTab(QWidget* page, const QString& caption) {
+    const int index = m_pages->addTab(page, caption);
+    m_rows->setFixedHeight(static_cast<TTabRows*>(m_rows)->rowsHeight(std::max(width(), 200)));
+    m_rows->update();
+    return index;
+}
+
+int TOwnDrawnTabs::count() const {
+    return m_pages->count();
+}
+
+int TOwnDrawnTabs::currentIndex() const {
+    return m_pages->currentIndex();
+}
+
+void TOwnDrawnTabs::setCurrentIndex(int index) {
+    m_pages->setCurrentIndex(index);
+}
+
+void TOwnDrawnTabs::setCurrentWidget(QWidget* page) {
+    m_pages->setCurrentWidget(page);
+}
+
+QWidget* TOwnDrawnTabs::currentWidget() const {
+    return m_pages->currentWidget();
+}
+
+QWidget* TOwnDrawnTabs::widget(int index) const {
+    return m_pages->widget(index);
+}
+
+int TOwnDrawnTabs::indexOf(const QWidget* page) const {
+    return m_pages->indexOf(page);
+}
+
+QString TOwnDrawnTabs::tabText(int index) const {
+    return m_pages->tabText(index);
+}
+
+void TOwnDrawnTabs::setTabVisible(int index, bool visible) {
+    m_pages->setTabVisible(index, visible);
+    m_rows->setFixedHeight(static_cast<TTabRows*>(m_rows)->rowsHeight(m_rows->width()));
+    m_rows->update();
+}
+
+bool TOwnDrawnTabs::isTabVisible(int index) const {
+    return m_pages->isTabVisible(index);
+}
+
+int TOwnDrawnTabs::tabAt(const QPoint& point) const {
+    const QVector<QRect> rects = static_cast<TTabRows*>(m_rows)->layoutAt(m_rows->width());
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(point))
+            return i;
+    }
+    return -1;
 }
 
 }  // namespace machines

@@ -43,13 +43,36 @@ bool readsTrue(const QString& text);
 // The old grid's cells painted by the program's painter.
 void paintPlainCells(platform::grid::TXDBGrid* grid);
 
-// A page control whose tabs the program draws (core::DrawPageTab): the active one filled
-// with 14005919 and written in white, the others with 15257798 in black. A hidden sheet
-// (setTabVisible) takes no place.
-class TOwnDrawnTabs : public QTabWidget {
+// A page control whose tabs the program draws (core::DrawPageTab) in as many rows as the
+// width needs: the active one filled with 14005919 and written in white, the others with
+// 15257798 in black, each caption 4 pixels from its tab's corner. A hidden sheet takes no
+// place. The pages are a QTabWidget whose own tab bar stays hidden.
+class TOwnDrawnTabs : public QWidget {
     Q_OBJECT
 public:
     explicit TOwnDrawnTabs(QWidget* parent = nullptr);
+
+    int addTab(QWidget* page, const QString& caption);
+    int count() const;
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    void setCurrentWidget(QWidget* page);
+    QWidget* currentWidget() const;
+    QWidget* widget(int index) const;
+    int indexOf(const QWidget* page) const;
+    QString tabText(int index) const;
+    void setTabVisible(int index, bool visible);
+    bool isTabVisible(int index) const;
+    // The tab under a point of the tab rows, -1 for none.
+    int tabAt(const QPoint& point) const;
+    QWidget* tabRows() const { return m_rows; }
+
+signals:
+    void currentChanged(int index);
+
+private:
+    QTabWidget* m_pages;
+    QWidget* m_rows;
 };
 
 }  // namespace machines

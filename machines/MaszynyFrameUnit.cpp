@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -433,7 +432,8 @@ void TMaszynyFrame::buildTabs() {
     }
     // "Uprawnienia" is never shown.
     pcMaszyny->setTabVisible(Tabs.size() - 1, false);
-    connect(pcMaszyny, &QTabWidget::currentChanged, this, &TMaszynyFrame::pcMaszynyChange);
+    connect(pcMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
+            &TMaszynyFrame::pcMaszynyChange);
 }
 
 QWidget* TMaszynyFrame::Sheet(const QString& name) const {

@@ -9,7 +9,6 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QScrollArea;
-class QTabWidget;
 class TADORefreshData;
 class TDBDetails;
 class TFrozenConditionsPanel;
@@ -20,6 +19,9 @@ class TXPanel;
 class TxDataSet;
 namespace platform::grid {
 class TXDBGrid;
+}
+namespace machines {
+class TOwnDrawnTabs;
 }
 namespace platform::ui {
 class TFlatButton;
@@ -88,7 +90,7 @@ public:
     QScrollArea* pnlSzczegolyTabeli;
     TDBDetails* dbDetailsMaszyny;
     QWidget* pnlInne;
-    QTabWidget* pcMaszyny;
+    machines::TOwnDrawnTabs* pcMaszyny;
     TxDataSet* qMasMaszyny;
     TADORefreshData* rdMaszyny;
 

@@ -414,7 +414,7 @@ void TPokazMaszyneForm::buildForm() {
             &TPokazMaszyneForm::sbUsunCertyfikatClick);
     connect(cxButton1, &QPushButton::clicked, this, &TPokazMaszyneForm::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TPokazMaszyneForm::cxButton2Click);
-    connect(pcDaneMaszyny, &QTabWidget::currentChanged, this,
+    connect(pcDaneMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
             &TPokazMaszyneForm::pcDaneMaszynyChange);
     resize(720, 640);
 }
@@ -531,6 +531,7 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
     if (m_id == QStringLiteral("0")) {
         lblHeader->setText(QStringLiteral("Dodaj Maszynę/Osprzęt/Narzędzia"));
         sbDrukuj->hide();
+        dtpPomChange();
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Maszyny/Osprzętu/Narzędzia"));
         sbDrukuj->show();

@@ -12,10 +12,12 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class QTabWidget;
 class QTreeWidget;
 class TXDateTimePicker;
 class TXEdit;
+namespace machines {
+class TOwnDrawnTabs;
+}
 namespace platform::ui {
 class TFlatButton;
 }
@@ -82,7 +84,7 @@ public:
     TXEdit* eddod_mas1;
     TXEdit* eddod_mas2;
     TXEdit* edKodKreskowy;
-    QTabWidget* pcDaneMaszyny;
+    machines::TOwnDrawnTabs* pcDaneMaszyny;
     TXEdit* editWytworca;
     platform::ui::TFlatButton* sbSzukajWytworce;
     platform::ui::TFlatButton* sbInfoWytworca;
