@@ -473,6 +473,8 @@ void TPokazMaszyneForm::clearCard() {
     lvCertyfikaty->clear();
     ckDopuszczono->setChecked(false);
     dtDopuszczono->setPickerDate(QDate::currentDate());
+    dtDopuszczono->setEnabled(false);
+    laDopuszczono->setEnabled(false);
 }
 
 bool TPokazMaszyneForm::loadMachine(const QString& id) {
@@ -560,7 +562,7 @@ int TPokazMaszyneForm::Clone(const QString& sourceId) {
     editKod->clear();
     editNazwa->clear();
     dtpPom->setEnabled(true);
-    edNumerProt->setEnabled(dtpPom->isChecked());
+    edNumerProt->setEnabled(true);
     m_id = QStringLiteral("0");
     lblHeader->setText(QStringLiteral("Dodaj Maszynę"));
     sbDrukuj->hide();
