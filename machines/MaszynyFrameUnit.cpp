@@ -14,6 +14,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
@@ -67,6 +68,8 @@ platform::grid::TXDBGrid* listGrid(QWidget* parent, const QString& name) {
 
 TMaszynyFrame::TMaszynyFrame(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("TMaszynyFrame"));
+    core::TWaitForm wait;
+    wait.show();
     buildForm();
     buildTabs();
     core::SetExtraFieldTitles(dbgMaszyny);
@@ -89,6 +92,7 @@ TMaszynyFrame::TMaszynyFrame(QWidget* owner) : QWidget(owner) {
     dtOd->setPickerDate(QDate::currentDate());
     dtDo->setPickerDate(QDate::currentDate());
     setFocusProxy(dbgMaszyny);
+    wait.hide();
 }
 
 TMaszynyFrame::~TMaszynyFrame() = default;

@@ -18,10 +18,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
+#include <memory>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppText.h"
@@ -529,6 +531,8 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
     m_id = id.trimmed().isEmpty() ? QStringLiteral("0") : id.trimmed();
     m_accessLevel = accessLevel;
     m_loading = true;
+    auto wait = std::make_unique<core::TWaitForm>();
+    wait->show();
     clearCard();
     if (m_id == QStringLiteral("0")) {
         lblHeader->setText(QStringLiteral("Dodaj Maszynę/Osprzęt/Narzędzia"));
@@ -545,6 +549,7 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
         dtpPom->setEnabled(false);
         edNumerProt->setEnabled(false);
     }
+    wait.reset();
     m_loading = false;
     m_changed = false;
     setWindowTitle(lblHeader->text());
