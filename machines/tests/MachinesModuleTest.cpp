@@ -105,6 +105,15 @@ TEST_F(MachinesModuleTest, OpensWithColouredRowsTheDetailsAndTheMachinesTabs) {
     EXPECT_EQ(repairs->RecordCount(), 1);
     EXPECT_FALSE(f->Tabs.first().query->Active());
     EXPECT_FALSE(f->pcMaszyny->isTabVisible(17));
+    // Every tab's list opens on its own, following the current machine.
+    for (int i = 0; i < f->Tabs.size(); ++i) {
+        f->pcMaszyny->setCurrentIndex(i);
+        for (int j = 0; j < f->Tabs.size(); ++j) {
+            if (f->Tabs[j].query)
+                EXPECT_EQ(f->Tabs[j].query->Active(), i == j) << i << " " << j;
+        }
+    }
+    EXPECT_TRUE(alerts.empty());
 
     const QByteArray shots = qgetenv("ZELM_SCREENSHOTS");
     if (!shots.isEmpty()) {
