@@ -23,6 +23,7 @@
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
 #include "inspections/uLogPrzeglady.h"
+#include "machines/MachinesRegistration.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/ufrAktualizator.h"
 #include "platform/db/DbError.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
         documents::RegisterDocuments();
         analyses::RegisterAnalyses();
         employees::RegisterEmployees();
+        machines::RegisterMachines();
 
         mainForm->show();
         if (terminating)

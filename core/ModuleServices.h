@@ -35,8 +35,10 @@ using EditorService = std::function<int(const QString& id, TStringMap* params, Q
 
 struct TModuleServices {
     struct {
-        ListService MachineList;      // TfmMasLst, kinds by "FILTR"
-        PickerService MachinePicker;  // TListaMaszynForm
+        ListService MachineList;           // TfmMasLst, kinds by "FILTR"
+        ListService MachineListMulti;      // TfmMasLst choosing several ("_@MULTISELECT#")
+        PickerService MachinePicker;       // TListaMaszynForm: 4 texts
+        PickerService MachineGroupPicker;  // TfrListaGrupaMaszyny: 14 texts
     } machines;
     struct {
         ListService InspectionTypeList;  // TfmTprLst

@@ -1,0 +1,246 @@
+#include "machines/MachineForms.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "framework/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
+
+namespace machines {
+
+namespace {
+
+// Drops the keys of the shared key filter typed into a widget that is no TXEdit.
+class TKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && core::FilterKey(text.at(0)).isNull())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The rows of tabs over the pages: each visible tab as wide as its caption needs, a new
+// row where the width ends.
+class TTabRows : public QWidget {
+public:
+    explicit TTabRows(TOwnDrawnTabs* tabs) : QWidget(tabs), m_tabs(tabs) {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    // The rectangle of every tab (empty for hidden ones) at a width.
+    QVector<QRect> layoutAt(int width) const {
+        QVector<QRect> rects(m_tabs->count());
+        const int height = fontMetrics().height() + 8;
+        int x = 0;
+        int y = 0;
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            if (!m_tabs->isTabVisible(i))
+                continue;
+            const int w = fontMetrics().horizontalAdvance(m_tabs->tabText(i)) + 16;
+            if (x > 0 && x + w > width) {
+                x = 0;
+                y += height;
+            }
+            rects[i] = QRect(x, y, w, height);
+            x += w;
+        }
+        return rects;
+    }
+    int rowsHeight(int width) const {
+        int bottom = 0;
+        for (const QRect& r : layoutAt(width))
+            bottom = std::max(bottom, r.isEmpty() ? 0 : r.bottom() + 1);
+        return bottom;
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return rowsHeight(width); }
+    QSize sizeHint() const override { return QSize(200, rowsHeight(std::max(width(), 200))); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QVector<QRect> rects = layoutAt(width());
+        for (int i = 0; i < rects.size(); ++i) {
+            if (!rects[i].isEmpty())
+                core::DrawPageTab(painter, rects[i], m_tabs->tabText(i),
+                                  i == m_tabs->currentIndex());
+        }
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        const int h = rowsHeight(width());
+        if (h != height())
+            setFixedHeight(h);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        const int index = m_tabs->tabAt(event->pos());
+        if (index >= 0)
+            m_tabs->setCurrentIndex(index);
+    }
+
+private:
+    TOwnDrawnTabs* m_tabs;
+};
+
+}  // namespace
+
+void paintPanel(QWidget* widget, quint32 colour) {
+    platform::ui::setBackground(widget, platform::ui::winColor(colour));
+}
+
+QLabel* headerLabel(const QString& text, QWidget* parent, const QString& name) {
+    auto* label = new platform::ui::THeaderLabel(text, platform::ui::winColor(12093025), parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QFrame* okCancelBar(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
+                    const QString& okText) {
+    auto* bar = new QFrame(parent);
+    bar->setObjectName(QStringLiteral("pnlOkAnuluj"));
+    paintPanel(bar, 9988927);
+    auto* layout = new QHBoxLayout(bar);
+    ok = new QPushButton(okText, bar);
+    ok->setObjectName(QStringLiteral("sbOK"));
+    ok->setAutoDefault(false);
+    cancel = new QPushButton(QStringLiteral("&Anuluj"), bar);
+    cancel->setObjectName(QStringLiteral("sbAnuluj"));
+    cancel->setAutoDefault(false);
+    layout->addWidget(ok);
+    layout->addStretch(1);
+    layout->addWidget(cancel);
+    return bar;
+}
+
+platform::ui::TFlatButton* toolButton(QWidget* parent, const QString& name, const QString& hint,
+                                      QStyle::StandardPixmap icon) {
+    auto* button =
+        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setFixedSize(28, 28);
+    return button;
+}
+
+void installKeyFilter(QWidget* widget) {
+    if (auto* edit = qobject_cast<TXEdit*>(widget)) {
+        QObject::connect(edit, &TXEdit::OnKeyPress, edit,
+                         [](QChar& key) { key = core::FilterKey(key); });
+        return;
+    }
+    widget->installEventFilter(new TKeyFilter(widget));
+}
+
+bool readsTrue(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double value = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && value != 0;
+}
+
+void paintPlainCells(platform::grid::TXDBGrid* grid) {
+    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+    });
+}
+
+TOwnDrawnTabs::TOwnDrawnTabs(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_rows = new TTabRows(this);
+    m_rows->setObjectName(QStringLiteral("tabRows"));
+    m_pages = new QTabWidget(this);
+    m_pages->tabBar()->hide();
+    m_pages->setDocumentMode(true);
+    layout->addWidget(m_rows);
+    layout->addWidget(m_pages, 1);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        m_rows->update();
+        emit currentChanged(index);
+    });
+}
+
+int TOwnDrawnTabs::addTab(QWidget* page, const QString& caption) {
+    const int index = m_pages->addTab(page, caption);
+    m_rows->setFixedHeight(static_cast<TTabRows*>(m_rows)->rowsHeight(std::max(width(), 200)));
+    m_rows->update();
+    return index;
+}
+
+int TOwnDrawnTabs::count() const {
+    return m_pages->count();
+}
+
+int TOwnDrawnTabs::currentIndex() const {
+    return m_pages->currentIndex();
+}
+
+void TOwnDrawnTabs::setCurrentIndex(int index) {
+    m_pages->setCurrentIndex(index);
+}
+
+void TOwnDrawnTabs::setCurrentWidget(QWidget* page) {
+    m_pages->setCurrentWidget(page);
+}
+
+QWidget* TOwnDrawnTabs::currentWidget() const {
+    return m_pages->currentWidget();
+}
+
+QWidget* TOwnDrawnTabs::widget(int index) const {
+    return m_pages->widget(index);
+}
+
+int TOwnDrawnTabs::indexOf(const QWidget* page) const {
+    return m_pages->indexOf(page);
+}
+
+QString TOwnDrawnTabs::tabText(int index) const {
+    return m_pages->tabText(index);
+}
+
+void TOwnDrawnTabs::setTabVisible(int index, bool visible) {
+    m_pages->setTabVisible(index, visible);
+    m_rows->setFixedHeight(static_cast<TTabRows*>(m_rows)->rowsHeight(m_rows->width()));
+    m_rows->update();
+}
+
+bool TOwnDrawnTabs::isTabVisible(int index) const {
+    return m_pages->isTabVisible(index);
+}
+
+int TOwnDrawnTabs::tabAt(const QPoint& point) const {
+    const QVector<QRect> rects = static_cast<TTabRows*>(m_rows)->layoutAt(m_rows->width());
+    for (int i = 0; i < rects.size(); ++i) {
+        if (rects[i].contains(point))
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace machines

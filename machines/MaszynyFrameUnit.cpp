@@ -1,0 +1,667 @@
+#include "machines/MaszynyFrameUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppGrid.h"
+#include "framework/DBDetails.h"
+#include "framework/TFrozenConditionsPanel.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "framework/controls/XPanel.h"
+#include "machines/MachineForms.h"
+#include "machines/MachineSql.h"
+#include "machines/MaszynyFrameServices.h"
+#include "machines/PokazMaszynyFormUnit.h"
+#include "platform/db/Query.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+
+namespace {
+
+const QString kAnyPlace = QStringLiteral("...Dowolna...");
+
+// The frame's change right; a refusal shows the main window's warning.
+bool hasRight(const QString& code, const QString& message = QString()) {
+    return core::MainForm && core::MainForm->CheckModuleRight(code, message, !message.isEmpty());
+}
+
+QLabel* caption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+// A read-only multi-select grid as the frame's lists have.
+platform::grid::TXDBGrid* listGrid(QWidget* parent, const QString& name) {
+    auto* grid = new platform::grid::TXDBGrid(parent);
+    grid->setObjectName(name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->SetSortData(true);
+    grid->SetFormatColumnTitles(true);
+    grid->SetShowSortDirection(true);
+    return grid;
+}
+
+}  // namespace
+
+TMaszynyFrame::TMaszynyFrame(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("TMaszynyFrame"));
+    core::TWaitForm wait;
+    wait.show();
+    buildForm();
+    buildTabs();
+    core::SetExtraFieldTitles(dbgMaszyny);
+    xcbSzukaj->clear();
+    xeditSzukaj->clear();
+    RefreshMachineList(0);
+    xcbSzukaj->FillFromGrid(dbgMaszyny, true);
+    core::RemoveSearchField(xcbSzukaj, QStringLiteral("LOKALIZACJA_MAS"));
+    core::RemoveSearchField(xcbSzukaj, QStringLiteral("OSTATNIA_LOK"));
+    xcbSzukaj->setCurrentIndex(-1);
+    QStringList labels;
+    core::FillDetailsLabels(labels, dbgMaszyny);
+    dbDetailsMaszyny->SetLabels(labels);
+    dbDetailsMaszyny->SetDataSource(qMasMaszyny);
+    dbDetailsMaszyny->SetActive(true);
+    pcMaszyny->setCurrentIndex(0);
+    OpenDetailTab(Tabs.first().sheet);
+    if (core::MainForm && core::MainForm->GridLayoutIni)
+        dbgMaszyny->LoadLayout(core::MainForm->GridLayoutIni.get());
+    dtOd->setPickerDate(QDate::currentDate());
+    dtDo->setPickerDate(QDate::currentDate());
+    setFocusProxy(dbgMaszyny);
+    wait.hide();
+}
+
+TMaszynyFrame::~TMaszynyFrame() = default;
+
+void TMaszynyFrame::buildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // Tool bar.
+    pnlAction = new QFrame(this);
+    pnlAction->setObjectName(QStringLiteral("pnlAction"));
+    machines::paintPanel(pnlAction, 14005919);
+    auto* tools = new QHBoxLayout(pnlAction);
+    tools->setContentsMargins(4, 2, 4, 2);
+    sbDodaj = machines::toolButton(pnlAction, QStringLiteral("sbDodaj"), QStringLiteral("Dodaj"),
+                                   QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = machines::toolButton(pnlAction, QStringLiteral("sbEdytuj"), QStringLiteral("Edytuj"),
+                                    QStyle::SP_FileDialogDetailedView);
+    sbKlonuj = machines::toolButton(pnlAction, QStringLiteral("sbKlonuj"), QStringLiteral("Klonuj"),
+                                    QStyle::SP_FileLinkIcon);
+    sbUsun = machines::toolButton(pnlAction, QStringLiteral("sbUsun"), QStringLiteral("Usuń"),
+                                  QStyle::SP_TrashIcon);
+    sbPokazWszystko =
+        machines::toolButton(pnlAction, QStringLiteral("sbPokazWszystko"),
+                             QStringLiteral("Pokaż Wszystko"), QStyle::SP_BrowserReload);
+    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+                       static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun)})
+        tools->addWidget(w);
+    tools->addSpacing(12);
+    tools->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
+    xcbSzukaj = new TXComboBox(pnlAction);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(150);
+    tools->addWidget(xcbSzukaj);
+    xeditSzukaj = new TXEdit(pnlAction);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    xeditSzukaj->setMinimumWidth(150);
+    tools->addWidget(xeditSzukaj);
+    tools->addWidget(sbPokazWszystko);
+    tools->addStretch(1);
+    layout->addWidget(pnlAction);
+
+    // Filter panel, folded at start.
+    pnlFiltrowanie = new TXPanel(this);
+    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
+    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
+    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    pnlFiltrowanie->SetFolded(true);
+    pnlFiltrowanie->SetUnfoldedSize(105);
+    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
+    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
+    filterLayout->setContentsMargins(26, 3, 2, 0);
+    filterLayout->setSpacing(2);
+    filterLayout->addWidget(caption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    pnlFiltr = new QWidget(pnlFiltrowanie);
+    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    auto* filter = new QGridLayout(pnlFiltr);
+    filter->setContentsMargins(0, 0, 0, 0);
+    ckDataZakupu = new QCheckBox(QStringLiteral("Data zakupu"), pnlFiltr);
+    ckDataZakupu->setObjectName(QStringLiteral("ckDataZakupu"));
+    ckDataOdbioru = new QCheckBox(QStringLiteral("Data odbioru"), pnlFiltr);
+    ckDataOdbioru->setObjectName(QStringLiteral("ckDataOdbioru"));
+    dtOd = new TXDateTimePicker(pnlFiltr);
+    dtOd->setObjectName(QStringLiteral("dtOd"));
+    dtOd->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtDo = new TXDateTimePicker(pnlFiltr);
+    dtDo->setObjectName(QStringLiteral("dtDo"));
+    dtDo->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    sbFiltruj = machines::toolButton(pnlFiltr, QStringLiteral("sbFiltruj"),
+                                     QStringLiteral("Filtruj"), QStyle::SP_ArrowRight);
+    xcbLok = new TXComboBox(pnlFiltr);
+    xcbLok->setObjectName(QStringLiteral("xcbLok"));
+    xcbLok->setMinimumWidth(160);
+    ckTylkoZgloszenia = new QCheckBox(QStringLiteral("Tylko ze zgłoszeniem"), pnlFiltr);
+    ckTylkoZgloszenia->setObjectName(QStringLiteral("ckTylkoZgloszenia"));
+    filter->addWidget(ckDataZakupu, 0, 0);
+    filter->addWidget(ckDataOdbioru, 1, 0);
+    filter->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr), 0, 1);
+    filter->addWidget(dtOd, 0, 2);
+    filter->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr), 1, 1);
+    filter->addWidget(dtDo, 1, 2);
+    filter->addWidget(sbFiltruj, 0, 3);
+    filter->addWidget(new QLabel(QStringLiteral("Lokalizacja:"), pnlFiltr), 0, 4);
+    filter->addWidget(xcbLok, 0, 5);
+    filter->addWidget(ckTylkoZgloszenia, 1, 5);
+    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
+    paMrozenieFiltracji->setObjectName(QStringLiteral("paMrozenieFiltracji"));
+    filter->addWidget(paMrozenieFiltracji, 0, 6, 3, 1);
+    auto* kinds = new QWidget(pnlFiltr);
+    auto* kindsLayout = new QHBoxLayout(kinds);
+    kindsLayout->setContentsMargins(0, 0, 0, 0);
+    grRodzaj = new QButtonGroup(this);
+    grRodzaj->setObjectName(QStringLiteral("grRodzaj"));
+    const QStringList kindCaptions = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
+                                      QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia"),
+                                      QStringLiteral("Wycofane")};
+    for (int i = 0; i < kindCaptions.size(); ++i) {
+        auto* radio = new QRadioButton(kindCaptions[i], kinds);
+        radio->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
+        grRodzaj->addButton(radio, i);
+        kindsLayout->addWidget(radio);
+    }
+    grRodzaj->button(0)->setChecked(true);
+    filter->addWidget(kinds, 2, 0, 1, 6);
+    filter->setColumnStretch(7, 1);
+    filterLayout->addWidget(pnlFiltr, 1);
+    layout->addWidget(pnlFiltrowanie);
+
+    // The list with its details column.
+    auto* panel1 = new QWidget(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* listLayout = new QHBoxLayout(panel1);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(0);
+    dbgMaszyny = listGrid(panel1, QStringLiteral("dbgMaszyny"));
+    dbgMaszyny->SetMultiSelect(true);
+    dbgMaszyny->SetUniqueName(QStringLiteral("dbgMasMaszyn"));
+    const std::pair<const char*, const char*> columns[] = {
+        {"kod_mas", "Kod"},
+        {"nazwa_mas", "Nazwa/Oznaczenie"},
+        {"nazwa_gru", "Grupa"},
+        {"nazwa_tma", "Typ"},
+        {"rodzaj_mas_text", "Rodzaj"},
+        {"nr_fabryczny_mas", "Nr Fabryczny"},
+        {"nr_inwentarzowy_mas", "Nr Inwentarzowy"},
+        {"rok_produkcji_mas", "Rok Produkcji"},
+        {"data_zakupu_mas", "Zakup"},
+        {"data_odbioru_mas", "Odbiór"},
+        {"nazwa_knt", "Wytwórca/Kontrahent"},
+        {"ostatnia_lok", "Lokalizacja"},
+        {"pra_odp_text", "Pracownik Odpowiedzialny"},
+        {"Suma_rej", "Stan licznika"},
+        {"nr_udt_mas", "Numer UDT"},
+        {"data_wyc_mas", "Data Wycofania"},
+        {"dod_mas1", "dod_mas1"},
+        {"dod_mas2", "dod_mas2"},
+    };
+    for (const auto& [field, title] : columns)
+        dbgMaszyny->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    dbgMaszyny->SetFieldName(QStringLiteral("kod_mas"));
+    dbgMaszyny->SetColumnNr(0);
+    dbgMaszyny->SetAscendingSort(true);
+    dbgMaszyny->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                           int column,
+                                           const platform::grid::TGridDrawState& state) {
+        QColor colour;
+        if (dbgMaszyny->RecordCount() > 0) {
+            if (machines::readsTrue(dbgMaszyny->FieldText(recNo, QStringLiteral("KOLORUJ"))))
+                colour = platform::ui::winColor(state.selected ? 5130972 : 6183644);
+            else if (!dbgMaszyny->FieldValue(recNo, QStringLiteral("ZmianaKoloruNap")).isNull() ||
+                     !dbgMaszyny->FieldValue(recNo, QStringLiteral("ZmianaKoloruPrz")).isNull())
+                colour = platform::ui::winColor(65535);
+        }
+        core::PaintGridCell(*dbgMaszyny, painter, rect, recNo, column, state, colour);
+    });
+    listLayout->addWidget(dbgMaszyny, 1);
+    pmGridZaznacz = new QMenu(dbgMaszyny);
+    pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
+    QAction* selectAll = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
+    selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    pmGridZaznacz->addSeparator();
+    QAction* invert = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
+    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    core::SetGridMenuLook(pmGridZaznacz);
+    connect(selectAll, &QAction::triggered, this, [this] { core::GridSelectAll(dbgMaszyny); });
+    connect(invert, &QAction::triggered, this, [this] { core::GridInvertSelection(dbgMaszyny); });
+    dbgMaszyny->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dbgMaszyny, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmGridZaznacz->popup(dbgMaszyny->mapToGlobal(at)); });
+
+    pnlSzczegoly = new TXPanel(panel1);
+    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
+    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
+    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    pnlSzczegoly->SetFolded(true);
+    pnlSzczegoly->SetUnfoldedSize(150);
+    pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
+    auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
+    detailsLayout->setContentsMargins(0, 24, 0, 0);
+    detailsLayout->addWidget(caption(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegoly));
+    pnlSzczegolyTabeli = new QScrollArea(pnlSzczegoly);
+    pnlSzczegolyTabeli->setObjectName(QStringLiteral("pnlSzczegolyTabeli"));
+    pnlSzczegolyTabeli->setWidgetResizable(true);
+    pnlSzczegolyTabeli->verticalScrollBar()->setSingleStep(10);
+    dbDetailsMaszyny = new TDBDetails;
+    dbDetailsMaszyny->setObjectName(QStringLiteral("dbDetailsMaszyny"));
+    pnlSzczegolyTabeli->setWidget(dbDetailsMaszyny);
+    pnlSzczegolyTabeli->hide();
+    detailsLayout->addWidget(pnlSzczegolyTabeli, 1);
+    listLayout->addWidget(pnlSzczegoly);
+    layout->addWidget(panel1, 1);
+
+    // The machine's tabs.
+    pnlInne = new QWidget(this);
+    pnlInne->setObjectName(QStringLiteral("pnlInne"));
+    auto* lower = new QVBoxLayout(pnlInne);
+    lower->setContentsMargins(0, 0, 0, 0);
+    lower->setSpacing(0);
+    lower->addWidget(machines::headerLabel(QStringLiteral("EKSPLOATACJA"), pnlInne,
+                                           QStringLiteral("pnlInfoDodatkowe")));
+    pcMaszyny = new machines::TOwnDrawnTabs(pnlInne);
+    pcMaszyny->setObjectName(QStringLiteral("pcMaszyny"));
+    lower->addWidget(pcMaszyny, 1);
+    layout->addWidget(pnlInne);
+
+    qMasMaszyny = new TxDataSet(this);
+    qMasMaszyny->setObjectName(QStringLiteral("qMasMaszyny"));
+    qMasMaszyny->AddGrid(dbgMaszyny);
+    rdMaszyny = new TADORefreshData(this);
+    rdMaszyny->setObjectName(QStringLiteral("rdMaszyny"));
+    rdMaszyny->SetMainQuery(qMasMaszyny);
+    rdMaszyny->SetViewName(QStringLiteral("qMasMaszyny"));
+    rdMaszyny->SetPrimaryKey(QStringLiteral("id_mas"));
+    rdMaszyny->SetMainGrid(dbgMaszyny);
+    rdMaszyny->SetMainCombo(xcbSzukaj);
+    rdMaszyny->SetMainEdit(xeditSzukaj);
+    rdMaszyny->SetSpecialChars(QStringLiteral("[]-_^"));
+    rdMaszyny->SetConversionSequence(QStringLiteral("[a]"));
+    paMrozenieFiltracji->SetRefreshData(rdMaszyny);
+    paMrozenieFiltracji->SetRefresh([this] { RefreshMachineList(0); });
+
+    machines::installKeyFilter(xeditSzukaj);
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDodajClick);
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbEdytujClick);
+    connect(sbKlonuj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbKlonujClick);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TMaszynyFrame::sbUsunClick);
+    connect(sbFiltruj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbFiltrujClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TMaszynyFrame::sbPokazWszystkoClick);
+    connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TMaszynyFrame::xeditSzukajChange);
+    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
+            &TMaszynyFrame::dbgMaszynyTitleClick);
+    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnKeyUp, this, &TMaszynyFrame::dbgMaszynyKeyUp);
+    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdytujClick);
+    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(dbgMaszyny, modifiers);
+            });
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+            &TMaszynyFrame::pnlFiltrowanieChangeState);
+    connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TMaszynyFrame::pnlSzczegolyChangeState);
+    pnlFiltr->setFixedHeight(0);
+}
+
+void TMaszynyFrame::buildTabs() {
+    struct TSpec {
+        const char* sheet;
+        const char* caption;
+        const char* grid;
+        const char* view;
+        const char* link;
+        const char* key;
+        const char* sort;
+        bool descending;
+    };
+    // Sheets 8 and 16 host the requests list (TfmZglLst) and the events list
+    // (TfmPrzezLst) of other modules; they stay empty until those lists exist.
+    const TSpec specs[] = {
+        {"tsLokalizacja", "Lokalizacja", "dbgLokalizacja", "qMasLokalizacje", "id_mas_lok",
+         "id_lok", "data_do_lok", true},
+        {"tsNaprawy", "Naprawy", "dbgNaprawy", "qMasNaprawy", "id_mas_nap", "id_nap",
+         "data_naprawy_nap", false},
+        {"tsPrzeglady", "Przeglądy", "dbgPrzeglady", "qPrzPrzeglady", "id_mas_prz", "id_prz",
+         "data_nastepnego_prz", false},
+        {"tsWypadki", "Wypadki", "dbgWypadki", "qMasWypadki", "id_mas_wyp", "id_wyp",
+         "data_wypadku_wyp", false},
+        {"tsPracownicy", "Pracownicy", "dbgPracownicy", "qMasPracownicy", "id_mas_p2m", "id_pra",
+         "kod_pra", false},
+        {"tsSzkolenia", "Szkolenia", "dbgSzkolenia", "qMasSzkolenia", "id_mas_m2s", "id_szk",
+         "data_szk", false},
+        {"tsPowiadomienia", "Powiadomienia", "dbgPowiadomienia", "qMasPowiadomienia", "id_mas_m2p",
+         "id_pow", "data_zdarzenia_pow", false},
+        {"tsDokumenty", "Dokumenty", "dbgDokumenty", "dokumenty", "id_mas_dok", "id_dok",
+         "tytul_dok", false},
+        {"tsZgloszenia", "Zgłoszenia", nullptr, nullptr, nullptr, nullptr, nullptr, false},
+        {"tsPomiary", "Pomiary Elektryczne", "dgrPomiary", "POMIARY", "id_mas_pom", "id_pom",
+         nullptr, false},
+        {"tsCzesci", "Części", "dbCze", "qMasCzesci", "id_mas_m2c", "id_m2c", "id_m2c", false},
+        {"tsWyd", "Wydane Części", "dbWyd", "qMasWz", "id_mas_pwz", "id_pwz", nullptr, false},
+        {"tsMed", "Media", "dbMed", "qMedia", "id_mas_med", "id_med", nullptr, false},
+        {"tsUbz", "Ubezpieczenia", "dbUbz", "qUbezpieczenia", "id_mas_ubz", "id_ubz", nullptr,
+         false},
+        {"tsOsp", "Osprzęt", "dbOsp", "qMasOsprzet", "id_mas_m2m", "id_m2m", nullptr, false},
+        {"tsMas", "Maszyny", "dbMas", "qMasMas", "id_osp_m2m", "id_m2m", nullptr, false},
+        {"tsPrzezbrojenia", "Zdarzenia", nullptr, nullptr, nullptr, nullptr, nullptr, false},
+        {"tsUprawnienia", "Uprawnienia", "dbgUprawnienia", "qMasUprawnienia", "id_mas_upr",
+         "id_upr", nullptr, false},
+    };
+    for (const TSpec& spec : specs) {
+        TDetailTab tab;
+        tab.sheet = new QWidget;
+        tab.sheet->setObjectName(QLatin1String(spec.sheet));
+        auto* sheetLayout = new QVBoxLayout(tab.sheet);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+        if (spec.grid) {
+            tab.grid = listGrid(tab.sheet, QLatin1String(spec.grid));
+            tab.grid->SetMultiSelect(true);
+            if (spec.sort) {
+                tab.grid->SetFieldName(QLatin1String(spec.sort));
+                tab.grid->SetAscendingSort(!spec.descending);
+            }
+            // The tab's red rows: equipment links marked as withdrawn.
+            const bool redWithdrawn = QLatin1String(spec.grid) == QLatin1String("dbOsp") ||
+                                      QLatin1String(spec.grid) == QLatin1String("dbMas");
+            platform::grid::TXDBGrid* grid = tab.grid;
+            grid->SetOnDrawColumnCell(
+                [grid, redWithdrawn](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+                    QColor colour;
+                    if (redWithdrawn &&
+                        machines::readsTrue(grid->FieldText(recNo, QStringLiteral("WYP_M2M"))))
+                        colour = QColor(255, 0, 0);
+                    core::PaintGridCell(*grid, painter, rect, recNo, column, state, colour);
+                });
+            connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+                    [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                        core::GridShiftClick(grid, modifiers);
+                    });
+            sheetLayout->addWidget(tab.grid);
+            tab.query = new TxDataSet(this);
+            tab.query->AddGrid(tab.grid);
+            tab.query->SetMasterSource(qMasMaszyny);
+            tab.rd = new TADORefreshData(this);
+            tab.rd->SetMainQuery(tab.query);
+            tab.rd->SetViewName(QLatin1String(spec.view));
+            tab.rd->SetPrimaryKey(QLatin1String(spec.key));
+            tab.rd->SetMainGrid(tab.grid);
+            tab.rd->AddConditions() << QLatin1String(spec.link) + QStringLiteral(" = :ID_MAS");
+            // A title click refreshes the list keeping its row.
+            TADORefreshData* rd = tab.rd;
+            connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) {
+                try {
+                    rd->Refresh(true);
+                } catch (const std::exception&) {
+                }
+            });
+        }
+        pcMaszyny->addTab(tab.sheet, QString::fromUtf8(spec.caption));
+        Tabs << tab;
+    }
+    // "Uprawnienia" is never shown.
+    pcMaszyny->setTabVisible(Tabs.size() - 1, false);
+    connect(pcMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
+            &TMaszynyFrame::pcMaszynyChange);
+}
+
+QWidget* TMaszynyFrame::Sheet(const QString& name) const {
+    for (const TDetailTab& tab : Tabs) {
+        if (tab.sheet->objectName() == name)
+            return tab.sheet;
+    }
+    return nullptr;
+}
+
+void TMaszynyFrame::RefreshMachineList(int idToLocate) {
+    QStringList& conditions = rdMaszyny->AddConditions();
+    conditions.clear();
+    conditions << QStringLiteral(" rodzaj_mas in ( 0, 1, 3 ) ");
+    // The filter applies whether the panel is folded or not.
+    if (dtOd->pickerDate() > dtDo->pickerDate()) {
+        core::ShowAlert(
+            1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+        return;
+    }
+    const QString from = dtOd->pickerDate().toString(platform::db::shortDateFormat());
+    const QString to = dtDo->pickerDate().toString(platform::db::shortDateFormat());
+    const QString between = QStringLiteral(" BETWEEN CDATE('") + from +
+                            QStringLiteral("') AND CDATE('") + to + QStringLiteral("')");
+    if (ckDataZakupu->isChecked())
+        conditions << QStringLiteral("data_zakupu_mas") + between;
+    if (ckDataOdbioru->isChecked())
+        conditions << QStringLiteral("data_odbioru_mas") + between;
+    if (xcbLok->currentIndex() > 0)
+        conditions << QStringLiteral(
+                          " id_mas in (select id_mas_lok from lokalizacje where miejsce_lok =") +
+                          machines::quoted(xcbLok->currentText()) + QStringLiteral(") ");
+    if (ckTylkoZgloszenia->isChecked())
+        conditions << QStringLiteral(" koloruj = true ");
+    const int kind = grRodzaj->checkedId();
+    if (kind == 1)
+        conditions << QStringLiteral(" rodzaj_mas = 0 and wycofana = false ");
+    else if (kind == 2)
+        conditions << QStringLiteral(" rodzaj_mas = 1 and wycofana = false ");
+    if (kind == 3)
+        conditions << QStringLiteral(" rodzaj_mas = 3 and wycofana = false ");
+    else if (kind == 4)
+        conditions << QStringLiteral(" rodzaj_mas in ( 0, 1, 3) and wycofana = true ");
+    else
+        conditions << QStringLiteral(" rodzaj_mas in ( 0, 1, 3) and wycofana = false ");
+    if (core::MainForm)
+        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas"));
+    ShowKindTabs(kind);
+    RefreshAndLocate(rdMaszyny, QString::number(idToLocate));
+}
+
+void TMaszynyFrame::ShowKindTabs(int kindItem) {
+    const int equipment = pcMaszyny->indexOf(Sheet(QStringLiteral("tsOsp")));
+    const int carriers = equipment + 1;
+    switch (kindItem) {
+        case 0:
+        case 3:
+            pcMaszyny->setTabVisible(equipment, true);
+            pcMaszyny->setTabVisible(carriers, true);
+            break;
+        case 1:
+            pcMaszyny->setTabVisible(equipment, true);
+            pcMaszyny->setTabVisible(carriers, false);
+            break;
+        case 2:
+            pcMaszyny->setTabVisible(equipment, false);
+            pcMaszyny->setTabVisible(carriers, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void TMaszynyFrame::OpenDetailTab(QWidget* sheet) {
+    for (const TDetailTab& tab : Tabs) {
+        if (tab.query)
+            tab.query->Close();
+    }
+    for (const TDetailTab& tab : Tabs) {
+        if (tab.sheet != sheet || !tab.rd)
+            continue;
+        try {
+            tab.rd->Refresh(false);
+        } catch (const std::exception&) {
+            // The list component reports its own failure.
+        }
+    }
+}
+
+void TMaszynyFrame::pcMaszynyChange(int index) {
+    OpenDetailTab(pcMaszyny->widget(index));
+}
+
+void TMaszynyFrame::grRodzajChange() {
+    RefreshMachineList(1);
+    pcMaszyny->setCurrentIndex(0);
+}
+
+void TMaszynyFrame::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        RefreshMachineList(0);
+}
+
+void TMaszynyFrame::sbFiltrujClick() {
+    RefreshMachineList(0);
+}
+
+void TMaszynyFrame::sbPokazWszystkoClick() {
+    ckDataOdbioru->setChecked(false);
+    ckDataZakupu->setChecked(false);
+    if (xcbLok->count() > 0)
+        xcbLok->setCurrentIndex(0);
+    ckTylkoZgloszenia->setChecked(false);
+    xcbSzukaj->setCurrentIndex(-1);
+    xeditSzukaj->blockSignals(true);
+    xeditSzukaj->clear();
+    xeditSzukaj->blockSignals(false);
+    rdMaszyny->AddConditions().clear();
+    RefreshMachineList(0);
+}
+
+void TMaszynyFrame::dbgMaszynyTitleClick(int column) {
+    // The location column cannot be ordered by the query: the code orders the next refresh.
+    if (dbgMaszyny->ColumnFieldName(column).compare(QStringLiteral("lokalizacja_mas"),
+                                                    Qt::CaseInsensitive) == 0) {
+        dbgMaszyny->SetFieldName(QStringLiteral("kod_mas"));
+        return;
+    }
+    RefreshMachineList(0);
+}
+
+void TMaszynyFrame::dbgMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    const bool rows = qMasMaszyny->Active() && !qMasMaszyny->IsEmpty();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (rows)
+            sbEdytujClick();
+    } else if (key == Qt::Key_Insert) {
+        sbDodajClick();
+    } else if (key == Qt::Key_Delete) {
+        if (rows)
+            sbUsunClick();
+    } else {
+        core::GridSelectionKeyUp(key, modifiers, dbgMaszyny);
+    }
+}
+
+void TMaszynyFrame::sbDodajClick() {
+    if (!hasRight(QStringLiteral("M")))
+        return;
+    TPokazMaszyneForm card;
+    if (card.Execute(QStringLiteral("0"), 400) == 1)
+        RefreshMachineList(card.NewMachineId().toInt());
+}
+
+void TMaszynyFrame::sbEdytujClick() {
+    if (!hasRight(QStringLiteral("M")) || !qMasMaszyny->Active() || qMasMaszyny->IsEmpty())
+        return;
+    TPokazMaszyneForm card;
+    if (card.Execute(qMasMaszyny->FieldText(QStringLiteral("id_mas")), 400) == 1)
+        RefreshMachineList(0);
+}
+
+void TMaszynyFrame::sbKlonujClick() {
+    if (!hasRight(QStringLiteral("M")) || !qMasMaszyny->Active() || qMasMaszyny->IsEmpty())
+        return;
+    TPokazMaszyneForm card;
+    if (card.Clone(qMasMaszyny->FieldText(QStringLiteral("id_mas"))) == 1)
+        RefreshMachineList(0);
+}
+
+void TMaszynyFrame::sbUsunClick() {
+    DeleteSelectedMachines(this);
+}
+
+void TMaszynyFrame::setFilterHeight() {
+    pnlFiltr->setFixedHeight(
+        pnlFiltrowanie->Folded() ? 0 : pnlFiltrowanie->UnfoldedSize() - TXPanel::FoldedSize);
+}
+
+void TMaszynyFrame::pnlFiltrowanieChangeState() {
+    setFilterHeight();
+    if (!pnlFiltrowanie->Folded())
+        FillLocationFilter(this);
+}
+
+void TMaszynyFrame::pnlSzczegolyChangeState() {
+    pnlSzczegolyTabeli->setVisible(!pnlSzczegoly->Folded());
+}
+
+void TMaszynyFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    pnlInne->setFixedHeight(height() / 2);
+}
+
+void FillLocationFilter(TMaszynyFrame* frame) {
+    if (!frame)
+        return;
+    TXComboBox* combo = frame->xcbLok;
+    combo->clear();
+    combo->addItem(kAnyPlace);
+    try {
+        platform::db::Query q(&core::DMMaszyny->ADOConnection);
+        q.setSql(QStringLiteral(" select distinct miejsce_lok from lokalizacje "));
+        q.open();
+        for (; !q.eof(); q.next())
+            combo->addItem(q.text(0));
+    } catch (const std::exception&) {
+        // The places read so far stay.
+    }
+    combo->setCurrentIndex(0);
+}
+
+void DeleteSelectedMachines(TMaszynyFrame* frame) {
+    if (!frame || !hasRight(QStringLiteral("M")) ||
+        !hasRight(QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów.")))
+        return;
+    if (!frame->qMasMaszyny->Active() || frame->qMasMaszyny->IsEmpty())
+        return;
+    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybraną(e) maszynę(y)?")) !=
+        1)
+        return;
+    QStringList ids;
+    core::GetGridSelection(frame->dbgMaszyny, QStringLiteral("id_mas"), &ids);
+    for (const QString& id : ids)
+        machines::DeleteMachine(id);
+    frame->RefreshMachineList(0);
+}

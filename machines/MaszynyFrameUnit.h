@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class TADORefreshData;
+class TDBDetails;
+class TFrozenConditionsPanel;
+class TXComboBox;
+class TXDateTimePicker;
+class TXEdit;
+class TXPanel;
+class TxDataSet;
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace machines {
+class TOwnDrawnTabs;
+}
+namespace platform::ui {
+class TFlatButton;
+}
+
+// The machines module (module 100): the list of machines, equipment and tools over the
+// saved query qMasMaszyny with its filter panel (dates, location, requests only, kind,
+// frozen searches), live search, colours (red: a request, yellow: an open repair or an
+// overdue inspection), the details column, and in the lower half the tabs of what belongs
+// to the current machine, each list following the machine through the main list's
+// dataset. Only the active tab's list is open. Adds, edits and clones machines through
+// the machine card and deletes the bookmarked ones.
+class TMaszynyFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMaszynyFrame(QWidget* owner);
+    ~TMaszynyFrame() override;
+
+    // Rebuilds the list's conditions from the kind and the filter panel and refreshes it:
+    // 0 keeps the current row, a positive id makes that machine current. Reversed filter
+    // dates only warn.
+    void RefreshMachineList(int idToLocate);
+    // Closes every tab list and opens the one of sheet.
+    void OpenDetailTab(QWidget* sheet);
+    // Shows the tabs "Osprzęt" and "Maszyny" that fit the kind item (4 leaves them).
+    void ShowKindTabs(int kindItem);
+
+    // Handlers.
+    void sbDodajClick();
+    void sbEdytujClick();
+    void sbKlonujClick();
+    void sbUsunClick();
+    void sbFiltrujClick();
+    void sbPokazWszystkoClick();
+    void grRodzajChange();
+    void xeditSzukajChange();
+    void dbgMaszynyTitleClick(int column);
+    void dbgMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void pcMaszynyChange(int index);
+    void pnlFiltrowanieChangeState();
+    void pnlSzczegolyChangeState();
+
+    // Components.
+    QWidget* pnlAction;
+    platform::ui::TFlatButton* sbDodaj;
+    platform::ui::TFlatButton* sbEdytuj;
+    platform::ui::TFlatButton* sbKlonuj;
+    platform::ui::TFlatButton* sbUsun;
+    platform::ui::TFlatButton* sbPokazWszystko;
+    TXComboBox* xcbSzukaj;
+    TXEdit* xeditSzukaj;
+    TXPanel* pnlFiltrowanie;
+    QWidget* pnlFiltr;
+    QCheckBox* ckDataZakupu;
+    QCheckBox* ckDataOdbioru;
+    TXDateTimePicker* dtOd;
+    TXDateTimePicker* dtDo;
+    platform::ui::TFlatButton* sbFiltruj;
+    TXComboBox* xcbLok;
+    QCheckBox* ckTylkoZgloszenia;
+    TFrozenConditionsPanel* paMrozenieFiltracji;
+    QButtonGroup* grRodzaj;
+    platform::grid::TXDBGrid* dbgMaszyny;
+    QMenu* pmGridZaznacz;
+    TXPanel* pnlSzczegoly;
+    QScrollArea* pnlSzczegolyTabeli;
+    TDBDetails* dbDetailsMaszyny;
+    QWidget* pnlInne;
+    machines::TOwnDrawnTabs* pcMaszyny;
+    TxDataSet* qMasMaszyny;
+    TADORefreshData* rdMaszyny;
+
+    // One sheet of pcMaszyny with its read-only list (none for the requests and events
+    // sheets, whose lists belong to other modules).
+    struct TDetailTab {
+        QWidget* sheet = nullptr;
+        platform::grid::TXDBGrid* grid = nullptr;
+        TxDataSet* query = nullptr;
+        TADORefreshData* rd = nullptr;
+    };
+    QList<TDetailTab> Tabs;
+    // The sheet named so, or null.
+    QWidget* Sheet(const QString& name) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildForm();
+    void buildTabs();
+    void setFilterHeight();
+
+    bool m_refreshing = false;
+};
+
+// Refills the location filter: "...Dowolna..." and every place of LOKALIZACJE.
+void FillLocationFilter(TMaszynyFrame* frame);
+// The list's delete: rights M and 9, the question, then DeleteMachine for every
+// bookmarked machine (a failure does not stop the next); the list is refreshed after.
+void DeleteSelectedMachines(TMaszynyFrame* frame);

@@ -1,0 +1,99 @@
+// Times the machines module on 100,000 machines with 300,000 locations and 1,000,000
+// repairs: opening it (first rows shown), a title-click sort and a one-letter search.
+// Run with QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/NewDatabase.h"
+#include "core/uConst.h"
+#include "framework/TxDataSet.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XEdit.h"
+#include "machines/MaszynyFrameUnit.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/XDBGrid.h"
+
+namespace {
+
+void report(const char* what, const QElapsedTimer& timer, int rows) {
+    std::printf("%-28s %8lld ms  (%d rows)\n", what, static_cast<long long>(timer.elapsed()), rows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
+    QDir(dir.path()).mkpath(QStringLiteral("db"));
+    const QString path = core::ProgramPath(core::DatabaseFile);
+    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    {
+        platform::db::Connection db;
+        db.open(path);
+        const auto series = [](int count) {
+            return QStringLiteral(
+                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
+                       "WHERE n < %1) ")
+                .arg(count);
+        };
+        QElapsedTimer fill;
+        fill.start();
+        db.executeScript(
+            QStringLiteral("BEGIN;") + series(100000) +
+            QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas, rodzaj_mas) SELECT 'K' || n, "
+                           "'Maszyna ' || (n * 7919 % 100000), n % 4 FROM s;") +
+            series(300000) +
+            QStringLiteral("INSERT INTO LOKALIZACJE (id_mas_lok, miejsce_lok, stala_lok, "
+                           "data_od_lok) SELECT 1 + n % 100000, 'Hala ' || (n % 50), 'Nie', "
+                           "'2024-01-01' FROM s;") +
+            series(1000000) +
+            QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, wykonano_nap, "
+                           "data_uszkodzenia_nap) SELECT 1 + n % 100000, CASE WHEN n % 97 = 0 "
+                           "THEN 'NIE' ELSE 'TAK' END, '2024-02-01' FROM s;") +
+            QStringLiteral("COMMIT; ANALYZE;"));
+        std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));
+    }
+    auto dm = std::make_unique<core::TDMMaszyny>();
+    core::DMMaszyny = dm.get();
+    dm->DataModuleCreate();
+
+    // The statement alone, without the list component and the grid.
+    QElapsedTimer query;
+    query.start();
+    const auto rows = dm->ADOConnection.select(
+        QStringLiteral("SELECT * FROM qMasMaszyny WHERE ( rodzaj_mas in ( 0, 1, 3 ) ) AND ( "
+                       "rodzaj_mas in ( 0, 1, 3) and wycofana = false ) ORDER BY kod_mas"));
+    report("statement alone", query, static_cast<int>(rows.rows.size()));
+
+    QWidget panel;
+    panel.resize(1280, 800);
+    QElapsedTimer timer;
+    timer.start();
+    auto* frame = new TMaszynyFrame(&panel);
+    report("open (first rows)", timer, frame->qMasMaszyny->RecordCount());
+
+    timer.restart();
+    frame->dbgMaszyny->TitleClick(1);
+    QCoreApplication::processEvents();
+    report("title click (name)", timer, frame->qMasMaszyny->RecordCount());
+
+    frame->xcbSzukaj->setCurrentIndex(frame->xcbSzukaj->findData(QStringLiteral("kod_mas")));
+    timer.restart();
+    frame->xeditSzukaj->setText(QStringLiteral("K"));
+    QCoreApplication::processEvents();
+    report("one-letter search", timer, frame->qMasMaszyny->RecordCount());
+
+    timer.restart();
+    frame->xeditSzukaj->setText(QStringLiteral("K9"));
+    report("two-letter search", timer, frame->qMasMaszyny->RecordCount());
+    delete frame;
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    return 0;
+}

@@ -1,0 +1,210 @@
+// The machine pickers: the framework's machine list with its kind boxes, the older
+// picker dialog, and the dictionary pickers that open them.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/ModuleServices.h"
+#include "core/uLogApp.h"
+#include "framework/TxDataSet.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XEdit.h"
+#include "framework/uSlowniki.h"
+#include "framework/uxfrListaWyboru.h"
+#include "machines/ListaMaszynFormUnit.h"
+#include "machines/tests/MachinesGuiFixture.h"
+#include "machines/ufmMasLst.h"
+#include "platform/ui/FlatButton.h"
+
+namespace {
+
+class MachinePickersTest : public machinestest::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        ids = {machine(QStringLiteral("MAS")), machine(QStringLiteral("OSP"), 1),
+               machine(QStringLiteral("LIN"), 2), machine(QStringLiteral("NAR"), 3)};
+        machine(QStringLiteral("WYC"), 0, QStringLiteral("data_wyc_mas"),
+                QStringLiteral("'2024-01-01'"));
+    }
+    static QStringList codes(TxDataSet* data) {
+        QStringList list;
+        for (int row = 0; row < data->RecordCount(); ++row)
+            list << data->Text(row, QStringLiteral("kod_mas"));
+        list.sort();
+        return list;
+    }
+    // The next pick-list dialog: its title and rows are recorded, then the row with the
+    // code is chosen (none: cancelled).
+    void nextPick(const QString& code = QString()) {
+        dialogs.next([this, code](QDialog* d) {
+            auto* pick = qobject_cast<TxfrListaWyboru*>(d);
+            ASSERT_NE(pick, nullptr);
+            title = pick->List->paTitle->text();
+            listed = codes(pick->List->qMain);
+            conditions = pick->List->rdMain->UserConditions();
+            if (code.isEmpty()) {
+                pick->reject();
+                return;
+            }
+            ASSERT_TRUE(pick->List->qMain->Locate(QStringLiteral("kod_mas"), code));
+            pick->sbOK->click();
+        });
+    }
+    QStringList ids;
+    QString title;
+    QStringList listed;
+    QStringList conditions;
+};
+
+TEST_F(MachinePickersTest, MachineListKindsFollowFiltr) {
+    struct TCase {
+        const char* filtr;  // null: no map at all
+        bool panel;
+        const char* boxes;  // M O L N ticked
+        QStringList listed;
+    };
+    const TCase cases[] = {
+        {"", true, "MOLN", {"LIN", "MAS", "NAR", "OSP"}},
+        {"MOLN", false, "MOLN", {"LIN", "MAS", "NAR", "OSP"}},
+        {"MO", false, "MO", {"MAS", "OSP"}},
+        {"m", false, "", {"LIN", "MAS", "NAR", "OSP"}},
+        {"X", false, "", {"LIN", "MAS", "NAR", "OSP"}},
+    };
+    for (const TCase& c : cases) {
+        core::TStringMap params{{QStringLiteral("FILTR"), QString::fromLatin1(c.filtr)}};
+        TfmMasLst list(&params, nullptr);
+        list.Init();
+        const QString boxes = QString::fromLatin1(c.boxes);
+        EXPECT_EQ(list.paFilters->isHidden(), !c.panel) << c.filtr;
+        EXPECT_EQ(list.ckMas->isChecked(), boxes.contains('M')) << c.filtr;
+        EXPECT_EQ(list.ckOsp->isChecked(), boxes.contains('O')) << c.filtr;
+        EXPECT_EQ(list.ckLpr->isChecked(), boxes.contains('L')) << c.filtr;
+        EXPECT_EQ(list.ckNarz->isChecked(), boxes.contains('N')) << c.filtr;
+        EXPECT_EQ(codes(list.qMain), c.listed) << c.filtr;
+        if (c.panel) {
+            list.ckLpr->click();
+            EXPECT_EQ(codes(list.qMain), QStringList({"MAS", "NAR", "OSP"}));
+            list.sbPokazWszystko->click();
+            EXPECT_FALSE(codes(list.qMain).contains("WYC")) << "withdrawn never listed";
+        }
+    }
+    core::TStringMap all;
+    TfmMasLst list(&all, nullptr);
+    list.Init();
+    EXPECT_TRUE(list.rdMain->AddConditions().contains(
+        " ( JEST_ROD_LPR = 1  OR JEST_ROD_MAS = 1  OR JEST_ROD_NARZ = 1  OR JEST_ROD_OSP = 1  ) "));
+}
+
+TEST_F(MachinePickersTest, RestrictedUserSeesOnlyHisMachinesAlsoWithNoKindTicked) {
+    loginRestricted({ids[0], ids[2]});
+    core::TStringMap params{{QStringLiteral("FILTR"), QStringLiteral("X")}};
+    TfmMasLst list(&params, nullptr);
+    list.Init();
+    EXPECT_EQ(codes(list.qMain), QStringList({"LIN", "MAS"}));
+
+    // The older picker restricts him too, and never offers lines.
+    dialogs.next([](QDialog* d) {
+        auto* picker = qobject_cast<TListaMaszynForm*>(d);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(codes(picker->qListaMaszyn), QStringList({"MAS"}));
+        picker->sbOK->click();
+    });
+    EXPECT_EQ(core::ModuleServices().machines.MachinePicker(nullptr).value(0), ids[0]);
+}
+
+TEST_F(MachinePickersTest, OlderPickerOffersNoLinesNorWithdrawnAndAnswersFourTexts) {
+    QStringList answer;
+    {
+        TListaMaszynForm picker;
+        EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"MAS", "NAR", "OSP"}));
+        picker.grRodzaj->button(2)->click();
+        EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"OSP"}));
+        picker.sbPokazWszystko->click();
+        EXPECT_TRUE(picker.grRodzaj->button(2)->isChecked()) << "the kind stays";
+        picker.xeditSzukaj->setText(QStringLiteral("zzz"));  // no column: nothing happens
+        EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"OSP"}));
+        dialogs.next([](QDialog* d) { static_cast<TListaMaszynForm*>(d)->sbOK->click(); });
+        answer = picker.Execute();
+    }
+    // Read after the window has gone.
+    EXPECT_EQ(answer, QStringList({ids[1], "Maszyna OSP", "", "OK"}));
+
+    // "&Wybierz" on an empty list, and "&Anuluj", answer "CANCEL".
+    dialogs.next([](QDialog* d) {
+        auto* picker = static_cast<TListaMaszynForm*>(d);
+        picker->xcbSzukaj->setCurrentIndex(0);
+        picker->xeditSzukaj->setText(QStringLiteral("brak-takiej"));
+        EXPECT_EQ(picker->qListaMaszyn->RecordCount(), 0);
+        picker->sbOK->click();
+    });
+    EXPECT_EQ(core::ModuleServices().machines.MachinePicker(nullptr),
+              QStringList({"", "", "", "CANCEL"}));
+    dialogs.next([](QDialog* d) { static_cast<TListaMaszynForm*>(d)->sbAnuluj->click(); });
+    EXPECT_EQ(core::ModuleServices().machines.MachinePicker(nullptr).last(), "CANCEL");
+}
+
+TEST_F(MachinePickersTest, DictionaryPickersOpenTheMachineListsWithNoOtherModule) {
+    QWidget owner;
+    core::TStringMap map{{QStringLiteral("FILTR"), QStringLiteral("O")}};
+    nextPick(QStringLiteral("OSP"));
+    EXPECT_EQ(PickMachineByKind(&map, &owner), 1);
+    EXPECT_EQ(title, QStringLiteral(" OSPRZĘT "));
+    EXPECT_EQ(listed, QStringList({"OSP"}));
+    EXPECT_EQ(core::PeekMapValue(&map, QStringLiteral("ID_MAS")), ids[1]);
+
+    core::TStringMap several{{QStringLiteral("FILTR"), QStringLiteral("MO")}};
+    nextPick();
+    EXPECT_EQ(PickMachineWithLines(&several, &owner), 0);
+    EXPECT_EQ(title, QStringLiteral(" URZĄDZENIA "));
+    EXPECT_EQ(listed, QStringList({"MAS", "OSP"}));
+
+    core::TStringMap row;
+    dialogs.next([](QDialog* d) {
+        auto* picker = qobject_cast<TListaMaszynForm*>(d);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(picker->qListaMaszyn->Locate(QStringLiteral("kod_mas"), "NAR"));
+        picker->sbOK->click();
+    });
+    EXPECT_EQ(PickMachine(&row, &owner), 1);
+    EXPECT_EQ(core::PeekMapValue(&row, QStringLiteral("KOD_MAS")), QStringLiteral("NAR"));
+}
+
+TEST_F(MachinePickersTest, LinkedMachinePickerNarrowsByTheMachinesKind) {
+    db().execute("insert into MAS2MAS (id_mas_m2m, id_osp_m2m) values (" + ids[0] + ", " + ids[1] +
+                 ")");
+    struct TCase {
+        int machine;
+        const char* title;
+        const char* condition;  // empty: none
+        QStringList listed;
+    };
+    const TCase cases[] = {
+        {0,
+         " OSPRZĘT ",
+         " ID_MAS IN ( select ID_OSP_M2M from mas2mas where ID_MAS_M2M = %1)  ",
+         {"OSP"}},
+        {1,
+         " MASZYNY ",
+         " ID_MAS IN ( select ID_MAS_M2M from mas2mas where ID_OSP_M2M = %1 ) ",
+         {"MAS"}},
+        {2, " MASZYNY i OSPRZĘT ", "", {"LIN", "MAS", "NAR", "OSP"}},
+    };
+    QWidget owner;
+    for (const TCase& c : cases) {
+        core::TStringMap map{{QStringLiteral("ID_MAS"), ids[c.machine]},
+                             {QStringLiteral("ZAWEZ"), QStringLiteral("1")}};
+        nextPick();
+        PickLinkedMachine(&map, &owner);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        QString condition = QString::fromUtf8(c.condition);
+        if (!condition.isEmpty())
+            condition = condition.arg(ids[c.machine]);
+        EXPECT_EQ(conditions.contains(condition), !condition.isEmpty()) << c.title;
+        EXPECT_EQ(listed, c.listed) << c.title;
+    }
+}
+
+}  // namespace

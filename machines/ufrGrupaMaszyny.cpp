@@ -1,0 +1,174 @@
+#include "machines/ufrGrupaMaszyny.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/TStringMap.h"
+#include "core/uLogApp.h"
+#include "framework/controls/XEdit.h"
+#include "machines/MachineForms.h"
+#include "machines/MachineSql.h"
+#include "machines/MaszynyFrameServices.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace {
+
+const char* const kRoman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
+
+}  // namespace
+
+TfrGrupaMaszyny::TfrGrupaMaszyny(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrGrupaMaszyny"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    machines::paintPanel(this, 15391696);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lblHeader = machines::headerLabel(QString(), this);
+    layout->addWidget(lblHeader);
+
+    auto* body = new QGridLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    body->addWidget(new QLabel(QStringLiteral("Nazwa:"), this), 0, 0);
+    editNazwa = new TXEdit(this);
+    editNazwa->setObjectName(QStringLiteral("editNazwa"));
+    editNazwa->setMaxLength(255);
+    body->addWidget(editNazwa, 0, 1, 1, 3);
+    body->addWidget(new QLabel(QStringLiteral("Opis:"), this), 1, 0, Qt::AlignTop);
+    memoOpis = new QPlainTextEdit(this);
+    memoOpis->setObjectName(QStringLiteral("memoOpis"));
+    memoOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoOpis->setFixedHeight(60);
+    body->addWidget(memoOpis, 1, 1, 1, 3);
+    for (int i = 0; i < 10; ++i) {
+        auto* edit = new TXEdit(this);
+        edit->setObjectName(QStringLiteral("xedCecha%1").arg(i + 1));
+        edit->setMaxLength(50);
+        xedCecha << edit;
+        const int row = 2 + i % 5;
+        const int column = i < 5 ? 0 : 2;
+        body->addWidget(new QLabel(QStringLiteral("Cecha %1:").arg(QLatin1String(kRoman[i])), this),
+                        row, column);
+        body->addWidget(edit, row, column + 1);
+    }
+    body->setColumnStretch(1, 1);
+    body->setColumnStretch(3, 1);
+    layout->addLayout(body);
+    layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj));
+
+    machines::installKeyFilter(editNazwa);
+    machines::installKeyFilter(memoOpis);
+    for (TXEdit* edit : xedCecha)
+        machines::installKeyFilter(edit);
+    connect(sbOK, &QPushButton::clicked, this, &TfrGrupaMaszyny::sbOKClick);
+    connect(sbAnuluj, &QPushButton::clicked, this, &TfrGrupaMaszyny::sbAnulujClick);
+    resize(560, 320);
+}
+
+int TfrGrupaMaszyny::Execute(const QString& id) {
+    m_id = id.trimmed();
+    m_editMode = !m_id.isEmpty();
+    if (!m_editMode) {
+        lblHeader->setText(QStringLiteral("Dodaj Grupę"));
+        editNazwa->clear();
+        memoOpis->clear();
+        for (TXEdit* edit : xedCecha)
+            edit->clear();
+    } else {
+        lblHeader->setText(QStringLiteral("Edytuj Grupę"));
+        loadGroup();
+    }
+    setWindowTitle(lblHeader->text());
+    platform::ui::centerWindow(this);
+    return platform::ui::ShowModal(this);
+}
+
+void TfrGrupaMaszyny::loadGroup() {
+    const QString id = machines::sqlId(m_id);
+    core::TStringMap row;
+    if (id.isEmpty() ||
+        core::SelectToMap(&row, QStringLiteral(" SELECT id_gru, nazwa_gru, opis_gru, cecha1_gru, "
+                                               "cecha2_gru, cecha3_gru, cecha4_gru, cecha5_gru, "
+                                               "cecha6_gru, cecha7_gru, cecha8_gru, cecha9_gru, "
+                                               "cecha10_gru  FROM grupa WHERE id_gru = ") +
+                                    id + QStringLiteral(" ")) != 1) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć grupy w bazie!"));
+        return;
+    }
+    editNazwa->setText(core::PeekMapValue(&row, QStringLiteral("NAZWA_GRU")));
+    memoOpis->setPlainText(core::PeekMapValue(&row, QStringLiteral("OPIS_GRU")));
+    for (int i = 0; i < 10; ++i) {
+        const QString name = core::PeekMapValue(&row, QStringLiteral("CECHA%1_GRU").arg(i + 1));
+        xedCecha[i]->setText(name.trimmed().isEmpty() ? machines::DefaultFeatureName(i + 1) : name);
+    }
+}
+
+void TfrGrupaMaszyny::sbOKClick() {
+    const QString name = editNazwa->text().trimmed();
+    if (name.isEmpty()) {
+        core::ShowAlert(1, QStringLiteral("Pole: 'Nazwa' nie może być puste!"));
+        return;
+    }
+    // QString::toUpper follows Unicode, Polish letters included. The name is compared as a
+    // LIKE pattern that matches itself only.
+    const QString upper = name.toUpper();
+    QString check = QStringLiteral(
+                        " SELECT nazwa_gru AS WYNIK FROM grupa  WHERE nazwa_gru LIKE "
+                        "UCASE(") +
+                    machines::likeLiteral(upper) + QStringLiteral(") ");
+    const QString id = machines::sqlId(m_id);
+    if (m_editMode)
+        check += QStringLiteral(" AND id_gru <> ") + (id.isEmpty() ? QStringLiteral("0") : id) +
+                 QStringLiteral(" ");
+    QString count = QStringLiteral("-1");
+    try {
+        const QStringList rows = core::DMMaszyny->DoSelect(check);
+        if (!rows.isEmpty())
+            count = rows.last();
+    } catch (const platform::db::DbError&) {
+    }
+    if (count != QStringLiteral("0")) {
+        core::ShowAlert(1, QStringLiteral("Dana grupa już istnieje w bazie"));
+        done(SaveFailed);
+        return;
+    }
+    QStringList features;
+    for (int i = 0; i < 10; ++i) {
+        const QString text = xedCecha[i]->text();
+        features << (text.trimmed().isEmpty() ? machines::DefaultFeatureName(i + 1) : text);
+    }
+    const QString description = memoOpis->toPlainText().trimmed();
+    bool ok = false;
+    if (m_editMode) {
+        QString sql = QStringLiteral(" UPDATE grupa   SET   nazwa_gru = UCASE(") +
+                      machines::quoted(upper) + QStringLiteral("),    opis_gru = ") +
+                      machines::quoted(description) + QStringLiteral(", ");
+        for (int i = 0; i < 10; ++i)
+            sql += QStringLiteral(" cecha%1_gru = ").arg(i + 1) + machines::quoted(features[i]) +
+                   (i < 9 ? QStringLiteral(", ") : QStringLiteral(" "));
+        sql += QStringLiteral(" WHERE id_gru = ") + id + QStringLiteral(" ");
+        ok = !id.isEmpty() && core::DMMaszyny->DoUpdate(sql);
+    } else {
+        QString sql = QStringLiteral(
+                          " INSERT INTO grupa ( nazwa_gru, opis_gru, cecha1_gru, cecha2_gru, "
+                          "cecha3_gru, cecha4_gru, cecha5_gru, cecha6_gru, cecha7_gru, "
+                          "cecha8_gru, cecha9_gru, cecha10_gru )  VALUES (  UCASE(") +
+                      machines::quoted(upper) + QStringLiteral("), ") +
+                      machines::quoted(description);
+        for (const QString& feature : features)
+            sql += QStringLiteral(", ") + machines::quoted(feature);
+        sql += QStringLiteral(" ) ");
+        ok = core::DMMaszyny->DoInsert(sql);
+    }
+    done(ok ? QDialog::Accepted : SaveFailed);
+}
+
+void TfrGrupaMaszyny::sbAnulujClick() {
+    done(2);
+}

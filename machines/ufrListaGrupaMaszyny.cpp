@@ -1,0 +1,219 @@
+#include "machines/ufrListaGrupaMaszyny.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XEdit.h"
+#include "machines/MachineForms.h"
+#include "machines/MachineSql.h"
+#include "machines/MaszynyFrameServices.h"
+#include "machines/ufrGrupaMaszyny.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace {
+
+const QString kNoGroup = QStringLiteral("(brak)");
+const QString kCannotDelete = QStringLiteral(
+    "Nie mogę usunąć wskazanej pozycji!\nPozycja jest powiązana z innymi wpisami w bazie "
+    "danych.");
+
+}  // namespace
+
+TfrListaGrupaMaszyny::TfrListaGrupaMaszyny(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrListaGrupaMaszyny"));
+    setWindowTitle(QStringLiteral("Lista Grup"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    for (int i = 0; i < 13; ++i)
+        m_result << QString();
+    m_result << QStringLiteral("CANCEL");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    lblHeader = machines::headerLabel(QStringLiteral("Wybierz Grupę"), this);
+    layout->addWidget(lblHeader);
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("pnlAction"));
+    machines::paintPanel(bar, 14005919);
+    auto* tools = new QHBoxLayout(bar);
+    tools->setContentsMargins(4, 2, 4, 2);
+    tools->addWidget(new QLabel(QStringLiteral("Szukaj wg"), bar));
+    xcbSzukaj = new TXComboBox(bar);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(150);
+    tools->addWidget(xcbSzukaj);
+    xeditSzukaj = new TXEdit(bar);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    xeditSzukaj->setMinimumWidth(150);
+    tools->addWidget(xeditSzukaj);
+    sbPokazWszystko =
+        machines::toolButton(bar, QStringLiteral("sbPokazWszystko"),
+                             QStringLiteral("Pokaż Wszystko"), QStyle::SP_BrowserReload);
+    sbDodaj = machines::toolButton(bar, QStringLiteral("sbDodaj"), QStringLiteral("Dodaj"),
+                                   QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = machines::toolButton(bar, QStringLiteral("sbEdytuj"), QStringLiteral("Edytuj"),
+                                    QStyle::SP_FileDialogDetailedView);
+    sbUsun = machines::toolButton(bar, QStringLiteral("sbUsun"), QStringLiteral("Usuń"),
+                                  QStyle::SP_TrashIcon);
+    for (QWidget* w : {static_cast<QWidget*>(sbPokazWszystko), static_cast<QWidget*>(sbDodaj),
+                       static_cast<QWidget*>(sbEdytuj), static_cast<QWidget*>(sbUsun)})
+        tools->addWidget(w);
+    tools->addStretch(1);
+    layout->addWidget(bar);
+
+    grid = new platform::grid::TXDBGrid(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->AddColumn(QStringLiteral("nazwa_gru"), QStringLiteral("Nazwa"), 200);
+    grid->AddColumn(QStringLiteral("opis_gru"), QStringLiteral("Opis"), 300);
+    grid->SetSortData(true);
+    grid->SetFormatColumnTitles(true);
+    grid->SetShowSortDirection(true);
+    grid->SetFieldName(QStringLiteral("nazwa_gru"));
+    grid->SetColumnNr(0);
+    grid->SetAscendingSort(true);
+    machines::paintPlainCells(grid);
+    layout->addWidget(grid, 1);
+    layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj, QStringLiteral("&Wybierz")));
+
+    qListaGrupaMaszyny = new TxDataSet(this);
+    qListaGrupaMaszyny->AddGrid(grid);
+    rd = new TADORefreshData(this);
+    rd->setObjectName(QStringLiteral("rd"));
+    rd->SetMainQuery(qListaGrupaMaszyny);
+    rd->SetViewName(QStringLiteral("qListaGrupaMaszyny"));
+    rd->SetPrimaryKey(QStringLiteral("id_gru"));
+    rd->SetMainGrid(grid);
+    rd->SetMainCombo(xcbSzukaj);
+    rd->SetMainEdit(xeditSzukaj);
+    rd->SetSortData(true);
+    rd->SetSecondOrderField(QStringLiteral("nazwa_gru"));
+    rd->SetUseFilters(true);
+    rd->SetSpecialChars(QStringLiteral("[]%-_^"));
+    rd->SetConversionSequence(QStringLiteral("[a]"));
+
+    machines::installKeyFilter(xeditSzukaj);
+    connect(sbOK, &QPushButton::clicked, this, &TfrListaGrupaMaszyny::sbOKClick);
+    connect(grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfrListaGrupaMaszyny::sbOKClick);
+    connect(sbAnuluj, &QPushButton::clicked, this, &TfrListaGrupaMaszyny::sbAnulujClick);
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbDodajClick);
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbEdytujClick);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbUsunClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
+            &TfrListaGrupaMaszyny::sbPokazWszystkoClick);
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfrListaGrupaMaszyny::xeditSzukajChange);
+    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [this](int) { requery(); });
+
+    xeditSzukaj->clear();
+    xcbSzukaj->FillFromGrid(grid, true);
+    xcbSzukaj->setCurrentIndex(-1);
+    requery();
+    resize(600, 420);
+}
+
+QStringList TfrListaGrupaMaszyny::Execute() {
+    platform::ui::centerWindow(this);
+    platform::ui::ShowModal(this);
+    return m_result;
+}
+
+void TfrListaGrupaMaszyny::requery() {
+    try {
+        rd->Refresh(false);
+    } catch (const std::exception&) {
+        // The list component reports its own failure; the list stays empty.
+    }
+}
+
+void TfrListaGrupaMaszyny::sbOKClick() {
+    if (!qListaGrupaMaszyny->Active() || qListaGrupaMaszyny->IsEmpty()) {
+        m_result[13] = QStringLiteral("CANCEL");
+        reject();
+        return;
+    }
+    m_result[0] = qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru"));
+    m_result[1] = qListaGrupaMaszyny->FieldText(QStringLiteral("nazwa_gru"));
+    m_result[2] = qListaGrupaMaszyny->FieldText(QStringLiteral("opis_gru"));
+    for (int i = 1; i <= 10; ++i) {
+        const QVariant name = qListaGrupaMaszyny->FieldValue(QStringLiteral("cecha%1_gru").arg(i));
+        m_result[2 + i] = name.isNull() ? machines::DefaultFeatureName(i) : name.toString();
+    }
+    m_result[13] = QStringLiteral("OK");
+    accept();
+}
+
+void TfrListaGrupaMaszyny::sbAnulujClick() {
+    m_result[13] = QStringLiteral("CANCEL");
+    reject();
+}
+
+void TfrListaGrupaMaszyny::sbDodajClick() {
+    {
+        TfrGrupaMaszyny editor;
+        editor.Execute(QString());
+    }
+    requery();
+}
+
+void TfrListaGrupaMaszyny::sbEdytujClick() {
+    if (!qListaGrupaMaszyny->Active() || qListaGrupaMaszyny->IsEmpty())
+        return;
+    const QString name = qListaGrupaMaszyny->FieldText(QStringLiteral("nazwa_gru"));
+    if (name.compare(kNoGroup, Qt::CaseInsensitive) == 0)
+        return;
+    {
+        TfrGrupaMaszyny editor;
+        if (editor.Execute(qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru"))) ==
+            TfrGrupaMaszyny::SaveFailed)
+            core::ShowAlert(2, QStringLiteral("Nie mogę zapisać danych!"));
+    }
+    requery();
+}
+
+void TfrListaGrupaMaszyny::sbUsunClick() {
+    if (!qListaGrupaMaszyny->Active() || qListaGrupaMaszyny->IsEmpty())
+        return;
+    const QString name = qListaGrupaMaszyny->FieldText(QStringLiteral("nazwa_gru"));
+    if (core::ShowAlert(
+            3, QStringLiteral("Czy na pewno chcesz usunąć:\n") + name + QStringLiteral("?")) != 1)
+        return;
+    if (name == kNoGroup || name == QStringLiteral("(BRAK)")) {
+        core::ShowAlert(2, kCannotDelete);
+        return;
+    }
+    const QString id = machines::sqlId(qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru")));
+    if (!id.isEmpty() &&
+        core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM grupa WHERE id_gru = ") + id +
+                                  QStringLiteral(" "))) {
+        requery();
+        return;
+    }
+    core::ShowAlert(2, kCannotDelete);
+}
+
+void TfrListaGrupaMaszyny::sbPokazWszystkoClick() {
+    xcbSzukaj->setCurrentIndex(-1);
+    xeditSzukaj->blockSignals(true);
+    xeditSzukaj->clear();
+    xeditSzukaj->blockSignals(false);
+    rd->AddConditions().clear();
+    requery();
+}
+
+void TfrListaGrupaMaszyny::xeditSzukajChange() {
+    if (xcbSzukaj->currentText().trimmed().isEmpty())
+        return;
+    requery();
+}
