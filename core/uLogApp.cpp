@@ -426,6 +426,12 @@ int IsPositiveId(const QString& text) {
     return ok && value > 0 ? 1 : 0;
 }
 
+QString SqlId(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? QString::number(value) : QString();
+}
+
 QString SystemEmployeeId() {
     TStringMap row;
     SelectToMap(&row, QStringLiteral(" select ID_PRA from pracownicy where systemowy = true "));
