@@ -106,7 +106,7 @@ bool TAdminLoginForm::passwordMatches(const QString& password) {
 void TAdminLoginForm::sbOKClick() {
     const QString password = editHASLO->text().trimmed();
     if (password.isEmpty()) {
-        ShowAlert(2, QStringLiteral("Pole 'HASŁO' nie może być puste!"));
+        ShowAlert(AlertError, QStringLiteral("Pole 'HASŁO' nie może być puste!"));
         return;
     }
     bool matches = false;
@@ -120,7 +120,7 @@ void TAdminLoginForm::sbOKClick() {
         return;
     }
     if (!matches) {
-        ShowAlert(2, QStringLiteral("Niepoprawne hasło!"));
+        ShowAlert(AlertError, QStringLiteral("Niepoprawne hasło!"));
         Accepted = false;
         reject();
         return;

@@ -126,13 +126,13 @@ void TAlertForm::FormCreate() {
 int TAlertForm::ShowAlert(const QString& text, int kind, const QString& details) {
     lblTekst->setText(text);
     switch (kind) {
-        case 1:
+        case AlertWarning:
             setWindowTitle(QStringLiteral("Ostrzeżenie"));
             imgOstrzezenie->show();
             sbOK->setText(QStringLiteral("Zamknij"));
             sbOK->show();
             break;
-        case 2:
+        case AlertError:
             setWindowTitle(QStringLiteral("Błąd"));
             imgBlad->show();
             sbOK->setText(QStringLiteral("Zamknij"));
@@ -142,7 +142,7 @@ int TAlertForm::ShowAlert(const QString& text, int kind, const QString& details)
                 sbWiecej->show();
             }
             break;
-        case 3:
+        case AlertQuestion:
             setWindowTitle(QStringLiteral("Pytanie"));
             imgPytanie->show();
             sbOK->setText(QStringLiteral("Tak"));
@@ -159,7 +159,7 @@ int TAlertForm::ShowAlert(const QString& text, int kind, const QString& details)
     }
     const int result = platform::ui::ShowModal(this);
     // A box ended in any way but the first button counts as the second.
-    return result == 1 ? 1 : 2;
+    return result == 1 ? AlertYes : AlertNo;
 }
 
 void TAlertForm::FormHide() {

@@ -79,7 +79,7 @@ void TDMMaszyny::DataModuleCreate() {
     // A database file replaced while the program runs (a backup restored on another
     // workstation) takes no more writes: the program says so and ends.
     ADOConnection.setReplacedHandler([](const QString&) {
-        ShowAlert(2, DatabaseReplacedMessage);
+        ShowAlert(AlertError, DatabaseReplacedMessage);
         RequestTerminate();
     });
     try {

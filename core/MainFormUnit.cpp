@@ -595,7 +595,7 @@ bool TMainForm::CheckDatabaseVersion() {
     const QStringList answer = dataModule().DoSelect(
         QStringLiteral(" SELECT wartosc_opcji FROM opcje WHERE nazwa_opcji LIKE 'db_wersja' "));
     if (answer.isEmpty() || answer.last() != QLatin1String("1")) {
-        ShowAlert(2, QStringLiteral("Nie można dokonać konwersji bazy!"),
+        ShowAlert(AlertError, QStringLiteral("Nie można dokonać konwersji bazy!"),
                   QStringLiteral("[ZELM0006] Brak informacji o wersji bazy danych."));
         return false;
     }
@@ -643,7 +643,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!UserLogin.isEmpty() && !SkipExitQuestion &&
-        ShowAlert(3, QStringLiteral("Czy na pewno chcesz opuścić program?")) != 1) {
+        ShowAlert(AlertQuestion, QStringLiteral("Czy na pewno chcesz opuścić program?")) !=
+            AlertYes) {
         event->ignore();
         return;
     }
@@ -789,8 +790,8 @@ void TMainForm::WczytajModul(int n) {
         return;
     }
     if (n == 900) {
-        ShowAlert(0, QStringLiteral("Pomoc programu (plik pomocy systemu Windows) nie jest "
-                                    "częścią tego systemu."));
+        ShowAlert(AlertInfo, QStringLiteral("Pomoc programu (plik pomocy systemu Windows) nie jest "
+                                            "częścią tego systemu."));
         return;
     }
     try {
@@ -825,8 +826,9 @@ void TMainForm::WczytajModul(int n) {
                 break;
             case 1400:
                 if (firstActiveWarehouseId() <= 0) {
-                    ShowAlert(2, QStringLiteral("Nie można wczytać modułu magazyn! Nie znaleziono "
-                                                "żadnego aktywnego magazynu! "));
+                    ShowAlert(AlertError,
+                              QStringLiteral("Nie można wczytać modułu magazyn! Nie znaleziono "
+                                             "żadnego aktywnego magazynu! "));
                     return;
                 }
                 break;
@@ -857,7 +859,7 @@ void TMainForm::WczytajModul(int n) {
         if (!statusText.isEmpty())
             SetModuleStatus(statusText);
     } catch (const std::exception& e) {
-        ShowAlert(2,
+        ShowAlert(AlertError,
                   n == 1000 ? QStringLiteral("Nie można wczytać modułu Deklaracja Zgodności!")
                             : QStringLiteral("Nie można wczytać modułu!"),
                   errorText(e));
@@ -920,7 +922,7 @@ void TMainForm::Nadzi1Click() {
     if (s.LoadStartupMessages())
         s.ShowStartupMessages();
     else
-        ShowAlert(0, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
+        ShowAlert(AlertInfo, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
 }
 
 void TMainForm::Definicjepldodatkowych1Click() {
@@ -964,8 +966,9 @@ void TMainForm::Konfiguracjaprogramu1Click() {
 }
 
 void TMainForm::Prezentacja1Click() {
-    ShowAlert(0, QStringLiteral("Prezentacja programu (program dla systemu Windows) nie jest "
-                                "częścią tego systemu."));
+    ShowAlert(AlertInfo,
+              QStringLiteral("Prezentacja programu (program dla systemu Windows) nie jest "
+                             "częścią tego systemu."));
 }
 
 void TMainForm::OProgramie2Click() {
@@ -995,7 +998,7 @@ void TMainForm::Nadzi2Click() {
     if (CountTodaysRequests() > 0)
         ShowTodaysRequests();
     else
-        ShowAlert(0, QStringLiteral("Brak zgłoszeń na dzień dzisiejszy!"));
+        ShowAlert(AlertInfo, QStringLiteral("Brak zgłoszeń na dzień dzisiejszy!"));
 }
 
 QString TMainForm::GetPublisherSite() const {

@@ -54,7 +54,7 @@ TWidokKolumnForm::TWidokKolumnForm(QWidget* owner)
 
 void TWidokKolumnForm::ChooseColumns(platform::grid::TXDBGrid* grid) {
     if (!MainForm || !MainForm->HasModuleRight(QStringLiteral("1"))) {
-        ShowAlert(0, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
+        ShowAlert(AlertInfo, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
         return;
     }
     if (!grid)

@@ -346,8 +346,9 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
     const QString key = sqlInteger(id);
     if (key.isEmpty())
         return 0;
-    if (askFirst && ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"),
-                              QString()) != 1) {
+    if (askFirst &&
+        ShowAlert(AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"),
+                  QString()) != AlertYes) {
         return 0;
     }
     const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") +
@@ -363,7 +364,7 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
 int RollbackWithError(const QString& text) {
     if (DMMaszyny)
         DMMaszyny->DoBackTransaction();
-    ShowAlert(2, text, QString());
+    ShowAlert(AlertError, text, QString());
     return -1;
 }
 

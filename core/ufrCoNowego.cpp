@@ -102,7 +102,7 @@ void TfrCoNowego::FormShow() {
     try {
         QFile file(path);
         if (!file.exists()) {
-            ShowAlert(2, QStringLiteral("Nie można odnależć informacji o aktualizacji!"),
+            ShowAlert(AlertError, QStringLiteral("Nie można odnależć informacji o aktualizacji!"),
                       QStringLiteral("[ZELM0003] Brak wymaganego pliku 'aktualizacja.rtf'"));
             return;
         }
@@ -111,7 +111,7 @@ void TfrCoNowego::FormShow() {
         reAktualizacja->setHtml(platform::files::RtfToHtml(file.readAll()));
     } catch (const std::exception& e) {
         reAktualizacja->clear();
-        ShowAlert(2, QStringLiteral("Nie można wczytać informacji o aktualizacji!"),
+        ShowAlert(AlertError, QStringLiteral("Nie można wczytać informacji o aktualizacji!"),
                   QStringLiteral("[ZELM0004] ") + QString::fromUtf8(e.what()));
     }
 }
@@ -128,7 +128,7 @@ void TfrCoNowego::sbOKClick() {
         stored = false;
     }
     if (!stored)
-        ShowAlert(2, QStringLiteral("Nie można zapisać ustawień!"));
+        ShowAlert(AlertError, QStringLiteral("Nie można zapisać ustawień!"));
     accept();
 }
 

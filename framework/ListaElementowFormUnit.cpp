@@ -144,8 +144,8 @@ void TDodajElementForm::btZatwierdzClick() {
     const QString name = editNazwa->text().trimmed();
     const QString description = memoOpis->toPlainText().trimmed();
     if (name.isEmpty()) {
-        core::ShowAlert(
-            1, QStringLiteral("Pole: ") + laNazwa->text() + QStringLiteral(" nie może być puste!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Pole: ") + laNazwa->text() +
+                                                QStringLiteral(" nie może być puste!"));
         return;
     }
     const QString upper = literal(name.toUpper());
@@ -164,7 +164,7 @@ void TDodajElementForm::btZatwierdzClick() {
     } catch (const platform::db::DbError&) {
     }
     if (count != QStringLiteral("0")) {
-        core::ShowAlert(1, QStringLiteral("Dana pozycja już istnieje w bazie"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Dana pozycja już istnieje w bazie"));
         done(SaveFailed);
         return;
     }
@@ -359,7 +359,7 @@ bool TListaElementowForm::OpenList() {
         xcbSzukaj->setCurrentIndex(-1);
         return true;
     } catch (const std::exception&) {
-        core::ShowAlert(2, QStringLiteral("Nie można wyświetlić listy pozycji!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wyświetlić listy pozycji!"));
         return false;
     }
 }
@@ -368,7 +368,7 @@ void TListaElementowForm::refresh() {
     try {
         rd->Refresh(false);
     } catch (const std::exception&) {
-        core::ShowAlert(2, QStringLiteral("Nie można wyświetlić listy pozycji!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wyświetlić listy pozycji!"));
     }
 }
 
@@ -423,7 +423,7 @@ void TListaElementowForm::EditClick() {
                                        qListaElementow->FieldValue(KeyColumn).toString(), name,
                                        qListaElementow->FieldValue(DescColumn).toString());
     if (result == TDodajElementForm::SaveFailed)
-        core::ShowAlert(2, QStringLiteral("Nie mogę zapisać danych!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych!"));
     refresh();
 }
 
@@ -431,14 +431,14 @@ void TListaElementowForm::DeleteClick() {
     if (!qListaElementow->Active() || qListaElementow->IsEmpty())
         return;
     const QString name = qListaElementow->FieldValue(NameColumn).toString();
-    if (core::ShowAlert(
-            3, QStringLiteral("Czy na pewno chcesz usunąć:\n") + name + QStringLiteral("?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć:\n") +
+                                                 name + QStringLiteral("?")) != core::AlertYes)
         return;
     const QString refused = QStringLiteral(
         "Nie mogę usunąć wskazanej pozycji!\nPozycja jest powiązana z innymi wpisami w bazie "
         "danych.");
     if (name == QStringLiteral("(brak)") || name == QStringLiteral("(BRAK)")) {
-        core::ShowAlert(2, refused);
+        core::ShowAlert(core::AlertError, refused);
         return;
     }
     bool ok = false;
@@ -448,7 +448,7 @@ void TListaElementowForm::DeleteClick() {
                   KeyColumn + QStringLiteral(" = ") + QString::number(key) + QStringLiteral(" ")))
         refresh();
     else
-        core::ShowAlert(2, refused);
+        core::ShowAlert(core::AlertError, refused);
 }
 
 void TListaElementowForm::ShowAllClick() {

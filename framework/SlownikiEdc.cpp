@@ -83,7 +83,7 @@ QPlainTextEdit* memo(QWidget* parent, int maxLength, bool filter) {
 
 // A warning box, then the focus; false for Validate.
 bool refuse(TxfrEdc* editor, const QString& text, QWidget* control) {
-    core::ShowAlert(1, text);
+    core::ShowAlert(core::AlertWarning, text);
     if (control)
         editor->FocusControl(control);
     return false;

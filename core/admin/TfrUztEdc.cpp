@@ -261,7 +261,7 @@ int TfrUztEdc::Prepare() {
 bool TfrUztEdc::Validate() {
     const QString login = editLogin->text().trimmed();
     if (login.isEmpty()) {
-        core::ShowAlert(1, QStringLiteral("Proszę wpisać login użytkownika!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wpisać login użytkownika!"));
         FocusControl(editLogin);
         return false;
     }
@@ -271,13 +271,14 @@ bool TfrUztEdc::Validate() {
     if (unique != 1) {
         // A check that could not run has shown the database's reason: nothing is saved.
         if (unique == 0)
-            core::ShowAlert(1, QStringLiteral("Użytkownik o takim loginie już istnieje!"));
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Użytkownik o takim loginie już istnieje!"));
         FocusControl(editLogin);
         return false;
     }
     // A new user needs a password; an existing one keeps the stored one when none is typed.
     if (IsNew && editHaslo->text().trimmed().isEmpty()) {
-        core::ShowAlert(1, QStringLiteral("Proszę wpisać hasło użytkownika!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wpisać hasło użytkownika!"));
         FocusControl(editHaslo);
         return false;
     }
