@@ -16,6 +16,7 @@
 #include "platform/files/RtfReader.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace core {
 
@@ -78,7 +79,7 @@ TfrCoNowego::TfrCoNowego(QWidget* parent) : QDialog(parent) {
     barLayout->addWidget(ckPokazPonownie);
     barLayout->addStretch(1);
     sbOK = new platform::ui::TFlatButton(
-        QStringLiteral("&Zamknij"), style()->standardIcon(QStyle::SP_DialogCloseButton), buttons);
+        QStringLiteral("&Zamknij"), platform::ui::Icon(QStringLiteral("window-close")), buttons);
     sbOK->setObjectName(QStringLiteral("sbOK"));
     sbOK->setFixedSize(90, 30);
     sbOK->setTextColor(Qt::white);

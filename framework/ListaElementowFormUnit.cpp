@@ -18,6 +18,7 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace {
@@ -208,24 +209,24 @@ TListaElementowForm::TListaElementowForm(QWidget* owner) : QDialog(owner) {
     paActions->setObjectName(QStringLiteral("paActions"));
     auto* actions = new QHBoxLayout(paActions);
     actions->setContentsMargins(0, 0, 0, 0);
-    auto button = [this](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = new platform::ui::TFlatButton(QString(), style()->standardIcon(icon), paActions);
+    auto button = [this](const char* name, const QString& hint, const char* icon) {
+        auto* b = new platform::ui::TFlatButton(QString(), platform::ui::Icon(QLatin1String(icon)),
+                                                paActions);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setFixedSize(28, 28);
         return b;
     };
-    sbDodaj = button("sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = button("sbEdytuj", QStringLiteral("Edytuj"), QStyle::SP_FileDialogDetailedView);
-    sbUsun = button("sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbDodaj = button("sbDodaj", QStringLiteral("Dodaj"), "list-add");
+    sbEdytuj = button("sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
+    sbUsun = button("sbUsun", QStringLiteral("Usuń"), "edit-delete");
     xcbSzukaj = new TXComboBox(paActions);
     xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
     xcbSzukaj->setEditable(false);
     xcbSzukaj->setMinimumWidth(160);
     xeditSzukaj = new TXEdit(paActions);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    sbPokazWszystko =
-        button("sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), QStyle::SP_BrowserReload);
+    sbPokazWszystko = button("sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbUsun)})
         actions->addWidget(w);

@@ -18,6 +18,7 @@
 #include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 
 namespace {
 
@@ -110,14 +111,12 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
 
     const QList<QIcon> icons = core::MainForm ? core::MainForm->imEdc : QList<QIcon>();
     sbKnt = new platform::ui::TFlatButton(
-        QString(),
-        icons.size() > 0 ? icons[0] : style()->standardIcon(QStyle::SP_FileDialogContentsView),
+        QString(), icons.size() > 0 ? icons[0] : platform::ui::Icon(QStringLiteral("edit-find")),
         paClient);
     sbKnt->setObjectName(QStringLiteral("sbKnt"));
     sbKnt->setToolTip(QStringLiteral("Wybierz pracownika"));
     lbtPrzUs = new platform::ui::TFlatButton(
-        QString(),
-        icons.size() > 1 ? icons[1] : style()->standardIcon(QStyle::SP_DialogCloseButton),
+        QString(), icons.size() > 1 ? icons[1] : platform::ui::Icon(QStringLiteral("edit-clear")),
         paClient);
     lbtPrzUs->setObjectName(QStringLiteral("lbtPrzUs"));
     lbtPrzUs->setToolTip(QStringLiteral("Usuń powiązanie"));
