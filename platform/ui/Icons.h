@@ -12,6 +12,9 @@ namespace platform::ui {
 // The icon of that file name without ".svg" ("document-save"); a missing name is logged
 // and answers an empty icon.
 QIcon Icon(const QString& name);
+// The icon for a dark background (the button bars' white captions): its dark glyph
+// pixels made white, its coloured ones kept.
+QIcon OnDark(const QIcon& icon);
 // The names of every icon of the set, sorted.
 QStringList IconNames();
 
