@@ -20,6 +20,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace core {
@@ -62,9 +63,9 @@ TAdminLoginForm::TAdminLoginForm(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new platform::ui::TButtonBar(winColor(9988927), 36, this);
     sbOK = buttons->addButton(QStringLiteral("sbOK"), QStringLiteral("&Loguj"),
-                              style()->standardIcon(QStyle::SP_DialogOkButton));
+                              platform::ui::Icon(QStringLiteral("dialog-ok")));
     sbAnuluj = buttons->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                  style()->standardIcon(QStyle::SP_DialogCancelButton));
+                                  platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(buttons);
     // The window is as narrow as its content asks (a fixed size): the header across it
     // keeps room for the whole title in the window's title bar.
@@ -106,7 +107,7 @@ bool TAdminLoginForm::passwordMatches(const QString& password) {
 void TAdminLoginForm::sbOKClick() {
     const QString password = editHASLO->text().trimmed();
     if (password.isEmpty()) {
-        ShowAlert(2, QStringLiteral("Pole 'HASŁO' nie może być puste!"));
+        ShowAlert(AlertError, QStringLiteral("Pole 'HASŁO' nie może być puste!"));
         return;
     }
     bool matches = false;
@@ -120,7 +121,7 @@ void TAdminLoginForm::sbOKClick() {
         return;
     }
     if (!matches) {
-        ShowAlert(2, QStringLiteral("Niepoprawne hasło!"));
+        ShowAlert(AlertError, QStringLiteral("Niepoprawne hasło!"));
         Accepted = false;
         reject();
         return;

@@ -17,6 +17,7 @@
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WrapLabel.h"
 
@@ -28,11 +29,11 @@ namespace {
 
 using platform::ui::winColor;
 
-QLabel* symbolLabel(const char* name, QStyle::StandardPixmap pixmap, QWidget* parent) {
+QLabel* symbolLabel(const char* name, const char* icon, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(parent->style()->standardIcon(pixmap).pixmap(32, 32));
+    label->setPixmap(platform::ui::Icon(QLatin1String(icon)).pixmap(32, 32));
     return label;
 }
 
@@ -64,10 +65,10 @@ TAlertForm::TAlertForm(QWidget* parent) : QDialog(parent) {
     Panel3->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel3->setFixedWidth(61);
     auto* pictures = new QGridLayout(Panel3);
-    imgBlad = symbolLabel("imgBlad", QStyle::SP_MessageBoxCritical, Panel3);
-    imgInfo = symbolLabel("imgInfo", QStyle::SP_MessageBoxInformation, Panel3);
-    imgOstrzezenie = symbolLabel("imgOstrzezenie", QStyle::SP_MessageBoxWarning, Panel3);
-    imgPytanie = symbolLabel("imgPytanie", QStyle::SP_MessageBoxQuestion, Panel3);
+    imgBlad = symbolLabel("imgBlad", "dialog-error", Panel3);
+    imgInfo = symbolLabel("imgInfo", "dialog-information", Panel3);
+    imgOstrzezenie = symbolLabel("imgOstrzezenie", "dialog-warning", Panel3);
+    imgPytanie = symbolLabel("imgPytanie", "dialog-question", Panel3);
     // The four pictures share the area; one at a time is shown.
     for (QLabel* picture : {imgBlad, imgInfo, imgOstrzezenie, imgPytanie})
         pictures->addWidget(picture, 0, 0);
@@ -99,9 +100,9 @@ TAlertForm::TAlertForm(QWidget* parent) : QDialog(parent) {
     Panel1 = bar;
     Panel1->setObjectName(QStringLiteral("Panel1"));
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("Tak"),
-                          style()->standardIcon(QStyle::SP_DialogOkButton));
+                          platform::ui::Icon(QStringLiteral("dialog-ok")));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("Nie"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStringLiteral("dialog-cancel")));
     sbWiecej = new platform::ui::TFlatButton(QStringLiteral("więcej..."), QIcon());
     sbWiecej->setObjectName(QStringLiteral("sbWiecej"));
     sbWiecej->setTextColor(Qt::white);
@@ -126,13 +127,13 @@ void TAlertForm::FormCreate() {
 int TAlertForm::ShowAlert(const QString& text, int kind, const QString& details) {
     lblTekst->setText(text);
     switch (kind) {
-        case 1:
+        case AlertWarning:
             setWindowTitle(QStringLiteral("Ostrzeżenie"));
             imgOstrzezenie->show();
             sbOK->setText(QStringLiteral("Zamknij"));
             sbOK->show();
             break;
-        case 2:
+        case AlertError:
             setWindowTitle(QStringLiteral("Błąd"));
             imgBlad->show();
             sbOK->setText(QStringLiteral("Zamknij"));
@@ -142,7 +143,7 @@ int TAlertForm::ShowAlert(const QString& text, int kind, const QString& details)
                 sbWiecej->show();
             }
             break;
-        case 3:
+        case AlertQuestion:
             setWindowTitle(QStringLiteral("Pytanie"));
             imgPytanie->show();
             sbOK->setText(QStringLiteral("Tak"));
@@ -159,7 +160,7 @@ int TAlertForm::ShowAlert(const QString& text, int kind, const QString& details)
     }
     const int result = platform::ui::ShowModal(this);
     // A box ended in any way but the first button counts as the second.
-    return result == 1 ? 1 : 2;
+    return result == 1 ? AlertYes : AlertNo;
 }
 
 void TAlertForm::FormHide() {

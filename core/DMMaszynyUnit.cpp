@@ -4,6 +4,7 @@
 
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
+#include "platform/db/Transaction.h"
 #include "platform/files/IniFile.h"
 
 namespace core {
@@ -78,7 +79,7 @@ void TDMMaszyny::DataModuleCreate() {
     // A database file replaced while the program runs (a backup restored on another
     // workstation) takes no more writes: the program says so and ends.
     ADOConnection.setReplacedHandler([](const QString&) {
-        ShowAlert(2, DatabaseReplacedMessage);
+        ShowAlert(AlertError, DatabaseReplacedMessage);
         RequestTerminate();
     });
     try {
@@ -123,19 +124,12 @@ bool TDMMaszyny::runStatement(Query& query, const QString& sql) {
     query.close();
     query.setSql(sql);
     try {
-        ADOConnection.beginTransaction();
-    } catch (...) {
-        return false;
-    }
-    try {
+        platform::db::Transaction transaction(ADOConnection);
         query.execSql();
-        ADOConnection.commit();
+        transaction.commit();
         return true;
-    } catch (...) {
-        try {
-            ADOConnection.rollback();
-        } catch (...) {
-        }
+    } catch (const DbError& e) {
+        LogDbError(e);
         return false;
     }
 }

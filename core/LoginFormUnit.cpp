@@ -15,6 +15,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 
 namespace core {
 
@@ -89,9 +90,9 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new platform::ui::TButtonBar(winColor(9988927), 36, this);
     sbOK = buttons->addButton(QStringLiteral("sbOK"), QStringLiteral("&Loguj"),
-                              style()->standardIcon(QStyle::SP_DialogOkButton));
+                              platform::ui::Icon(QStringLiteral("dialog-ok")));
     sbAnuluj = buttons->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                  style()->standardIcon(QStyle::SP_DialogCancelButton));
+                                  platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(buttons);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TLoginForm::sbOKClick);

@@ -29,8 +29,10 @@ QString today() {
 
 // The retry question after a failed attempt; true when the user wants to try again.
 bool askRetry() {
-    return ShowAlert(3, QStringLiteral(
-                            "Niepoprawny login lub hasło.\nCzy chcesz spróbować ponownie?")) == 1;
+    return ShowAlert(
+               AlertQuestion,
+               QStringLiteral("Niepoprawny login lub hasło.\nCzy chcesz spróbować ponownie?")) ==
+           AlertYes;
 }
 
 }  // namespace
@@ -101,7 +103,7 @@ bool TMainForm::Login() {
                                  QStringLiteral(" SET ostatnie_logowanie_uzy = '") + today() +
                                  QStringLiteral("' ") + QStringLiteral(" WHERE id_uzy = ") +
                                  UserId)) {
-            ShowAlert(2, QStringLiteral("Błąd zapytania do bazy!"));
+            ShowAlert(AlertError, QStringLiteral("Błąd zapytania do bazy!"));
         }
         loggedIn = true;
     }

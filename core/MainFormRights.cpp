@@ -75,7 +75,7 @@ bool TMainForm::CheckModuleRight(const QString& code, const QString& message, bo
                                     : QStringLiteral("Nie można wykonać tej operacji! \n\n") +
                                           QStringLiteral("Wymagane są uprawnienia dla modułu:\n") +
                                           RightsModuleName(code);
-    ShowAlert(1, text);
+    ShowAlert(AlertWarning, text);
     return false;
 }
 
@@ -98,7 +98,7 @@ void TMainForm::ApplyRights() {
 
 bool TMainForm::IsAdmin(bool showMessage) {
     if (!IsAdminUser && showMessage)
-        ShowAlert(1, QStringLiteral(" Tylko administrator może wykonać tą operację!"));
+        ShowAlert(AlertWarning, QStringLiteral(" Tylko administrator może wykonać tą operację!"));
     return IsAdminUser;
 }
 

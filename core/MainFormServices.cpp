@@ -101,7 +101,7 @@ int TMainForm::PrintGrid(platform::grid::TGridBase* grid, const QString& title, 
         PrintGridReport(grid, title, titleText, companyText, allRows, remarks, signature, kind,
                         addToReports, &headerLines, map);
     } catch (const std::exception& e) {
-        ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
+        ShowAlert(AlertError, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
                   QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));
     }
     return 0;
@@ -189,7 +189,7 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                                  titleText + QStringLiteral("###") + ProgramFolder() + saved +
                                      QStringLiteral("@@@6"));
             } catch (const std::exception& e) {
-                ShowAlert(2, QStringLiteral("Nie można zapisać raportu wydruku"),
+                ShowAlert(AlertError, QStringLiteral("Nie można zapisać raportu wydruku"),
                           QStringLiteral("[ZELM0002] ") + QString::fromUtf8(e.what()));
             }
         }
@@ -198,7 +198,7 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
         else
             platform::report::PreviewDocument(document, this);
     } catch (const std::exception& e) {
-        ShowAlert(2, QStringLiteral("Nie można pokazać wydruku"),
+        ShowAlert(AlertError, QStringLiteral("Nie można pokazać wydruku"),
                   QStringLiteral("[ZELM0001] ") + QString::fromUtf8(e.what()));
     }
     if (grid)

@@ -35,6 +35,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/GradientPanel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
 
@@ -70,32 +71,32 @@ struct SideButton {
     const char* caption;
     int number;
     const char* letter;
-    QStyle::StandardPixmap icon;
+    const char* icon;  // of platform/ui/icons
 };
 
 const SideButton kSideButtons[] = {
-    {"Maszyny", 100, "M", QStyle::SP_ComputerIcon},
-    {"Pracownicy", 200, "P", QStyle::SP_DirHomeIcon},
-    {"Naprawy", 110, "N", QStyle::SP_BrowserReload},
-    {"Wypadki", 120, "W", QStyle::SP_MessageBoxWarning},
-    {"Przeglądy", 1100, "R", QStyle::SP_FileDialogContentsView},
-    {"Kalendarz", 300, "K", QStyle::SP_FileDialogDetailedView},
-    {"Powiadomienia", 400, "O", QStyle::SP_MessageBoxInformation},
-    {"Deklaracja zgodności", 1000, "Z", QStyle::SP_DialogApplyButton},
-    {"Dokumenty", 500, "D", QStyle::SP_FileIcon},
-    {"Koszty", 1200, "S", QStyle::SP_DialogSaveButton},
-    {"Rejestr Roboczogodzin", 1300, "J", QStyle::SP_FileDialogListView},
-    {"Magazyn", 1400, "G", QStyle::SP_DirClosedIcon},
-    {"Analizy\ni Zestawienia", 1500, "A", QStyle::SP_FileDialogInfoView},
-    {"Kontrahenci", 1600, "T", QStyle::SP_DriveNetIcon},
-    {"Wypożyczenia", 1700, "X", QStyle::SP_ArrowRight},
-    {"Media", 1800, "C", QStyle::SP_MediaVolume},
-    {"Linie \nprodukcyjne", 1900, "U", QStyle::SP_MediaPlay},
-    {"Leasing", 2000, "V", QStyle::SP_FileLinkIcon},
-    {"Przestoje", 2100, "2", QStyle::SP_MediaPause},
-    {"Produkcja", 2200, "6", QStyle::SP_MediaSeekForward},
-    {"Wiadomości", 2300, "7", QStyle::SP_CustomBase},
-    {"Wyjście", 800, "", QStyle::SP_DialogCloseButton},
+    {"Maszyny", 100, "M", "configure"},
+    {"Pracownicy", 200, "P", "system-users"},
+    {"Naprawy", 110, "N", "tools"},
+    {"Wypadki", 120, "W", "dialog-warning"},
+    {"Przeglądy", 1100, "R", "view-task"},
+    {"Kalendarz", 300, "K", "view-calendar"},
+    {"Powiadomienia", 400, "O", "knotes_alarm"},
+    {"Deklaracja zgodności", 1000, "Z", "view-certificate"},
+    {"Dokumenty", 500, "D", "document-multiple"},
+    {"Koszty", 1200, "S", "wallet-open"},
+    {"Rejestr Roboczogodzin", 1300, "J", "chronometer"},
+    {"Magazyn", 1400, "G", "package"},
+    {"Analizy\ni Zestawienia", 1500, "A", "view-statistics"},
+    {"Kontrahenci", 1600, "T", "view-pim-contacts"},
+    {"Wypożyczenia", 1700, "X", "transform-move"},
+    {"Media", 1800, "C", "games-hint"},
+    {"Linie \nprodukcyjne", 1900, "U", "run-build"},
+    {"Leasing", 2000, "V", "document-sign"},
+    {"Przestoje", 2100, "2", "media-playback-pause"},
+    {"Produkcja", 2200, "6", "media-playback-start"},
+    {"Wiadomości", 2300, "7", "mail-message"},
+    {"Wyjście", 800, "", "application-exit"},
 };
 
 // Captions of the 21 items of "Moduły" and their object names, in button order.
@@ -208,20 +209,6 @@ QPixmap backgroundPicture() {
     return pixmap;
 }
 
-// The messages button's picture: an envelope (the style has none).
-QIcon envelopeIcon() {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(winColor(12093025).darker(150), 1.2));
-    painter.setBrush(QColor(255, 250, 230));
-    const QRectF body(2.5, 5.5, 19, 13);
-    painter.drawRect(body);
-    painter.drawPolyline(QPolygonF{body.topLeft(), QPointF(12, 13), body.topRight()});
-    return QIcon(pixmap);
-}
-
 }  // namespace
 
 void RegisterModule(int moduleNo, const QString& name, ModuleFactory factory) {
@@ -290,8 +277,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     zegarStatus->setInterval(1000);
     connect(zegarStatus, &QTimer::timeout, this, &TMainForm::zegarStatusTimer);
 
-    imEdc << QIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32))
-          << QIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton).pixmap(32, 32));
+    imEdc << QIcon(platform::ui::Icon(QStringLiteral("edit-find")).pixmap(32, 32))
+          << QIcon(platform::ui::Icon(QStringLiteral("edit-clear")).pixmap(32, 32));
 
     laWersja->setText(ProgramVersion);
     updateServiceItems();
@@ -459,8 +446,7 @@ void TMainForm::buildSidePanel() {
     LMDPanelFill2->setAutoFillBackground(false);
 
     for (const SideButton& b : kSideButtons) {
-        const QIcon icon =
-            b.icon == QStyle::SP_CustomBase ? envelopeIcon() : style()->standardIcon(b.icon);
+        const QIcon icon = platform::ui::Icon(QLatin1String(b.icon));
         // The exit button never stays pressed; the others show the open module.
         const int index =
             bpMenu->addButton(QString::fromUtf8(b.caption), icon, b.number == 800 ? 0 : 1);
@@ -595,7 +581,7 @@ bool TMainForm::CheckDatabaseVersion() {
     const QStringList answer = dataModule().DoSelect(
         QStringLiteral(" SELECT wartosc_opcji FROM opcje WHERE nazwa_opcji LIKE 'db_wersja' "));
     if (answer.isEmpty() || answer.last() != QLatin1String("1")) {
-        ShowAlert(2, QStringLiteral("Nie można dokonać konwersji bazy!"),
+        ShowAlert(AlertError, QStringLiteral("Nie można dokonać konwersji bazy!"),
                   QStringLiteral("[ZELM0006] Brak informacji o wersji bazy danych."));
         return false;
     }
@@ -643,7 +629,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!UserLogin.isEmpty() && !SkipExitQuestion &&
-        ShowAlert(3, QStringLiteral("Czy na pewno chcesz opuścić program?")) != 1) {
+        ShowAlert(AlertQuestion, QStringLiteral("Czy na pewno chcesz opuścić program?")) !=
+            AlertYes) {
         event->ignore();
         return;
     }
@@ -789,8 +776,8 @@ void TMainForm::WczytajModul(int n) {
         return;
     }
     if (n == 900) {
-        ShowAlert(0, QStringLiteral("Pomoc programu (plik pomocy systemu Windows) nie jest "
-                                    "częścią tego systemu."));
+        ShowAlert(AlertInfo, QStringLiteral("Pomoc programu (plik pomocy systemu Windows) nie jest "
+                                            "częścią tego systemu."));
         return;
     }
     try {
@@ -825,8 +812,9 @@ void TMainForm::WczytajModul(int n) {
                 break;
             case 1400:
                 if (firstActiveWarehouseId() <= 0) {
-                    ShowAlert(2, QStringLiteral("Nie można wczytać modułu magazyn! Nie znaleziono "
-                                                "żadnego aktywnego magazynu! "));
+                    ShowAlert(AlertError,
+                              QStringLiteral("Nie można wczytać modułu magazyn! Nie znaleziono "
+                                             "żadnego aktywnego magazynu! "));
                     return;
                 }
                 break;
@@ -857,7 +845,7 @@ void TMainForm::WczytajModul(int n) {
         if (!statusText.isEmpty())
             SetModuleStatus(statusText);
     } catch (const std::exception& e) {
-        ShowAlert(2,
+        ShowAlert(AlertError,
                   n == 1000 ? QStringLiteral("Nie można wczytać modułu Deklaracja Zgodności!")
                             : QStringLiteral("Nie można wczytać modułu!"),
                   errorText(e));
@@ -920,7 +908,7 @@ void TMainForm::Nadzi1Click() {
     if (s.LoadStartupMessages())
         s.ShowStartupMessages();
     else
-        ShowAlert(0, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
+        ShowAlert(AlertInfo, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
 }
 
 void TMainForm::Definicjepldodatkowych1Click() {
@@ -964,8 +952,9 @@ void TMainForm::Konfiguracjaprogramu1Click() {
 }
 
 void TMainForm::Prezentacja1Click() {
-    ShowAlert(0, QStringLiteral("Prezentacja programu (program dla systemu Windows) nie jest "
-                                "częścią tego systemu."));
+    ShowAlert(AlertInfo,
+              QStringLiteral("Prezentacja programu (program dla systemu Windows) nie jest "
+                             "częścią tego systemu."));
 }
 
 void TMainForm::OProgramie2Click() {
@@ -995,7 +984,7 @@ void TMainForm::Nadzi2Click() {
     if (CountTodaysRequests() > 0)
         ShowTodaysRequests();
     else
-        ShowAlert(0, QStringLiteral("Brak zgłoszeń na dzień dzisiejszy!"));
+        ShowAlert(AlertInfo, QStringLiteral("Brak zgłoszeń na dzień dzisiejszy!"));
 }
 
 QString TMainForm::GetPublisherSite() const {

@@ -74,7 +74,7 @@ int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
     if (g_alert)
         return g_alert(kind, text, details);
     qWarning().noquote() << text << details;
-    return 2;
+    return AlertNo;
 }
 
 void ShowErrorBox(const QString& caption, const QString& shown) {

@@ -5,14 +5,19 @@
 
 // The data part of the core tells the user things through these hooks, so that it never
 // reaches for a screen itself: the main program installs the message boxes, tests
-// install recorders. Without a hook, messages go to the log and questions answer "No".
+// install recorders. Without a hook, messages go to the log and questions answer AlertNo.
 // No password hash reaches a hook or the log: each is replaced by "********".
 namespace core {
 
+// The kinds of the program's message box (the kind of ShowAlert and of AlertHook).
+enum AlertKind : int { AlertInfo = 0, AlertWarning = 1, AlertError = 2, AlertQuestion = 3 };
+// Its answers: the first button ("OK", "Tak") and the second button ("Nie") or Esc.
+enum AlertAnswer : int { AlertYes = 1, AlertOk = AlertYes, AlertNo = 2 };
+
 // The class library's simple message box (one OK button).
 using SimpleMessageHook = std::function<void(const QString& text)>;
-// The program's message box: kind 0 information, 1 warning, 2 error (with details),
-// 3 question; answers 1 for the first button ("OK", "Tak"), 2 for the second or Esc.
+// The program's message box: an AlertKind (an error with details); answers an
+// AlertAnswer.
 using AlertHook = std::function<int(int kind, const QString& text, const QString& details)>;
 // A message box with a caption and an error icon (used before the main window exists).
 using ErrorBoxHook = std::function<void(const QString& caption, const QString& text)>;

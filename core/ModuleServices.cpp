@@ -10,7 +10,7 @@ TModuleServices& ModuleServices() {
 }
 
 void ReportMissingModule() {
-    ShowAlert(2, QStringLiteral("Nie można wczytać modułu!"));
+    ShowAlert(AlertError, QStringLiteral("Nie można wczytać modułu!"));
 }
 
 }  // namespace core

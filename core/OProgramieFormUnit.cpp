@@ -16,6 +16,7 @@
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace core {
 
@@ -172,7 +173,7 @@ TOProgramieForm::TOProgramieForm(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new platform::ui::TButtonBar(winColor(9988927), 36, this);
     sbOK = buttons->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zamknij"),
-                              style()->standardIcon(QStyle::SP_DialogCloseButton));
+                              platform::ui::Icon(QStringLiteral("window-close")));
     layout->addWidget(buttons);
 
     laWersja->setText(ProgramVersion);

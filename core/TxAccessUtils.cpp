@@ -1,12 +1,22 @@
 #include "core/TxAccessUtils.h"
 
+#include <QDebug>
+
+#include "core/PasswordHash.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace core {
 
 using platform::db::DbError;
 using platform::db::Query;
+using platform::db::Transaction;
+
+void LogDbError(const DbError& error) {
+    qWarning().noquote() << QStringLiteral("Błąd bazy danych:")
+                         << HidePasswordHashes(error.message());
+}
 
 QStringList RowList(Query& query) {
     const int count = query.recordCount();
@@ -47,7 +57,8 @@ QStringList TxAccessUtils::DoSelect(const QString& fields, const QString& table,
         q.setSql(sql);
         q.open();
         return RowList(q);
-    } catch (...) {
+    } catch (const DbError& e) {
+        LogDbError(e);
         return {QStringLiteral("-1")};
     }
 }
@@ -98,39 +109,25 @@ int TxAccessUtils::ExecSQL(int kind, const QString& fields, const QString& table
         default:
             return 0;
     }
-    platform::db::Connection* db = nullptr;
     try {
-        db = &connection();
-        db->beginTransaction();
-    } catch (...) {
-        return 0;
-    }
-    try {
+        Transaction transaction(connection());
         Query& q = queryOrMain(query);
         q.close();
         q.setSql(sql);
         q.execSql();
-        db->commit();
+        transaction.commit();
         return 1;
-    } catch (...) {
-        try {
-            db->rollback();
-        } catch (...) {
-        }
+    } catch (const DbError& e) {
+        LogDbError(e);
         return 0;
     }
 }
 
 int TxAccessUtils::InsertRec(const QString& keyColumn, const QString& fields, const QString& table,
                              const QString& values, Query* query) {
-    platform::db::Connection* db = nullptr;
     try {
-        db = &connection();
-        db->beginTransaction();
-    } catch (...) {
-        return -1;
-    }
-    try {
+        platform::db::Connection* db = &connection();
+        Transaction transaction(*db);
         if (ExecSQL(iSQL_INSERT, fields, table, values, query) == 1) {
             // The key of the row this connection has just inserted: another workstation may
             // have added rows with larger keys meanwhile, and callers may give the key
@@ -141,17 +138,13 @@ int TxAccessUtils::InsertRec(const QString& keyColumn, const QString& fields, co
             bool ok = false;
             const int id = key.toInt(&ok);
             if (ok) {
-                db->commit();
+                transaction.commit();
                 return id;
             }
         }
-        db->rollback();
         return -1;
-    } catch (...) {
-        try {
-            db->rollback();
-        } catch (...) {
-        }
+    } catch (const DbError& e) {
+        LogDbError(e);
         return -1;
     }
 }
@@ -163,7 +156,8 @@ int TxAccessUtils::DoQuery(const QString& sql, Query* query) {
         q.setSql(sql);
         q.open();
         return 0;
-    } catch (...) {
+    } catch (const DbError& e) {
+        LogDbError(e);
         return -1;
     }
 }
@@ -175,7 +169,8 @@ int TxAccessUtils::DoExecQuery(const QString& sql, Query* query) {
         q.setSql(sql);
         q.execSql();
         return 0;
-    } catch (...) {
+    } catch (const DbError& e) {
+        LogDbError(e);
         return -1;
     }
 }

@@ -5,6 +5,7 @@
 
 namespace platform::db {
 class Connection;
+class DbError;
 class Query;
 }  // namespace platform::db
 
@@ -15,11 +16,15 @@ namespace core {
 // there is no row. Moves the dataset to its first row.
 QStringList RowList(platform::db::Query& query);
 
+// Writes the message of a database failure that the caller answers quietly to the log
+// (password hashes hidden), so that a refused statement leaves a trace.
+void LogDbError(const platform::db::DbError& error);
+
 // Table-level SQL on one connection: a SELECT of columns from a table, statements built
 // from their parts, an insert that answers the new key, and plain open and execute of a
 // ready text. Every operation takes a query or null (null: MainQuery). Parts are written
 // into the statements as they are: callers make the literals (EscapeQuotes for texts).
-// Silent: every failure, of whatever kind, is answered by the result.
+// Quiet: a database failure is answered by the result, its message only logged.
 class TxAccessUtils {
 public:
     static constexpr int iSQL_INSERT = 1;

@@ -21,7 +21,7 @@ bool UpgradeStoredVersion(const QString& storedVersion) {
     if (storedVersion.trimmed() == DatabaseVersion)
         return true;
     if (!g_upgrade) {
-        ShowAlert(2, QStringLiteral("Nie można dokonać konwersji bazy!"),
+        ShowAlert(AlertError, QStringLiteral("Nie można dokonać konwersji bazy!"),
                   QStringLiteral("Baza danych ma wersję %1, program wymaga wersji %2.")
                       .arg(storedVersion, DatabaseVersion));
         return false;

@@ -11,6 +11,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace core {
@@ -38,12 +39,14 @@ TWidokKolumnForm::TWidokKolumnForm(QWidget* owner)
     pnlOkAnuluj = new platform::ui::TButtonBar(winColor(9988927), 29, this);
     pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
     const QSize buttonSize(66, 25);
-    sbOK =
-        pnlOkAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&OK"), QIcon(), buttonSize);
-    sbZapisz = pnlOkAnuluj->addButton(QStringLiteral("sbZapisz"), QStringLiteral("&Zapisz"),
-                                      QIcon(), buttonSize);
-    sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                      QIcon(), buttonSize);
+    sbOK = pnlOkAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&OK"),
+                                  platform::ui::Icon(QStringLiteral("dialog-ok")), buttonSize);
+    sbZapisz =
+        pnlOkAnuluj->addButton(QStringLiteral("sbZapisz"), QStringLiteral("&Zapisz"),
+                               platform::ui::Icon(QStringLiteral("document-save")), buttonSize);
+    sbAnuluj =
+        pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                               platform::ui::Icon(QStringLiteral("dialog-cancel")), buttonSize);
     layout->addWidget(pnlOkAnuluj);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TWidokKolumnForm::sbOKClick);
@@ -54,7 +57,7 @@ TWidokKolumnForm::TWidokKolumnForm(QWidget* owner)
 
 void TWidokKolumnForm::ChooseColumns(platform::grid::TXDBGrid* grid) {
     if (!MainForm || !MainForm->HasModuleRight(QStringLiteral("1"))) {
-        ShowAlert(0, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
+        ShowAlert(AlertInfo, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
         return;
     }
     if (!grid)

@@ -346,8 +346,9 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
     const QString key = sqlInteger(id);
     if (key.isEmpty())
         return 0;
-    if (askFirst && ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"),
-                              QString()) != 1) {
+    if (askFirst &&
+        ShowAlert(AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"),
+                  QString()) != AlertYes) {
         return 0;
     }
     const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") +
@@ -363,7 +364,7 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
 int RollbackWithError(const QString& text) {
     if (DMMaszyny)
         DMMaszyny->DoBackTransaction();
-    ShowAlert(2, text, QString());
+    ShowAlert(AlertError, text, QString());
     return -1;
 }
 
@@ -424,6 +425,12 @@ int IsPositiveId(const QString& text) {
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
     return ok && value > 0 ? 1 : 0;
+}
+
+QString SqlId(const QString& text) {
+    bool ok = false;
+    const qlonglong value = text.trimmed().toLongLong(&ok);
+    return ok ? QString::number(value) : QString();
 }
 
 QString SystemEmployeeId() {

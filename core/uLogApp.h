@@ -107,6 +107,9 @@ int MinId(const QString& table, const QString& keyColumn);
 int LastIdentity(const QString& table);
 // 1 when text is an integer above 0.
 int IsPositiveId(const QString& text);
+// The integer in text (blanks around it allowed) as the decimal text to write into SQL;
+// empty when text is no integer, so that no other text reaches a statement as a key.
+QString SqlId(const QString& text);
 // ID_PRA of the system employee (pracownicy.systemowy); reported and empty when none.
 QString SystemEmployeeId();
 // 1 when id is a positive integer whose text differs from SystemEmployeeId().

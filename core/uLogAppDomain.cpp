@@ -119,7 +119,7 @@ void PickPerformer(TXEdit* name, TXEdit* days, TXEdit* hours, TXEdit* minutes, Q
 }
 
 void ShowDowntimeHint() {
-    ShowAlert(0,
+    ShowAlert(AlertInfo,
               QStringLiteral("Wpisać czas przestoju maszyny uwzględniając planowane przerwy w jej "
                              "pracy. Przykład dla maszyny, której obciążenie robocze wynosi 12 "
                              "godzin na dobę:\r\nJeżeli zaistniałe uszkodzenie spowodowało "

@@ -16,6 +16,7 @@
 #include "platform/files/RtfReader.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace core {
 
@@ -78,7 +79,7 @@ TfrCoNowego::TfrCoNowego(QWidget* parent) : QDialog(parent) {
     barLayout->addWidget(ckPokazPonownie);
     barLayout->addStretch(1);
     sbOK = new platform::ui::TFlatButton(
-        QStringLiteral("&Zamknij"), style()->standardIcon(QStyle::SP_DialogCloseButton), buttons);
+        QStringLiteral("&Zamknij"), platform::ui::Icon(QStringLiteral("window-close")), buttons);
     sbOK->setObjectName(QStringLiteral("sbOK"));
     sbOK->setFixedSize(90, 30);
     sbOK->setTextColor(Qt::white);
@@ -102,7 +103,7 @@ void TfrCoNowego::FormShow() {
     try {
         QFile file(path);
         if (!file.exists()) {
-            ShowAlert(2, QStringLiteral("Nie można odnależć informacji o aktualizacji!"),
+            ShowAlert(AlertError, QStringLiteral("Nie można odnależć informacji o aktualizacji!"),
                       QStringLiteral("[ZELM0003] Brak wymaganego pliku 'aktualizacja.rtf'"));
             return;
         }
@@ -111,7 +112,7 @@ void TfrCoNowego::FormShow() {
         reAktualizacja->setHtml(platform::files::RtfToHtml(file.readAll()));
     } catch (const std::exception& e) {
         reAktualizacja->clear();
-        ShowAlert(2, QStringLiteral("Nie można wczytać informacji o aktualizacji!"),
+        ShowAlert(AlertError, QStringLiteral("Nie można wczytać informacji o aktualizacji!"),
                   QStringLiteral("[ZELM0004] ") + QString::fromUtf8(e.what()));
     }
 }
@@ -128,7 +129,7 @@ void TfrCoNowego::sbOKClick() {
         stored = false;
     }
     if (!stored)
-        ShowAlert(2, QStringLiteral("Nie można zapisać ustawień!"));
+        ShowAlert(AlertError, QStringLiteral("Nie można zapisać ustawień!"));
     accept();
 }
 

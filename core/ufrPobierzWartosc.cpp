@@ -13,6 +13,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace core {
@@ -47,7 +48,7 @@ TfrPobierzWartosc::TfrPobierzWartosc(QWidget* parent) : QDialog(parent) {
     fields->setVerticalSpacing(4);
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48));
+    Image1->setPixmap(platform::ui::Icon(QStringLiteral("dialog-question")).pixmap(48, 48));
     Image1->setFixedWidth(48);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     fields->addWidget(Image1, 0, 0, 2, 1, Qt::AlignTop);
@@ -75,9 +76,9 @@ TfrPobierzWartosc::TfrPobierzWartosc(QWidget* parent) : QDialog(parent) {
     pnlOkAnuluj = bar;
     pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogOkButton));
+                          platform::ui::Icon(QStringLiteral("dialog-ok")));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(pnlOkAnuluj);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbOKClick);

@@ -10,6 +10,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 
 namespace core {
 
@@ -51,7 +52,7 @@ TfrPopup::TfrPopup(QWidget* owner) : QDialog(owner) {
     pnlOkAnuluj = bar;
     pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogOkButton));
+                          platform::ui::Icon(QStringLiteral("dialog-ok")));
     layout->addWidget(pnlOkAnuluj);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TfrPopup::sbOKClick);

@@ -18,6 +18,7 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace {
@@ -144,8 +145,8 @@ void TDodajElementForm::btZatwierdzClick() {
     const QString name = editNazwa->text().trimmed();
     const QString description = memoOpis->toPlainText().trimmed();
     if (name.isEmpty()) {
-        core::ShowAlert(
-            1, QStringLiteral("Pole: ") + laNazwa->text() + QStringLiteral(" nie może być puste!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Pole: ") + laNazwa->text() +
+                                                QStringLiteral(" nie może być puste!"));
         return;
     }
     const QString upper = literal(name.toUpper());
@@ -164,7 +165,7 @@ void TDodajElementForm::btZatwierdzClick() {
     } catch (const platform::db::DbError&) {
     }
     if (count != QStringLiteral("0")) {
-        core::ShowAlert(1, QStringLiteral("Dana pozycja już istnieje w bazie"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Dana pozycja już istnieje w bazie"));
         done(SaveFailed);
         return;
     }
@@ -208,24 +209,24 @@ TListaElementowForm::TListaElementowForm(QWidget* owner) : QDialog(owner) {
     paActions->setObjectName(QStringLiteral("paActions"));
     auto* actions = new QHBoxLayout(paActions);
     actions->setContentsMargins(0, 0, 0, 0);
-    auto button = [this](const char* name, const QString& hint, QStyle::StandardPixmap icon) {
-        auto* b = new platform::ui::TFlatButton(QString(), style()->standardIcon(icon), paActions);
+    auto button = [this](const char* name, const QString& hint, const char* icon) {
+        auto* b = new platform::ui::TFlatButton(QString(), platform::ui::Icon(QLatin1String(icon)),
+                                                paActions);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(hint);
         b->setFixedSize(28, 28);
         return b;
     };
-    sbDodaj = button("sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = button("sbEdytuj", QStringLiteral("Edytuj"), QStyle::SP_FileDialogDetailedView);
-    sbUsun = button("sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbDodaj = button("sbDodaj", QStringLiteral("Dodaj"), "list-add");
+    sbEdytuj = button("sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
+    sbUsun = button("sbUsun", QStringLiteral("Usuń"), "edit-delete");
     xcbSzukaj = new TXComboBox(paActions);
     xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
     xcbSzukaj->setEditable(false);
     xcbSzukaj->setMinimumWidth(160);
     xeditSzukaj = new TXEdit(paActions);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    sbPokazWszystko =
-        button("sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), QStyle::SP_BrowserReload);
+    sbPokazWszystko = button("sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbUsun)})
         actions->addWidget(w);
@@ -359,7 +360,7 @@ bool TListaElementowForm::OpenList() {
         xcbSzukaj->setCurrentIndex(-1);
         return true;
     } catch (const std::exception&) {
-        core::ShowAlert(2, QStringLiteral("Nie można wyświetlić listy pozycji!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wyświetlić listy pozycji!"));
         return false;
     }
 }
@@ -368,7 +369,7 @@ void TListaElementowForm::refresh() {
     try {
         rd->Refresh(false);
     } catch (const std::exception&) {
-        core::ShowAlert(2, QStringLiteral("Nie można wyświetlić listy pozycji!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wyświetlić listy pozycji!"));
     }
 }
 
@@ -423,7 +424,7 @@ void TListaElementowForm::EditClick() {
                                        qListaElementow->FieldValue(KeyColumn).toString(), name,
                                        qListaElementow->FieldValue(DescColumn).toString());
     if (result == TDodajElementForm::SaveFailed)
-        core::ShowAlert(2, QStringLiteral("Nie mogę zapisać danych!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych!"));
     refresh();
 }
 
@@ -431,14 +432,14 @@ void TListaElementowForm::DeleteClick() {
     if (!qListaElementow->Active() || qListaElementow->IsEmpty())
         return;
     const QString name = qListaElementow->FieldValue(NameColumn).toString();
-    if (core::ShowAlert(
-            3, QStringLiteral("Czy na pewno chcesz usunąć:\n") + name + QStringLiteral("?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć:\n") +
+                                                 name + QStringLiteral("?")) != core::AlertYes)
         return;
     const QString refused = QStringLiteral(
         "Nie mogę usunąć wskazanej pozycji!\nPozycja jest powiązana z innymi wpisami w bazie "
         "danych.");
     if (name == QStringLiteral("(brak)") || name == QStringLiteral("(BRAK)")) {
-        core::ShowAlert(2, refused);
+        core::ShowAlert(core::AlertError, refused);
         return;
     }
     bool ok = false;
@@ -448,7 +449,7 @@ void TListaElementowForm::DeleteClick() {
                   KeyColumn + QStringLiteral(" = ") + QString::number(key) + QStringLiteral(" ")))
         refresh();
     else
-        core::ShowAlert(2, refused);
+        core::ShowAlert(core::AlertError, refused);
 }
 
 void TListaElementowForm::ShowAllClick() {

@@ -16,6 +16,7 @@
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ QPlainTextEdit* memo(QWidget* parent, int maxLength, bool filter) {
 
 // A warning box, then the focus; false for Validate.
 bool refuse(TxfrEdc* editor, const QString& text, QWidget* control) {
-    core::ShowAlert(1, text);
+    core::ShowAlert(core::AlertWarning, text);
     if (control)
         editor->FocusControl(control);
     return false;
@@ -223,8 +224,8 @@ TfrRmEdc::TfrRmEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     meOpis = memo(paClient, 255, false);
     edJm = lineEdit(paClient, "edJm", 30);
     edJm->setEnabled(false);
-    sbJm = new platform::ui::TFlatButton(
-        QString(), style()->standardIcon(QStyle::SP_FileDialogContentsView), paClient);
+    sbJm = new platform::ui::TFlatButton(QString(), platform::ui::Icon(QStringLiteral("edit-find")),
+                                         paClient);
     sbJm->setObjectName(QStringLiteral("sbJm"));
     sbJm->setFixedSize(24, 24);
     auto* unit = new QHBoxLayout;

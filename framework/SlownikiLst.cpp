@@ -54,7 +54,7 @@ void deleteUnlessLowest(const QString& table, const QString& keyColumn, const QS
     if (!ok || core::IsMinId(table, keyColumn, id) != 0)
         return;
     if (core::RunSql(statement + QString::number(key) + QStringLiteral(" ")) != 1)
-        core::ShowAlert(0, failureText);
+        core::ShowAlert(core::AlertInfo, failureText);
 }
 
 }  // namespace
@@ -96,7 +96,8 @@ void TfmMieLst::sbEdytujClick() {
 void TfmMieLst::sbUsunClick() {
     if (!hasRows(this) || !checkRight(QStringLiteral("M")))
         return;
-    if (core::ShowAlert(3, QStringLiteral("Czy usunąć wybraną lokalizację?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną lokalizację?")) !=
+        core::AlertYes)
         return;
     DeleteLocation(currentKey(this, QStringLiteral("id_mie")));
     RefreshList(0);
@@ -144,7 +145,8 @@ void TfmSmsLst::sbEdytujClick() {
 void TfmSmsLst::sbUsunClick() {
     if (!hasRows(this))
         return;
-    if (core::ShowAlert(3, QStringLiteral("Czy usunąć wybrany stan?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany stan?")) !=
+        core::AlertYes)
         return;
     DeleteMachineState(currentKey(this, QStringLiteral("id_sms")));
     RefreshList(0);

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/Icons.h"
+
 TFrozenConditionsPanel::TFrozenConditionsPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("paMrozenieFiltracji"));
     auto* layout = new QVBoxLayout(this);
@@ -28,10 +30,10 @@ TFrozenConditionsPanel::TFrozenConditionsPanel(QWidget* parent) : QFrame(parent)
     tbMF_Dodaj = addButton("tbMF_Dodaj", QStringLiteral("Dodaj warunek filtrowania"));
     tbMF_Dodaj->setText(QStringLiteral("+"));
     tbMF_Usun = addButton("tbMF_Usun", QStringLiteral("Usuń warunek filtrowania"));
-    tbMF_Usun->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
+    tbMF_Usun->setIcon(platform::ui::Icon(QStringLiteral("list-remove")));
     tbMF->addSeparator();
     tbMF_Czysc = addButton("tbMF_Czysc", QStringLiteral("Wyczyść filtr"));
-    tbMF_Czysc->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+    tbMF_Czysc->setIcon(platform::ui::Icon(QStringLiteral("edit-clear-all")));
     layout->addWidget(tbMF);
 
     lstMF_Warunki = new QListWidget(this);

@@ -17,6 +17,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 using platform::report::Frame;
@@ -103,9 +104,9 @@ TfrNazwaRaportu::TfrNazwaRaportu(QWidget* owner) : QDialog(owner) {
     auto* bar = new platform::ui::TButtonBar(winColor(9988927), 35, this);
     bar->setObjectName(QStringLiteral("pnlButtons"));
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Pokaż"),
-                          style()->standardIcon(QStyle::SP_DialogOkButton));
+                          platform::ui::Icon(QStringLiteral("dialog-ok")));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(bar);
     connect(sbOK, &QAbstractButton::clicked, this, &TfrNazwaRaportu::sbOKClick);
     connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrNazwaRaportu::sbAnulujClick);

@@ -1022,7 +1022,7 @@ void TxfmLstBaz::sbWidokClick() {
         if (!path.isEmpty())
             tvMain->StoreToIniFile(path);
     } else {
-        core::ShowAlert(0, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
+        core::ShowAlert(core::AlertInfo, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 
 using platform::ui::winColor;
 
@@ -38,10 +39,11 @@ TxfrDialog::TxfrDialog(QWidget* owner, const core::TObjectMap* objects, core::TS
     auto* bar = new platform::ui::TButtonBar(winColor(9988927), 35, this);
     pnlButtons = bar;
     pnlButtons->setObjectName(QStringLiteral("pnlButtons"));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // As in every dialog: the button that acts first, the one that gives up last.
     sbZatwierdz = bar->addButton(QStringLiteral("sbZatwierdz"), QStringLiteral("&Zatwierdź"),
-                                 style()->standardIcon(QStyle::SP_DialogOkButton));
+                                 platform::ui::Icon(QStringLiteral("dialog-ok")));
+    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                              platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(pnlButtons);
 
     connect(sbZatwierdz, &QAbstractButton::clicked, this, &TxfrDialog::sbZatwierdzClick);

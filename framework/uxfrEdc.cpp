@@ -30,6 +30,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/GradientPanel.h"
+#include "platform/ui/Icons.h"
 
 using core::E_TYP_DANYCH;
 using core::TStringMap;
@@ -166,9 +167,9 @@ TxfrEdc::TxfrEdc(const QString& id, TStringMap* params, QWidget* owner)
     pnlOkAnuluj = new platform::ui::TButtonBar(winColor(9988927), 39, this);
     pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
     sbOK = pnlOkAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                                  style()->standardIcon(QStyle::SP_DialogOkButton));
+                                  platform::ui::Icon(QStringLiteral("dialog-ok")));
     sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                      style()->standardIcon(QStyle::SP_DialogCancelButton));
+                                      platform::ui::Icon(QStringLiteral("dialog-cancel")));
     QFont buttonFont = font();
     buttonFont.setFamily(QStringLiteral("Tahoma"));
     for (auto* button : {sbOK, sbAnuluj}) {

@@ -10,6 +10,7 @@
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 using platform::ui::winColor;
 
@@ -45,15 +46,15 @@ TxfrListaWyboru::TxfrListaWyboru(QWidget* owner, TxfmLst* list, core::TStringMap
     paWybierzAnuluj = new platform::ui::TButtonBar(winColor(9988927), 42, this);
     paWybierzAnuluj->setObjectName(QStringLiteral("paWybierzAnuluj"));
     sbOK = paWybierzAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
-                                      style()->standardIcon(QStyle::SP_DialogOkButton));
+                                      platform::ui::Icon(QStringLiteral("dialog-ok")));
     sbAnuluj = paWybierzAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                          style()->standardIcon(QStyle::SP_DialogCancelButton));
+                                          platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(paWybierzAnuluj);
 
     paZamknij = new platform::ui::TButtonBar(winColor(9988927), 42, this);
     paZamknij->setObjectName(QStringLiteral("paZamknij"));
     sbZamknij = paZamknij->addButton(QStringLiteral("sbZamknij"), QStringLiteral("&Zamknij"),
-                                     style()->standardIcon(QStyle::SP_DialogCloseButton));
+                                     platform::ui::Icon(QStringLiteral("window-close")));
     paZamknij->hide();
     layout->addWidget(paZamknij);
 

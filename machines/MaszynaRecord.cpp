@@ -15,6 +15,7 @@
 #include "machines/MaszynyFrameServices.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/db/Transaction.h"
 
 namespace machines {
 
@@ -194,36 +195,6 @@ bool saveCertificates(const QString& machineId, const QList<TCertificate>& certi
     return true;
 }
 
-// The save's transaction: rolled back unless committed; the message of a failure is
-// shown only after the rollback.
-class TSaveTransaction {
-public:
-    TSaveTransaction() {
-        core::DMMaszyny->DoStartTransaction();
-        m_open = true;
-    }
-    ~TSaveTransaction() { rollback(); }
-    TSaveTransaction(const TSaveTransaction&) = delete;
-    TSaveTransaction& operator=(const TSaveTransaction&) = delete;
-
-    void commit() {
-        core::DMMaszyny->DoStopTransaction();
-        m_open = false;
-    }
-    void rollback() {
-        if (!m_open)
-            return;
-        m_open = false;
-        try {
-            core::DMMaszyny->DoBackTransaction();
-        } catch (...) {
-        }
-    }
-
-private:
-    bool m_open = false;
-};
-
 // Runs the writes of a save; answers 1, or -1099 after the rollback and the error (none
 // for an exception or an empty error text).
 template <typename Writes>
@@ -231,7 +202,7 @@ int runSave(Writes writes, const QString& photoMachineId, const QString& photoFi
     QString error;
     bool photoFailed = false;
     try {
-        TSaveTransaction transaction;
+        platform::db::Transaction transaction(core::DMMaszyny->ADOConnection);
         QString machineId;
         if (!writes(error, machineId)) {
             transaction.rollback();

@@ -32,6 +32,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace maintenance {
@@ -140,7 +141,7 @@ TfrBackuper::TfrBackuper(QWidget* owner) : QDialog(owner) {
     xedBackupDir->setEnabled(false);
     folderRow->addWidget(xedBackupDir, 1);
     sbWskazKatalog = new platform::ui::TFlatButton(
-        QString(), style()->standardIcon(QStyle::SP_DirOpenIcon), this);
+        QString(), platform::ui::Icon(QStringLiteral("document-open")), this);
     sbWskazKatalog->setObjectName(QStringLiteral("sbWskazKatalog"));
     sbWskazKatalog->setToolTip(QStringLiteral("Wskaż katalog docelowy"));
     sbWskazKatalog->setFixedSize(26, 24);
@@ -180,15 +181,15 @@ TfrBackuper::TfrBackuper(QWidget* owner) : QDialog(owner) {
     const QSize size(92, 30);
     sbWykonajKopie =
         bar->addButton(QStringLiteral("sbWykonajKopie"), QStringLiteral("&Wykonaj Kopię"),
-                       style()->standardIcon(QStyle::SP_DialogSaveButton), QSize(108, 30));
+                       platform::ui::Icon(QStringLiteral("document-save")), QSize(108, 30));
     sbUsun = bar->addButton(QStringLiteral("sbUsun"), QStringLiteral("&Usuń"),
-                            style()->standardIcon(QStyle::SP_TrashIcon), QSize(70, 30));
+                            platform::ui::Icon(QStringLiteral("edit-delete")), QSize(70, 30));
     sbZmienOpis = bar->addButton(QStringLiteral("sbZmienOpis"), QStringLiteral("&Zmień Opis"),
-                                 style()->standardIcon(QStyle::SP_FileDialogDetailedView), size);
+                                 platform::ui::Icon(QStringLiteral("document-edit")), size);
     sbPrzywroc = bar->addButton(QStringLiteral("sbPrzywroc"), QStringLiteral("&Przywróć"),
-                                style()->standardIcon(QStyle::SP_BrowserReload), size);
+                                platform::ui::Icon(QStringLiteral("edit-undo")), size);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zamknij"),
-                          style()->standardIcon(QStyle::SP_DialogCloseButton), QSize(80, 30));
+                          platform::ui::Icon(QStringLiteral("window-close")), QSize(80, 30));
     layout->addWidget(bar);
 
     connect(flPlikiDanych, &QListWidget::currentRowChanged, this,

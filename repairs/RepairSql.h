@@ -9,9 +9,7 @@ namespace repairs {
 
 // The integer as the decimal text written into SQL, or empty when the text is no integer.
 inline QString sqlId(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? QString::number(value) : QString();
+    return core::SqlId(text);
 }
 
 // A text literal, apostrophes doubled.

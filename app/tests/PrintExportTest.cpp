@@ -9,7 +9,6 @@
 
 #include "app/PrintExportServices.h"
 #include "core/MainFormServices.h"
-#include "core/tests/ShellTestFixture.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XComboBox.h"
 #include "framework/controls/XEdit.h"
@@ -18,6 +17,8 @@
 #include "platform/files/WorkbookReader.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 
@@ -59,8 +60,7 @@ protected:
             auto* dialog = qobject_cast<QFileDialog*>(d);
             ASSERT_NE(dialog, nullptr);
             dialog->setDirectory(QFileInfo(path).absolutePath());
-            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-                ->setText(QFileInfo(path).fileName());
+            zelmtest::child<QLineEdit>(dialog, "fileNameEdit")->setText(QFileInfo(path).fileName());
             static_cast<QDialog*>(dialog)->accept();
         });
     }

@@ -13,22 +13,17 @@
 #include "core/uConst.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestHome.h"
 
 namespace calendartest {
 
 // A program folder with a new database, the data module connected to it, and the
 // messages the code under test shows recorded.
-class CalendarTest : public ::testing::Test {
+class CalendarTest : public ::testing::Test, public zelmtest::MessageRecorder {
 protected:
     void SetUp() override {
-        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
-        core::setAlertHook([this](int, const QString& text, const QString&) {
-            messages << text;
-            return 1;
-        });
-        core::setErrorBoxHook(
-            [this](const QString& caption, const QString& text) { messages << caption + text; });
+        recordMessages();
         core::CreateNewDatabase(home.file(core::DatabaseFile), QStringLiteral("Haslo.123"));
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
@@ -39,9 +34,7 @@ protected:
         dm.reset();
         core::DMMaszyny = nullptr;
         core::ClearUserSession();
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
-        core::setErrorBoxHook(nullptr);
+        stopRecording();
     }
 
     platform::db::Connection& db() { return dm->ADOConnection; }
@@ -72,7 +65,6 @@ protected:
 
     zelmtest::TestHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
-    QStringList messages;
 };
 
 }  // namespace calendartest

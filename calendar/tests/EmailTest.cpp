@@ -10,6 +10,7 @@
 #include "core/MessageHooks.h"
 #include "core/NewDatabase.h"
 #include "core/uLogApp.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/MimeReader.h"
 #include "tests/support/SmtpTestServer.h"
 #include "tests/support/TestHome.h"
@@ -23,14 +24,10 @@ using zelmtest::SmtpTestServer;
 const QString kFooter = QStringLiteral("Pozdrawiam\nDział Utrzymania Ruchu\nŻółć sp. z o.o.");
 
 // A new database whose settings point at the test server, and the messages shown recorded.
-class EmailTest : public ::testing::Test {
+class EmailTest : public ::testing::Test, public zelmtest::MessageRecorder {
 protected:
     void SetUp() override {
-        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
-        core::setAlertHook([this](int, const QString& text, const QString&) {
-            messages << text;
-            return 1;
-        });
+        recordMessages();
         core::CreateNewDatabase(home.file(QStringLiteral("db/maszyny.mdb")),
                                 QStringLiteral("Haslo.123"));
         dm = std::make_unique<core::TDMMaszyny>();
@@ -48,8 +45,7 @@ protected:
     void TearDown() override {
         dm.reset();
         core::DMMaszyny = nullptr;
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
+        stopRecording();
     }
 
     // The stored settings and a message with a Polish subject and body.
@@ -91,7 +87,6 @@ protected:
     SmtpTestServer server;
     zelmtest::TestHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
-    QStringList messages;
 };
 
 TEST_F(EmailTest, LoadSmtpSettingsReadsTheSevenColumns) {
@@ -109,15 +104,15 @@ TEST_F(EmailTest, LoadSmtpSettingsReadsTheSevenColumns) {
         {QStringLiteral("TEMAT_EML"), QStringLiteral("zostaje")},
     };
     EXPECT_EQ(map, expected);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
 
     // Without the row every key is reported as missing and left empty.
     core::RunSql(QStringLiteral("delete from konfiguracja"));
     TStringMap empty;
     calendar::LoadSmtpSettings(&empty);
     EXPECT_EQ(empty.size(), 7u);
-    EXPECT_EQ(messages.size(), 7);
-    EXPECT_EQ(messages.value(0), QStringLiteral("nie znaleziono klucza w mapieSMTP_SERVER"));
+    EXPECT_EQ(shown().size(), 7);
+    EXPECT_EQ(shown().value(0), QStringLiteral("nie znaleziono klucza w mapieSMTP_SERVER"));
     EXPECT_EQ(empty[QStringLiteral("SMTP_SERVER")], QString());
 }
 
@@ -152,7 +147,7 @@ TEST_F(EmailTest, RefusedWithoutConnecting) {
         EXPECT_EQ(calendar::SendEmail(map), -1) << c.key << " " << c.value.toStdString();
     }
     EXPECT_EQ(server.connectionCount(), 0);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(EmailTest, SendsTheMessageWithFooterAndAttachment) {
@@ -181,7 +176,7 @@ TEST_F(EmailTest, SendsTheMessageWithFooterAndAttachment) {
     EXPECT_EQ(mail.attachmentName, QStringLiteral("zamówienie łożysk.pdf"));
     EXPECT_EQ(mail.attachmentType, QStringLiteral("application/pdf"));
     EXPECT_EQ(mail.attachmentData, content);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
 }
 
 // The footer is read from the table when the message is sent; an empty one leaves "\n".
@@ -266,7 +261,7 @@ TEST_F(EmailTest, ConnectionTestLogsInWithoutSending) {
         }
         EXPECT_EQ(session.sawCommand(QStringLiteral("QUIT")), c.result == 1);
     }
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(shown().isEmpty());
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(SyncTest, RepairSavedTwiceKeepsTheEventsOfItsFirstSave) {
 
     EXPECT_EQ(calendar::SyncRepairEvents(id), 1);
     EXPECT_EQ(events(id), expected);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 
 // Approving at a later save: every work event approved with today, the damage keeps its
@@ -150,7 +150,7 @@ TEST_F(SyncTest, FailedLookUpWritesNothing) {
     const QString id = repair({anna});
     exec(QStringLiteral("ALTER TABLE ZADANIA RENAME TO ZADANIA_STARE"));
     EXPECT_EQ(calendar::SyncRepairEvents(id), -1);
-    for (const QString& message : messages)
+    for (const QString& message : shown())
         EXPECT_FALSE(message.contains(QStringLiteral("update"), Qt::CaseInsensitive))
             << message.toStdString();
 }
@@ -257,7 +257,7 @@ TEST_F(SyncTest, PlaceholderRentalIdIsIgnored) {
     EXPECT_EQ(calendar::SyncPlannedReturnEvent(QStringLiteral("1")), 0);
     EXPECT_EQ(calendar::SyncReturnEvent(QStringLiteral("1")), 0);
     EXPECT_EQ(calendar::SyncReservationEvent(QStringLiteral("1")), 0);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 
 // Issues made from a reservation approve it only while exactly one links to it; links "1"
@@ -272,7 +272,7 @@ TEST_F(SyncTest, ReservationApprovedByItsOnlyIssue) {
     const QString unlinked = rental(QStringLiteral("W"), QStringLiteral("NULL"),
                                     QStringLiteral("'2024-07-02'"), QStringLiteral("'2024-07-09'"));
     EXPECT_GT(calendar::SyncRentalEvent(unlinked), 0);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 
     const QString first =
         rental(QStringLiteral("W"), reservation, QStringLiteral("'2024-07-03 08:00:00'"),
@@ -346,7 +346,7 @@ TEST_F(SyncTest, DeleteRentalEventsByKind) {
     // The placeholder row has no kind; a missing row is no message either.
     EXPECT_EQ(calendar::DeleteRentalEvents(QStringLiteral("1")), -1);
     EXPECT_EQ(calendar::DeleteRentalEvents(QStringLiteral("999")), -1);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SyncTest, NotificationEventIsAddedOnce) {

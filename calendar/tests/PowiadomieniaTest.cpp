@@ -35,7 +35,7 @@ TEST_F(NotificationTest, TypeIsFoundOrCreatedByName) {
     const QString quoted = calendar::GetNotificationTypeId(QStringLiteral("O'Neil [_]"));
     ASSERT_FALSE(quoted.isEmpty());
     EXPECT_EQ(calendar::GetNotificationTypeId(QStringLiteral("o'neil [_]")), quoted);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(NotificationTest, TwoTypesOfOneNameGiveNoKey) {

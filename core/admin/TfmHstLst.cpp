@@ -34,7 +34,8 @@ TfmHstLst::TfmHstLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
 void TfmHstLst::sbUsunClick() {
     if (!qMain || !qMain->Active() || qMain->IsEmpty())
         return;
-    if (core::ShowAlert(3, QStringLiteral("Czy usunąć zaznaczone rekordy?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć zaznaczone rekordy?")) !=
+        core::AlertYes)
         return;
     QStringList ids;
     if (core::GetGridSelection(dbMain, QStringLiteral("ID"), &ids) != 1)

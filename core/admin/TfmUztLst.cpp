@@ -75,7 +75,8 @@ int TfmUztLst::DeleteItem(int id) {
         return 0;
     // Deleting oneself or the last administrator would leave nobody who can manage users.
     if (core::UserSession().UserId.trimmed() == key) {
-        core::ShowAlert(1, QStringLiteral("Nie można usunąć zalogowanego użytkownika!"));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Nie można usunąć zalogowanego użytkownika!"));
         return 0;
     }
     const bool admin = isTrue(core::PeekMapValue(&row, QStringLiteral("ADMIN")));
@@ -86,15 +87,17 @@ int TfmUztLst::DeleteItem(int id) {
                                            key + QStringLiteral(" ")) != 1)
             return 0;
         if (core::PeekMapValue(&others, QStringLiteral("ILE")).toInt() < 1) {
-            core::ShowAlert(1, QStringLiteral("Nie można usunąć ostatniego administratora! "
-                                              "Nikt nie mógłby wtedy zarządzać użytkownikami."));
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Nie można usunąć ostatniego administratora! "
+                                           "Nikt nie mógłby wtedy zarządzać użytkownikami."));
             return 0;
         }
     }
-    if (admin && core::ShowAlert(
-                     3, QStringLiteral("Uwaga! Po usunięciu ostatniego administratora z bazy nie "
+    if (admin &&
+        core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Uwaga! Po usunięciu ostatniego administratora z bazy nie "
                                        "będzie możliwe zarządzanie użytkownikami! Czy "
-                                       "kontunuować?")) != 1)
+                                       "kontunuować?")) != core::AlertYes)
         return 0;
     return core::DeleteRecord(QStringLiteral("UZYTKOWNICY"), QStringLiteral("ID_UZY"), key, true);
 }

@@ -18,6 +18,7 @@
 #include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 
 namespace {
 
@@ -110,14 +111,12 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
 
     const QList<QIcon> icons = core::MainForm ? core::MainForm->imEdc : QList<QIcon>();
     sbKnt = new platform::ui::TFlatButton(
-        QString(),
-        icons.size() > 0 ? icons[0] : style()->standardIcon(QStyle::SP_FileDialogContentsView),
+        QString(), icons.size() > 0 ? icons[0] : platform::ui::Icon(QStringLiteral("edit-find")),
         paClient);
     sbKnt->setObjectName(QStringLiteral("sbKnt"));
     sbKnt->setToolTip(QStringLiteral("Wybierz pracownika"));
     lbtPrzUs = new platform::ui::TFlatButton(
-        QString(),
-        icons.size() > 1 ? icons[1] : style()->standardIcon(QStyle::SP_DialogCloseButton),
+        QString(), icons.size() > 1 ? icons[1] : platform::ui::Icon(QStringLiteral("edit-clear")),
         paClient);
     lbtPrzUs->setObjectName(QStringLiteral("lbtPrzUs"));
     lbtPrzUs->setToolTip(QStringLiteral("Usuń powiązanie"));
@@ -261,7 +260,7 @@ int TfrUztEdc::Prepare() {
 bool TfrUztEdc::Validate() {
     const QString login = editLogin->text().trimmed();
     if (login.isEmpty()) {
-        core::ShowAlert(1, QStringLiteral("Proszę wpisać login użytkownika!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wpisać login użytkownika!"));
         FocusControl(editLogin);
         return false;
     }
@@ -271,13 +270,14 @@ bool TfrUztEdc::Validate() {
     if (unique != 1) {
         // A check that could not run has shown the database's reason: nothing is saved.
         if (unique == 0)
-            core::ShowAlert(1, QStringLiteral("Użytkownik o takim loginie już istnieje!"));
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Użytkownik o takim loginie już istnieje!"));
         FocusControl(editLogin);
         return false;
     }
     // A new user needs a password; an existing one keeps the stored one when none is typed.
     if (IsNew && editHaslo->text().trimmed().isEmpty()) {
-        core::ShowAlert(1, QStringLiteral("Proszę wpisać hasło użytkownika!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wpisać hasło użytkownika!"));
         FocusControl(editHaslo);
         return false;
     }

@@ -18,6 +18,7 @@
 #include "core/ufrPopup.h"
 #include "framework/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/FindChild.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace {
@@ -26,9 +27,7 @@ using core::TAlertForm;
 using zelmtest::ScriptedDialogs;
 
 QAbstractButton* buttonOf(QWidget* dialog, const char* name) {
-    auto* button = dialog->findChild<QAbstractButton*>(QLatin1String(name));
-    EXPECT_NE(button, nullptr) << name;
-    return button;
+    return zelmtest::child<QAbstractButton>(dialog, name);
 }
 
 void sendKey(QWidget* target, int key, const QString& text = QString()) {
@@ -90,10 +89,10 @@ Shown shownBy(QDialog* dialog) {
     Shown s;
     s.title = dialog->windowTitle();
     for (const char* name : {"imgBlad", "imgInfo", "imgOstrzezenie", "imgPytanie"}) {
-        if (dialog->findChild<QLabel*>(QLatin1String(name))->isVisible())
+        if (zelmtest::child<QLabel>(dialog, name)->isVisible())
             s.pictures << QLatin1String(name);
     }
-    s.text = dialog->findChild<QLabel*>(QStringLiteral("lblTekst"))->text();
+    s.text = zelmtest::child<QLabel>(dialog, "lblTekst")->text();
     QAbstractButton* first = buttonOf(dialog, "sbOK");
     QAbstractButton* second = buttonOf(dialog, "sbAnuluj");
     s.firstShown = first->isVisible();
@@ -156,7 +155,7 @@ TEST(AlertForm, EachKindShowsItsCaptionPictureAndButtons) {
         // Closed, the form is back in its reset state.
         for (const char* name : {"imgBlad", "imgInfo", "imgOstrzezenie", "imgPytanie", "sbOK",
                                  "sbAnuluj", "sbWiecej"}) {
-            EXPECT_TRUE(form.findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
+            EXPECT_TRUE(zelmtest::child<QWidget>(&form, name)->isHidden()) << name;
         }
         EXPECT_EQ(form.sbOK->text(), QStringLiteral("Tak"));
         EXPECT_EQ(form.sbAnuluj->text(), QStringLiteral("Nie"));
@@ -204,7 +203,7 @@ TEST(AlertForm, DetailsUnfoldOnceUnderTheTextAndDoNotOutliveTheBox) {
         QApplication::processEvents();
         after = shownBy(dialog);
         const QScrollBar* bar =
-            dialog->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"))->verticalScrollBar();
+            zelmtest::child<QScrollArea>(dialog, "ScrollBox1")->verticalScrollBar();
         canScrollToTheEnd = bar->maximum() > 0;
         buttonOf(dialog, "sbOK")->click();
     });
@@ -243,8 +242,8 @@ TEST(AlertForm, LongWordsOfTheDetailsAreBrokenInsideTheTextArea) {
     dialogs.next([&](QDialog* dialog) {
         buttonOf(dialog, "sbWiecej")->click();
         QApplication::processEvents();
-        auto* area = dialog->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
-        auto* label = dialog->findChild<QLabel*>(QStringLiteral("lblTekst"));
+        auto* area = zelmtest::child<QScrollArea>(dialog, "ScrollBox1");
+        auto* label = zelmtest::child<QLabel>(dialog, "lblTekst");
         labelWidth = label->width();
         viewportWidth = area->viewport()->width();
         neededHeight = label->heightForWidth(label->width());
@@ -346,9 +345,9 @@ TEST_P(ValueDialogResultTest, AnswersTheTextOnlyWhenConfirmed) {
     QString prompt;
     dialogs.next([&](QDialog* shown) {
         title = shown->windowTitle();
-        header = shown->findChild<QLabel*>(QStringLiteral("lblHeader"))->text();
-        prompt = shown->findChild<QLabel*>(QStringLiteral("lblNazwa"))->text();
-        auto* edit = shown->findChild<TXEdit*>(QStringLiteral("edNazwa"));
+        header = zelmtest::child<QLabel>(shown, "lblHeader")->text();
+        prompt = zelmtest::child<QLabel>(shown, "lblNazwa")->text();
+        auto* edit = zelmtest::child<TXEdit>(shown, "edNazwa");
         edit->end(false);
         typeText(edit, QString::fromUtf8(c.typed));
         perform(shown, c.action, edit);
@@ -415,7 +414,7 @@ TEST_P(ValueDialogFilterTest, KeepsWhatBothFiltersLetThrough) {
     core::TfrPobierzWartosc dialog;
     dialog.NumberMode = c.numberMode;
     dialogs.next([&c](QDialog* shown) {
-        auto* edit = shown->findChild<TXEdit*>(QStringLiteral("edNazwa"));
+        auto* edit = zelmtest::child<TXEdit>(shown, "edNazwa");
         edit->clear();
         typeText(edit, QString::fromUtf8(c.typed));
         buttonOf(shown, "sbOK")->click();
@@ -442,7 +441,7 @@ TEST(Popup, AnswersWhetherTheInformationIsToBeShownAgain) {
             sendKey(shown, Qt::Key_Escape, QString(QChar(27)));
             stayedOnEsc = shown->isVisible();
             if (tick)
-                shown->findChild<QCheckBox*>(QStringLiteral("ckDontShow"))->click();
+                zelmtest::child<QCheckBox>(shown, "ckDontShow")->click();
             buttonOf(shown, "sbOK")->click();
         });
         EXPECT_EQ(platform::ui::ShowModal(&popup), tick ? 1 : 2);

@@ -10,6 +10,7 @@
 #include "core/MessageHooks.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestHome.h"
 
 namespace coretest {
@@ -51,18 +52,12 @@ CREATE TABLE ZALACZNIKI (
 );
 )";
 
-struct Alert {
-    int kind;
-    QString text;
-    QString details;
-};
-
 // A program folder with the database, the data module created on it (and published as
 // DMMaszyny), and the messages it shows recorded.
-class CoreDatabaseTest : public ::testing::Test {
+class CoreDatabaseTest : public ::testing::Test, public zelmtest::MessageRecorder {
 protected:
     void SetUp() override {
-        installRecorders();
+        recordMessages();
         platform::db::Connection setup;
         setup.open(home.file(QStringLiteral("db/maszyny.mdb")), true);
         setup.executeScript(QString::fromUtf8(kSchema));
@@ -73,22 +68,7 @@ protected:
     void TearDown() override {
         dm.reset();
         core::DMMaszyny = nullptr;
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
-        core::setErrorBoxHook(nullptr);
-        core::setTerminateHook(nullptr);
-    }
-
-    void installRecorders() {
-        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
-        core::setAlertHook([this](int kind, const QString& text, const QString& details) {
-            alerts.push_back({kind, text, details});
-            return alertAnswer;
-        });
-        core::setErrorBoxHook([this](const QString& caption, const QString& text) {
-            errorBoxes << caption + QStringLiteral("|") + text;
-        });
-        core::setTerminateHook([this] { ++terminations; });
+        stopRecording();
     }
 
     void createDataModule() {
@@ -116,11 +96,6 @@ protected:
 
     zelmtest::TestHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
-    QStringList messages;
-    std::vector<Alert> alerts;
-    QStringList errorBoxes;
-    int terminations = 0;
-    int alertAnswer = 1;
 };
 
 }  // namespace coretest

@@ -16,7 +16,7 @@ namespace {
 // Start-up without a usable database file: no data module is created by the fixture.
 class DataModuleStartTest : public CoreDatabaseTest {
 protected:
-    void SetUp() override { installRecorders(); }
+    void SetUp() override { recordMessages(); }
 };
 
 TEST_F(DataModuleStartTest, MissingDatabaseIsReportedInABoxAndEndsTheProgram) {

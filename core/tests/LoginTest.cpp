@@ -3,13 +3,14 @@
 #include <QDate>
 #include <QFile>
 
-#include "core/tests/ShellTestFixture.h"
 #include "core/uConst.h"
 #include "framework/controls/XEdit.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/HeaderLabel.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 
@@ -28,21 +29,21 @@ protected:
     // What the boxes held when the dialog opened is kept in shownLogin and shownPassword.
     void typeLogin(const QString& login, const QString& password) {
         dialogs.next([this, login, password](QDialog* dialog) {
-            auto* editLogin = dialog->findChild<TXEdit*>(QStringLiteral("editLOGIN"));
-            auto* editPassword = dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"));
+            auto* editLogin = zelmtest::child<TXEdit>(dialog, "editLOGIN");
+            auto* editPassword = zelmtest::child<TXEdit>(dialog, "editHASLO");
             shownLogin << editLogin->text();
             shownPassword << editPassword->text();
             editLogin->setText(login);
             editPassword->setText(password);
-            dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+            zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
         });
     }
 
     void cancelLogin() {
         dialogs.next([this](QDialog* dialog) {
-            shownLogin << dialog->findChild<TXEdit*>(QStringLiteral("editLOGIN"))->text();
-            shownPassword << dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"))->text();
-            dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+            shownLogin << zelmtest::child<TXEdit>(dialog, "editLOGIN")->text();
+            shownPassword << zelmtest::child<TXEdit>(dialog, "editHASLO")->text();
+            zelmtest::child<QAbstractButton>(dialog, "sbAnuluj")->click();
         });
     }
 
@@ -247,9 +248,9 @@ TEST_F(LoginTest, DebugMarkerFillsTheDialogWithTheDebugSettings) {
     addUser(QStringLiteral("tester"), QStringLiteral("Test-9"), QStringLiteral("M"));
     makeForm();
     dialogs.next([this](QDialog* dialog) {
-        shownLogin << dialog->findChild<TXEdit*>(QStringLiteral("editLOGIN"))->text();
-        shownPassword << dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"))->text();
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        shownLogin << zelmtest::child<TXEdit>(dialog, "editLOGIN")->text();
+        shownPassword << zelmtest::child<TXEdit>(dialog, "editHASLO")->text();
+        zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
     });
     const bool loggedIn = form->Login();
 

@@ -8,7 +8,6 @@
 #include <QUrlQuery>
 
 #include "core/MainFormServices.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uConst.h"
 #include "core/uLogAppDomain.h"
 #include "framework/controls/XComboBox.h"
@@ -17,6 +16,8 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 #include "platform/report/Report.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 
@@ -269,8 +270,8 @@ TEST_F(MainFormServicesTest, PerformersCost) {
         SCOPED_TRACE(c.name.toStdString() + " " + c.answer.toStdString());
         if (c.name.startsWith("Obcy")) {
             dialogs.next([a = c.answer](QDialog* d) {
-                d->findChild<QLineEdit*>("edNazwa")->setText(a);
-                d->findChild<QAbstractButton*>("sbOK")->click();
+                zelmtest::child<QLineEdit>(d, "edNazwa")->setText(a);
+                zelmtest::child<QAbstractButton>(d, "sbOK")->click();
             });
         }
         EXPECT_NEAR(core::PerformersCost({c.days}, {c.hours}, {c.minutes}, {c.name}, {c.extra}, 1),

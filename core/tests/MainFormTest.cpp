@@ -14,7 +14,6 @@
 #include "core/AlertFormUnit.h"
 #include "core/OProgramieFormUnit.h"
 #include "core/UpgradeHook.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uConst.h"
 #include "core/ufrCoNowego.h"
 #include "framework/controls/XEdit.h"
@@ -24,6 +23,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ protected:
         form->show();
         dialogs.next([](QDialog* dialog) {
             EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Logowanie"));
-            dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+            zelmtest::child<QAbstractButton>(dialog, "sbAnuluj")->click();
         });
         form->FormShow();
     }
@@ -225,8 +226,8 @@ TEST_F(MainFormTest, WhatsNewWindowFollowsTheSwitchAndNopopups) {
         if (c.shown) {
             dialogs.next([&shown](QDialog* dialog) {
                 shown = dialog->windowTitle() == QStringLiteral("Co Nowego?");
-                dialog->findChild<QCheckBox*>(QStringLiteral("ckPokazPonownie"))->setChecked(false);
-                dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+                zelmtest::child<QCheckBox>(dialog, "ckPokazPonownie")->setChecked(false);
+                zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
             });
         }
         alerts.clear();
@@ -259,20 +260,19 @@ TEST_F(MainFormTest, WhatsNewWindowStoresTheSwitchOnlyWhenClosedWithZamknij) {
         const End end = c.end;
         bool tickedAtOpen = false;
         dialogs.next([end, &tickedAtOpen](QDialog* dialog) {
-            auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("ckPokazPonownie"));
+            auto* box = zelmtest::child<QCheckBox>(dialog, "ckPokazPonownie");
             tickedAtOpen = box->isChecked();
             switch (end) {
                 case End::CloseUnticked:
                     box->setChecked(false);
-                    dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+                    zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
                     break;
                 case End::CloseTicked:
-                    dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+                    zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
                     break;
                 case End::Esc:
                     box->setChecked(false);
-                    sendKey(dialog->findChild<QTextEdit*>(QStringLiteral("reAktualizacja")),
-                            Qt::Key_Escape);
+                    sendKey(zelmtest::child<QTextEdit>(dialog, "reAktualizacja"), Qt::Key_Escape);
                     break;
                 case End::TitleBar:
                     box->setChecked(false);
@@ -302,8 +302,8 @@ TEST_F(MainFormTest, WhatsNewWindowShowsTheReleaseNotes) {
     core::TfrCoNowego window;
     QString text;
     dialogs.next([&text](QDialog* dialog) {
-        text = dialog->findChild<QTextEdit*>(QStringLiteral("reAktualizacja"))->toPlainText();
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        text = zelmtest::child<QTextEdit>(dialog, "reAktualizacja")->toPlainText();
+        zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
     });
     platform::ui::ShowModal(&window);
     EXPECT_TRUE(alerts.empty());
@@ -315,9 +315,8 @@ TEST_F(MainFormTest, FailedSwitchUpdateIsReportedAndTheWindowCloses) {
     db().execute(QStringLiteral("ALTER TABLE OPCJE RENAME TO OPCJE_X"));
     db().invalidateSchema();
     core::TfrCoNowego window;
-    dialogs.next([](QDialog* dialog) {
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
-    });
+    dialogs.next(
+        [](QDialog* dialog) { zelmtest::child<QAbstractButton>(dialog, "sbOK")->click(); });
     EXPECT_EQ(platform::ui::ShowModal(&window), QDialog::Accepted);
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[1].kind, 2);
@@ -575,15 +574,15 @@ TEST_F(MainFormTest, UserManagementAsksTheAdministratorPassword) {
     form->bpMenu->button(0)->click();
     dialogs.next([](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Logowanie Administratora"));
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+        zelmtest::child<QAbstractButton>(dialog, "sbAnuluj")->click();
     });
     form->miZarzadzanieUzytkownikami->trigger();
     EXPECT_EQ(form->CurrentModule, nullptr);
     EXPECT_EQ(form->windowTitle(), kVersionCaption);
 
     dialogs.next([](QDialog* dialog) {
-        dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"))->setText(kAdminPassword);
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        zelmtest::child<TXEdit>(dialog, "editHASLO")->setText(kAdminPassword);
+        zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
     });
     form->miZarzadzanieUzytkownikami->trigger();
     EXPECT_EQ(form->CurrentModuleNo, 600);
@@ -731,8 +730,7 @@ TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
         // Until the subsystem lends its list, the item is there but disabled.
         makeForm();
         ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
-        auto* item = form->findChild<QAction*>(name);
-        ASSERT_NE(item, nullptr) << c.item;
+        auto* item = zelmtest::child<QAction>(form.get(), name);
         EXPECT_FALSE(item->isEnabled()) << c.item;
 
         QList<Map> calls;
@@ -743,7 +741,7 @@ TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
         };
         makeForm();
         ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
-        item = form->findChild<QAction*>(name);
+        item = zelmtest::child<QAction>(form.get(), name);
         ASSERT_TRUE(item->isEnabled()) << c.item;
         item->trigger();
         ASSERT_EQ(calls.size(), 1) << c.item;
@@ -754,7 +752,7 @@ TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
         alerts.clear();
         makeForm();
         ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("j")));
-        item = form->findChild<QAction*>(name);
+        item = zelmtest::child<QAction>(form.get(), name);
         item->setEnabled(true);
         item->trigger();
         const bool refused = c.adminOnly || c.right != nullptr;
@@ -838,13 +836,13 @@ TEST_F(MainFormTest, HelpMenuOpensThePresentationTheSitesAndTheAboutBox) {
     QString version;
     dialogs.next([&version](QDialog* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("O programie"));
-        version = dialog->findChild<QLabel*>(QStringLiteral("laWersja"))->text();
+        version = zelmtest::child<QLabel>(dialog, "laWersja")->text();
         for (const char* link : {"Label6", "Label7", "Label11"}) {
             QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2),
                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(dialog->findChild<QLabel*>(QLatin1String(link)), &release);
+            QApplication::sendEvent(zelmtest::child<QLabel>(dialog, link), &release);
         }
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
     });
     form->OProgramie2->trigger();
     EXPECT_EQ(version, core::ProgramVersion);

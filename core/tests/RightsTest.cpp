@@ -4,7 +4,6 @@
 #include <QPointer>
 
 #include "core/AdminLoginFormUnit.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uConst.h"
 #include "framework/controls/XEdit.h"
 #include "platform/files/IniFile.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 
@@ -49,10 +50,9 @@ protected:
     // Scripts the administrator dialog: the password typed and "&Loguj" pressed.
     void typeAdminPassword(const QString& password) {
         dialogs.next([password](QDialog* dialog) {
-            auto* edit = dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"));
-            ASSERT_NE(edit, nullptr);
+            auto* edit = zelmtest::child<TXEdit>(dialog, "editHASLO");
             edit->setText(password);
-            dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+            zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
         });
     }
 };
@@ -240,8 +240,8 @@ TEST_F(RightsTest, EmptyAdministratorPasswordKeepsTheDialogOpen) {
     ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
     bool stayedOpen = false;
     dialogs.next([&stayedOpen](QDialog* dialog) {
-        dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"))->setText(QStringLiteral("   "));
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        zelmtest::child<TXEdit>(dialog, "editHASLO")->setText(QStringLiteral("   "));
+        zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
         stayedOpen = dialog->isVisible();
         // Esc presses "&Anuluj".
         sendKey(dialog, Qt::Key_Escape);
@@ -264,7 +264,7 @@ TEST_F(RightsTest, AdministratorDialogLeavesRoomForItsWholeTitle) {
 TEST_F(RightsTest, EnterInThePasswordBoxPressesLoguj) {
     ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
     dialogs.next([](QDialog* dialog) {
-        auto* edit = dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"));
+        auto* edit = zelmtest::child<TXEdit>(dialog, "editHASLO");
         edit->setText(kAdminPassword);
         sendKey(edit, Qt::Key_Return, QStringLiteral("\r"));
     });

@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include "core/WidokKolumnFormUnit.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uLogAppGrid.h"
 #include "framework/controls/XComboBox.h"
 #include "framework/controls/XStatusBar.h"
@@ -15,6 +14,8 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 
@@ -354,8 +355,7 @@ protected:
     // Scripts the chooser: unticks the line of a title, then presses the buttons named.
     void script(const QString& untick, const QStringList& buttons, QStringList* lines = nullptr) {
         dialogs.next([=](QDialog* d) {
-            auto* list = d->findChild<QListWidget*>(QStringLiteral("clbKolumny"));
-            ASSERT_NE(list, nullptr);
+            auto* list = zelmtest::child<QListWidget>(d, "clbKolumny");
             EXPECT_EQ(list->currentRow(), 0);
             for (int i = 0; i < list->count(); ++i) {
                 if (lines)
@@ -365,7 +365,7 @@ protected:
             }
             d->grab().save(QStringLiteral("/tmp/WidokKolumnForm.png"));
             for (const QString& b : buttons)
-                d->findChild<QAbstractButton*>(b)->click();
+                zelmtest::child<QAbstractButton>(d, b)->click();
         });
     }
 };

@@ -8,10 +8,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "core/tests/ShellTestFixture.h"
 #include "core/uLogApp.h"
 #include "framework/ufrBazowyPrn.h"
 #include "platform/report/tests/ReportTestSupport.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <QPlainTextEdit>
 
-#include "core/tests/ShellTestFixture.h"
 #include "framework/SlownikiEdc.h"
 #include "framework/SlownikiLst.h"
 #include "framework/controls/XComboBox.h"
@@ -13,6 +12,7 @@
 #include "framework/uxfrListaWyboru.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

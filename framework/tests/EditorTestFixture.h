@@ -28,6 +28,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/GradientPanel.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestHome.h"
 
@@ -424,18 +425,10 @@ public:
 
 // A program folder with the small database, the data module on it, the messages it shows
 // recorded and the dialogs scripted.
-class EditorFixture : public ::testing::Test {
+class EditorFixture : public ::testing::Test, public zelmtest::MessageRecorder {
 protected:
     void SetUp() override {
-        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
-        core::setAlertHook([this](int kind, const QString& text, const QString& details) {
-            alerts.push_back({kind, text, details});
-            if (answers.empty())
-                return 1;
-            const int answer = answers.front();
-            answers.pop_front();
-            return answer;
-        });
+        recordMessages();
         platform::db::Connection setup;
         setup.open(dbPath(), true);
         setup.executeScript(QString::fromUtf8(kSchema));
@@ -449,8 +442,7 @@ protected:
     void TearDown() override {
         dm.reset();
         core::DMMaszyny = nullptr;
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
+        stopRecording();
     }
 
     QString dbPath() const { return home.file(QStringLiteral("db/maszyny.mdb")); }
@@ -491,19 +483,8 @@ protected:
         return static_cast<int>(db().lastInsertId());
     }
 
-    QStringList alertTexts() const {
-        QStringList texts;
-        for (const Alert& a : alerts)
-            texts << a.text;
-        return texts;
-    }
-
     zelmtest::TestHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
-    QStringList messages;
-    std::vector<Alert> alerts;
-    // Answers of the next message boxes; 1 ("Tak", "OK") when none is queued.
-    std::deque<int> answers;
     zelmtest::ScriptedDialogs dialogs;
 };
 

@@ -5,13 +5,13 @@
 
 #include <QPlainTextEdit>
 
-#include "core/tests/ShellTestFixture.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/TxDataSet.h"
 #include "framework/controls/XComboBox.h"
 #include "framework/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QListWidget>
 #include <QToolButton>
 
-#include "core/tests/ShellTestFixture.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxRefreshData.h"
 #include "platform/grid/XDBGrid.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QTabWidget>
 
-#include "core/tests/ShellTestFixture.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
 #include "framework/TfmLogUztLst.h"
@@ -25,6 +24,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

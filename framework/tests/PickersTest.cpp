@@ -5,13 +5,13 @@
 #include <QLabel>
 
 #include "core/ModuleServices.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uLogApp.h"
 #include "framework/SlownikiEdc.h"
 #include "framework/TfmNapPrzLst.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

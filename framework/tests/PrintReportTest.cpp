@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "core/MainFormServices.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uConst.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
@@ -25,6 +24,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QListWidget>
 #include <QStatusBar>
 
-#include "core/tests/ShellTestFixture.h"
 #include "framework/TxRefreshData.h"
 #include "framework/controls/XStatusBar.h"
 #include "platform/grid/XDBGrid.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

@@ -16,28 +16,19 @@
 #include "core/UserSession.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestHome.h"
 
 namespace machinestest {
-
-struct Alert {
-    int kind;
-    QString text;
-    int transactionLevel;  // of the data module's connection when it was shown
-};
 
 // A program folder with a new database of the whole program (copied from one made once per
 // test program), the data module connected to it, a logged-in user, and the messages
 // recorded with the transaction level at which each was shown. Shared by the tests of the
 // machine register and of repairs.
-class DataTest : public ::testing::Test {
+class DataTest : public ::testing::Test, public zelmtest::MessageRecorder {
 protected:
     void SetUp() override {
-        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
-        core::setAlertHook([this](int kind, const QString& text, const QString&) {
-            alerts.push_back({kind, text, dm ? dm->ADOConnection.transactionLevel() : -1});
-            return answers.isEmpty() ? 1 : answers.takeFirst();
-        });
+        recordMessages();
         const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
         ASSERT_TRUE(QFile::copy(templateDatabase(), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
@@ -51,8 +42,7 @@ protected:
         dm.reset();
         core::DMMaszyny = nullptr;
         core::ClearUserSession();
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
+        stopRecording();
     }
 
     static QString templateDatabase() {
@@ -91,18 +81,8 @@ protected:
         return one(QStringLiteral("select count(*) from ") + sqlFromWhere).toInt();
     }
 
-    QStringList alertTexts() const {
-        QStringList texts;
-        for (const Alert& a : alerts)
-            texts << a.text;
-        return texts;
-    }
-
     zelmtest::TestHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
-    QStringList messages;
-    std::vector<Alert> alerts;
-    QList<int> answers;  // answers to the next questions; 1 ("Tak") when none is left
 };
 
 }  // namespace machinestest

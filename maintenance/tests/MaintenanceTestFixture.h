@@ -15,15 +15,10 @@
 #include "maintenance/ufrAktualizator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestHome.h"
 
 namespace maintenancetest {
-
-struct Alert {
-    int kind;
-    QString text;
-    QString details;
-};
 
 // One row of the upgrade table.
 struct Step {
@@ -35,17 +30,10 @@ struct Step {
 
 // A program folder with a new database at the current version, the data module connected
 // to it, and the messages it shows recorded.
-class MaintenanceTest : public ::testing::Test {
+class MaintenanceTest : public ::testing::Test, public zelmtest::MessageRecorder {
 protected:
     void SetUp() override {
-        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
-        core::setAlertHook([this](int kind, const QString& text, const QString& details) {
-            alerts.push_back({kind, text, details});
-            return 1;
-        });
-        core::setErrorBoxHook(
-            [this](const QString& caption, const QString& text) { messages << caption + text; });
-        core::setTerminateHook([this] { ++terminations; });
+        recordMessages();
         core::CreateNewDatabase(databasePath(), QStringLiteral("Haslo.123"));
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
@@ -55,10 +43,7 @@ protected:
     void TearDown() override {
         dm.reset();
         core::DMMaszyny = nullptr;
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
-        core::setErrorBoxHook(nullptr);
-        core::setTerminateHook(nullptr);
+        stopRecording();
         core::setDatabaseUpgradeHook(nullptr);
         maintenance::SetIssueItemPatch(nullptr);
         maintenance::SetInspectionDatesRecompute(nullptr);
@@ -144,9 +129,6 @@ protected:
 
     zelmtest::TestHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
-    QStringList messages;
-    std::vector<Alert> alerts;
-    int terminations = 0;
 };
 
 }  // namespace maintenancetest

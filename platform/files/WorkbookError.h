@@ -1,21 +1,16 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
+
+#include "platform/Error.h"
 
 namespace platform::files {
 
 // The one failure type of the workbook reader and writer: libxlsxwriter's, libzip's and
 // the XML parser's errors end up here, with a message fit to show.
-class WorkbookError : public std::runtime_error {
+class WorkbookError : public platform::Error {
 public:
-    explicit WorkbookError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 }  // namespace platform::files

@@ -3,21 +3,16 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <stdexcept>
+
+#include "platform/Error.h"
 
 // Zip archives (libzip): packing files at the highest compression and extracting one
 // expected entry safely. Every failure, libzip's own included, is a ZipError.
 namespace platform::files {
 
-class ZipError : public std::runtime_error {
+class ZipError : public platform::Error {
 public:
-    explicit ZipError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 // Told the share of the work done, 0 to 100.

@@ -1,21 +1,16 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
+
+#include "platform/Error.h"
 
 namespace platform::report {
 
 // The one failure type of the report layer: a file that cannot be written or read, bar
 // code data that its symbology refuses (libzint's message).
-class ReportError : public std::runtime_error {
+class ReportError : public platform::Error {
 public:
-    explicit ReportError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-
-    const QString& message() const { return m_message; }
-
-private:
-    QString m_message;
+    using Error::Error;
 };
 
 }  // namespace platform::report

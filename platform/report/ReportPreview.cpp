@@ -15,6 +15,7 @@
 
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace platform::report {
@@ -42,18 +43,17 @@ TReportPreview::TReportPreview(const Document& document, QWidget* parent)
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbPodglad"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto action = [this, bar](const char* name, const QString& text,
-                                    QStyle::StandardPixmap icon, bool withIcon) {
-        auto* a =
-            withIcon ? bar->addAction(style()->standardIcon(icon), text) : bar->addAction(text);
+    const auto action = [this, bar](const char* name, const QString& text, const char* icon,
+                                    bool withIcon) {
+        auto* a = withIcon ? bar->addAction(platform::ui::Icon(QLatin1String(icon)), text)
+                           : bar->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(text);
         return a;
     };
-    actPierwsza = action("actPierwsza", QStringLiteral("Pierwsza strona"),
-                         QStyle::SP_MediaSkipBackward, true);
-    actPoprzednia = action("actPoprzednia", QStringLiteral("Poprzednia strona"),
-                           QStyle::SP_MediaSeekBackward, true);
+    actPierwsza = action("actPierwsza", QStringLiteral("Pierwsza strona"), "go-first", true);
+    actPoprzednia =
+        action("actPoprzednia", QStringLiteral("Poprzednia strona"), "go-previous", true);
     edStrona = new QLineEdit(bar);
     edStrona->setObjectName(QStringLiteral("edStrona"));
     edStrona->setValidator(new QIntValidator(1, qMax(1, document.pageCount()), edStrona));
@@ -63,29 +63,24 @@ TReportPreview::TReportPreview(const Document& document, QWidget* parent)
     laStron = new QLabel(bar);
     laStron->setObjectName(QStringLiteral("laStron"));
     bar->addWidget(laStron);
-    actNastepna =
-        action("actNastepna", QStringLiteral("Następna strona"), QStyle::SP_MediaSeekForward, true);
-    actOstatnia =
-        action("actOstatnia", QStringLiteral("Ostatnia strona"), QStyle::SP_MediaSkipForward, true);
+    actNastepna = action("actNastepna", QStringLiteral("Następna strona"), "go-next", true);
+    actOstatnia = action("actOstatnia", QStringLiteral("Ostatnia strona"), "go-last", true);
     for (QAction* a : {actPierwsza, actPoprzednia, actNastepna, actOstatnia}) {
         // Moving between pages needs no words beside the arrows.
         a->setText(QString());
     }
     bar->addSeparator();
-    actPomniejsz =
-        action("actPomniejsz", QStringLiteral("Pomniejsz"), QStyle::SP_CustomBase, false);
-    actPowieksz = action("actPowieksz", QStringLiteral("Powiększ"), QStyle::SP_CustomBase, false);
-    actSzerokosc = action("actSzerokosc", QStringLiteral("Dopasuj do szerokości"),
-                          QStyle::SP_CustomBase, false);
-    actCalaStrona =
-        action("actCalaStrona", QStringLiteral("Cała strona"), QStyle::SP_CustomBase, false);
+    actPomniejsz = action("actPomniejsz", QStringLiteral("Pomniejsz"), "zoom-out", false);
+    actPowieksz = action("actPowieksz", QStringLiteral("Powiększ"), "zoom-in", false);
+    actSzerokosc =
+        action("actSzerokosc", QStringLiteral("Dopasuj do szerokości"), "zoom-original", false);
+    actCalaStrona = action("actCalaStrona", QStringLiteral("Cała strona"), "zoom-fit-page", false);
     bar->addSeparator();
-    actDrukuj = action("actDrukuj", QStringLiteral("Drukuj"), QStyle::SP_DialogYesButton, false);
-    actZapiszRaport = action("actZapiszRaport", QStringLiteral("Zapisz raport"),
-                             QStyle::SP_DialogSaveButton, true);
+    actDrukuj = action("actDrukuj", QStringLiteral("Drukuj"), "document-print", false);
+    actZapiszRaport =
+        action("actZapiszRaport", QStringLiteral("Zapisz raport"), "document-save", true);
     bar->addSeparator();
-    actZamknij =
-        action("actZamknij", QStringLiteral("Zamknij"), QStyle::SP_DialogCloseButton, true);
+    actZamknij = action("actZamknij", QStringLiteral("Zamknij"), "window-close", true);
 
     pvPodglad = new QPrintPreviewWidget(&m_printer, this);
     pvPodglad->setObjectName(QStringLiteral("pvPodglad"));

@@ -5,6 +5,7 @@
 
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace platform::ui {
 
@@ -32,7 +33,7 @@ TButtonBar::TButtonBar(const QColor& background, int height, QWidget* parent)
 
 TFlatButton* TButtonBar::addButton(const QString& objectName, const QString& caption,
                                    const QIcon& icon, const QSize& size) {
-    auto* button = new TFlatButton(caption, icon, this);
+    auto* button = new TFlatButton(caption, OnDark(icon), this);
     button->setObjectName(objectName);
     button->setFixedSize(size);
     button->setTextColor(Qt::white);

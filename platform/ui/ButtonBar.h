@@ -19,7 +19,8 @@ class TButtonBar : public QFrame {
 public:
     TButtonBar(const QColor& background, int height, QWidget* parent = nullptr);
 
-    // Adds a flat button of the given size at the right end of the centred row.
+    // Adds a flat button of the given size at the right end of the centred row; its icon
+    // drawn light, as its caption is (OnDark).
     TFlatButton* addButton(const QString& objectName, const QString& caption,
                            const QIcon& icon = QIcon(), const QSize& size = QSize(80, 30));
     // Puts a widget at the bar's left edge, aligned as told within the bar's height.

@@ -1,6 +1,9 @@
 #include "platform/ui/ModalSeam.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
 #include <QStringList>
 #include <deque>
 
@@ -12,7 +15,31 @@ std::deque<ModalHandler> g_handlers;
 QStringList g_unexpected;
 }  // namespace
 
+void FitDialog(QDialog* dialog) {
+    if (QLayout* layout = dialog->layout())
+        layout->activate();
+    const bool fixed = dialog->minimumSize() == dialog->maximumSize();
+    if (fixed) {
+        const Qt::WindowFlags flags = (dialog->windowFlags() & ~(Qt::WindowMaximizeButtonHint |
+                                                                 Qt::WindowMinimizeButtonHint)) |
+                                      Qt::MSWindowsFixedSizeDialogHint;
+        if (flags != dialog->windowFlags())
+            dialog->setWindowFlags(flags);
+        return;
+    }
+    const QWidget* owner = dialog->parentWidget();
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The title bar and the frame that the window manager adds.
+    const QSize decoration(16, 40);
+    const QSize room = screen->availableGeometry().size() - decoration;
+    if (dialog->width() > room.width() || dialog->height() > room.height())
+        dialog->resize(dialog->size().boundedTo(room).expandedTo(dialog->minimumSize()));
+}
+
 int ShowModal(QDialog* dialog) {
+    FitDialog(dialog);
     if (!g_scripting)
         return dialog->exec();
     dialog->setResult(QDialog::Rejected);

@@ -13,8 +13,14 @@ namespace platform::ui {
 
 using ModalHandler = std::function<void(QDialog* dialog)>;
 
-// Shows the dialog modally and answers its result (QDialog::exec's answer).
+// Shows the dialog modally and answers its result (QDialog::exec's answer), after
+// FitDialog.
 int ShowModal(QDialog* dialog);
+
+// Makes a dialog about to show fit the look of every dialog: one that cannot change its
+// size offers no maximize or minimize button, and one larger than the free area of its
+// screen (less its title bar and frame) is made smaller, down to its minimum size.
+void FitDialog(QDialog* dialog);
 
 // Scripting, for tests. While scripting is on, no real modal loop ever runs.
 void setModalScripting(bool on);

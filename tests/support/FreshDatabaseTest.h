@@ -13,6 +13,7 @@
 #include "core/UserSession.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestHome.h"
 
 namespace zelmtest {
@@ -20,21 +21,10 @@ namespace zelmtest {
 // A program folder with a new database of every subsystem's schema, the data module on
 // it, the messages it shows recorded and the questions answered by alertAnswer. For the
 // tests of the libraries without windows (header only: the test links zelm::core_data).
-class FreshDatabaseTest : public ::testing::Test {
+class FreshDatabaseTest : public ::testing::Test, public MessageRecorder {
 protected:
-    struct Alert {
-        int kind;
-        QString text;
-    };
-
     void SetUp() override {
-        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
-        core::setAlertHook([this](int kind, const QString& text, const QString&) {
-            alerts.push_back({kind, text});
-            return kind == 3 ? alertAnswer : 1;
-        });
-        core::setErrorBoxHook(
-            [this](const QString& caption, const QString& text) { messages << caption + text; });
+        recordMessages();
         core::CreateNewDatabase(home.file(QStringLiteral("db/maszyny.mdb")),
                                 QStringLiteral("Haslo.123"));
         dm = std::make_unique<core::TDMMaszyny>();
@@ -47,9 +37,7 @@ protected:
         dm.reset();
         core::DMMaszyny = nullptr;
         core::ClearUserSession();
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
-        core::setErrorBoxHook(nullptr);
+        stopRecording();
     }
 
     platform::db::Connection& db() { return dm->ADOConnection; }
@@ -81,19 +69,8 @@ protected:
                    (where.isEmpty() ? QString() : QStringLiteral(" where ") + where))
             .toInt();
     }
-    // The texts of the messages shown, in order.
-    QStringList alertTexts() const {
-        QStringList texts;
-        for (const Alert& alert : alerts)
-            texts << alert.text;
-        return texts;
-    }
-
     TestHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
-    QStringList messages;
-    std::vector<Alert> alerts;
-    int alertAnswer = 1;
 };
 
 }  // namespace zelmtest

@@ -4,11 +4,11 @@
 
 #include "core/admin/AdminRegistration.h"
 #include "core/admin/TfmHstLst.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uHistoria.h"
 #include "framework/uxfrListaWyboru.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 

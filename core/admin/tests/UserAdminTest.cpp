@@ -9,7 +9,6 @@
 #include "core/admin/AdminRegistration.h"
 #include "core/admin/TfmUztLst.h"
 #include "core/admin/TfrUztEdc.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uConst.h"
 #include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
@@ -17,6 +16,8 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/ShellTestFixture.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
                    QStringLiteral(" from UZYTKOWNICY where ID_UZY = ") + QString::number(id));
     }
     static QCheckBox* box(TfrUztEdc& editor, const char* name) {
-        return editor.paClient->findChild<QCheckBox*>(QLatin1String(name));
+        return zelmtest::child<QCheckBox>(editor.paClient, name);
     }
 };
 
@@ -71,8 +72,7 @@ TEST_F(UserAdminTest, TickedBoxesBuildTheRightsTexts) {
             e.editLogin->setText(login);
             e.editHaslo->setText(QStringLiteral("tajne"));
             for (const QString& name : c.clicks) {
-                QCheckBox* b = e.paClient->findChild<QCheckBox*>(name);
-                ASSERT_NE(b, nullptr) << name.toStdString();
+                QCheckBox* b = zelmtest::child<QCheckBox>(e.paClient, name);
                 b->click();
             }
             e.sbOK->click();
@@ -238,16 +238,16 @@ TEST_F(UserAdminTest, PasswordBoxesTakeEveryCharacter) {
     // The login dialog and the administrator dialog take it as typed.
     makeForm();
     dialogs.next([&](QDialog* dialog) {
-        dialog->findChild<TXEdit*>(QStringLiteral("editLOGIN"))->setText(QStringLiteral("ola"));
-        typeText(dialog->findChild<TXEdit*>(QStringLiteral("editHASLO")), password);
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        zelmtest::child<TXEdit>(dialog, "editLOGIN")->setText(QStringLiteral("ola"));
+        typeText(zelmtest::child<TXEdit>(dialog, "editHASLO"), password);
+        zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
     });
     form->PrepareWindow();
     ASSERT_TRUE(form->Login());
     EXPECT_EQ(form->UserLogin, QStringLiteral("ola"));
     dialogs.next([&](QDialog* dialog) {
-        typeText(dialog->findChild<TXEdit*>(QStringLiteral("editHASLO")), password);
-        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        typeText(zelmtest::child<TXEdit>(dialog, "editHASLO"), password);
+        zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
     });
     EXPECT_TRUE(form->AskAdminPassword());
 }
@@ -454,10 +454,9 @@ TEST_F(UserAdminTest, OptionsModuleOpensTheUsersListBehindTheAdministratorPasswo
     core::admin::RegisterAdministration();
     auto typePassword = [this](const QString& password) {
         dialogs.next([password](QDialog* dialog) {
-            auto* edit = dialog->findChild<TXEdit*>(QStringLiteral("editHASLO"));
-            ASSERT_NE(edit, nullptr);
+            auto* edit = zelmtest::child<TXEdit>(dialog, "editHASLO");
             edit->setText(password);
-            dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+            zelmtest::child<QAbstractButton>(dialog, "sbOK")->click();
         });
     };
     typePassword(QStringLiteral("zle-haslo"));

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/db/Transaction.h"
 #include "tests/support/TestHome.h"
 
 using namespace platform::db;
@@ -218,6 +219,42 @@ TEST_F(ConnectionTest, TransactionsNestAsSavepoints) {
     db.rollback();
     EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("1"));
     EXPECT_THROW(db.commit(), DbError);
+}
+
+TEST_F(ConnectionTest, ATransactionGuardRollsBackUnlessCommitted) {
+    const auto insert = [this](const char* code) {
+        db.execute(
+            QStringLiteral("insert into maszyny (kod_mas) values ('%1')").arg(QLatin1String(code)));
+    };
+    {
+        Transaction outer(db);
+        insert("kept");
+        // An inner guard left by an exception undoes only its own writes.
+        EXPECT_THROW(
+            {
+                Transaction inner(db);
+                insert("inner");
+                db.execute(QStringLiteral("insert into no_such_table values (1)"));
+                inner.commit();
+            },
+            DbError);
+        EXPECT_EQ(db.transactionLevel(), 1);
+        outer.commit();
+        EXPECT_FALSE(outer.isOpen());
+    }
+    {
+        Transaction forgotten(db);
+        insert("dropped");
+    }
+    {
+        Transaction early(db);
+        insert("rolled back");
+        early.rollback();
+        EXPECT_EQ(db.transactionLevel(), 0);
+    }
+    EXPECT_EQ(db.transactionLevel(), 0);
+    EXPECT_EQ(column(QStringLiteral("select kod_mas from maszyny")),
+              QStringList{QStringLiteral("kept")});
 }
 
 TEST_F(ConnectionTest, AnOpenTransactionThatHasNotWrittenBlocksNoWriter) {

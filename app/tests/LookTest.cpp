@@ -1,0 +1,156 @@
+// The look on the smallest screen the program supports (1366×768 with a task bar): the
+// main window and every dialog fit it, a dialog that cannot change its size offers no
+// maximize button, and every dialog puts the button that gives up after the others. With
+// ZELM_LOOK_DIR set, each window is also saved there as a PNG, to be looked at.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <functional>
+#include <memory>
+
+#include "core/AdminLoginFormUnit.h"
+#include "core/AlertFormUnit.h"
+#include "core/LoginFormUnit.h"
+#include "core/OProgramieFormUnit.h"
+#include "core/WidokKolumnFormUnit.h"
+#include "core/admin/TfrUztEdc.h"
+#include "core/ufrCoNowego.h"
+#include "core/ufrPobierzWartosc.h"
+#include "core/ufrPopup.h"
+#include "framework/ListaElementowFormUnit.h"
+#include "framework/ufrPrintReport.h"
+#include "maintenance/ufrBackuper.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/SideButtonPanel.h"
+#include "tests/support/ShellTestFixture.h"
+
+namespace {
+
+// 1366×768 less a task bar of 40 pixels, less the title bar and frame of a window.
+const QSize kRoom(1366 - 16, 768 - 40 - 40);
+
+void saveShot(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("ZELM_LOOK_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+QString plain(const QString& caption) {
+    return QString(caption).remove(QLatin1Char('&'));
+}
+
+// Every check of one dialog, as it would show.
+void checkDialog(QDialog* dialog, const QString& name) {
+    SCOPED_TRACE(name.toStdString());
+    platform::ui::FitDialog(dialog);
+    dialog->show();
+    QApplication::processEvents();
+    const bool fixed = dialog->minimumSize() == dialog->maximumSize();
+    const QSize least =
+        fixed ? dialog->size() : dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+    EXPECT_LE(least.width(), kRoom.width());
+    EXPECT_LE(least.height(), kRoom.height());
+    if (fixed) {
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowMaximizeButtonHint);
+    }
+    // The buttons that give up stand after (right of) every other button of their row.
+    const QStringList givingUp{QStringLiteral("Anuluj"), QStringLiteral("Zamknij"),
+                               QStringLiteral("Nie")};
+    const auto buttons = dialog->findChildren<QAbstractButton*>();
+    for (QAbstractButton* last : buttons) {
+        if (!last->isVisible() || !givingUp.contains(plain(last->text())))
+            continue;
+        for (QAbstractButton* other : buttons) {
+            if (other == last || !other->isVisible() || other->text().isEmpty() ||
+                other->parentWidget() != last->parentWidget() ||
+                givingUp.contains(plain(other->text())) ||
+                qAbs(other->geometry().center().y() - last->geometry().center().y()) > 4)
+                continue;
+            EXPECT_LT(other->x(), last->x()) << plain(other->text()).toStdString() << " after "
+                                             << plain(last->text()).toStdString();
+        }
+    }
+    saveShot(dialog, name);
+    dialog->hide();
+}
+
+class LookTest : public shelltest::ShellTest {};
+
+TEST_F(LookTest, EveryIconOfTheSetDraws) {
+    const QStringList names = platform::ui::IconNames();
+    ASSERT_GE(names.size(), 40);
+    for (const QString& name : names) {
+        const QImage image = platform::ui::Icon(name).pixmap(22, 22).toImage();
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << name.toStdString();
+    }
+    EXPECT_TRUE(platform::ui::Icon(QStringLiteral("no-such-icon")).isNull());
+}
+
+TEST_F(LookTest, TheMainWindowFitsAndItsSidePanelScrollsToTheLastButton) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    EXPECT_LE(form->minimumSizeHint().width(), kRoom.width());
+    EXPECT_LE(form->minimumSizeHint().height(), kRoom.height());
+    form->resize(kRoom);
+    dialogs.answer(QDialog::Rejected);  // "Co Nowego?" of the first start
+    form->show();
+    QApplication::processEvents();
+    QScrollArea* panel = form->psMenuScroll;
+    QWidget* exit = form->bpMenu->button(form->bpMenu->count() - 1);
+    panel->ensureWidgetVisible(exit, 0, 0);
+    QApplication::processEvents();
+    const QRect shown = QRect(exit->mapTo(panel->viewport(), QPoint(0, 0)), exit->size());
+    EXPECT_TRUE(panel->viewport()->rect().contains(shown));
+    panel->verticalScrollBar()->setValue(0);
+    saveShot(form.get(), QStringLiteral("TMainForm"));
+}
+
+TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    const std::vector<std::pair<QString, std::function<QDialog*()>>> forms{
+        {QStringLiteral("TLoginForm"), [] { return new core::TLoginForm; }},
+        {QStringLiteral("TAdminLoginForm"), [] { return new core::TAdminLoginForm; }},
+        {QStringLiteral("TOProgramieForm"), [] { return new core::TOProgramieForm; }},
+        {QStringLiteral("TfrCoNowego"), [] { return new core::TfrCoNowego; }},
+        {QStringLiteral("TfrPobierzWartosc"), [] { return new core::TfrPobierzWartosc; }},
+        {QStringLiteral("TfrPopup"), [] { return new core::TfrPopup; }},
+        {QStringLiteral("TWidokKolumnForm"), [] { return new core::TWidokKolumnForm; }},
+        {QStringLiteral("TfrNazwaRaportu"), [] { return new TfrNazwaRaportu; }},
+        {QStringLiteral("TListaElementowForm"), [] { return new TListaElementowForm; }},
+        {QStringLiteral("TDodajElementForm"), [] { return new TDodajElementForm; }},
+        {QStringLiteral("TfrBackuper"), [] { return new maintenance::TfrBackuper; }},
+        {QStringLiteral("TReportPreview"),
+         [] { return new platform::report::TReportPreview(platform::report::Document()); }},
+        {QStringLiteral("TfrUztEdc"),
+         [this] { return new TfrUztEdc(QStringLiteral("0"), nullptr, form.get()); }},
+    };
+    for (const auto& [name, make] : forms) {
+        std::unique_ptr<QDialog> dialog(make());
+        checkDialog(dialog.get(), name);
+    }
+    // The message box of each kind.
+    for (const auto& [kind, name] : {std::pair{core::AlertQuestion, "TAlertForm-pytanie"},
+                                     std::pair{core::AlertError, "TAlertForm-blad"}}) {
+        core::TAlertForm alert;
+        dialogs.next([&](QDialog* shown) {
+            checkDialog(shown, QLatin1String(name));
+            shown->done(1);
+        });
+        alert.ShowAlert(QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"), kind,
+                        QStringLiteral("szczegóły"));
+    }
+}
+
+}  // namespace

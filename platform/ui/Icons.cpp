@@ -1,0 +1,51 @@
+#include "platform/ui/Icons.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+namespace platform::ui {
+
+QIcon Icon(const QString& name) {
+    const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
+    if (!QFile::exists(path)) {
+        qWarning().noquote() << "No icon" << name;
+        return QIcon();
+    }
+    return QIcon(path);
+}
+
+QIcon OnDark(const QIcon& icon) {
+    if (icon.isNull())
+        return icon;
+    QIcon light;
+    for (const int side : {16, 22, 32, 44}) {
+        QImage image = icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = line[x];
+                // Dark and grey (the theme's text colour), not a colour of its own.
+                const int spread = qMax(qMax(qRed(pixel), qGreen(pixel)), qBlue(pixel)) -
+                                   qMin(qMin(qRed(pixel), qGreen(pixel)), qBlue(pixel));
+                if (qAlpha(pixel) > 0 && qGray(pixel) < 110 && spread < 40)
+                    line[x] = qRgba(255, 255, 255, qAlpha(pixel));
+            }
+        }
+        light.addPixmap(QPixmap::fromImage(image));
+    }
+    return light;
+}
+
+QStringList IconNames() {
+    QStringList names;
+    const QStringList files =
+        QDir(QStringLiteral(":/icons")).entryList({QStringLiteral("*.svg")}, QDir::Files);
+    for (const QString& file : files)
+        names << file.chopped(4);
+    names.sort();
+    return names;
+}
+
+}  // namespace platform::ui

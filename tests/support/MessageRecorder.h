@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+
+namespace zelmtest {
+
+// Records what the code under test tells the user through the core's message hooks, and
+// answers its questions. A fixture derives from it (the records are then its own members),
+// calls recordMessages() in SetUp and stopRecording() in TearDown. Header only: the test
+// links zelm::core_data itself.
+class MessageRecorder {
+public:
+    struct Alert {
+        int kind;  // core::AlertKind
+        QString text;
+        QString details;
+        // Of the data module's connection when the box was shown (-1 without one), so
+        // that a test can tell a message shown before the rollback from one after it.
+        int transactionLevel;
+    };
+
+    void recordMessages() {
+        core::setSimpleMessageHook([this](const QString& text) {
+            messages << text;
+            m_shown << text;
+        });
+        core::setAlertHook([this](int kind, const QString& text, const QString& details) {
+            const int level = core::DMMaszyny && core::DMMaszyny->ADOConnection.isOpen()
+                                  ? core::DMMaszyny->ADOConnection.transactionLevel()
+                                  : -1;
+            alerts.push_back({kind, text, details, level});
+            m_shown << text;
+            if (!answers.isEmpty())
+                return answers.takeFirst();
+            return kind == core::AlertQuestion ? alertAnswer : int(core::AlertOk);
+        });
+        core::setErrorBoxHook([this](const QString& caption, const QString& text) {
+            errorBoxes << caption + QStringLiteral("|") + text;
+            m_shown << caption + QStringLiteral("|") + text;
+        });
+        core::setTerminateHook([this] { ++terminations; });
+    }
+
+    void stopRecording() {
+        core::setSimpleMessageHook(nullptr);
+        core::setAlertHook(nullptr);
+        core::setErrorBoxHook(nullptr);
+        core::setTerminateHook(nullptr);
+    }
+
+    // The texts of the program's message boxes, in order.
+    QStringList alertTexts() const {
+        QStringList texts;
+        for (const Alert& alert : alerts)
+            texts << alert.text;
+        return texts;
+    }
+
+    // Everything shown, of every kind, in order (error boxes as "caption|text").
+    const QStringList& shown() const { return m_shown; }
+
+    QStringList messages;  // simple message boxes
+    std::vector<Alert> alerts;
+    QStringList errorBoxes;  // "caption|text"
+    // Answers of the next message boxes of any kind, first first; when none is queued a
+    // question is answered alertAnswer and any other box "OK".
+    QList<int> answers;
+    int alertAnswer = core::AlertYes;
+    int terminations = 0;  // requests to end the program
+
+private:
+    QStringList m_shown;
+};
+
+}  // namespace zelmtest
