@@ -63,9 +63,8 @@ void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int rec
                       grid.FieldText(recNo, grid.ColumnFieldName(column)), color);
 }
 
-void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo,
-                       int column, const TGridDrawState& state, const QString& shown,
-                       const QColor& color) {
+void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
+                       const TGridDrawState& state, const QString& shown, const QColor& color) {
     if (grid.RecordCount() == 0) {
         painter.fillRect(rect, Qt::white);
         return;

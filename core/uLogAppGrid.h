@@ -30,8 +30,8 @@ using platform::grid::TXDBGrid;
 void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
                    const TGridDrawState& state, const QColor& color = QColor());
 // PaintGridCell showing text in place of the field's own text form (a display format).
-void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo,
-                       int column, const TGridDrawState& state, const QString& text,
+void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
+                       const TGridDrawState& state, const QString& text,
                        const QColor& color = QColor());
 // One tab of a page control drawn by the program.
 void DrawPageTab(QPainter& painter, const QRect& rect, const QString& caption, bool active);

@@ -119,9 +119,9 @@ void TWypadekForm::buildForm() {
         grid->addWidget(lblNazwaMaszyny, row++, 2);
     }
 
-    grid->addWidget(new QLabel(module ? QStringLiteral("Data:") : QStringLiteral("Data Wypadku:"),
-                               this),
-                    row, 1);
+    grid->addWidget(
+        new QLabel(module ? QStringLiteral("Data:") : QStringLiteral("Data Wypadku:"), this), row,
+        1);
     auto* when = new QHBoxLayout;
     dtpWypadek = new TXDateTimePicker(this);
     dtpWypadek->setObjectName(QStringLiteral("dtpWypadek"));
@@ -173,8 +173,7 @@ void TWypadekForm::buildForm() {
     auto* listButtons = new QVBoxLayout;
     const auto listButton = [&](const char* name, const QString& caption,
                                 QStyle::StandardPixmap icon) {
-        auto* button =
-            new platform::ui::TFlatButton(caption, style()->standardIcon(icon), this);
+        auto* button = new platform::ui::TFlatButton(caption, style()->standardIcon(icon), this);
         button->setObjectName(QLatin1String(name));
         listButtons->addWidget(button);
         return button;
@@ -191,19 +190,18 @@ void TWypadekForm::buildForm() {
 
     auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
     if (module) {
-        sbDrukujWypadek = bar->addButton(QStringLiteral("sbDrukujWypadek"),
-                                         QStringLiteral("Drukuj"),
-                                         style()->standardIcon(QStyle::SP_FileIcon), QSize(100, 30));
+        sbDrukujWypadek =
+            bar->addButton(QStringLiteral("sbDrukujWypadek"), QStringLiteral("Drukuj"),
+                           style()->standardIcon(QStyle::SP_FileIcon), QSize(100, 30));
     }
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
                           style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton),
-                              QSize(100, 30));
+                              style()->standardIcon(QStyle::SP_DialogCancelButton), QSize(100, 30));
     layout->addWidget(bar);
 
-    QWidget* order[] = {editMaszyna, dtpWypadek,    dtpWypadekTime, memoPrzyczyna,
-                        memoOkolicznosci, memoUwagi, lvPracownicy};
+    QWidget* order[] = {editMaszyna,      dtpWypadek, dtpWypadekTime, memoPrzyczyna,
+                        memoOkolicznosci, memoUwagi,  lvPracownicy};
     QWidget* previous = nullptr;
     for (QWidget* control : order) {
         if (!control)
@@ -226,14 +224,12 @@ void TWypadekForm::buildForm() {
     connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
             &TWypadekForm::sbSzukajPracownikaClick);
     connect(sbEdytuj, &QAbstractButton::clicked, this, [this] { EditInvolvedEmployee(true); });
-    connect(sbInfoPracownik, &QAbstractButton::clicked, this,
-            &TWypadekForm::sbInfoPracownikClick);
+    connect(sbInfoPracownik, &QAbstractButton::clicked, this, &TWypadekForm::sbInfoPracownikClick);
     if (module) {
         connect(editMaszyna, &QLineEdit::textChanged, this, &TWypadekForm::Zmiany);
         connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
                 &TWypadekForm::sbSzukajMaszynyClick);
-        connect(sbInfoMaszyna, &QAbstractButton::clicked, this,
-                &TWypadekForm::sbInfoMaszynaClick);
+        connect(sbInfoMaszyna, &QAbstractButton::clicked, this, &TWypadekForm::sbInfoMaszynaClick);
         connect(sbDrukujWypadek, &QAbstractButton::clicked, this,
                 &TWypadekForm::sbDrukujWypadekClick);
     }
@@ -343,9 +339,8 @@ TAccidentValues TWypadekForm::CollectValues() const {
     v.Cause = memoPrzyczyna->toPlainText();
     v.Circumstances = memoOkolicznosci->toPlainText();
     v.Remarks = memoUwagi->toPlainText();
-    const QDateTime when =
-        QDateTime::fromString(core::TMainForm::JoinDateTime(dtpWypadek, dtpWypadekTime),
-                              platform::db::dateTimeFormat());
+    const QDateTime when = QDateTime::fromString(
+        core::TMainForm::JoinDateTime(dtpWypadek, dtpWypadekTime), platform::db::dateTimeFormat());
     v.Date = when.date();
     v.Time = when.time();
     for (int i = 0; i < lvPracownicy->topLevelItemCount(); ++i) {
@@ -542,8 +537,8 @@ TMasWypadekForm::TMasWypadekForm(QWidget* owner) : TWypadekForm(TAccidentEditor:
     setObjectName(QStringLiteral("TMasWypadekForm"));
 }
 
-int TMasWypadekForm::Execute(const QString& accidentId, int accessLevel,
-                             const QString& machineId, const QString& machineName) {
+int TMasWypadekForm::Execute(const QString& accidentId, int accessLevel, const QString& machineId,
+                             const QString& machineName) {
     AccidentId = accidentId;
     AccessLevel = accessLevel;
     MachineId = machineId;

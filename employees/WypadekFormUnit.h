@@ -74,8 +74,8 @@ public:
 
     platform::ui::THeaderLabel* lblHeader = nullptr;
     QLabel* imgWypadki = nullptr;
-    QLabel* lblNazwaMaszyny = nullptr;             // machine editor
-    TXEdit* editMaszyna = nullptr;                 // module editor
+    QLabel* lblNazwaMaszyny = nullptr;                     // machine editor
+    TXEdit* editMaszyna = nullptr;                         // module editor
     platform::ui::TFlatButton* sbSzukajMaszyny = nullptr;  // module editor
     platform::ui::TFlatButton* sbInfoMaszyna = nullptr;    // module editor
     TXDateTimePicker* dtpWypadek = nullptr;

@@ -22,6 +22,13 @@ QFont tahoma(double pixels, bool bold = false) {
     return font;
 }
 
+// The title band prints before the rows: it shows the field of the first (the only) one.
+TextFunction firstRow(const QString& field) {
+    return [field](const BandContext& c) {
+        return c.data().rowCount() > 0 ? c.data().text(0, field) : QString();
+    };
+}
+
 }  // namespace
 
 TWypadekPrintForm::TWypadekPrintForm(QWidget* owner) : TfrBazowyPrn(owner, nullptr) {
@@ -38,9 +45,11 @@ TWypadekPrintForm::TWypadekPrintForm(QWidget* owner) : TfrBazowyPrn(owner, nullp
     Band& title = repMain.title();
     title.setHeight(mm(67)).setFrame(Frame::bottomLine());
     title.text(QStringLiteral("Kod Maszyny:"), 0, mm(8), mm(150)).bold().right();
-    title.field(QStringLiteral("kod_mas"), mm(155), mm(6), mm(550)).font(tahoma(13, true));
+    title.function(firstRow(QStringLiteral("kod_mas")), mm(155), mm(6), mm(550))
+        .font(tahoma(13, true));
     title.text(QStringLiteral("Nazwa Maszyny:"), 0, mm(36), mm(150)).bold().right();
-    title.field(QStringLiteral("nazwa_mas"), mm(155), mm(34), mm(550)).font(tahoma(13, true));
+    title.function(firstRow(QStringLiteral("nazwa_mas")), mm(155), mm(34), mm(550))
+        .font(tahoma(13, true));
 
     Band& detail = repMain.detail();
     detail.setHeight(mm(248));

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -203,9 +204,9 @@ void TWypadkiFrame::buildForm() {
         const char* field;
         const char* title;
         int width;
-    } columns[] = {{"data_wypadku_wyp", "Data", 114},       {"nazwa_mas", "Nazwa Maszyny", 150},
-                   {"kod_mas", "Kod Maszyny", 122},         {"rodzaj_mas_text", "Rodzaj", 80},
-                   {"przyczyna_wyp", "Przyczyna", 150},     {"okolicznosci_wyp", "Okoliczności", 150},
+    } columns[] = {{"data_wypadku_wyp", "Data", 114},   {"nazwa_mas", "Nazwa Maszyny", 150},
+                   {"kod_mas", "Kod Maszyny", 122},     {"rodzaj_mas_text", "Rodzaj", 80},
+                   {"przyczyna_wyp", "Przyczyna", 150}, {"okolicznosci_wyp", "Okoliczności", 150},
                    {"uwagi_wyp", "Uwagi", 150}};
     for (const auto& column : columns)
         dbgWypadki->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.title),
@@ -280,11 +281,9 @@ void TWypadkiFrame::buildForm() {
     connect(sbDodaj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbDodajClick);
     connect(sbEdytuj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbEdytujClick);
     connect(sbUsun, &QAbstractButton::clicked, this, &TWypadkiFrame::sbUsunClick);
-    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this,
-            &TWypadkiFrame::sbDrukujMaszynyClick);
+    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TWypadkiFrame::sbDrukujMaszynyClick);
     connect(sbExcel, &QAbstractButton::clicked, this, &TWypadkiFrame::sbExcelClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            &TWypadkiFrame::sbPokazWszystkoClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TWypadkiFrame::sbPokazWszystkoClick);
     connect(sbKolumny, &QAbstractButton::clicked, this, &TWypadkiFrame::sbKolumnyClick);
     connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TWypadkiFrame::sbWyslijUwagiClick);
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
@@ -294,10 +293,8 @@ void TWypadkiFrame::buildForm() {
     });
     connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(xeditSzukaj, &QLineEdit::textChanged, this, &TWypadkiFrame::xeditSzukajChange);
-    connect(dbgWypadki, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TWypadkiFrame::sbEdytujClick);
-    connect(dbgWypadki, &platform::grid::TXDBGrid::OnKeyUp, this,
-            &TWypadkiFrame::dbgWypadkiKeyUp);
+    connect(dbgWypadki, &platform::grid::TXDBGrid::OnDblClick, this, &TWypadkiFrame::sbEdytujClick);
+    connect(dbgWypadki, &platform::grid::TXDBGrid::OnKeyUp, this, &TWypadkiFrame::dbgWypadkiKeyUp);
     connect(dbgWypadki, &platform::grid::TXDBGrid::OnMouseUp, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
                 core::GridShiftClick(dbgWypadki, modifiers);
@@ -408,8 +405,25 @@ int TWypadkiFrame::RollbackWithMessage(const QString& message) {
 }
 
 void TWypadkiFrame::sbDrukujMaszynyClick() {
-    if (core::MainForm)
-        core::MainForm->PrintGrid(dbgWypadki, QStringLiteral("Wydruk: Wypadki"), 4);
+    core::TMainForm* main = core::MainForm;
+    if (!main)
+        return;
+    // The options offer the kind's own title ("Wypadki"); the caption names the print.
+    try {
+        QStringList headerLines;
+        core::TStringMap options;
+        bool companyData = false, allRows = true, remarks = false, signature = false,
+             addToReports = false;
+        const QString title = main->AskReportOptions(companyData, allRows, remarks, signature, 4,
+                                                     addToReports, &headerLines, &options);
+        if (title == core::ReportCancelled)
+            return;
+        const QString header = companyData ? main->GetCompanyHeader() : QStringLiteral(" ");
+        main->PrintGridReport(dbgWypadki, QStringLiteral("Wydruk: Wypadki"), title, header, allRows,
+                              remarks, signature, 4, addToReports, &headerLines, &options);
+    } catch (const std::exception&) {
+        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+    }
 }
 
 void TWypadkiFrame::sbExcelClick() {
@@ -481,8 +495,7 @@ void TWypadkiFrame::pnlFiltrowanieChangeState() {
 
 void TWypadkiFrame::pnlSzczegolyChangeState() {
     const bool folded = pnlSzczegoly->Folded();
-    pnlSzczegolyInner->setFixedWidth(folded ? 0
-                                            : std::max(0, pnlSzczegoly->UnfoldedSize() - 23));
+    pnlSzczegolyInner->setFixedWidth(folded ? 0 : std::max(0, pnlSzczegoly->UnfoldedSize() - 23));
     pnlSzczegolyInner->setVisible(!folded);
 }
 
