@@ -111,12 +111,12 @@ void TWypadekForm::buildForm() {
         sbInfoMaszyna->setToolTip(QStringLiteral("Informacje o Maszynie"));
         sbInfoMaszyna->setFixedSize(26, 26);
         machine->addWidget(sbInfoMaszyna);
-        grid->addLayout(machine, row++, 2);
+        grid->addLayout(machine, row++, 2, 1, 2);
     } else {
         grid->addWidget(new QLabel(QStringLiteral(" Nazwa Maszyny:"), this), row, 1);
         lblNazwaMaszyny = boldLabel(QString(), this);
         lblNazwaMaszyny->setObjectName(QStringLiteral("lblNazwaMaszyny"));
-        grid->addWidget(lblNazwaMaszyny, row++, 2);
+        grid->addWidget(lblNazwaMaszyny, row++, 2, 1, 2);
     }
 
     grid->addWidget(
@@ -136,12 +136,12 @@ void TWypadekForm::buildForm() {
     dtpWypadekTime->setDisplayFormat(QStringLiteral("HH:mm"));
     when->addWidget(dtpWypadekTime);
     when->addStretch(1);
-    grid->addLayout(when, row++, 2);
+    grid->addLayout(when, row++, 2, 1, 2);
 
     const auto memoRow = [&](const QString& caption, bool bold, QPlainTextEdit* memo) {
         grid->addWidget(bold ? boldLabel(caption, this) : new QLabel(caption, this), row, 1,
                         Qt::AlignTop);
-        grid->addWidget(memo, row++, 2);
+        grid->addWidget(memo, row++, 2, 1, 2);
     };
     memoPrzyczyna = newMemo("memoPrzyczyna", this);
     memoOkolicznosci = newMemo("memoOkolicznosci", this);
@@ -233,7 +233,7 @@ void TWypadekForm::buildForm() {
         connect(sbDrukujWypadek, &QAbstractButton::clicked, this,
                 &TWypadekForm::sbDrukujWypadekClick);
     }
-    resize(560, 520);
+    resize(600, 540);
 }
 
 void TWypadekForm::setCaption(const QString& caption) {

@@ -557,6 +557,9 @@ TEST_F(AccidentsGuiTest, ListPrintAndScreenshots) {
         e.sbAnuluj->click();
     });
     machineEditor.Execute(id, 400, press, QStringLiteral("Prasa"));
+    employees::TWypadekPrintForm print;
+    print.LoadById(id);
+    print.Prepare().pageImage(0).save(QDir(folder).filePath(QStringLiteral("wypadek-druk.png")));
 }
 
 }  // namespace
