@@ -46,6 +46,12 @@ struct TModuleServices {
     struct {
         ListService EmployeeList;      // TfmPraLst
         PickerService EmployeePicker;  // TListaPracownikowForm
+        // TMasWypadekForm::Execute for a machine's accidents tab: accident id ("0": a new
+        // one), access level, machine id and name; 1 saved or confirmed, 2 cancelled,
+        // -1099 without a machine.
+        std::function<int(const QString& accidentId, int accessLevel, const QString& machineId,
+                          const QString& machineName, QWidget* owner)>
+            MachineAccidentEditor;
     } employees;
     struct {
         ListService TaskTypeList;  // TfmTpzLst

@@ -59,6 +59,12 @@ private:
 
 void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
                    const TGridDrawState& state, const QColor& color) {
+    PaintGridCellText(grid, painter, rect, recNo, column, state,
+                      grid.FieldText(recNo, grid.ColumnFieldName(column)), color);
+}
+
+void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
+                       const TGridDrawState& state, const QString& shown, const QColor& color) {
     if (grid.RecordCount() == 0) {
         painter.fillRect(rect, Qt::white);
         return;
@@ -73,7 +79,7 @@ void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int rec
         background = color;
     painter.fillRect(rect, background);
     const QString field = grid.ColumnFieldName(column);
-    const QString value = QLatin1Char(' ') + grid.FieldText(recNo, field);
+    const QString value = QLatin1Char(' ') + shown;
     painter.setPen(text);
     painter.setClipRect(rect);
     const QFontMetrics metrics = painter.fontMetrics();

@@ -29,6 +29,10 @@ using platform::grid::TXDBGrid;
 // right-aligned, and two black lines over and under the cells of the current row.
 void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
                    const TGridDrawState& state, const QColor& color = QColor());
+// PaintGridCell showing text in place of the field's own text form (a display format).
+void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
+                       const TGridDrawState& state, const QString& text,
+                       const QColor& color = QColor());
 // One tab of a page control drawn by the program.
 void DrawPageTab(QPainter& painter, const QRect& rect, const QString& caption, bool active);
 // One item of a grid's pop-up menu: background 15391696, or 15644046 with a grey frame when

@@ -46,24 +46,6 @@ namespace {
 
 const QString kRateField = QStringLiteral("stawka_rbh_pra");
 
-platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
-                                      QStyle::StandardPixmap icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
-}
-
-QLabel* stripCaption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
 }  // namespace
 
 TPracownicyFrame::TPracownicyFrame(QWidget* owner) : QWidget(owner) {
@@ -115,15 +97,15 @@ void TPracownicyFrame::buildForm() {
     auto* actions = new QHBoxLayout(pnlAction);
     actions->setContentsMargins(4, 2, 4, 2);
     sbDodaj =
-        toolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = toolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
+        ToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = ToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
                           QStyle::SP_FileDialogDetailedView);
-    sbUsun = toolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbUsun = ToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     sbDrukujMaszyny =
-        toolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
-    sbExcel = toolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+        ToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
+    sbExcel = ToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
                          QStyle::SP_DialogSaveButton);
-    sbDrukPrzeglad = toolButton(pnlAction, "sbDrukPrzeglad",
+    sbDrukPrzeglad = ToolButton(pnlAction, "sbDrukPrzeglad",
                                 QStringLiteral("Drukuj szczegółowy raport pracowników"),
                                 QStyle::SP_FileLinkIcon);
     Label1 = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
@@ -134,11 +116,11 @@ void TPracownicyFrame::buildForm() {
     xeditSzukaj = new TXEdit(pnlAction);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
     xeditSzukaj->setMinimumWidth(160);
-    sbPokazWszystko = toolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+    sbPokazWszystko = ToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
                                  QStyle::SP_BrowserReload);
-    sbKolumny = toolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+    sbKolumny = ToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
                            QStyle::SP_FileDialogListView);
-    sbWyslijUwagi = toolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+    sbWyslijUwagi = ToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
                                QStyle::SP_MessageBoxQuestion);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
@@ -162,7 +144,7 @@ void TPracownicyFrame::buildForm() {
     auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
     filterLayout->setContentsMargins(26, 3, 4, 0);
     filterLayout->setSpacing(2);
-    filterLayout->addWidget(stripCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    filterLayout->addWidget(StripCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     pnlFiltr = new QWidget(pnlFiltrowanie);
     pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
     auto* filters = new QHBoxLayout(pnlFiltr);
@@ -178,7 +160,7 @@ void TPracownicyFrame::buildForm() {
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     sbFiltruj =
-        toolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+        ToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
     auto* dates = new QVBoxLayout;
     dates->addWidget(cbZatrudnienie);
     auto* range = new QHBoxLayout;
@@ -234,22 +216,7 @@ void TPracownicyFrame::buildForm() {
         core::PaintGridCell(*dbgPracownicy, painter, rect, recNo, column, state);
     });
     dbgPracownicy->installEventFilter(this);
-    dbgPracownicy->setContextMenuPolicy(Qt::CustomContextMenu);
-    pmGridZaznacz = new QMenu(this);
-    pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
-    QAction* mniZaznaczWszystko = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
-    mniZaznaczWszystko->setObjectName(QStringLiteral("mniZaznaczWszystko"));
-    mniZaznaczWszystko->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    QAction* mniOdwrzaznaczenie = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
-    mniOdwrzaznaczenie->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
-    mniOdwrzaznaczenie->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    core::SetGridMenuLook(pmGridZaznacz);
-    connect(mniZaznaczWszystko, &QAction::triggered, this,
-            [this] { core::GridSelectAll(dbgPracownicy); });
-    connect(mniOdwrzaznaczenie, &QAction::triggered, this,
-            [this] { core::GridInvertSelection(dbgPracownicy); });
-    connect(dbgPracownicy, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmGridZaznacz->popup(dbgPracownicy->mapToGlobal(at)); });
+    pmGridZaznacz = AddSelectionMenu(dbgPracownicy, this);
     body->addWidget(dbgPracownicy, 1);
 
     xpnlSzczegoly = new TXPanel(this);
@@ -262,7 +229,7 @@ void TPracownicyFrame::buildForm() {
     pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
     auto* inner = new QVBoxLayout(pnlSzczegoly);
     inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(stripCaption(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegoly));
+    inner->addWidget(StripCaption(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegoly));
     PageScroller1 = new QScrollArea(pnlSzczegoly);
     PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
     PageScroller1->setWidgetResizable(true);
@@ -285,7 +252,7 @@ void TPracownicyFrame::buildForm() {
     auto* info = new QVBoxLayout(pnlInfo);
     info->setContentsMargins(0, 0, 0, 0);
     info->setSpacing(0);
-    auto* infoBar = stripCaption(QStringLiteral("INFORMACJE DODATKOWE"), pnlInfo);
+    auto* infoBar = StripCaption(QStringLiteral("INFORMACJE DODATKOWE"), pnlInfo);
     infoBar->setAutoFillBackground(true);
     platform::ui::setBackground(infoBar, DialogColor());
     infoBar->setContentsMargins(6, 2, 6, 2);

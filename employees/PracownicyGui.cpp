@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabBar>
@@ -12,7 +14,9 @@
 #include "core/MainFormServices.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 
 namespace employees {
@@ -97,6 +101,43 @@ QTabWidget* NewPageControl(QWidget* parent) {
 bool FormHasFocus(const QDialog* dialog) {
     const QWidget* focus = QApplication::focusWidget();
     return focus == nullptr || focus == dialog || !dialog->isAncestorOf(focus);
+}
+
+platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
+                                      QStyle::StandardPixmap icon) {
+    auto* button =
+        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setFixedSize(30, 30);
+    return button;
+}
+
+QLabel* StripCaption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QMenu* AddSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner) {
+    auto* menu = new QMenu(owner);
+    menu->setObjectName(QStringLiteral("pmGridZaznacz"));
+    QAction* all = menu->addAction(QStringLiteral("Zaznacz wszystko"));
+    all->setObjectName(QStringLiteral("mniZaznaczWszystko"));
+    all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    QAction* invert = menu->addAction(QStringLiteral("Odwróć zaznaczenie"));
+    invert->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
+    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    core::SetGridMenuLook(menu);
+    QObject::connect(all, &QAction::triggered, owner, [grid] { core::GridSelectAll(grid); });
+    QObject::connect(invert, &QAction::triggered, owner,
+                     [grid] { core::GridInvertSelection(grid); });
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
+                     [grid, menu](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
+    return menu;
 }
 
 void ShowPrintPreview(const platform::report::Document& document, QWidget* parent) {

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <QColor>
+#include <QStyle>
 
 class QDialog;
+class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QString;
 class QTabWidget;
 class QWidget;
+
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace platform::ui {
+class TFlatButton;
+}
 
 namespace platform::report {
 class Document;
@@ -38,6 +48,17 @@ QTabWidget* NewPageControl(QWidget* parent);
 // True when the dialog itself has the keyboard focus (none of its controls): only then
 // do Enter and Esc act as the confirming and cancelling buttons.
 bool FormHasFocus(const QDialog* dialog);
+
+// A 30-pixel tool button of the modules' toolbars, with its hint and standard picture.
+platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
+                                      QStyle::StandardPixmap icon);
+
+// The bold caption of a folding panel ("F I L T R O W A N I E").
+QLabel* StripCaption(const QString& text, QWidget* parent);
+
+// The grid's pop-up menu pmGridZaznacz: "Zaznacz wszystko" (Ctrl+A) and "Odwróć
+// zaznaczenie" (Ctrl+R), drawn as the program's grid menus.
+QMenu* AddSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner);
 
 // Shows a laid-out print in the preview (the one tests replace, core::PrintServices()).
 void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);

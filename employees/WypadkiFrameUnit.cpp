@@ -1,0 +1,502 @@
+#include "employees/WypadkiFrameUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormServices.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
+#include "core/WidokKolumnFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "employees/PracownicyGui.h"
+#include "employees/WypadekFormUnit.h"
+#include "framework/DBDetails.h"
+#include "framework/TFrozenConditionsPanel.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "framework/controls/XPanel.h"
+#include "platform/db/JetValue.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+
+namespace employees {
+
+namespace {
+
+const QString kKey = QStringLiteral("id_wyp");
+const QString kDateField = QStringLiteral("data_wypadku_wyp");
+
+// The list's date and time of an accident: "2024-03-05  10:30".
+QString accidentTime(const QString& stored) {
+    const auto when = platform::db::parseJetDateTime(stored);
+    if (!when)
+        return stored;
+    return when->toString(QStringLiteral("yyyy-MM-dd  HH:mm"));
+}
+
+}  // namespace
+
+TWypadkiFrame::TWypadkiFrame(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("TWypadkiFrame"));
+    buildForm();
+    auto wait = std::make_unique<core::TWaitForm>(this);
+    wait->show();
+    xcbSzukaj->clear();
+    xeditSzukaj->blockSignals(true);
+    xeditSzukaj->clear();
+    xeditSzukaj->blockSignals(false);
+    RefreshList(false);
+    xcbSzukaj->FillFromGrid(dbgWypadki, true);
+    xcbSzukaj->setCurrentIndex(-1);
+    QStringList labels;
+    core::FillDetailsLabels(labels, dbgWypadki);
+    dbdWypadki->SetLabels(labels);
+    dbdWypadki->SetDataSource(qWypWypadki);
+    dbdWypadki->SetActive(true);
+    if (!dbgWypadki->UniqueName().isEmpty()) {
+        if (core::MainForm && core::MainForm->GridLayoutIni)
+            dbgWypadki->LoadLayout(core::MainForm->GridLayoutIni.get());
+        else
+            dbgWypadki->LoadLayout();
+    }
+    xdtPocz->setPickerDate(QDate::currentDate());
+    xdtKon->setPickerDate(QDate::currentDate());
+    wait->hide();
+}
+
+void TWypadkiFrame::buildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlAction = new QFrame(this);
+    pnlAction->setObjectName(QStringLiteral("pnlAction"));
+    platform::ui::setBackground(pnlAction, DialogColor());
+    auto* actions = new QHBoxLayout(pnlAction);
+    actions->setContentsMargins(4, 2, 4, 2);
+    sbDodaj =
+        ToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = ToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
+                          QStyle::SP_FileDialogDetailedView);
+    sbUsun = ToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbDrukujMaszyny =
+        ToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
+    sbExcel = ToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                         QStyle::SP_DialogSaveButton);
+    auto* label = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
+    xcbSzukaj = new TXComboBox(pnlAction);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(160);
+    xeditSzukaj = new TXEdit(pnlAction);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    xeditSzukaj->setMinimumWidth(160);
+    sbPokazWszystko = ToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                 QStyle::SP_BrowserReload);
+    sbKolumny = ToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                           QStyle::SP_FileDialogListView);
+    sbWyslijUwagi = ToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                               QStyle::SP_MessageBoxQuestion);
+    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+                       static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
+                       static_cast<QWidget*>(sbExcel)})
+        actions->addWidget(w);
+    actions->addSpacing(12);
+    actions->addWidget(label);
+    actions->addWidget(xcbSzukaj);
+    actions->addWidget(xeditSzukaj);
+    actions->addWidget(sbPokazWszystko);
+    actions->addWidget(sbKolumny);
+    actions->addStretch(1);
+    actions->addWidget(sbWyslijUwagi);
+    layout->addWidget(pnlAction);
+
+    // The filter panel, folded at start, with the machine kind in its header.
+    pnlFiltrowanie = new TXPanel(this);
+    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
+    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
+    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
+    filterLayout->setContentsMargins(26, 3, 4, 0);
+    filterLayout->setSpacing(2);
+    auto* header = new QHBoxLayout;
+    header->addWidget(StripCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    header->addSpacing(20);
+    grRodzaj = new QButtonGroup(this);
+    grRodzaj->setObjectName(QStringLiteral("grRodzaj"));
+    const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
+                             QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")};
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QRadioButton(kinds[i], pnlFiltrowanie);
+        grRodzaj->addButton(radio, i);
+        header->addWidget(radio);
+    }
+    grRodzaj->button(0)->setChecked(true);
+    header->addStretch(1);
+    filterLayout->addLayout(header);
+    pnlFiltr = new QWidget(pnlFiltrowanie);
+    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    auto* filters = new QHBoxLayout(pnlFiltr);
+    filters->setContentsMargins(0, 0, 0, 0);
+    cbWypadki = new QCheckBox(QStringLiteral("Data wypadku"), pnlFiltr);
+    cbWypadki->setObjectName(QStringLiteral("cbWypadki"));
+    xdtPocz = new TXDateTimePicker(pnlFiltr);
+    xdtPocz->setObjectName(QStringLiteral("xdtPocz"));
+    xdtKon = new TXDateTimePicker(pnlFiltr);
+    xdtKon->setObjectName(QStringLiteral("xdtKon"));
+    for (TXDateTimePicker* picker : {xdtPocz, xdtKon}) {
+        picker->setShowCheckBox(false);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    sbFiltruj =
+        ToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+    auto* dates = new QVBoxLayout;
+    dates->addWidget(cbWypadki);
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
+    range->addWidget(xdtPocz);
+    range->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr));
+    range->addWidget(xdtKon);
+    range->addWidget(sbFiltruj);
+    dates->addLayout(range);
+    dates->addStretch(1);
+    filters->addLayout(dates);
+    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
+    filters->addWidget(paMrozenieFiltracji, 1);
+    filterLayout->addWidget(pnlFiltr, 1);
+    pnlFiltrowanie->SetUnfoldedSize(105);
+    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
+    pnlFiltr->setFixedHeight(0);
+    pnlFiltr->hide();
+    pnlFiltrowanie->UpdateArrow();
+    layout->addWidget(pnlFiltrowanie);
+
+    // The list with the details side panel, folded at start.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    dbgWypadki = new platform::grid::TXDBGrid(this);
+    dbgWypadki->setObjectName(QStringLiteral("dbgWypadki"));
+    dbgWypadki->SetUniqueName(QStringLiteral("dbgWypWypadki"));
+    dbgWypadki->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgWypadki->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgWypadki->SetMultiSelect(true);
+    const struct {
+        const char* field;
+        const char* title;
+        int width;
+    } columns[] = {{"data_wypadku_wyp", "Data", 114},   {"nazwa_mas", "Nazwa Maszyny", 150},
+                   {"kod_mas", "Kod Maszyny", 122},     {"rodzaj_mas_text", "Rodzaj", 80},
+                   {"przyczyna_wyp", "Przyczyna", 150}, {"okolicznosci_wyp", "Okoliczności", 150},
+                   {"uwagi_wyp", "Uwagi", 150}};
+    for (const auto& column : columns)
+        dbgWypadki->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.title),
+                              column.width);
+    dbgWypadki->SetSortData(true);
+    dbgWypadki->SetFieldName(kDateField);
+    dbgWypadki->SetColumnNr(0);
+    dbgWypadki->SetAscendingSort(true);
+    dbgWypadki->SetFormatColumnTitles(true);
+    dbgWypadki->SetShowSortDirection(true);
+    dbgWypadki->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                           int column,
+                                           const platform::grid::TGridDrawState& state) {
+        const QString field = dbgWypadki->ColumnFieldName(column);
+        if (field.compare(kDateField, Qt::CaseInsensitive) == 0 && dbgWypadki->RecordCount() > 0)
+            core::PaintGridCellText(*dbgWypadki, painter, rect, recNo, column, state,
+                                    accidentTime(dbgWypadki->FieldText(recNo, field)));
+        else
+            core::PaintGridCell(*dbgWypadki, painter, rect, recNo, column, state);
+    });
+    dbgWypadki->installEventFilter(this);
+    pmGridZaznacz = AddSelectionMenu(dbgWypadki, this);
+    body->addWidget(dbgWypadki, 1);
+
+    pnlSzczegoly = new TXPanel(this);
+    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
+    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
+    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
+    detailsLayout->setContentsMargins(2, 26, 2, 2);
+    pnlSzczegolyInner = new QWidget(pnlSzczegoly);
+    auto* inner = new QVBoxLayout(pnlSzczegolyInner);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(StripCaption(QStringLiteral("S Z C Z E G Ó Ł Y"), pnlSzczegolyInner));
+    PageScroller1 = new QScrollArea(pnlSzczegolyInner);
+    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
+    PageScroller1->setWidgetResizable(true);
+    PageScroller1->verticalScrollBar()->setSingleStep(10);
+    dbdWypadki = new TDBDetails;
+    dbdWypadki->setObjectName(QStringLiteral("dbdWypadki"));
+    PageScroller1->setWidget(dbdWypadki);
+    inner->addWidget(PageScroller1, 1);
+    detailsLayout->addWidget(pnlSzczegolyInner, 1);
+    pnlSzczegoly->SetUnfoldedSize(150);
+    pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
+    pnlSzczegolyInner->hide();
+    pnlSzczegoly->UpdateArrow();
+    body->addWidget(pnlSzczegoly);
+    layout->addLayout(body, 1);
+
+    qWypWypadki = new TxDataSet(this);
+    qWypWypadki->setObjectName(QStringLiteral("qWypWypadki"));
+    qWypWypadki->SetSql(QStringLiteral("select * from qWypWypadki"));
+    qWypWypadki->AddGrid(dbgWypadki);
+    rdWypadki = new TADORefreshData(this);
+    rdWypadki->setObjectName(QStringLiteral("rdWypadki"));
+    rdWypadki->SetViewName(QStringLiteral("qWypWypadki"));
+    rdWypadki->SetPrimaryKey(kKey);
+    rdWypadki->SetMainQuery(qWypWypadki);
+    rdWypadki->SetMainGrid(dbgWypadki);
+    rdWypadki->SetMainCombo(xcbSzukaj);
+    rdWypadki->SetMainEdit(xeditSzukaj);
+    rdWypadki->SetSortData(true);
+    rdWypadki->SetUseFilters(true);
+    rdWypadki->SetSpecialChars(QStringLiteral("[]-_^"));
+    rdWypadki->SetCharsToDouble(QStringLiteral("'"));
+    rdWypadki->SetConversionSequence(QStringLiteral("[a]"));
+    paMrozenieFiltracji->SetRefreshData(rdWypadki);
+    paMrozenieFiltracji->SetRefresh([this] { RefreshList(false); });
+    setFocusProxy(dbgWypadki);
+
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbDodajClick);
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbEdytujClick);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TWypadkiFrame::sbUsunClick);
+    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TWypadkiFrame::sbDrukujMaszynyClick);
+    connect(sbExcel, &QAbstractButton::clicked, this, &TWypadkiFrame::sbExcelClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TWypadkiFrame::sbPokazWszystkoClick);
+    connect(sbKolumny, &QAbstractButton::clicked, this, &TWypadkiFrame::sbKolumnyClick);
+    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TWypadkiFrame::sbWyslijUwagiClick);
+    connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
+    connect(grRodzaj, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            grRodzajChange();
+    });
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TWypadkiFrame::xeditSzukajChange);
+    connect(dbgWypadki, &platform::grid::TXDBGrid::OnDblClick, this, &TWypadkiFrame::sbEdytujClick);
+    connect(dbgWypadki, &platform::grid::TXDBGrid::OnKeyUp, this, &TWypadkiFrame::dbgWypadkiKeyUp);
+    connect(dbgWypadki, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(dbgWypadki, modifiers);
+            });
+    connect(dbgWypadki, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { RefreshList(true); });
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+            &TWypadkiFrame::pnlFiltrowanieChangeState);
+    connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TWypadkiFrame::pnlSzczegolyChangeState);
+}
+
+void TWypadkiFrame::RefreshList(bool keepPosition) {
+    QStringList& conditions = rdWypadki->AddConditions();
+    conditions.clear();
+    if (core::MainForm)
+        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_wyp"));
+    if (cbWypadki->isChecked()) {
+        const QDate from = xdtPocz->pickerDate();
+        const QDate to = xdtKon->pickerDate();
+        if (from > to) {
+            core::ShowAlert(1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
+                                              "początkowa!"));
+            return;
+        }
+        // The whole "Do:" day: up to the start of the next one.
+        const QString format = platform::db::shortDateFormat();
+        conditions << QStringLiteral("data_wypadku_wyp >= cdate('") + from.toString(format) +
+                          QStringLiteral("') and data_wypadku_wyp < cdate('") +
+                          to.addDays(1).toString(format) + QStringLiteral("')");
+    }
+    // Production lines (kind 2) are listed only under "Wszystko".
+    switch (grRodzaj->checkedId()) {
+        case 1:
+            conditions << QStringLiteral("rodzaj_mas = 0");
+            break;
+        case 2:
+            conditions << QStringLiteral("rodzaj_mas = 1");
+            break;
+        case 3:
+            conditions << QStringLiteral("rodzaj_mas = 3");
+            break;
+        default:
+            break;
+    }
+    rdWypadki->Refresh(keepPosition);
+}
+
+bool TWypadkiFrame::hasRows() const {
+    return qWypWypadki->Active() && !qWypWypadki->IsEmpty();
+}
+
+bool TWypadkiFrame::canModify() {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("W"));
+}
+
+void TWypadkiFrame::OpenAccident(const QString& accidentId) {
+    TPokazWypadekForm editor;
+    if (editor.Execute(accidentId, 400) == 1)
+        RefreshList(true);
+}
+
+void TWypadkiFrame::sbDodajClick() {
+    if (canModify())
+        OpenAccident(QStringLiteral("0"));
+}
+
+void TWypadkiFrame::sbEdytujClick() {
+    if (!hasRows() || !canModify())
+        return;
+    OpenAccident(qWypWypadki->FieldText(kKey));
+}
+
+void TWypadkiFrame::sbUsunClick() {
+    if (!hasRows() || !canModify())
+        return;
+    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrany(e) wypadek(ki)?")) !=
+        1)
+        return;
+    QStringList marked;
+    if (core::GetGridSelection(dbgWypadki, kKey, &marked) != 1)
+        return;
+    for (const QString& id : marked)
+        DeleteAccident(id);
+}
+
+int TWypadkiFrame::DeleteAccident(const QString& accidentId) {
+    const QString id = NumberOr(accidentId, QString());
+    if (id.isEmpty())
+        return -1;
+    core::TDMMaszyny& dm = *core::DMMaszyny;
+    dm.DoStartTransaction();
+    try {
+        if (!dm.DoDelete(QStringLiteral("DELETE FROM wyp2pra WHERE id_wyp_w2p = ") + id) ||
+            !dm.DoDelete(QStringLiteral("DELETE FROM wypadki WHERE id_wyp = ") + id))
+            return RollbackWithMessage(QStringLiteral("Wypadek nie został poprawnie usunięty"));
+        dm.DoStopTransaction();
+    } catch (const std::exception&) {
+        return RollbackWithMessage(QStringLiteral("Wypadek nie został poprawnie usunięty"));
+    }
+    RefreshList(false);
+    return 1;
+}
+
+int TWypadkiFrame::RollbackWithMessage(const QString& message) {
+    core::DMMaszyny->DoBackTransaction();
+    core::ShowAlert(2, message);
+    return -1;
+}
+
+void TWypadkiFrame::sbDrukujMaszynyClick() {
+    core::TMainForm* main = core::MainForm;
+    if (!main)
+        return;
+    // The options offer the kind's own title ("Wypadki"); the caption names the print.
+    try {
+        QStringList headerLines;
+        core::TStringMap options;
+        bool companyData = false, allRows = true, remarks = false, signature = false,
+             addToReports = false;
+        const QString title = main->AskReportOptions(companyData, allRows, remarks, signature, 4,
+                                                     addToReports, &headerLines, &options);
+        if (title == core::ReportCancelled)
+            return;
+        const QString header = companyData ? main->GetCompanyHeader() : QStringLiteral(" ");
+        main->PrintGridReport(dbgWypadki, QStringLiteral("Wydruk: Wypadki"), title, header, allRows,
+                              remarks, signature, 4, addToReports, &headerLines, &options);
+    } catch (const std::exception&) {
+        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+    }
+}
+
+void TWypadkiFrame::sbExcelClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcel(dbgWypadki, QStringLiteral("qWypWypadki"));
+}
+
+void TWypadkiFrame::sbPokazWszystkoClick() {
+    cbWypadki->setChecked(false);
+    xcbSzukaj->setCurrentIndex(-1);
+    xeditSzukaj->blockSignals(true);
+    xeditSzukaj->clear();
+    xeditSzukaj->blockSignals(false);
+    rdWypadki->AddConditions().clear();
+    RefreshList(false);
+}
+
+void TWypadkiFrame::sbKolumnyClick() {
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(dbgWypadki);
+}
+
+void TWypadkiFrame::sbWyslijUwagiClick() {
+    if (core::MainForm)
+        core::MainForm->SendRemarks();
+}
+
+void TWypadkiFrame::sbFiltrujClick() {
+    RefreshList(false);
+}
+
+void TWypadkiFrame::grRodzajChange() {
+    RefreshList(true);
+}
+
+void TWypadkiFrame::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        RefreshList(false);
+}
+
+void TWypadkiFrame::dbgWypadkiKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    core::GridSelectionKeyUp(key, modifiers, dbgWypadki);
+}
+
+bool TWypadkiFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dbgWypadki && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasRows()) {
+            sbEdytujClick();
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            sbDodajClick();
+            return true;
+        }
+        if (key == Qt::Key_Delete && hasRows()) {
+            sbUsunClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TWypadkiFrame::pnlFiltrowanieChangeState() {
+    const bool folded = pnlFiltrowanie->Folded();
+    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
+    pnlFiltr->setVisible(!folded);
+}
+
+void TWypadkiFrame::pnlSzczegolyChangeState() {
+    const bool folded = pnlSzczegoly->Folded();
+    pnlSzczegolyInner->setFixedWidth(folded ? 0 : std::max(0, pnlSzczegoly->UnfoldedSize() - 23));
+    pnlSzczegolyInner->setVisible(!folded);
+}
+
+}  // namespace employees
