@@ -10,6 +10,8 @@
 
 #include "analyses/AnalysesRegistration.h"
 #include "app/PrintExportServices.h"
+#include "calendar/CalendarRegistration.h"
+#include "calendar/KomunikatyFormUnit.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
@@ -56,10 +58,10 @@ int main(int argc, char** argv) {
     }
 
     // The forms of the run, in the order the program creates them; each is reachable
-    // through its global for the whole run. The start-up messages window of the calendar
-    // subsystem joins them after the login form when that subsystem is built.
+    // through its global for the whole run.
     std::unique_ptr<core::TMainForm> mainForm;
     std::unique_ptr<core::TLoginForm> loginForm;
+    std::unique_ptr<calendar::TKomunikatyForm> komunikatyForm;
     std::unique_ptr<core::TAlertForm> alertForm;
     std::unique_ptr<core::TDMMaszyny> dataModule;
     try {
@@ -67,6 +69,8 @@ int main(int argc, char** argv) {
         core::MainForm = mainForm.get();
         loginForm = std::make_unique<core::TLoginForm>();
         core::LoginForm = loginForm.get();
+        komunikatyForm = std::make_unique<calendar::TKomunikatyForm>();
+        calendar::KomunikatyForm = komunikatyForm.get();
         alertForm = std::make_unique<core::TAlertForm>();
         core::AlertForm = alertForm.get();
         core::InstallMessageHooks();
@@ -104,6 +108,7 @@ int main(int argc, char** argv) {
         documents::RegisterDocuments();
         analyses::RegisterAnalyses();
         employees::RegisterEmployees();
+        calendar::RegisterCalendar();
 
         mainForm->show();
         if (terminating)
@@ -119,6 +124,8 @@ int main(int argc, char** argv) {
     core::setTerminateHook(nullptr);
     core::MainForm = nullptr;
     mainForm.reset();
+    calendar::KomunikatyForm = nullptr;
+    komunikatyForm.reset();
     core::LoginForm = nullptr;
     loginForm.reset();
     core::AlertForm = nullptr;
