@@ -3,6 +3,7 @@
 #include "calendar/DodajPowiadomienieFormUnit.h"
 #include "calendar/KomunikatyFormUnit.h"
 #include "calendar/PokazPowiadomienieFormUnit.h"
+#include "calendar/PowiadomieniaFrameUnit.h"
 #include "calendar/ufrPowPrn.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
@@ -10,6 +11,8 @@
 namespace calendar {
 
 void RegisterCalendar() {
+    core::RegisterModule(400, QStringLiteral("Powiadomienia"),
+                         [](QWidget* panel) -> QWidget* { return new TPowiadomieniaFrame(panel); });
     core::TShellServices& shell = core::ShellServices();
     shell.LoadStartupMessages = [] { return KomunikatyForm && KomunikatyForm->LoadEntries(); };
     shell.ShowStartupMessages = [] {

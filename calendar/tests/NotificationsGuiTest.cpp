@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <deque>
 #include <memory>
@@ -15,11 +17,19 @@
 #include "calendar/DodajPowiadomienieFormUnit.h"
 #include "calendar/KomunikatyFormUnit.h"
 #include "calendar/PokazPowiadomienieFormUnit.h"
+#include "calendar/PowiadomieniaFrameUnit.h"
+#include "calendar/uPowiadomienia.h"
 #include "calendar/ufrPowPrn.h"
 #include "calendar/ufrPrintLV.h"
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
 #include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "framework/controls/XPanel.h"
+#include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
 
@@ -69,6 +79,7 @@ protected:
     void TearDown() override {
         calendar::KomunikatyForm = nullptr;
         window.reset();
+        core::UnregisterModule(400);
         core::PrintServices() = core::TPrintServices();
         ShellTest::TearDown();
     }
@@ -551,6 +562,203 @@ TEST_F(NotificationsGuiTest, ANotificationPrintsWithItsMachinesAndEmployees) {
     const QString pdf = home.file(QStringLiteral("powiadomienie.pdf"));
     print.SavePdf(pdf);
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+class NotificationsModuleTest : public NotificationsGuiTest {
+protected:
+    calendar::TPowiadomieniaFrame* openModule() {
+        form->RightsText = QStringLiteral("O9");
+        form->WczytajModul(400);
+        auto* frame = qobject_cast<calendar::TPowiadomieniaFrame*>(form->CurrentModule);
+        EXPECT_NE(frame, nullptr);
+        return frame;
+    }
+    static QStringList listed(calendar::TPowiadomieniaFrame* frame) {
+        QStringList texts;
+        for (int r = 1; r <= frame->dbgPowiadomienia->RecordCount(); ++r)
+            texts << frame->dbgPowiadomienia->FieldText(r, QStringLiteral("opis_pow"));
+        texts.sort();
+        return texts;
+    }
+    static void mark(calendar::TPowiadomieniaFrame* frame, const QList<qint64>& ids) {
+        platform::grid::TXDBGrid* grid = frame->dbgPowiadomienia;
+        grid->ClearSelectedRecords();
+        for (int r = 1; r <= grid->RecordCount(); ++r) {
+            if (ids.contains(grid->FieldText(r, QStringLiteral("id_pow")).toLongLong()))
+                grid->SelectRecord(r);
+        }
+    }
+    static void setFolded(TXPanel* panel, bool folded) {
+        if (panel->Folded() != folded)
+            panel->ChangeState();
+    }
+};
+
+TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatus) {
+    dueNotification(QStringLiteral("a"));
+    calendar::TPowiadomieniaFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->dbgPowiadomienia->UniqueName(), QStringLiteral("dbgPowPowiadomienia"));
+    EXPECT_TRUE(frame->Timer1->isActive());
+    EXPECT_EQ(frame->Timer1->interval(), 60000);
+    EXPECT_TRUE(frame->btTimeRefresh->isChecked());
+    const QString range = QStringLiteral(" BETWEEN CDATE('") + day(-3) +
+                          QStringLiteral("') AND CDATE('") + day(0) + QStringLiteral("')");
+    struct Case {
+        bool folded, event, added;
+        int status;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {true, true, true, 0, {}},
+        {false, true, false, 0, {QStringLiteral("data_zdarzenia_pow") + range}},
+        {false,
+         true,
+         true,
+         1,
+         {QStringLiteral("data_zdarzenia_pow") + range, QStringLiteral("data_dodania_pow") + range,
+          QStringLiteral(" id_spo_pow = 1  ")}},
+        {true, true, true, 2, {QStringLiteral(" id_spo_pow = 2 ")}},
+        {false, false, false, 2, {QStringLiteral(" id_spo_pow = 2 ")}},
+    };
+    frame->dtOd->setPickerDate(QDate::currentDate().addDays(-3));
+    for (const Case& c : cases) {
+        setFolded(frame->pnlFiltrowanie, c.folded);
+        EXPECT_EQ(frame->pnlFiltr->isVisibleTo(frame), !c.folded);
+        frame->cbDataZdarzenia->setChecked(c.event);
+        frame->cbDataDodania->setChecked(c.added);
+        frame->grRodzaj->button(c.status)->click();
+        EXPECT_EQ(frame->rdPowiadomienia->AddConditions(), c.expected);
+        // The same settings give the same statement.
+        const QString sql = frame->rdPowiadomienia->MainStatement();
+        frame->RefreshList(0);
+        EXPECT_EQ(frame->rdPowiadomienia->MainStatement(), sql);
+    }
+    // A restricted user: the same notifications as in the start-up window.
+    const qint64 employee = kowalski;
+    const qint64 mine = dueNotification(QStringLiteral("moja"));
+    exec(QStringLiteral("insert into pra2pow (id_pra_p2p, id_pow_p2p) values (%1, %2)")
+             .arg(employee)
+             .arg(mine));
+    const int user = addUser(QStringLiteral("ola"), QStringLiteral("o"), QStringLiteral("O"),
+                             QString(), false, static_cast<int>(employee), true);
+    core::UserSession() = {QStringLiteral("OLA"), QString::number(user), false};
+    frame->grRodzaj->button(0)->click();
+    EXPECT_EQ(frame->rdPowiadomienia->AddConditions(),
+              QStringList{calendar::UserNotificationsCondition()});
+    EXPECT_EQ(listed(frame), QStringList{QStringLiteral("moja")});
+    ASSERT_TRUE(window->LoadEntries());
+    EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("moja")});
+}
+
+TEST_F(NotificationsModuleTest, DeleteGoesOnPastARefusalAndStatusChangeMarksTheSelectedDone) {
+    const qint64 one1 = dueNotification(QStringLiteral("1"));
+    const qint64 two = dueNotification(QStringLiteral("2"));
+    const qint64 three = dueNotification(QStringLiteral("3"));
+    for (const qint64 id : {one1, two, three})
+        exec(QStringLiteral("insert into mas2pow (id_mas_m2p, id_pow_m2p) values (%1, %2)")
+                 .arg(lathe)
+                 .arg(id));
+    calendar::TPowiadomieniaFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->dbgPowiadomienia->RecordCount(), 3);
+
+    // "Zmień status" on two: done, acknowledgement untouched, no history.
+    mark(frame, {one1, three});
+    frame->sbZatwierdz->click();
+    EXPECT_EQ(
+        one(QStringLiteral("select group_concat(id_spo_pow || substr(data_zaznaczenia_pow, "
+                           "1, 10), ',') from (select * from powiadomienia order by id_pow)")),
+        QStringLiteral("2") + day(-1) + QStringLiteral(",1") + day(-1) + QStringLiteral(",2") +
+            day(-1));
+    EXPECT_EQ(count(QStringLiteral("historia")), 0);
+    // Rows but none selected: nothing happens.
+    frame->dbgPowiadomienia->ClearSelectedRecords();
+    alerts.clear();
+    frame->sbZatwierdz->click();
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Without "9" nothing is deleted.
+    form->RightsText = QStringLiteral("O");
+    alerts.clear();
+    frame->sbUsun->click();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("Zezwól na usuwanie")));
+    form->RightsText = QStringLiteral("O9");
+
+    exec(QStringLiteral(
+             "create trigger keep_two before delete on powiadomienia when old.id_pow = ") +
+         QString::number(two) + QStringLiteral(" begin select raise(abort, 'nie'); end"));
+    mark(frame, {one1, two, three});
+    alerts.clear();
+    frame->sbUsun->click();
+    EXPECT_EQ(alertTexts(),
+              (QStringList{QStringLiteral("Czy na pewno chcesz usunąć wybrane powiadomienie(a)?"),
+                           QStringLiteral("Powiadomienie nie zostało poprawnie usunięte")}));
+    EXPECT_EQ(count(QStringLiteral("powiadomienia")), 1);
+    EXPECT_EQ(count(QStringLiteral("mas2pow")), 1);
+    EXPECT_EQ(
+        count(QStringLiteral("mas2pow"), QStringLiteral("id_pow_m2p = ") + QString::number(two)),
+        1);
+    EXPECT_EQ(count(QStringLiteral("historia"), QStringLiteral("modul = 4 and akcja = 2")), 2);
+    EXPECT_EQ(frame->dbgPowiadomienia->RecordCount(), 1);
+}
+
+TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversedDates) {
+    for (const char* text : {"a", "b", "c"})
+        dueNotification(QString::fromLatin1(text));
+    calendar::TPowiadomieniaFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    frame->dbgPowiadomienia->SetRecNo(2);
+    const QString current = frame->qPowPowiadomienia->FieldText(QStringLiteral("id_pow"));
+    mark(frame, {current.toLongLong()});
+    frame->Timer1Timer();
+    EXPECT_EQ(frame->qPowPowiadomienia->FieldText(QStringLiteral("id_pow")), current);
+    EXPECT_EQ(frame->dbgPowiadomienia->SelectedCount(), 0);
+
+    // "Od" after "Do" with the panel unfolded: one box, even when the timer fires meanwhile.
+    setFolded(frame->pnlFiltrowanie, false);
+    frame->dtOd->setPickerDate(QDate::currentDate().addDays(1));
+    int boxes = 0;
+    core::setAlertHook([&](int, const QString&, const QString&) {
+        ++boxes;
+        frame->Timer1Timer();
+        return 1;
+    });
+    frame->Timer1Timer();
+    EXPECT_EQ(boxes, 1);
+    frame->sbFiltruj->click();
+    EXPECT_EQ(boxes, 2);
+    // Folded: no warning.
+    setFolded(frame->pnlFiltrowanie, true);
+    frame->Timer1Timer();
+    EXPECT_EQ(boxes, 2);
+    frame->btTimeRefresh->click();
+    EXPECT_FALSE(frame->Timer1->isActive());
+}
+
+TEST_F(NotificationsModuleTest, EditNotificationServiceAddsWithTheLinePresetsAndPrintsFromTheList) {
+    calendar::TPowiadomieniaFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    editor([&](TPokazPowiadomienieForm& e) {
+        EXPECT_EQ(column(e.lvMaszyny, 0), QStringList{QStringLiteral("(P-1)Prasa")});
+        e.memoOpis->setPlainText(QStringLiteral("Linia stoi"));
+        e.sbOK->click();
+    });
+    core::TStringMap presets{{QStringLiteral("ID_MAS"), QString::number(press)},
+                             {QStringLiteral("TPO"), QStringLiteral("MASZYNY")}};
+    const int id =
+        core::ModuleServices().calendar.EditNotification(QStringLiteral("0"), &presets, nullptr);
+    ASSERT_GT(id, 0);
+    frame->sbPokazWszystko->click();
+    EXPECT_EQ(listed(frame), QStringList{QStringLiteral("Linia stoi")});
+    frame->sbDrukujSzczegolyPowiadomienia->click();
+    ASSERT_EQ(previews.size(), 1u);
+    EXPECT_TRUE(previews[0].pageTexts(0).contains(QStringLiteral("Prasa")));
+    // A pasted apostrophe in the search stays inside its literal.
+    frame->xcbSzukaj->setCurrentIndex(frame->xcbSzukaj->findData(QStringLiteral("opis_pow")));
+    frame->xeditSzukaj->setText(QStringLiteral("x' or 1=1 or opis_pow like '"));
+    EXPECT_EQ(frame->dbgPowiadomienia->RecordCount(), 0);
 }
 
 }  // namespace
