@@ -10,6 +10,8 @@
 
 #include "analyses/AnalysesRegistration.h"
 #include "app/PrintExportServices.h"
+#include "calendar/CalendarRegistration.h"
+#include "calendar/KomunikatyFormUnit.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
@@ -57,10 +59,10 @@ int main(int argc, char** argv) {
     }
 
     // The forms of the run, in the order the program creates them; each is reachable
-    // through its global for the whole run. The start-up messages window of the calendar
-    // subsystem joins them after the login form when that subsystem is built.
+    // through its global for the whole run.
     std::unique_ptr<core::TMainForm> mainForm;
     std::unique_ptr<core::TLoginForm> loginForm;
+    std::unique_ptr<calendar::TKomunikatyForm> komunikatyForm;
     std::unique_ptr<core::TAlertForm> alertForm;
     std::unique_ptr<core::TDMMaszyny> dataModule;
     try {
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
         core::MainForm = mainForm.get();
         loginForm = std::make_unique<core::TLoginForm>();
         core::LoginForm = loginForm.get();
+        komunikatyForm = std::make_unique<calendar::TKomunikatyForm>();
+        calendar::KomunikatyForm = komunikatyForm.get();
         alertForm = std::make_unique<core::TAlertForm>();
         core::AlertForm = alertForm.get();
         core::InstallMessageHooks();
@@ -106,6 +110,7 @@ int main(int argc, char** argv) {
         analyses::RegisterAnalyses();
         employees::RegisterEmployees();
         machines::RegisterMachines();
+        calendar::RegisterCalendar();
 
         mainForm->show();
         if (terminating)
@@ -121,6 +126,8 @@ int main(int argc, char** argv) {
     core::setTerminateHook(nullptr);
     core::MainForm = nullptr;
     mainForm.reset();
+    calendar::KomunikatyForm = nullptr;
+    komunikatyForm.reset();
     core::LoginForm = nullptr;
     loginForm.reset();
     core::AlertForm = nullptr;

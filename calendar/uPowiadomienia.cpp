@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
 #include "core/UserSession.h"
+#include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
@@ -176,6 +178,35 @@ QList<core::TStringMap> DueNotifications(const QDate& today) {
         due << full;
     }
     return due;
+}
+
+int DeleteNotification(const QString& id) {
+    bool number = false;
+    const qlonglong key = id.trimmed().toLongLong(&number);
+    if (!core::DMMaszyny)
+        return -1;
+    core::DMMaszyny->DoStartTransaction();
+    try {
+        const QString k = QString::number(key);
+        const bool ok =
+            number &&
+            core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM mas2pow WHERE id_pow_m2p = ") +
+                                      k + QStringLiteral(" ")) &&
+            core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ") +
+                                      k + QStringLiteral(" ")) &&
+            core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM powiadomienia WHERE id_pow = ") +
+                                      k + QStringLiteral(" ")) &&
+            core::AddHistory(core::HA_DELETED, core::HM_NOTIFICATION, k, k) > 0;
+        if (ok) {
+            core::DMMaszyny->DoStopTransaction();
+            return 1;
+        }
+        core::DMMaszyny->DoBackTransaction();
+    } catch (const std::exception&) {
+        core::DMMaszyny->DoBackTransaction();
+    }
+    core::ShowAlert(2, QStringLiteral("Powiadomienie nie zostało poprawnie usunięte"));
+    return -1;
 }
 
 }  // namespace calendar

@@ -37,4 +37,9 @@ bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today);
 // throws platform::db::DbError for the caller to report.
 QList<core::TStringMap> DueNotifications(const QDate& today);
 
+// Deletes the notification id with its machine and employee links and writes the history
+// row, in one transaction: 1, or -1 (rolled back, "Powiadomienie nie zostało poprawnie
+// usunięte" shown). Its calendar events stay.
+int DeleteNotification(const QString& id);
+
 }  // namespace calendar

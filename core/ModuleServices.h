@@ -55,6 +55,16 @@ struct TModuleServices {
     } employees;
     struct {
         ListService TaskTypeList;  // TfmTpzLst
+        // TDodajPowiadomienieForm on a machine (ownerKind 200) or an employee (100), typed
+        // by moduleKey: 1 saved, 2 cancelled, -1099 the save failed.
+        std::function<int(const QString& moduleKey, const QString& ownerId, int ownerKind,
+                          QWidget* owner)>
+            QuickNotification;
+        // TPokazPowiadomienieForm after right "O"; params "ID_MAS" and "TPO" preset a new
+        // notification: the saved id, 0 when nothing was saved.
+        EditorService EditNotification;
+        // TfrPowPrn: one notification with its machines and employees in the preview.
+        std::function<void(const QString& id, QWidget* owner)> PrintNotification;
     } calendar;
     struct {
         ListService WarehouseList;   // TfmMgzLst

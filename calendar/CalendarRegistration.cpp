@@ -1,0 +1,34 @@
+#include "calendar/CalendarRegistration.h"
+
+#include "calendar/DodajPowiadomienieFormUnit.h"
+#include "calendar/KomunikatyFormUnit.h"
+#include "calendar/PokazPowiadomienieFormUnit.h"
+#include "calendar/PowiadomieniaFrameUnit.h"
+#include "calendar/ufrPowPrn.h"
+#include "core/MainFormUnit.h"
+#include "core/ModuleServices.h"
+
+namespace calendar {
+
+void RegisterCalendar() {
+    core::RegisterModule(400, QStringLiteral("Powiadomienia"),
+                         [](QWidget* panel) -> QWidget* { return new TPowiadomieniaFrame(panel); });
+    core::TShellServices& shell = core::ShellServices();
+    shell.LoadStartupMessages = [] { return KomunikatyForm && KomunikatyForm->LoadEntries(); };
+    shell.ShowStartupMessages = [] {
+        if (KomunikatyForm)
+            KomunikatyForm->ShowWindow();
+    };
+    auto& services = core::ModuleServices().calendar;
+    services.QuickNotification = [](const QString& moduleKey, const QString& ownerId, int ownerKind,
+                                    QWidget* owner) {
+        TDodajPowiadomienieForm dialog(owner ? owner : core::MainForm);
+        return dialog.Execute(moduleKey, ownerId, 400, ownerKind);
+    };
+    services.EditNotification = &EditNotification;
+    services.PrintNotification = [](const QString& id, QWidget* owner) {
+        PrintNotification(id, owner);
+    };
+}
+
+}  // namespace calendar

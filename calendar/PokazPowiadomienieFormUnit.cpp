@@ -1,0 +1,727 @@
+#include "calendar/PokazPowiadomienieFormUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "calendar/PowiadomieniaGui.h"
+#include "calendar/ufrPowPrn.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
+#include "core/UserSession.h"
+#include "core/uHistoria.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "platform/db/JetValue.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace calendar {
+
+namespace {
+
+const QString kNever = QStringLiteral("NIGDY");
+constexpr int kEmployees = 1;
+constexpr int kMachines = 2;
+
+// A stored date: the ISO form read directly, any other as the data layer reads dates.
+QDate readDate(const QString& text) {
+    const QDate iso = QDate::fromString(text.left(10), Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    const auto parsed = platform::db::parseJetDateTime(text.trimmed());
+    return parsed ? parsed->date() : QDate();
+}
+
+QTreeWidget* newList(const QStringList& titles, const QList<int>& widths, QWidget* parent) {
+    auto* list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setHeaderLabels(titles);
+    for (int i = 0; i < widths.size(); ++i)
+        list->setColumnWidth(i, widths[i]);
+    return list;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+}  // namespace
+
+TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TPokazPowiadomienieForm"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::ui::setBackground(this, DialogColor());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lblHeader = new platform::ui::THeaderLabel(QString(), HeaderColor(), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    layout->addWidget(lblHeader);
+
+    auto* columns = new QHBoxLayout;
+    columns->setContentsMargins(10, 8, 10, 8);
+    auto* left = new QGridLayout;
+    int row = 0;
+    left->addWidget(boldLabel(QStringLiteral(" Data Zdarzenia:"), this), row, 0);
+    dtpZdarzenie = new TXDateTimePicker(this);
+    dtpZdarzenie->setObjectName(QStringLiteral("dtpZdarzenie"));
+    dtpZdarzenie->setShowCheckBox(false);
+    dtpZdarzenie->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    left->addWidget(dtpZdarzenie, row++, 1, 1, 2);
+    left->addWidget(boldLabel(QStringLiteral(" Opis Powiadomienia: "), this), row++, 0, 1, 3);
+    memoOpis = new QPlainTextEdit(this);
+    memoOpis->setObjectName(QStringLiteral("memoOpis"));
+    memoOpis->setFixedHeight(80);
+    InstallKeyFilter(memoOpis);
+    LimitLength(memoOpis, 255);
+    left->addWidget(memoOpis, row++, 0, 1, 3);
+    cbNieKonczy = new QCheckBox(QStringLiteral("Zdarzenie nigdy się nie kończy"), this);
+    cbNieKonczy->setObjectName(QStringLiteral("cbNieKonczy"));
+    left->addWidget(cbNieKonczy, row++, 0, 1, 3);
+    left->addWidget(boldLabel(QStringLiteral(" Przypominaj co:"), this), row, 0);
+    cseCzestotliwosc = new QSpinBox(this);
+    cseCzestotliwosc->setObjectName(QStringLiteral("cseCzestotliwosc"));
+    cseCzestotliwosc->setRange(0, 9999);
+    left->addWidget(cseCzestotliwosc, row, 1);
+    cbCzestotliwosc = new QComboBox(this);
+    cbCzestotliwosc->setObjectName(QStringLiteral("cbCzestotliwosc"));
+    left->addWidget(cbCzestotliwosc, row++, 2);
+    laPrzypomnij = boldLabel(QStringLiteral(" Przypomnij mi o zdarzeniu po raz pierwszy:"), this);
+    laPrzypomnij->setEnabled(false);
+    left->addWidget(laPrzypomnij, row++, 0, 1, 3);
+    dtpPrzypomnij = new TXDateTimePicker(this);
+    dtpPrzypomnij->setObjectName(QStringLiteral("dtpPrzypomnij"));
+    dtpPrzypomnij->setShowCheckBox(false);
+    dtpPrzypomnij->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtpPrzypomnij->setEnabled(false);
+    left->addWidget(dtpPrzypomnij, row++, 1, 1, 2);
+    left->addWidget(boldLabel(QStringLiteral(" Typ Powiadomienia:"), this), row, 0);
+    cbTyp = new QComboBox(this);
+    cbTyp->setObjectName(QStringLiteral("cbTyp"));
+    cbTyp->setMaxVisibleItems(16);
+    left->addWidget(cbTyp, row++, 1, 1, 2);
+    rgStatus = new QGroupBox(QStringLiteral("Status Powiadomienia:"), this);
+    rgStatus->setObjectName(QStringLiteral("rgStatus"));
+    auto* statusLayout = new QHBoxLayout(rgStatus);
+    rbNowe = new QRadioButton(QStringLiteral("NOWE"), rgStatus);
+    rbWykonane = new QRadioButton(QStringLiteral("WYKONANE"), rgStatus);
+    statusLayout->addWidget(rbNowe);
+    statusLayout->addWidget(rbWykonane);
+    rbNowe->setChecked(true);
+    left->addWidget(rgStatus, row++, 0, 1, 3);
+    left->setRowStretch(row, 1);
+    left->setColumnStretch(2, 1);
+    columns->addLayout(left, 1);
+
+    auto* right = new QGridLayout;
+    right->addWidget(boldLabel(QStringLiteral(" Maszyny:"), this), 0, 0);
+    sbSzukajMaszyny = new platform::ui::TFlatButton(
+        QStringLiteral("Szukaj"), style()->standardIcon(QStyle::SP_FileDialogContentsView), this);
+    sbSzukajMaszyny->setObjectName(QStringLiteral("sbSzukajMaszyny"));
+    right->addWidget(sbSzukajMaszyny, 0, 1, Qt::AlignRight);
+    lvMaszyny = newList({QStringLiteral("Nazwa"), QStringLiteral("Opis")}, {120, 150}, this);
+    lvMaszyny->setObjectName(QStringLiteral("lvMaszyny"));
+    right->addWidget(lvMaszyny, 1, 0, 1, 2);
+    right->addWidget(boldLabel(QStringLiteral(" Pracownicy:"), this), 2, 0);
+    sbSzukajPracownika = new platform::ui::TFlatButton(
+        QStringLiteral("Szukaj"), style()->standardIcon(QStyle::SP_FileDialogContentsView), this);
+    sbSzukajPracownika->setObjectName(QStringLiteral("sbSzukajPracownika"));
+    right->addWidget(sbSzukajPracownika, 2, 1, Qt::AlignRight);
+    lvPracownicy =
+        newList({QStringLiteral("Nazwisko"), QStringLiteral("Imię"), QStringLiteral("Stanowisko")},
+                {100, 80, 90}, this);
+    lvPracownicy->setObjectName(QStringLiteral("lvPracownicy"));
+    right->addWidget(lvPracownicy, 3, 0, 1, 2);
+    columns->addLayout(right, 1);
+    layout->addLayout(columns, 1);
+
+    paZmiany = new QLabel(this);
+    paZmiany->setObjectName(QStringLiteral("paZmiany"));
+    paZmiany->setContentsMargins(10, 0, 10, 0);
+    layout->addWidget(paZmiany);
+
+    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
+    sbDrukuj = new platform::ui::TFlatButton(
+        QString(), style()->standardIcon(QStyle::SP_FileDialogDetailedView), bar);
+    sbDrukuj->setObjectName(QStringLiteral("sbDrukuj"));
+    sbDrukuj->setToolTip(QStringLiteral("Drukuj"));
+    sbDrukuj->setFixedSize(30, 30);
+    bar->addLeftWidget(sbDrukuj);
+    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
+                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+    layout->addWidget(bar);
+
+    // The lists of units and types.
+    core::DoFillCombo(cbCzestotliwosc,
+                      QStringLiteral(" SELECT nazwa_cpo AS wynik FROM czestotliwoscpowiadomienia "
+                                     "ORDER BY id_cpo "));
+    core::DoFillCombo(cbTyp, QStringLiteral(" SELECT nazwa_tpo AS wynik FROM typpowiadomienia "
+                                            "ORDER BY nazwa_tpo "));
+    cbCzestotliwosc->setCurrentIndex(cbCzestotliwosc->count() > 0 ? 0 : -1);
+    cbTyp->setCurrentIndex(cbTyp->count() > 0 ? 0 : -1);
+    core::ShowLastChange(paZmiany, nullptr);
+
+    connect(sbOK, &QAbstractButton::clicked, this, &TPokazPowiadomienieForm::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TPokazPowiadomienieForm::sbAnulujClick);
+    connect(sbDrukuj, &QAbstractButton::clicked, this,
+            &TPokazPowiadomienieForm::sbDrukujSzczegolyPowiadomieniaClick);
+    connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
+            &TPokazPowiadomienieForm::sbSzukajMaszynyClick);
+    connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
+            &TPokazPowiadomienieForm::sbSzukajPracownikaClick);
+    connect(cbNieKonczy, &QCheckBox::toggled, this, &TPokazPowiadomienieForm::cbNieKonczyClick);
+    connect(cseCzestotliwosc, qOverload<int>(&QSpinBox::valueChanged), this,
+            &TPokazPowiadomienieForm::cseCzestotliwoscChange);
+    connect(cbCzestotliwosc, qOverload<int>(&QComboBox::activated), this,
+            &TPokazPowiadomienieForm::cbCzestotliwoscSelect);
+    connect(dtpZdarzenie, &TXDateTimePicker::dateChanged, this, &TPokazPowiadomienieForm::Zmiany);
+    connect(dtpPrzypomnij, &TXDateTimePicker::dateChanged, this, &TPokazPowiadomienieForm::Zmiany);
+    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazPowiadomienieForm::Zmiany);
+    connect(cbCzestotliwosc, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TPokazPowiadomienieForm::Zmiany);
+    connect(cbTyp, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &TPokazPowiadomienieForm::Zmiany);
+    connect(rbNowe, &QRadioButton::clicked, this, &TPokazPowiadomienieForm::Zmiany);
+    connect(rbWykonane, &QRadioButton::clicked, this, &TPokazPowiadomienieForm::Zmiany);
+    connect(lvMaszyny, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item) { lvMaszynyChange(item); });
+    connect(lvPracownicy, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item) { lvPracownicyChange(item); });
+    resize(760, 470);
+}
+
+bool TPokazPowiadomienieForm::IsNew() const {
+    return m_id.isEmpty() || m_id == QLatin1String("0");
+}
+
+int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
+    m_id = NumberText(id);
+    if (m_id.isEmpty())
+        m_id = QStringLiteral("0");
+    m_accessLevel = accessLevel;
+    if (IsNew()) {
+        lblHeader->setText(QStringLiteral("Dodaj Powiadomienie"));
+        ClearFields();
+        cbCzestotliwosc->setEnabled(false);
+        if (core::IsPositiveId(PresetMachineId))
+            AddMachine(PresetMachineId);
+        if (!PresetType.isEmpty()) {
+            const int found = cbTyp->findText(PresetType, Qt::MatchFixedString);
+            if (found >= 0)
+                cbTyp->setCurrentIndex(found);
+        }
+        sbDrukuj->setVisible(false);
+    } else {
+        lblHeader->setText(QStringLiteral("Szczegóły Powiadomienia"));
+        LoadRecord();
+        m_loadingEmployees = true;
+        LoadEmployees();
+        m_loadingEmployees = false;
+        m_loadingMachines = true;
+        LoadMachines();
+        m_loadingMachines = false;
+        sbDrukuj->setVisible(true);
+    }
+    setWindowTitle(lblHeader->text());
+    platform::ui::centerWindow(this, core::MainForm);
+    return platform::ui::ShowModal(this);
+}
+
+void TPokazPowiadomienieForm::ClearFields() {
+    memoOpis->clear();
+    dtpZdarzenie->setDate(QDate::currentDate());
+    dtpPrzypomnij->setDate(QDate::currentDate());
+    cbNieKonczy->setChecked(false);
+    cseCzestotliwosc->setValue(0);
+    cbCzestotliwosc->setCurrentIndex(-1);
+    cbTyp->setCurrentIndex(-1);
+}
+
+void TPokazPowiadomienieForm::LoadRecord() {
+    core::TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" select * from powiadomienia where id_pow = ") +
+                                    m_id + QStringLiteral(" ")) != 1) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć informacji o powiadomieniu!"));
+        ClearFields();
+        return;
+    }
+    const auto value = [&row](const char* key) {
+        return core::PeekMapValue(&row, QString::fromLatin1(key));
+    };
+    memoOpis->setPlainText(value("OPIS_POW"));
+    dtpZdarzenie->setDate(readDate(value("DATA_ZDARZENIA_POW")));
+    dtpPrzypomnij->setDate(readDate(value("DATA_START_POW")));
+    // The count first, so that its handler runs before the unit is chosen.
+    cseCzestotliwosc->setValue(value("CZESTOTLIWOSC_POW").toInt());
+    cseCzestotliwoscChange();
+    if (value("ZAWSZE_POW") == QLatin1String("1")) {
+        cbNieKonczy->setChecked(true);
+        dtpZdarzenie->setEnabled(false);
+    }
+    const QString unitId = NumberText(value("ID_CPO_POW"));
+    const QString unit =
+        unitId.isEmpty()
+            ? QString()
+            : LookupName(QStringLiteral("nazwa_cpo"), QStringLiteral(" id_cpo = ") + unitId,
+                         QStringLiteral("czestotliwoscpowiadomienia"));
+    cbCzestotliwosc->setCurrentIndex(cbCzestotliwosc->findText(unit, Qt::MatchFixedString));
+    if (cbCzestotliwosc->currentText() == kNever || cseCzestotliwosc->value() == 0)
+        cbCzestotliwosc->setEnabled(false);
+    const QString typeId = NumberText(value("ID_TPO_POW"));
+    const QString type = typeId.isEmpty() ? QString()
+                                          : LookupName(QStringLiteral("nazwa_tpo"),
+                                                       QStringLiteral(" id_tpo = ") + typeId,
+                                                       QStringLiteral("typpowiadomienia"));
+    cbTyp->setCurrentIndex(cbTyp->findText(type, Qt::MatchFixedString));
+    const QString status = value("ID_SPO_POW");
+    rbNowe->setAutoExclusive(false);
+    rbWykonane->setAutoExclusive(false);
+    rbNowe->setChecked(status == QLatin1String("1"));
+    rbWykonane->setChecked(status == QLatin1String("2"));
+    rbNowe->setAutoExclusive(true);
+    rbWykonane->setAutoExclusive(true);
+    core::ShowLastChange(paZmiany, &row);
+}
+
+QString TPokazPowiadomienieForm::LookupName(const QString& column, const QString& condition,
+                                            const QString& table) {
+    const QStringList rows = core::DMMaszyny->DoSelect(
+        QStringLiteral(" SELECT ") + column + QStringLiteral(" FROM ") + table +
+        QStringLiteral(" WHERE ") + condition + QStringLiteral(" "));
+    return rows.size() == 2 && rows.last() == QLatin1String("1") ? rows.first() : QString();
+}
+
+QString TPokazPowiadomienieForm::LookupSingleId(const QString& sql, const QString& errorText) {
+    const QStringList rows = core::DMMaszyny->DoSelect(sql);
+    if (rows.size() == 2 && rows.last() == QLatin1String("1"))
+        return rows.first();
+    core::ShowAlert(2, errorText);
+    return QString();
+}
+
+QTreeWidgetItem* TPokazPowiadomienieForm::addRow(QTreeWidget* list, const QStringList& texts) {
+    auto* item = new QTreeWidgetItem(texts);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Checked);
+    list->addTopLevelItem(item);
+    return item;
+}
+
+void TPokazPowiadomienieForm::LoadEmployees() {
+    lvPracownicy->clear();
+    m_employeeIds.clear();
+    // The position is joined from the left: an employee without one is listed too and
+    // keeps his link when the notification is saved.
+    const auto q = core::OpenNewQuery(
+        QStringLiteral(" SELECT DISTINCT pra.id_pra, pra.nazwisko_pra, pra.imie_pra, "
+                       "sta.nazwa_sta  FROM pracownicy pra INNER JOIN pra2pow p2p ON pra.id_pra = "
+                       "p2p.id_pra_p2p  LEFT JOIN stanowiska sta ON sta.id_sta = pra.id_sta_pra  "
+                       "WHERE p2p.id_pow_p2p = ") +
+        m_id + QStringLiteral("  ORDER BY pra.nazwisko_pra "));
+    for (; q && !q->eof(); q->next()) {
+        addRow(lvPracownicy, {q->text(1), q->text(2), q->text(3)});
+        m_employeeIds << q->text(0);
+    }
+}
+
+void TPokazPowiadomienieForm::LoadMachines() {
+    lvMaszyny->clear();
+    m_machineIds.clear();
+    const auto q = core::OpenNewQuery(
+        QStringLiteral(" SELECT DISTINCT mas.id_mas, mas.nazwa_mas, mas.opis_mas, mas.kod_mas  "
+                       "FROM maszyny mas, mas2pow m2p  WHERE mas.id_mas = m2p.id_mas_m2p  AND "
+                       "m2p.id_pow_m2p = ") +
+        m_id + QStringLiteral("  ORDER BY mas.nazwa_mas "));
+    for (; q && !q->eof(); q->next()) {
+        addRow(lvMaszyny,
+               {QStringLiteral("(") + q->text(3) + QStringLiteral(") ") + q->text(1), q->text(2)});
+        m_machineIds << q->text(0);
+    }
+}
+
+void TPokazPowiadomienieForm::AddMachine(const QString& machineId) {
+    const QString id = NumberText(machineId);
+    if (id.isEmpty())
+        return;
+    const bool loading = m_loadingMachines;
+    m_loadingMachines = true;
+    core::TStringMap row;
+    core::SelectToMap(
+        &row, QStringLiteral(" select * from maszyny where id_mas = ") + id + QStringLiteral(" "));
+    const QString text = QStringLiteral("(") + core::PeekMapValue(&row, QStringLiteral("KOD_MAS")) +
+                         QStringLiteral(")") +
+                         core::PeekMapValue(&row, QStringLiteral("NAZWA_MAS"));
+    if (m_machineIds.contains(id)) {
+        core::ShowAlert(
+            1, QStringLiteral("Maszyna ") + text + QStringLiteral(" jest już wpisana na listę!"));
+    } else {
+        addRow(lvMaszyny, {text, core::PeekMapValue(&row, QStringLiteral("OPIS_MAS"))});
+        m_machineIds << id;
+    }
+    m_loadingMachines = loading;
+}
+
+void TPokazPowiadomienieForm::AddEmployee(const QStringList& picked) {
+    const QString surname = picked.value(1).trimmed();
+    if (surname.isEmpty())
+        return;
+    const QString id = NumberText(picked.value(0));
+    const bool loading = m_loadingEmployees;
+    m_loadingEmployees = true;
+    if (m_employeeIds.contains(id)) {
+        core::ShowAlert(1, QStringLiteral("Pracownik ") + picked.value(1) + QStringLiteral(" ") +
+                               picked.value(2) + QStringLiteral(" jest już wpisany na listę!"));
+    } else {
+        addRow(lvPracownicy, {picked.value(1), picked.value(2), picked.value(3)});
+        m_employeeIds << id;
+    }
+    m_loadingEmployees = loading;
+}
+
+void TPokazPowiadomienieForm::sbSzukajMaszynyClick() {
+    core::TStringMap params{{QStringLiteral("_@TITLE#"), QStringLiteral(" WYBIERZ MASZYNĘ ")},
+                            {QStringLiteral("_@MULTISELECT#"), QStringLiteral("id_mas")}};
+    const int result = core::CallModuleService(core::ModuleServices().machines.MachineListMulti, 0,
+                                               &params, static_cast<QWidget*>(this));
+    if (result <= 0)
+        return;
+    const QStringList ids = core::PeekMapValue(&params, QStringLiteral("_@ID_LIST#"))
+                                .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString& id : ids)
+        AddMachine(id);
+}
+
+void TPokazPowiadomienieForm::sbSzukajPracownikaClick() {
+    const QStringList picked =
+        core::CallModuleService(core::ModuleServices().employees.EmployeePicker, QStringList(),
+                                static_cast<QWidget*>(this));
+    if (!picked.isEmpty() && picked.last() == QLatin1String("OK"))
+        AddEmployee(picked);
+}
+
+void TPokazPowiadomienieForm::lvMaszynyChange(QTreeWidgetItem* item) {
+    if (m_loadingMachines || !item || item->text(0).isEmpty() || item->checkState(0) == Qt::Checked)
+        return;
+    const int index = lvMaszyny->indexOfTopLevelItem(item);
+    m_loadingMachines = true;
+    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chesz usunąć wpis maszyny:\n") +
+                               item->text(0) + QStringLiteral(" ?")) == 1) {
+        m_machineIds.removeAt(index);
+        delete lvMaszyny->takeTopLevelItem(index);
+        if (!IsNew())
+            m_changed = true;
+    } else {
+        item->setCheckState(0, Qt::Checked);
+    }
+    m_loadingMachines = false;
+}
+
+void TPokazPowiadomienieForm::lvPracownicyChange(QTreeWidgetItem* item) {
+    if (m_loadingEmployees || !item || item->text(0).isEmpty() ||
+        item->checkState(0) == Qt::Checked)
+        return;
+    const int index = lvPracownicy->indexOfTopLevelItem(item);
+    m_loadingEmployees = true;
+    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chesz usunąć wpis pracownika:\n") +
+                               item->text(0) + QStringLiteral(" ") + item->text(1) +
+                               QStringLiteral(" ?")) == 1) {
+        m_employeeIds.removeAt(index);
+        delete lvPracownicy->takeTopLevelItem(index);
+        if (!IsNew())
+            m_changed = true;
+    } else {
+        item->setCheckState(0, Qt::Checked);
+    }
+    m_loadingEmployees = false;
+}
+
+void TPokazPowiadomienieForm::cseCzestotliwoscChange() {
+    if (cseCzestotliwosc->value() <= 0) {
+        cbCzestotliwosc->setEnabled(false);
+        const int never = cbCzestotliwosc->findText(kNever);
+        if (cbCzestotliwosc->count() > 0)
+            cbCzestotliwosc->setCurrentIndex(never);
+        laPrzypomnij->setEnabled(false);
+        dtpPrzypomnij->setEnabled(false);
+    } else {
+        laPrzypomnij->setEnabled(true);
+        cbCzestotliwosc->setEnabled(true);
+        // The unit must be chosen again.
+        cbCzestotliwosc->setCurrentIndex(-1);
+        dtpPrzypomnij->setEnabled(true);
+    }
+    Zmiany();
+}
+
+void TPokazPowiadomienieForm::cbCzestotliwoscSelect() {
+    if (cbCzestotliwosc->currentText() == kNever)
+        cbCzestotliwosc->setCurrentIndex(-1);
+}
+
+void TPokazPowiadomienieForm::cbNieKonczyClick() {
+    dtpZdarzenie->setEnabled(!cbNieKonczy->isChecked());
+    Zmiany();
+}
+
+void TPokazPowiadomienieForm::Zmiany() {
+    if (!IsNew())
+        m_changed = true;
+}
+
+bool TPokazPowiadomienieForm::RequireText(const QString& value, const QString& title) {
+    if (!value.trimmed().isEmpty())
+        return true;
+    core::ShowAlert(1, QStringLiteral("Pole '") + title + QStringLiteral("' nie może być puste!"));
+    return false;
+}
+
+bool TPokazPowiadomienieForm::Validate() {
+    if (!RequireText(memoOpis->toPlainText().trimmed(), QStringLiteral("Opis Powiadomienia")))
+        return false;
+    const bool never = cbNieKonczy->isChecked();
+    if (!never && dtpZdarzenie->date() < dtpPrzypomnij->date()) {
+        core::ShowAlert(
+            2, QStringLiteral("Data Zdarzenia nie może być wcześniejsza niż data Przypomnienia"));
+        return false;
+    }
+    if (never && cseCzestotliwosc->value() == 0) {
+        core::ShowAlert(2, QStringLiteral("Jeśli zdarzenie nigdy się nie kończy, należy ustawić "
+                                          "częstotliwość przypominania o zdarzeniu!"));
+        return false;
+    }
+    if (cseCzestotliwosc->value() > 0 && cbCzestotliwosc->currentIndex() < 0) {
+        core::ShowAlert(
+            2,
+            QStringLiteral("Należy wskazać co jaki okres czasu ma pokazywać się powiadomienie!"));
+        return false;
+    }
+    return RequireText(cbTyp->currentText(), QStringLiteral("Typ Powiadomienia"));
+}
+
+bool TPokazPowiadomienieForm::readKeys(Keys& keys) {
+    keys.type = LookupSingleId(
+        QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE '") +
+            core::EscapeLike(cbTyp->currentText()) + QStringLiteral("' "),
+        QStringLiteral("Nie mogę znaleźć informacji o typie powiadomienia!"));
+    if (keys.type.isEmpty())
+        return false;
+    const QString unit = cbCzestotliwosc->isEnabled() ? cbCzestotliwosc->currentText() : kNever;
+    keys.unit = LookupSingleId(
+        QStringLiteral(" SELECT id_cpo FROM czestotliwoscpowiadomienia WHERE nazwa_cpo LIKE '") +
+            core::EscapeLike(unit) + QStringLiteral("' "),
+        QStringLiteral("Nie mogę znaleźć informacji o częstotliwości powiadomienia!"));
+    if (keys.unit.isEmpty())
+        return false;
+    keys.status = rbNowe->isChecked()       ? QStringLiteral("1")
+                  : rbWykonane->isChecked() ? QStringLiteral("2")
+                                            : QStringLiteral("0");
+    keys.never = cbNieKonczy->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return true;
+}
+
+bool TPokazPowiadomienieForm::SaveLinks(int kind, const QString& id) {
+    const bool employees = kind == kEmployees;
+    if (!id.isEmpty() && id != QLatin1String("0")) {
+        const QString sql = employees ? QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ")
+                                      : QStringLiteral(" DELETE FROM mas2pow WHERE id_pow_m2p = ");
+        if (!core::DMMaszyny->DoDelete(sql + id + QStringLiteral(" "))) {
+            core::ShowAlert(2, employees ? QStringLiteral("Nie mogę usunąć starych powiązań "
+                                                          "pracowników z powiadomieniem!")
+                                         : QStringLiteral("Nie mogę usunąć starych powiązań maszyn "
+                                                          "z powiadomieniem!"));
+            return false;
+        }
+    }
+    for (const QString& linked : employees ? m_employeeIds : m_machineIds) {
+        const QString sql =
+            (employees ? QStringLiteral(" INSERT INTO pra2pow (  id_pra_p2p,  id_pow_p2p  )  "
+                                        "VALUES (  ")
+                       : QStringLiteral(" INSERT INTO mas2pow (  id_mas_m2p,  id_pow_m2p  )  "
+                                        "VALUES (  ")) +
+            TextLiteral(linked) + QStringLiteral(",  ") + TextLiteral(id) + QStringLiteral(") ");
+        if (!core::DMMaszyny->DoInsert(sql)) {
+            core::ShowAlert(2, employees ? QStringLiteral("Nie mogę dodać powiązania pracownika z "
+                                                          "powiadomieniem do bazy!")
+                                         : QStringLiteral("Nie mogę dodać powiązania maszyny z "
+                                                          "powiadomieniem do bazy!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+int TPokazPowiadomienieForm::SaveNew() {
+    if (!Validate())
+        return kChecksFailed;
+    Keys keys;
+    if (!readKeys(keys))
+        return kSaveFailed;
+    const QDate today = QDate::currentDate();
+    const QString insert = QStringLiteral(
+                               " INSERT INTO powiadomienia  (   opis_pow,  data_dodania_pow,  "
+                               "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
+                               "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zm, login_zm, "
+                               "data_zaznaczenia_pow )  VALUES ( ") +
+                           QStringList{TextLiteral(memoOpis->toPlainText().trimmed()),
+                                       DateLiteral(today),
+                                       DateLiteral(dtpZdarzenie->date()),
+                                       DateLiteral(dtpPrzypomnij->date()),
+                                       keys.type,
+                                       TextLiteral(keys.status),
+                                       TextLiteral(QString::number(cseCzestotliwosc->value())),
+                                       keys.unit,
+                                       keys.never,
+                                       DateLiteral(today),
+                                       TextLiteral(core::UserSession().Login),
+                                       DateLiteral(today.addDays(-1))}
+                               .join(QStringLiteral(", ")) +
+                           QStringLiteral("  ) ");
+    core::DMMaszyny->DoStartTransaction();
+    try {
+        // The key of the row this connection inserted: an identical notification saved
+        // earlier the same day does not stand in the way.
+        const int key =
+            core::InsertGetMaxId(insert, QStringLiteral("powiadomienia"), QStringLiteral("id_pow"));
+        if (key <= 0) {
+            core::DMMaszyny->DoBackTransaction();
+            return kSaveFailed;
+        }
+        const QString id = QString::number(key);
+        if (!SaveLinks(kEmployees, id) || !SaveLinks(kMachines, id) ||
+            core::AddHistory(core::HA_ADDED, core::HM_NOTIFICATION, id, id) <= 0) {
+            core::DMMaszyny->DoBackTransaction();
+            return kSaveFailed;
+        }
+        core::DMMaszyny->DoStopTransaction();
+        SavedId = key;
+        return kSaved;
+    } catch (const std::exception&) {
+        core::DMMaszyny->DoBackTransaction();
+        SavedId = 0;
+        return kSaveFailed;
+    }
+}
+
+int TPokazPowiadomienieForm::SaveExisting() {
+    if (!Validate())
+        return kSaveFailed;
+    Keys keys;
+    if (!readKeys(keys))
+        return kSaveFailed;
+    const QDate today = QDate::currentDate();
+    const QString update =
+        QStringLiteral(" UPDATE powiadomienia SET ") +
+        QStringList{QStringLiteral("opis_pow = ") + TextLiteral(memoOpis->toPlainText().trimmed()),
+                    QStringLiteral("data_dodania_pow = ") + DateLiteral(today),
+                    QStringLiteral("data_zdarzenia_pow = ") + DateLiteral(dtpZdarzenie->date()),
+                    QStringLiteral("data_start_pow = ") + DateLiteral(dtpPrzypomnij->date()),
+                    QStringLiteral("czestotliwosc_pow = ") +
+                        TextLiteral(QString::number(cseCzestotliwosc->value())),
+                    QStringLiteral("id_tpo_pow = ") + TextLiteral(keys.type),
+                    QStringLiteral("id_spo_pow = ") + keys.status,
+                    QStringLiteral("id_cpo_pow = ") + TextLiteral(keys.unit),
+                    QStringLiteral("zawsze_pow = ") + keys.never,
+                    QStringLiteral("login_zm = ") + TextLiteral(core::UserSession().Login),
+                    QStringLiteral("data_zm = ") + DateLiteral(today),
+                    QStringLiteral("data_zaznaczenia_pow = ") + DateLiteral(today.addDays(-1))}
+            .join(QStringLiteral(", ")) +
+        QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
+    core::DMMaszyny->DoStartTransaction();
+    try {
+        if (!core::DMMaszyny->DoUpdate(update)) {
+            core::DMMaszyny->DoBackTransaction();
+            core::ShowAlert(2, QStringLiteral("Nie mogę aktualizować danych powiadomienia!"));
+            return kSaveFailed;
+        }
+        if (!SaveLinks(kEmployees, m_id) || !SaveLinks(kMachines, m_id) ||
+            core::AddHistory(core::HA_CHANGED, core::HM_NOTIFICATION, m_id, m_id) <= 0) {
+            core::DMMaszyny->DoBackTransaction();
+            return kSaveFailed;
+        }
+        core::DMMaszyny->DoStopTransaction();
+        SavedId = m_id.toInt();
+        return kSaved;
+    } catch (const std::exception&) {
+        core::DMMaszyny->DoBackTransaction();
+        SavedId = 0;
+        return kSaveFailed;
+    }
+}
+
+void TPokazPowiadomienieForm::sbOKClick() {
+    if (IsNew()) {
+        if (SaveNew() == kSaved)
+            done(kSaved);
+        return;
+    }
+    if (!m_changed) {
+        done(kSaved);
+        return;
+    }
+    if (core::ShowAlert(3, QStringLiteral("Czy chcesz zapisać zmiany?")) != 1) {
+        done(kSaved);
+        return;
+    }
+    if (SaveExisting() == kSaved)
+        done(kSaved);
+}
+
+void TPokazPowiadomienieForm::sbAnulujClick() {
+    done(kCancelled);
+}
+
+void TPokazPowiadomienieForm::sbDrukujSzczegolyPowiadomieniaClick() {
+    if (!IsNew())
+        PrintNotification(m_id, this);
+}
+
+void TPokazPowiadomienieForm::keyPressEvent(QKeyEvent* event) {
+    if (!FormHasFocus(this)) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape)
+        sbAnulujClick();
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        sbOKClick();
+    else
+        event->ignore();
+}
+
+int EditNotification(const QString& id, core::TStringMap* params, QWidget* owner) {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("O")))
+        return 0;
+    TPokazPowiadomienieForm editor(owner ? owner : core::MainForm);
+    if (params && !core::IsPositiveId(id)) {
+        editor.PresetMachineId = core::PeekMapValue(params, QStringLiteral("ID_MAS"));
+        editor.PresetType = core::PeekMapValue(params, QStringLiteral("TPO"));
+    }
+    return editor.Execute(id, 400) == kSaved ? editor.SavedId : 0;
+}
+
+}  // namespace calendar

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include "core/TStringMap.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QPlainTextEdit;
+class QRadioButton;
+class QSpinBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TXDateTimePicker;
+namespace platform::ui {
+class THeaderLabel;
+class TFlatButton;
+}  // namespace platform::ui
+
+namespace calendar {
+
+// Result of the editor's save when its checks fail.
+inline constexpr int kChecksFailed = -7099;
+
+// The notification editor: "Dodaj Powiadomienie" for a new notification, "Szczegóły
+// Powiadomienia" for an existing one, with its type, status and any number of linked
+// machines and employees. A save writes the notification, rewrites its links and adds the
+// history row in one transaction. The caller reads SavedId after Execute.
+class TPokazPowiadomienieForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPokazPowiadomienieForm(QWidget* owner = nullptr);
+
+    // id "0" or empty: a new notification. 1 when closed with "&Zatwierdź", 2 cancelled.
+    int Execute(const QString& id, int accessLevel);
+
+    int SaveNew();
+    int SaveExisting();
+    bool Validate();
+    bool RequireText(const QString& value, const QString& title);
+    void LoadRecord();
+    void LoadEmployees();
+    void LoadMachines();
+    void ClearFields();
+    void AddMachine(const QString& machineId);
+    // The employee picker's answer: id, surname, first name, position, ...
+    void AddEmployee(const QStringList& picked);
+    bool SaveLinks(int kind, const QString& id);
+    QString LookupSingleId(const QString& sql, const QString& errorText);
+    QString LookupName(const QString& column, const QString& condition, const QString& table);
+
+    void sbOKClick();
+    void sbAnulujClick();
+    void cbNieKonczyClick();
+    void cseCzestotliwoscChange();
+    void cbCzestotliwoscSelect();
+    void Zmiany();
+    void lvMaszynyChange(QTreeWidgetItem* item);
+    void lvPracownicyChange(QTreeWidgetItem* item);
+    void sbSzukajMaszynyClick();
+    void sbSzukajPracownikaClick();
+    void sbDrukujSzczegolyPowiadomieniaClick();
+
+    bool IsNew() const;
+    bool Changed() const { return m_changed; }
+    const QStringList& MachineIds() const { return m_machineIds; }
+    const QStringList& EmployeeIds() const { return m_employeeIds; }
+
+    // Presets a caller may set before Execute.
+    QString PresetMachineId;
+    QString PresetType;
+    // The saved notification's id; 0 until a save succeeds.
+    int SavedId = 0;
+
+    platform::ui::THeaderLabel* lblHeader = nullptr;
+    TXDateTimePicker* dtpZdarzenie = nullptr;
+    QPlainTextEdit* memoOpis = nullptr;
+    QCheckBox* cbNieKonczy = nullptr;
+    QSpinBox* cseCzestotliwosc = nullptr;
+    QComboBox* cbCzestotliwosc = nullptr;
+    QLabel* laPrzypomnij = nullptr;
+    TXDateTimePicker* dtpPrzypomnij = nullptr;
+    QComboBox* cbTyp = nullptr;
+    QGroupBox* rgStatus = nullptr;
+    QRadioButton* rbNowe = nullptr;
+    QRadioButton* rbWykonane = nullptr;
+    QTreeWidget* lvMaszyny = nullptr;
+    platform::ui::TFlatButton* sbSzukajMaszyny = nullptr;
+    QTreeWidget* lvPracownicy = nullptr;
+    platform::ui::TFlatButton* sbSzukajPracownika = nullptr;
+    QLabel* paZmiany = nullptr;
+    platform::ui::TFlatButton* sbOK = nullptr;
+    platform::ui::TFlatButton* sbAnuluj = nullptr;
+    platform::ui::TFlatButton* sbDrukuj = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Keys {
+        QString type, unit, status, never;
+    };
+    bool readKeys(Keys& keys);
+    QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& texts);
+
+    QString m_id;
+    int m_accessLevel = 0;
+    bool m_changed = false;
+    bool m_loadingEmployees = false;
+    bool m_loadingMachines = false;
+    QStringList m_employeeIds;
+    QStringList m_machineIds;
+};
+
+// Opens the editor on id with the presets of params ("ID_MAS", "TPO" for a new
+// notification) after the change right "O": the saved id, 0 when nothing was saved.
+int EditNotification(const QString& id, core::TStringMap* params, QWidget* owner);
+
+}  // namespace calendar

@@ -1,0 +1,562 @@
+#include "calendar/PowiadomieniaFrameUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+#include "calendar/PokazPowiadomienieFormUnit.h"
+#include "calendar/PowiadomieniaGui.h"
+#include "calendar/uPowiadomienia.h"
+#include "calendar/ufrPowPrn.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
+#include "core/WidokKolumnFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "framework/DBDetails.h"
+#include "framework/TFrozenConditionsPanel.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "framework/controls/XPanel.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+
+namespace calendar {
+
+namespace {
+
+enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
+
+platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
+                                      QStyle::StandardPixmap icon) {
+    auto* button =
+        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setFixedSize(30, 30);
+    return button;
+}
+
+QLabel* stripCaption(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+}  // namespace
+
+TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("TPowiadomieniaFrame"));
+    buildForm();
+    auto wait = std::make_unique<core::TWaitForm>(this);
+    wait->show();
+    xcbSzukaj->clear();
+    xeditSzukaj->blockSignals(true);
+    xeditSzukaj->clear();
+    xeditSzukaj->blockSignals(false);
+    RefreshList(0);
+    xcbSzukaj->FillFromGrid(dbgPowiadomienia, true);
+    xcbSzukaj->setCurrentIndex(-1);
+    QStringList labels;
+    core::FillDetailsLabels(labels, dbgPowiadomienia);
+    dbdPowiadomienia->SetLabels(labels);
+    dbdPowiadomienia->SetDataSource(qPowPowiadomienia);
+    dbdPowiadomienia->SetActive(true);
+    if (core::MainForm && core::MainForm->GridLayoutIni)
+        dbgPowiadomienia->LoadLayout(core::MainForm->GridLayoutIni.get());
+    dtOd->setPickerDate(QDate::currentDate());
+    dtDo->setPickerDate(QDate::currentDate());
+    wait->hide();
+    Timer1->start();
+}
+
+void TPowiadomieniaFrame::buildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlAction = new QFrame(this);
+    pnlAction->setObjectName(QStringLiteral("pnlAction"));
+    platform::ui::setBackground(pnlAction, DialogColor());
+    auto* actions = new QHBoxLayout(pnlAction);
+    actions->setContentsMargins(4, 2, 4, 2);
+    sbDodaj =
+        toolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = toolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
+                          QStyle::SP_FileDialogDetailedView);
+    sbUsun = toolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbDrukujMaszyny =
+        toolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
+    sbPokazWszystko = toolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                 QStyle::SP_BrowserReload);
+    sbKolumny = toolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                           QStyle::SP_FileDialogListView);
+    sbExcel = toolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                         QStyle::SP_DialogSaveButton);
+    sbDrukujSzczegolyPowiadomienia =
+        toolButton(pnlAction, "sbDrukujSzczegolyPowiadomienia",
+                   QStringLiteral("Drukuj szczegóły powiadomienia"), QStyle::SP_FileLinkIcon);
+    sbZatwierdz = toolButton(pnlAction, "sbZatwierdz", QStringLiteral("Zmień status"),
+                             QStyle::SP_DialogApplyButton);
+    Label1 = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
+    xcbSzukaj = new TXComboBox(pnlAction);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(160);
+    xeditSzukaj = new TXEdit(pnlAction);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    xeditSzukaj->setMinimumWidth(160);
+    sbWyslijUwagi = toolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                               QStyle::SP_MessageBoxQuestion);
+    btTimeRefresh =
+        new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
+                                      style()->standardIcon(QStyle::SP_BrowserReload), pnlAction);
+    btTimeRefresh->setObjectName(QStringLiteral("btTimeRefresh"));
+    btTimeRefresh->setCheckable(true);
+    btTimeRefresh->setChecked(true);
+    for (QWidget* w :
+         {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+          static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
+          static_cast<QWidget*>(sbPokazWszystko), static_cast<QWidget*>(sbKolumny),
+          static_cast<QWidget*>(sbExcel), static_cast<QWidget*>(sbDrukujSzczegolyPowiadomienia),
+          static_cast<QWidget*>(sbZatwierdz)})
+        actions->addWidget(w);
+    actions->addSpacing(12);
+    actions->addWidget(Label1);
+    actions->addWidget(xcbSzukaj);
+    actions->addWidget(xeditSzukaj);
+    actions->addStretch(1);
+    actions->addWidget(sbWyslijUwagi);
+    actions->addWidget(btTimeRefresh);
+    layout->addWidget(pnlAction);
+
+    // The filter panel, folded at start.
+    pnlFiltrowanie = new TXPanel(this);
+    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
+    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
+    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
+    filterLayout->setContentsMargins(26, 3, 4, 0);
+    filterLayout->setSpacing(2);
+    filterLayout->addWidget(stripCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    pnlFiltr = new QWidget(pnlFiltrowanie);
+    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    auto* filters = new QHBoxLayout(pnlFiltr);
+    filters->setContentsMargins(0, 0, 0, 0);
+    dtOd = new TXDateTimePicker(pnlFiltr);
+    dtOd->setObjectName(QStringLiteral("dtOd"));
+    dtDo = new TXDateTimePicker(pnlFiltr);
+    dtDo->setObjectName(QStringLiteral("dtDo"));
+    for (TXDateTimePicker* picker : {dtOd, dtDo}) {
+        picker->setShowCheckBox(false);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    cbDataZdarzenia = new QCheckBox(QStringLiteral("Data zdarzenia"), pnlFiltr);
+    cbDataZdarzenia->setObjectName(QStringLiteral("cbDataZdarzenia"));
+    cbDataDodania = new QCheckBox(QStringLiteral("Data dodania"), pnlFiltr);
+    cbDataDodania->setObjectName(QStringLiteral("cbDataDodania"));
+    sbFiltruj =
+        toolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+    auto* dates = new QVBoxLayout;
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
+    range->addWidget(dtOd);
+    range->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr));
+    range->addWidget(dtDo);
+    range->addWidget(sbFiltruj);
+    dates->addLayout(range);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(cbDataZdarzenia);
+    boxes->addWidget(cbDataDodania);
+    dates->addLayout(boxes);
+    dates->addStretch(1);
+    filters->addLayout(dates);
+    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
+    filters->addWidget(paMrozenieFiltracji, 1);
+    auto* status = new QGroupBox(pnlFiltr);
+    status->setObjectName(QStringLiteral("grRodzajBox"));
+    auto* statusLayout = new QVBoxLayout(status);
+    grRodzaj = new QButtonGroup(this);
+    const char* choices[] = {"Wszystko", "Nowe", "Wykonane"};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(choices[i]), status);
+        statusLayout->addWidget(radio);
+        grRodzaj->addButton(radio, i);
+    }
+    grRodzaj->button(kAll)->setChecked(true);
+    filters->addWidget(status);
+    filterLayout->addWidget(pnlFiltr, 1);
+    pnlFiltrowanie->SetUnfoldedSize(105);
+    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
+    pnlFiltr->setFixedHeight(0);
+    pnlFiltr->hide();
+    pnlFiltrowanie->UpdateArrow();
+    layout->addWidget(pnlFiltrowanie);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    dbgPowiadomienia = new platform::grid::TXDBGrid(this);
+    dbgPowiadomienia->setObjectName(QStringLiteral("dbgPowiadomienia"));
+    dbgPowiadomienia->SetUniqueName(QStringLiteral("dbgPowPowiadomienia"));
+    dbgPowiadomienia->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgPowiadomienia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgPowiadomienia->SetMultiSelect(true);
+    struct Column {
+        const char* field;
+        const char* title;
+        int width;
+    };
+    const Column columns[] = {{"data_zdarzenia_pow", "Data Zdarzenia", 95},
+                              {"opis_pow", "Opis", 148},
+                              {"data_dodania_pow", "Data Dodania", 90},
+                              {"data_start_pow", "Przypomnienie", 90},
+                              {"czestotliwosc_pow", "Częstotliwość", 80},
+                              {"nazwa_cpo", "Okres", 80},
+                              {"nazwa_spo", "Status", 80},
+                              {"nazwa_tpo", "Typ Powiadomienia", 119},
+                              {"id_pow", "Numer Powiadomienia", 137},
+                              {"POZOSTALO", "Pozostało", 64},
+                              {"JEDNOSTKA", "Jm.", 38}};
+    for (const Column& c : columns)
+        dbgPowiadomienia->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title),
+                                    c.width);
+    dbgPowiadomienia->SetSortData(true);
+    dbgPowiadomienia->SetFieldName(QStringLiteral("data_zdarzenia_pow"));
+    dbgPowiadomienia->SetColumnNr(0);
+    dbgPowiadomienia->SetAscendingSort(true);
+    dbgPowiadomienia->SetFormatColumnTitles(true);
+    dbgPowiadomienia->SetShowSortDirection(true);
+    dbgPowiadomienia->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                                 int column,
+                                                 const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*dbgPowiadomienia, painter, rect, recNo, column, state);
+    });
+    dbgPowiadomienia->installEventFilter(this);
+    dbgPowiadomienia->setContextMenuPolicy(Qt::CustomContextMenu);
+    pmGridZaznacz = new QMenu(this);
+    QAction* mniZaznaczWszystko = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
+    mniZaznaczWszystko->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    pmGridZaznacz->addSeparator();
+    QAction* mniOdwrzaznaczenie = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
+    mniOdwrzaznaczenie->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    core::SetGridMenuLook(pmGridZaznacz);
+    connect(mniZaznaczWszystko, &QAction::triggered, this,
+            [this] { core::GridSelectAll(dbgPowiadomienia); });
+    connect(mniOdwrzaznaczenie, &QAction::triggered, this,
+            [this] { core::GridInvertSelection(dbgPowiadomienia); });
+    connect(dbgPowiadomienia, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmGridZaznacz->popup(dbgPowiadomienia->mapToGlobal(at)); });
+    body->addWidget(dbgPowiadomienia, 1);
+
+    xpnlSzczegoly = new TXPanel(this);
+    xpnlSzczegoly->setObjectName(QStringLiteral("xpnlSzczegoly"));
+    xpnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
+    xpnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* detailsLayout = new QVBoxLayout(xpnlSzczegoly);
+    detailsLayout->setContentsMargins(2, 26, 2, 2);
+    pnlSzczegoly = new QWidget(xpnlSzczegoly);
+    auto* inner = new QVBoxLayout(pnlSzczegoly);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(stripCaption(QStringLiteral("S Z C Z E G Ó Ł Y"), pnlSzczegoly));
+    PageScroller1 = new QScrollArea(pnlSzczegoly);
+    PageScroller1->setWidgetResizable(true);
+    dbdPowiadomienia = new TDBDetails;
+    dbdPowiadomienia->setObjectName(QStringLiteral("dbdPowiadomienia"));
+    PageScroller1->setWidget(dbdPowiadomienia);
+    inner->addWidget(PageScroller1, 1);
+    detailsLayout->addWidget(pnlSzczegoly, 1);
+    xpnlSzczegoly->SetUnfoldedSize(150);
+    xpnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
+    pnlSzczegoly->hide();
+    xpnlSzczegoly->UpdateArrow();
+    body->addWidget(xpnlSzczegoly);
+    layout->addLayout(body, 1);
+
+    qPowPowiadomienia = new TxDataSet(this);
+    qPowPowiadomienia->setObjectName(QStringLiteral("qPowPowiadomienia"));
+    qPowPowiadomienia->SetSql(QStringLiteral("select * from qPowPowiadomienia"));
+    qPowPowiadomienia->AddGrid(dbgPowiadomienia);
+    rdPowiadomienia = new TADORefreshData(this);
+    rdPowiadomienia->setObjectName(QStringLiteral("rdPowiadomienia"));
+    rdPowiadomienia->SetViewName(QStringLiteral("qPowPowiadomienia"));
+    rdPowiadomienia->SetPrimaryKey(QStringLiteral("id_pow"));
+    rdPowiadomienia->SetMainQuery(qPowPowiadomienia);
+    rdPowiadomienia->SetMainGrid(dbgPowiadomienia);
+    rdPowiadomienia->SetMainCombo(xcbSzukaj);
+    rdPowiadomienia->SetMainEdit(xeditSzukaj);
+    rdPowiadomienia->SetSortData(true);
+    rdPowiadomienia->SetUseFilters(true);
+    paMrozenieFiltracji->SetRefreshData(rdPowiadomienia);
+    // "+" refreshes through the emptied search box; removing conditions waits for the next
+    // refresh.
+    paMrozenieFiltracji->SetRefresh([] {});
+    setFocusProxy(dbgPowiadomienia);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(60000);
+
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbDodajClick);
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbEdytujClick);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbUsunClick);
+    connect(sbZatwierdz, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbZatwierdzClick);
+    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this,
+            &TPowiadomieniaFrame::sbDrukujMaszynyClick);
+    connect(sbDrukujSzczegolyPowiadomienia, &QAbstractButton::clicked, this,
+            &TPowiadomieniaFrame::sbDrukujSzczegolyPowiadomieniaClick);
+    connect(sbExcel, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbExcelClick);
+    connect(sbKolumny, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbKolumnyClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
+            &TPowiadomieniaFrame::sbPokazWszystkoClick);
+    connect(sbWyslijUwagi, &QAbstractButton::clicked, this,
+            &TPowiadomieniaFrame::sbWyslijUwagiClick);
+    connect(sbFiltruj, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbFiltrujClick);
+    connect(btTimeRefresh, &QAbstractButton::clicked, this,
+            &TPowiadomieniaFrame::btTimeRefreshClick);
+    connect(Timer1, &QTimer::timeout, this, &TPowiadomieniaFrame::Timer1Timer);
+    connect(grRodzaj, &QButtonGroup::idClicked, this, &TPowiadomieniaFrame::grRodzajChange);
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TPowiadomieniaFrame::xeditSzukajChange);
+    connect(dbgPowiadomienia, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TPowiadomieniaFrame::sbEdytujClick);
+    connect(dbgPowiadomienia, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                core::GridSelectionKeyUp(key, modifiers, dbgPowiadomienia);
+            });
+    connect(dbgPowiadomienia, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(dbgPowiadomienia, modifiers);
+            });
+    connect(dbgPowiadomienia, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { RefreshList(0); });
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+            &TPowiadomieniaFrame::pnlFiltrowanieChangeState);
+    connect(xpnlSzczegoly, &TXPanel::OnChangeState, this,
+            &TPowiadomieniaFrame::xpnlSzczegolyChangeState);
+}
+
+void TPowiadomieniaFrame::RefreshList(int idToLocate) {
+    QStringList& conditions = rdPowiadomienia->AddConditions();
+    conditions.clear();
+    if (!pnlFiltrowanie->Folded())
+        AddDateConditions(false);
+    const int status = grRodzaj->checkedId();
+    if (status == kNew)
+        conditions << QStringLiteral(" id_spo_pow = 1  ");
+    else if (status == kDone)
+        conditions << QStringLiteral(" id_spo_pow = 2 ");
+    const QString user = UserNotificationsCondition();
+    if (!user.isEmpty())
+        conditions << user;
+    rdPowiadomienia->Requery(idToLocate > 0 ? idToLocate : 0);
+}
+
+void TPowiadomieniaFrame::AddDateConditions(bool refresh) {
+    const QDate from = dtOd->pickerDate();
+    const QDate to = dtDo->pickerDate();
+    if (from > to) {
+        if (!m_warningShown) {
+            m_warningShown = true;
+            core::ShowAlert(
+                1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+            m_warningShown = false;
+        }
+    } else {
+        const QString range = QStringLiteral(" BETWEEN CDATE('") + DateText(from) +
+                              QStringLiteral("') AND CDATE('") + DateText(to) +
+                              QStringLiteral("')");
+        if (cbDataZdarzenia->isChecked())
+            rdPowiadomienia->AddConditions() << QStringLiteral("data_zdarzenia_pow") + range;
+        if (cbDataDodania->isChecked())
+            rdPowiadomienia->AddConditions() << QStringLiteral("data_dodania_pow") + range;
+    }
+    if (refresh)
+        RefreshList(0);
+}
+
+bool TPowiadomieniaFrame::hasRows() const {
+    return qPowPowiadomienia->Active() && !qPowPowiadomienia->IsEmpty();
+}
+
+QString TPowiadomieniaFrame::currentId() const {
+    return NumberText(qPowPowiadomienia->FieldText(QStringLiteral("id_pow")));
+}
+
+void TPowiadomieniaFrame::sbDodajClick() {
+    const int id = EditNotification(QStringLiteral("0"), nullptr, this);
+    if (id > 0)
+        RefreshList(id);
+}
+
+void TPowiadomieniaFrame::sbEdytujClick() {
+    if (!hasRows())
+        return;
+    if (EditNotification(currentId(), nullptr, this) > 0)
+        RefreshList(0);
+}
+
+void TPowiadomieniaFrame::sbUsunClick() {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("O")) ||
+        !core::MainForm->CheckModuleRight(
+            QStringLiteral("9"),
+            QStringLiteral("Do wykonania tej operacji wymagane jest uprawnienie: \"Zezwól na "
+                           "usuwanie rekordów i dokumentów\""),
+            true))
+        return;
+    if (!hasRows())
+        return;
+    if (core::ShowAlert(
+            3, QStringLiteral("Czy na pewno chcesz usunąć wybrane powiadomienie(a)?")) == 1) {
+        QStringList ids;
+        core::GetGridSelection(dbgPowiadomienia, QStringLiteral("id_pow"), &ids);
+        // A refusal of one does not stop the others.
+        for (const QString& id : ids)
+            DeleteNotification(id);
+    }
+    RefreshList(0);
+}
+
+void TPowiadomieniaFrame::sbZatwierdzClick() {
+    if (!hasRows())
+        return;
+    if (core::ShowAlert(
+            3, QStringLiteral("Czy na pewno zmienić status zaznaczonych powiadomień ?")) != 1)
+        return;
+    QStringList selected;
+    core::GetGridSelection(dbgPowiadomienia, QStringLiteral("id_pow"), &selected);
+    QStringList ids;
+    for (const QString& id : selected) {
+        const QString number = NumberText(id);
+        if (!number.isEmpty())
+            ids << number;
+    }
+    // None selected: nothing to change.
+    if (ids.isEmpty())
+        return;
+    core::UpdateMap(
+        {{QStringLiteral("id_spo_pow"), QStringLiteral("2")}}, QStringLiteral("POWIADOMIENIA"),
+        QStringLiteral(" where id_pow in(") + ids.join(QLatin1Char(',')) + QStringLiteral(")"));
+    RefreshList(0);
+}
+
+void TPowiadomieniaFrame::sbDrukujMaszynyClick() {
+    if (!core::MainForm)
+        return;
+    try {
+        core::MainForm->PrintGrid(dbgPowiadomienia, QStringLiteral("Wydruk: Powiadomienia"), 6);
+    } catch (const std::exception&) {
+        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+    }
+}
+
+void TPowiadomieniaFrame::sbDrukujSzczegolyPowiadomieniaClick() {
+    if (hasRows())
+        PrintNotification(currentId(), this);
+}
+
+void TPowiadomieniaFrame::sbExcelClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcel(dbgPowiadomienia, QStringLiteral("qPowPowiadomienia"));
+}
+
+void TPowiadomieniaFrame::sbKolumnyClick() {
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(dbgPowiadomienia);
+}
+
+void TPowiadomieniaFrame::sbPokazWszystkoClick() {
+    dtOd->setPickerDate(QDate::currentDate());
+    dtDo->setPickerDate(QDate::currentDate());
+    cbDataZdarzenia->setChecked(false);
+    cbDataDodania->setChecked(false);
+    xcbSzukaj->setCurrentIndex(-1);
+    xeditSzukaj->blockSignals(true);
+    xeditSzukaj->clear();
+    xeditSzukaj->blockSignals(false);
+    RefreshList(0);
+}
+
+void TPowiadomieniaFrame::sbWyslijUwagiClick() {
+    if (core::MainForm)
+        core::MainForm->SendRemarks();
+}
+
+void TPowiadomieniaFrame::sbFiltrujClick() {
+    // The refresh adds the date conditions of the unfolded panel itself, so the dates are
+    // checked (and a reversed range reported) once.
+    RefreshList(0);
+}
+
+void TPowiadomieniaFrame::grRodzajChange() {
+    // The current row stays current.
+    RefreshList(0);
+}
+
+void TPowiadomieniaFrame::btTimeRefreshClick() {
+    RefreshList(0);
+    if (btTimeRefresh->isChecked())
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+
+void TPowiadomieniaFrame::Timer1Timer() {
+    RefreshList(0);
+}
+
+void TPowiadomieniaFrame::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        RefreshList(0);
+}
+
+void TPowiadomieniaFrame::pnlFiltrowanieChangeState() {
+    const bool folded = pnlFiltrowanie->Folded();
+    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
+    pnlFiltr->setVisible(!folded);
+}
+
+void TPowiadomieniaFrame::xpnlSzczegolyChangeState() {
+    const bool folded = xpnlSzczegoly->Folded();
+    pnlSzczegoly->setFixedWidth(folded ? 0 : std::max(0, xpnlSzczegoly->UnfoldedSize() - 23));
+    pnlSzczegoly->setVisible(!folded);
+}
+
+bool TPowiadomieniaFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dbgPowiadomienia && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasRows()) {
+            sbEdytujClick();
+            return true;
+        }
+        if (key == Qt::Key_Insert) {
+            sbDodajClick();
+            return true;
+        }
+        if (key == Qt::Key_Delete && hasRows()) {
+            sbUsunClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace calendar

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QTimer;
+class TADORefreshData;
+class TDBDetails;
+class TFrozenConditionsPanel;
+class TXComboBox;
+class TXDateTimePicker;
+class TXEdit;
+class TXPanel;
+class TxDataSet;
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace calendar {
+
+// The notifications module (400): every notification the user may see, searchable, filtered
+// by frozen conditions, by the event or adding date (while the filter panel is unfolded) and
+// by status; added, edited, deleted, marked done, printed and exported; refreshed every
+// minute while the toggle is down.
+class TPowiadomieniaFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPowiadomieniaFrame(QWidget* owner);
+
+    // Rebuilds the added conditions and refreshes: id 0 keeps the current row, a positive id
+    // makes that notification current.
+    void RefreshList(int idToLocate);
+    // The date conditions of the filter panel; with refresh, RefreshList(0) afterwards.
+    void AddDateConditions(bool refresh);
+
+    void sbDodajClick();
+    void sbEdytujClick();
+    void sbUsunClick();
+    void sbZatwierdzClick();
+    void sbDrukujMaszynyClick();
+    void sbDrukujSzczegolyPowiadomieniaClick();
+    void sbExcelClick();
+    void sbKolumnyClick();
+    void sbPokazWszystkoClick();
+    void sbWyslijUwagiClick();
+    void sbFiltrujClick();
+    void grRodzajChange();
+    void btTimeRefreshClick();
+    void Timer1Timer();
+    void xeditSzukajChange();
+    void pnlFiltrowanieChangeState();
+    void xpnlSzczegolyChangeState();
+
+    QWidget* pnlAction = nullptr;
+    platform::ui::TFlatButton* sbDodaj = nullptr;
+    platform::ui::TFlatButton* sbEdytuj = nullptr;
+    platform::ui::TFlatButton* sbUsun = nullptr;
+    platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
+    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
+    platform::ui::TFlatButton* sbKolumny = nullptr;
+    platform::ui::TFlatButton* sbExcel = nullptr;
+    platform::ui::TFlatButton* sbDrukujSzczegolyPowiadomienia = nullptr;
+    platform::ui::TFlatButton* sbZatwierdz = nullptr;
+    QLabel* Label1 = nullptr;
+    TXComboBox* xcbSzukaj = nullptr;
+    TXEdit* xeditSzukaj = nullptr;
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+    platform::ui::TFlatButton* btTimeRefresh = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* pnlFiltr = nullptr;
+    TXDateTimePicker* dtOd = nullptr;
+    TXDateTimePicker* dtDo = nullptr;
+    QCheckBox* cbDataZdarzenia = nullptr;
+    QCheckBox* cbDataDodania = nullptr;
+    platform::ui::TFlatButton* sbFiltruj = nullptr;
+    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
+    QButtonGroup* grRodzaj = nullptr;
+    platform::grid::TXDBGrid* dbgPowiadomienia = nullptr;
+    QMenu* pmGridZaznacz = nullptr;
+    TXPanel* xpnlSzczegoly = nullptr;
+    QWidget* pnlSzczegoly = nullptr;
+    QScrollArea* PageScroller1 = nullptr;
+    TDBDetails* dbdPowiadomienia = nullptr;
+    TxDataSet* qPowPowiadomienia = nullptr;
+    TADORefreshData* rdPowiadomienia = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    // Enter edits, Insert adds, Delete deletes in the grid.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildForm();
+    bool hasRows() const;
+    QString currentId() const;
+
+    // Set while the date warning is shown, so that a refresh meanwhile (the timer's) does not
+    // open a second one.
+    bool m_warningShown = false;
+};
+
+}  // namespace calendar
