@@ -19,6 +19,7 @@
 #include "core/uConst.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
+#include "inspections/InspectionsRegistration.h"
 #include "inspections/uLogPrzeglady.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/ufrAktualizator.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
         warehouse::RegisterDataServices();
+        inspections::RegisterInspections();
 
         mainForm->show();
         if (terminating)
