@@ -895,7 +895,7 @@ int TfrPrzeglad::FillFromRequest(const QString& requestId) {
                                         requestId + QStringLiteral(" ")) != 1)
         return 0;
     const QString machine = core::PeekMapValue(&request, QStringLiteral("ID_MAS_ZGL"));
-    QStringList picked;
+    QStringList picked{QString(), QString(), QString(), QString()};
     if (core::RecordToPickList(picked,
                                {QStringLiteral("ID_MAS"), QStringLiteral("NAZWA_MAS"),
                                 QStringLiteral("OPIS_MAS"), QString()},
@@ -914,7 +914,7 @@ int TfrPrzeglad::FillFromRequest(const QString& requestId) {
     const QString firm =
         contractorIdByName(core::PeekMapValue(&request, QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
     if (firm != QLatin1String("1")) {
-        QStringList row;
+        QStringList row{QString(), QString(), QString(), QString()};
         if (core::RecordToPickList(row,
                                    {QStringLiteral("ID_KNT"), QStringLiteral("NAZWA_KNT"),
                                     QStringLiteral("OPIS_KNT"), QString()},
