@@ -367,6 +367,7 @@ QWidget* TfrPrzeglad::buildPerformersTab() {
     grid->setVerticalSpacing(3);
     edFirma = makeEdit(page, QStringLiteral("edFirma"), 0);
     edFirma->setEnabled(false);
+    edFirma->setMinimumWidth(200);
     sbFirmaSerwList = pickButton(page, QStringLiteral("sbFirmaSerwList"),
                                  QStringLiteral("Wybierz firmę serwisującą"));
     grid->addWidget(new QLabel(QStringLiteral("Firma:"), page), 0, 0);
@@ -382,6 +383,7 @@ QWidget* TfrPrzeglad::buildPerformersTab() {
         const QString n = QString::number(i + 1);
         edWyk[i] = makeEdit(page, i == 0 ? QStringLiteral("editWykonawca") : "edWyk" + n, 100);
         edWyk[i]->setEnabled(false);
+        edWyk[i]->setMinimumWidth(200);
         sbWyk[i] = pickButton(page, i == 0 ? QStringLiteral("sbWybPracownik") : "sbWyk" + n,
                               QStringLiteral("Wybierz pracownika"));
         seDO[i] = timeEdit(page, "seDO" + n, 3);
