@@ -174,6 +174,22 @@ TEST_F(ModuleTest, AFoldedPanelAppliesOnlyTheKindAndReversedDatesWarn) {
     EXPECT_EQ(rows(frame), 3);
 }
 
+TEST_F(ModuleTest, ShowAllKeepsARestrictedUsersMachines) {
+    addUser(QStringLiteral("ola"), QStringLiteral("Ola-1"), QStringLiteral("R"), QString(), false,
+            static_cast<int>(employee), true);
+    db().execute(QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m) values (%1, %2)")
+                     .arg(employee)
+                     .arg(machine));
+    ASSERT_TRUE(loginAs(QStringLiteral("ola"), QStringLiteral("Ola-1")));
+    inspection(QStringLiteral("'2030-01-01'"));
+    inspection(QStringLiteral("'2030-01-02'"), QStringLiteral("NULL"), tool);
+    TfmPrzeglady* frame = openModule();
+    EXPECT_EQ(rows(frame), 1);
+    frame->sbPokazWszystko->click();
+    EXPECT_EQ(rows(frame), 1);
+    EXPECT_EQ(frame->dbgPrzeglady->FieldText(QStringLiteral("kod_mas")), QStringLiteral("T-1"));
+}
+
 TEST_F(ModuleTest, TheTypeIsPickedFromTheTypesList) {
     login(QStringLiteral("R"));
     const qint64 type =
