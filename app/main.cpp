@@ -24,6 +24,7 @@
 #include "employees/EmployeesRegistration.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/controls/XEdit.h"
+#include "inspections/InspectionsRegistration.h"
 #include "inspections/uLogPrzeglady.h"
 #include "machines/MachinesRegistration.h"
 #include "maintenance/MaintenanceServices.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
         employees::RegisterEmployees();
         machines::RegisterMachines();
         calendar::RegisterCalendar();
+        inspections::RegisterInspections();
 
         mainForm->show();
         if (terminating)

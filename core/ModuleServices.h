@@ -42,6 +42,11 @@ struct TModuleServices {
     } machines;
     struct {
         ListService InspectionTypeList;  // TfmTprLst
+        // TfrPrzeglad after right "R": params "ID_MAS" fixes the machine of a new
+        // inspection, "ID_ZGL" bases it on a request.
+        EditorService EditInspection;
+        // TfrPrzeglad on a copy of the inspection: the new id, 0 when not saved.
+        std::function<int(int sourceId, QWidget* owner)> CloneInspection;
     } inspections;
     struct {
         ListService EmployeeList;      // TfmPraLst

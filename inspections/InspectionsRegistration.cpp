@@ -1,0 +1,23 @@
+#include "inspections/InspectionsRegistration.h"
+
+#include "core/MainFormUnit.h"
+#include "core/ModuleServices.h"
+#include "framework/uInterface.h"
+#include "inspections/ufmPrzeglady.h"
+#include "inspections/ufmTprLst.h"
+#include "inspections/ufrPrzeglad.h"
+
+namespace inspections {
+
+void RegisterInspections() {
+    core::RegisterModule(1100, QStringLiteral("Przeglądy"),
+                         [](QWidget* panel) -> QWidget* { return new TfmPrzeglady(panel); });
+    auto& services = core::ModuleServices().inspections;
+    services.InspectionTypeList = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmTprLst>(params, owner) ? 1 : 0;
+    };
+    services.EditInspection = EditInspection;
+    services.CloneInspection = CloneInspection;
+}
+
+}  // namespace inspections

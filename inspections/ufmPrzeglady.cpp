@@ -1,0 +1,592 @@
+#include "inspections/ufmPrzeglady.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
+#include "core/WidokKolumnFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "framework/DBDetails.h"
+#include "framework/TFrozenConditionsPanel.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "framework/controls/XPanel.h"
+#include "inspections/uLogPrzeglady.h"
+#include "inspections/ufrPrzeglad.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+
+namespace inspections {
+
+namespace {
+
+const QString kAnyLocation = QStringLiteral("...Dowolna...");
+const QString kKey = QStringLiteral("id_prz");
+
+platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
+                                      QStyle::StandardPixmap icon) {
+    auto* button =
+        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setFixedSize(30, 30);
+    return button;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+// The list's columns in their design order (titles as the users know them).
+const std::pair<const char*, const char*> kColumns[] = {
+    {"id_prz", "Numer"},
+    {"data_max_prz", "Ostatni Przegld/Remont"},
+    {"data_poprz_liczona", "Poprzedni Przegląd/Remont"},
+    {"wykonano_text", "Wykonano"},
+    {"data_nastepnego_prz", "Data Planowana"},
+    {"data_zatrzymania_prz", "Data zatrzymania"},
+    {"data_wyk_prz", "Data Wykonania"},
+    {"kod_mas", "Kod"},
+    {"nazwa_mas", "Nazwa"},
+    {"rodzaj_mas_text", "Rodzaj"},
+    {"remont_txt", "Przegląd/Remont"},
+    {"nazwa_tma", "Typ"},
+    {"nazwa_gru", "Grupa"},
+    {"nr_fabryczny_mas", "Nr Fab."},
+    {"nr_inwentarzowy_mas", "Nr Inw."},
+    {"nazwa_tprz", "Typ przeglądu"},
+    {"koszt_prz", "Koszt"},
+    {"koszt_czesci_prz", "Koszt Części"},
+    {"med_prz_netto", "Koszt mediów"},
+    {"koszt_rob_prz", "Koszt Robocizny"},
+    {"nr_faktury_prz", "Nr Faktury"},
+    {"czas_prz2", "Czas Przeglądu"},
+    {"czas_pos_prz2", "Czas Przestoju"},
+    {"wykonawca2_prz", "Wykonawca II"},
+    {"wykonawca_prz", "Wykonawca I"},
+    {"wykonawca3_prz", "Wykonawca III"},
+    {"wykonawca4_prz", "Wykonawca IV"},
+    {"wykonawca5_prz", "Wykonawca V"},
+    {"dopuszczenie_prz", "Dopuszczenie"},
+    {"nazwa_knt", "Firma Wykonująca"},
+    {"Nazwa_udtknt", "Inspektor UDT"},
+    {"gwarancja_prz", "Gwarancja"},
+    {"czas_prz", "Czas Przeglądu w Minutach"},
+    {"uwagi_prz", "Uwagi"},
+    {"czas_pos_prz", "Czas Przestoju w Minutach"},
+    {"nr_zgloszenia_zgl", "Numer Zgłoszenia"},
+    {"ID_PGR_PRZ", "Numer przeglądu linii"},
+    {"kod_lpr", "Kod linii pordukcyjnej"},
+    {"PRA_ODB", "Odebrał"},
+    {"ostatnia_lok", "Lokalizacja"},
+    {"zakres_prz", "Zakres"},
+    {"wykonane_prace_prz", "Wykonane Prace"},
+    {"wymagane_naprawy_prz", "Wymagane Naprawy"},
+    {"STAN_LICZNIKA_PRZ", "Stan licznika"},
+};
+
+}  // namespace
+
+TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("TfmPrzeglady"));
+    const auto wait = std::make_unique<core::TWaitForm>(this);
+    wait->show();
+    buildForm();
+    xcbSzukaj->clear();
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    ApplyFilter();
+    xcbSzukaj->FillFromGrid(dbgPrzeglady, true);
+    xcbSzukaj->setCurrentIndex(-1);
+    QStringList labels;
+    core::FillDetailsLabels(labels, dbgPrzeglady);
+    dbDetailsPrzeglady->SetLabels(labels);
+    dbDetailsPrzeglady->SetDataSource(qPrzeglady);
+    dbDetailsPrzeglady->SetActive(true);
+    if (!dbgPrzeglady->UniqueName().isEmpty()) {
+        if (core::MainForm && core::MainForm->GridLayoutIni)
+            dbgPrzeglady->LoadLayout(core::MainForm->GridLayoutIni.get());
+        else
+            dbgPrzeglady->LoadLayout();
+    }
+    xdtPocz->setPickerDate(QDate::currentDate());
+    xdtKon->setPickerDate(QDate::currentDate());
+    wait->hide();
+}
+
+void TfmPrzeglady::buildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlAction = new QFrame(this);
+    pnlAction->setObjectName(QStringLiteral("pnlAction"));
+    auto* actions = new QHBoxLayout(pnlAction);
+    actions->setContentsMargins(4, 2, 4, 2);
+    sbDodaj =
+        toolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = toolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
+                          QStyle::SP_FileDialogDetailedView);
+    sbKlonuj = toolButton(pnlAction, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
+    sbUsun = toolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbExcel = toolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                         QStyle::SP_DialogSaveButton);
+    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+                       static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun),
+                       static_cast<QWidget*>(sbExcel)})
+        actions->addWidget(w);
+    actions->addSpacing(12);
+    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
+    xcbSzukaj = new TXComboBox(pnlAction);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(160);
+    actions->addWidget(xcbSzukaj);
+    xeditSzukaj = new TXEdit(pnlAction);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    xeditSzukaj->setMinimumWidth(160);
+    actions->addWidget(xeditSzukaj);
+    sbPokazWszystko = toolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                 QStyle::SP_BrowserReload);
+    sbKolumny = toolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                           QStyle::SP_FileDialogListView);
+    actions->addWidget(sbPokazWszystko);
+    actions->addWidget(sbKolumny);
+    actions->addStretch(1);
+    sbWyslijUwagi = toolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                               QStyle::SP_MessageBoxQuestion);
+    actions->addWidget(sbWyslijUwagi);
+    layout->addWidget(pnlAction);
+
+    // The filter panel, folded at start; the machine kind stays on its header.
+    pnlFiltrowanie = new TXPanel(this);
+    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
+    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
+    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
+    filterLayout->setContentsMargins(26, 3, 4, 0);
+    filterLayout->setSpacing(2);
+    auto* header = new QHBoxLayout;
+    header->addWidget(boldLabel(QStringLiteral("F I L T R O W A N I E "), pnlFiltrowanie));
+    header->addSpacing(30);
+    grRodzaj = new QButtonGroup(this);
+    const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
+                             QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")};
+    for (int i = 0; i < 4; ++i) {
+        auto* kind = new QRadioButton(kinds[i], pnlFiltrowanie);
+        kind->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
+        grRodzaj->addButton(kind, i);
+        header->addWidget(kind);
+    }
+    grRodzaj->button(0)->setChecked(true);
+    header->addStretch(1);
+    filterLayout->addLayout(header);
+
+    pnlFiltr = new QWidget(pnlFiltrowanie);
+    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    auto* filters = new QHBoxLayout(pnlFiltr);
+    filters->setContentsMargins(0, 0, 0, 0);
+    auto* dates = new QVBoxLayout;
+    ckOstatni = new QCheckBox(QStringLiteral("Data ostatniego przeglądu"), pnlFiltr);
+    ckOstatni->setObjectName(QStringLiteral("ckOstatni"));
+    ckNastepny = new QCheckBox(QStringLiteral("Planowana data  przeglądu"), pnlFiltr);
+    ckNastepny->setObjectName(QStringLiteral("ckNastepny"));
+    dates->addWidget(ckOstatni);
+    dates->addWidget(ckNastepny);
+    xdtPocz = new TXDateTimePicker(pnlFiltr);
+    xdtPocz->setObjectName(QStringLiteral("xdtPocz"));
+    xdtKon = new TXDateTimePicker(pnlFiltr);
+    xdtKon->setObjectName(QStringLiteral("xdtKon"));
+    for (TXDateTimePicker* picker : {xdtPocz, xdtKon}) {
+        picker->setShowCheckBox(false);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    sbFiltruj =
+        toolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("Od: "), pnlFiltr));
+    range->addWidget(xdtPocz);
+    range->addWidget(new QLabel(QStringLiteral("Do: "), pnlFiltr));
+    range->addWidget(xdtKon);
+    range->addWidget(sbFiltruj);
+    dates->addLayout(range);
+    dates->addStretch(1);
+    filters->addLayout(dates);
+    auto* states = new QVBoxLayout;
+    auto* location = new QHBoxLayout;
+    location->addWidget(new QLabel(QStringLiteral("Lokalizacja:"), pnlFiltr));
+    xcbLok = new TXComboBox(pnlFiltr);
+    xcbLok->setObjectName(QStringLiteral("xcbLok"));
+    xcbLok->setEditable(false);
+    xcbLok->setMinimumWidth(160);
+    location->addWidget(xcbLok, 1);
+    states->addLayout(location);
+    ckNieWykonane = new QCheckBox(QStringLiteral("Tylko niewykonane"), pnlFiltr);
+    ckNieWykonane->setObjectName(QStringLiteral("ckNieWykonane"));
+    ckNieZatwierdzone = new QCheckBox(QStringLiteral("Tylko niezatwierdzone"), pnlFiltr);
+    ckNieZatwierdzone->setObjectName(QStringLiteral("ckNieZatwierdzone"));
+    states->addWidget(ckNieWykonane);
+    states->addWidget(ckNieZatwierdzone);
+    states->addStretch(1);
+    filters->addLayout(states);
+    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
+    filters->addWidget(paMrozenieFiltracji, 1);
+    filterLayout->addWidget(pnlFiltr, 1);
+    pnlFiltrowanie->SetUnfoldedSize(145);
+    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
+    pnlFiltr->setFixedHeight(0);
+    pnlFiltr->hide();
+    pnlFiltrowanie->UpdateArrow();
+    layout->addWidget(pnlFiltrowanie);
+
+    // The list with the details panel at its right, folded at start.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    dbgPrzeglady = new platform::grid::TXDBGrid(this);
+    dbgPrzeglady->setObjectName(QStringLiteral("dbgPrzeglady"));
+    dbgPrzeglady->SetUniqueName(QStringLiteral("dbgPrzPrzeglady"));
+    dbgPrzeglady->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgPrzeglady->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgPrzeglady->SetMultiSelect(true);
+    for (const auto& [field, title] : kColumns)
+        dbgPrzeglady->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    dbgPrzeglady->SetSortData(true);
+    dbgPrzeglady->SetFieldName(kKey);
+    dbgPrzeglady->SetColumnNr(0);
+    dbgPrzeglady->SetAscendingSort(false);
+    dbgPrzeglady->SetFormatColumnTitles(true);
+    dbgPrzeglady->SetShowSortDirection(true);
+    dbgPrzeglady->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                             int column,
+                                             const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*dbgPrzeglady, painter, rect, recNo, column, state);
+    });
+    dbgPrzeglady->setContextMenuPolicy(Qt::CustomContextMenu);
+    pmGridZaznacz = new QMenu(this);
+    pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
+    QAction* selectAll = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
+    selectAll->setObjectName(QStringLiteral("mniZaznaczWszystko"));
+    selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    pmGridZaznacz->addSeparator();
+    QAction* invert = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
+    invert->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
+    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    core::SetGridMenuLook(pmGridZaznacz);
+    connect(selectAll, &QAction::triggered, this, [this] { core::GridSelectAll(dbgPrzeglady); });
+    connect(invert, &QAction::triggered, this, [this] { core::GridInvertSelection(dbgPrzeglady); });
+    connect(dbgPrzeglady, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmGridZaznacz->popup(dbgPrzeglady->mapToGlobal(at)); });
+    body->addWidget(dbgPrzeglady, 1);
+
+    pnlSzczegoly = new TXPanel(this);
+    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
+    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
+    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
+    detailsLayout->setContentsMargins(2, 26, 2, 2);
+    pnlSzczegolyIn = new QWidget(pnlSzczegoly);
+    auto* inner = new QVBoxLayout(pnlSzczegolyIn);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(boldLabel(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegolyIn));
+    PageScroller1 = new QScrollArea(pnlSzczegolyIn);
+    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
+    PageScroller1->setWidgetResizable(true);
+    PageScroller1->verticalScrollBar()->setSingleStep(10);
+    dbDetailsPrzeglady = new TDBDetails;
+    dbDetailsPrzeglady->setObjectName(QStringLiteral("dbDetailsPrzeglady"));
+    PageScroller1->setWidget(dbDetailsPrzeglady);
+    inner->addWidget(PageScroller1, 1);
+    detailsLayout->addWidget(pnlSzczegolyIn, 1);
+    pnlSzczegoly->SetUnfoldedSize(150);
+    pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
+    pnlSzczegolyIn->hide();
+    pnlSzczegoly->UpdateArrow();
+    body->addWidget(pnlSzczegoly);
+    layout->addLayout(body, 1);
+
+    // The parts and media of the current inspection.
+    pnlInfo = new QWidget(this);
+    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
+    auto* info = new QVBoxLayout(pnlInfo);
+    info->setContentsMargins(0, 0, 0, 0);
+    info->setSpacing(0);
+    QLabel* infoBar = boldLabel(QStringLiteral("   CZĘŚCI W PRZEGLĄDZIE "), pnlInfo);
+    infoBar->setAutoFillBackground(true);
+    platform::ui::setBackground(infoBar, platform::ui::winColor(14731962));
+    infoBar->setContentsMargins(6, 2, 6, 2);
+    info->addWidget(infoBar);
+    pcInfo = new QTabWidget(pnlInfo);
+    pcInfo->setObjectName(QStringLiteral("pcInfo"));
+    info->addWidget(pcInfo, 1);
+    layout->addWidget(pnlInfo);
+
+    qPrzeglady = new TxDataSet(this);
+    qPrzeglady->setObjectName(QStringLiteral("qPrzeglady"));
+    qPrzeglady->SetSql(QStringLiteral("select * from qPrzeglady"));
+    qPrzeglady->AddGrid(dbgPrzeglady);
+    rdPrzeglady = new TADORefreshData(this);
+    rdPrzeglady->setObjectName(QStringLiteral("rdPrzeglady"));
+    rdPrzeglady->SetViewName(QStringLiteral("qPrzeglady"));
+    rdPrzeglady->SetPrimaryKey(kKey);
+    rdPrzeglady->SetMainQuery(qPrzeglady);
+    rdPrzeglady->SetMainGrid(dbgPrzeglady);
+    rdPrzeglady->SetMainCombo(xcbSzukaj);
+    rdPrzeglady->SetMainEdit(xeditSzukaj);
+    rdPrzeglady->SetSortData(true);
+    rdPrzeglady->SetUseFilters(true);
+    rdPrzeglady->SetSpecialChars(QStringLiteral("[]-_^"));
+    rdPrzeglady->SetCharsToDouble(QStringLiteral("'"));
+    rdPrzeglady->SetConversionSequence(QStringLiteral("[a]"));
+    paMrozenieFiltracji->SetRefreshData(rdPrzeglady);
+    paMrozenieFiltracji->SetRefresh([this] { RefreshList(-1); });
+    setFocusProxy(dbgPrzeglady);
+
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TfmPrzeglady::sbDodajClick);
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfmPrzeglady::sbEdytujClick);
+    connect(sbKlonuj, &QAbstractButton::clicked, this, &TfmPrzeglady::sbKlonujClick);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TfmPrzeglady::DeleteSelected);
+    connect(sbExcel, &QAbstractButton::clicked, this, &TfmPrzeglady::sbExcelClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TfmPrzeglady::sbPokazWszystkoClick);
+    connect(sbKolumny, &QAbstractButton::clicked, this, &TfmPrzeglady::sbKolumnyClick);
+    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TfmPrzeglady::sbWyslijUwagiClick);
+    connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
+    connect(grRodzaj, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            ApplyFilter();
+    });
+    connect(ckNieWykonane, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
+    connect(ckNieZatwierdzone, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfmPrzeglady::xeditSzukajChange);
+    connect(dbgPrzeglady, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TfmPrzeglady::sbEdytujClick);
+    connect(dbgPrzeglady, &platform::grid::TXDBGrid::OnKeyUp, this,
+            &TfmPrzeglady::dbgPrzegladyKeyUp);
+    connect(dbgPrzeglady, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(dbgPrzeglady, modifiers);
+            });
+    connect(dbgPrzeglady, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { ApplyFilter(); });
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+            &TfmPrzeglady::pnlFiltrowanieChangeState);
+    connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TfmPrzeglady::pnlSzczegolyChangeState);
+}
+
+bool TfmPrzeglady::FilterUnfolded() const {
+    return !pnlFiltr->isHidden() && pnlFiltr->height() > 0;
+}
+
+bool TfmPrzeglady::ApplyFilter() {
+    QStringList& conditions = rdPrzeglady->AddConditions();
+    conditions.clear();
+    if (core::MainForm)
+        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_prz"));
+    if (FilterUnfolded()) {
+        const QDate from = xdtPocz->pickerDate();
+        const QDate to = xdtKon->pickerDate();
+        if (from > to) {
+            core::ShowAlert(1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
+                                              "początkowa!"));
+            return false;
+        }
+        const QString format = platform::db::shortDateFormat();
+        const QString between = QStringLiteral(" BETWEEN CDATE('") + from.toString(format) +
+                                QStringLiteral("') AND CDATE('") + to.toString(format) +
+                                QStringLiteral("')");
+        if (ckOstatni->isChecked())
+            conditions << QStringLiteral("data_prz") + between;
+        if (ckNastepny->isChecked())
+            conditions << QStringLiteral("data_nastepnego_prz") + between;
+        if (ckNieWykonane->isChecked())
+            conditions << QStringLiteral("DATA_WYK_PRZ Is Null");
+        if (ckNieZatwierdzone->isChecked())
+            conditions << QStringLiteral("ZATWIERDZONO_PRZ = FALSE");
+        if (xcbLok->currentIndex() > 0)
+            conditions << QStringLiteral(
+                              " id_mas_prz in (select id_mas_lok from lokalizacje "
+                              "where miejsce_lok ='") +
+                              core::EscapeQuotes(xcbLok->currentText()) + QStringLiteral("') ");
+    }
+    switch (grRodzaj->checkedId()) {
+        case 1:
+            conditions << QStringLiteral(" rodzaj_mas = 0 ");
+            break;
+        case 2:
+            conditions << QStringLiteral(" rodzaj_mas = 1 ");
+            break;
+        case 3:
+            conditions << QStringLiteral(" rodzaj_mas = 3 ");
+            break;
+        default:
+            break;
+    }
+    RefreshList(-1);
+    return true;
+}
+
+void TfmPrzeglady::FillLocations() {
+    xcbLok->clear();
+    xcbLok->addItem(kAnyLocation);
+    QStringList places;
+    core::SelectToVector(places, QStringLiteral(" select distinct miejsce_lok from lokalizacje "));
+    xcbLok->addItems(places);
+    xcbLok->setCurrentIndex(0);
+}
+
+void TfmPrzeglady::RefreshList(int idToLocate) {
+    rdPrzeglady->Requery(idToLocate);
+}
+
+bool TfmPrzeglady::hasRows() const {
+    return qPrzeglady->Active() && !qPrzeglady->IsEmpty();
+}
+
+QString TfmPrzeglady::currentId() const {
+    return dbgPrzeglady->FieldText(kKey);
+}
+
+void TfmPrzeglady::sbDodajClick() {
+    core::TStringMap params;
+    const int id = EditInspection(QStringLiteral("0"), &params, this);
+    if (id > 0)
+        RefreshList(id);
+}
+
+void TfmPrzeglady::sbEdytujClick() {
+    if (!hasRows())
+        return;
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("R")))
+        return;
+    core::TStringMap params;
+    const int id = EditInspection(currentId(), &params, this);
+    if (id > 0)
+        RefreshList(id);
+}
+
+void TfmPrzeglady::sbKlonujClick() {
+    if (!hasRows())
+        return;
+    const int id = CloneInspection(currentId().toInt(), this);
+    if (id > 0)
+        RefreshList(id);
+}
+
+void TfmPrzeglady::DeleteSelected() {
+    if (!hasRows() || !core::MainForm)
+        return;
+    if (!core::MainForm->CheckModuleRight(QStringLiteral("R")) ||
+        !core::MainForm->CheckModuleRight(
+            QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))
+        return;
+    if (core::ShowAlert(3, QStringLiteral(" Czy na pewno chcesz usunąć wybrany(e) przegląd(y)?")) !=
+        1)
+        return;
+    QStringList ids;
+    // Without a marked row the current one is meant.
+    if (core::GetGridSelection(dbgPrzeglady, kKey, &ids) != 1 || ids.isEmpty())
+        ids = QStringList{currentId()};
+    for (const QString& id : ids)
+        DeleteInspection(id);
+    RefreshList(-1);
+}
+
+void TfmPrzeglady::sbExcelClick() {
+    if (!core::MainForm)
+        return;
+    dbgPrzeglady->DisableControls();
+    core::MainForm->ExportGridToExcelDirect(dbgPrzeglady, QStringLiteral("qPrzeglady"));
+    dbgPrzeglady->EnableControls();
+}
+
+void TfmPrzeglady::sbPokazWszystkoClick() {
+    ckNastepny->setChecked(false);
+    ckOstatni->setChecked(false);
+    if (xcbLok->count() > 0)
+        xcbLok->setCurrentIndex(0);
+    xcbSzukaj->setCurrentIndex(-1);
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    // A user restricted to his machines stays restricted.
+    QStringList& conditions = rdPrzeglady->AddConditions();
+    conditions.clear();
+    if (core::MainForm)
+        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_prz"));
+    RefreshList(-1);
+}
+
+void TfmPrzeglady::sbKolumnyClick() {
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(dbgPrzeglady);
+}
+
+void TfmPrzeglady::sbWyslijUwagiClick() {
+    if (core::MainForm)
+        core::MainForm->SendRemarks();
+}
+
+void TfmPrzeglady::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        RefreshList(-1);
+}
+
+void TfmPrzeglady::dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Delete) {
+        if (hasRows())
+            DeleteSelected();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Insert)
+        return;
+    core::GridSelectionKeyUp(key, modifiers, dbgPrzeglady);
+}
+
+void TfmPrzeglady::pnlFiltrowanieChangeState() {
+    const bool folded = pnlFiltrowanie->Folded();
+    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
+    pnlFiltr->setVisible(!folded);
+    if (!folded)
+        FillLocations();
+    resizeEvent(nullptr);
+}
+
+void TfmPrzeglady::pnlSzczegolyChangeState() {
+    const bool folded = pnlSzczegoly->Folded();
+    pnlSzczegolyIn->setFixedWidth(folded ? 0 : std::max(0, pnlSzczegoly->UnfoldedSize() - 23));
+    pnlSzczegolyIn->setVisible(!folded);
+}
+
+void TfmPrzeglady::resizeEvent(QResizeEvent* event) {
+    if (event)
+        QWidget::resizeEvent(event);
+    pnlInfo->setFixedHeight(std::max(0, height() / 2));
+}
+
+}  // namespace inspections

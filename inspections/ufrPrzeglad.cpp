@@ -1,0 +1,1099 @@
+#include "inspections/ufrPrzeglad.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
+#include "core/UserSession.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppDomain.h"
+#include "core/uLogAppText.h"
+#include "employees/uLogPracownicy.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "framework/uInterface.h"
+#include "framework/uSlowniki.h"
+#include "inspections/ufrPrzegladCyklEdc.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/GradientPanel.h"
+
+namespace inspections {
+
+namespace {
+
+const QString kGwarancyjny = QStringLiteral("gwarancyjny");
+const QString kPogwarancyjny = QStringLiteral("pogwarancyjny");
+const QString kBrak = QStringLiteral("brak");
+const QString kEmployeeName = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA ");
+
+TXEdit* makeEdit(QWidget* parent, const QString& name, int maxLength) {
+    auto* edit = new TXEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+TXEdit* numberEdit(QWidget* parent, const QString& name, int maxLength, int digits) {
+    TXEdit* edit = makeEdit(parent, name, maxLength);
+    edit->SetNumbersOnly(true);
+    edit->SetDigits(digits);
+    edit->SetFillIfEmpty(true);
+    edit->SetFillWith(QStringLiteral("0"));
+    edit->setText(QStringLiteral("0"));
+    return edit;
+}
+
+TXEdit* amountEdit(QWidget* parent, const QString& name, int maxLength) {
+    TXEdit* edit = numberEdit(parent, name, maxLength, 2);
+    edit->setText(QStringLiteral("0.00"));
+    return edit;
+}
+
+TXEdit* timeEdit(QWidget* parent, const QString& name, int maxLength) {
+    TXEdit* edit = numberEdit(parent, name, maxLength, 0);
+    edit->setFixedWidth(40);
+    return edit;
+}
+
+platform::ui::TFlatButton* pickButton(QWidget* parent, const QString& name, const QString& hint) {
+    auto* button = new platform::ui::TFlatButton(
+        QString(), parent->style()->standardIcon(QStyle::SP_FileDialogContentsView), parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setFixedSize(24, 22);
+    return button;
+}
+
+platform::ui::TFlatButton* textButton(QWidget* parent, const QString& name, const QString& caption,
+                                      const QString& hint) {
+    auto* button = new platform::ui::TFlatButton(caption, QIcon(), parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setMinimumSize(60, 22);
+    return button;
+}
+
+QPlainTextEdit* memo(const QString& name) {
+    auto* edit = new QPlainTextEdit;
+    edit->setObjectName(name);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // At most 24000 characters, as the column's editors always allowed.
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        constexpr int kMax = 24000;
+        if (edit->toPlainText().size() > kMax) {
+            const QSignalBlocker block(edit);
+            edit->setPlainText(edit->toPlainText().left(kMax));
+            edit->moveCursor(QTextCursor::End);
+        }
+    });
+    return edit;
+}
+
+bool hasRight(const QString& code) {
+    return core::MainForm && core::MainForm->HasModuleRight(code);
+}
+
+// A yes/no column as read: "1", "-1", "True" are true.
+bool readsTrue(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    return ok && value != 0;
+}
+
+QString shortDate(const QDate& date) {
+    return date.toString(platform::db::shortDateFormat());
+}
+
+// A stored date value as short date text; anything unreadable as it stands.
+QString displayDate(const QString& value) {
+    const QDate date = QDate::fromString(value.left(10), Qt::ISODate);
+    return date.isValid() ? shortDate(date) : value;
+}
+
+QDate readDate(const QString& text) {
+    QDate date = QDate::fromString(text.trimmed(), platform::db::shortDateFormat());
+    if (!date.isValid())
+        date = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
+    return date;
+}
+
+float amountOf(const QString& text) {
+    return core::ParseFloatAnySeparator(text.trimmed(), 0);
+}
+
+// The contractor of that name; "1" (the reserved first contractor) when there is none.
+QString contractorIdByName(const QString& name) {
+    core::TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral("select id_knt from kontrahenci where nazwa_knt "
+                                               "LIKE '") +
+                                    core::EscapeLike(name) + QStringLiteral("' order by id_knt ")) <
+        1)
+        return QStringLiteral("1");
+    return core::GetMapValue(&row, QStringLiteral("ID_KNT"));
+}
+
+}  // namespace
+
+TfrPrzeglad::TfrPrzeglad(const QString& id, core::TStringMap* params, QWidget* owner)
+    : TxfrEdc(id, params, owner) {
+    setObjectName(QStringLiteral("TfrPrzeglad"));
+    setWindowTitle(QStringLiteral("Przegląd"));
+    buildForm();
+    PerformerIds.fill(QStringLiteral("0"));
+
+    const QDate today = QDate::currentDate();
+    dtpNastepnyPrzeglad->setPickerDate(today);
+    dtpZatrzymanie->setPickerDate(today);
+    LastDoneDate = today;
+
+    const QStringList firm = core::DMMaszyny->DoSelect(
+        QStringLiteral("select id_knt, nazwa_knt, opis_knt from kontrahenci where id_knt = "
+                       "(select min(id_knt) from kontrahenci) "));
+    FirmRow = firm;
+    if (firm.value(firm.size() - 1) != QLatin1String("1")) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć firmy wykonujacej przeglad!"));
+        FirmRow = {QString(), QString(), QString(), QStringLiteral("CANCEL")};
+    } else {
+        FirmRow = {firm.value(0), firm.value(1), firm.value(2), QStringLiteral("OK")};
+        edFirma->setText(firm.value(1));
+    }
+    // The defaults below hold also without a contractor row.
+    dtpDataWyk->setPickerDate(today);
+    dtpDataWyk->hide();
+    RequestId = QStringLiteral("0");
+    RowMap[QStringLiteral("ID_PRAODB_PRZ")] = core::SystemEmployeeId();
+    edOdebral->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
+                                         RowMap[QStringLiteral("ID_PRAODB_PRZ")], kEmployeeName));
+    core::ShowLastChange(paZmiany, nullptr);
+    paZmiany->setText(QStringLiteral("Ostatnie zmiany: ") + paZmiany->text());
+    const int costs = pcDetails->indexOf(tsKoszty);
+    pcDetails->setTabVisible(costs, hasRight(QStringLiteral("S")));
+    pcDetails->setCurrentWidget(tsWykonawcy);
+}
+
+void TfrPrzeglad::buildForm() {
+    auto* grid = new QGridLayout(paClient);
+    grid->setContentsMargins(8, 6, 8, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    const auto caption = [this](const QString& text) { return new QLabel(text, paClient); };
+    const auto line = [&](const QString& text, QWidget* a, QWidget* b = nullptr) {
+        grid->addWidget(caption(text), row, 0);
+        if (b) {
+            auto* box = new QHBoxLayout;
+            box->addWidget(a, 1);
+            box->addWidget(b);
+            grid->addLayout(box, row, 1, 1, 3);
+        } else {
+            grid->addWidget(a, row, 1, 1, 3);
+        }
+        ++row;
+    };
+
+    edTypPrzegladu = makeEdit(paClient, QStringLiteral("edTypPrzegladu"), 0);
+    edTypPrzegladu->setReadOnly(true);
+    sbSzukajTypuPrzegladu = pickButton(paClient, QStringLiteral("sbSzukajTypuPrzegladu"),
+                                       QStringLiteral("Szukaj Typu Przegladu"));
+    line(QStringLiteral("Typ: "), edTypPrzegladu, sbSzukajTypuPrzegladu);
+    edMaszyna = makeEdit(paClient, QStringLiteral("edMaszyna"), 0);
+    edMaszyna->setReadOnly(true);
+    edMaszyna->setMinimumWidth(320);
+    sbSzukajMaszyny =
+        pickButton(paClient, QStringLiteral("sbSzukajMaszyny"), QStringLiteral("Szukaj Maszyny"));
+    line(QStringLiteral("Maszyna/Osprzęt:"), edMaszyna, sbSzukajMaszyny);
+
+    auto* kind = new QHBoxLayout;
+    rbPrzeglad = new QRadioButton(QStringLiteral("Przegląd"), paClient);
+    rbPrzeglad->setObjectName(QStringLiteral("rbPrzeglad"));
+    rbRemont = new QRadioButton(QStringLiteral("Remont"), paClient);
+    rbRemont->setObjectName(QStringLiteral("rbRemont"));
+    auto* kindGroup = new QButtonGroup(this);
+    kindGroup->addButton(rbPrzeglad);
+    kindGroup->addButton(rbRemont);
+    rbPrzeglad->setChecked(true);
+    kind->addWidget(rbPrzeglad);
+    kind->addWidget(rbRemont);
+    kind->addStretch(1);
+    grid->addLayout(kind, row++, 1, 1, 3);
+    laZgl = new QLabel(paClient);
+    laZgl->setObjectName(QStringLiteral("laZgl"));
+    laZgl->hide();
+    laCykl = new QLabel(paClient);
+    laCykl->setObjectName(QStringLiteral("laCykl"));
+    laCykl->hide();
+    for (QLabel* note : {laZgl, laCykl}) {
+        QFont bold = note->font();
+        bold.setBold(true);
+        note->setFont(bold);
+        grid->addWidget(note, row++, 0, 1, 4);
+    }
+    laDataOst = new QLabel(paClient);
+    laDataOst->setObjectName(QStringLiteral("laDataOst"));
+    line(QStringLiteral("Data ostatniego przeglądu/remontu:"), laDataOst);
+    laDataPoprz = new QLabel(paClient);
+    laDataPoprz->setObjectName(QStringLiteral("laDataPoprz"));
+    line(QStringLiteral("Data poprzedniego przeglądu/remontu:"), laDataPoprz);
+    dtpNastepnyPrzeglad = new TXDateTimePicker(paClient);
+    dtpNastepnyPrzeglad->setObjectName(QStringLiteral("dtpNastepnyPrzeglad"));
+    line(QStringLiteral("Planowana data przeglądu/remontu:"), dtpNastepnyPrzeglad);
+
+    laPrzypomnij = caption(QStringLiteral("Przypomnij: "));
+    spDni = new QSpinBox(paClient);
+    spDni->setObjectName(QStringLiteral("spDni"));
+    spDni->setRange(0, 999);
+    laDniWczesniej = new QLabel(QStringLiteral("dni wcześniej"), paClient);
+    grid->addWidget(laPrzypomnij, row, 0);
+    auto* reminder = new QHBoxLayout;
+    reminder->addWidget(spDni);
+    reminder->addWidget(laDniWczesniej);
+    reminder->addStretch(1);
+    grid->addLayout(reminder, row++, 1, 1, 3);
+
+    dtpZatrzymanie = new TXDateTimePicker(paClient);
+    dtpZatrzymanie->setObjectName(QStringLiteral("dtpZatrzymanie"));
+    line(QStringLiteral("Data zatrzymania: "), dtpZatrzymanie);
+    ckDopuszczenie = new QCheckBox(QStringLiteral("Tak"), paClient);
+    ckDopuszczenie->setObjectName(QStringLiteral("ckDopuszczenie"));
+    line(QStringLiteral("Dopuszczenie do dalszej eksploatacji:"), ckDopuszczenie);
+
+    rbGwarancyjny = new QRadioButton(kGwarancyjny, paClient);
+    rbGwarancyjny->setObjectName(QStringLiteral("rbGwarancyjny"));
+    rbPogwarancyjny = new QRadioButton(kPogwarancyjny, paClient);
+    rbPogwarancyjny->setObjectName(QStringLiteral("rbPogwarancyjny"));
+    auto* warranty = new QHBoxLayout;
+    warranty->addWidget(rbGwarancyjny);
+    warranty->addWidget(rbPogwarancyjny);
+    warranty->addStretch(1);
+    grid->addWidget(caption(QStringLiteral("Przegląd: ")), row, 0);
+    grid->addLayout(warranty, row++, 1, 1, 3);
+
+    ckWyk = new QCheckBox(paClient);
+    ckWyk->setObjectName(QStringLiteral("ckWyk"));
+    dtpDataWyk = new TXDateTimePicker(paClient);
+    dtpDataWyk->setObjectName(QStringLiteral("dtpDataWyk"));
+    ckZatwierdzono = new QCheckBox(QStringLiteral("Zatwierdzono"), paClient);
+    ckZatwierdzono->setObjectName(QStringLiteral("ckZatwierdzono"));
+    auto* done = new QHBoxLayout;
+    done->addWidget(ckWyk);
+    done->addWidget(dtpDataWyk);
+    done->addStretch(1);
+    done->addWidget(ckZatwierdzono);
+    grid->addWidget(caption(QStringLiteral("Wykonano:")), row, 0);
+    grid->addLayout(done, row++, 1, 1, 3);
+
+    edOdebral = makeEdit(paClient, QStringLiteral("edOdebral"), 0);
+    edOdebral->setReadOnly(true);
+    btOdebral =
+        pickButton(paClient, QStringLiteral("btOdebral"), QStringLiteral("Wybierz pracownika"));
+    line(QStringLiteral("Pracownik odbierający: "), edOdebral, btOdebral);
+    edStanLicznika = makeEdit(paClient, QStringLiteral("edStanLicznika"), 9);
+    edStanLicznika->SetNumbersOnly(true);
+    line(QStringLiteral("Stan licznika: "), edStanLicznika);
+    grid->setColumnStretch(1, 1);
+
+    // The tabs below.
+    tsKoszty = buildCostsTab();
+    tsWykonawcy = buildPerformersTab();
+    pcDetails->addTab(tsKoszty, QStringLiteral("Koszty"));
+    pcDetails->addTab(tsWykonawcy, QStringLiteral("Wykonawcy"));
+    meZakres = memo(QStringLiteral("meZakres"));
+    mePrace = memo(QStringLiteral("mePrace"));
+    memoUwagi = memo(QStringLiteral("memoUwagi"));
+    meNaprawy = memo(QStringLiteral("meNaprawy"));
+    pcDetails->addTab(meZakres, QStringLiteral("Zakres"));
+    pcDetails->addTab(mePrace, QStringLiteral("Wykonane prace"));
+    pcDetails->addTab(memoUwagi, QStringLiteral("Zlecenia"));
+    pcDetails->addTab(meNaprawy, QStringLiteral("Wymagane naprawy"));
+    pcDetails->show();
+    paDetIn->show();
+
+    paZmiany = new QLabel(this);
+    paZmiany->setObjectName(QStringLiteral("paZmiany"));
+    paZmiany->setContentsMargins(6, 2, 6, 2);
+    if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+        box->insertWidget(box->count() - 1, paZmiany);
+
+    sbCyklicznie = pnlOkAnuluj->addButton(QStringLiteral("sbCyklicznie"),
+                                          QStringLiteral("&Zatwierdź jako cykliczne"), QIcon(),
+                                          QSize(170, 30));
+    sbCyklicznie->setFont(sbOK->font());
+    sbCyklicznie->setTextColor(Qt::white);
+
+    // Key filters of the free texts.
+    for (TXEdit* edit : {edFirma, edUdt, edNrFaktury})
+        connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+
+    connect(sbSzukajTypuPrzegladu, &QAbstractButton::clicked, this,
+            &TfrPrzeglad::sbSzukajTypuPrzegladuClick);
+    connect(sbSzukajMaszyny, &QAbstractButton::clicked, this, &TfrPrzeglad::sbSzukajMaszynyClick);
+    connect(btOdebral, &QAbstractButton::clicked, this, &TfrPrzeglad::btOdebralClick);
+    connect(ckWyk, &QCheckBox::toggled, this, &TfrPrzeglad::ckWykClick);
+    connect(ckZatwierdzono, &QCheckBox::toggled, this, &TfrPrzeglad::ckZatwierdzonoClick);
+    connect(sbCyklicznie, &QAbstractButton::clicked, this, &TfrPrzeglad::sbCyklicznieClick);
+    connect(dtpNastepnyPrzeglad, &TXDateTimePicker::dateChanged, this,
+            &TfrPrzeglad::ReminderChanged);
+    connect(spDni, qOverload<int>(&QSpinBox::valueChanged), this, &TfrPrzeglad::ReminderChanged);
+    connect(dtpZatrzymanie, &TXDateTimePicker::dateChanged, this, &TfrPrzeglad::ReminderChanged);
+    resize(640, 760);
+}
+
+QWidget* TfrPrzeglad::buildPerformersTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsWykonawcy"));
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setVerticalSpacing(3);
+    edFirma = makeEdit(page, QStringLiteral("edFirma"), 0);
+    edFirma->setEnabled(false);
+    edFirma->setMinimumWidth(200);
+    sbFirmaSerwList = pickButton(page, QStringLiteral("sbFirmaSerwList"),
+                                 QStringLiteral("Wybierz firmę serwisującą"));
+    grid->addWidget(new QLabel(QStringLiteral("Firma:"), page), 0, 0);
+    grid->addWidget(edFirma, 0, 1);
+    grid->addWidget(sbFirmaSerwList, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("WYKONAWCY"), page), 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("CZAS PRACY (dni, godziny, minuty)"), page), 1, 3, 1,
+                    3);
+    grid->addWidget(new QLabel(QStringLiteral("Stawka wynagodzenia"), page), 1, 7);
+    const QString rows[5] = {QStringLiteral(" I:"), QStringLiteral("II:"), QStringLiteral("III:"),
+                             QStringLiteral(" IV:"), QStringLiteral(" V:")};
+    for (int i = 0; i < 5; ++i) {
+        const QString n = QString::number(i + 1);
+        edWyk[i] = makeEdit(page, i == 0 ? QStringLiteral("editWykonawca") : "edWyk" + n, 100);
+        edWyk[i]->setEnabled(false);
+        edWyk[i]->setMinimumWidth(200);
+        sbWyk[i] = pickButton(page, i == 0 ? QStringLiteral("sbWybPracownik") : "sbWyk" + n,
+                              QStringLiteral("Wybierz pracownika"));
+        seDO[i] = timeEdit(page, "seDO" + n, 3);
+        seGO[i] = timeEdit(page, "seGO" + n, 2);
+        seMO[i] = timeEdit(page, "seMO" + n, 2);
+        ckCzPO[i] = new QCheckBox(QStringLiteral("dolicz do kosztów robocizny"), page);
+        ckCzPO[i]->setObjectName("ckCzPO" + n);
+        edKwotaPra[i] = amountEdit(page, "edKwotaPra" + n, 12);
+        edKwotaPra[i]->setFixedWidth(80);
+        const int r = i + 2;
+        grid->addWidget(new QLabel(rows[i], page), r, 0);
+        grid->addWidget(edWyk[i], r, 1);
+        grid->addWidget(sbWyk[i], r, 2);
+        grid->addWidget(seDO[i], r, 3);
+        grid->addWidget(seGO[i], r, 4);
+        grid->addWidget(seMO[i], r, 5);
+        grid->addWidget(ckCzPO[i], r, 6);
+        grid->addWidget(edKwotaPra[i], r, 7);
+        core::SetPerformerTimeEnabled(false, seDO[i], seGO[i], seMO[i], ckCzPO[i], edKwotaPra[i]);
+        connect(sbWyk[i], &QAbstractButton::clicked, this, [this, i] { PerformerPicked(i); });
+        connect(edWyk[i], &QLineEdit::textChanged, this, [this, i] {
+            core::EnablePerformerTime(edWyk[i], seDO[i], seGO[i], seMO[i], ckCzPO[i],
+                                      edKwotaPra[i]);
+        });
+        connect(ckCzPO[i], &QCheckBox::toggled, this, [this, i] { PerformerBoxClicked(i); });
+        for (TXEdit* time : {seDO[i], seGO[i], seMO[i]})
+            connect(time, &QLineEdit::textChanged, this, &TfrPrzeglad::TimesChanged);
+    }
+    edUdt = makeEdit(page, QStringLiteral("edUdt"), 0);
+    edUdt->setReadOnly(true);
+    sbInspektor =
+        pickButton(page, QStringLiteral("sbInspektor"), QStringLiteral("Wybierz inspektora UDT"));
+    grid->addWidget(new QLabel(QStringLiteral("Inspektor UDT: "), page), 7, 0);
+    grid->addWidget(edUdt, 7, 1);
+    grid->addWidget(sbInspektor, 7, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(8, 1);
+    connect(sbFirmaSerwList, &QAbstractButton::clicked, this, &TfrPrzeglad::sbFirmaSerwListClick);
+    connect(sbInspektor, &QAbstractButton::clicked, this, &TfrPrzeglad::sbInspektorClick);
+    return page;
+}
+
+QWidget* TfrPrzeglad::buildCostsTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsKoszty"));
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    const auto times = [&](const QString& text, TXEdit*& d, TXEdit*& g, TXEdit*& m,
+                           const QString& suffix, QWidget* extra) {
+        d = timeEdit(page, "seD" + suffix, 3);
+        g = timeEdit(page, "seG" + suffix, 2);
+        m = timeEdit(page, "seM" + suffix, 2);
+        auto* box = new QHBoxLayout;
+        box->addWidget(d);
+        box->addWidget(g);
+        box->addWidget(m);
+        box->addWidget(new QLabel(QStringLiteral("(dób, godzin, minut)"), page));
+        if (extra)
+            box->addWidget(extra);
+        box->addStretch(1);
+        grid->addWidget(new QLabel(text, page), row, 0);
+        grid->addLayout(box, row++, 1, 1, 3);
+    };
+    times(QStringLiteral("Czas Przeglądu/Remontu:"), seD, seG, seM, QString(), nullptr);
+    sbInfoCzasPrzestoju = new platform::ui::TFlatButton(
+        QString(), page->style()->standardIcon(QStyle::SP_MessageBoxInformation), page);
+    sbInfoCzasPrzestoju->setObjectName(QStringLiteral("sbInfoCzasPrzestoju"));
+    sbInfoCzasPrzestoju->setToolTip(QStringLiteral("Informacje o czasie przestoju"));
+    times(QStringLiteral("Czas Przestoju:"), seDp, seGp, seMp, QStringLiteral("p"),
+          sbInfoCzasPrzestoju);
+    const auto amount = [&](const QString& text, TXEdit* edit, QWidget* extra) {
+        grid->addWidget(new QLabel(text, page), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("PLN"), page), row, 2);
+        if (extra)
+            grid->addWidget(extra, row, 3);
+        ++row;
+    };
+    edKosztCzesci = amountEdit(page, QStringLiteral("edKosztCzesci"), 12);
+    btKosztCzesci = textButton(page, QStringLiteral("btKosztCzesci"), QStringLiteral("Oblicz"),
+                               QStringLiteral("Oblicz na podstawie użytych części"));
+    amount(QStringLiteral("Koszt Części:"), edKosztCzesci, btKosztCzesci);
+    edKosztRobocizny = amountEdit(page, QStringLiteral("edKosztRobocizny"), 12);
+    amount(QStringLiteral("Koszt Robocizny:"), edKosztRobocizny, nullptr);
+    edWartFak = amountEdit(page, QStringLiteral("edWartFak"), 12);
+    amount(QStringLiteral("Wartość faktury zewn.:"), edWartFak, nullptr);
+    edMed = makeEdit(page, QStringLiteral("edMed"), 0);
+    edMed->setReadOnly(true);
+    edMed->setText(QStringLiteral("0.00"));
+    amount(QStringLiteral("Koszt mediów:"), edMed, nullptr);
+    xedKosztPrz = amountEdit(page, QStringLiteral("xedKosztPrz"), 11);
+    xedKosztPrz->SetFillIfEmpty(false);
+    sbKosztSuma = textButton(page, QStringLiteral("sbKosztSuma"), QStringLiteral("Suma"),
+                             QStringLiteral("Sumuj koszty części i robocizny"));
+    amount(QStringLiteral("Łączny koszt:"), xedKosztPrz, sbKosztSuma);
+    xedKosztWaluta = amountEdit(page, QStringLiteral("xedKosztWaluta"), 11);
+    xcbWaluta = new TXComboBox(page);
+    xcbWaluta->setObjectName(QStringLiteral("xcbWaluta"));
+    xcbWaluta->setEditable(true);
+    xcbWaluta->addItems({QStringLiteral("EUR"), QStringLiteral("USD")});
+    xcbWaluta->setCurrentText(QStringLiteral("EUR"));
+    if (xcbWaluta->lineEdit())
+        xcbWaluta->lineEdit()->setMaxLength(20);
+    grid->addWidget(new QLabel(QStringLiteral("W Obcej Walucie:"), page), row, 0);
+    grid->addWidget(xedKosztWaluta, row, 1);
+    grid->addWidget(xcbWaluta, row++, 2, 1, 2);
+    edNrFaktury = makeEdit(page, QStringLiteral("edNrFaktury"), 100);
+    grid->addWidget(new QLabel(QStringLiteral("Numer Faktury:"), page), row, 0);
+    grid->addWidget(edNrFaktury, row++, 1, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
+    for (TXEdit* time : {seD, seG, seM})
+        connect(time, &QLineEdit::textChanged, this, &TfrPrzeglad::TimesChanged);
+    connect(sbInfoCzasPrzestoju, &QAbstractButton::clicked, this, [] { core::ShowDowntimeHint(); });
+    connect(btKosztCzesci, &QAbstractButton::clicked, this, &TfrPrzeglad::btKosztCzesciClick);
+    connect(sbKosztSuma, &QAbstractButton::clicked, this, &TfrPrzeglad::SumCosts);
+    return page;
+}
+
+int TfrPrzeglad::Prepare() {
+    TableName = QStringLiteral("PRZEGLADY");
+    KeyField = QStringLiteral("ID_PRZ");
+    TitleNew = QStringLiteral("Dodaj Przegląd / Remont");
+    TitleEdit = QStringLiteral("Szczegóły Przeglądu / Remontu");
+    return 1;
+}
+
+int TfrPrzeglad::SetControls() {
+    // The values live in the controls and members; the data library saves them.
+    return 1;
+}
+
+int TfrPrzeglad::LoadRecord() {
+    const QString copyFrom = core::PeekMapValue(Params, QStringLiteral("_@KOPIA#"));
+    m_copy = IsNew && core::IsPositiveId(copyFrom) == 1;
+    if (m_copy) {
+        // A copy keeps every loaded value, the request and the performers included.
+        RecordId = copyFrom;
+        LoadInspection();
+        RecordId = QStringLiteral("0");
+        setWindowTitle(TitleNew);
+        ReminderChanged();
+        return 1;
+    }
+    RecordId = IsNew ? QStringLiteral("0") : Id;
+    const QString request = core::PeekMapValue(Params, QStringLiteral("ID_ZGL")).trimmed();
+    if (Params)
+        RequestId = request.isEmpty() ? QStringLiteral("0") : request;
+    m_fixedMachineId = core::PeekMapValue(Params, QStringLiteral("ID_MAS")).trimmed();
+    if (IsNew) {
+        setWindowTitle(TitleNew);
+        ClearFields();
+        LastDoneDate = readDate(LastDoneDateBefore(m_fixedMachineId, QString()));
+        core::TStringMap type;
+        core::SelectToMap(&type, QStringLiteral(" select * from typprzegladu where id_tprz = ") +
+                                     TypeId + QStringLiteral("  "));
+        edTypPrzegladu->setText(core::PeekMapValue(&type, QStringLiteral("NAZWA_TPRZ")));
+        if (RequestId != QLatin1String("0"))
+            FillFromRequest(RequestId);
+    } else {
+        setWindowTitle(TitleEdit);
+        LoadInspection();
+        core::SelectToMap(&OpenedRow,
+                          QStringLiteral(" select * from przeglady where id_prz = ") + RecordId);
+        ShowSeriesSource(RecordId);
+        core::ShowLastChange(paZmiany, &OpenedRow);
+    }
+
+    if (RequestId == QLatin1String("0") || core::IsPositiveId(RequestId) != 1) {
+        laZgl->hide();
+    } else if (core::SelectToMap(
+                   &RequestRow,
+                   QStringLiteral(" select * from ZGLOSZENIE where ID_ZGL = ") + RequestId) == 1) {
+        sbSzukajMaszyny->hide();
+        laZgl->setText(QStringLiteral(" Na podstawie zgłoszenia nr ") +
+                       core::PeekMapValue(&RequestRow, QStringLiteral("NR_ZGLOSZENIA_ZGL")));
+        laZgl->show();
+    } else {
+        RequestId = QStringLiteral("0");
+        laZgl->hide();
+    }
+
+    if (core::IsPositiveId(m_fixedMachineId) == 1) {
+        const QStringList machine = core::DMMaszyny->DoSelect(
+            QStringLiteral(" SELECT id_mas, nazwa_mas, opis_mas FROM maszyny WHERE id_mas = ") +
+            m_fixedMachineId);
+        if (machine.value(machine.size() - 1) == QLatin1String("1")) {
+            MachineRow = {machine.value(0), machine.value(1), machine.value(2),
+                          QStringLiteral("1")};
+            edMaszyna->setText(machine.value(1));
+            sbSzukajMaszyny->hide();
+        }
+        if (IsNew) {
+            core::TStringMap registered;
+            if (core::SelectToMap(
+                    &registered,
+                    QStringLiteral(" SELECT REJCZAS_MAS FROM MASZYNY WHERE ID_MAS = ") +
+                        m_fixedMachineId) == 1 &&
+                readsTrue(core::PeekMapValue(&registered, QStringLiteral("REJCZAS_MAS")))) {
+                core::TStringMap sum;
+                if (core::SelectToMap(&sum, QStringLiteral(" SELECT SUMA_REJ FROM qMasMaszyny "
+                                                           "WHERE ID_MAS = ") +
+                                                m_fixedMachineId) == 1)
+                    edStanLicznika->setText(core::PeekMapValue(&sum, QStringLiteral("SUMA_REJ")));
+            }
+        }
+    }
+    ShowInspectionDates();
+    LockLineInspection();
+    return 1;
+}
+
+void TfrPrzeglad::ClearFields() {
+    const QDate today = QDate::currentDate();
+    LastDoneDate = today;
+    dtpNastepnyPrzeglad->setPickerDate(today);
+    dtpZatrzymanie->setPickerDate(today);
+    for (QLineEdit* edit :
+         {static_cast<QLineEdit*>(edWyk[0]), static_cast<QLineEdit*>(edMaszyna),
+          static_cast<QLineEdit*>(edFirma), static_cast<QLineEdit*>(edTypPrzegladu)})
+        edit->clear();
+    for (QPlainTextEdit* text : {meZakres, mePrace, memoUwagi, meNaprawy})
+        text->clear();
+    ckDopuszczenie->setChecked(false);
+    for (QRadioButton* button : {rbGwarancyjny, rbPogwarancyjny}) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
+}
+
+bool TfrPrzeglad::LoadInspection() {
+    const QString id = RecordId;
+    core::TStringMap row;
+    if (core::IsPositiveId(id) != 1 ||
+        core::SelectToMap(&row, QStringLiteral(" select * from przeglady where id_prz = ") + id +
+                                    QStringLiteral(" ")) != 1) {
+        core::ShowAlert(1, QStringLiteral("Nie mogę odczytać danych o przeglądzie z bazy!"));
+        ClearFields();
+        return false;
+    }
+    RowMap = row;
+    const auto value = [&row](const char* key) {
+        return core::PeekMapValue(&row, QString::fromLatin1(key).toUpper());
+    };
+    core::SetDatePickerValue(dtpNastepnyPrzeglad, value("data_nastepnego_prz"));
+    edWyk[0]->setText(value("wykonawca_prz"));
+    memoUwagi->setPlainText(value("uwagi_prz"));
+    meZakres->setPlainText(value("zakres_prz"));
+    mePrace->setPlainText(value("wykonane_prace_prz"));
+    ckDopuszczenie->setChecked(value("dopuszczenie_prz").toUpper() == QLatin1String("TAK"));
+    ckZatwierdzono->setChecked(readsTrue(value("zatwierdzono_prz")));
+    meNaprawy->setPlainText(value("wymagane_naprawy_prz"));
+    rbGwarancyjny->setChecked(value("gwarancja_prz") == kGwarancyjny);
+    rbPogwarancyjny->setChecked(value("gwarancja_prz") == kPogwarancyjny);
+    LastDoneDate = readDate(
+        LastDoneDateBefore(value("id_mas_prz"), displayDate(value("data_nastepnego_prz"))));
+
+    const QStringList firm = core::DMMaszyny->DoSelect(
+        QStringLiteral("select id_knt, nazwa_knt, opis_knt from kontrahenci where id_knt = ") +
+        (core::IsPositiveId(value("fk_knt")) == 1 ? value("fk_knt") : QStringLiteral("0")) +
+        QStringLiteral(" "));
+    if (firm.value(firm.size() - 1) != QLatin1String("1")) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć firmy wykonujacej przeglad!"));
+        return false;
+    }
+    FirmRow = {firm.value(0), firm.value(1), firm.value(2), QStringLiteral("OK")};
+    edFirma->setText(firm.value(1));
+    core::MinutesToEdits(seD, seG, seM, value("czas_prz"));
+    xedKosztPrz->setText(core::FormatAmountText(value("koszt_prz")));
+    xedKosztWaluta->setText(core::FormatAmountText(value("koszt_waluta_prz")));
+    edKosztCzesci->setText(core::FormatAmountText(value("koszt_czesci_prz")));
+    edKosztRobocizny->setText(core::FormatAmountText(value("koszt_rob_prz")));
+    edNrFaktury->setText(value("nr_faktury_prz"));
+    xcbWaluta->setCurrentText(value("waluta_prz"));
+    core::MinutesToEdits(seDp, seGp, seMp, value("czas_pos_prz"));
+    edWyk[1]->setText(value("wykonawca2_prz"));
+    edWyk[2]->setText(value("wykonawca3_prz"));
+    edWyk[3]->setText(value("wykonawca4_prz"));
+    edWyk[4]->setText(value("wykonawca5_prz"));
+    for (int i = 0; i < 5; ++i) {
+        const QString n = QString::number(i + 1);
+        core::MinutesToEdits(seDO[i], seGO[i], seMO[i],
+                             core::PeekMapValue(&row, "CZAS_WYKONAWCA" + n + "_PRZ"));
+    }
+    Loading = true;
+    for (int i = 0; i < 5; ++i) {
+        const QString n = QString::number(i + 1);
+        ckCzPO[i]->setChecked(core::PeekMapValue(&row, "DOLICZ_CZAS_WYKONAWCA" + n + "_PRZ") ==
+                              QLatin1String("1"));
+    }
+    for (int i = 0; i < 5; ++i)
+        core::EnablePerformerTime(edWyk[i], seDO[i], seGO[i], seMO[i], ckCzPO[i], edKwotaPra[i]);
+    Loading = false;
+
+    const QStringList type = core::DMMaszyny->DoSelect(
+        QStringLiteral(
+            " SELECT id_tprz, nazwa_tprz, opis_tprz FROM typprzegladu WHERE id_tprz = ") +
+        (core::IsPositiveId(value("id_tprz_prz")) == 1 ? value("id_tprz_prz")
+                                                       : QStringLiteral("0")) +
+        QStringLiteral(" "));
+    if (type.value(type.size() - 1) != QLatin1String("1")) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć typu przeglądu!"));
+        return false;
+    }
+    edTypPrzegladu->setText(type.value(1));
+    TypeId = type.value(0);
+
+    const QStringList machine = core::DMMaszyny->DoSelect(
+        QStringLiteral(" SELECT id_mas, nazwa_mas, opis_mas FROM maszyny WHERE id_mas = ") +
+        (core::IsPositiveId(value("id_mas_prz")) == 1 ? value("id_mas_prz") : QStringLiteral("0")) +
+        QStringLiteral(" "));
+    if (machine.value(machine.size() - 1) != QLatin1String("1")) {
+        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć maszyny!"));
+        return false;
+    }
+    edMaszyna->setText(machine.value(1));
+    MachineRow = {machine.value(0), machine.value(1), machine.value(2), QStringLiteral("1")};
+
+    // A reminder is made only for a new inspection.
+    for (QWidget* w : {static_cast<QWidget*>(laPrzypomnij), static_cast<QWidget*>(spDni),
+                       static_cast<QWidget*>(laDniWczesniej)}) {
+        w->setEnabled(false);
+        w->hide();
+    }
+
+    for (int i = 0; i < 5; ++i) {
+        const QString performer =
+            core::PeekMapValue(&row, "ID_WYK" + QString::number(i + 1) + "_PRZ");
+        PerformerIds[i] = performer;
+    }
+    const QString doneDate = value("DATA_WYK_PRZ");
+    core::SetDatePickerValue(dtpDataWyk, doneDate);
+    if (doneDate.trimmed().isEmpty()) {
+        ckWyk->setChecked(false);
+    } else {
+        ckWyk->setChecked(true);
+        ckWykClick();
+        if (!hasRight(QStringLiteral("H"))) {
+            ckWyk->setEnabled(false);
+            dtpDataWyk->setEnabled(false);
+        }
+    }
+    InspectorId = value("ID_UDTKNT_PRZ");
+    edUdt->setText(core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
+                                     InspectorId, QStringLiteral("NAZWA_KNT")));
+    RequestId = value("ID_ZGL_PRZ");
+    edWartFak->setText(core::FormatAmountText(value("KOSZT_FAK_PRZ")));
+    core::TStringMap media;
+    if (core::SelectToMap(&media, QStringLiteral("select iif ( sum ( WARTOSC_MED ) IS NULL, 0, "
+                                                 "sum ( WARTOSC_MED ) ) AS WARTOSC from media "
+                                                 "where id_prz_med = ") +
+                                      id + QStringLiteral(" ")) > 0)
+        edMed->setText(
+            core::FormatAmountText(core::PeekMapValue(&media, QStringLiteral("WARTOSC"))));
+    LineInspectionId = value("ID_PGR_PRZ");
+    (readsTrue(value("REMONT_PRZ")) ? rbRemont : rbPrzeglad)->setChecked(true);
+    core::SetDatePickerValue(dtpZatrzymanie, value("DATA_ZATRZYMANIA_PRZ"));
+    edOdebral->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
+                                         value("ID_PRAODB_PRZ"), kEmployeeName));
+    edStanLicznika->setText(value("STAN_LICZNIKA_PRZ"));
+    for (int i = 0; i < 5; ++i)
+        edKwotaPra[i]->setText(
+            core::PeekMapValue(&row, "KWOTAPRA" + QString::number(i + 1) + "_PRZ"));
+    return true;
+}
+
+TInspectionValues TfrPrzeglad::GatherValues() const {
+    TInspectionValues v;
+    v.MachineId = MachineRow.value(0);
+    v.MachineName = edMaszyna->text();
+    v.LastDoneDate = LastDoneDate;
+    v.PlannedDate = dtpNastepnyPrzeglad->pickerDate();
+    v.ReminderDate = v.PlannedDate.addDays(-spDni->value());
+    v.Done = ckWyk->isChecked();
+    v.DoneDate = dtpDataWyk->pickerDate();
+    v.StopDate = dtpZatrzymanie->pickerDate();
+    v.TypeId = TypeId;
+    v.Overhaul = rbRemont->isChecked();
+    for (int i = 0; i < 5; ++i) {
+        v.PerformerNames[i] = edWyk[i]->text();
+        v.PerformerIds[i] = PerformerIds[i];
+        v.PerformerMinutes[i] = core::ToMinutes(seDO[i]->text(), seGO[i]->text(), seMO[i]->text());
+        v.PerformerCounted[i] = ckCzPO[i]->isChecked();
+        v.PerformerAmounts[i] = edKwotaPra[i]->text();
+    }
+    v.Orders = memoUwagi->toPlainText();
+    v.Scope = meZakres->toPlainText();
+    v.WorkDone = mePrace->toPlainText();
+    v.RequiredRepairs = meNaprawy->toPlainText();
+    v.Admitted = ckDopuszczenie->isChecked();
+    v.Warranty = rbGwarancyjny->isChecked()     ? kGwarancyjny
+                 : rbPogwarancyjny->isChecked() ? kPogwarancyjny
+                                                : kBrak;
+    v.DurationMinutes = core::ToMinutes(seD->text(), seG->text(), seM->text());
+    v.DowntimeMinutes = core::ToMinutes(seDp->text(), seGp->text(), seMp->text());
+    v.TotalCost = xedKosztPrz->text();
+    v.InvoiceNumber = edNrFaktury->text();
+    v.ForeignCost = xedKosztWaluta->text();
+    v.Currency = xcbWaluta->currentText();
+    v.FirmId = FirmRow.value(0);
+    v.PartsCost = edKosztCzesci->text();
+    v.LabourCost = edKosztRobocizny->text();
+    v.InvoiceCost = edWartFak->text();
+    v.InspectorId = InspectorId;
+    v.RequestId = RequestId;
+    v.ReceiverId = core::PeekMapValue(&RowMap, QStringLiteral("ID_PRAODB_PRZ"));
+    v.Approved = ckZatwierdzono->isChecked();
+    v.CounterReading = edStanLicznika->text();
+    v.LineInspectionId = LineInspectionId;
+    v.Login = core::UserSession().Login;
+    return v;
+}
+
+int TfrPrzeglad::SaveInspection() {
+    core::ZeroIfEmpty(xedKosztPrz);
+    core::ZeroIfEmpty(xedKosztWaluta);
+    if (RecordId.trimmed().isEmpty() || RecordId == QLatin1String("0")) {
+        QString newId;
+        const int result = InsertInspection(GatherValues(), newId);
+        if (result != 1)
+            return result;
+        ResultId = newId.toInt();
+        return 1;
+    }
+    if (core::ShowAlert(3, QStringLiteral("Czy chcesz zapisać zmiany?")) != 1) {
+        ResultId = 0;
+        return 0;
+    }
+    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow);
+    if (result != 1)
+        return result;
+    ResultId = RecordId.toInt();
+    return 1;
+}
+
+void TfrPrzeglad::OkClicked() {
+    if (SaveInspection() >= 0)
+        done(QDialog::Accepted);
+}
+
+void TfrPrzeglad::sbCyklicznieClick() {
+    const bool isNew = RecordId.trimmed().isEmpty() || RecordId == QLatin1String("0");
+    const int saved = SaveInspection();
+    if (saved < 0)
+        return;
+    if (saved == 1) {
+        TfrPrzegladCyklEdc series(this);
+        series.ReminderDays = spDni->value();
+        series.Execute(isNew ? QString::number(ResultId) : RecordId);
+    }
+    done(QDialog::Accepted);
+}
+
+void TfrPrzeglad::keyPressEvent(QKeyEvent* event) {
+    QWidget* focus = focusWidget();
+    if (focus && focus != this) {
+        // The controls' keys are not previewed: Esc and Enter in a control do nothing here.
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        btAnulujClick();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OkClicked();
+        return;
+    }
+    TxfrEdc::keyPressEvent(event);
+}
+
+// Links and follow-ups.
+
+void TfrPrzeglad::ShowInspectionDates() {
+    const QString machine =
+        MachineRow.value(0).trimmed().isEmpty() ? QStringLiteral("0") : MachineRow.value(0);
+    if (core::IsPositiveId(machine) != 1) {
+        laDataOst->clear();
+        laDataPoprz->clear();
+        return;
+    }
+    const QString planned = shortDate(dtpNastepnyPrzeglad->pickerDate());
+    core::TStringMap last;
+    core::SelectToMap(&last, QStringLiteral(" select max( data_wyk_prz ) as DATAO from przeglady "
+                                            "where id_mas_prz = ") +
+                                 machine + QStringLiteral(" "));
+    laDataOst->setText(displayDate(core::PeekMapValue(&last, QStringLiteral("DATAO"))));
+    QString sql = QStringLiteral(
+                      " select max( data_wyk_prz ) as DATAP from przeglady where "
+                      "id_mas_prz = ") +
+                  machine + QStringLiteral(" and data_wyk_prz is not null and id_prz <> ") +
+                  (core::IsPositiveId(RecordId) == 1 ? RecordId : QStringLiteral("0")) +
+                  QStringLiteral("  ");
+    if (!planned.isEmpty())
+        sql += QStringLiteral(
+                   " and iif ( data_wyk_prz is null , false  , CDATE ( data_wyk_prz ) "
+                   "<= CDATE( '") +
+               planned + QStringLiteral("' ) ) ");
+    core::TStringMap previous;
+    core::SelectToMap(&previous, sql);
+    laDataPoprz->setText(displayDate(core::PeekMapValue(&previous, QStringLiteral("DATAP"))));
+}
+
+int TfrPrzeglad::FillFromRequest(const QString& requestId) {
+    core::TStringMap request;
+    if (core::IsPositiveId(requestId) != 1 ||
+        core::SelectToMap(&request, QStringLiteral("select * from zgloszenie where id_zgl = ") +
+                                        requestId + QStringLiteral(" ")) != 1)
+        return 0;
+    const QString machine = core::PeekMapValue(&request, QStringLiteral("ID_MAS_ZGL"));
+    QStringList picked{QString(), QString(), QString(), QString()};
+    if (core::RecordToPickList(picked,
+                               {QStringLiteral("ID_MAS"), QStringLiteral("NAZWA_MAS"),
+                                QStringLiteral("OPIS_MAS"), QString()},
+                               QStringLiteral("MASZYNY"), machine, QStringLiteral("ID_MAS")) == 1)
+        MachineRow = picked;
+    edMaszyna->setText(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                         machine, QStringLiteral("NAZWA_MAS")));
+    for (int i = 0; i < 3; ++i) {
+        const QString name =
+            core::PeekMapValue(&request, "WYKONUJACY" + QString::number(i + 1) + "_ZGL");
+        const QString employee = employees::FindEmployeeIdByName(name);
+        PerformerIds[i] = employee.isEmpty() ? QStringLiteral("0") : employee;
+        edWyk[i]->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
+                                            PerformerIds[i], kEmployeeName));
+    }
+    const QString firm =
+        contractorIdByName(core::PeekMapValue(&request, QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
+    if (firm != QLatin1String("1")) {
+        QStringList row{QString(), QString(), QString(), QString()};
+        if (core::RecordToPickList(row,
+                                   {QStringLiteral("ID_KNT"), QStringLiteral("NAZWA_KNT"),
+                                    QStringLiteral("OPIS_KNT"), QString()},
+                                   QStringLiteral("KONTRAHENCI"), firm,
+                                   QStringLiteral("ID_KNT")) == 1) {
+            FirmRow = row;
+            edFirma->setText(core::SelectField(QStringLiteral("KONTRAHENCI"),
+                                               QStringLiteral("ID_KNT"), firm,
+                                               QStringLiteral("NAZWA_KNT")));
+        }
+    }
+    return 1;
+}
+
+void TfrPrzeglad::ShowSeriesSource(const QString& id) {
+    core::TStringMap row;
+    if (core::IsPositiveId(id) != 1 ||
+        core::SelectToMap(&row, QStringLiteral(" select * from przeglady where id_prz = ") + id +
+                                    QStringLiteral(" ")) != 1)
+        return;
+    const QString source = core::PeekMapValue(&row, QStringLiteral("ID_PRZ_PRZ"));
+    if (core::IsPositiveId(source) != 1)
+        return;
+    laCykl->setText(QStringLiteral(" Wygenerowany na podstawie przeglądu nr ") + source +
+                    QStringLiteral(" "));
+    laCykl->show();
+}
+
+bool TfrPrzeglad::IsLineInspection() const {
+    return core::IsPositiveId(LineInspectionId) == 1;
+}
+
+void TfrPrzeglad::LockLineInspection() {
+    if (!IsLineInspection())
+        return;
+    for (QWidget* w :
+         {static_cast<QWidget*>(sbSzukajTypuPrzegladu), static_cast<QWidget*>(sbSzukajMaszyny),
+          static_cast<QWidget*>(dtpNastepnyPrzeglad), static_cast<QWidget*>(ckWyk),
+          static_cast<QWidget*>(dtpDataWyk), static_cast<QWidget*>(seDp),
+          static_cast<QWidget*>(seGp), static_cast<QWidget*>(seMp)})
+        w->setEnabled(false);
+    sbCyklicznie->hide();
+}
+
+void TfrPrzeglad::ReminderChanged() {
+    ShowInspectionDates();
+}
+
+void TfrPrzeglad::sbSzukajMaszynyClick() {
+    const QStringList answer = core::CallModuleService(
+        core::ModuleServices().machines.MachinePicker, QStringList(), static_cast<QWidget*>(this));
+    if (answer.value(3) != QLatin1String("OK"))
+        return;
+    edMaszyna->setText(answer.value(1));
+    MachineRow = answer;
+    ShowInspectionDates();
+}
+
+void TfrPrzeglad::sbSzukajTypuPrzegladuClick() {
+    core::TStringMap map;
+    if (PickInspectionType(&map, this) <= 0)
+        return;
+    TypeId = core::PeekMapValue(&map, QStringLiteral("ID_TPRZ"));
+    edTypPrzegladu->setText(core::PeekMapValue(&map, QStringLiteral("NAZWA_TPRZ")));
+}
+
+void TfrPrzeglad::sbFirmaSerwListClick() {
+    core::TStringMap map;
+    if (PickContractor(&map, this) <= 0)
+        return;
+    FirmRow = {core::PeekMapValue(&map, QStringLiteral("ID_KNT")),
+               core::PeekMapValue(&map, QStringLiteral("NAZWA_KNT")),
+               core::PeekMapValue(&map, QStringLiteral("OPIS_KNT")), QStringLiteral("OK")};
+    edFirma->setText(FirmRow.value(1));
+}
+
+void TfrPrzeglad::sbInspektorClick() {
+    core::TStringMap map{{QStringLiteral("FILTR"), QStringLiteral("U")}};
+    if (PickContractor(&map, this) <= 0)
+        return;
+    edUdt->setText(core::PeekMapValue(&map, QStringLiteral("NAZWA_KNT")));
+    InspectorId = core::PeekMapValue(&map, QStringLiteral("ID_KNT"));
+}
+
+void TfrPrzeglad::btOdebralClick() {
+    core::TStringMap map{
+        {QStringLiteral("_@TITLE#"), QStringLiteral(" Wybierz pracownika ")},
+        {QStringLiteral("_@LOCATE#"), core::PeekMapValue(&RowMap, QStringLiteral("ID_PRAODB_PRZ"))},
+        {QStringLiteral("ZALEZNA"), QStringLiteral("1")}};
+    if (core::CallModuleService(core::ModuleServices().employees.EmployeeList, 0, &map,
+                                static_cast<QWidget*>(this)) <= 0)
+        return;
+    const QString id = core::PeekMapValue(&map, QStringLiteral("ID_PRA"));
+    if (core::IsPositiveId(id) != 1)
+        return;
+    RowMap[QStringLiteral("ID_PRAODB_PRZ")] = id;
+    edOdebral->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"), id,
+                                         kEmployeeName));
+}
+
+void TfrPrzeglad::btKosztCzesciClick() {
+    const auto& cost = WarehouseServices().GetIssuedPartsCost;
+    const QString value = cost ? cost(RecordId, QStringLiteral("P")) : QStringLiteral("0");
+    edKosztCzesci->setText(core::FormatAmountText(value));
+}
+
+void TfrPrzeglad::ckWykClick() {
+    if (!ckWyk->isChecked()) {
+        dtpDataWyk->hide();
+        return;
+    }
+    dtpDataWyk->show();
+    dtpDataWyk->setEnabled(hasRight(QStringLiteral("H")));
+}
+
+void TfrPrzeglad::ckZatwierdzonoClick() {
+    if (ckZatwierdzono->isChecked())
+        ckWyk->setChecked(true);
+}
+
+void TfrPrzeglad::PerformerPicked(int row) {
+    core::PickPerformer(edWyk[row], seDO[row], seGO[row], seMO[row], ckCzPO[row], PerformerIds[row],
+                        edKwotaPra[row]);
+}
+
+void TfrPrzeglad::PerformerBoxClicked(int row) {
+    if (Loading)
+        return;
+    core::DisableWhenChecked(seDO[row], seGO[row], seMO[row], ckCzPO[row], edKwotaPra[row]);
+    ApplyPerformerToLabour(row);
+}
+
+void TfrPrzeglad::ApplyPerformerToLabour(int row) {
+    const float cost = static_cast<float>(
+        core::PerformersCost({seDO[row]->text()}, {seGO[row]->text()}, {seMO[row]->text()},
+                             {edWyk[row]->text()}, {edKwotaPra[row]->text()}, 1));
+    core::ZeroIfEmpty(edKosztRobocizny);
+    float labour = amountOf(edKosztRobocizny->text());
+    if (ckCzPO[row]->isChecked()) {
+        if (labour == 0)
+            labour = cost;
+        else if (labour > 0)
+            labour += cost;
+    } else if (labour == 0 || labour < cost) {
+        labour = 0;
+    } else {
+        labour -= cost;
+    }
+    edKosztRobocizny->setText(core::FormatAmount(labour));
+}
+
+void TfrPrzeglad::SumCosts() {
+    const float sum = amountOf(edKosztCzesci->text()) + amountOf(edKosztRobocizny->text()) +
+                      amountOf(edMed->text()) + amountOf(edWartFak->text());
+    xedKosztPrz->setText(core::FormatAmount(sum));
+}
+
+void TfrPrzeglad::TimesChanged() {
+    const qint32 duration = core::ToMinutes(seD->text(), seG->text(), seM->text());
+    const qint32 downtime = core::ToMinutes(seDp->text(), seGp->text(), seMp->text());
+    if (downtime < duration && !IsLineInspection())
+        core::MinutesToEdits(seDp, seGp, seMp, QString::number(duration));
+}
+
+// Operations other modules call.
+
+int EditInspection(const QString& id, core::TStringMap* params, QWidget* owner) {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("R")))
+        return 0;
+    return std::max(0, Interface::EdcSimple<TfrPrzeglad>(id, params, owner));
+}
+
+int CloneInspection(int sourceId, QWidget* owner) {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("R")))
+        return 0;
+    core::TStringMap params{{QStringLiteral("_@KOPIA#"), QString::number(sourceId)}};
+    return std::max(0, Interface::EdcSimple<TfrPrzeglad>(QStringLiteral("0"), &params, owner));
+}
+
+}  // namespace inspections
