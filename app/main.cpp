@@ -10,6 +10,7 @@
 
 #include "analyses/AnalysesRegistration.h"
 #include "app/PrintExportServices.h"
+#include "contractors/ContractorsRegistration.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
         documents::RegisterDocuments();
         analyses::RegisterAnalyses();
         employees::RegisterEmployees();
+        contractors::RegisterContractors();
 
         mainForm->show();
         if (terminating)
