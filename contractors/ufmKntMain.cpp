@@ -204,6 +204,8 @@ void TfmKntMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
 }
 
 int TfmKntMain::AfterInit() {
+    // The module exports through the main window, not through the list services.
+    sbExcel->setEnabled(core::MainForm != nullptr);
     RefreshRentals();
     rdMas->Refresh(false);
     return 1;
