@@ -232,6 +232,11 @@ TEST_F(ContractorsGuiTest, EditorChecksTheCodeAndStoresSevenTypesForANewContract
         for (QCheckBox* box : {e.ckProducent, e.ckSprzedawca, e.ckSerwisant, e.ckUdt, e.ckDys,
                                e.ckUb, e.ckFirmaLeasing})
             EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+        // The shared key filter drops # ' * [ ^ in the edit boxes and in the memo.
+        typeText(e.edKod, QStringLiteral("K#1*"));
+        EXPECT_EQ(e.edKod->text(), QStringLiteral("K1"));
+        typeText(e.memoOpis, QStringLiteral("x'y[^"));
+        EXPECT_EQ(e.memoOpis->toPlainText(), QStringLiteral("xy"));
         for (const QString& code : {QString(), QStringLiteral(" abc "), QStringLiteral("łódź")}) {
             e.edKod->setText(code);
             e.sbOK->click();
@@ -270,7 +275,8 @@ TEST_F(ContractorsGuiTest, EditorChecksTheCodeAndStoresSevenTypesForANewContract
         e.editAdres->setText(QStringLiteral("ul. Polna 1"));
         e.sbOK->click();
     });
-    frame->sbEdytuj->click();
+    // A double click on the row edits it.
+    emit frame->dbMain->OnDblClick();
     EXPECT_TRUE(alerts.empty());
     EXPECT_EQ(one(QStringLiteral("select adres_knt from kontrahenci where id_knt = ") +
                   QString::number(insurer)),
