@@ -504,6 +504,12 @@ TEST_F(ContractorsGuiTest, LetterIsComposedMailedAndPrinted) {
             << body.join('|').toStdString();
         EXPECT_TRUE(body.contains(QStringLiteral("Typ: Serwisant")));
 
+        // A block whose list is not part of the program says so and adds nothing.
+        const QString before = letter->meTresc->toPlainText();
+        letter->sbWybierzMag->click();
+        EXPECT_EQ(alertTexts().last(), QStringLiteral("Nie można wczytać modułu!"));
+        EXPECT_EQ(letter->meTresc->toPlainText(), before);
+
         // Mailed: every line after a break and one at the end.
         letter->edTemat->setText(QStringLiteral("Oferta"));
         letter->meTresc->setPlainText(QStringLiteral("a\nb"));
