@@ -12,6 +12,7 @@
 #include "app/PrintExportServices.h"
 #include "calendar/CalendarRegistration.h"
 #include "calendar/KomunikatyFormUnit.h"
+#include "contractors/ContractorsRegistration.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
         machines::RegisterMachines();
         calendar::RegisterCalendar();
         inspections::RegisterInspections();
+        contractors::RegisterContractors();
 
         mainForm->show();
         if (terminating)

@@ -191,7 +191,8 @@ INSERT INTO CZASOKRES (ID, OKRES) VALUES (4, 'Rok');
 -- Saved queries.
 
 -- Contractors with their types in words and the cost and number of the repairs and
--- inspections they performed (the performing firm of the repair or inspection).
+-- inspections they performed (the performing firm of the repair or inspection). The sums
+-- are taken once per statement over the covering indexes below, not per contractor.
 CREATE VIEW qKontrahenci AS
 SELECT k.ID_KNT AS id_knt,
        k.KOD_KNT AS kod_knt,
@@ -222,13 +223,17 @@ SELECT k.ID_KNT AS id_knt,
               || CASE WHEN k.TYP_UB_KNT <> 0 THEN ', Ubezpieczyciel' ELSE '' END
               || CASE WHEN k.TYP_FRL_KNT <> 0 THEN ', Firma leasingująca' ELSE '' END,
               3) AS typ_knt_text,
-       (SELECT coalesce(SUM(n.KOSZT_NAP), 0) FROM NAPRAWY n
-        WHERE n.FK_KNT = k.ID_KNT) AS KOSZT_NAPRAW,
-       (SELECT COUNT(*) FROM NAPRAWY n WHERE n.FK_KNT = k.ID_KNT) AS LICZBA_NAPRAW,
-       (SELECT coalesce(SUM(p.KOSZT_PRZ), 0) FROM PRZEGLADY p
-        WHERE p.FK_KNT = k.ID_KNT) AS KOSZT_PRZEGLADOW,
-       (SELECT COUNT(*) FROM PRZEGLADY p WHERE p.FK_KNT = k.ID_KNT) AS LICZBA_PRZEGLADOW
-FROM KONTRAHENCI k;
+       coalesce(n.KOSZT, 0) AS KOSZT_NAPRAW,
+       coalesce(n.LICZBA, 0) AS LICZBA_NAPRAW,
+       coalesce(p.KOSZT, 0) AS KOSZT_PRZEGLADOW,
+       coalesce(p.LICZBA, 0) AS LICZBA_PRZEGLADOW
+FROM KONTRAHENCI k
+LEFT JOIN (SELECT FK_KNT, SUM(KOSZT_NAP) AS KOSZT, COUNT(*) AS LICZBA
+           FROM NAPRAWY GROUP BY FK_KNT) n ON n.FK_KNT = k.ID_KNT
+LEFT JOIN (SELECT FK_KNT, SUM(KOSZT_PRZ) AS KOSZT, COUNT(*) AS LICZBA
+           FROM PRZEGLADY GROUP BY FK_KNT) p ON p.FK_KNT = k.ID_KNT;
+CREATE INDEX IX_NAPRAWY_FK_KNT_KOSZT_NAP ON NAPRAWY(FK_KNT, KOSZT_NAP);
+CREATE INDEX IX_PRZEGLADY_FK_KNT_KOSZT_PRZ ON PRZEGLADY(FK_KNT, KOSZT_PRZ);
 
 -- Machines linked to contractors. A link whose machine was deleted is still listed, so
 -- that it can be removed.
