@@ -1,12 +1,15 @@
 // Measures what document sessions cost: cancelling a document of 200 changed rows
 // (updates, inserts and deletes, each saved in a write of its own, as an editor and its
-// detail tabs save them), and one save through the data module with a document open
-// (holding 200 changed rows) against the same save with none.
+// detail tabs save them), and one save with a document open (holding 200 changed rows)
+// against the same save on a twin database with none. The two saves alternate, so that
+// both meet the same load of the disk; the counters give their mean times and the ratio.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
@@ -23,6 +26,7 @@ constexpr int kRows = 10000;
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<core::TDMMaszyny> dm;
+    platform::db::Connection twin;
 
     Fixture() {
         qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
@@ -47,6 +51,10 @@ struct Fixture {
             insert.execSql();
         }
         db.commit();
+        db.close();
+        const QString twinPath = dir.filePath(QStringLiteral("db/blizniak.mdb"));
+        QFile::copy(path, twinPath);
+        twin.open(twinPath);
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
         dm->DataModuleCreate();
@@ -88,30 +96,45 @@ void BM_CancelDocumentOf200Rows(benchmark::State& state) {
     }
 }
 
-void BM_Save(benchmark::State& state) {
-    core::TDMMaszyny& dm = *fixture().dm;
-    std::unique_ptr<core::TDocumentSession> session;
-    if (state.range(0) != 0) {
-        session = std::make_unique<core::TDocumentSession>();
-        change200Rows(dm, 0);
-    }
+// One save as the editor makes it: an immediate transaction around the update.
+void save(platform::db::Connection& db, int n) {
+    db.beginTransaction(true);
+    db.execute(QStringLiteral("update BENCH_POZ set ILOSC_POZ = %1, DATA_POZ = '2024-04-01' "
+                              "where ID_POZ = 7000")
+                   .arg(n));
+    db.commit();
+}
+
+void BM_SaveInDocumentAgainstPlain(benchmark::State& state) {
+    Fixture& f = fixture();
+    auto session = std::make_unique<core::TDocumentSession>();
+    change200Rows(*f.dm, 0);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration plain{};
+    Clock::duration inDocument{};
     int n = 0;
     for (auto _ : state) {
-        if (!dm.DoUpdate(QStringLiteral("update BENCH_POZ set ILOSC_POZ = %1, DATA_POZ = "
-                                        "'2024-04-01' where ID_POZ = 7000")
-                             .arg(++n))) {
-            state.SkipWithError("the save failed");
-        }
+        ++n;
+        const auto t0 = Clock::now();
+        save(f.twin, n);
+        const auto t1 = Clock::now();
+        save(f.dm->ADOConnection, n);
+        inDocument += Clock::now() - t1;
+        plain += t1 - t0;
     }
-    if (session)
-        session->Cancel();
+    session->Cancel();
+    const auto micro = [n](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / std::max(n, 1);
+    };
+    state.counters["plain_us"] = micro(plain);
+    state.counters["in_document_us"] = micro(inDocument);
+    state.counters["ratio"] = micro(inDocument) / std::max(micro(plain), 1e-9);
 }
 
 }  // namespace
 
 BENCHMARK(BM_CancelDocumentOf200Rows)->Unit(benchmark::kMillisecond)->Iterations(20);
-// Argument 0: no document open; 1: the save is recorded by an open document.
-BENCHMARK(BM_Save)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_SaveInDocumentAgainstPlain)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -197,7 +197,7 @@ TEST_F(DocumentSessionTest, CancelLeavesEveryTableAsBefore) {
 }
 
 TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
-    {
+    for (const bool crash : {false, true}) {
         TDocumentSession outer(&db);
         db.execute(QStringLiteral("update DOK set NUMER = 'zewn' where ID_DOK = 1"));
         {
@@ -211,13 +211,23 @@ TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
         EXPECT_EQ(one(db, QStringLiteral("select NUMER || '/' || UWAGI from DOK where ID_DOK = 1")),
                   QStringLiteral("zewn/stary"));
         EXPECT_EQ(one(db, QStringLiteral("select count(*) from POZ")), QStringLiteral("3"));
-        // The file of the open document holds the outer change.
+        // The file of the open document holds the outer change only.
         EXPECT_EQ(undoFiles().size(), 1);
-        outer.Commit();
+        if (crash) {
+            db.close();
+            db.open(path());
+            EXPECT_EQ(core::RecoverDocumentSessions(&db), TUndoResult::Undone);
+            EXPECT_EQ(one(db, QStringLiteral("select NUMER || '/' || UWAGI || '/' || count(*) "
+                                             "from DOK, POZ where ID_DOK = 1")),
+                      QStringLiteral("FV/1/stary/3"));
+        } else {
+            outer.Commit();
+            EXPECT_EQ(one(db, QStringLiteral("select NUMER from DOK where ID_DOK = 1")),
+                      QStringLiteral("zewn"));
+            db.execute(QStringLiteral("update DOK set NUMER = 'FV/1' where ID_DOK = 1"));
+        }
+        EXPECT_TRUE(undoFiles().isEmpty());
     }
-    EXPECT_EQ(one(db, QStringLiteral("select NUMER from DOK where ID_DOK = 1")),
-              QStringLiteral("zewn"));
-    EXPECT_TRUE(undoFiles().isEmpty());
 }
 
 // Closing the connection ends its sessions: their changes wait in the undo file for the

@@ -168,8 +168,9 @@ QByteArray hashOf(const QByteArray& data) {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
 }
 
-// An undo file: the mark, the length of the changes (8 bytes, little-endian), their hash
-// and the changes; what follows is left over from an older record.
+// An undo file is a run of records, one per recorded write (or one for all of them after
+// an inner level was undone): the mark, the length of the inverse changes (8 bytes,
+// little-endian), their hash, and the changes.
 QByteArray undoRecord(const QByteArray& changes) {
     QByteArray record = kUndoMagic;
     const quint64 length = static_cast<quint64>(changes.size());
@@ -180,19 +181,28 @@ QByteArray undoRecord(const QByteArray& changes) {
     return record;
 }
 
-// The changes of an undo file; false when it holds no whole record.
-bool readUndoRecord(const QByteArray& bytes, QByteArray& changes) {
+// The records of an undo file, in the order written; false when one is damaged.
+bool readUndoRecords(const QByteArray& bytes, QList<QByteArray>& records) {
     const qsizetype head = kUndoMagic.size() + 8;
     const qsizetype hashSize = QCryptographicHash::hashLength(QCryptographicHash::Sha1);
-    if (bytes.size() < head + hashSize || !bytes.startsWith(kUndoMagic))
-        return false;
-    quint64 length = 0;
-    for (int i = 0; i < 8; ++i)
-        length |= static_cast<quint64>(static_cast<uchar>(bytes[kUndoMagic.size() + i])) << (8 * i);
-    if (length > static_cast<quint64>(bytes.size() - head - hashSize))
-        return false;
-    changes = bytes.mid(head + hashSize, static_cast<qsizetype>(length));
-    return hashOf(changes) == bytes.mid(head, hashSize);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < head + hashSize || bytes.mid(at, kUndoMagic.size()) != kUndoMagic)
+            return false;
+        quint64 length = 0;
+        for (int i = 0; i < 8; ++i) {
+            length |= static_cast<quint64>(static_cast<uchar>(bytes[at + kUndoMagic.size() + i]))
+                      << (8 * i);
+        }
+        if (length > static_cast<quint64>(bytes.size() - at - head - hashSize))
+            return false;
+        const QByteArray changes = bytes.mid(at + head + hashSize, static_cast<qsizetype>(length));
+        if (hashOf(changes) != bytes.mid(at + head, hashSize))
+            return false;
+        records << changes;
+        at += head + hashSize + static_cast<qsizetype>(length);
+    }
+    return true;
 }
 
 }  // namespace
@@ -252,8 +262,8 @@ UndoOutcome ChangeJournal::undo() {
     popLevel(outcome == UndoOutcome::Refused);
     if (m_levels.empty())
         releaseUndoFile(true);
-    else
-        writeUndoFile();
+    else if (outcome == UndoOutcome::Undone)
+        rewriteUndoFile();
     return outcome;
 }
 
@@ -299,11 +309,10 @@ void ChangeJournal::committed() {
     // The write is committed already: a failure here can only be logged.
     try {
         groupAdd(m_levels.back().get(), changes);
+        writeUndoRecord(undoRecord(invertChangeset(changes)), false);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
-        return;
     }
-    writeUndoFile();
 }
 
 void ChangeJournal::transactionEnded() {
@@ -342,35 +351,34 @@ void ChangeJournal::dropSession() {
     m_session = nullptr;
 }
 
-void ChangeJournal::writeUndoFile() {
-    if (m_undoFile.isEmpty())
-        return;
+void ChangeJournal::rewriteUndoFile() {
     try {
         Group all(newGroup());
         for (const Group& level : m_levels)
             groupAdd(all.get(), groupOutput(level.get()));
-        const QByteArray record = undoRecord(invertChangeset(groupOutput(all.get())));
-        // Rewritten in place by one unbuffered write, which the program's own end cannot
-        // cut short; the record's length and hash make any rest of an older, longer record
-        // harmless. Not synced to the disk: it guards against the program ending, and
-        // waiting for the disk (or renaming files) at every save would cost more than the
-        // save itself.
-        if (!m_file) {
-            m_file = std::make_unique<QFile>(m_undoFile);
-            if (!m_file->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-                qWarning().noquote()
-                    << "Nie można zapisać pliku" << m_undoFile << m_file->errorString();
-                m_file.reset();
-                return;
-            }
-        }
-        if (!m_file->seek(0) || m_file->write(record) != record.size()) {
-            qWarning().noquote() << "Nie można zapisać pliku" << m_undoFile
-                                 << m_file->errorString();
-        }
+        writeUndoRecord(undoRecord(invertChangeset(groupOutput(all.get()))), true);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
     }
+}
+
+void ChangeJournal::writeUndoRecord(const QByteArray& record, bool replace) {
+    if (m_undoFile.isEmpty())
+        return;
+    // One unbuffered write per record, which the program's own end cannot cut short. Not
+    // synced to the disk: the file guards against the program ending, and waiting for the
+    // disk at every save would cost more than the save itself.
+    if (!m_file) {
+        m_file = std::make_unique<QFile>(m_undoFile);
+        if (!m_file->open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
+            qWarning().noquote() << "Nie można zapisać pliku" << m_undoFile
+                                 << m_file->errorString();
+            m_file.reset();
+            return;
+        }
+    }
+    if ((replace && !m_file->resize(0)) || m_file->write(record) != record.size())
+        qWarning().noquote() << "Nie można zapisać pliku" << m_undoFile << m_file->errorString();
 }
 
 bool ChangeJournal::claimUndoFile() {
@@ -499,11 +507,19 @@ UndoOutcome recoverUndoFiles(Connection& connection) {
             continue;
         const QByteArray bytes = file.readAll();
         file.close();
-        QByteArray changes;
-        if (!readUndoRecord(bytes, changes))
+        // The inverses of the writes, the latest first, make one changeset. A damaged file
+        // is set aside rather than applied in part.
+        QList<QByteArray> records;
+        if (readUndoRecords(bytes, records)) {
+            const std::unique_ptr<sqlite3_changegroup, void (*)(sqlite3_changegroup*)> all(
+                newGroup(), sqlite3changegroup_delete);
+            for (auto it = records.crbegin(); it != records.crend(); ++it)
+                groupAdd(all.get(), *it);
+            if (applyChangeset(connection, groupOutput(all.get())) == UndoOutcome::Refused)
+                result = UndoOutcome::Refused;
+        } else {
             qWarning().noquote() << "Uszkodzony plik" << path;
-        else if (applyChangeset(connection, changes) == UndoOutcome::Refused)
-            result = UndoOutcome::Refused;
+        }
         QFile::remove(path);
     }
     return result;

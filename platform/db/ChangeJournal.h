@@ -29,9 +29,10 @@ enum class UndoOutcome {
 // Levels nest. keep() hands the innermost level's changes to the level below (at the
 // outermost they are simply kept); undo() applies their inverse in one immediate
 // transaction, refused as a whole on any conflict. The inverse of all open levels is kept
-// in an undo file of this workstation (undoFileFolder), rewritten after every recorded
-// commit and removed when the outermost level ends, so that a program that ends without
-// closing its levels has them undone at its next start (recoverUndoFiles).
+// in an undo file of this workstation (undoFileFolder): every recorded commit appends the
+// inverse of its changes, an inner level undone rewrites it, and it is removed when the
+// outermost level ends, so that a program that ends without closing its levels has them
+// undone at its next start (recoverUndoFiles).
 //
 // Tables without a primary key are not recorded. Levels begin and end outside write
 // transactions; a level begun inside one records that transaction's writes too.
@@ -79,7 +80,10 @@ private:
     void startSession();
     void dropSession();
     void popLevel(bool handDown);
-    void writeUndoFile();
+    // Appends a record to the undo file; replace empties it first.
+    void writeUndoRecord(const QByteArray& record, bool replace);
+    // The undo file as one record of all open levels.
+    void rewriteUndoFile();
     bool claimUndoFile();
     void releaseUndoFile(bool remove);
 
