@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -246,7 +247,13 @@ void TPokazMaszyneForm::buildForm() {
         cg->addWidget(value, i, 1);
     }
     cg->setColumnStretch(1, 1);
-    pcDaneMaszyny->addTab(cechy, QStringLiteral("Cechy"));
+    // Ten features would make the card taller than a 768-pixel screen: they scroll.
+    auto* cechyScroll = new QScrollArea;
+    cechyScroll->setObjectName(QStringLiteral("sbCechy"));
+    cechyScroll->setFrameShape(QFrame::NoFrame);
+    cechyScroll->setWidgetResizable(true);
+    cechyScroll->setWidget(cechy);
+    pcDaneMaszyny->addTab(cechyScroll, QStringLiteral("Cechy"));
 
     // "Certyfikaty i deklaracje".
     auto* cert = new QWidget;
