@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <utility>
 
 #include "calendar/ufrWdmEdc.h"
@@ -16,6 +17,36 @@
 #include "platform/ui/FlatButton.h"
 
 namespace calendar {
+
+namespace {
+
+// Paints the unread received messages in bold over the grid's own painting (its zebra
+// colours stay).
+class TUnreadBoldDelegate : public QStyledItemDelegate {
+public:
+    TUnreadBoldDelegate(const TfmWdmMain* list, QAbstractItemDelegate* inner, QObject* parent)
+        : QStyledItemDelegate(parent), m_list(list), m_inner(inner) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem bold(option);
+        const QVariant row = index.data(platform::grid::TGridModel::SourceRowRole);
+        if (row.isValid() && m_list->IsUnreadReceived(row.toInt())) {
+            bold.font.setBold(true);
+            bold.fontMetrics = QFontMetrics(bold.font);
+        }
+        m_inner->paint(painter, bold, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return m_inner->sizeHint(option, index);
+    }
+
+private:
+    const TfmWdmMain* m_list;
+    QAbstractItemDelegate* m_inner;
+};
+
+}  // namespace
 
 TfmWdmMain::TfmWdmMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
     setObjectName(QStringLiteral("TfmWdmMain"));
@@ -40,6 +71,7 @@ TfmWdmMain::TfmWdmMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
             tvMain->SetColumnVisible(place, false);
     }
     SetSortField(QStringLiteral("DATA"), false);
+    tvMain->setItemDelegate(new TUnreadBoldDelegate(this, tvMain->itemDelegate(), tvMain));
 
     paTitle->hide();
     edFiltr->hide();
@@ -89,6 +121,16 @@ int TfmWdmMain::EditItem(int id) {
 int TfmWdmMain::DeleteItem(int id) {
     return core::DeleteRecord(QStringLiteral("WIADOMOSCI"), QStringLiteral("ID"),
                               QString::number(id), true);
+}
+
+bool TfmWdmMain::IsUnreadReceived(int row) const {
+    if (row < 0 || row >= qMain->RecordCount())
+        return false;
+    const QString read = qMain->Text(row, QStringLiteral("PRZECZYTANO")).trimmed().toLower();
+    const bool isRead =
+        !(read.isEmpty() || read == QLatin1String("0") || read == QLatin1String("false"));
+    return !isRead && qMain->Text(row, QStringLiteral("FK_UZT_ODB")).trimmed() ==
+                          core::UserSession().UserId.trimmed();
 }
 
 void TfmWdmMain::ckNoweClick() {

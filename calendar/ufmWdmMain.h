@@ -22,6 +22,10 @@ public:
     int EditItem(int id) override;
     int DeleteItem(int id) override;
 
+    // The row (of the list's rows) is a message to the logged-in user not read yet: such
+    // rows are shown in bold.
+    bool IsUnreadReceived(int row) const;
+
     void ckNoweClick();
     void sbDrukujMaszynyClick();
 };

@@ -178,8 +178,9 @@ int TfrEmlEdc::AfterLoad(core::TStringMap& values) {
                 m_keptStoredName = stored;
         }
     }
-    if (attachmentExists())
-        values[QStringLiteral("ZALACZNIK_NAZWA_EML")] = QFileInfo(m_attachmentPath).fileName();
+    // The caption shows only an attachment that is there as a file.
+    values[QStringLiteral("ZALACZNIK_NAZWA_EML")] =
+        attachmentExists() ? QFileInfo(m_attachmentPath).fileName() : QString();
     RefreshAttachmentButtons();
     return 1;
 }

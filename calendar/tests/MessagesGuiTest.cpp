@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -369,7 +370,106 @@ TEST_F(MessagesGuiTest, BoxesNarrowTheMessagesShown) {
         EXPECT_EQ(list->qMain->RecordCount(), static_cast<int>(c.shown.size()));
     }
     EXPECT_EQ(calendar::CountUnreadMessages(), 2);
+
+    // Unread messages to her are the bold rows.
+    list->ckNowe->click();
+    list->ckOdebrane->click();
+    std::set<int> bold;
+    for (int row = 0; row < list->qMain->RecordCount(); ++row) {
+        if (list->IsUnreadReceived(row))
+            bold.insert(list->qMain->Text(row, QStringLiteral("ID")).toInt());
+    }
+    EXPECT_EQ(bold, (std::set<int>{receivedUnread, toHerself}));
+    list->resize(900, 300);
+    screenshot(list, QStringLiteral("messages-list.png"));
     delete list;
+}
+
+TEST_F(MessagesGuiTest, ContractorChoiceAndAttachmentCopy) {
+    db().execute(
+        QStringLiteral("insert into kontrahenci (id_knt, kod_knt, nazwa_knt, email_knt) "
+                       "values (7, 'K-7', 'Hurtownia', 'hurt@firma.pl')"));
+    core::TStringMap asked;
+    core::ModuleServices().contractors.ContractorList = [&](core::TStringMap* params, QWidget*) {
+        asked = *params;
+        return 7;
+    };
+    const QString file = writeFile(QStringLiteral("cennik.csv"), "a;b\n1;2\n");
+    const QString copy = home.file(QStringLiteral("kopia.csv"));
+    core::TStringMap args{{QStringLiteral("TEMAT_EML"), QStringLiteral("Cennik")},
+                          {QStringLiteral("TRESC_EML"), QString()},
+                          {QStringLiteral("ZALACZNIK"), file}};
+    emailEditor([&](TfrEmlEdc& e) {
+        e.LMDDockButton1->click();
+        EXPECT_EQ(core::PeekMapValue(&asked, QStringLiteral("_@TITLE#")),
+                  QStringLiteral(" Wybierz kontahenta "));
+        EXPECT_EQ(e.edEmail->text(), QStringLiteral("hurt@firma.pl"));
+        dialogs.next([&](QDialog* d) {
+            auto* files = qobject_cast<QFileDialog*>(d);
+            ASSERT_NE(files, nullptr);
+            EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+            files->setDirectory(QFileInfo(copy).absolutePath());
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QFileInfo(copy).fileName());
+            static_cast<QDialog*>(files)->accept();
+        });
+        e.sbZapisz->click();
+        e.sbOK->click();
+    });
+    const int id = core::ModuleServices().calendar.ComposeEmail(args);
+    EXPECT_GT(id, 0);
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("a;b\n1;2\n"));
+    EXPECT_EQ(one(QStringLiteral("select id_knt_eml || '|' || adres_eml || '|' || status_eml || "
+                                 "'|' || zalacznik_nazwa_eml || '|' || nazwa_nadawcy_eml "
+                                 "from emaile")),
+              QStringLiteral("7|hurt@firma.pl|0|cennik.csv|Dział UR"));
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+// A stored attachment that cannot be written out is not shown, and saving keeps it.
+TEST_F(MessagesGuiTest, AttachmentThatCannotBeWrittenOutStaysInTheRow) {
+    const QString name =
+        QStringLiteral("zablokowany-%1.bin").arg(QCoreApplication::applicationPid());
+    const QString blocker = core::TempPath() + name;
+    ASSERT_TRUE(QDir().mkpath(blocker));  // a folder where the file would go
+    platform::db::Params p;
+    p.insert(QStringLiteral(":B"), QByteArray("dane"));
+    p.insert(QStringLiteral(":N"), name);
+    db().execute(QStringLiteral("insert into emaile (adres_eml, temat_eml, status_eml, "
+                                "zalacznik_eml, zalacznik_nazwa_eml, zalacznik_rozmiar_eml) "
+                                "values ('a@b.pl', 'Stary', 0, :B, :N, 4)"),
+                 p);
+    const QString id = QString::number(db().lastInsertId());
+    emailEditor([&](TfrEmlEdc& e) {
+        EXPECT_TRUE(e.laZalacznik->text().isEmpty());
+        e.edTemat->setText(QStringLiteral("Nowy temat"));
+        e.sbOK->click();
+    });
+    EXPECT_EQ(Interface::EdcSimple<TfrEmlEdc>(id, nullptr, form.get()), id.toInt());
+    QDir().rmdir(blocker);
+    EXPECT_EQ(one(QStringLiteral("select temat_eml || '|' || zalacznik_nazwa_eml || '|' || "
+                                 "zalacznik_rozmiar_eml from emaile")),
+              QStringLiteral("Nowy temat|%1|4").arg(name));
+    EXPECT_EQ(blob(QStringLiteral("select zalacznik_eml from emaile")), QByteArray("dane"));
+}
+
+TEST_F(MessagesGuiTest, BothListsPrintWithTheirTitles) {
+    QStringList printed;
+    ListServices().PrintListGrid = [&](TxfmLstBaz& frame, core::TStringMap& options) {
+        printed << frame.objectName() + QLatin1Char('|') +
+                       core::PeekMapValue(&options, QStringLiteral("TYTUL"));
+    };
+    form->WczytajModul(2300);
+    auto* module = qobject_cast<calendar::TfmWiadomosci*>(form->CurrentModule);
+    ASSERT_NE(module, nullptr);
+    module->fmWdm->sbDrukujMaszyny->click();
+    module->fmEml->sbDrukujMaszyny->click();
+    ListServices() = TListServices();
+    EXPECT_EQ(printed, (QStringList{QStringLiteral("TfmWdmMain|Wiadomosci"),
+                                    QStringLiteral("TfmEmlLst|E-maile")}));
 }
 
 }  // namespace
