@@ -4,9 +4,14 @@
 #include "calendar/KomunikatyFormUnit.h"
 #include "calendar/PokazPowiadomienieFormUnit.h"
 #include "calendar/PowiadomieniaFrameUnit.h"
+#include "calendar/ufmWdmMain.h"
+#include "calendar/ufmWiadomosci.h"
+#include "calendar/ufrEmlEdc.h"
 #include "calendar/ufrPowPrn.h"
+#include "calendar/ufrWdmEdc.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
+#include "framework/uInterface.h"
 
 namespace calendar {
 
@@ -28,6 +33,17 @@ void RegisterCalendar() {
     services.EditNotification = &EditNotification;
     services.PrintNotification = [](const QString& id, QWidget* owner) {
         PrintNotification(id, owner);
+    };
+
+    core::RegisterModule(2300, QStringLiteral("Wiadomości"), [](QWidget* panel) -> QWidget* {
+        auto* module = new TfmWiadomosci(panel);
+        module->Init();
+        return module;
+    });
+    shell.CountUnreadMessages = &CountUnreadMessages;
+    services.ComposeEmail = &ComposeEmail;
+    services.MessageEditor = [](const QString& id, core::TStringMap* params, QWidget* owner) {
+        return Interface::EdcSimple<TfrWdmEdc>(id, params, owner);
     };
 }
 

@@ -70,6 +70,11 @@ struct TModuleServices {
         EditorService EditNotification;
         // TfrPowPrn: one notification with its machines and employees in the preview.
         std::function<void(const QString& id, QWidget* owner)> PrintNotification;
+        // TfrEmlEdc on a new e-mail prefilled from ADRES_EML, ID_KNT_EML, TEMAT_EML,
+        // TRESC_EML and ZALACZNIK (a file path): the saved id, 0 or less otherwise.
+        std::function<int(TStringMap args)> ComposeEmail;
+        // TfrWdmEdc, presets "_@VAL#FK_UZT_NAD", "_@VAL#TYTUL", "_@VAL#TRESC".
+        EditorService MessageEditor;
     } calendar;
     struct {
         ListService WarehouseList;   // TfmMgzLst
