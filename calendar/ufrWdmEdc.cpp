@@ -85,7 +85,7 @@ int TfrWdmEdc::Prepare() {
 }
 
 int TfrWdmEdc::BeforeSave(core::TStringMap& values) {
-    for (const QString field : {QStringLiteral("FK_UZT_NAD"), QStringLiteral("FK_UZT_ODB")}) {
+    for (const QString& field : {QStringLiteral("FK_UZT_NAD"), QStringLiteral("FK_UZT_ODB")}) {
         if (core::PeekMapValue(&values, field).trimmed().toInt() <= 0)
             values[field] = QStringLiteral("NULL");
     }
