@@ -44,6 +44,9 @@ protected:
         };
     }
 
+    // The starting questions out of the way, for tests that number their own.
+    void clearQuestions() { db().execute(QStringLiteral("delete from listy_kontrolne")); }
+
     void question(int id, int kind, int lp, const QString& text) {
         db().execute(QStringLiteral("insert into listy_kontrolne (id, lp, rodzaj, pytanie, "
                                     "podst_praw1) values (%1, %2, %3, '%4', 'Dz.U. %1')")
@@ -85,8 +88,29 @@ protected:
     int documents() { return one(QStringLiteral("select count(*) from dokumenty")).toInt(); }
 };
 
+TEST_F(ChecklistsTest, ANewDatabaseHasQuestionsNumberedPerKindForTheThreeChecklists) {
+    for (int kind = 0; kind <= 3; ++kind) {
+        const QString where = QStringLiteral(" from listy_kontrolne where rodzaj = %1").arg(kind);
+        const int count = one(QStringLiteral("select count(*)") + where).toInt();
+        EXPECT_GE(count, 15) << kind;
+        EXPECT_EQ(one(QStringLiteral("select min(lp) || '-' || max(lp) || '-' || count(distinct "
+                                     "lp)") +
+                      where),
+                  QStringLiteral("1-%1-%1").arg(count))
+            << kind;
+        EXPECT_EQ(one(QStringLiteral("select count(*)") + where +
+                      QStringLiteral(" and (trim(coalesce(pytanie, '')) = '' or "
+                                     "trim(coalesce(podst_praw1, '')) = '' or odpowiedz <> '')")),
+                  QStringLiteral("0"))
+            << kind;
+    }
+    EXPECT_EQ(one(QStringLiteral("select count(*) from listy_kontrolne where rodzaj = 4")),
+              QStringLiteral("0"));
+}
+
 TEST_F(ChecklistsTest, EachChecklistListsItsKindsAndAnAnswerIsStoredAtOnce) {
     login(QStringLiteral("M"));
+    clearQuestions();
     for (int kind = 0; kind <= 4; ++kind)
         question(kind + 1, kind, 1, QStringLiteral("Pytanie %1").arg(kind));
     question(6, 3, 2, QStringLiteral("Osłony"));
@@ -148,6 +172,7 @@ TEST_F(ChecklistsTest, EachChecklistListsItsKindsAndAnAnswerIsStoredAtOnce) {
 }
 
 TEST_F(ChecklistsTest, ControlCardNumbersQuestionsAndKeepsAHandChosenEmployee) {
+    clearQuestions();
     EXPECT_EQ(NextControlCardQuestion().id, QStringLiteral("1"));
     EXPECT_EQ(NextControlCardQuestion().lp, QStringLiteral("1"));
     question(40, 0, 12, QStringLiteral("Hamulce"));
@@ -205,6 +230,7 @@ TEST_F(ChecklistsTest, ControlCardNumbersQuestionsAndKeepsAHandChosenEmployee) {
 
 TEST_F(ChecklistsTest, AnEmptyQuestionNumberIsStoredAsNull) {
     login(QStringLiteral("M"));
+    clearQuestions();
     core::TStringMap map{{QStringLiteral("_@VAL#RODZAJ"), QStringLiteral("4")},
                          {QStringLiteral("_@VAL#ID"), QStringLiteral("7")}};
     dialogs.next([](QDialog* d) {
@@ -305,6 +331,7 @@ TEST_F(ChecklistsTest, DailyCardLineIsAppendedToTheDocumentsTree) {
 
 TEST_F(ChecklistsTest, PrintsShowTheirMachineNumbersAndHideEmptyBlocks) {
     login(QStringLiteral("M"));
+    clearQuestions();
     question(1, 0, 1, QStringLiteral("Pytanie K3"));
     db().execute(QStringLiteral("update listy_kontrolne set odpowiedz = 'NIE DOTYCZY'"));
     core::TStringMap none;
