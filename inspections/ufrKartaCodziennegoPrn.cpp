@@ -19,19 +19,29 @@ TfrKartaCodziennegoPrn::TfrKartaCodziennegoPrn(QWidget* owner, core::TStringMap*
         .size(11);
     title.text(QString(), 0, 15, 190).name(QStringLiteral("meData"));
     title.text(QString(), 0, 21, 190).wrap().stretch().name(QStringLiteral("meDaneFirmy"));
+    // Widths in millimetres (they fill the printable width, so they are not scaled): the
+    // spanning captions of the mark columns stand over them.
     repMain.addColumns(
         {{QStringLiteral("Kod"), QStringLiteral("kod_mas"), 18},
          {QStringLiteral("Nazwa/oznaczenie"), QStringLiteral("nazwa_mas"), 30},
          {QStringLiteral("Numer inwentarzowy"), QStringLiteral("nr_inwentarzowy_mas"), 20},
          {QStringLiteral("Lokalizacja"), QStringLiteral("ostatnia_lok"), 20},
          {QStringLiteral("Pracownik odpowiedzialny"), QStringLiteral("pra_odp_text"), 22},
-         {QStringLiteral("Stan techniczny OK"), QStringLiteral("ST_OK"), 10, Qt::AlignCenter},
-         {QStringLiteral("Stan techniczny NOK"), QStringLiteral("ST_NOK"), 10, Qt::AlignCenter},
-         {QStringLiteral("Uwagi"), QStringLiteral("UWAGI"), 28},
-         {QStringLiteral("Dopuszczenie Tak"), QStringLiteral("ST_TAK"), 11, Qt::AlignCenter},
-         {QStringLiteral("Dopuszczenie Nie"), QStringLiteral("ST_NIE"), 11, Qt::AlignCenter},
-         {QStringLiteral("Dopuszczenie Warunkowo"), QStringLiteral("ST_WAR"), 13,
-          Qt::AlignCenter}});
+         {QStringLiteral("OK"), QStringLiteral("ST_OK"), 10, Qt::AlignCenter},
+         {QStringLiteral("NOK"), QStringLiteral("ST_NOK"), 10, Qt::AlignCenter},
+         {QStringLiteral("Uwagi"), QStringLiteral("UWAGI"), 25},
+         {QStringLiteral("Tak"), QStringLiteral("ST_TAK"), 11, Qt::AlignCenter},
+         {QStringLiteral("Nie"), QStringLiteral("ST_NIE"), 11, Qt::AlignCenter},
+         {QStringLiteral("Warunkowo"), QStringLiteral("ST_WAR"), 13, Qt::AlignCenter}},
+        190);
+    Band& header = repMain.columnHeader();
+    for (Item& item : header.items())
+        item.rect.translate(0, 8);
+    header.text(QStringLiteral("Stan techniczny"), 110, 0, 20, 8).center().bold().wrap();
+    header.text(QStringLiteral("Dopuszczenie do eksploatacji"), 155, 0, 35, 8)
+        .center()
+        .bold()
+        .wrap();
     Band& summary = repMain.summary();
     summary.text(QString(), 0, 6, 120).name(QStringLiteral("mePracownik"));
     summary.text(QStringLiteral("........................................"), 120, 14, 70).center();

@@ -53,7 +53,7 @@ double addMachineLines(Band& detail, const QList<MachineLine>& lines) {
 // The questions of kinds as a table under the machine, with a caption over its header
 // (repeated on each page the rows continue on).
 void addQuestions(TfrBazowyPrn& print, const QString& name, int kind, const QString& caption,
-                  const QString& questionTitle, bool withLegalBasis) {
+                  const QString& questionTitle, const QString& legalTitle) {
     DetailSection& section = print.AddDetail(
         name, QStringLiteral(" select * from v_listy_kontrolne_druk where rodzaj in ( %1 ) order "
                              "by LP, ID ")
@@ -66,9 +66,9 @@ void addQuestions(TfrBazowyPrn& print, const QString& name, int kind, const QStr
     }
     QList<Column> columns{
         {QStringLiteral("Lp."), QStringLiteral("LP"), 10, Qt::AlignCenter},
-        {questionTitle, QStringLiteral("PYTANIE"), withLegalBasis ? 80.0 : 130.0}};
-    if (withLegalBasis)
-        columns << Column(QStringLiteral("Podstawa prawna"), QStringLiteral("PODST_PRAW1"), 50);
+        {questionTitle, QStringLiteral("PYTANIE"), legalTitle.isEmpty() ? 130.0 : 80.0}};
+    if (!legalTitle.isEmpty())
+        columns << Column(legalTitle, QStringLiteral("PODST_PRAW1"), 50);
     columns << Column(QStringLiteral("Tak"), QStringLiteral("ODP_TAK"), 12, Qt::AlignCenter)
             << Column(QStringLiteral("Nie"), QStringLiteral("ODP_NIE"), 12, Qt::AlignCenter)
             << Column(QStringLiteral("Nie dotyczy"), QStringLiteral("ODP_NIE_DOT"), 16,
@@ -77,11 +77,14 @@ void addQuestions(TfrBazowyPrn& print, const QString& name, int kind, const QStr
 }
 
 void addTexts(Band& band, double& top, const QStringList& texts, bool boldFirst = false) {
+    // About 100 characters of the report's font fill a line of the printable width.
+    constexpr double kLineHeight = 4.5;
     for (int i = 0; i < texts.size(); ++i) {
-        auto item = band.text(texts.at(i), 0, top, kWidth).wrap();
+        const int lines = 1 + static_cast<int>(texts.at(i).size()) / 100;
+        auto item = band.text(texts.at(i), 0, top, kWidth, lines * kLineHeight).wrap();
         if (boldFirst && i == 0)
             item.bold();
-        top += 6 + 4 * (texts.at(i).size() / 120);
+        top += lines * kLineHeight + 2;
     }
 }
 
@@ -155,11 +158,13 @@ TfrLKPrn::TfrLKPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(owne
     addQuestions(*this, QStringLiteral("frxOdpowiedzi1"), 2,
                  QStringLiteral("Wymagania inne (formalne) dla nowych maszyn wprowadzonych do "
                                 "obrotu"),
-                 QStringLiteral("Wyszczególnienie innych wymagań"), true);
+                 QStringLiteral("Wyszczególnienie innych wymagań"),
+                 QStringLiteral("Podstawa prawna"));
     addQuestions(*this, QStringLiteral("frxOdpowiedzi2"), 3,
                  QStringLiteral("Wymagania zasadnicze (merytoryczne) dla nowych maszyn "
                                 "wprowadzonych do obrotu"),
-                 QStringLiteral("Wyszczególnienie innych wymagań"), true);
+                 QStringLiteral("Wyszczególnienie innych wymagań"),
+                 QStringLiteral("Podstawa prawna"));
     double top = 4;
     addTexts(repMain.summary(), top,
              {QStringLiteral("Ocena końcowa"),
@@ -201,7 +206,8 @@ TfrLK2Prn::TfrLK2Prn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     addQuestions(*this, QStringLiteral("frxOdpowiedzi"), 1,
                  QStringLiteral("Minimalne wymagania BHP i ergonomiczne związane z konstrukcją i "
                                 "budową urządzenia"),
-                 QStringLiteral("Pytania dotyczące badanych problemów"), true);
+                 QStringLiteral("Pytania dotyczące badanych problemów"),
+                 QStringLiteral("Podstawy prawne"));
     addMinimumSummary(
         repMain.summary(), QStringLiteral("(Dz.U. Nr 191, poz. 1596 z późn. zm.)."),
         QStringLiteral("3) Niniejsza ocena jest oceną wstępną, zgodnie z § 26 rozporządzenia "
@@ -224,7 +230,8 @@ TfrLK3Prn::TfrLK3Prn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     addQuestions(*this, QStringLiteral("frxOdpowiedzi"), 0,
                  QStringLiteral("Minimalne wymagania BHP i ergonomiczne związane z konstrukcją i "
                                 "budową urządzenia"),
-                 QStringLiteral("Pytania dotyczące badanych problemów"), true);
+                 QStringLiteral("Pytania dotyczące badanych problemów"),
+                 QStringLiteral("Podstawy prawne"));
     addMinimumSummary(
         repMain.summary(), QStringLiteral("(Dz. U. Nr 191, poz. 1596 z późn. zm.)."),
         QStringLiteral("3) Niniejsza ocena jest oceną wstępną zgodnie z § 26 rozporządzeniem "
@@ -247,7 +254,7 @@ TfrLK4Prn::TfrLK4Prn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     const double top = addMachineLines(repMain.detail(), mobileMachineLines());
     repMain.detail().text(QString(), 0, top, kWidth).name(QStringLiteral("meAktualnyPrzebieg"));
     addQuestions(*this, QStringLiteral("frxOdpowiedzi"), 4, QString(),
-                 QStringLiteral("Pytania dotyczące badanych problemów"), false);
+                 QStringLiteral("Pytania dotyczące badanych problemów"), QString());
     Band& summary = repMain.summary();
     summary.text(QString(), 0, 4, kWidth).name(QStringLiteral("mePracownik"));
     summary.text(QStringLiteral("Uwagi"), 0, 12, kWidth)

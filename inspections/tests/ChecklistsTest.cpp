@@ -338,7 +338,11 @@ TEST_F(ChecklistsTest, PrintsShowTheirMachineNumbersAndHideEmptyBlocks) {
     const QString id = QString::number(machine);
     const auto text = [&](TfrBazowyPrn& print) {
         print.LoadById(id);
-        return pageText(print.Prepare());
+        const platform::report::Document doc = print.Prepare();
+        const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+        QDir().mkpath(dir);
+        doc.pageImage(0).save(dir + QLatin1Char('/') + print.objectName() + QStringLiteral(".png"));
+        return pageText(doc);
     };
     TfrLKPrn k1(nullptr, &none);
     const QString t1 = text(k1);
@@ -372,10 +376,15 @@ TEST_F(ChecklistsTest, PrintsShowTheirMachineNumbersAndHideEmptyBlocks) {
     core::TStringMap daily{{QStringLiteral("FR_DATA"), QStringLiteral("2026-01-02")},
                            {QStringLiteral("FR_DANE_FIRMY"), QString()},
                            {QStringLiteral("FR_PRACOWNIK"), QString()}};
+    db().execute(QStringLiteral("insert into karta_codziennego_przegladu (id_mas_kcn, stan_tech, "
+                                "dopuszczenie, uwagi) values (%1, 0, 2, 'Wyciek')")
+                     .arg(machine));
     TfrKartaCodziennegoPrn dailyPrint(nullptr, &daily);
     const QString td = text(dailyPrint);
     EXPECT_TRUE(td.contains(QStringLiteral("WYKONAŁ: ")));
     EXPECT_FALSE(td.contains(QStringLiteral("Dane firmy:")));
+    EXPECT_TRUE(td.contains(QStringLiteral("Wyciek")));
+    EXPECT_EQ(td.count(QStringLiteral("X")), 2);
 }
 
 }  // namespace
