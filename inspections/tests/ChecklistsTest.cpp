@@ -220,6 +220,14 @@ TEST_F(ChecklistsTest, ControlCardNumbersQuestionsAndKeepsAHandChosenEmployee) {
             shoot(card.window(), QStringLiteral("control-card"));
             answers = {core::AlertYes};
             card.sbZapisz->click();
+
+            // A question is deleted after its confirmation.
+            ASSERT_TRUE(card.tvMain->Locate(QStringLiteral("ID"), QStringLiteral("11")));
+            answers = {core::AlertYes};
+            card.lbUsun->click();
+            EXPECT_EQ(card.tvMain->RecordCount(), 3);
+            EXPECT_EQ(one(QStringLiteral("select count(*) from listy_kontrolne where id = 11")),
+                      QStringLiteral("0"));
         });
     EXPECT_EQ(one(QStringLiteral("select odpowiedz from listy_kontrolne where id = 41")),
               QStringLiteral("NIE"));
@@ -284,6 +292,12 @@ TEST_F(ChecklistsTest, DailyCardMarksTheChosenMachinesAndSavesIntoMyDocuments) {
             const int rec = card.tvMain->RecNo();
             EXPECT_TRUE(card.tvMain->ClickRadio(rec, QStringLiteral("STAN_TECH"), 1));
             EXPECT_TRUE(card.tvMain->ClickRadio(rec, QStringLiteral("DOPUSZCZENIE"), 2));
+            // The remarks are typed into the cell (the grid's text editor commits them).
+            const int row = card.tvMain->RowOfRecNo(rec);
+            const int column = card.tvMain->GridModel()->columnOfField(QStringLiteral("UWAGI"));
+            ASSERT_GE(column, 0);
+            EXPECT_TRUE(card.tvMain->GridModel()->setData(
+                card.tvMain->GridModel()->index(row, column), QStringLiteral("Luz")));
             card.sbPra->click();
             EXPECT_EQ(card.edPracownik->text(), QStringLiteral("Jan Kowalski"));
             shoot(card.window(), QStringLiteral("daily-card"));
@@ -295,10 +309,10 @@ TEST_F(ChecklistsTest, DailyCardMarksTheChosenMachinesAndSavesIntoMyDocuments) {
             answers = {core::AlertYes};
             card.sbZapisz->click();
         });
-    EXPECT_EQ(one(QStringLiteral("select stan_tech || '|' || dopuszczenie from "
+    EXPECT_EQ(one(QStringLiteral("select stan_tech || '|' || dopuszczenie || '|' || uwagi from "
                                  "karta_codziennego_przegladu where id_mas_kcn = ") +
                   QString::number(machine)),
-              QStringLiteral("1|2"));
+              QStringLiteral("1|2|Luz"));
     EXPECT_EQ(one(QStringLiteral("select coalesce(stan_tech, 'NULL') || coalesce(dopuszczenie, "
                                  "'NULL') from karta_codziennego_przegladu where id_mas_kcn = ") +
                   QString::number(third)),
