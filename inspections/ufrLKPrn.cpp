@@ -53,7 +53,8 @@ double addMachineLines(Band& detail, const QList<MachineLine>& lines) {
 // The questions of kinds as a table under the machine, with a caption over its header
 // (repeated on each page the rows continue on).
 void addQuestions(TfrBazowyPrn& print, const QString& name, int kind, const QString& caption,
-                  const QString& questionTitle, const QString& legalTitle) {
+                  const QString& questionTitle, const QString& legalTitle,
+                  bool spanAnswers = true) {
     DetailSection& section = print.AddDetail(
         name, QStringLiteral(" select * from v_listy_kontrolne_druk where rodzaj in ( %1 ) order "
                              "by LP, ID ")
@@ -74,6 +75,14 @@ void addQuestions(TfrBazowyPrn& print, const QString& name, int kind, const QStr
             << Column(QStringLiteral("Nie dotyczy"), QStringLiteral("ODP_NIE_DOT"), 16,
                       Qt::AlignCenter);
     section.addColumns(columns, kWidth, 0, top);
+    if (!spanAnswers)
+        return;
+    // "Odpowiedzi" over the three answer columns (the last 40 of 180 parts of the width).
+    for (Item& item : section.header().items())
+        if (item.rect.top() >= top)
+            item.rect.translate(0, 5);
+    const double left = kWidth * 140 / 180;
+    section.header().text(QStringLiteral("Odpowiedzi"), left, top, kWidth - left).center().bold();
 }
 
 void addTexts(Band& band, double& top, const QStringList& texts, bool boldFirst = false) {
@@ -159,12 +168,12 @@ TfrLKPrn::TfrLKPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(owne
                  QStringLiteral("Wymagania inne (formalne) dla nowych maszyn wprowadzonych do "
                                 "obrotu"),
                  QStringLiteral("Wyszczególnienie innych wymagań"),
-                 QStringLiteral("Podstawa prawna"));
+                 QStringLiteral("Podstawa prawna"), false);
     addQuestions(*this, QStringLiteral("frxOdpowiedzi2"), 3,
                  QStringLiteral("Wymagania zasadnicze (merytoryczne) dla nowych maszyn "
                                 "wprowadzonych do obrotu"),
                  QStringLiteral("Wyszczególnienie innych wymagań"),
-                 QStringLiteral("Podstawa prawna"));
+                 QStringLiteral("Podstawa prawna"), false);
     double top = 4;
     addTexts(repMain.summary(), top,
              {QStringLiteral("Ocena końcowa"),
