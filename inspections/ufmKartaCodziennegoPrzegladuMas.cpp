@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <stdexcept>
@@ -21,6 +20,7 @@
 #include "core/uLogApp.h"
 #include "inspections/uLKWspolne.h"
 #include "inspections/ufrKartaCodziennegoPrn.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/FlatButton.h"
 
@@ -155,7 +155,7 @@ void TfmKartaCodziennegoPrzegladuMas::LoadEmployee() {
 
 void TfmKartaCodziennegoPrzegladuMas::FillPrintParams(core::TStringMap& map) const {
     map[QStringLiteral("ID")] = QStringLiteral("0");
-    map[QStringLiteral("FR_DATA")] = QLocale().toString(dtpData->date(), QLocale::ShortFormat);
+    map[QStringLiteral("FR_DATA")] = dtpData->date().toString(platform::db::shortDateFormat());
     map[QStringLiteral("FR_DANE_FIRMY")] = meFirma->toPlainText();
     map[QStringLiteral("FR_PRACOWNIK")] = edPracownik->text();
 }

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 
 #include "core/MainFormUnit.h"
@@ -18,6 +17,7 @@
 #include "inspections/ufmLKMas.h"
 #include "inspections/ufrLKOEdc.h"
 #include "inspections/ufrLKPrn.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/FlatButton.h"
 
@@ -152,7 +152,7 @@ int TfmLKOcenaMas::DeleteItem(int id) {
 
 void TfmLKOcenaMas::FillPrintParams(core::TStringMap& map) const {
     map[QStringLiteral("ID")] = MachineId;
-    map[QStringLiteral("FR_DATA")] = QLocale().toString(dtpData->date(), QLocale::ShortFormat);
+    map[QStringLiteral("FR_DATA")] = dtpData->date().toString(platform::db::shortDateFormat());
     map[QStringLiteral("FR_AKTUALNY_PRZEBIEG")] = edAktualnyPrzebieg->text();
     map[QStringLiteral("FR_UWAGI")] = meUwagi->toPlainText();
     map[QStringLiteral("FR_PRACOWNIK")] = edPracownik->text();

@@ -217,6 +217,17 @@ TEST_F(ChecklistsTest, ControlCardNumbersQuestionsAndKeepsAHandChosenEmployee) {
             EXPECT_TRUE(
                 card.tvMain->ClickRadio(card.tvMain->RecNo(), QStringLiteral("ODPOWIEDZ"), 1));
             card.meUwagi->setPlainText(QStringLiteral("Wyciek oleju"));
+            card.dtpData->setDate(QDate(2026, 3, 4));
+            core::TStringMap printed;
+            card.FillPrintParams(printed);
+            EXPECT_EQ(printed,
+                      (core::TStringMap{
+                          {QStringLiteral("ID"), QString::number(machine)},
+                          {QStringLiteral("FR_DATA"), QStringLiteral("2026-03-04")},
+                          {QStringLiteral("FR_AKTUALNY_PRZEBIEG"),
+                           QStringLiteral("Aktualny przebieg: 0")},
+                          {QStringLiteral("FR_UWAGI"), QStringLiteral("Wyciek oleju")},
+                          {QStringLiteral("FR_PRACOWNIK"), QStringLiteral("Jan Kowalski")}}));
             shoot(card.window(), QStringLiteral("control-card"));
             answers = {core::AlertYes};
             card.sbZapisz->click();
