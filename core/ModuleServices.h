@@ -47,6 +47,13 @@ struct TModuleServices {
         EditorService EditInspection;
         // TfrPrzeglad on a copy of the inspection: the new id, 0 when not saved.
         std::function<int(int sourceId, QWidget* owner)> CloneInspection;
+        // TfmLKMas, the machine-safety checklist of "RODZAJ" ("K1", "K2" or "K3").
+        ListService ChecklistList;
+        // TfmLKOcenaMas, the periodic control card of the machine "MAS_ID".
+        ListService MachineControlCard;
+        // TfmKartaCodziennegoPrzegladuMas, the daily inspection card of the machines of the
+        // condition "ID" ("ID_MAS = n" or "ID_MAS in ( n, ... )").
+        ListService DailyInspectionCard;
     } inspections;
     struct {
         ListService EmployeeList;      // TfmPraLst

@@ -3,6 +3,9 @@
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
+#include "inspections/ufmKartaCodziennegoPrzegladuMas.h"
+#include "inspections/ufmLKMas.h"
+#include "inspections/ufmLKOcenaMas.h"
 #include "inspections/ufmPrzeglady.h"
 #include "inspections/ufmTprLst.h"
 #include "inspections/ufrPrzeglad.h"
@@ -18,6 +21,15 @@ void RegisterInspections() {
     };
     services.EditInspection = EditInspection;
     services.CloneInspection = CloneInspection;
+    services.ChecklistList = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmLKMas>(params, owner) ? 1 : 0;
+    };
+    services.MachineControlCard = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmLKOcenaMas>(params, owner) ? 1 : 0;
+    };
+    services.DailyInspectionCard = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmKartaCodziennegoPrzegladuMas>(params, owner) ? 1 : 0;
+    };
 }
 
 }  // namespace inspections
