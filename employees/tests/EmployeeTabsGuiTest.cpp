@@ -1,0 +1,363 @@
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include "core/ModuleServices.h"
+#include "core/UserSession.h"
+#include "employees/EmployeesRegistration.h"
+#include "employees/ListaSzkolenFormUnit.h"
+#include "employees/PraUprawnienieFormUnit.h"
+#include "employees/PracownicyFrameUnit.h"
+#include "employees/SzkolenieFormUnit.h"
+#include "employees/uLogPracownicy.h"
+#include "employees/uLogSzkolenia.h"
+#include "framework/TxDataSet.h"
+#include "framework/controls/XCheckBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "tests/support/ShellTestFixture.h"
+
+namespace employeetabstest {
+namespace {
+
+using employees::TListaSzkolenForm;
+using employees::TPracownicyFrame;
+using employees::TPraUprawnienieForm;
+using employees::TSzkolenieForm;
+
+class EmployeeTabsGuiTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        makeForm();
+        form->PrepareWindow();
+        form->RightsText = QStringLiteral("PEO1");
+        core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
+        employees::RegisterEmployees();
+        employeeId = employee(QStringLiteral("K-1"), QStringLiteral("Kowalski"));
+    }
+
+    void TearDown() override {
+        core::UnregisterModule(200);
+        ShellTest::TearDown();
+    }
+
+    qint64 exec(const QString& sql) {
+        db().execute(sql);
+        return db().lastInsertId();
+    }
+    QString employee(const QString& code, const QString& surname) {
+        employees::TEmployeeValues v;
+        v.Code = code;
+        v.Surname = surname;
+        v.FirstName = QStringLiteral("Jan");
+        v.BirthDate = QDate(1980, 1, 2);
+        v.EmploymentDate = QDate(2020, 3, 4);
+        v.Voivodeship = QStringLiteral("(brak)");
+        QString id;
+        EXPECT_EQ(employees::InsertEmployee(v, id), 1);
+        return id;
+    }
+    int count(const QString& table, const QString& where) {
+        return one(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") +
+                   where)
+            .toInt();
+    }
+    // The module on the employee K-1, with the tab shown.
+    TPracownicyFrame* openOn(QWidget* TPracownicyFrame::*tab) {
+        form->WczytajModul(200);
+        auto* frame = qobject_cast<TPracownicyFrame*>(form->CurrentModule);
+        EXPECT_NE(frame, nullptr);
+        if (!frame)
+            return nullptr;
+        frame->qPraPracownicy->Locate(QStringLiteral("id_pra"), employeeId);
+        frame->pcPracownicy->setCurrentWidget(frame->*tab);
+        return frame;
+    }
+    template <class Dialog>
+    void script(const std::function<void(Dialog&)>& body) {
+        dialogs.next([body](QDialog* d) {
+            auto* dialog = qobject_cast<Dialog*>(d);
+            ASSERT_NE(dialog, nullptr) << d->metaObject()->className();
+            body(*dialog);
+        });
+    }
+    static void markAll(platform::grid::TXDBGrid* grid) {
+        grid->ClearSelectedRecords();
+        for (int recNo = 1; recNo <= grid->RecordCount(); ++recNo)
+            grid->SelectRecord(recNo);
+    }
+    // A new training through the list's "Dodaj", then chosen from the list.
+    void addTrainingThroughTab(TPracownicyFrame* frame, const QString& name, const QDate& start,
+                               const QDate& end) {
+        script<TListaSzkolenForm>([this, name, start, end](TListaSzkolenForm& list) {
+            script<TSzkolenieForm>([name, start, end](TSzkolenieForm& e) {
+                e.editNazwa->setText(name);
+                e.editProwadzacy->setText(QStringLiteral("nowak"));
+                e.dtpSzkolenia->setPickerDate(start);
+                e.dtpKoniecSzkolenia->setPickerDate(end);
+                e.sbOK->click();
+            });
+            list.sbDodaj->click();
+            list.qListaSzkolen->Locate(QStringLiteral("nazwa_szk"), name.toUpper());
+            list.sbOK->click();
+        });
+        frame->sbDodajSzkolenie->click();
+    }
+
+    QString employeeId;
+};
+
+TEST_F(EmployeeTabsGuiTest, PermissionsTabAddsAnIndefinitePermissionRefusesItsTwinAndDeletes) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsUprawnienia);
+    ASSERT_NE(frame, nullptr);
+    const auto addIndefinite = [this, frame] {
+        script<TPraUprawnienieForm>([](TPraUprawnienieForm& e) {
+            EXPECT_EQ(e.windowTitle(), QStringLiteral("Dodaj Uprawnienie"));
+            e.editNazwa->setText(QStringLiteral("  wózek żuraw "));
+            e.memoOpis->setPlainText(QStringLiteral("UDT"));
+            e.xcbUprawnienie->setChecked(true);
+            EXPECT_FALSE(e.dtpWygasniecie->isEnabled());
+            e.sbOK->click();
+            if (e.isVisible())
+                e.sbAnuluj->click();
+        });
+        frame->sbDodajUprawnienie->click();
+    };
+    addIndefinite();
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(frame->dbgUprawnienia->RecordCount(), 1);
+    EXPECT_EQ(
+        one(QStringLiteral("select nazwa_upr || '|' || substr(data_wygasniecia_upr, 1, 10) "
+                           "|| '|' || bezterminowe_upr from uprawnienia where id_pra_upr = ") +
+            employeeId),
+        QStringLiteral("WÓZEK ŻURAW|1901-01-01|Tak"));
+
+    // The same indefinite permission again: refused whatever date the picker showed.
+    addIndefinite();
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral("Podane uprawnienie istnieje już w bazie!")});
+    EXPECT_EQ(count(QStringLiteral("uprawnienia"), QStringLiteral("id_pra_upr = ") + employeeId),
+              1);
+
+    // Reopened: ticked, the picker disabled on the no-expiry date; "Nie" saves nothing.
+    alerts.clear();
+    script<TPraUprawnienieForm>([](TPraUprawnienieForm& e) {
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Szczegóły Uprawnienia"));
+        EXPECT_TRUE(e.xcbUprawnienie->isChecked());
+        EXPECT_FALSE(e.dtpWygasniecie->isEnabled());
+        EXPECT_EQ(e.dtpWygasniecie->pickerDate(), QDate(1901, 1, 1));
+        e.xcbUprawnienie->setChecked(false);
+        EXPECT_TRUE(e.dtpWygasniecie->isEnabled());
+        EXPECT_EQ(e.dtpWygasniecie->pickerDate(), QDate::currentDate());
+        e.sbOK->click();
+    });
+    answers = {core::AlertNo};
+    frame->sbEdytujUprawnienie->click();
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Czy chcesz zapisać zmiany?")});
+    EXPECT_EQ(one(QStringLiteral("select bezterminowe_upr from uprawnienia")),
+              QStringLiteral("Tak"));
+
+    // Delete of the marked row after its question.
+    alerts.clear();
+    markAll(frame->dbgUprawnienia);
+    frame->sbUsunUprawnienie->click();
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Czy na pewno chcesz usunąć uprawnienia?")});
+    EXPECT_EQ(count(QStringLiteral("uprawnienia"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(frame->dbgUprawnienia->RecordCount(), 0);
+}
+
+TEST_F(EmployeeTabsGuiTest, TrainingsTabAddsEditsAndTheTrainingKeepsItsCalendarEvent) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsSzkolenia);
+    ASSERT_NE(frame, nullptr);
+    addTrainingThroughTab(frame, QStringLiteral("bhp"), QDate(2024, 3, 20), QDate(2024, 3, 20));
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(frame->dbgSzkolenia->RecordCount(), 1);
+    const QString training = one(QStringLiteral("select id_szk from szkolenia"));
+    EXPECT_EQ(one(QStringLiteral("select nazwa_szk || '|' || prowadzacy_szk from szkolenia")),
+              QStringLiteral("BHP|NOWAK"));
+    EXPECT_EQ(one(QStringLiteral("select OPIS_ZAD || '|' || substr(DATA_OD_ZAD, 1, 10) from "
+                                 "zadania where ID_TPZ_ZAD = 6 and ID_FK_ZAD = ") +
+                  training),
+              QStringLiteral("BHP|2024-03-20"));
+
+    // The same training chosen again is refused.
+    script<TListaSzkolenForm>([](TListaSzkolenForm& list) { list.sbOK->click(); });
+    frame->sbDodajSzkolenie->click();
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral(
+                                "Dane szkolenie jest już przypisane pracownikowi!\nNie można "
+                                "przypisać ponownie tego samego szkolenia!")});
+    EXPECT_EQ(count(QStringLiteral("pra2szk"), QStringLiteral("1 = 1")), 1);
+
+    // Edited from the tab: the event follows the new name and date.
+    alerts.clear();
+    script<TSzkolenieForm>([](TSzkolenieForm& e) {
+        EXPECT_EQ(e.editNazwa->text(), QStringLiteral("BHP"));
+        e.editNazwa->setText(QStringLiteral("ppoż"));
+        e.dtpSzkolenia->setPickerDate(QDate(2024, 3, 18));
+        e.sbOK->click();
+    });
+    frame->sbEdytujSzkolenie->click();
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Czy chcesz zapisać zmiany?")});
+    EXPECT_EQ(one(QStringLiteral("select OPIS_ZAD || '|' || substr(DATA_OD_ZAD, 1, 10) from "
+                                 "zadania where ID_TPZ_ZAD = 6 and ID_FK_ZAD = ") +
+                  training),
+              QStringLiteral("PPOŻ|2024-03-18"));
+    EXPECT_EQ(count(QStringLiteral("zadania"), QStringLiteral("ID_TPZ_ZAD = 6")), 1);
+
+    // Deleting the row of the tab leaves the training.
+    alerts.clear();
+    markAll(frame->dbgSzkolenia);
+    frame->sbUsunSzkolenie->click();
+    EXPECT_EQ(count(QStringLiteral("pra2szk"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("szkolenia"), QStringLiteral("1 = 1")), 1);
+}
+
+TEST_F(EmployeeTabsGuiTest, TrainingEditorValidatesDatesAndRefusesATwinInOtherLetterCase) {
+    const auto save = [this](const QString& name, const QDate& start, const QDate& end) {
+        int result = 0;
+        script<TSzkolenieForm>([&](TSzkolenieForm& e) {
+            e.editNazwa->setText(name);
+            e.editProwadzacy->setText(QStringLiteral("Nowak"));
+            e.memoOpis->setPlainText(QStringLiteral("opis"));
+            e.dtpSzkolenia->setPickerDate(start);
+            e.dtpKoniecSzkolenia->setPickerDate(end);
+            result = e.InsertTraining();
+            e.sbAnuluj->click();
+        });
+        TSzkolenieForm editor;
+        editor.Execute(QStringLiteral("0"), 200);
+        return result;
+    };
+    EXPECT_EQ(save(QStringLiteral("bhp"), QDate(2024, 3, 20), QDate(2024, 3, 19)), -7099);
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Data zakończenia szkolenia nie może być "
+                                                       "wcześniejsza niż data rozpoczęcia "
+                                                       "szkolenia!")});
+    EXPECT_EQ(save(QStringLiteral("bhp"), QDate(2024, 3, 20), QDate(2024, 3, 20)), 1);
+    alerts.clear();
+    EXPECT_EQ(save(QStringLiteral("BhP"), QDate(2024, 3, 20), QDate(2024, 3, 20)), -1099);
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral(
+                  "Dane szkolenie już istnieje w bazie!\nNie można dodać szkolenia!")});
+    EXPECT_EQ(save(QStringLiteral("bhp"), QDate(2024, 3, 20), QDate(2024, 3, 21)), 1);
+    EXPECT_EQ(count(QStringLiteral("szkolenia"), QStringLiteral("1 = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("zadania"), QStringLiteral("ID_TPZ_ZAD = 6")), 2);
+}
+
+TEST_F(EmployeeTabsGuiTest, TrainingListClonesAndDeletesWithBindingsAndEvent) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsSzkolenia);
+    ASSERT_NE(frame, nullptr);
+    addTrainingThroughTab(frame, QStringLiteral("bhp"), QDate(2024, 3, 20), QDate(2024, 3, 21));
+    const QString training = one(QStringLiteral("select id_szk from szkolenia"));
+    for (const QString& other : {employee(QStringLiteral("N-1"), QStringLiteral("Nowak")),
+                                 employee(QStringLiteral("Z-1"), QStringLiteral("Zając"))})
+        exec(QStringLiteral("insert into pra2szk (id_pra_p2s, id_szk_p2s) values (%1, %2)")
+                 .arg(other, training));
+    for (int machine = 1; machine <= 2; ++machine)
+        exec(QStringLiteral("insert into mas2szk (id_mas_m2s, id_szk_m2s) values (%1, %2)")
+                 .arg(machine)
+                 .arg(training));
+
+    TListaSzkolenForm list;
+    // Clone + "&Anuluj" leaves nothing; clone + "Nie" keeps an exact copy without an event.
+    script<TSzkolenieForm>([](TSzkolenieForm& e) { e.sbAnuluj->click(); });
+    EXPECT_EQ(list.CloneTraining(training), -1);
+    EXPECT_EQ(count(QStringLiteral("szkolenia"), QStringLiteral("1 = 1")), 1);
+    script<TSzkolenieForm>([](TSzkolenieForm& e) { e.sbOK->click(); });
+    answers = {core::AlertNo};
+    const int copy = list.CloneTraining(training);
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(one(QStringLiteral("select count(distinct data_szk || data_koniec_szk || nazwa_szk "
+                                 "|| prowadzacy_szk || opis_szk) || '/' || count(*) from "
+                                 "szkolenia")),
+              QStringLiteral("1/2"));
+    EXPECT_EQ(
+        count(QStringLiteral("zadania"), QStringLiteral("ID_FK_ZAD = ") + QString::number(copy)),
+        0);
+
+    // Delete: two machine and three employee bindings, the event and the training.
+    EXPECT_EQ(employees::DeleteTraining(training), 1);
+    EXPECT_EQ(count(QStringLiteral("mas2szk"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("pra2szk"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("zadania"), QStringLiteral("ID_TPZ_ZAD = 6")), 0);
+    EXPECT_EQ(count(QStringLiteral("szkolenia"), QStringLiteral("1 = 1")), 1);
+
+    // A failing statement deletes nothing.
+    exec(QStringLiteral("insert into pra2szk (id_pra_p2s, id_szk_p2s) values (%1, %2)")
+             .arg(employeeId)
+             .arg(copy));
+    exec(
+        QStringLiteral("create trigger no_delete before delete on szkolenia begin select "
+                       "raise(abort, 'locked'); end"));
+    alerts.clear();
+    EXPECT_EQ(employees::DeleteTraining(QString::number(copy)), -1);
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie mogę usunąć wskazanego Szkolenia!")});
+    EXPECT_EQ(count(QStringLiteral("pra2szk"), QStringLiteral("1 = 1")), 1);
+}
+
+TEST_F(EmployeeTabsGuiTest, MachinesTabAddsManyAndDeletesEachMarkedRowAfterItsQuestion) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsMaszyny);
+    ASSERT_NE(frame, nullptr);
+    QStringList machines;
+    for (const char* code : {"M-1", "M-2", "M-3"})
+        machines << QString::number(
+            exec(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('%1', '%1')")
+                     .arg(QLatin1String(code))));
+    core::TStringMap asked;
+    core::ModuleServices().machines.MachineListMulti = [&](core::TStringMap* params, QWidget*) {
+        asked = *params;
+        (*params)[QStringLiteral("_@ID_LIST#")] = machines.join(QLatin1Char(','));
+        return 1;
+    };
+    frame->sbDodajWiele->click();
+    EXPECT_EQ(asked[QStringLiteral("_@MULTISELECT#")], QStringLiteral("id_mas"));
+    EXPECT_EQ(asked[QStringLiteral("_@TITLE#")], QStringLiteral(" WYBIERZ MASZYNY "));
+    ASSERT_EQ(frame->dbgMaszyny->RecordCount(), 3);
+
+    markAll(frame->dbgMaszyny);
+    answers = {core::AlertYes, core::AlertNo, core::AlertYes};
+    frame->sbUsunMaszyne->click();
+    EXPECT_EQ(alerts.size(), 3u);
+    EXPECT_EQ(count(QStringLiteral("pra2mas"), QStringLiteral("id_pra_p2m = ") + employeeId), 1);
+    EXPECT_EQ(frame->dbgMaszyny->RecordCount(), 1);
+
+    // A machine that is not there refuses the whole list.
+    alerts.clear();
+    machines << QStringLiteral("x");
+    frame->sbDodajWiele->click();
+    EXPECT_EQ(
+        alertTexts(),
+        QStringList{QStringLiteral("Nie mogę dodać przypisania pracownika i maszyny do bazy!")});
+    EXPECT_EQ(count(QStringLiteral("pra2mas"), QStringLiteral("id_pra_p2m = ") + employeeId), 1);
+}
+
+TEST_F(EmployeeTabsGuiTest, NotificationButtonWorksOnlyOnThePermissionTrainingAndMachineTabs) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsUprawnienia);
+    ASSERT_NE(frame, nullptr);
+    QStringList calls;
+    core::ModuleServices().calendar.QuickNotification = [&](const QString& kind,
+                                                            const QString& owner, int ownerKind,
+                                                            QWidget*) {
+        calls << kind + QLatin1Char('|') + owner + QLatin1Char('|') + QString::number(ownerKind);
+        return -1099;
+    };
+    for (QWidget* tab : {frame->tsUprawnienia, frame->tsSzkolenia, frame->tsMaszyny,
+                         frame->tsPowiadomienia, frame->tsWyp, frame->tsBdn, frame->tsWps}) {
+        frame->pcPracownicy->setCurrentWidget(tab);
+        frame->sbUstawPowiadomienie->click();
+    }
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("UPRAWNIENIA|") + employeeId + "|100",
+                                  QStringLiteral("SZKOLENIA|") + employeeId + "|100",
+                                  QStringLiteral("MASZYNY|") + employeeId + "|100"}));
+    EXPECT_EQ(alerts.size(), 3u);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.front().text,
+              QStringLiteral("Wystąpił błąd i zdarzenie nie zostało poprawnie zapisane do bazy"));
+}
+
+}  // namespace
+}  // namespace employeetabstest
