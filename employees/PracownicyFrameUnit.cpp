@@ -30,6 +30,8 @@
 #include "employees/PracownikFormUnit.h"
 #include "employees/SzkolenieFormUnit.h"
 #include "employees/uLogPracownicy.h"
+#include "employees/ufmBdnLst.h"
+#include "employees/ufmWpsLst.h"
 #include "employees/ufrPraPrn.h"
 #include "framework/DBDetails.h"
 #include "framework/TFrozenConditionsPanel.h"
@@ -39,6 +41,7 @@
 #include "framework/controls/XDateTimePicker.h"
 #include "framework/controls/XEdit.h"
 #include "framework/controls/XPanel.h"
+#include "framework/uInterface.h"
 #include "framework/uxfmLstBaz.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
@@ -777,6 +780,23 @@ void TPracownicyFrame::ShowDetailTab(QWidget* tab) {
         RefreshDetailList(rdPowiadomienia);
     else if (tab == tsWyp)
         RefreshRentals();
+    else if (tab == tsBdn || tab == tsWps) {
+        QPointer<TxfmLstBaz>& list = tab == tsBdn ? ExaminationsList : EquipmentList;
+        if (list) {
+            list->RefreshList(0);
+        } else {
+            core::TStringMap params{
+                {QStringLiteral("_@FK_FIELD"),
+                 tab == tsBdn ? QStringLiteral("FK_PRC") : QStringLiteral("ID_PRA_WPS")},
+                {QStringLiteral("_@FK_VALUE"), QStringLiteral("ID_PRA")},
+                {QStringLiteral("ZALEZNA"), QStringLiteral("1")}};
+            if (tab == tsBdn)
+                list = Interface::DetListSimple<TfmBdnLst>(&params, tab, qPraPracownicy);
+            else
+                list = Interface::DetListSimple<TfmWpsLst>(&params, tab, qPraPracownicy);
+        }
+        RefreshRentals();
+    }
 }
 
 void TPracownicyFrame::RefreshDetailList(TxRefreshData* list) {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTabWidget>
 
 #include "core/ModuleServices.h"
@@ -13,8 +14,14 @@
 #include "employees/SzkolenieFormUnit.h"
 #include "employees/uLogPracownicy.h"
 #include "employees/uLogSzkolenia.h"
+#include "employees/uLogWyposazenie.h"
+#include "employees/ufmBdnLst.h"
+#include "employees/ufmWpsLst.h"
+#include "employees/ufrBdnEdc.h"
+#include "employees/ufrWpsEdc.h"
 #include "framework/TxDataSet.h"
 #include "framework/controls/XCheckBox.h"
+#include "framework/controls/XComboBox.h"
 #include "framework/controls/XDateTimePicker.h"
 #include "framework/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
@@ -24,6 +31,10 @@
 namespace employeetabstest {
 namespace {
 
+using employees::TfmBdnLst;
+using employees::TfmWpsLst;
+using employees::TfrBdnEdc;
+using employees::TfrWpsEdc;
 using employees::TListaSzkolenForm;
 using employees::TPracownicyFrame;
 using employees::TPraUprawnienieForm;
@@ -357,6 +368,190 @@ TEST_F(EmployeeTabsGuiTest, NotificationButtonWorksOnlyOnThePermissionTrainingAn
     ASSERT_FALSE(alerts.empty());
     EXPECT_EQ(alerts.front().text,
               QStringLiteral("Wystąpił błąd i zdarzenie nie zostało poprawnie zapisane do bazy"));
+}
+
+TEST_F(EmployeeTabsGuiTest, ExaminationsTabAddsEditsAndDeletesTheEmployeesExaminations) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsBdn);
+    ASSERT_NE(frame, nullptr);
+    auto* list = qobject_cast<TfmBdnLst*>(frame->ExaminationsList.data());
+    ASSERT_NE(list, nullptr);
+    script<TfrBdnEdc>([this](TfrBdnEdc& e) {
+        EXPECT_EQ(e.dtData->pickerDate(), QDate::currentDate());
+        EXPECT_FALSE(e.dtDataNast->isChecked());
+        EXPECT_FALSE(e.ckZdolny->isChecked());
+        e.edNazwa->setText(QStringLiteral("   "));
+        e.sbOK->click();
+        EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Pole nazwa nie może być puste!")});
+        e.edNazwa->setText(QStringLiteral("Okresowe"));
+        e.dtData->setPickerDate(QDate(2024, 3, 20));
+        e.ckZdolny->setChecked(true);
+        e.sbOK->click();
+    });
+    list->lbDodaj->click();
+    EXPECT_EQ(
+        one(QStringLiteral("select NAZWA || '|' || FK_PRC || '|' || substr(DATA, 1, 10) || "
+                           "'|' || ifnull(DATA_NASTEPNEGO, 'NULL') || '|' || (ZDOLNY <> 0) from "
+                           "badania")),
+        QStringLiteral("Okresowe|") + employeeId + QStringLiteral("|2024-03-20|NULL|1"));
+    EXPECT_EQ(list->qMain->RecordCount(), 1);
+
+    const QString id = one(QStringLiteral("select ID from badania"));
+    script<TfrBdnEdc>([](TfrBdnEdc& e) {
+        e.dtDataNast->setChecked(true);
+        e.dtDataNast->setPickerDate(QDate(2025, 3, 20));
+        e.sbOK->click();
+    });
+    list->EditItem(id.toInt());
+    EXPECT_EQ(one(QStringLiteral("select substr(DATA_NASTEPNEGO, 1, 10) || '|' || FK_PRC from "
+                                 "badania")),
+              QStringLiteral("2025-03-20|") + employeeId);
+
+    // Shown again, the same list is refreshed; another employee's tab shows none.
+    frame->pcPracownicy->setCurrentWidget(frame->tsWps);
+    frame->pcPracownicy->setCurrentWidget(frame->tsBdn);
+    EXPECT_EQ(frame->ExaminationsList.data(), list);
+    EXPECT_EQ(list->qMain->RecordCount(), 1);
+
+    answers = {core::AlertYes};
+    EXPECT_EQ(list->DeleteItem(id.toInt()), 1);
+    EXPECT_EQ(count(QStringLiteral("badania"), QStringLiteral("1 = 1")), 0);
+}
+
+class EquipmentTabTest : public EmployeeTabsGuiTest {
+protected:
+    void SetUp() override {
+        EmployeeTabsGuiTest::SetUp();
+        pieces = exec(QStringLiteral("insert into jednostki_miary (kod_jm) values ('szt')"));
+        pairs = exec(QStringLiteral("insert into jednostki_miary (kod_jm) values ('para')"));
+        boots = exec(QStringLiteral("insert into produkty (kod, nazwa, fk_jm, grupa_prod) values "
+                                    "('BUT-1', 'Buty', %1, 1)")
+                         .arg(pairs));
+        issuer = employee(QStringLiteral("W-1"), QStringLiteral("Wydający"));
+        exec(QStringLiteral("update uzytkownicy set ID_PRC_UZT = ") + issuer);
+        core::ModuleServices().production.ProductPickList = [this](core::TStringMap* params,
+                                                                   QWidget*) {
+            productAsked = *params;
+            (*params)[QStringLiteral("ID")] = QString::number(boots);
+            return 1;
+        };
+    }
+    // A new item through the tab's list: the product picked, the usable-until date and the
+    // reminder days (negative: no reminder).
+    void addItem(TfmWpsLst* list, const QDate& usableUntil, int days) {
+        script<TfrWpsEdc>([usableUntil, days](TfrWpsEdc& e) {
+            EXPECT_FALSE(e.ckPrzypomnienie->isChecked());
+            EXPECT_FALSE(e.spDni->isVisibleTo(&e));
+            e.btProd->click();
+            EXPECT_EQ(e.cbJm->currentText(), QStringLiteral("para"));
+            e.edIlosc->setText(QStringLiteral("2"));
+            e.dtDataUzywalnosci->setPickerDate(usableUntil);
+            if (days >= 0) {
+                e.ckPrzypomnienie->setChecked(true);
+                e.spDni->setValue(days);
+            }
+            e.sbOK->click();
+        });
+        list->lbDodaj->click();
+    }
+    QString reminder(const QString& columns) {
+        return one(QStringLiteral("select ") + columns +
+                   QStringLiteral(" from powiadomienia where ID_WPS_POW is not null"));
+    }
+
+    qint64 pieces = 0, pairs = 0, boots = 0;
+    QString issuer;
+    core::TStringMap productAsked;
+};
+
+TEST_F(EquipmentTabTest, AnItemWithReminderDaysHasOneReminderLinkedToItsHolder) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsWps);
+    ASSERT_NE(frame, nullptr);
+    auto* list = qobject_cast<TfmWpsLst*>(frame->EquipmentList.data());
+    ASSERT_NE(list, nullptr);
+    addItem(list, QDate(2024, 3, 20), 7);
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(productAsked[QStringLiteral("GRUPA_PROD")], QStringLiteral("1"));
+    EXPECT_EQ(one(QStringLiteral("select ID_PRA_WPS || '|' || ID_PRA_WYDAL_WPS || '|' || "
+                                 "ID_JM_WPS || '|' || PRZYPOMNIENIE_DNI_WPS from wyposazenie2")),
+              employeeId + QLatin1Char('|') + issuer + QLatin1Char('|') + QString::number(pairs) +
+                  QStringLiteral("|7"));
+    EXPECT_EQ(reminder(QStringLiteral("substr(DATA_START_POW, 1, 10) || '|' || "
+                                      "substr(DATA_ZDARZENIA_POW, 1, 10) || '|' || ID_SPO_POW || "
+                                      "'|' || OPIS_POW")),
+              QStringLiteral("2024-03-13|2024-03-20|1|Upływa termin używalności wyposażenia "
+                             "BUT-1 dla pracownika: JAN KOWALSKI."));
+    EXPECT_EQ(count(QStringLiteral("pra2pow"), QStringLiteral("ID_PRA_P2P = ") + employeeId), 1);
+    EXPECT_EQ(list->qMain->RecordCount(), 1);
+
+    // Closed by the user, then re-saved with a later date: updated in place, still closed.
+    const QString item = one(QStringLiteral("select ID_WPS from wyposazenie2"));
+    exec(QStringLiteral("update powiadomienia set ID_SPO_POW = 2"));
+    script<TfrWpsEdc>([](TfrWpsEdc& e) {
+        EXPECT_TRUE(e.ckPrzypomnienie->isChecked());
+        EXPECT_EQ(e.spDni->value(), 7);
+        e.dtDataUzywalnosci->setPickerDate(QDate(2024, 4, 30));
+        e.spDni->setValue(0);
+        e.sbOK->click();
+    });
+    list->EditItem(item.toInt());
+    EXPECT_EQ(count(QStringLiteral("powiadomienia"), QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("pra2pow"), QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(reminder(QStringLiteral("substr(DATA_START_POW, 1, 10) || '|' || "
+                                      "substr(DATA_ZDARZENIA_POW, 1, 10) || '|' || ID_SPO_POW")),
+              QStringLiteral("2024-04-30|2024-04-30|2"));
+
+    // Deleting the item deletes its reminder and the link.
+    answers = {core::AlertYes};
+    EXPECT_EQ(list->DeleteItem(item.toInt()), 1);
+    EXPECT_EQ(count(QStringLiteral("wyposazenie2"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("powiadomienia"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(count(QStringLiteral("pra2pow"), QStringLiteral("1 = 1")), 0);
+}
+
+TEST_F(EquipmentTabTest, IssuerMustBeARealEmployeeAndAReminderThatFailsRefusesTheSave) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsWps);
+    ASSERT_NE(frame, nullptr);
+    auto* list = qobject_cast<TfmWpsLst*>(frame->EquipmentList.data());
+    ASSERT_NE(list, nullptr);
+    // No employee of the user: the issuer starts as no choice and is refused.
+    exec(QStringLiteral("update uzytkownicy set ID_PRC_UZT = NULL"));
+    script<TfrWpsEdc>([this](TfrWpsEdc& e) {
+        e.sbOK->click();
+        e.btProd->click();
+        e.edIlosc->setText(QStringLiteral("1"));
+        e.sbOK->click();
+        EXPECT_EQ(alertTexts(), (QStringList{QStringLiteral("Nie wybrano asortymentu!"),
+                                             QStringLiteral("Proszę wskazać pracownika!")}));
+        e.sbAnuluj->click();
+    });
+    list->lbDodaj->click();
+    EXPECT_EQ(count(QStringLiteral("wyposazenie2"), QStringLiteral("1 = 1")), 0);
+
+    // A reminder that cannot be written rolls the item back.
+    alerts.clear();
+    exec(QStringLiteral("update uzytkownicy set ID_PRC_UZT = ") + issuer);
+    exec(
+        QStringLiteral("create trigger no_reminder before insert on powiadomienia begin select "
+                       "raise(abort, 'locked'); end"));
+    script<TfrWpsEdc>([](TfrWpsEdc& e) {
+        e.btProd->click();
+        e.edIlosc->setText(QStringLiteral("1"));
+        e.ckPrzypomnienie->setChecked(true);
+        e.spDni->setValue(3);
+        e.sbOK->click();
+        if (e.isVisible())
+            e.sbAnuluj->click();
+    });
+    list->lbDodaj->click();
+    EXPECT_TRUE(shown().contains(QStringLiteral("Nie można dodać powiadomienia!")))
+        << shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("wyposazenie2"), QStringLiteral("1 = 1")), 0);
+
+    // No current employee: "Dodaj" does nothing.
+    frame->xcbSzukaj->setCurrentIndex(frame->xcbSzukaj->findData(QStringLiteral("nazwisko_pra")));
+    frame->xeditSzukaj->setText(QStringLiteral("nikt taki"));
+    ASSERT_EQ(frame->dbgPracownicy->RecordCount(), 0);
+    EXPECT_EQ(list->AddItem(), 0);
 }
 
 }  // namespace
