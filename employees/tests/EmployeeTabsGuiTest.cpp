@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -12,6 +14,7 @@
 #include "employees/PraUprawnienieFormUnit.h"
 #include "employees/PracownicyFrameUnit.h"
 #include "employees/SzkolenieFormUnit.h"
+#include "employees/UprawnienieFormUnit.h"
 #include "employees/uLogPracownicy.h"
 #include "employees/uLogSzkolenia.h"
 #include "employees/uLogWyposazenie.h"
@@ -39,6 +42,7 @@ using employees::TListaSzkolenForm;
 using employees::TPracownicyFrame;
 using employees::TPraUprawnienieForm;
 using employees::TSzkolenieForm;
+using employees::TUprawnienieForm;
 
 class EmployeeTabsGuiTest : public shelltest::ShellTest {
 protected:
@@ -415,6 +419,41 @@ TEST_F(EmployeeTabsGuiTest, ExaminationsTabAddsEditsAndDeletesTheEmployeesExamin
     answers = {core::AlertYes};
     EXPECT_EQ(list->DeleteItem(id.toInt()), 1);
     EXPECT_EQ(count(QStringLiteral("badania"), QStringLiteral("1 = 1")), 0);
+}
+
+TEST_F(EmployeeTabsGuiTest, MachinePermissionKeepsPolishSmallLettersAndOneNamePerMachine) {
+    const auto add = [this](const QString& machine, const QString& name) {
+        script<TUprawnienieForm>([name](TUprawnienieForm& e) {
+            EXPECT_EQ(e.lblNazwaMaszyny->text(), QStringLiteral("Prasa"));
+            e.editNazwa->setText(name);
+            e.sbOK->click();
+            if (e.isVisible())
+                e.sbAnuluj->click();
+        });
+        return core::ModuleServices().employees.MachinePermissionEditor(
+            QStringLiteral("0"), 400, machine, QStringLiteral("Prasa"), nullptr);
+    };
+    EXPECT_EQ(add(QStringLiteral("5"), QStringLiteral(" wózek ")), 1);
+    EXPECT_EQ(one(QStringLiteral("select nazwa_upr || '|' || id_mas_upr || '|' || id_pra_upr "
+                                 "from uprawnienia")),
+              QStringLiteral("WóZEK|5|0"));
+    EXPECT_EQ(add(QStringLiteral("5"), QStringLiteral("WóZEK")), 2);
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral("Podane uprawnienie istnieje już w bazie!")});
+    EXPECT_EQ(add(QStringLiteral("6"), QStringLiteral("wózek")), 1);
+    EXPECT_EQ(count(QStringLiteral("uprawnienia"), QStringLiteral("1 = 1")), 2);
+}
+
+TEST_F(EmployeeTabsGuiTest, ScreenshotOfTheModuleWithTheTrainingsTab) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsSzkolenia);
+    ASSERT_NE(frame, nullptr);
+    addTrainingThroughTab(frame, QStringLiteral("bhp"), QDate(2024, 3, 20), QDate(2024, 3, 21));
+    frame->resize(1100, 700);
+    QCoreApplication::processEvents();
+    const QString path = qEnvironmentVariable("ZELM_SCREENSHOT_DIR");
+    if (!path.isEmpty())
+        frame->grab().save(path + QStringLiteral("/employee_tabs.png"));
+    EXPECT_EQ(frame->dbgSzkolenia->RecordCount(), 1);
 }
 
 class EquipmentTabTest : public EmployeeTabsGuiTest {
