@@ -1,6 +1,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -333,9 +334,11 @@ TEST_F(EmployeeTabsGuiTest, MachinesTabAddsManyAndDeletesEachMarkedRowAfterItsQu
     EXPECT_EQ(asked[QStringLiteral("_@TITLE#")], QStringLiteral(" WYBIERZ MASZYNY "));
     ASSERT_EQ(frame->dbgMaszyny->RecordCount(), 3);
 
+    // The Delete key deletes the marked rows, each after its own question.
     markAll(frame->dbgMaszyny);
     answers = {core::AlertYes, core::AlertNo, core::AlertYes};
-    frame->sbUsunMaszyne->click();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame->dbgMaszyny, &del);
     EXPECT_EQ(alerts.size(), 3u);
     EXPECT_EQ(count(QStringLiteral("pra2mas"), QStringLiteral("id_pra_p2m = ") + employeeId), 1);
     EXPECT_EQ(frame->dbgMaszyny->RecordCount(), 1);
@@ -454,6 +457,45 @@ TEST_F(EmployeeTabsGuiTest, ScreenshotOfTheModuleWithTheTrainingsTab) {
     if (!path.isEmpty())
         frame->grab().save(path + QStringLiteral("/employee_tabs.png"));
     EXPECT_EQ(frame->dbgSzkolenia->RecordCount(), 1);
+}
+
+TEST_F(EmployeeTabsGuiTest, RentalsTabFollowsTheEmployeeAndShowsOpenRentalsUntilUnticked) {
+    const QString other = employee(QStringLiteral("N-1"), QStringLiteral("Nowak"));
+    const qint64 lathe =
+        exec(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('T-1', 'Tokarka')"));
+    const qint64 drill = exec(
+        QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('W-1', 'Wiertarka')"));
+    const auto issue = [&](qint64 machine, const QString& to) {
+        return exec(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                                   "data_wyd_wyp, data_zwr_wyp, id_wyp_wyp) values ('W', %1, %2, "
+                                   "'2024-03-01', '2024-03-10', 1)")
+                        .arg(machine)
+                        .arg(to));
+    };
+    const qint64 returned = issue(lathe, employeeId);
+    exec(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, data_zwr_wyp, "
+                        "id_wyp_wyp) values ('Z', %1, %2, '2024-03-08', %3)")
+             .arg(lathe)
+             .arg(employeeId)
+             .arg(returned));
+    issue(drill, employeeId);
+    issue(lathe, other);
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsWyp);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->cbZwr->isChecked());
+    ASSERT_EQ(frame->dbWyp->RecordCount(), 1);
+    EXPECT_EQ(frame->qWyp->FieldText(QStringLiteral("kod_mas")), QStringLiteral("W-1"));
+    frame->cbZwr->click();
+    EXPECT_EQ(frame->dbWyp->RecordCount(), 2);
+    frame->qPraPracownicy->Locate(QStringLiteral("id_pra"), other);
+    EXPECT_EQ(frame->dbWyp->RecordCount(), 1);
+
+    // Without right "P" nothing is added, with the rights warning.
+    frame->pcPracownicy->setCurrentWidget(frame->tsUprawnienia);
+    form->RightsText = QStringLiteral("1");
+    frame->sbDodajUprawnienie->click();
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(count(QStringLiteral("uprawnienia"), QStringLiteral("1 = 1")), 0);
 }
 
 class EquipmentTabTest : public EmployeeTabsGuiTest {
