@@ -19,15 +19,15 @@ int DeleteTraining(const QString& trainingId) {
     core::TDMMaszyny& dm = *core::DMMaszyny;
     dm.DoStartTransaction();
     try {
-        const bool deleted =
-            dm.DoDelete(QStringLiteral(" DELETE FROM mas2szk WHERE id_szk_m2s = ") + id +
-                        QStringLiteral(" ")) &&
-            dm.DoDelete(QStringLiteral(" DELETE FROM pra2szk WHERE id_szk_p2s = ") + id +
-                        QStringLiteral(" ")) &&
-            (calendar::DeleteTrainingEvent(id), true) &&
-            dm.DoDelete(QStringLiteral(" DELETE FROM szkolenia WHERE id_szk = ") + id +
-                        QStringLiteral(" "));
-        if (!deleted)
+        if (!dm.DoDelete(QStringLiteral(" DELETE FROM mas2szk WHERE id_szk_m2s = ") + id +
+                         QStringLiteral(" ")) ||
+            !dm.DoDelete(QStringLiteral(" DELETE FROM pra2szk WHERE id_szk_p2s = ") + id +
+                         QStringLiteral(" ")))
+            return core::RollbackWithError(failed);
+        // A training without its event is deleted all the same.
+        calendar::DeleteTrainingEvent(id);
+        if (!dm.DoDelete(QStringLiteral(" DELETE FROM szkolenia WHERE id_szk = ") + id +
+                         QStringLiteral(" ")))
             return core::RollbackWithError(failed);
         dm.DoStopTransaction();
     } catch (const std::exception&) {

@@ -295,6 +295,21 @@ TEST_F(EmployeeTabsGuiTest, TrainingListClonesAndDeletesWithBindingsAndEvent) {
         count(QStringLiteral("zadania"), QStringLiteral("ID_FK_ZAD = ") + QString::number(copy)),
         0);
 
+    // Clone + "Tak" without a change: refused as the twin of its source, then undone.
+    alerts.clear();
+    script<TSzkolenieForm>([](TSzkolenieForm& e) {
+        e.sbOK->click();
+        if (e.isVisible())
+            e.sbAnuluj->click();
+    });
+    answers = {core::AlertYes};
+    EXPECT_EQ(list.CloneTraining(training), -1);
+    EXPECT_EQ(alertTexts(),
+              (QStringList{QStringLiteral("Czy chcesz zapisać zmiany?"),
+                           QStringLiteral("Dane szkolenie już istnieje w bazie!\nNie można "
+                                          "dodać szkolenia!")}));
+    EXPECT_EQ(count(QStringLiteral("szkolenia"), QStringLiteral("1 = 1")), 2);
+
     // Delete: two machine and three employee bindings, the event and the training.
     EXPECT_EQ(employees::DeleteTraining(training), 1);
     EXPECT_EQ(count(QStringLiteral("mas2szk"), QStringLiteral("1 = 1")), 0);
