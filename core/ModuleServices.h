@@ -64,6 +64,18 @@ struct TModuleServices {
         std::function<int(const QString& accidentId, int accessLevel, const QString& machineId,
                           const QString& machineName, QWidget* owner)>
             MachineAccidentEditor;
+        // TSzkolenieForm::Execute on a training ("0": a new one) at an access level: 1
+        // closed through "&Zatwierdź", 2 cancelled.
+        std::function<int(const QString& trainingId, int accessLevel, QWidget* owner)>
+            TrainingEditor;
+        // TListaSzkolenForm::ChooseTraining: the chosen training's id, or "-1".
+        std::function<QString(QWidget* owner)> ChooseTraining;
+        // TUprawnienieForm::Execute, a permission a machine requires ("0": a new one): 1
+        // saved or confirmed, 2 cancelled.
+        std::function<int(const QString& permissionId, int accessLevel, const QString& machineId,
+                          const QString& machineName, QWidget* owner)>
+            MachinePermissionEditor;
+        EditorService ExaminationEditor;  // TfrBdnEdc, "_@VAL#FK_PRC" presets the employee
     } employees;
     struct {
         ListService TaskTypeList;  // TfmTpzLst

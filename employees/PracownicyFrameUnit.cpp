@@ -17,14 +17,21 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "employees/ListaSzkolenFormUnit.h"
+#include "employees/PokazMaszynePraFormUnit.h"
+#include "employees/PraUprawnienieFormUnit.h"
 #include "employees/PracownicyGui.h"
 #include "employees/PracownikFormUnit.h"
+#include "employees/SzkolenieFormUnit.h"
 #include "employees/uLogPracownicy.h"
+#include "employees/ufmBdnLst.h"
+#include "employees/ufmWpsLst.h"
 #include "employees/ufrPraPrn.h"
 #include "framework/DBDetails.h"
 #include "framework/TFrozenConditionsPanel.h"
@@ -34,6 +41,7 @@
 #include "framework/controls/XDateTimePicker.h"
 #include "framework/controls/XEdit.h"
 #include "framework/controls/XPanel.h"
+#include "framework/uInterface.h"
 #include "framework/uxfmLstBaz.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
@@ -68,6 +76,7 @@ TPracownicyFrame::TPracownicyFrame(QWidget* owner) : QWidget(owner) {
     dbdPracownicy->SetDataSource(qPraPracownicy);
     dbdPracownicy->SetActive(true);
     pcPracownicy->setCurrentIndex(0);
+    ShowDetailTab(pcPracownicy->currentWidget());
     // A stored layout may show the rate column.
     if (!dbgPracownicy->UniqueName().isEmpty()) {
         if (core::MainForm && core::MainForm->GridLayoutIni)
@@ -273,6 +282,20 @@ void TPracownicyFrame::buildForm() {
         pcPracownicy->addTab(*page, QString::fromUtf8(names.second));
     }
     info->addWidget(pcPracownicy, 1);
+    pnlPowiadomienie = new QWidget(pnlInfo);
+    pnlPowiadomienie->setObjectName(QStringLiteral("pnlPowiadomienie"));
+    pnlPowiadomienie->setAutoFillBackground(true);
+    platform::ui::setBackground(pnlPowiadomienie, DialogColor());
+    auto* notificationBar = new QHBoxLayout(pnlPowiadomienie);
+    notificationBar->setContentsMargins(4, 2, 4, 2);
+    sbUstawPowiadomienie = new platform::ui::TFlatButton(
+        QStringLiteral("Dodaj Powiadomienie"),
+        style()->standardIcon(QStyle::SP_MessageBoxInformation), pnlPowiadomienie);
+    sbUstawPowiadomienie->setObjectName(QStringLiteral("sbUstawPowiadomienie"));
+    sbUstawPowiadomienie->setToolTip(QStringLiteral("Ustaw Powiadomienie"));
+    notificationBar->addWidget(sbUstawPowiadomienie);
+    notificationBar->addStretch(1);
+    info->addWidget(pnlPowiadomienie);
     layout->addWidget(pnlInfo);
 
     qPraPracownicy = new TxDataSet(this);
@@ -292,6 +315,7 @@ void TPracownicyFrame::buildForm() {
     rdPracownicy->SetSpecialChars(QStringLiteral("[]-_^"));
     rdPracownicy->SetCharsToDouble(QStringLiteral("'"));
     rdPracownicy->SetConversionSequence(QStringLiteral("[a]"));
+    buildTabs();
     paMrozenieFiltracji->SetRefreshData(rdPracownicy);
     paMrozenieFiltracji->SetRefresh([this] { RefreshList(false); });
     setFocusProxy(dbgPracownicy);
@@ -475,6 +499,9 @@ void TPracownicyFrame::dbgPracownicyKeyUp(int key, Qt::KeyboardModifiers modifie
 }
 
 bool TPracownicyFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        detailKey(watched, static_cast<QKeyEvent*>(event)->key()))
+        return true;
     if (watched == dbgPracownicy && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasRows()) {
@@ -510,6 +537,501 @@ void TPracownicyFrame::resizeEvent(QResizeEvent* event) {
     if (event)
         QWidget::resizeEvent(event);
     pnlInfo->setFixedHeight(std::max(0, height() / 2 - pnlFiltrowanie->PanelSize()));
+}
+
+}  // namespace employees
+
+namespace employees {
+
+namespace {
+
+// The DELETE of one marked row: the id only when it is a number.
+QString deleteStatement(const QString& table, const QString& key, const QString& id) {
+    return QStringLiteral(" DELETE FROM ") + table + QStringLiteral(" WHERE ") + key +
+           QStringLiteral(" = ") + id + QStringLiteral(" ");
+}
+
+}  // namespace
+
+platform::grid::TXDBGrid* TPracownicyFrame::detailGrid(
+    QWidget* tab, const char* name,
+    std::initializer_list<std::pair<const char*, const char*>> columns, const QString& sortField,
+    const QString& sql, const QString& view, const QString& key, TxDataSet*& query,
+    TADORefreshData*& list) {
+    auto* grid = new platform::grid::TXDBGrid(tab);
+    grid->setObjectName(QLatin1String(name));
+    grid->SetUniqueName(QLatin1String(name));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const auto& [field, title] : columns)
+        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 110);
+    grid->SetSortData(true);
+    grid->SetFieldName(sortField);
+    grid->SetColumnNr(0);
+    grid->SetAscendingSort(true);
+    grid->SetFormatColumnTitles(true);
+    grid->SetShowSortDirection(true);
+    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+    });
+    query = new TxDataSet(this);
+    query->setObjectName(QLatin1String("q") + QLatin1String(name).mid(3));
+    query->SetSql(sql);
+    query->AddGrid(grid);
+    query->SetMasterSource(qPraPracownicy);
+    list = new TADORefreshData(this);
+    list->setObjectName(QLatin1String("rd") + QLatin1String(name).mid(3));
+    list->SetViewName(view);
+    list->SetPrimaryKey(key);
+    list->SetMainQuery(query);
+    list->SetMainGrid(grid);
+    list->SetSortData(true);
+    tab->layout()->addWidget(grid);
+    return grid;
+}
+
+void TPracownicyFrame::buildTabs() {
+    for (QWidget* tab :
+         {tsUprawnienia, tsSzkolenia, tsMaszyny, tsPowiadomienia, tsWyp, tsBdn, tsWps}) {
+        auto* tabLayout = new QVBoxLayout(tab);
+        tabLayout->setContentsMargins(2, 2, 2, 2);
+        tabLayout->setSpacing(2);
+    }
+    const auto buttonRow = [](QWidget* tab, std::initializer_list<QWidget*> buttons) {
+        auto* row = new QHBoxLayout;
+        for (QWidget* button : buttons)
+            row->addWidget(button);
+        row->addStretch(1);
+        static_cast<QVBoxLayout*>(tab->layout())->addLayout(row);
+    };
+    sbDodajUprawnienie = ToolButton(tsUprawnienia, "sbDodajUprawnienie", QStringLiteral("Dodaj"),
+                                    QStyle::SP_FileDialogNewFolder);
+    sbEdytujUprawnienie = ToolButton(tsUprawnienia, "sbEdytujUprawnienie", QStringLiteral("Edytuj"),
+                                     QStyle::SP_FileDialogDetailedView);
+    sbUsunUprawnienie = ToolButton(tsUprawnienia, "sbUsunUprawnienie", QStringLiteral("Usuń"),
+                                   QStyle::SP_TrashIcon);
+    buttonRow(tsUprawnienia, {sbDodajUprawnienie, sbEdytujUprawnienie, sbUsunUprawnienie});
+    dbgUprawnienia = detailGrid(
+        tsUprawnienia, "dbgUprawnienia",
+        {{"data_wygasniecia_upr", "Data Wygaśnięcia"},
+         {"nazwa_upr", "Nazwa"},
+         {"opis_upr", "Opis"}},
+        QStringLiteral("data_wygasniecia_upr"),
+        QStringLiteral("select * from qPraUprawnienia where id_pra_upr = :ID_PRA"),
+        QStringLiteral("qPraUprawnienia"), QStringLiteral("id_upr"), qUprawnienia, rdUprawnienia);
+    rdUprawnienia->AddConditions() << QStringLiteral("id_pra_upr = :ID_PRA");
+
+    sbDodajSzkolenie = ToolButton(tsSzkolenia, "sbDodajSzkolenie", QStringLiteral("Dodaj"),
+                                  QStyle::SP_FileDialogNewFolder);
+    sbEdytujSzkolenie = ToolButton(tsSzkolenia, "sbEdytujSzkolenie", QStringLiteral("Edytuj"),
+                                   QStyle::SP_FileDialogDetailedView);
+    sbUsunSzkolenie =
+        ToolButton(tsSzkolenia, "sbUsunSzkolenie", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    buttonRow(tsSzkolenia, {sbDodajSzkolenie, sbEdytujSzkolenie, sbUsunSzkolenie});
+    dbgSzkolenia = detailGrid(
+        tsSzkolenia, "dbgSzkolenia",
+        {{"data_szk", "Data"},
+         {"prowadzacy_szk", "Prowadzący"},
+         {"nazwa_szk", "Nazwa"},
+         {"opis_szk", "Opis"}},
+        QStringLiteral("data_szk"),
+        QStringLiteral("select * from qPraSzkolenia WHERE id_pra_p2s = :ID_PRA order by data_szk"),
+        QStringLiteral("qPraSzkolenia"), QStringLiteral("id_szk"), qSzkolenia, rdSzkolenia);
+    rdSzkolenia->AddConditions() << QStringLiteral("id_pra_p2s = :ID_PRA");
+
+    sbDodajMaszyne = ToolButton(tsMaszyny, "sbDodajMaszyne", QStringLiteral("Dodaj"),
+                                QStyle::SP_FileDialogNewFolder);
+    sbEdytujMaszyne = ToolButton(tsMaszyny, "sbEdytujMaszyne", QStringLiteral("Edytuj"),
+                                 QStyle::SP_FileDialogDetailedView);
+    sbUsunMaszyne =
+        ToolButton(tsMaszyny, "sbUsunMaszyne", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbDodajWiele = new platform::ui::TFlatButton(
+        QStringLiteral("Dodaj wiele maszyn"), style()->standardIcon(QStyle::SP_FileDialogNewFolder),
+        tsMaszyny);
+    sbDodajWiele->setObjectName(QStringLiteral("sbDodajWiele"));
+    buttonRow(tsMaszyny, {sbDodajMaszyne, sbEdytujMaszyne, sbUsunMaszyne, sbDodajWiele});
+    dbgMaszyny =
+        detailGrid(tsMaszyny, "dbgMaszyny",
+                   {{"kod_mas", "Kod"},
+                    {"nazwa_mas", "Nazwa"},
+                    {"czynnosci_p2m", "Obowiązki"},
+                    {"uwagi_p2m", "Uwagi"}},
+                   QStringLiteral("kod_mas"),
+                   QStringLiteral("select * From qPraMaszyny Where id_pra_p2m = :ID_PRA"),
+                   QStringLiteral("qPraMaszyny"), QStringLiteral("id_mas"), qMaszyny, rdMaszyny);
+    rdMaszyny->AddConditions() << QStringLiteral("id_pra_p2m = :ID_PRA");
+
+    dbgPowiadomienia = detailGrid(
+        tsPowiadomienia, "dbgPowiadomienia",
+        {{"data_zdarzenia_pow", "Data"}, {"opis_pow", "Opis"}, {"nazwa_spo", "Status"}},
+        QStringLiteral("data_zdarzenia_pow"),
+        QStringLiteral("select * from qPraPowiadomienia where id_pra_p2p = :ID_PRA order by "
+                       "data_zdarzenia_pow"),
+        QStringLiteral("qPraPowiadomienia"), QStringLiteral("id_pow"), qPowiadomienia,
+        rdPowiadomienia);
+    rdPowiadomienia->AddConditions() << QStringLiteral("id_pra_p2p = :ID_PRA");
+
+    cbZwr = new QCheckBox(QStringLiteral("Tylko niezwrócone"), tsWyp);
+    cbZwr->setObjectName(QStringLiteral("cbZwr"));
+    cbZwr->setChecked(true);
+    buttonRow(tsWyp, {cbZwr});
+    dbWyp = detailGrid(tsWyp, "dbgWyp",
+                       {{"DATA_WYD_WYP", "Data Wypożyczenia"},
+                        {"kod_mas", "Kod Maszyny"},
+                        {"nazwa_mas", "Nazwa Maszyny"},
+                        {"DATA_ZWR_WYP", "Plan. Data Zwrotu"},
+                        {"wartosc_wyp", "Wartość"},
+                        {"kod_mas_dot", "Wypożyczenie Do Maszyny (Kod)"},
+                        {"nazwa_mas_dot", "Wypożyczenie Do Maszyny (Nazwa)"},
+                        {"NAZWA_MIE", "Lokalizacja"},
+                        {"NAZWA_SMS", "Stan Maszyny Wypożyczanej"},
+                        {"wydajacy_txt", "Wydał"},
+                        {"DATA_ZWROTU", "Data Zwrotu"},
+                        {"zwrot_przyjal", "Zwrot Przyjął"},
+                        {"NAZWA_SMS_ZWR", "Stan Maszyny Zwróconej"},
+                        {"OPIS_WYP", "Opis Wypożyczenia"}},
+                       QStringLiteral("id_wyp"),
+                       QStringLiteral("select * from qWypPraKnt  where  id_pra_wyp = :ID_PRA "),
+                       QStringLiteral("qWypPraKnt"), QStringLiteral("id_wyp"), qWyp, rdWyp);
+    dbWyp->setObjectName(QStringLiteral("dbWyp"));
+    rdWyp->UserConditions() << QStringLiteral(" id_pra_wyp = :ID_PRA ");
+
+    for (platform::grid::TXDBGrid* grid : {dbgUprawnienia, dbgSzkolenia, dbgMaszyny}) {
+        grid->SetMultiSelect(true);
+        grid->installEventFilter(this);
+        connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+                [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                    core::GridShiftClick(grid, modifiers);
+                });
+    }
+    const std::pair<platform::grid::TXDBGrid*, const char*> keyFields[] = {
+        {dbgUprawnienia, "id_upr"}, {dbgSzkolenia, "id_p2s"}, {dbgMaszyny, "id_p2m"}};
+    for (const auto& [grid, field] : keyFields) {
+        connect(grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+                [grid = grid](int key, Qt::KeyboardModifiers modifiers) {
+                    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Insert &&
+                        key != Qt::Key_Delete)
+                        core::GridSelectionKeyUp(key, modifiers, grid);
+                });
+    }
+    const std::pair<platform::grid::TXDBGrid*, TADORefreshData*> titled[] = {
+        {dbgUprawnienia, rdUprawnienia},
+        {dbgSzkolenia, rdSzkolenia},
+        {dbgMaszyny, rdMaszyny},
+        {dbgPowiadomienia, rdPowiadomienia}};
+    for (const auto& [grid, list] : titled)
+        connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this,
+                [list = list](int) { list->Refresh(true); });
+    connect(dbWyp, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { RefreshRentals(); });
+    connect(cbZwr, &QAbstractButton::clicked, this, &TPracownicyFrame::RefreshRentals);
+
+    connect(pcPracownicy, &QTabWidget::currentChanged, this, &TPracownicyFrame::pcPracownicyChange);
+    connect(sbDodajUprawnienie, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbDodajUprawnienieClick);
+    connect(sbEdytujUprawnienie, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbEdytujUprawnienieClick);
+    connect(dbgUprawnienia, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TPracownicyFrame::sbEdytujUprawnienieClick);
+    connect(sbUsunUprawnienie, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbUsunUprawnienieClick);
+    connect(sbDodajSzkolenie, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbDodajSzkolenieClick);
+    connect(sbEdytujSzkolenie, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbEdytujSzkolenieClick);
+    connect(dbgSzkolenia, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TPracownicyFrame::sbEdytujSzkolenieClick);
+    connect(sbUsunSzkolenie, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbUsunSzkolenieClick);
+    connect(sbDodajMaszyne, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbDodajMaszyneClick);
+    connect(sbEdytujMaszyne, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbEdytujMaszyneClick);
+    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TPracownicyFrame::sbEdytujMaszyneClick);
+    connect(sbUsunMaszyne, &QAbstractButton::clicked, this, &TPracownicyFrame::sbUsunMaszyneClick);
+    connect(sbDodajWiele, &QAbstractButton::clicked, this, &TPracownicyFrame::sbDodajWieleClick);
+    connect(sbUstawPowiadomienie, &QAbstractButton::clicked, this,
+            &TPracownicyFrame::sbDodajPowiadomienieClick);
+}
+
+QString TPracownicyFrame::employeeField(const char* field) const {
+    return hasRows() ? qPraPracownicy->FieldText(QLatin1String(field)) : QString();
+}
+
+void TPracownicyFrame::pcPracownicyChange(int index) {
+    ShowDetailTab(pcPracownicy->widget(index));
+}
+
+void TPracownicyFrame::ShowDetailTab(QWidget* tab) {
+    if (!tab)
+        return;
+    // The machine list stays open.
+    for (TxDataSet* query : {qUprawnienia, qSzkolenia, qPowiadomienia, qWyp})
+        query->Close();
+    if (tab == tsUprawnienia)
+        RefreshDetailList(rdUprawnienia);
+    else if (tab == tsSzkolenia)
+        RefreshDetailList(rdSzkolenia);
+    else if (tab == tsMaszyny)
+        RefreshDetailList(rdMaszyny);
+    else if (tab == tsPowiadomienia)
+        RefreshDetailList(rdPowiadomienia);
+    else if (tab == tsWyp)
+        RefreshRentals();
+    else if (tab == tsBdn || tab == tsWps) {
+        QPointer<TxfmLstBaz>& list = tab == tsBdn ? ExaminationsList : EquipmentList;
+        if (list) {
+            list->RefreshList(0);
+        } else {
+            core::TStringMap params{
+                {QStringLiteral("_@FK_FIELD"),
+                 tab == tsBdn ? QStringLiteral("FK_PRC") : QStringLiteral("ID_PRA_WPS")},
+                {QStringLiteral("_@FK_VALUE"), QStringLiteral("ID_PRA")},
+                {QStringLiteral("ZALEZNA"), QStringLiteral("1")}};
+            if (tab == tsBdn)
+                list = Interface::DetListSimple<TfmBdnLst>(&params, tab, qPraPracownicy);
+            else
+                list = Interface::DetListSimple<TfmWpsLst>(&params, tab, qPraPracownicy);
+        }
+        RefreshRentals();
+    }
+}
+
+void TPracownicyFrame::RefreshDetailList(TxRefreshData* list) {
+    list->Refresh(false);
+}
+
+void TPracownicyFrame::RefreshRentals() {
+    rdWyp->AddConditions().clear();
+    if (cbZwr->isChecked())
+        rdWyp->AddConditions() << QStringLiteral(" ZWROCONO = false ");
+    rdWyp->Refresh(false);
+}
+
+void TPracownicyFrame::sbDodajUprawnienieClick() {
+    if (!hasRows() || !canModify())
+        return;
+    EditEmployeePermission(QStringLiteral("0"), employeeField("id_pra"),
+                           employeeField("nazwisko_pra"), employeeField("imie_pra"));
+}
+
+void TPracownicyFrame::sbEdytujUprawnienieClick() {
+    EditSelectedPermission();
+}
+
+void TPracownicyFrame::EditSelectedPermission() {
+    if (!qUprawnienia->Active() || qUprawnienia->IsEmpty())
+        return;
+    EditEmployeePermission(qUprawnienia->FieldText(QStringLiteral("id_upr")),
+                           employeeField("id_pra"), employeeField("nazwisko_pra"),
+                           employeeField("imie_pra"));
+}
+
+void TPracownicyFrame::EditEmployeePermission(const QString& permissionId,
+                                              const QString& employeeId, const QString& surname,
+                                              const QString& firstName) {
+    if (!canModify())
+        return;
+    TPraUprawnienieForm editor;
+    if (editor.Execute(permissionId, 400, employeeId, surname, firstName) == 1)
+        rdUprawnienia->Refresh(true);
+}
+
+void TPracownicyFrame::deleteMarked(platform::grid::TXDBGrid* grid, TxDataSet* query,
+                                    const QString& key, const QString& question,
+                                    const QString& table, TADORefreshData* list) {
+    if (!hasRows() || !query->Active() || query->IsEmpty() || !canModify())
+        return;
+    QStringList marked;
+    if (core::GetGridSelection(grid, key, &marked) != 1)
+        return;
+    for (const QString& id : marked) {
+        const QString number = NumberOr(id, QString());
+        if (!number.isEmpty())
+            ConfirmAndDeleteRow(question, deleteStatement(table, key, number), list);
+    }
+}
+
+void TPracownicyFrame::sbUsunUprawnienieClick() {
+    deleteMarked(dbgUprawnienia, qUprawnienia, QStringLiteral("id_upr"),
+                 QStringLiteral("Czy na pewno chcesz usunąć uprawnienia?"),
+                 QStringLiteral("uprawnienia"), rdUprawnienia);
+}
+
+void TPracownicyFrame::ConfirmAndDeleteRow(const QString& question, const QString& sql,
+                                           TxRefreshData* list) {
+    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
+        return;
+    if (core::DMMaszyny->DoDelete(sql))
+        list->Refresh(true);
+    else
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+}
+
+void TPracownicyFrame::sbDodajSzkolenieClick() {
+    if (!hasRows() || !canModify())
+        return;
+    EditEmployeeTraining(QStringLiteral("0"));
+}
+
+void TPracownicyFrame::sbEdytujSzkolenieClick() {
+    if (!hasRows() || !qSzkolenia->Active() || qSzkolenia->IsEmpty() || !canModify())
+        return;
+    EditEmployeeTraining(qSzkolenia->FieldText(QStringLiteral("id_p2s")));
+}
+
+void TPracownicyFrame::EditEmployeeTraining(const QString& assignmentId) {
+    if (assignmentId != QLatin1String("0")) {
+        const QStringList row = core::DMMaszyny->DoSelect(
+            QStringLiteral(" SELECT id_szk_p2s FROM pra2szk WHERE id_p2s = ") +
+            NumberOr(assignmentId, QStringLiteral("0")) + QStringLiteral(" "));
+        if (row.size() != 2 || row.last() != QLatin1String("1")) {
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Nie mogę odnaleźć danego szkolenia w bazie danych!"));
+            return;
+        }
+        TSzkolenieForm editor;
+        editor.Execute(row.first(), 400);
+        rdSzkolenia->Refresh(true);
+        return;
+    }
+    QString trainingId;
+    {
+        TListaSzkolenForm picker;
+        trainingId = picker.ChooseTraining();
+    }
+    if (trainingId == QLatin1String("-1"))
+        return;
+    const QString training = NumberOr(trainingId, QString());
+    const QString employee = NumberOr(employeeField("id_pra"), QString());
+    if (training.isEmpty() || employee.isEmpty())
+        return;
+    QStringList found;
+    try {
+        found = core::DMMaszyny->DoSelect(
+            QStringLiteral(" SELECT id_pra_p2s FROM pra2szk WHERE id_szk_p2s = ") + training +
+            QStringLiteral(" AND id_pra_p2s = ") + employee + QStringLiteral(" "));
+    } catch (const std::exception&) {
+        found.clear();
+    }
+    if (found.isEmpty() || found.last() != QLatin1String("0")) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Dane szkolenie jest już przypisane pracownikowi!\nNie "
+                                       "można przypisać ponownie tego samego szkolenia!"));
+        return;
+    }
+    if (core::DMMaszyny->DoInsert(
+            QStringLiteral(" INSERT INTO pra2szk ( id_pra_p2s, id_szk_p2s) VALUES ( '") + employee +
+            QStringLiteral("', '") + training + QStringLiteral("') ")))
+        rdSzkolenia->Refresh(true);
+    else
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać danych o szkoleniu!"));
+}
+
+void TPracownicyFrame::sbUsunSzkolenieClick() {
+    deleteMarked(dbgSzkolenia, qSzkolenia, QStringLiteral("id_p2s"),
+                 QStringLiteral("Czy na pewno chcesz usunąć szkolenia?"), QStringLiteral("pra2szk"),
+                 rdSzkolenia);
+}
+
+void TPracownicyFrame::sbDodajMaszyneClick() {
+    if (!hasRows() || !canModify())
+        return;
+    EditEmployeeMachine(QStringLiteral("0"));
+}
+
+void TPracownicyFrame::sbEdytujMaszyneClick() {
+    if (!hasRows() || !qMaszyny->Active() || qMaszyny->IsEmpty() || !canModify())
+        return;
+    EditEmployeeMachine(qMaszyny->FieldText(QStringLiteral("id_p2m")));
+}
+
+void TPracownicyFrame::EditEmployeeMachine(const QString& assignmentId) {
+    TPokazMaszynePraForm editor;
+    if (editor.Execute(assignmentId, 400, employeeField("id_pra"), employeeField("nazwisko_pra"),
+                       employeeField("imie_pra")) == 1)
+        rdMaszyny->Refresh(true);
+}
+
+void TPracownicyFrame::sbUsunMaszyneClick() {
+    deleteMarked(dbgMaszyny, qMaszyny, QStringLiteral("id_p2m"),
+                 QStringLiteral("Czy na pewno chcesz usunąć wybrane maszyny?"),
+                 QStringLiteral("pra2mas"), rdMaszyny);
+}
+
+void TPracownicyFrame::sbDodajWieleClick() {
+    if (!hasRows() || !canModify())
+        return;
+    core::TStringMap params{{QStringLiteral("_@TITLE#"), QStringLiteral(" WYBIERZ MASZYNY ")},
+                            {QStringLiteral("_@MULTISELECT#"), QStringLiteral("id_mas")}};
+    if (core::CallModuleService(core::ModuleServices().machines.MachineListMulti, 0, &params,
+                                static_cast<QWidget*>(this)) <= 0)
+        return;
+    const QStringList machines = core::PeekMapValue(&params, QStringLiteral("_@ID_LIST#"))
+                                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (machines.isEmpty())
+        return;
+    AssignMachines(employeeField("id_pra"), machines);
+    rdMaszyny->Refresh(true);
+}
+
+QString TPracownicyFrame::NotificationKindOfTab(const QString& tabName) {
+    if (tabName == QLatin1String("tsUprawnienia"))
+        return QStringLiteral("UPRAWNIENIA");
+    if (tabName == QLatin1String("tsMaszyny"))
+        return QStringLiteral("MASZYNY");
+    if (tabName == QLatin1String("tsSzkolenia"))
+        return QStringLiteral("SZKOLENIA");
+    return QString();
+}
+
+void TPracownicyFrame::sbDodajPowiadomienieClick() {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("O")) || !hasRows())
+        return;
+    const QWidget* tab = pcPracownicy->currentWidget();
+    const QString kind = NotificationKindOfTab(tab ? tab->objectName() : QString());
+    if (kind.isEmpty())
+        return;
+    const int result =
+        core::CallModuleService(core::ModuleServices().calendar.QuickNotification, 0, kind,
+                                employeeField("id_pra"), 100, static_cast<QWidget*>(this));
+    if (result == -1099)
+        core::ShowAlert(core::AlertError, QStringLiteral("Wystąpił błąd i zdarzenie nie zostało "
+                                                         "poprawnie zapisane do bazy"));
+}
+
+bool TPracownicyFrame::detailKey(QObject* watched, int key) {
+    struct Keys {
+        platform::grid::TXDBGrid* grid;
+        TxDataSet* query;
+        void (TPracownicyFrame::*edit)();
+        void (TPracownicyFrame::*add)();
+        void (TPracownicyFrame::*remove)();
+    };
+    const Keys grids[] = {
+        {dbgUprawnienia, qUprawnienia, &TPracownicyFrame::sbEdytujUprawnienieClick,
+         &TPracownicyFrame::sbDodajUprawnienieClick, &TPracownicyFrame::sbUsunUprawnienieClick},
+        {dbgSzkolenia, qSzkolenia, &TPracownicyFrame::sbEdytujSzkolenieClick,
+         &TPracownicyFrame::sbDodajSzkolenieClick, &TPracownicyFrame::sbUsunSzkolenieClick},
+        {dbgMaszyny, qMaszyny, &TPracownicyFrame::sbEdytujMaszyneClick,
+         &TPracownicyFrame::sbDodajMaszyneClick, &TPracownicyFrame::sbUsunMaszyneClick}};
+    for (const Keys& entry : grids) {
+        if (watched != entry.grid)
+            continue;
+        const bool rows = entry.query->Active() && !entry.query->IsEmpty();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && rows)
+            (this->*entry.edit)();
+        else if (key == Qt::Key_Insert)
+            (this->*entry.add)();
+        else if (key == Qt::Key_Delete && rows)
+            (this->*entry.remove)();
+        else
+            return false;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace employees

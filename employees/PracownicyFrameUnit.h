@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -10,6 +12,7 @@ class QMenu;
 class QScrollArea;
 class QTabWidget;
 class TADORefreshData;
+class TxRefreshData;
 class TDBDetails;
 class TFrozenConditionsPanel;
 class TXComboBox;
@@ -62,6 +65,35 @@ public:
     void pnlFiltrowanieChangeState();
     void xpnlSzczegolyChangeState();
 
+    // The detail tabs of the current employee.
+    void pcPracownicyChange(int index);
+    void ShowDetailTab(QWidget* tab);
+    // Requeries one tab list without relocation.
+    void RefreshDetailList(TxRefreshData* list);
+    // The rentals, only those not returned while "Tylko niezwrócone" is ticked.
+    void RefreshRentals();
+    void sbDodajUprawnienieClick();
+    void sbEdytujUprawnienieClick();
+    void sbUsunUprawnienieClick();
+    void EditSelectedPermission();
+    void EditEmployeePermission(const QString& permissionId, const QString& employeeId,
+                                const QString& surname, const QString& firstName);
+    void sbDodajSzkolenieClick();
+    void sbEdytujSzkolenieClick();
+    void sbUsunSzkolenieClick();
+    // Edits the training of a PRA2SZK row, or ("0") gives the employee a chosen training.
+    void EditEmployeeTraining(const QString& assignmentId);
+    void sbDodajMaszyneClick();
+    void sbEdytujMaszyneClick();
+    void sbUsunMaszyneClick();
+    void sbDodajWieleClick();
+    void EditEmployeeMachine(const QString& assignmentId);
+    // Asks question and runs the delete; the list is requeried after a delete.
+    void ConfirmAndDeleteRow(const QString& question, const QString& sql, TxRefreshData* list);
+    void sbDodajPowiadomienieClick();
+    // The notification record kind of a tab, empty where the tab adds none.
+    static QString NotificationKindOfTab(const QString& tabName);
+
     // The detail lists of the tabs "Badania" and "Wyposażenie" (created on first show).
     QPointer<TxfmLstBaz> ExaminationsList;
     QPointer<TxfmLstBaz> EquipmentList;
@@ -101,6 +133,34 @@ public:
     QWidget* tsWyp = nullptr;
     QWidget* tsBdn = nullptr;
     QWidget* tsWps = nullptr;
+    QWidget* pnlPowiadomienie = nullptr;
+    platform::ui::TFlatButton* sbUstawPowiadomienie = nullptr;
+    platform::ui::TFlatButton* sbDodajUprawnienie = nullptr;
+    platform::ui::TFlatButton* sbEdytujUprawnienie = nullptr;
+    platform::ui::TFlatButton* sbUsunUprawnienie = nullptr;
+    platform::ui::TFlatButton* sbDodajSzkolenie = nullptr;
+    platform::ui::TFlatButton* sbEdytujSzkolenie = nullptr;
+    platform::ui::TFlatButton* sbUsunSzkolenie = nullptr;
+    platform::ui::TFlatButton* sbDodajMaszyne = nullptr;
+    platform::ui::TFlatButton* sbEdytujMaszyne = nullptr;
+    platform::ui::TFlatButton* sbUsunMaszyne = nullptr;
+    platform::ui::TFlatButton* sbDodajWiele = nullptr;
+    QCheckBox* cbZwr = nullptr;
+    platform::grid::TXDBGrid* dbgUprawnienia = nullptr;
+    platform::grid::TXDBGrid* dbgSzkolenia = nullptr;
+    platform::grid::TXDBGrid* dbgMaszyny = nullptr;
+    platform::grid::TXDBGrid* dbgPowiadomienia = nullptr;
+    platform::grid::TXDBGrid* dbWyp = nullptr;
+    TxDataSet* qUprawnienia = nullptr;
+    TxDataSet* qSzkolenia = nullptr;
+    TxDataSet* qMaszyny = nullptr;
+    TxDataSet* qPowiadomienia = nullptr;
+    TxDataSet* qWyp = nullptr;
+    TADORefreshData* rdUprawnienia = nullptr;
+    TADORefreshData* rdSzkolenia = nullptr;
+    TADORefreshData* rdMaszyny = nullptr;
+    TADORefreshData* rdPowiadomienia = nullptr;
+    TADORefreshData* rdWyp = nullptr;
     TxDataSet* qPraPracownicy = nullptr;
     TADORefreshData* rdPracownicy = nullptr;
 
@@ -112,6 +172,20 @@ protected:
 
 private:
     void buildForm();
+    void buildTabs();
+    // A tab's grid with its list query following the current employee.
+    platform::grid::TXDBGrid* detailGrid(
+        QWidget* tab, const char* name,
+        std::initializer_list<std::pair<const char*, const char*>> columns,
+        const QString& sortField, const QString& sql, const QString& view, const QString& key,
+        TxDataSet*& query, TADORefreshData*& list);
+    // The grid keys of the permission, training and machine tabs.
+    bool detailKey(QObject* watched, int key);
+    // The current employee's field, empty without one.
+    QString employeeField(const char* field) const;
+    // Deletes the marked rows of grid, each after its own question.
+    void deleteMarked(platform::grid::TXDBGrid* grid, TxDataSet* query, const QString& key,
+                      const QString& question, const QString& table, TADORefreshData* list);
     bool canModify();
     bool hasRows() const;
 };

@@ -412,3 +412,42 @@ QString FindEmployeeIdByName(const QString& displayName) {
 }
 
 }  // namespace employees
+
+namespace employees {
+
+int AssignMachines(const QString& employeeId, const QStringList& machineIds) {
+    const QString employee = numberOr(employeeId, QString());
+    const QString failed =
+        QStringLiteral("Nie mogę dodać przypisania pracownika i maszyny do bazy!");
+    QStringList machines;
+    for (const QString& id : machineIds) {
+        const QString machine = numberOr(id.trimmed(), QString());
+        if (machine.isEmpty() || employee.isEmpty()) {
+            core::ShowAlert(core::AlertError, failed);
+            return -1;
+        }
+        machines << machine;
+    }
+    dm().DoStartTransaction();
+    try {
+        for (const QString& machine : machines) {
+            TStringMap row;
+            row[QStringLiteral("id_pra_p2m")] = employee;
+            row[QStringLiteral("id_mas_p2m")] = machine;
+            if (core::InsertMapGetId(row, QStringLiteral("pra2mas"), QStringLiteral("id_p2m")) <=
+                0) {
+                dm().DoBackTransaction();
+                core::ShowAlert(core::AlertError, failed);
+                return -1;
+            }
+        }
+        dm().DoStopTransaction();
+    } catch (const platform::db::DbError&) {
+        dm().DoBackTransaction();
+        core::ShowAlert(core::AlertError, failed);
+        return -1;
+    }
+    return 1;
+}
+
+}  // namespace employees

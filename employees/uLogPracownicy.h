@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // Employees without windows: saving an employee with his machine assignments, the register
@@ -62,6 +63,10 @@ int RegisterEmployeeId(const QString& employeeId);
 // links, machine assignments and operating-hours rows; his repairs stay, performed by the
 // system employee. 1 deleted, 0 refused (the system employee), -1 failed and rolled back.
 int DeleteEmployee(const QString& employeeId);
+// Assigns every machine of the list to the employee (PRA2MAS rows, a machine already
+// assigned gets a second row), all or none. 1, or -1 after "Nie mogę dodać przypisania
+// pracownika i maszyny do bazy!".
+int AssignMachines(const QString& employeeId, const QStringList& machineIds);
 // The id of the employee of a display name "surname first name(s)"; "0" when none.
 QString FindEmployeeIdByName(const QString& displayName);
 

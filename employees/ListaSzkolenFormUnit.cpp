@@ -1,0 +1,254 @@
+#include "employees/ListaSzkolenFormUnit.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "core/DocumentSession.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "employees/PracownicyGui.h"
+#include "employees/SzkolenieFormUnit.h"
+#include "employees/uLogSzkolenia.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace employees {
+
+TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TListaSzkolenForm"));
+    setWindowTitle(QStringLiteral("Lista Szkoleń"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::ui::setBackground(this, DialogColor());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lblHeader =
+        new platform::ui::THeaderLabel(QStringLiteral("Wybierz Szkolenie"), HeaderColor(), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    layout->addWidget(lblHeader);
+
+    auto* tools = new QHBoxLayout;
+    tools->setContentsMargins(8, 4, 8, 4);
+    sbDodaj = ToolButton(this, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
+    sbEdytuj =
+        ToolButton(this, "sbEdytuj", QStringLiteral("Edytuj"), QStyle::SP_FileDialogDetailedView);
+    sbKlonuj = ToolButton(this, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
+    sbUsun = ToolButton(this, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    Label1 = new QLabel(QStringLiteral("Szukaj wg"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    xcbSzukaj = new TXComboBox(this);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(150);
+    xeditSzukaj = new TXEdit(this);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    sbPokazWszystko = ToolButton(this, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                 QStyle::SP_BrowserReload);
+    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+                       static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun)})
+        tools->addWidget(w);
+    tools->addSpacing(12);
+    tools->addWidget(Label1);
+    tools->addWidget(xcbSzukaj);
+    tools->addWidget(xeditSzukaj, 1);
+    tools->addWidget(sbPokazWszystko);
+    layout->addLayout(tools);
+
+    dbgLista = new platform::grid::TXDBGrid(this);
+    dbgLista->setObjectName(QStringLiteral("dbgLista"));
+    dbgLista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgLista->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgLista->AddColumn(QStringLiteral("data_szk"), QStringLiteral("Data"), 80);
+    dbgLista->AddColumn(QStringLiteral("nazwa_szk"), QStringLiteral("Nazwa"), 150);
+    dbgLista->AddColumn(QStringLiteral("prowadzacy_szk"), QStringLiteral("Prowadzący"), 100);
+    dbgLista->AddColumn(QStringLiteral("opis_szk"), QStringLiteral("Opis"), 350);
+    dbgLista->SetSortData(true);
+    dbgLista->SetFieldName(QStringLiteral("data_szk"));
+    dbgLista->SetColumnNr(0);
+    dbgLista->SetAscendingSort(true);
+    dbgLista->SetFormatColumnTitles(true);
+    dbgLista->SetShowSortDirection(true);
+    dbgLista->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                         int column, const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*dbgLista, painter, rect, recNo, column, state);
+    });
+    layout->addWidget(dbgLista, 1);
+
+    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
+    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
+                          style()->standardIcon(QStyle::SP_DialogApplyButton));
+    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+    layout->addWidget(bar);
+
+    qListaSzkolen = new TxDataSet(this);
+    qListaSzkolen->setObjectName(QStringLiteral("qListaSzkolen"));
+    qListaSzkolen->AddGrid(dbgLista);
+    rdListaSzkolen = new TADORefreshData(this);
+    rdListaSzkolen->setObjectName(QStringLiteral("rdListaSzkolen"));
+    rdListaSzkolen->SetViewName(QStringLiteral("qListaSzkolen"));
+    rdListaSzkolen->SetPrimaryKey(QStringLiteral("id_szk"));
+    rdListaSzkolen->SetMainQuery(qListaSzkolen);
+    rdListaSzkolen->SetMainGrid(dbgLista);
+    rdListaSzkolen->SetMainCombo(xcbSzukaj);
+    rdListaSzkolen->SetMainEdit(xeditSzukaj);
+    rdListaSzkolen->SetSortData(true);
+    rdListaSzkolen->SetUseFilters(true);
+    rdListaSzkolen->SetSpecialChars(QStringLiteral("[]%-_^"));
+    rdListaSzkolen->SetCharsToDouble(QStringLiteral("'"));
+    rdListaSzkolen->SetConversionSequence(QStringLiteral("[a]"));
+
+    connect(sbOK, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbOKClick);
+    connect(dbgLista, &platform::grid::TXDBGrid::OnDblClick, this, &TListaSzkolenForm::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbAnulujClick);
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbDodajClick);
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbEdytujClick);
+    connect(sbKlonuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbKlonujClick);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbUsunClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
+            &TListaSzkolenForm::sbPokazWszystkoClick);
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TListaSzkolenForm::xeditSzukajChange);
+    connect(dbgLista, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { rdListaSzkolen->Refresh(true); });
+
+    xeditSzukaj->clear();
+    rdListaSzkolen->Refresh(false);
+    xcbSzukaj->FillFromGrid(dbgLista, true);
+    xcbSzukaj->setCurrentIndex(-1);
+    resize(720, 420);
+}
+
+bool TListaSzkolenForm::hasRows() const {
+    return qListaSzkolen->Active() && !qListaSzkolen->IsEmpty();
+}
+
+QStringList TListaSzkolenForm::Execute() {
+    m_answer << QString() << QString() << QString() << QStringLiteral("CANCEL");
+    platform::ui::centerWindow(this, core::MainForm);
+    platform::ui::ShowModal(this);
+    return m_answer;
+}
+
+QString TListaSzkolenForm::ChooseTraining() {
+    const QStringList answer = Execute();
+    return answer.size() >= 4 && answer[3] == QLatin1String("OK") ? answer[0]
+                                                                  : QStringLiteral("-1");
+}
+
+void TListaSzkolenForm::sbOKClick() {
+    if (m_answer.size() < 4)
+        return;
+    if (hasRows() && qListaSzkolen->CurrentRow() >= 0) {
+        m_answer[0] = qListaSzkolen->FieldText(QStringLiteral("id_szk"));
+        m_answer[1] = qListaSzkolen->FieldText(QStringLiteral("nazwa_szk"));
+        m_answer[2] = qListaSzkolen->FieldText(QStringLiteral("opis_szk"));
+        m_answer[3] = QStringLiteral("OK");
+    } else {
+        m_answer[3] = QStringLiteral("CANCEL");
+    }
+    done(1);
+}
+
+void TListaSzkolenForm::sbAnulujClick() {
+    if (m_answer.size() >= 4)
+        m_answer[3] = QStringLiteral("CANCEL");
+    done(2);
+}
+
+void TListaSzkolenForm::sbDodajClick() {
+    TSzkolenieForm editor;
+    editor.Execute(QStringLiteral("0"), 200);
+    rdListaSzkolen->Refresh(false);
+}
+
+void TListaSzkolenForm::sbEdytujClick() {
+    if (!hasRows())
+        return;
+    TSzkolenieForm editor;
+    if (!editor.EditAndGetName(qListaSzkolen->FieldText(QStringLiteral("id_szk")), 200).isEmpty())
+        rdListaSzkolen->Refresh(false);
+}
+
+void TListaSzkolenForm::sbKlonujClick() {
+    if (!hasRows())
+        return;
+    const int id = CloneTraining(qListaSzkolen->FieldText(QStringLiteral("id_szk")));
+    if (id > 0)
+        RefreshAndLocate(rdListaSzkolen, QString::number(id));
+}
+
+int TListaSzkolenForm::CloneTraining(const QString& trainingId) {
+    if (core::IsPositiveId(trainingId.trimmed()) != 1)
+        return -1;
+    // The copy commits at once, so no transaction waits on the editor; a cancelled editor
+    // undoes it.
+    core::TDocumentSession session;
+    const int id = core::CopyRecord(QString::number(trainingId.trimmed().toLongLong()),
+                                    QStringLiteral("ID_SZK"), QStringLiteral("SZKOLENIA"));
+    if (id < 1) {
+        session.Cancel();
+        return -1;
+    }
+    TSzkolenieForm editor;
+    if (editor.EditAndGetName(QString::number(id), 200).isEmpty()) {
+        core::ReportUndoResult(session.Cancel());
+        return -1;
+    }
+    session.Commit();
+    return id;
+}
+
+void TListaSzkolenForm::sbUsunClick() {
+    if (!hasRows())
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Czy na pewno chcesz usunąć Szkolenie:\n") +
+                            qListaSzkolen->FieldText(QStringLiteral("nazwa_szk")) +
+                            QStringLiteral("?")) != core::AlertYes)
+        return;
+    if (DeleteTraining(qListaSzkolen->FieldText(QStringLiteral("id_szk"))) == 1)
+        rdListaSzkolen->Refresh(false);
+}
+
+void TListaSzkolenForm::sbPokazWszystkoClick() {
+    xcbSzukaj->setCurrentIndex(-1);
+    xeditSzukaj->blockSignals(true);
+    xeditSzukaj->clear();
+    xeditSzukaj->blockSignals(false);
+    rdListaSzkolen->AddConditions().clear();
+    rdListaSzkolen->Refresh(false);
+}
+
+void TListaSzkolenForm::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        rdListaSzkolen->Refresh(false);
+}
+
+void TListaSzkolenForm::keyPressEvent(QKeyEvent* event) {
+    if (!FormHasFocus(this)) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape)
+        sbAnulujClick();
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        sbOKClick();
+    else
+        event->ignore();
+}
+
+}  // namespace employees

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class QKeyEvent;
+class QPlainTextEdit;
+class TXDateTimePicker;
+class TXEdit;
+namespace platform::ui {
+class THeaderLabel;
+class TFlatButton;
+}  // namespace platform::ui
+
+namespace employees {
+
+// The training editor: adds a training or shows and changes one (SZKOLENIA), refuses a
+// second training with the same five values and keeps its calendar event in step.
+class TSzkolenieForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSzkolenieForm(QWidget* owner = nullptr);
+
+    // trainingId "0" or empty adds one. 1 closed through "&Zatwierdź", 2 cancelled.
+    int Execute(const QString& trainingId, int accessLevel);
+    // Execute; the name shown when it answered 1, else an empty text.
+    QString EditAndGetName(const QString& trainingId, int accessLevel);
+    // 1 saved; -7099 refused by the validation, -1099 duplicate or failed (after the message).
+    int InsertTraining();
+    int UpdateTraining();
+
+    void sbOKClick();
+    void sbAnulujClick();
+    void Zmiany();
+
+    bool Changed() const { return m_changed; }
+
+    platform::ui::THeaderLabel* lblHeader = nullptr;
+    TXEdit* editNazwa = nullptr;
+    TXDateTimePicker* dtpSzkolenia = nullptr;
+    TXDateTimePicker* dtpKoniecSzkolenia = nullptr;
+    TXEdit* editProwadzacy = nullptr;
+    QPlainTextEdit* memoOpis = nullptr;
+    platform::ui::TFlatButton* sbOK = nullptr;
+    platform::ui::TFlatButton* sbAnuluj = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void clearFields();
+    void load();
+    bool validate();
+    // False after the duplicate's error (a failed query counts as a duplicate).
+    bool isUnique(const QString& excludeCondition);
+
+    QString m_trainingId = QStringLiteral("0");
+    int m_accessLevel = 0;
+    bool m_changed = false;
+};
+
+}  // namespace employees

@@ -1,0 +1,140 @@
+#include "employees/uLogWyposazenie.h"
+
+#include <exception>
+
+#include "calendar/uPowiadomienia.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "platform/db/SystemFormats.h"
+
+namespace employees {
+
+namespace {
+
+using core::TStringMap;
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
+}
+
+// The integer of text as SQL, else fallback.
+QString numberOr(const QString& text, const QString& fallback) {
+    return core::IsPositiveId(text.trimmed()) == 1 ? QString::number(text.trimmed().toLongLong())
+                                                   : fallback;
+}
+
+QString dateText(const QDate& date) {
+    return date.toString(platform::db::shortDateFormat());
+}
+
+// The id of the item's notification, empty when there is none; false when the look-up
+// failed.
+bool findReminder(const QString& item, const QString& type, QString& reminderId) {
+    TStringMap existing;
+    const int rows = core::SelectToMap(
+        &existing, QStringLiteral("select * from powiadomienia where ID_TYP_POW = ") + item +
+                       QStringLiteral(" AND ID_TPO_POW = ") + type);
+    if (rows < 0)
+        return false;
+    reminderId = rows > 0 ? core::PeekMapValue(&existing, QStringLiteral("ID_POW")) : QString();
+    return true;
+}
+
+}  // namespace
+
+int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
+    if (core::IsPositiveId(itemId.trimmed()) != 1)
+        return -1;
+    const QString item = QString::number(itemId.trimmed().toLongLong());
+    const QString type = calendar::GetNotificationTypeId(core::KindEquipment);
+    if (type.isEmpty())
+        return -1;
+    TStringMap row;
+    if (core::SelectToMap(&row,
+                          QStringLiteral("SELECT * FROM WYPOSAZENIE2 WHERE ID_WPS = ") + item) != 1)
+        return -1;
+    QString reminderId;
+    if (!findReminder(item, type, reminderId))
+        return -1;
+    const QString days =
+        core::PeekMapValue(&row, QStringLiteral("PRZYPOMNIENIE_DNI_WPS")).trimmed();
+    if (days.isEmpty())
+        return 1;
+    const QString holder = core::PeekMapValue(&row, QStringLiteral("ID_PRA_WPS"));
+    TStringMap person;
+    core::SelectToMap(&person, QStringLiteral("SELECT IMIE_PRA & ' ' & NAZWISKO_PRA AS PRACUS FROM "
+                                              "PRACOWNICY WHERE ID_PRA = ") +
+                                   numberOr(holder, QStringLiteral("0")));
+    const QString code = core::SelectField(QStringLiteral("PRODUKTY"), QStringLiteral("ID"),
+                                           core::PeekMapValue(&row, QStringLiteral("ID_PROD_WPS")),
+                                           QStringLiteral("KOD"));
+    const QDate usableUntil = QDate::fromString(
+        core::PeekMapValue(&row, QStringLiteral("DATA_UZYWALNOSCI_WPS")).left(10), Qt::ISODate);
+    if (!usableUntil.isValid())
+        return -1;
+    TStringMap values{
+        {QStringLiteral("OPIS_POW"),
+         quoted(QStringLiteral("Upływa termin używalności wyposażenia ") + code +
+                QStringLiteral(" dla pracownika: ") +
+                core::PeekMapValue(&person, QStringLiteral("PRACUS")) + QStringLiteral("."))},
+        {QStringLiteral("DATA_DODANIA_POW"), quoted(dateText(today))},
+        {QStringLiteral("DATA_ZDARZENIA_POW"), quoted(dateText(usableUntil))},
+        {QStringLiteral("DATA_START_POW"), quoted(dateText(usableUntil.addDays(-days.toInt())))},
+        {QStringLiteral("ID_TPO_POW"), type},
+        {QStringLiteral("ID_TYP_POW"), item},
+        {QStringLiteral("CZESTOTLIWOSC_POW"), QStringLiteral("'1'")},
+        {QStringLiteral("ID_CPO_POW"), QStringLiteral("1")},
+        {QStringLiteral("ZAWSZE_POW"), QStringLiteral("1")},
+        {QStringLiteral("DATA_ZAZNACZENIA_POW"), quoted(dateText(today.addDays(-1)))},
+        {QStringLiteral("ID_WPS_POW"), item}};
+    if (!reminderId.isEmpty()) {
+        // Its state and its employee link stay as they are.
+        return core::UpdateMap(values, QStringLiteral("POWIADOMIENIA"),
+                               QStringLiteral(" WHERE ID_POW = ") + reminderId) == 0
+                   ? 1
+                   : -1;
+    }
+    values[QStringLiteral("ID_SPO_POW")] = QStringLiteral("'1'");
+    const int id =
+        core::InsertMapGetId(values, QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
+    if (id <= 0)
+        return -1;
+    const QString owner =
+        core::SelectField(QStringLiteral("WYPOSAZENIE2"), QStringLiteral("ID_WPS"), item,
+                          QStringLiteral("ID_PRA_WPS"));
+    const TStringMap link{{QStringLiteral("ID_PRA_P2P"), numberOr(owner, QStringLiteral("0"))},
+                          {QStringLiteral("ID_POW_P2P"), QString::number(id)}};
+    return core::InsertMapGetId(link, QStringLiteral("PRA2POW"), QStringLiteral("ID_P2P")) > 0 ? 1
+                                                                                               : -1;
+}
+
+int DeleteEquipmentItem(const QString& itemId) {
+    const QString failed = QStringLiteral("Nie można usunąć wyposażenia!");
+    if (core::IsPositiveId(itemId.trimmed()) != 1)
+        return -1;
+    const QString item = QString::number(itemId.trimmed().toLongLong());
+    core::TDMMaszyny& dm = *core::DMMaszyny;
+    dm.DoStartTransaction();
+    try {
+        const QString type = calendar::GetNotificationTypeId(core::KindEquipment);
+        QString reminderId;
+        if (type.isEmpty() || !findReminder(item, type, reminderId))
+            return core::RollbackWithError(failed);
+        if (!reminderId.isEmpty() &&
+            !dm.DoDelete(QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ") + reminderId))
+            return core::RollbackWithError(failed);
+        if (!reminderId.isEmpty() &&
+            !dm.DoDelete(QStringLiteral(" DELETE FROM powiadomienia WHERE id_pow = ") + reminderId))
+            return core::RollbackWithError(failed);
+        if (!dm.DoDelete(QStringLiteral(" DELETE FROM wyposazenie2 WHERE id_wps = ") + item))
+            return core::RollbackWithError(failed);
+        dm.DoStopTransaction();
+    } catch (const std::exception&) {
+        return core::RollbackWithError(failed);
+    }
+    return 1;
+}
+
+}  // namespace employees
