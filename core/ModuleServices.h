@@ -57,6 +57,9 @@ struct TModuleServices {
         std::function<int(const QString& accidentId, int accessLevel, const QString& machineId,
                           const QString& machineName, QWidget* owner)>
             MachineAccidentEditor;
+        // TSzkolenieForm on a training (id) at an access level: its result.
+        std::function<int(const QString& trainingId, int accessLevel, QWidget* owner)>
+            TrainingEditor;
     } employees;
     struct {
         ListService TaskTypeList;  // TfmTpzLst
@@ -71,6 +74,12 @@ struct TModuleServices {
         // TfrPowPrn: one notification with its machines and employees in the preview.
         std::function<void(const QString& id, QWidget* owner)> PrintNotification;
     } calendar;
+    struct {
+        // The repair card on a repair (id "0": a new one) and the request window (0: a new
+        // request, its machine chosen first): the saved id, 0 or less when nothing was saved.
+        EditorService EditRepair;
+        RequestService OpenRequest;
+    } repairs;
     struct {
         ListService WarehouseList;   // TfmMgzLst
         ListService StockPartList;   // TfmCzeMagLst
