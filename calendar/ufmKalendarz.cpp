@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uKalendarzSync.h"
@@ -98,6 +99,7 @@ void TfmKalendarz::buildForm() {
     pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
     pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
     pnlFiltrowanie->SetUnfoldedSize(110);
+    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
     auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
     filterLayout->setContentsMargins(26, 3, 4, 0);
     filterLayout->setSpacing(2);
@@ -227,7 +229,8 @@ void TfmKalendarz::buildForm() {
         paintCell(painter, rect, recNo, column, state.rowSelected, state.selected);
     });
     inner->addWidget(dbMain, 1);
-    layout->addWidget(paDet, 2);
+    layout->addWidget(paDet);
+    paDet->SetPanelSize(TXPanel::FoldedSize);
 
     qMain = new TxDataSet(this);
     qMain->setObjectName(QStringLiteral("qMain"));
@@ -272,6 +275,15 @@ void TfmKalendarz::buildForm() {
     connect(cxKalendarz, &TCalendarView::DateClicked, this, &TfmKalendarz::cxKalendarzClick);
     connect(cxKalendarz, &TCalendarView::SelectionChanged, this,
             &TfmKalendarz::cxKalendarzSelectionChanged);
+}
+
+void TfmKalendarz::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The unfolded events panel takes a quarter of the frame.
+    const int quarter = std::max(height() / 4, 4 * TXPanel::FoldedSize);
+    paDet->SetUnfoldedSize(quarter);
+    if (!paDet->Folded())
+        paDet->SetPanelSize(quarter);
 }
 
 void TfmKalendarz::Init() {

@@ -104,6 +104,9 @@ public:
     TxDataSet* qrKalendarz = nullptr;
     TADORefreshData* rdMain = nullptr;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildForm();
     void paintCell(QPainter& painter, const QRect& rect, int recNo, int column, bool selected,

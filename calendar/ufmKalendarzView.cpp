@@ -59,6 +59,8 @@ void TCalendarView::ShowMonth(int year, int month) {
 void TCalendarView::ShowYear(int year) {
     m_mode = TMode::Year;
     m_year = year;
+    // The year shows no selection.
+    m_selFrom = m_selTo = QDate();
     m_first = QDate(year, 1, 1);
     m_last = QDate(year, 12, 31);
     rebuild();
@@ -110,6 +112,9 @@ bool TCalendarView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TCalendarView::rebuild() {
+    // A selection outside the new period is dropped.
+    if (m_selFrom.isValid() && (m_selTo < m_first || m_selFrom > m_last))
+        m_selFrom = m_selTo = QDate();
     m_days.clear();
     delete m_body;
     m_body = new QWidget(this);
@@ -124,6 +129,8 @@ void TCalendarView::rebuild() {
         for (int month = 1; month <= 12; ++month)
             grid->addWidget(buildMonth(m_year, month, true), (month - 1) / 4, (month - 1) % 4);
     }
+    // A layout shows a new child of a visible widget only later; show it at once.
+    m_body->show();
 }
 
 QWidget* TCalendarView::buildMonth(int year, int month, bool compact) {

@@ -295,6 +295,57 @@ TEST_F(CalendarModuleTest, EditorAddsApprovesAndUnapprovesAnEvent) {
               QStringLiteral("0/0/NULL"));
 }
 
+TEST_F(CalendarModuleTest, DeletingNeedsBothRightsAndRemovesOnlyTheCalendarRow) {
+    const qint64 repair = exec(QStringLiteral("insert into naprawy default values"));
+    const qint64 e = event(3, day(0), 0, repair);
+    open();
+    selectRow(id(e));
+    form->RightsText = QStringLiteral("K");
+    frame->sbUsZd->click();
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Brak uprawnień do usuwania rekordów.")});
+    // Without "K" nothing is added either.
+    form->RightsText = QStringLiteral("9");
+    alerts.clear();
+    frame->sbDodZd->click();
+    EXPECT_EQ(alerts.size(), 1u);
+    form->RightsText = QStringLiteral("K9");
+    alerts.clear();
+    answers << core::AlertNo;
+    frame->sbUsZd->click();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from zadania")), QStringLiteral("1"));
+    frame->sbUsZd->click();
+    EXPECT_EQ(alertTexts().last(), QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from zadania")), QStringLiteral("0"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from naprawy")), QStringLiteral("1"));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(frame->cxKalendarz->EntryWidgets(QDate::currentDate()).isEmpty());
+}
+
+TEST_F(CalendarModuleTest, ThePickerMovesTheViewWhileAClickMovesOnlyTheCurrentDay) {
+    const QDate today = QDate::currentDate();
+    const QDate nextYear(today.year() + 1, 3, 14);
+    const QDate march(nextYear.year(), 3, 1);
+    const QDate firstShown = march.addDays(1 - march.dayOfWeek());
+    event(3, nextYear.toString(kIso));
+    open();
+    frame->grWidok->button(0)->click();
+    frame->dtpMain->setPickerDate(nextYear);
+    EXPECT_EQ(frame->CurrentDate(), nextYear);
+    EXPECT_EQ(frame->cxKalendarz->FirstVisibleDay(), firstShown);
+    EXPECT_EQ(frame->cxKalendarz->EntryWidgets(nextYear).size(), 1);
+    // A day of the next month that the weeks show: the counts follow it, the view stays.
+    frame->cxKalendarzClick(QDate(nextYear.year(), 4, 2));
+    EXPECT_EQ(frame->CurrentDate(), QDate(nextYear.year(), 4, 2));
+    EXPECT_EQ(frame->cxKalendarz->FirstVisibleDay(), firstShown);
+    EXPECT_TRUE(frame->EventCountsSql().contains(QStringLiteral("Month ( data_od_zad ) = 4")));
+    EXPECT_TRUE(frame->cxKalendarz->EntryWidgets(nextYear).isEmpty());
+    // A selection made by the view (not by the module) moves the picker and the day.
+    frame->cxKalendarz->SelectDays(QDate(nextYear.year(), 3, 2), QDate(nextYear.year(), 3, 2));
+    EXPECT_EQ(frame->dtpMain->pickerDate(), QDate(nextYear.year(), 3, 2));
+    EXPECT_EQ(frame->CurrentDate(), QDate(nextYear.year(), 3, 2));
+    EXPECT_EQ(frame->cxKalendarz->EntryWidgets(nextYear).size(), 1);
+}
+
 TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {
     std::vector<QString> calls;
     auto& s = core::ModuleServices();
