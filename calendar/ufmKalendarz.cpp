@@ -331,6 +331,15 @@ QString TfmKalendarz::EventCountsSql() const {
     else
         where += QStringLiteral(" where  Year( data_od_zad ) = ") +
                  QString::number(m_currentDate.year()) + QStringLiteral(" ");
+    // The same period as bounds on the stored date text, so that the date index is used
+    // (Year and Month read every row).
+    const QDate from = m_viewMode == kMonthView
+                           ? QDate(m_currentDate.year(), m_currentDate.month(), 1)
+                           : QDate(m_currentDate.year(), 1, 1);
+    const QDate to = m_viewMode == kMonthView ? from.addMonths(1) : from.addYears(1);
+    where += QStringLiteral(" and zad.data_od_zad >= '") + from.toString(Qt::ISODate) +
+             QStringLiteral("' and zad.data_od_zad < '") + to.toString(Qt::ISODate) +
+             QStringLiteral("' ");
     if (m_machineId != QLatin1String("0"))
         where += QStringLiteral(" and zad.id_mas_zad = ") + m_machineId + QStringLiteral(" ");
     if (m_typeId != QLatin1String("0"))
