@@ -104,7 +104,7 @@ void TfmKalendarz::buildForm() {
     filterLayout->setContentsMargins(26, 3, 4, 0);
     filterLayout->setSpacing(2);
     filterLayout->addWidget(caption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    auto* paFiltr = new QWidget(pnlFiltrowanie);
+    paFiltr = new QWidget(pnlFiltrowanie);
     paFiltr->setObjectName(QStringLiteral("paFiltr"));
     filterLayout->addWidget(paFiltr, 1);
     auto* filters = new QHBoxLayout(paFiltr);
@@ -175,7 +175,7 @@ void TfmKalendarz::buildForm() {
     detLayout->setContentsMargins(26, 3, 4, 0);
     detLayout->setSpacing(2);
     detLayout->addWidget(caption(QStringLiteral("Z D A R Z E N I A"), paDet));
-    auto* paDetIn = new QWidget(paDet);
+    paDetIn = new QWidget(paDet);
     paDetIn->setObjectName(QStringLiteral("paDetIn"));
     detLayout->addWidget(paDetIn, 1);
     auto* inner = new QVBoxLayout(paDetIn);
@@ -272,6 +272,13 @@ void TfmKalendarz::buildForm() {
             &TfmKalendarz::sbDodajZglNapPrzClick);
     connect(dbMain, &platform::grid::TXDBGrid::OnTitleClick, this,
             [this](int) { RefreshEventList(); });
+    // A folded panel shows its caption only.
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+            [this] { paFiltr->setVisible(!pnlFiltrowanie->Folded()); });
+    connect(paDet, &TXPanel::OnChangeState, this,
+            [this] { paDetIn->setVisible(!paDet->Folded()); });
+    paFiltr->hide();
+    paDetIn->hide();
     connect(cxKalendarz, &TCalendarView::DateClicked, this, &TfmKalendarz::cxKalendarzClick);
     connect(cxKalendarz, &TCalendarView::SelectionChanged, this,
             &TfmKalendarz::cxKalendarzSelectionChanged);

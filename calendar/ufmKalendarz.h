@@ -91,7 +91,9 @@ public:
     platform::ui::TFlatButton* sbCzyscFiltry = nullptr;
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* paFiltr = nullptr;
     TXPanel* paDet = nullptr;
+    QWidget* paDetIn = nullptr;
     TCalendarView* cxKalendarz = nullptr;
     platform::ui::TFlatButton* sbDodZd = nullptr;
     platform::ui::TFlatButton* sbEdZd = nullptr;

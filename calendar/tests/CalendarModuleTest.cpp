@@ -18,6 +18,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XPanel.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
@@ -162,7 +163,6 @@ protected:
     }
     static QString id(qint64 v) { return QString::number(v); }
 
-    zelmtest::ScriptedDialogs dialogs;
     std::unique_ptr<TfmKalendarz> frame;
     qint64 lathe = 0, kowalski = 0;
 };
@@ -236,6 +236,11 @@ TEST_F(CalendarModuleTest, CountsGroupEventsByTypeAndDayAndFollowTheFilters) {
     tips.sort();
     EXPECT_EQ(tips, (QStringList{QStringLiteral("Naprawa(3)"), QStringLiteral("Zdarzenie(1)")}));
     frame->show();
+    // Folding the filters leaves their caption only.
+    frame->pnlFiltrowanie->ChangeState();
+    EXPECT_FALSE(frame->paFiltr->isVisible());
+    frame->pnlFiltrowanie->ChangeState();
+    EXPECT_TRUE(frame->paFiltr->isVisible());
     const QString folder = QStringLiteral(ZELM_SCREENSHOT_DIR);
     QDir().mkpath(folder);
     EXPECT_TRUE(frame->grab().save(folder + QStringLiteral("/kalendarz_miesiac.png")));
@@ -251,7 +256,8 @@ TEST_F(CalendarModuleTest, EditorAddsApprovesAndUnapprovesAnEvent) {
         EXPECT_EQ(e.edTpz->text(), QStringLiteral("Zdarzenie"));
         EXPECT_FALSE(e.dtpData_Zat->isChecked());
         EXPECT_TRUE(e.sbTpz->isVisibleTo(&e));
-        e.meOpis->setPlainText(QStringLiteral("Przegląd gaśnic"));
+        typeText(e.meOpis, QStringLiteral("Przegląd 'gaśnic'#"));
+        EXPECT_EQ(e.meOpis->toPlainText(), QStringLiteral("Przegląd gaśnic"));
         e.sbOK->click();
     });
     frame->sbDodZd->click();
@@ -431,6 +437,16 @@ TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {
     calls.clear();
     EXPECT_EQ(frame->OpenEventSource(id(event(6, day(0), 0, training))), 0);
     EXPECT_TRUE(calls.empty());
+    // A notification's event opens in the event editor.
+    const qint64 notice = event(11, day(0));
+    frame->RefreshEventList();
+    selectRow(id(notice));
+    eventEditor([notice](calendar::TfrZadEdc& e) {
+        EXPECT_EQ(e.Id, QString::number(notice));
+        EXPECT_EQ(e.edTpz->text(), QStringLiteral("Powiadomienie"));
+        e.reject();
+    });
+    EXPECT_EQ(frame->OpenEventSource(id(notice)), 0);
     // Unset openers answer the standard message.
     core::ModuleServices().repairs.EditRepair = nullptr;
     alerts.clear();
@@ -494,6 +510,15 @@ TEST_F(CalendarModuleTest, EventTypesAreAddedWithColoursAndGuardedAgainstDeletio
     form->RightsText.clear();
     calendar::TfmTpzLst list(nullptr, nullptr);
     list.Init();
+    list.resize(500, 400);
+    list.show();
+    // The colour column shows swatches: type 3's blue (as changed above) fills a cell.
+    const QImage picture = list.dbMain->viewport()->grab().toImage();
+    const int x = list.dbMain->columnViewportPosition(1) + 20;
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        blue += picture.pixelColor(x, y) == QColor(0, 0, 255) ? 1 : 0;
+    EXPECT_GT(blue, 5);
     alerts.clear();
     list.sbDodaj->click();
     EXPECT_EQ(alertTexts().size(), 1);
