@@ -167,6 +167,30 @@ protected:
     qint64 lathe = 0, kowalski = 0;
 };
 
+TEST_F(CalendarModuleTest, ModuleOpensInTheMainWindowInYearViewWithColouredEntries) {
+    event(3, day(0));
+    event(3, day(0));
+    event(2, day(0));
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    form->resize(1280, 900);
+    form->WczytajModul(300);
+    auto* module = form->findChild<TfmKalendarz*>();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->ViewMode(), TfmKalendarz::kYearView);
+    EXPECT_EQ(module->cxKalendarz->Mode(), TCalendarView::TMode::Year);
+    const auto items = module->cxKalendarz->EntryWidgets(QDate::currentDate());
+    ASSERT_EQ(items.size(), 2);
+    QStringList tips;
+    for (QWidget* item : items) {
+        tips << item->toolTip();
+        if (item->toolTip() == QStringLiteral("Naprawa(2)"))
+            EXPECT_EQ(item->palette().color(QPalette::Window), QColor(255, 128, 0));
+    }
+    tips.sort();
+    EXPECT_EQ(tips, (QStringList{QStringLiteral("Naprawa(2)"), QStringLiteral("Uszkodzenie(1)")}));
+    EXPECT_EQ(module->qMain->RecordCount(), 3);
+}
+
 TEST_F(CalendarModuleTest, ListHoldsTheCurrentDayAndOlderUnapprovedEvents) {
     const qint64 todayOpen = event(3, day(0));
     const qint64 todayDone = event(3, day(0), 1);
@@ -437,6 +461,10 @@ TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {
     calls.clear();
     EXPECT_EQ(frame->OpenEventSource(id(event(6, day(0), 0, training))), 0);
     EXPECT_TRUE(calls.empty());
+    // A new request: the request window with id 0.
+    calls.clear();
+    frame->sbDodajZglNapPrz->click();
+    EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("request 0")});
     // A notification's event opens in the event editor.
     const qint64 notice = event(11, day(0));
     frame->RefreshEventList();
