@@ -14,7 +14,7 @@
 namespace calendar {
 
 void RegisterCalendar() {
-    core::RegisterModule(300, QStringLiteral("KALENDARZ"), [](QWidget* panel) -> QWidget* {
+    core::RegisterModule(300, QStringLiteral("Kalendarz"), [](QWidget* panel) -> QWidget* {
         auto* frame = new TfmKalendarz(panel);
         frame->Init();
         return frame;

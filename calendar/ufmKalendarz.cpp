@@ -79,7 +79,10 @@ bool sourceExists(const QString& sql, const QString& fk) {
 TfmKalendarz::TfmKalendarz(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("TfmKalendarz"));
     buildForm();
+    // Init sets the state and refreshes; the picker's change must not run before it.
+    dtpMain->blockSignals(true);
     dtpMain->setPickerDate(QDate::currentDate());
+    dtpMain->blockSignals(false);
 }
 
 void TfmKalendarz::buildForm() {
