@@ -4,6 +4,8 @@
 #include "calendar/KomunikatyFormUnit.h"
 #include "calendar/PokazPowiadomienieFormUnit.h"
 #include "calendar/PowiadomieniaFrameUnit.h"
+#include "calendar/ufmKalendarz.h"
+#include "calendar/ufmTpzLst.h"
 #include "calendar/ufmWdmMain.h"
 #include "calendar/ufmWiadomosci.h"
 #include "calendar/ufrEmlEdc.h"
@@ -16,6 +18,11 @@
 namespace calendar {
 
 void RegisterCalendar() {
+    core::RegisterModule(300, QStringLiteral("Kalendarz"), [](QWidget* panel) -> QWidget* {
+        auto* frame = new TfmKalendarz(panel);
+        frame->Init();
+        return frame;
+    });
     core::RegisterModule(400, QStringLiteral("Powiadomienia"),
                          [](QWidget* panel) -> QWidget* { return new TPowiadomieniaFrame(panel); });
     core::TShellServices& shell = core::ShellServices();
@@ -31,6 +38,9 @@ void RegisterCalendar() {
         return dialog.Execute(moduleKey, ownerId, 400, ownerKind);
     };
     services.EditNotification = &EditNotification;
+    services.TaskTypeList = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmTpzLst>(params, owner) ? 1 : 0;
+    };
     services.PrintNotification = [](const QString& id, QWidget* owner) {
         PrintNotification(id, owner);
     };

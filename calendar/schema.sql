@@ -36,6 +36,8 @@ CREATE INDEX IX_ZADANIA_ID_TPZ_ZAD ON ZADANIA(ID_TPZ_ZAD);
 CREATE INDEX IX_ZADANIA_ID_MAS_ZAD ON ZADANIA(ID_MAS_ZAD);
 CREATE INDEX IX_ZADANIA_ID_PRA_ZAD ON ZADANIA(ID_PRA_ZAD);
 CREATE INDEX IX_ZADANIA_DATA_OD_ZAD ON ZADANIA(DATA_OD_ZAD);
+-- The calendar's list: unapproved events by date.
+CREATE INDEX IX_ZADANIA_STATUS_DATA ON ZADANIA(STATUS_ZAD, DATA_OD_ZAD);
 
 -- Notification types. Names made by the program are upper case and looked up by name,
 -- so one name may appear once only.

@@ -96,6 +96,12 @@ struct TModuleServices {
         EditorService MessageEditor;
     } calendar;
     struct {
+        // The repair card on a repair (id "0": a new one) and the request window (0: a new
+        // request, its machine chosen first): the saved id, 0 or less when nothing was saved.
+        EditorService EditRepair;
+        RequestService OpenRequest;
+    } repairs;
+    struct {
         ListService WarehouseList;   // TfmMgzLst
         ListService StockPartList;   // TfmCzeMagLst
         ListService StockValueList;  // TfmWarLst
