@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "contractors/uLogKontrahenci.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
@@ -34,8 +36,11 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
+#include "repairs/NaprawaPrintFormUnit.h"
 #include "repairs/NaprawyFrameServices.h"
 #include "repairs/PokazNapraweFormUnit.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
 
 namespace repairs {
 
@@ -104,6 +109,18 @@ const std::pair<const char*, const char*> kColumns[] = {
     {"kod_lpr", "Kod linii"},
     {"ODEBRAL", "Odebrał"},
 };
+
+bool isMomentColumn(const QString& field) {
+    return field == QLatin1String("data_planowana_nap") ||
+           field == QLatin1String("data_naprawy_nap") ||
+           field == QLatin1String("data_uszkodzenia_nap");
+}
+
+bool isAmountColumn(const QString& field) {
+    return field == QLatin1String("koszt_nap") || field == QLatin1String("koszt_czesci_nap") ||
+           field == QLatin1String("koszt_rob_nap") || field == QLatin1String("med_nap_netto") ||
+           field == QLatin1String("med_nap_brutto");
+}
 
 bool checkRepairRight() {
     return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("N"));
@@ -205,6 +222,8 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
     }
     xdtPocz->setPickerDate(QDate::currentDate());
     xdtKon->setPickerDate(QDate::currentDate());
+    for (const TPartsList* list : {&Rez, &Wyd, &Med})
+        list->rd->Requery(-1);
     wait->hide();
 }
 
@@ -342,7 +361,17 @@ void TNaprawyFrame::buildForm() {
     dbgNaprawy->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
                                            int column,
                                            const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgNaprawy, painter, rect, recNo, column, state);
+        // Dates with two blanks before the time, amounts with two decimals.
+        const QString field = dbgNaprawy->ColumnFieldName(column).toLower();
+        const QString value = dbgNaprawy->FieldText(recNo, field);
+        if (isMomentColumn(field) && !value.isEmpty())
+            core::PaintGridCellText(*dbgNaprawy, painter, rect, recNo, column, state,
+                                    TNaprawaPrintForm::MomentText(value));
+        else if (isAmountColumn(field) && !value.isEmpty())
+            core::PaintGridCellText(*dbgNaprawy, painter, rect, recNo, column, state,
+                                    core::FormatAmountText(value));
+        else
+            core::PaintGridCell(*dbgNaprawy, painter, rect, recNo, column, state);
     });
     dbgNaprawy->setContextMenuPolicy(Qt::CustomContextMenu);
     pmGridZaznacz = new QMenu(this);
@@ -420,6 +449,7 @@ void TNaprawyFrame::buildForm() {
     rdNaprawy->SetSpecialChars(QStringLiteral("[]-_^"));
     rdNaprawy->SetCharsToDouble(QStringLiteral("'"));
     rdNaprawy->SetConversionSequence(QStringLiteral("[a]"));
+    buildLowerTabs();
     paMrozenieFiltracji->SetRefreshData(rdNaprawy);
     paMrozenieFiltracji->SetRefresh([this] { RefreshList(-1); });
     setFocusProxy(dbgNaprawy);
@@ -456,6 +486,297 @@ void TNaprawyFrame::buildForm() {
     connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
             &TNaprawyFrame::pnlFiltrowanieChangeState);
     connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TNaprawyFrame::pnlSzczegolyChangeState);
+}
+
+TNaprawyFrame::TPartsList TNaprawyFrame::partsList(
+    QWidget* sheet, const char* name, const QString& view, const QString& key,
+    const QString& condition,
+    const std::initializer_list<std::pair<const char*, const char*>>& columns) {
+    TPartsList list;
+    list.grid = new platform::grid::TXDBGrid(sheet);
+    list.grid->setObjectName(QLatin1String(name));
+    list.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.grid->SetMultiSelect(true);
+    for (const auto& [field, title] : columns)
+        list.grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    platform::grid::TXDBGrid* grid = list.grid;
+    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+    });
+    connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(grid, modifiers);
+            });
+    list.query = new TxDataSet(this);
+    list.query->AddGrid(grid);
+    list.query->SetMasterSource(qNapNaprawy);
+    list.rd = new TADORefreshData(this);
+    list.rd->SetMainQuery(list.query);
+    list.rd->SetViewName(view);
+    list.rd->SetPrimaryKey(key);
+    list.rd->SetMainGrid(grid);
+    list.rd->SetUseFilters(true);
+    list.rd->SetSortData(true);
+    list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
+    list.rd->SetCharsToDouble(QStringLiteral("'"));
+    list.rd->SetConversionSequence(QStringLiteral("[a]"));
+    list.rd->AddConditions() << condition;
+    TADORefreshData* rd = list.rd;
+    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) { rd->Refresh(true); });
+    return list;
+}
+
+void TNaprawyFrame::buildLowerTabs() {
+    const auto sheet = [this](const char* name, const QString& caption,
+                              std::initializer_list<platform::ui::TFlatButton**> buttons,
+                              std::initializer_list<std::pair<const char*, const char*>> hints) {
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(name));
+        auto* v = new QVBoxLayout(page);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* bar = new QHBoxLayout;
+        auto hint = hints.begin();
+        const char* icons[] = {"list-add", "document-edit", "edit-delete", "document-print",
+                               "run-build"};
+        for (platform::ui::TFlatButton** button : buttons) {
+            const auto [objectName, tip] = *hint++;
+            const QString tipText = QString::fromUtf8(tip);
+            const char* icon = tipText == QLatin1String("Dodaj")    ? icons[0]
+                               : tipText == QLatin1String("Edytuj") ? icons[1]
+                               : tipText == QLatin1String("Usuń")   ? icons[2]
+                               : tipText == QLatin1String("Drukuj") ? icons[3]
+                                                                    : icons[4];
+            *button = toolButton(page, objectName, tipText, icon);
+            bar->addWidget(*button);
+        }
+        bar->addStretch(1);
+        v->addLayout(bar);
+        pcMag->addTab(page, caption);
+        return page;
+    };
+    QWidget* rez = sheet("tsCzeRez", QStringLiteral("Części zarezerwowane"),
+                         {&sbUsunRez, &SpeedButton6, &sbRezFromZgl},
+                         {{"sbUsunRez", "Usuń"},
+                          {"SpeedButton6", "Drukuj"},
+                          {"sbRezFromZgl", "Generuj rezerwacje na podstawie zgłoszenia"}});
+    Rez = partsList(rez, "dbgRez", QStringLiteral("qRezerwacje"), QStringLiteral("id_rez"),
+                    QStringLiteral("typ_rez = 'N' and wydane_rez = 'NIE' and id_napprz_rez = "
+                                   ":ID_NAP"),
+                    {{"kod_cze", "Kod części"},
+                     {"nazwa_cze", "Nazwa Części"},
+                     {"nr_kat_cze", "Numer Katalogowy"},
+                     {"sztuk_rez", "Ilość"},
+                     {"jednostka_cze", "Jednostka"},
+                     {"cena_jed_rez", "Cena"},
+                     {"wartosc_rez_plan", "Wartość"},
+                     {"pra_rezerwujacy", "Pracownik rezerwujący"}});
+    rez->layout()->addWidget(Rez.grid);
+    QWidget* wyd =
+        sheet("tsCzeWyd", QStringLiteral("Części użyte"), {&sbUsunWyd}, {{"sbUsunWyd", "Usuń"}});
+    Wyd = partsList(wyd, "dbWyd", QStringLiteral("qRezerwacje2"), QStringLiteral("id_rez"),
+                    QStringLiteral("typ_rez = 'N' and id_napprz_rez = :ID_NAP AND WYDANE_REZ = "
+                                   "'TAK'"),
+                    {{"kod_cze", "Kod części"},
+                     {"nazwa_cze", "Nazwa Części"},
+                     {"nr_kat_cze", "Numer Katalogowy"},
+                     {"sztuk_rez", "Ilość"},
+                     {"wart_netto_licz", "Wartość"},
+                     {"jednostka_cze", "Jednostka"},
+                     {"numer_wz", "Dokument wydania"}});
+    wyd->layout()->addWidget(Wyd.grid);
+    QWidget* med =
+        sheet("tsMed", QStringLiteral("Media"), {&SpeedButton3, &SpeedButton4, &SpeedButton5},
+              {{"SpeedButton3", "Dodaj"}, {"SpeedButton4", "Edytuj"}, {"SpeedButton5", "Usuń"}});
+    Med = partsList(med, "dbMed", QStringLiteral("qMedia"), QStringLiteral("id_med"),
+                    QStringLiteral("ID_NAP_MED = :ID_NAP"),
+                    {{"NAZWA_MR", "Rodzaj"},
+                     {"ILOSC_MED", "Ilość"},
+                     {"KOD_JM", "Jm"},
+                     {"WARTOSC_MED", "Wart. netto"},
+                     {"STAWKA_VAT_MED", "Stawka vat"},
+                     {"WARTOSC_BRUTTO_MED", "Wart. bruto"},
+                     {"DATA_OD_MED", "Od"},
+                     {"DATA_DO_MED", "Do"},
+                     {"FAKTURA_MED", "Faktura"},
+                     {"DATA_WPROWADZENIA_MED", "Data wprowadzenia"},
+                     {"PRACOWNIK", "Wprowadził"},
+                     {"UWAGI_MED", "Uwagi"}});
+    med->layout()->addWidget(Med.grid);
+
+    connect(sbUsunRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunRezClick);
+    connect(SpeedButton6, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton6Click);
+    connect(sbRezFromZgl, &QAbstractButton::clicked, this, &TNaprawyFrame::sbRezFromZglClick);
+    connect(sbUsunWyd, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunWydClick);
+    connect(SpeedButton3, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton3Click);
+    connect(SpeedButton4, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton4Click);
+    connect(SpeedButton5, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton5Click);
+    connect(Med.grid, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TNaprawyFrame::SpeedButton4Click);
+    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Delete) {
+                    if (Rez.query->Active() && !Rez.query->IsEmpty())
+                        sbUsunRezClick();
+                    return;
+                }
+                core::GridSelectionKeyUp(key, modifiers, Rez.grid);
+            });
+    connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Delete) {
+                    if (Wyd.query->Active() && !Wyd.query->IsEmpty())
+                        sbUsunWydClick();
+                    return;
+                }
+                core::GridSelectionKeyUp(key, modifiers, Wyd.grid);
+            });
+}
+
+namespace {
+
+bool listHasRows(const TxDataSet* query) {
+    return query->Active() && !query->IsEmpty();
+}
+
+}  // namespace
+
+void TNaprawyFrame::deleteMarkedReservations(const TPartsList& list) {
+    if (!listHasRows(list.query) || !checkRepairRight())
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(list.grid, QStringLiteral("id_rez"), &ids) >= 1)
+        for (const QString& id : ids)
+            warehouse::DeleteReservation(id);
+    list.rd->Refresh(true);
+}
+
+void TNaprawyFrame::sbUsunRezClick() {
+    deleteMarkedReservations(Rez);
+}
+
+void TNaprawyFrame::sbUsunWydClick() {
+    deleteMarkedReservations(Wyd);
+}
+
+void TNaprawyFrame::SpeedButton6Click() {
+    if (!hasRows() || !core::MainForm)
+        return;
+    // The planned value of every reservation of the repair, whatever is marked.
+    double value = 0;
+    for (int recNo = 1; recNo <= Rez.grid->RecordCount(); ++recNo)
+        value += core::ParseFloatAnySeparator(
+            Rez.grid->FieldText(recNo, QStringLiteral("wartosc_rez_plan")), 0);
+    core::TStringMap options{
+        {QStringLiteral("ADD_PRINT_TEXT"), QStringLiteral("Wartość części: ") +
+                                               core::FormatAmount(static_cast<float>(value)) +
+                                               QStringLiteral("\n\r")}};
+    core::MainForm->PrintGrid(Rez.grid,
+                              QStringLiteral(" Części zarezerwowane dla naprawy nr ") + currentId(),
+                              0, &options);
+}
+
+void TNaprawyFrame::sbRezFromZglClick() {
+    if (!checkRepairRight() || !hasRows())
+        return;
+    const int added = GenerateReservationsFromRequest(this, currentId().toInt());
+    if (added <= 0)
+        return;
+    core::ShowAlert(core::AlertInfo, QStringLiteral("Dodano ") + QString::number(added) +
+                                         QStringLiteral(" pozycje do rezerwacji"));
+    Rez.rd->Refresh(true);
+}
+
+void TNaprawyFrame::SpeedButton3Click() {
+    if (!hasRows() || !core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("C")))
+        return;
+    core::TStringMap params{{QStringLiteral("_@VAL#ID_NAP_MED"), currentId()}};
+    const int id =
+        core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
+                                QStringLiteral("0"), &params, static_cast<QWidget*>(this));
+    if (id > 0)
+        Med.rd->Requery(id);
+}
+
+void TNaprawyFrame::SpeedButton4Click() {
+    if (!listHasRows(Med.query) || !core::MainForm ||
+        !core::MainForm->CheckModuleRight(QStringLiteral("C")))
+        return;
+    core::TStringMap params;
+    const int id = core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
+                                           Med.grid->FieldText(QStringLiteral("id_med")), &params,
+                                           static_cast<QWidget*>(this));
+    if (id > 0)
+        Med.rd->Refresh(true);
+}
+
+void TNaprawyFrame::SpeedButton5Click() {
+    if (!listHasRows(Med.query) || !core::MainForm ||
+        !core::MainForm->CheckModuleRight(QStringLiteral("C")))
+        return;
+    if (contractors::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
+        Med.rd->Refresh(false);
+}
+
+int GenerateReservationsFromRequest(QWidget* owner, int repairId) {
+    core::TStringMap repair;
+    if (core::SelectToMap(&repair, QStringLiteral("SELECT * FROM NAPRAWY WHERE ID_NAP = ") +
+                                       QString::number(repairId)) < 1)
+        return 0;
+    const int request = core::PeekMapValue(&repair, QStringLiteral("ID_ZGL_NAP")).toInt();
+    if (request < 1) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Wybrana naprawa nie ma powiązanego zgłoszenia."));
+        return 0;
+    }
+    QStringList parts;
+    if (core::SelectToVector(parts, QStringLiteral(" SELECT ID_CZE_C2Z FROM CZE2ZGL WHERE "
+                                                   "ID_ZGL_C2Z = ") +
+                                        QString::number(request)) != 0)
+        return 0;
+    if (parts.isEmpty()) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Brak przypsianych częsci w powiązanym zgłoszniu! "));
+        return 0;
+    }
+    core::TStringMap pick{{QStringLiteral("_@TITLE#"),
+                           QStringLiteral("Wybierz magazyn, na którym będą rezerwowane części")},
+                          {QStringLiteral("_@WARUNEK#1"), QStringLiteral(" AKTYWNY_MGZ = true ")},
+                          {QStringLiteral("_@HIDE_DETAILS"), QStringLiteral("1")}};
+    if (core::CallModuleService(core::ModuleServices().warehouse.WarehouseList, 0, &pick, owner) <=
+        0)
+        return 0;
+    const QString warehouseId = core::PeekMapValue(&pick, QStringLiteral("ID_MGZ"));
+    if (!core::IsPositiveId(warehouseId))
+        return 0;
+    const QString employee = core::SystemEmployeeId();
+    int inserted = 0;
+    for (const QString& part : parts) {
+        QString price = warehouse::GetLastPurchasePrice(part);
+        if (price.trimmed().isEmpty())
+            price = QStringLiteral("0");
+        const core::TStringMap values{
+            {QStringLiteral("ID_NAPPRZ_REZ"), QString::number(repairId)},
+            {QStringLiteral("ID_CZE_REZ"), QString::number(part.toLongLong())},
+            {QStringLiteral("TYP_REZ"), QStringLiteral("'N'")},
+            {QStringLiteral("WYDANE_REZ"), QStringLiteral("'NIE'")},
+            {QStringLiteral("SZTUK_REZ"), QStringLiteral("'1'")},
+            {QStringLiteral("CENA_JED_REZ"),
+             QLatin1Char('\'') + core::EscapeQuotes(price) + QLatin1Char('\'')},
+            {QStringLiteral("ID_MGZ_REZ"), QString::number(warehouseId.toLongLong())},
+            {QStringLiteral("ID_OS_REZ"),
+             core::IsPositiveId(employee) ? employee : QStringLiteral("NULL")}};
+        // The count reports what was inserted, not what the request lists.
+        if (core::InsertMapGetId(values, QStringLiteral("REZERWACJE"), QStringLiteral("ID_REZ")) >
+            0)
+            ++inserted;
+    }
+    return inserted;
 }
 
 bool TNaprawyFrame::FilterUnfolded() const {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <initializer_list>
+#include <utility>
 
 #include "core/TStringMap.h"
 
@@ -99,6 +101,30 @@ public:
     TDBDetails* dbDetailsNaprawy = nullptr;
     QWidget* pnlInfo = nullptr;
     QTabWidget* pcMag = nullptr;
+
+    // "Części zarezerwowane", "Części użyte", "Media": lists of the current repair.
+    struct TPartsList {
+        platform::grid::TXDBGrid* grid = nullptr;
+        TxDataSet* query = nullptr;
+        TADORefreshData* rd = nullptr;
+    };
+    TPartsList Rez;
+    TPartsList Wyd;
+    TPartsList Med;
+    platform::ui::TFlatButton* sbUsunRez = nullptr;
+    platform::ui::TFlatButton* SpeedButton6 = nullptr;
+    platform::ui::TFlatButton* sbRezFromZgl = nullptr;
+    platform::ui::TFlatButton* sbUsunWyd = nullptr;
+    platform::ui::TFlatButton* SpeedButton3 = nullptr;
+    platform::ui::TFlatButton* SpeedButton4 = nullptr;
+    platform::ui::TFlatButton* SpeedButton5 = nullptr;
+    void sbUsunRezClick();
+    void SpeedButton6Click();
+    void sbRezFromZglClick();
+    void sbUsunWydClick();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
     TxDataSet* qNapNaprawy = nullptr;
     TADORefreshData* rdNaprawy = nullptr;
 
@@ -108,9 +134,20 @@ protected:
 
 private:
     void buildForm();
+    void buildLowerTabs();
+    TPartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
+                         const QString& condition,
+                         const std::initializer_list<std::pair<const char*, const char*>>& columns);
+    // Deletes the reservations marked in list after the question; refreshes it.
+    void deleteMarkedReservations(const TPartsList& list);
     bool hasRows() const;
     QString currentId() const;
 };
+
+// Reserves one piece of every part listed on the repair's request in the warehouse the
+// user picks, at the part's last purchase price: the number of reservations inserted, 0
+// when there is no request, no part or no warehouse chosen.
+int GenerateReservationsFromRequest(QWidget* owner, int repairId);
 
 // The repair card for a new repair (the "(brak)" firm, params to the card unchanged) after
 // right "N": the new repair's id, 0 when refused or not saved.

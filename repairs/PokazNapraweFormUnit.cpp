@@ -225,11 +225,16 @@ void TPokazNapraweForm::buildForm() {
         label->setToolTip(hint);
         grid->addWidget(label, row, 0);
         auto* box = new QHBoxLayout;
+        // An edit takes the row's width; short controls stay packed at the left.
+        const bool stretches =
+            qobject_cast<TXEdit*>(*widgets.begin()) && (*widgets.begin())->maximumWidth() > 1000;
         bool first = true;
         for (QWidget* w : widgets) {
-            box->addWidget(w, first ? 1 : 0);
+            box->addWidget(w, first && stretches ? 1 : 0);
             first = false;
         }
+        if (!stretches)
+            box->addStretch(1);
         grid->addLayout(box, row++, 1);
     };
     editMaszyna = readOnlyEdit(this, QStringLiteral("editMaszyna"));
@@ -263,19 +268,20 @@ void TPokazNapraweForm::buildForm() {
     line(QStringLiteral("Data zatrzymania:"), {dtpZatrzymanie});
     dtpGwar = new TXDateTimePicker(this);
     dtpGwar->setObjectName(QStringLiteral("dtpGwar"));
+    dtpGwar->setShowCheckBox(true);
     line(QStringLiteral("Termin gwarancji:"), {dtpGwar});
     seD = timeEdit(this, QStringLiteral("seD"), 3);
     seG = timeEdit(this, QStringLiteral("seG"), 2);
     seM = timeEdit(this, QStringLiteral("seM"), 2);
     auto* note = new QLabel(QStringLiteral("(dób, godzin, minut)"), this);
-    line(QStringLiteral("Czas naprawy:"), {note, seD, seG, seM});
+    line(QStringLiteral("Czas naprawy:"), {seD, seG, seM, note});
     seDp = timeEdit(this, QStringLiteral("seDp"), 3);
     seGp = timeEdit(this, QStringLiteral("seGp"), 2);
     seMp = timeEdit(this, QStringLiteral("seMp"), 2);
     sbCzPInfo = iconButton(this, QStringLiteral("sbCzPInfo"),
                            QStringLiteral("Informacje o czasie przestoju"), "games-hint");
     auto* note2 = new QLabel(QStringLiteral("(dób, godzin, minut)"), this);
-    line(QStringLiteral("Czas przestoju maszyny:"), {note2, seDp, seGp, seMp, sbCzPInfo});
+    line(QStringLiteral("Czas przestoju maszyny:"), {seDp, seGp, seMp, note2, sbCzPInfo});
     edUrd = readOnlyEdit(this, QStringLiteral("edUrd"));
     edUrd->setMaxLength(255);
     sbKnt = iconButton(this, QStringLiteral("sbKnt"), QStringLiteral("Wybierz rodzaj usterki"),

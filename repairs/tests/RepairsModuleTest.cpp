@@ -377,3 +377,69 @@ TEST_F(RepairsModuleTest, TotalsRunOverTheListedRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
+    login(QStringLiteral("NC"));
+    const qint64 store = insert(
+        QStringLiteral("insert into magazyny (nazwa_mgz, aktywny_mgz) values ('Główny', 1)"));
+    const qint64 part =
+        insert(QStringLiteral("insert into czesci (kod_cze, nazwa_cze) values ('P-1', 'Pasek')"));
+    const qint64 request =
+        insert(QStringLiteral("insert into zgloszenie (nr_zgloszenia_zgl, id_mas_zgl) values "
+                              "(3, %1)")
+                   .arg(machine));
+    insert(QStringLiteral("insert into cze2zgl (id_zgl_c2z, id_cze_c2z) values (%1, %2)")
+               .arg(request)
+               .arg(part));
+    const qint64 first = repair(machine, QStringLiteral("2024-05-01 10:00:00"),
+                                QStringLiteral("2024-05-01 08:00:00"));
+    db().execute(QStringLiteral("update naprawy set id_zgl_nap = %1 where id_nap = %2")
+                     .arg(request)
+                     .arg(first));
+    repair(tool, QStringLiteral("2024-04-01 10:00:00"), QStringLiteral("2024-04-01 08:00:00"));
+    int picks = 0;
+    core::ModuleServices().warehouse.WarehouseList = [&](core::TStringMap* params, QWidget*) {
+        ++picks;
+        (*params)[QStringLiteral("ID_MGZ")] = QString::number(store);
+        return 1;
+    };
+    TNaprawyFrame* frame = openModule();
+    ASSERT_EQ(rows(frame), 2);
+    frame->dbgNaprawy->SetRecNo(2);  // newest first
+    ASSERT_EQ(frame->dbgNaprawy->FieldText(QStringLiteral("id_nap")), QString::number(first));
+
+    // Twice: every request part is reserved twice, a never-received part at price 0.
+    frame->sbRezFromZgl->click();
+    frame->sbRezFromZgl->click();
+    EXPECT_EQ(picks, 2);
+    EXPECT_TRUE(alertTexts().contains(QStringLiteral("Dodano 1 pozycje do rezerwacji")));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from rezerwacje where id_napprz_rez = %1 and "
+                                 "typ_rez = 'N' and wydane_rez = 'NIE' and cena_jed_rez = 0 and "
+                                 "id_mgz_rez = %2")
+                      .arg(first)
+                      .arg(store)),
+              QStringLiteral("2"));
+    EXPECT_EQ(frame->Rez.grid->RecordCount(), 2);
+
+    // The other repair has no request: a warning, nothing added; its lists are empty.
+    frame->dbgNaprawy->SetRecNo(1);
+    EXPECT_EQ(frame->Rez.grid->RecordCount(), 0);
+    alerts.clear();
+    frame->sbRezFromZgl->click();
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral("Wybrana naprawa nie ma powiązanego zgłoszenia.")});
+
+    // Back on the first, the marked reservations are deleted.
+    frame->dbgNaprawy->SetRecNo(2);
+    ASSERT_EQ(frame->Rez.grid->RecordCount(), 2);
+    core::GridSelectAll(frame->Rez.grid);
+    frame->sbUsunRez->click();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from rezerwacje")), QStringLiteral("0"));
+    EXPECT_EQ(frame->Rez.grid->RecordCount(), 0);
+    frame->pcMag->setCurrentIndex(0);
+    shoot(frame, QStringLiteral("repairs-module-parts"));
+}
+
+}  // namespace
