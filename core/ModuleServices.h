@@ -52,6 +52,12 @@ struct TModuleServices {
                           const QString&, const QString&, const QString&, const QString&,
                           const QString&, TStringMap* params)>
             OpenRepairCard;
+        // TPokazNapraweForm::Execute on the same arguments (for the costs module and the
+        // machines' repairs tab): 1 saved, 2 cancelled, -1099 not shown.
+        std::function<int(const QString&, const QString&, const QString&, const QString&,
+                          const QString&, const QString&, const QString&, const QString&,
+                          const QString&, TStringMap* params)>
+            ShowRepairCard;
         // The print preview of one stored repair.
         std::function<void(const QString& id)> PrintRepairDetails;
     } repairs;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "contractors/uLogKontrahenci.h"
 #include "core/MainFormUnit.h"
@@ -529,38 +530,32 @@ TNaprawyFrame::TPartsList TNaprawyFrame::partsList(
 }
 
 void TNaprawyFrame::buildLowerTabs() {
-    const auto sheet = [this](const char* name, const QString& caption,
-                              std::initializer_list<platform::ui::TFlatButton**> buttons,
-                              std::initializer_list<std::pair<const char*, const char*>> hints) {
-        auto* page = new QWidget;
-        page->setObjectName(QLatin1String(name));
-        auto* v = new QVBoxLayout(page);
-        v->setContentsMargins(0, 0, 0, 0);
-        auto* bar = new QHBoxLayout;
-        auto hint = hints.begin();
-        const char* icons[] = {"list-add", "document-edit", "edit-delete", "document-print",
-                               "run-build"};
-        for (platform::ui::TFlatButton** button : buttons) {
-            const auto [objectName, tip] = *hint++;
-            const QString tipText = QString::fromUtf8(tip);
-            const char* icon = tipText == QLatin1String("Dodaj")    ? icons[0]
-                               : tipText == QLatin1String("Edytuj") ? icons[1]
-                               : tipText == QLatin1String("Usuń")   ? icons[2]
-                               : tipText == QLatin1String("Drukuj") ? icons[3]
-                                                                    : icons[4];
-            *button = toolButton(page, objectName, tipText, icon);
-            bar->addWidget(*button);
-        }
-        bar->addStretch(1);
-        v->addLayout(bar);
-        pcMag->addTab(page, caption);
-        return page;
-    };
-    QWidget* rez = sheet("tsCzeRez", QStringLiteral("Części zarezerwowane"),
-                         {&sbUsunRez, &SpeedButton6, &sbRezFromZgl},
-                         {{"sbUsunRez", "Usuń"},
-                          {"SpeedButton6", "Drukuj"},
-                          {"sbRezFromZgl", "Generuj rezerwacje na podstawie zgłoszenia"}});
+    const auto sheet =
+        [this](const char* name, const QString& caption,
+               std::initializer_list<platform::ui::TFlatButton**> buttons,
+               std::initializer_list<std::tuple<const char*, const char*, const char*>> hints) {
+            auto* page = new QWidget;
+            page->setObjectName(QLatin1String(name));
+            auto* v = new QVBoxLayout(page);
+            v->setContentsMargins(0, 0, 0, 0);
+            auto* bar = new QHBoxLayout;
+            auto hint = hints.begin();
+            for (platform::ui::TFlatButton** button : buttons) {
+                const auto& [objectName, tip, icon] = *hint++;
+                *button = toolButton(page, objectName, QString::fromUtf8(tip), icon);
+                bar->addWidget(*button);
+            }
+            bar->addStretch(1);
+            v->addLayout(bar);
+            pcMag->addTab(page, caption);
+            return page;
+        };
+    QWidget* rez =
+        sheet("tsCzeRez", QStringLiteral("Części zarezerwowane"),
+              {&sbUsunRez, &SpeedButton6, &sbRezFromZgl},
+              {{"sbUsunRez", "Usuń", "edit-delete"},
+               {"SpeedButton6", "Drukuj", "document-print"},
+               {"sbRezFromZgl", "Generuj rezerwacje na podstawie zgłoszenia", "run-build"}});
     Rez = partsList(rez, "dbgRez", QStringLiteral("qRezerwacje"), QStringLiteral("id_rez"),
                     QStringLiteral("typ_rez = 'N' and wydane_rez = 'NIE' and id_napprz_rez = "
                                    ":ID_NAP"),
@@ -573,8 +568,8 @@ void TNaprawyFrame::buildLowerTabs() {
                      {"wartosc_rez_plan", "Wartość"},
                      {"pra_rezerwujacy", "Pracownik rezerwujący"}});
     rez->layout()->addWidget(Rez.grid);
-    QWidget* wyd =
-        sheet("tsCzeWyd", QStringLiteral("Części użyte"), {&sbUsunWyd}, {{"sbUsunWyd", "Usuń"}});
+    QWidget* wyd = sheet("tsCzeWyd", QStringLiteral("Części użyte"), {&sbUsunWyd},
+                         {{"sbUsunWyd", "Usuń", "edit-delete"}});
     Wyd = partsList(wyd, "dbWyd", QStringLiteral("qRezerwacje2"), QStringLiteral("id_rez"),
                     QStringLiteral("typ_rez = 'N' and id_napprz_rez = :ID_NAP AND WYDANE_REZ = "
                                    "'TAK'"),
@@ -588,7 +583,9 @@ void TNaprawyFrame::buildLowerTabs() {
     wyd->layout()->addWidget(Wyd.grid);
     QWidget* med =
         sheet("tsMed", QStringLiteral("Media"), {&SpeedButton3, &SpeedButton4, &SpeedButton5},
-              {{"SpeedButton3", "Dodaj"}, {"SpeedButton4", "Edytuj"}, {"SpeedButton5", "Usuń"}});
+              {{"SpeedButton3", "Dodaj", "list-add"},
+               {"SpeedButton4", "Edytuj", "document-edit"},
+               {"SpeedButton5", "Usuń", "edit-delete"}});
     Med = partsList(med, "dbMed", QStringLiteral("qMedia"), QStringLiteral("id_med"),
                     QStringLiteral("ID_NAP_MED = :ID_NAP"),
                     {{"NAZWA_MR", "Rodzaj"},
@@ -996,6 +993,15 @@ void TNaprawyFrame::pnlSzczegolyChangeState() {
 void TNaprawyFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pnlInfo->setFixedHeight(std::max(0, height() / 2));
+}
+
+int ShowRepairCard(const QString& repairId, const QString& machineId, const QString& machineName,
+                   const QString& employeeId, const QString& surname, const QString& firstName,
+                   const QString& person, const QString& firmId, const QString& firmName,
+                   core::TStringMap* params) {
+    TPokazNapraweForm card(nullptr);
+    return card.Execute(repairId, kAccessLevel, machineId, machineName, employeeId, surname,
+                        firstName, person, firmId, firmName, params);
 }
 
 int OpenRepairCard(const QString& repairId, const QString& machineId, const QString& machineName,

@@ -161,4 +161,11 @@ int OpenRepairCard(const QString& repairId, const QString& machineId, const QStr
                    const QString& person, const QString& firmId, const QString& firmName,
                    core::TStringMap* params);
 
+// The card on the given values, as OpenRepairCard, answering the card's own result: 1 saved,
+// 2 cancelled, -1099 not shown.
+int ShowRepairCard(const QString& repairId, const QString& machineId, const QString& machineName,
+                   const QString& employeeId, const QString& surname, const QString& firstName,
+                   const QString& person, const QString& firmId, const QString& firmName,
+                   core::TStringMap* params);
+
 }  // namespace repairs

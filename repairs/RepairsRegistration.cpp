@@ -14,6 +14,7 @@ void RegisterRepairs() {
     services.AddRepair = AddRepair;
     services.EditRepair = EditRepair;
     services.OpenRepairCard = OpenRepairCard;
+    services.ShowRepairCard = ShowRepairCard;
     services.PrintRepairDetails = PrintRepairDetails;
 }
 

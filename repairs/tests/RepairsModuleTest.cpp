@@ -12,6 +12,7 @@
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "core/tests/ShellTestFixture.h"
+#include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
 #include "framework/controls/XComboBox.h"
@@ -440,6 +441,47 @@ TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 0);
     frame->pcMag->setCurrentIndex(0);
     shoot(frame, QStringLiteral("repairs-module-parts"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RepairsModuleTest, MediaTabAddsThroughTheMediaEditorAndDeletesTheCurrentEntry) {
+    login(QStringLiteral("NC"));
+    const qint64 id = repair(machine, QStringLiteral("2024-05-01 10:00:00"),
+                             QStringLiteral("2024-05-01 08:00:00"));
+    QString preset;
+    core::ModuleServices().contractors.EditMediaEntry = [&](const QString& entry,
+                                                            core::TStringMap* params, QWidget*) {
+        EXPECT_EQ(entry, QStringLiteral("0"));
+        preset = core::PeekMapValue(params, QStringLiteral("_@VAL#ID_NAP_MED"));
+        return static_cast<int>(
+            insert(QStringLiteral("insert into media (id_nap_med, wartosc_med) values (%1, 20.5)")
+                       .arg(preset)));
+    };
+    TNaprawyFrame* frame = openModule();
+    EXPECT_EQ(frame->Med.grid->RecordCount(), 0);
+    frame->SpeedButton3->click();
+    EXPECT_EQ(preset, QString::number(id));
+    ASSERT_EQ(frame->Med.grid->RecordCount(), 1);
+
+    // The card shows the media cost and sums it.
+    dialogs.next([&](QDialog* d) {
+        auto* card = qobject_cast<TPokazNapraweForm*>(d);
+        EXPECT_EQ(card->edMed->text(), QStringLiteral("20,50"));
+        card->edKosztCzesci->setText(QStringLiteral("100"));
+        card->edKosztRobocizny->setText(QStringLiteral("115"));
+        card->edWartFak->setText(QStringLiteral("0"));
+        card->btSumaKoszt->click();
+        EXPECT_EQ(card->xedKosztNap->text(), QStringLiteral("235,50"));
+        card->sbAnuluj->click();
+    });
+    EXPECT_EQ(repairs::EditRepair(QString::number(id)), 0);
+
+    frame->SpeedButton5->click();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from media")), QStringLiteral("0"));
+    EXPECT_EQ(frame->Med.grid->RecordCount(), 0);
 }
 
 }  // namespace
