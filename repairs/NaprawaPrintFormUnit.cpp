@@ -106,18 +106,19 @@ platform::report::Document TNaprawaPrintForm::Layout() const {
 
     auto& h = report.pageHeader();
     h.text(QStringLiteral("Naprawa nr:"), 0, 0, 35).bold().size(12);
-    h.field(QStringLiteral("ID_NAP"), 35, 0, 40).bold().size(12);
+    // The header and title bands print no row: their values are written as texts.
+    const auto value = [this](const QString& field) {
+        return m_row.value(m_fields.indexOf(field));
+    };
+    h.text(value(QStringLiteral("ID_NAP")), 35, 0, 40).bold().size(12);
     h.text(QStringLiteral("Zgłoszenie nr:"), 0, 7, 35).bold();
-    h.field(QStringLiteral("NR_ZGLOSZENIA_ZGL"), 35, 7, 60).bold();
+    h.text(value(QStringLiteral("NR_ZGLOSZENIA_ZGL")), 35, 7, 60).bold();
 
     auto& t = report.title();
     double y = 0;
     const auto titled = [&](const QString& label, const QString& field, const QString& text) {
         t.text(label, 0, y, 50).bold();
-        if (field.isEmpty())
-            t.text(text, 50, y, 140).bold();
-        else
-            t.field(field, 50, y, 140).bold();
+        t.text(field.isEmpty() ? text : value(field), 50, y, 140).bold();
         y += 5;
     };
     titled(QStringLiteral("Kod Maszyny:"), QStringLiteral("KOD_MAS"), QString());

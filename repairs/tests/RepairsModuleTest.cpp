@@ -485,3 +485,52 @@ TEST_F(RepairsModuleTest, MediaTabAddsThroughTheMediaEditorAndDeletesTheCurrentE
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RepairsModuleTest, RepairPrintShowsOnlyThisRepairsIssuedPartsAndTheSignatures) {
+    login(QStringLiteral("N"));
+    const qint64 id = repair(machine, QStringLiteral("2024-05-01 10:05:00"),
+                             QStringLiteral("2024-05-01 08:00:00"));
+    db().execute(QStringLiteral("update naprawy set osoba_nap = 'Kowalski Jan', wykonawca3_nap = "
+                                "'Nowak Adam' where id_nap = %1")
+                     .arg(id));
+    const qint64 store =
+        insert(QStringLiteral("insert into magazyny (nazwa_mgz) values ('Główny')"));
+    const auto part = [&](const char* code) {
+        return insert(QStringLiteral("insert into czesci (kod_cze, nazwa_cze) values ('%1', '%1')")
+                          .arg(QLatin1String(code)));
+    };
+    const auto reserve = [&](qint64 partId, const char* type, const char* issued, qint64 owner) {
+        insert(QStringLiteral("insert into rezerwacje (typ_rez, id_napprz_rez, id_cze_rez, "
+                              "id_mgz_rez, sztuk_rez, cena_jed_rez, wydane_rez) values ('%1', %2, "
+                              "%3, %4, 1, 10, '%5')")
+                   .arg(QLatin1String(type))
+                   .arg(owner)
+                   .arg(partId)
+                   .arg(store)
+                   .arg(QLatin1String(issued)));
+    };
+    reserve(part("ISSUED-N"), "N", "TAK", id);
+    reserve(part("WAITING-N"), "N", "NIE", id);
+    reserve(part("ISSUED-P"), "P", "TAK", id);
+    reserve(part("OTHER-N"), "N", "TAK", id + 100);
+
+    repairs::TNaprawaPrintForm print;
+    print.LoadRepair(QString::number(id));
+    print.SetLocation(QStringLiteral("Hala A"));
+    const platform::report::Document document = print.Layout();
+    ASSERT_GE(document.pageCount(), 1);
+    QStringList texts;
+    for (int page = 0; page < document.pageCount(); ++page)
+        texts << document.pageTexts(page);
+    for (const char* expected :
+         {"T-1", "Tokarka", "Hala A", "2024-05-01  10:05", "Kowalski Jan    Nowak Adam", "ISSUED-N",
+          "Podpis osoby wykonującej naprawę", "Podpis osoby zatwierdzającej naprawę"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)))
+            << expected << " in " << texts.join(QLatin1Char('|')).toStdString();
+    for (const char* absent : {"WAITING-N", "ISSUED-P", "OTHER-N"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(absent))) << absent;
+}
+
+}  // namespace
