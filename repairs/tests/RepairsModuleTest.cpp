@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "core/tests/ShellTestFixture.h"
@@ -531,6 +532,52 @@ TEST_F(RepairsModuleTest, RepairPrintShowsOnlyThisRepairsIssuedPartsAndTheSignat
             << expected << " in " << texts.join(QLatin1Char('|')).toStdString();
     for (const char* absent : {"WAITING-N", "ISSUED-P", "OTHER-N"})
         EXPECT_FALSE(texts.contains(QString::fromLatin1(absent))) << absent;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RepairsModuleTest, ListPrintPutsTheTotalsOfTheListedOrMarkedRowsUnderTheTitle) {
+    login(QStringLiteral("N"));
+    repair(machine, QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("2024-05-01 08:00:00"));
+    repair(tool, QStringLiteral("2024-05-02 10:00:00"), QStringLiteral("2024-05-02 08:00:00"));
+    bool selectedOnly = false;
+    core::PrintServices().AskReportOptions = [&](core::TReportOptionsDialogData& data, QWidget*) {
+        EXPECT_EQ(data.title, QStringLiteral("Naprawy"));
+        data.selectedOnly = selectedOnly;
+        return true;
+    };
+    QStringList totals;
+    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+        EXPECT_EQ(request.kind, 3);
+        totals << core::PeekMapValue(const_cast<core::TStringMap*>(request.options),
+                                     QStringLiteral("ADD_PRINT_TEXT"));
+        return platform::report::Document();
+    };
+    core::PrintServices().Preview = [](const platform::report::Document&, QWidget*) {};
+    TNaprawyFrame* frame = openModule();
+    ASSERT_EQ(rows(frame), 2);
+
+    frame->sbDrukujMaszyny->click();
+    ASSERT_EQ(totals.size(), 1) << alertTexts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(totals[0], QStringLiteral("Koszt napraw: 200,00\n\rKoszt części: 0,00\n\rKoszt "
+                                        "robocizny: 0,00\n\rKoszt mediów: 0,00\n\rCzas napraw: "
+                                        "1godz 30min \n\rCzas przestojów: 2dni 2godz 0min \n\r"));
+
+    // Marked rows only, none marked: zero totals.
+    selectedOnly = true;
+    frame->sbDrukujMaszyny->click();
+    ASSERT_EQ(totals.size(), 2);
+    EXPECT_EQ(totals[1], repairs::ZeroTotalsText());
+    EXPECT_TRUE(totals[1].contains(QStringLiteral("Czas napraw: 0 dni 0 godzin 0 minut")));
+
+    // Every row marked (Ctrl+A): the totals over the marked ids.
+    core::GridSelectionKeyUp(Qt::Key_A, Qt::ControlModifier, frame->dbgNaprawy);
+    frame->sbDrukujMaszyny->click();
+    ASSERT_EQ(totals.size(), 3);
+    EXPECT_TRUE(totals[2].startsWith(QStringLiteral("Koszt napraw: 200,00")))
+        << totals[2].toStdString();
 }
 
 }  // namespace
