@@ -116,12 +116,14 @@ TXDateTimePicker* datePicker(QWidget* parent, const QString& name) {
     auto* picker = new TXDateTimePicker(parent);
     picker->setObjectName(name);
     picker->setShowCheckBox(false);
+    picker->setMinimumWidth(110);
     return picker;
 }
 
 TXDateTimePicker* timePicker(QWidget* parent, const QString& name) {
     TXDateTimePicker* picker = datePicker(parent, name);
     picker->setDisplayFormat(QStringLiteral("HH:mm"));
+    picker->setMinimumWidth(70);
     return picker;
 }
 

@@ -229,6 +229,18 @@ TEST_F(RepairsModuleTest, ChangesNeedRightNAndDeleteRightNine) {
     EXPECT_TRUE(alertTexts().contains(QStringLiteral("Brak uprawnień do usuwania rekordów.")));
     EXPECT_EQ(repairs::EditRepair(QStringLiteral("0")), 0);
     EXPECT_EQ(repairs::EditRepair(QStringLiteral("987")), -1);
+
+    // Keys: Enter edits the current repair, Insert adds one (cancelled here).
+    QStringList titles;
+    for (int i = 0; i < 2; ++i)
+        dialogs.next([&](QDialog* d) {
+            titles << d->windowTitle();
+            qobject_cast<TPokazNapraweForm*>(d)->sbAnuluj->click();
+        });
+    frame->dbgNaprawyKeyUp(Qt::Key_Return, Qt::NoModifier);
+    frame->dbgNaprawyKeyUp(Qt::Key_Insert, Qt::NoModifier);
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("Szczegóły Naprawy"), QStringLiteral("Dodaj Naprawę")}));
 }
 
 TEST_F(RepairsModuleTest, FiltersActOnlyUnfoldedAndTheEndDayDiffersByDate) {
@@ -578,6 +590,40 @@ TEST_F(RepairsModuleTest, ListPrintPutsTheTotalsOfTheListedOrMarkedRowsUnderTheT
     ASSERT_EQ(totals.size(), 3);
     EXPECT_TRUE(totals[2].startsWith(QStringLiteral("Koszt napraw: 200,00")))
         << totals[2].toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RepairsModuleTest, LineRepairMemberKeepsTheLinesValuesAndSavesWithoutAReporter) {
+    login(QStringLiteral("NF"));
+    const qint64 id = repair(machine, QStringLiteral("2024-05-01 10:00:00"),
+                             QStringLiteral("2024-05-01 08:00:00"));
+    db().execute(
+        QStringLiteral("update naprawy set id_ngr_nap = 5, id_pra_nap = NULL, kwotapra2_nap = 7, "
+                       "id_wyk2_nap = %1, data_planowana_nap = '2024-04-30 07:00:00' where "
+                       "id_nap = %2")
+            .arg(employee)
+            .arg(id));
+    dialogs.next([&](QDialog* d) {
+        auto* card = qobject_cast<TPokazNapraweForm*>(d);
+        for (QWidget* locked : std::initializer_list<QWidget*>{
+                 card->seDp, card->sbSzukajMaszyne, card->sbSzukajPracownika, card->dtpUszkodzenie,
+                 card->dtpNaprawa, card->dtpNaprawaPlan, card->ckWyk})
+            EXPECT_FALSE(locked->isEnabled()) << locked->objectName().toStdString();
+        EXPECT_TRUE(card->editPracownik->text().isEmpty());
+        card->memoUwagi->setPlainText(QStringLiteral("Linia"));
+        card->sbOK->click();
+    });
+    EXPECT_EQ(repairs::EditRepair(QString::number(id)), 1)
+        << alertTexts().join(QLatin1Char('/')).toStdString();
+    // What the card did not show is written back as it was stored.
+    EXPECT_EQ(count(QStringLiteral("uwagi_nap = 'Linia' and id_ngr_nap = 5 and kwotapra2_nap = 7 "
+                                   "and id_wyk2_nap = %1 and data_planowana_nap like "
+                                   "'2024-04-30 07:00%'")
+                        .arg(employee)),
+              1);
 }
 
 }  // namespace
