@@ -33,6 +33,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/Application.h"
+#include "repairs/RepairsRegistration.h"
 #include "warehouse/uLogMag.h"
 
 namespace {
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
         calendar::RegisterCalendar();
         inspections::RegisterInspections();
         contractors::RegisterContractors();
+        repairs::RegisterRepairs();
 
         mainForm->show();
         if (terminating)

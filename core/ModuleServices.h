@@ -41,6 +41,27 @@ struct TModuleServices {
         PickerService MachineGroupPicker;  // TfrListaGrupaMaszyny: 14 texts
     } machines;
     struct {
+        // The repair card for a new repair after right "N" (params go to the card, e.g.
+        // "ID_ZGL"): the new id, 0 when refused or not saved.
+        std::function<int(TStringMap* params)> AddRepair;
+        // The card on a stored repair: 1 saved, 0 cancelled or refused, -1 not found.
+        std::function<int(const QString& id)> EditRepair;
+        // The card on repair id, machine id and name, reporter id, surname and first name,
+        // executor, firm id and name: the saved repair's id, 0 when not saved.
+        std::function<int(const QString&, const QString&, const QString&, const QString&,
+                          const QString&, const QString&, const QString&, const QString&,
+                          const QString&, TStringMap* params)>
+            OpenRepairCard;
+        // TPokazNapraweForm::Execute on the same arguments (for the costs module and the
+        // machines' repairs tab): 1 saved, 2 cancelled, -1099 not shown.
+        std::function<int(const QString&, const QString&, const QString&, const QString&,
+                          const QString&, const QString&, const QString&, const QString&,
+                          const QString&, TStringMap* params)>
+            ShowRepairCard;
+        // The print preview of one stored repair.
+        std::function<void(const QString& id)> PrintRepairDetails;
+    } repairs;
+    struct {
         ListService InspectionTypeList;  // TfmTprLst
         // TfrPrzeglad after right "R": params "ID_MAS" fixes the machine of a new
         // inspection, "ID_ZGL" bases it on a request.

@@ -218,6 +218,108 @@ int UpdateRepair(const TRepairRecord& r) {
     return 1;
 }
 
+namespace {
+
+QString valueOf(const TStringMap& row, const QString& key) {
+    const auto found = row.find(key);
+    return found == row.end() ? QString() : found->second;
+}
+
+// A stored moment: ISO text or the system's date-time text; invalid when neither.
+QDateTime readMoment(const QString& text) {
+    const QString t = text.trimmed();
+    QDateTime moment = QDateTime::fromString(t, Qt::ISODate);
+    if (!moment.isValid())
+        moment = QDateTime::fromString(t, platform::db::dateTimeFormat());
+    if (!moment.isValid())
+        moment = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!moment.isValid()) {
+        const QDate day = QDate::fromString(t.left(10), Qt::ISODate);
+        if (day.isValid())
+            moment = day.startOfDay();
+    }
+    return moment;
+}
+
+void readMomentInto(const TStringMap& row, const char* key, QDateTime& target) {
+    const QDateTime moment = readMoment(valueOf(row, QLatin1String(key)));
+    if (moment.isValid())
+        target = moment;
+}
+
+void readTextInto(const TStringMap& row, const QString& key, QString& target) {
+    const QString value = valueOf(row, key);
+    if (!value.isEmpty())
+        target = value;
+}
+
+int minutesOf(const TStringMap& row, const QString& key) {
+    return valueOf(row, key).trimmed().toInt();
+}
+
+bool isTrue(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    return t == QLatin1String("1") || t == QLatin1String("-1") || t == QLatin1String("true") ||
+           t == QLatin1String("tak");
+}
+
+}  // namespace
+
+bool LoadRepairRecord(const QString& id, TRepairRecord* record) {
+    const QString key = sqlId(id);
+    if (key.isEmpty() || !record)
+        return false;
+    TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" select * from naprawy where id_nap = ") + key +
+                                    QLatin1Char(' ')) != 1)
+        return false;
+    TRepairRecord& r = *record;
+    r.Id = key;
+    const auto text = [&row](const char* name) { return valueOf(row, QLatin1String(name)); };
+    r.MachineId = text("ID_MAS_NAP");
+    r.ReporterId = text("ID_PRA_NAP");
+    r.Cause = text("PRZYCZYNA_USZKODZENIA_NAP");
+    r.Measures = text("PODJETE_SRODKI_NAP");
+    r.Recommendations = text("UWAGI_NAP");
+    readMomentInto(row, "DATA_USZKODZENIA_NAP", r.DamageAt);
+    readMomentInto(row, "DATA_NAPRAWY_NAP", r.RepairAt);
+    readMomentInto(row, "DATA_PLANOWANA_NAP", r.PlannedAt);
+    const QDateTime stopped = readMoment(text("DATA_ZATRZYMANIA_NAP"));
+    if (stopped.isValid())
+        r.StoppedOn = stopped.date();
+    const QDateTime warranty = readMoment(text("DATA_GWAR_NAP"));
+    r.WarrantyUntil = warranty.isValid() ? std::optional<QDate>(warranty.date()) : std::nullopt;
+    r.FirmId = text("FK_KNT");
+    r.RepairMinutes = minutesOf(row, QStringLiteral("CZAS_NAP"));
+    r.DowntimeMinutes = minutesOf(row, QStringLiteral("CZAS_POS_NAP"));
+    readTextInto(row, QStringLiteral("KOSZT_NAP"), r.TotalCost);
+    r.InvoiceNumber = text("NR_FAKTURY_NAP");
+    readTextInto(row, QStringLiteral("KOSZT_WALUTA_NAP"), r.CurrencyCost);
+    readTextInto(row, QStringLiteral("WALUTA_NAP"), r.Currency);
+    readTextInto(row, QStringLiteral("KOSZT_CZESCI_NAP"), r.PartsCost);
+    readTextInto(row, QStringLiteral("KOSZT_ROB_NAP"), r.LabourCost);
+    r.Done = text("WYKONANO_NAP").trimmed().toUpper() == QLatin1String("TAK");
+    r.Approved = isTrue(text("ZATWIERDZONO_NAP"));
+    for (int i = 0; i < 5; ++i) {
+        TRepairPerformer& p = r.Performers[i];
+        const QString n = QString::number(i + 1);
+        p.Name = valueOf(row, i == 0 ? QStringLiteral("OSOBA_NAP")
+                                     : QStringLiteral("WYKONAWCA") + n + QStringLiteral("_NAP"));
+        readTextInto(row, QStringLiteral("ID_WYK") + n + QStringLiteral("_NAP"), p.EmployeeId);
+        p.Minutes = minutesOf(row, QStringLiteral("CZAS_WYKONAWCA") + n + QStringLiteral("_NAP"));
+        p.AddedToLabour = isTrue(
+            valueOf(row, QStringLiteral("DOLICZ_CZAS_WYKONAWCA") + n + QStringLiteral("_NAP")));
+        readTextInto(row, QStringLiteral("KWOTAPRA") + n + QStringLiteral("_NAP"), p.PayAmount);
+    }
+    readTextInto(row, QStringLiteral("ID_ZGL_NAP"), r.RequestId);
+    r.OutsidePeople = text("PRACOWNICY_NAP");
+    r.DefectTypeId = text("FK_URD_NAP");
+    r.LineRepairMember = core::IsPositiveId(text("ID_NGR_NAP").trimmed());
+    readTextInto(row, QStringLiteral("KOSZT_FAK_NAP"), r.InvoiceValue);
+    r.ReceiverId = text("ID_PRAODB_NAP");
+    return true;
+}
+
 void CloseRequestOfDoneRepair(const QString& repairId) {
     const QString id = sqlId(repairId);
     if (id.isEmpty() || !core::DMMaszyny)

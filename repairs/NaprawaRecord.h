@@ -65,6 +65,10 @@ bool IsDuplicateRepair(const TRepairRecord& record);
 int InsertRepair(const TRepairRecord& record, QString* newId = nullptr);
 // Rewrites repair record.Id: 1, or -1099 after the card's message.
 int UpdateRepair(const TRepairRecord& record);
+// Reads stored repair id into record (Id included); false when it is not found exactly once.
+// Empty columns (rows written by other modules) keep the record's defaults, so a later save
+// writes back what was stored.
+bool LoadRepairRecord(const QString& id, TRepairRecord* record);
 // Marks the request of the repair done when the stored repair is done and came from a
 // request, and brings the request's event in step. Never marks a request not done.
 void CloseRequestOfDoneRepair(const QString& repairId);

@@ -1,0 +1,1049 @@
+#include "repairs/NaprawyFrameUnit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+#include <tuple>
+
+#include "contractors/uLogKontrahenci.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
+#include "core/WaitFormUnit.h"
+#include "core/WidokKolumnFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
+#include "framework/DBDetails.h"
+#include "framework/TFrozenConditionsPanel.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "framework/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
+#include "repairs/NaprawaPrintFormUnit.h"
+#include "repairs/NaprawyFrameServices.h"
+#include "repairs/PokazNapraweFormUnit.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
+
+namespace repairs {
+
+namespace {
+
+const QString kKey = QStringLiteral("id_nap");
+// The access level the main window hands to the cards; the cards keep it only.
+constexpr int kAccessLevel = 500;
+const QString kNoTime = QStringLiteral("0 dni 0 godzin 0 minut");
+
+platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
+                                      const char* icon) {
+    auto* button =
+        new platform::ui::TFlatButton(QString(), platform::ui::Icon(QLatin1String(icon)), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setFixedSize(30, 30);
+    return button;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+// The list's columns in their design order.
+const std::pair<const char*, const char*> kColumns[] = {
+    {"id_nap", "Numer"},
+    {"wykonano_nap", "Wykonano"},
+    {"data_planowana_nap", "Planowana data naprawy"},
+    {"data_naprawy_nap", "Data naprawy"},
+    {"data_uszkodzenia_nap", "Data uszkodzenia"},
+    {"data_zatrzymania_nap", "Data zatrzymania"},
+    {"nazwa_mas", "Nazwa maszyny"},
+    {"kod_mas", "Kod maszyny"},
+    {"rodzaj_mas_text", "Rodzaj"},
+    {"nazwa_gru", "Grupa"},
+    {"przyczyna_uszkodzenia_nap", "Przyczyna uszkodzenia"},
+    {"podjete_srodki_nap", "Podjęte środki"},
+    {"nazwisko_pra", "Nazwisko pracownika"},
+    {"imie_pra", "Imię pracownika"},
+    {"osoba_nap", "Wykonawca I"},
+    {"data_gwar_nap", "Termin gwarancji"},
+    {"czas_nap2", "Czas naprawy"},
+    {"czas_pos_nap2", "Czas przestoju"},
+    {"koszt_nap", "Koszt naprawy"},
+    {"koszt_czesci_nap", "Koszt części"},
+    {"koszt_rob_nap", "Koszt robocizny"},
+    {"med_nap_netto", "Koszt mediów"},
+    {"uwagi_nap", "Uwagi"},
+    {"wykonawca2_nap", "Wykonawca II"},
+    {"wykonawca3_nap", "Wykonawca III"},
+    {"wykonawca4_nap", "Wykonawca IV"},
+    {"wykonawca5_nap", "Wykonawca V"},
+    {"nazwa_knt", "Firma naprawiająca"},
+    {"czas_nap", "Czas Naprawy w minutach"},
+    {"czas_pos_nap", "Czas Przestoju w minutach"},
+    {"nr_zgloszenia_zgl", "Nr zgłoszenia"},
+    {"suma_czas_wykonawca", "Czas pracy pracowników w minutach"},
+    {"suma_czas_wykonawca_txt", "Czas pracy pracowników "},
+    {"ID_NGR_NAP", "Numer naprawy lini"},
+    {"NAZWA_URD", "Rodzaj usterki"},
+    {"kod_lpr", "Kod linii"},
+    {"ODEBRAL", "Odebrał"},
+};
+
+bool isMomentColumn(const QString& field) {
+    return field == QLatin1String("data_planowana_nap") ||
+           field == QLatin1String("data_naprawy_nap") ||
+           field == QLatin1String("data_uszkodzenia_nap");
+}
+
+bool isAmountColumn(const QString& field) {
+    return field == QLatin1String("koszt_nap") || field == QLatin1String("koszt_czesci_nap") ||
+           field == QLatin1String("koszt_rob_nap") || field == QLatin1String("med_nap_netto") ||
+           field == QLatin1String("med_nap_brutto");
+}
+
+bool checkRepairRight() {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("N"));
+}
+
+// The contractor of a stored repair: id and name.
+std::pair<QString, QString> firmOf(const QString& repairId) {
+    const QString firm = core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("ID_NAP"),
+                                           repairId, QStringLiteral("FK_KNT"));
+    return {firm, core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"), firm,
+                                    QStringLiteral("NAZWA_KNT"))};
+}
+
+}  // namespace
+
+QString MinutesTotalText(qint64 minutes) {
+    const qint64 days = minutes / 1440;
+    const qint64 hours = (minutes - days * 1440) / 60;
+    const qint64 rest = minutes - days * 1440 - hours * 60;
+    QString text;
+    if (days > 0)
+        text += QString::number(days) + QStringLiteral("dni ");
+    if (days > 0 || hours > 0)
+        text += QString::number(hours) + QStringLiteral("godz ");
+    if (days > 0 || hours > 0 || rest > 0)
+        text += QString::number(rest) + QStringLiteral("min ");
+    return text.isEmpty() ? kNoTime : text;
+}
+
+namespace {
+
+QString totalsText(const QString& repairs, const QString& parts, const QString& labour,
+                   const QString& media, qint64 repairMinutes, qint64 downtimeMinutes) {
+    const QString end = QStringLiteral("\n\r");
+    return QStringLiteral("Koszt napraw: ") + core::FormatAmountText(repairs) + end +
+           QStringLiteral("Koszt części: ") + core::FormatAmountText(parts) + end +
+           QStringLiteral("Koszt robocizny: ") + core::FormatAmountText(labour) + end +
+           QStringLiteral("Koszt mediów: ") + core::FormatAmountText(media) + end +
+           QStringLiteral("Czas napraw: ") + MinutesTotalText(repairMinutes) + end +
+           QStringLiteral("Czas przestojów: ") + MinutesTotalText(downtimeMinutes) + end;
+}
+
+}  // namespace
+
+QString ZeroTotalsText() {
+    return totalsText(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0"), 0, 0);
+}
+
+QString RepairTotalsText(const QString& fromPart) {
+    const auto sum = [](const char* column, const char* alias) {
+        return QStringLiteral("iif( sum( %1 ) is NULL, 0, sum( %1 )) AS %2")
+            .arg(QLatin1String(column), QLatin1String(alias));
+    };
+    const QString sql = QStringLiteral(" select ") +
+                        QStringList{sum("koszt_nap", "KOSZT_NAP_SUM"),
+                                    sum("koszt_czesci_nap", "KOSZT_CZESCI_NAP_SUM"),
+                                    sum("koszt_rob_nap", "KOSZT_ROB_NAP_SUM"),
+                                    sum("med_nap_netto", "KOSZT_MED_NAP_NETTO_SUM"),
+                                    sum("czas_nap", "CZAS_NAP_SUM"),
+                                    sum("czas_pos_nap", "CZAS_POS_NAP_SUM")}
+                            .join(QStringLiteral(", ")) +
+                        fromPart;
+    core::TStringMap row;
+    if (core::SelectToMap(&row, sql) <= 0)
+        return ZeroTotalsText();
+    const auto value = [&row](const char* key) {
+        return core::GetMapValue(&row, QLatin1String(key));
+    };
+    return totalsText(value("KOSZT_NAP_SUM"), value("KOSZT_CZESCI_NAP_SUM"),
+                      value("KOSZT_ROB_NAP_SUM"), value("KOSZT_MED_NAP_NETTO_SUM"),
+                      static_cast<qint64>(value("CZAS_NAP_SUM").toDouble()),
+                      static_cast<qint64>(value("CZAS_POS_NAP_SUM").toDouble()));
+}
+
+TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("TNaprawyFrame"));
+    const auto wait = std::make_unique<core::TWaitForm>(this);
+    wait->show();
+    buildForm();
+    xcbSzukaj->clear();
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    ApplyFilters(false);
+    xcbSzukaj->FillFromGrid(dbgNaprawy, true);
+    xcbSzukaj->setCurrentIndex(-1);
+    QStringList labels;
+    core::FillDetailsLabels(labels, dbgNaprawy);
+    dbDetailsNaprawy->SetLabels(labels);
+    dbDetailsNaprawy->SetDataSource(qNapNaprawy);
+    dbDetailsNaprawy->SetActive(true);
+    if (!dbgNaprawy->UniqueName().isEmpty()) {
+        if (core::MainForm && core::MainForm->GridLayoutIni)
+            dbgNaprawy->LoadLayout(core::MainForm->GridLayoutIni.get());
+        else
+            dbgNaprawy->LoadLayout();
+    }
+    xdtPocz->setPickerDate(QDate::currentDate());
+    xdtKon->setPickerDate(QDate::currentDate());
+    for (const TPartsList* list : {&Rez, &Wyd, &Med})
+        list->rd->Requery(-1);
+    wait->hide();
+}
+
+void TNaprawyFrame::buildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlAction = new QFrame(this);
+    pnlAction->setObjectName(QStringLiteral("pnlAction"));
+    auto* actions = new QHBoxLayout(pnlAction);
+    actions->setContentsMargins(4, 2, 4, 2);
+    sbDodaj = toolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), "list-add");
+    sbEdytuj = toolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
+    sbUsun = toolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), "edit-delete");
+    sbDrukujMaszyny =
+        toolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), "document-print");
+    sbPokazWszystko =
+        toolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
+    sbKolumny =
+        toolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"), "view-list-details");
+    sbExcel =
+        toolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"), "document-export");
+    sbDrukPrzeglad = toolButton(pnlAction, "sbDrukPrzeglad",
+                                QStringLiteral("Drukuj szczegóły naprawy"), "document-preview");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{sbDodaj, sbEdytuj, sbUsun, sbDrukujMaszyny,
+                                         sbPokazWszystko, sbKolumny, sbExcel, sbDrukPrzeglad})
+        actions->addWidget(w);
+    actions->addSpacing(12);
+    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
+    xcbSzukaj = new TXComboBox(pnlAction);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(160);
+    actions->addWidget(xcbSzukaj);
+    xeditSzukaj = new TXEdit(pnlAction);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    xeditSzukaj->setMinimumWidth(160);
+    actions->addWidget(xeditSzukaj);
+    actions->addStretch(1);
+    sbWyslijUwagi =
+        toolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
+    actions->addWidget(sbWyslijUwagi);
+    layout->addWidget(pnlAction);
+
+    // The filter panel, folded at start; the machine kind stays on its header.
+    pnlFiltrowanie = new TXPanel(this);
+    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
+    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
+    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
+    filterLayout->setContentsMargins(26, 3, 4, 0);
+    filterLayout->setSpacing(2);
+    auto* header = new QHBoxLayout;
+    header->addWidget(boldLabel(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    header->addSpacing(30);
+    grRodzaj = new QButtonGroup(this);
+    const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
+                             QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")};
+    for (int i = 0; i < 4; ++i) {
+        auto* kind = new QRadioButton(kinds[i], pnlFiltrowanie);
+        kind->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
+        grRodzaj->addButton(kind, i);
+        header->addWidget(kind);
+    }
+    grRodzaj->button(0)->setChecked(true);
+    header->addStretch(1);
+    filterLayout->addLayout(header);
+
+    pnlFiltr = new QWidget(pnlFiltrowanie);
+    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    auto* filters = new QHBoxLayout(pnlFiltr);
+    filters->setContentsMargins(0, 0, 0, 0);
+    auto* dates = new QVBoxLayout;
+    cbNaprawa = new QCheckBox(QStringLiteral("Data naprawy"), pnlFiltr);
+    cbNaprawa->setObjectName(QStringLiteral("cbNaprawa"));
+    cbUszkodzenie = new QCheckBox(QStringLiteral("Data uszkodzenia"), pnlFiltr);
+    cbUszkodzenie->setObjectName(QStringLiteral("cbUszkodzenie"));
+    dates->addWidget(cbNaprawa);
+    dates->addWidget(cbUszkodzenie);
+    xdtPocz = new TXDateTimePicker(pnlFiltr);
+    xdtPocz->setObjectName(QStringLiteral("xdtPocz"));
+    xdtKon = new TXDateTimePicker(pnlFiltr);
+    xdtKon->setObjectName(QStringLiteral("xdtKon"));
+    for (TXDateTimePicker* picker : {xdtPocz, xdtKon}) {
+        picker->setShowCheckBox(false);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    sbFiltruj = toolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), "go-next");
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
+    range->addWidget(xdtPocz);
+    range->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr));
+    range->addWidget(xdtKon);
+    range->addWidget(sbFiltruj);
+    dates->addLayout(range);
+    dates->addStretch(1);
+    filters->addLayout(dates);
+    auto* states = new QVBoxLayout;
+    ckNieWykonane = new QCheckBox(QStringLiteral("Tylko niewykonane"), pnlFiltr);
+    ckNieWykonane->setObjectName(QStringLiteral("ckNieWykonane"));
+    ckNieZatwierdzone = new QCheckBox(QStringLiteral("Tylko niezatwierdzone"), pnlFiltr);
+    ckNieZatwierdzone->setObjectName(QStringLiteral("ckNieZatwierdzone"));
+    states->addWidget(ckNieWykonane);
+    states->addWidget(ckNieZatwierdzone);
+    states->addStretch(1);
+    filters->addLayout(states);
+    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
+    filters->addWidget(paMrozenieFiltracji, 1);
+    filterLayout->addWidget(pnlFiltr, 1);
+    pnlFiltrowanie->SetUnfoldedSize(145);
+    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
+    pnlFiltr->setFixedHeight(0);
+    pnlFiltr->hide();
+    pnlFiltrowanie->UpdateArrow();
+    layout->addWidget(pnlFiltrowanie);
+
+    // The list with the details panel at its right, folded at start.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    dbgNaprawy = new platform::grid::TXDBGrid(this);
+    dbgNaprawy->setObjectName(QStringLiteral("dbgNaprawy"));
+    dbgNaprawy->SetUniqueName(QStringLiteral("dbgNapNaprawy"));
+    dbgNaprawy->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbgNaprawy->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    dbgNaprawy->SetMultiSelect(true);
+    for (const auto& [field, title] : kColumns)
+        dbgNaprawy->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    dbgNaprawy->SetSortData(true);
+    dbgNaprawy->SetFieldName(kKey);
+    dbgNaprawy->SetColumnNr(0);
+    dbgNaprawy->SetAscendingSort(false);
+    dbgNaprawy->SetFormatColumnTitles(true);
+    dbgNaprawy->SetShowSortDirection(true);
+    dbgNaprawy->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                           int column,
+                                           const platform::grid::TGridDrawState& state) {
+        // Dates with two blanks before the time, amounts with two decimals.
+        const QString field = dbgNaprawy->ColumnFieldName(column).toLower();
+        const QString value = dbgNaprawy->FieldText(recNo, field);
+        if (isMomentColumn(field) && !value.isEmpty())
+            core::PaintGridCellText(*dbgNaprawy, painter, rect, recNo, column, state,
+                                    TNaprawaPrintForm::MomentText(value));
+        else if (isAmountColumn(field) && !value.isEmpty())
+            core::PaintGridCellText(*dbgNaprawy, painter, rect, recNo, column, state,
+                                    core::FormatAmountText(value));
+        else
+            core::PaintGridCell(*dbgNaprawy, painter, rect, recNo, column, state);
+    });
+    dbgNaprawy->setContextMenuPolicy(Qt::CustomContextMenu);
+    pmGridZaznacz = new QMenu(this);
+    pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
+    QAction* selectAll = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
+    selectAll->setObjectName(QStringLiteral("mniZaznaczWszystko"));
+    selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+    QAction* invert = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
+    invert->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
+    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    core::SetGridMenuLook(pmGridZaznacz);
+    connect(selectAll, &QAction::triggered, this, [this] { core::GridSelectAll(dbgNaprawy); });
+    connect(invert, &QAction::triggered, this, [this] { core::GridInvertSelection(dbgNaprawy); });
+    connect(dbgNaprawy, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pmGridZaznacz->popup(dbgNaprawy->mapToGlobal(at)); });
+    body->addWidget(dbgNaprawy, 1);
+
+    pnlSzczegoly = new TXPanel(this);
+    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
+    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
+    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
+    detailsLayout->setContentsMargins(2, 26, 2, 2);
+    pnlSzczegolyIn = new QWidget(pnlSzczegoly);
+    auto* inner = new QVBoxLayout(pnlSzczegolyIn);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(boldLabel(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegolyIn));
+    PageScroller1 = new QScrollArea(pnlSzczegolyIn);
+    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
+    PageScroller1->setWidgetResizable(true);
+    PageScroller1->verticalScrollBar()->setSingleStep(10);
+    dbDetailsNaprawy = new TDBDetails;
+    dbDetailsNaprawy->setObjectName(QStringLiteral("dbDetailsNaprawy"));
+    PageScroller1->setWidget(dbDetailsNaprawy);
+    inner->addWidget(PageScroller1, 1);
+    detailsLayout->addWidget(pnlSzczegolyIn, 1);
+    pnlSzczegoly->SetUnfoldedSize(150);
+    pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
+    pnlSzczegolyIn->hide();
+    pnlSzczegoly->UpdateArrow();
+    body->addWidget(pnlSzczegoly);
+    layout->addLayout(body, 1);
+
+    // The parts and media of the current repair.
+    pnlInfo = new QWidget(this);
+    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
+    auto* info = new QVBoxLayout(pnlInfo);
+    info->setContentsMargins(0, 0, 0, 0);
+    info->setSpacing(0);
+    QLabel* infoBar = boldLabel(QStringLiteral("   CZĘŚCI W NAPRAWIE"), pnlInfo);
+    infoBar->setAutoFillBackground(true);
+    platform::ui::setBackground(infoBar, platform::ui::winColor(14731962));
+    infoBar->setContentsMargins(6, 2, 6, 2);
+    info->addWidget(infoBar);
+    pcMag = new QTabWidget(pnlInfo);
+    pcMag->setObjectName(QStringLiteral("pcMag"));
+    info->addWidget(pcMag, 1);
+    layout->addWidget(pnlInfo);
+
+    qNapNaprawy = new TxDataSet(this);
+    qNapNaprawy->setObjectName(QStringLiteral("qNapNaprawy"));
+    qNapNaprawy->SetSql(QStringLiteral("select * from qNapNaprawy"));
+    qNapNaprawy->AddGrid(dbgNaprawy);
+    rdNaprawy = new TADORefreshData(this);
+    rdNaprawy->setObjectName(QStringLiteral("rdNaprawy"));
+    rdNaprawy->SetViewName(QStringLiteral("qNapNaprawy"));
+    rdNaprawy->SetPrimaryKey(kKey);
+    rdNaprawy->SetMainQuery(qNapNaprawy);
+    rdNaprawy->SetMainGrid(dbgNaprawy);
+    rdNaprawy->SetMainCombo(xcbSzukaj);
+    rdNaprawy->SetMainEdit(xeditSzukaj);
+    rdNaprawy->SetSortData(true);
+    rdNaprawy->SetUseFilters(true);
+    rdNaprawy->SetSecondOrderField(QStringLiteral("data_naprawy_nap"));
+    rdNaprawy->SetSpecialChars(QStringLiteral("[]-_^"));
+    rdNaprawy->SetCharsToDouble(QStringLiteral("'"));
+    rdNaprawy->SetConversionSequence(QStringLiteral("[a]"));
+    buildLowerTabs();
+    paMrozenieFiltracji->SetRefreshData(rdNaprawy);
+    paMrozenieFiltracji->SetRefresh([this] { RefreshList(-1); });
+    setFocusProxy(dbgNaprawy);
+
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDodajClick);
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TNaprawyFrame::sbEdytujClick);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunClick);
+    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDrukujMaszynyClick);
+    connect(sbDrukPrzeglad, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDrukPrzegladClick);
+    connect(sbExcel, &QAbstractButton::clicked, this, &TNaprawyFrame::sbExcelClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TNaprawyFrame::sbPokazWszystkoClick);
+    connect(sbKolumny, &QAbstractButton::clicked, this, &TNaprawyFrame::sbKolumnyClick);
+    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [] {
+        if (core::MainForm)
+            core::MainForm->SendRemarks();
+    });
+    connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilters(true); });
+    connect(grRodzaj, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            ApplyFilters(true);
+    });
+    connect(ckNieWykonane, &QAbstractButton::clicked, this, [this] { ApplyFilters(false); });
+    connect(ckNieZatwierdzone, &QAbstractButton::clicked, this, [this] { ApplyFilters(false); });
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TNaprawyFrame::xeditSzukajChange);
+    connect(dbgNaprawy, &platform::grid::TXDBGrid::OnDblClick, this, &TNaprawyFrame::sbEdytujClick);
+    connect(dbgNaprawy, &platform::grid::TXDBGrid::OnKeyUp, this, &TNaprawyFrame::dbgNaprawyKeyUp);
+    connect(dbgNaprawy, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(dbgNaprawy, modifiers);
+            });
+    connect(dbgNaprawy, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { ApplyFilters(true); });
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+            &TNaprawyFrame::pnlFiltrowanieChangeState);
+    connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TNaprawyFrame::pnlSzczegolyChangeState);
+}
+
+TNaprawyFrame::TPartsList TNaprawyFrame::partsList(
+    QWidget* sheet, const char* name, const QString& view, const QString& key,
+    const QString& condition,
+    const std::initializer_list<std::pair<const char*, const char*>>& columns) {
+    TPartsList list;
+    list.grid = new platform::grid::TXDBGrid(sheet);
+    list.grid->setObjectName(QLatin1String(name));
+    list.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list.grid->SetMultiSelect(true);
+    for (const auto& [field, title] : columns)
+        list.grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    platform::grid::TXDBGrid* grid = list.grid;
+    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+    });
+    connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(grid, modifiers);
+            });
+    list.query = new TxDataSet(this);
+    list.query->AddGrid(grid);
+    list.query->SetMasterSource(qNapNaprawy);
+    list.rd = new TADORefreshData(this);
+    list.rd->SetMainQuery(list.query);
+    list.rd->SetViewName(view);
+    list.rd->SetPrimaryKey(key);
+    list.rd->SetMainGrid(grid);
+    list.rd->SetUseFilters(true);
+    list.rd->SetSortData(true);
+    list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
+    list.rd->SetCharsToDouble(QStringLiteral("'"));
+    list.rd->SetConversionSequence(QStringLiteral("[a]"));
+    list.rd->AddConditions() << condition;
+    TADORefreshData* rd = list.rd;
+    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) { rd->Refresh(true); });
+    return list;
+}
+
+void TNaprawyFrame::buildLowerTabs() {
+    const auto sheet =
+        [this](const char* name, const QString& caption,
+               std::initializer_list<platform::ui::TFlatButton**> buttons,
+               std::initializer_list<std::tuple<const char*, const char*, const char*>> hints) {
+            auto* page = new QWidget;
+            page->setObjectName(QLatin1String(name));
+            auto* v = new QVBoxLayout(page);
+            v->setContentsMargins(0, 0, 0, 0);
+            auto* bar = new QHBoxLayout;
+            auto hint = hints.begin();
+            for (platform::ui::TFlatButton** button : buttons) {
+                const auto& [objectName, tip, icon] = *hint++;
+                *button = toolButton(page, objectName, QString::fromUtf8(tip), icon);
+                bar->addWidget(*button);
+            }
+            bar->addStretch(1);
+            v->addLayout(bar);
+            pcMag->addTab(page, caption);
+            return page;
+        };
+    QWidget* rez =
+        sheet("tsCzeRez", QStringLiteral("Części zarezerwowane"),
+              {&sbUsunRez, &SpeedButton6, &sbRezFromZgl},
+              {{"sbUsunRez", "Usuń", "edit-delete"},
+               {"SpeedButton6", "Drukuj", "document-print"},
+               {"sbRezFromZgl", "Generuj rezerwacje na podstawie zgłoszenia", "run-build"}});
+    Rez = partsList(rez, "dbgRez", QStringLiteral("qRezerwacje"), QStringLiteral("id_rez"),
+                    QStringLiteral("typ_rez = 'N' and wydane_rez = 'NIE' and id_napprz_rez = "
+                                   ":ID_NAP"),
+                    {{"kod_cze", "Kod części"},
+                     {"nazwa_cze", "Nazwa Części"},
+                     {"nr_kat_cze", "Numer Katalogowy"},
+                     {"sztuk_rez", "Ilość"},
+                     {"jednostka_cze", "Jednostka"},
+                     {"cena_jed_rez", "Cena"},
+                     {"wartosc_rez_plan", "Wartość"},
+                     {"pra_rezerwujacy", "Pracownik rezerwujący"}});
+    rez->layout()->addWidget(Rez.grid);
+    QWidget* wyd = sheet("tsCzeWyd", QStringLiteral("Części użyte"), {&sbUsunWyd},
+                         {{"sbUsunWyd", "Usuń", "edit-delete"}});
+    Wyd = partsList(wyd, "dbWyd", QStringLiteral("qRezerwacje2"), QStringLiteral("id_rez"),
+                    QStringLiteral("typ_rez = 'N' and id_napprz_rez = :ID_NAP AND WYDANE_REZ = "
+                                   "'TAK'"),
+                    {{"kod_cze", "Kod części"},
+                     {"nazwa_cze", "Nazwa Części"},
+                     {"nr_kat_cze", "Numer Katalogowy"},
+                     {"sztuk_rez", "Ilość"},
+                     {"wart_netto_licz", "Wartość"},
+                     {"jednostka_cze", "Jednostka"},
+                     {"numer_wz", "Dokument wydania"}});
+    wyd->layout()->addWidget(Wyd.grid);
+    QWidget* med =
+        sheet("tsMed", QStringLiteral("Media"), {&SpeedButton3, &SpeedButton4, &SpeedButton5},
+              {{"SpeedButton3", "Dodaj", "list-add"},
+               {"SpeedButton4", "Edytuj", "document-edit"},
+               {"SpeedButton5", "Usuń", "edit-delete"}});
+    Med = partsList(med, "dbMed", QStringLiteral("qMedia"), QStringLiteral("id_med"),
+                    QStringLiteral("ID_NAP_MED = :ID_NAP"),
+                    {{"NAZWA_MR", "Rodzaj"},
+                     {"ILOSC_MED", "Ilość"},
+                     {"KOD_JM", "Jm"},
+                     {"WARTOSC_MED", "Wart. netto"},
+                     {"STAWKA_VAT_MED", "Stawka vat"},
+                     {"WARTOSC_BRUTTO_MED", "Wart. bruto"},
+                     {"DATA_OD_MED", "Od"},
+                     {"DATA_DO_MED", "Do"},
+                     {"FAKTURA_MED", "Faktura"},
+                     {"DATA_WPROWADZENIA_MED", "Data wprowadzenia"},
+                     {"PRACOWNIK", "Wprowadził"},
+                     {"UWAGI_MED", "Uwagi"}});
+    med->layout()->addWidget(Med.grid);
+
+    connect(sbUsunRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunRezClick);
+    connect(SpeedButton6, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton6Click);
+    connect(sbRezFromZgl, &QAbstractButton::clicked, this, &TNaprawyFrame::sbRezFromZglClick);
+    connect(sbUsunWyd, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunWydClick);
+    connect(SpeedButton3, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton3Click);
+    connect(SpeedButton4, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton4Click);
+    connect(SpeedButton5, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton5Click);
+    connect(Med.grid, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TNaprawyFrame::SpeedButton4Click);
+    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Delete) {
+                    if (Rez.query->Active() && !Rez.query->IsEmpty())
+                        sbUsunRezClick();
+                    return;
+                }
+                core::GridSelectionKeyUp(key, modifiers, Rez.grid);
+            });
+    connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Delete) {
+                    if (Wyd.query->Active() && !Wyd.query->IsEmpty())
+                        sbUsunWydClick();
+                    return;
+                }
+                core::GridSelectionKeyUp(key, modifiers, Wyd.grid);
+            });
+}
+
+namespace {
+
+bool listHasRows(const TxDataSet* query) {
+    return query->Active() && !query->IsEmpty();
+}
+
+}  // namespace
+
+void TNaprawyFrame::deleteMarkedReservations(const TPartsList& list) {
+    if (!listHasRows(list.query) || !checkRepairRight())
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(list.grid, QStringLiteral("id_rez"), &ids) >= 1)
+        for (const QString& id : ids)
+            warehouse::DeleteReservation(id);
+    list.rd->Refresh(true);
+}
+
+void TNaprawyFrame::sbUsunRezClick() {
+    deleteMarkedReservations(Rez);
+}
+
+void TNaprawyFrame::sbUsunWydClick() {
+    deleteMarkedReservations(Wyd);
+}
+
+void TNaprawyFrame::SpeedButton6Click() {
+    if (!hasRows() || !core::MainForm)
+        return;
+    // The planned value of every reservation of the repair, whatever is marked.
+    double value = 0;
+    for (int recNo = 1; recNo <= Rez.grid->RecordCount(); ++recNo)
+        value += core::ParseFloatAnySeparator(
+            Rez.grid->FieldText(recNo, QStringLiteral("wartosc_rez_plan")), 0);
+    core::TStringMap options{
+        {QStringLiteral("ADD_PRINT_TEXT"), QStringLiteral("Wartość części: ") +
+                                               core::FormatAmount(static_cast<float>(value)) +
+                                               QStringLiteral("\n\r")}};
+    core::MainForm->PrintGrid(Rez.grid,
+                              QStringLiteral(" Części zarezerwowane dla naprawy nr ") + currentId(),
+                              0, &options);
+}
+
+void TNaprawyFrame::sbRezFromZglClick() {
+    if (!checkRepairRight() || !hasRows())
+        return;
+    const int added = GenerateReservationsFromRequest(this, currentId().toInt());
+    if (added <= 0)
+        return;
+    core::ShowAlert(core::AlertInfo, QStringLiteral("Dodano ") + QString::number(added) +
+                                         QStringLiteral(" pozycje do rezerwacji"));
+    Rez.rd->Refresh(true);
+}
+
+void TNaprawyFrame::SpeedButton3Click() {
+    if (!hasRows() || !core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("C")))
+        return;
+    core::TStringMap params{{QStringLiteral("_@VAL#ID_NAP_MED"), currentId()}};
+    const int id =
+        core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
+                                QStringLiteral("0"), &params, static_cast<QWidget*>(this));
+    if (id > 0)
+        Med.rd->Requery(id);
+}
+
+void TNaprawyFrame::SpeedButton4Click() {
+    if (!listHasRows(Med.query) || !core::MainForm ||
+        !core::MainForm->CheckModuleRight(QStringLiteral("C")))
+        return;
+    core::TStringMap params;
+    const int id = core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
+                                           Med.grid->FieldText(QStringLiteral("id_med")), &params,
+                                           static_cast<QWidget*>(this));
+    if (id > 0)
+        Med.rd->Refresh(true);
+}
+
+void TNaprawyFrame::SpeedButton5Click() {
+    if (!listHasRows(Med.query) || !core::MainForm ||
+        !core::MainForm->CheckModuleRight(QStringLiteral("C")))
+        return;
+    if (contractors::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
+        Med.rd->Refresh(false);
+}
+
+int GenerateReservationsFromRequest(QWidget* owner, int repairId) {
+    core::TStringMap repair;
+    if (core::SelectToMap(&repair, QStringLiteral("SELECT * FROM NAPRAWY WHERE ID_NAP = ") +
+                                       QString::number(repairId)) < 1)
+        return 0;
+    const int request = core::PeekMapValue(&repair, QStringLiteral("ID_ZGL_NAP")).toInt();
+    if (request < 1) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Wybrana naprawa nie ma powiązanego zgłoszenia."));
+        return 0;
+    }
+    QStringList parts;
+    if (core::SelectToVector(parts, QStringLiteral(" SELECT ID_CZE_C2Z FROM CZE2ZGL WHERE "
+                                                   "ID_ZGL_C2Z = ") +
+                                        QString::number(request)) != 0)
+        return 0;
+    if (parts.isEmpty()) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Brak przypsianych częsci w powiązanym zgłoszniu! "));
+        return 0;
+    }
+    core::TStringMap pick{{QStringLiteral("_@TITLE#"),
+                           QStringLiteral("Wybierz magazyn, na którym będą rezerwowane części")},
+                          {QStringLiteral("_@WARUNEK#1"), QStringLiteral(" AKTYWNY_MGZ = true ")},
+                          {QStringLiteral("_@HIDE_DETAILS"), QStringLiteral("1")}};
+    if (core::CallModuleService(core::ModuleServices().warehouse.WarehouseList, 0, &pick, owner) <=
+        0)
+        return 0;
+    const QString warehouseId = core::PeekMapValue(&pick, QStringLiteral("ID_MGZ"));
+    if (!core::IsPositiveId(warehouseId))
+        return 0;
+    const QString employee = core::SystemEmployeeId();
+    int inserted = 0;
+    for (const QString& part : parts) {
+        QString price = warehouse::GetLastPurchasePrice(part);
+        if (price.trimmed().isEmpty())
+            price = QStringLiteral("0");
+        const core::TStringMap values{
+            {QStringLiteral("ID_NAPPRZ_REZ"), QString::number(repairId)},
+            {QStringLiteral("ID_CZE_REZ"), QString::number(part.toLongLong())},
+            {QStringLiteral("TYP_REZ"), QStringLiteral("'N'")},
+            {QStringLiteral("WYDANE_REZ"), QStringLiteral("'NIE'")},
+            {QStringLiteral("SZTUK_REZ"), QStringLiteral("'1'")},
+            {QStringLiteral("CENA_JED_REZ"),
+             QLatin1Char('\'') + core::EscapeQuotes(price) + QLatin1Char('\'')},
+            {QStringLiteral("ID_MGZ_REZ"), QString::number(warehouseId.toLongLong())},
+            {QStringLiteral("ID_OS_REZ"),
+             core::IsPositiveId(employee) ? employee : QStringLiteral("NULL")}};
+        // The count reports what was inserted, not what the request lists.
+        if (core::InsertMapGetId(values, QStringLiteral("REZERWACJE"), QStringLiteral("ID_REZ")) >
+            0)
+            ++inserted;
+    }
+    return inserted;
+}
+
+bool TNaprawyFrame::FilterUnfolded() const {
+    return !pnlFiltr->isHidden() && pnlFiltr->height() > 0;
+}
+
+bool TNaprawyFrame::ApplyFilters(bool keepPosition) {
+    QStringList& conditions = rdNaprawy->AddConditions();
+    conditions.clear();
+    if (core::MainForm)
+        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_nap"));
+    if (FilterUnfolded()) {
+        const QDate from = xdtPocz->pickerDate();
+        const QDate to = xdtKon->pickerDate();
+        const QString format = platform::db::shortDateFormat();
+        const QString between = QStringLiteral(" between cdate('") + from.toString(format) +
+                                QStringLiteral("') and cdate('") + to.toString(format) +
+                                QStringLiteral("')");
+        if ((cbNaprawa->isChecked() || cbUszkodzenie->isChecked()) && from > to) {
+            core::ShowAlert(core::AlertWarning, QStringLiteral("Data końcowa nie może być "
+                                                               "wcześniejsza niż data "
+                                                               "początkowa!"));
+            return false;
+        }
+        // The repair date by its day (the whole end day is in), the damage date by the
+        // stored moment (after midnight of the end day is out).
+        if (cbNaprawa->isChecked())
+            conditions << QStringLiteral(" DATEVALUE(data_naprawy_nap)") + between;
+        if (cbUszkodzenie->isChecked())
+            conditions << QStringLiteral("data_uszkodzenia_nap") + between;
+        if (ckNieWykonane->isChecked())
+            conditions << QStringLiteral("WYKONANO_NAP = \"NIE\"");
+        if (ckNieZatwierdzone->isChecked())
+            conditions << QStringLiteral("ZATWIERDZONO_NAP = FALSE");
+    }
+    switch (grRodzaj->checkedId()) {
+        case 1:
+            conditions << QStringLiteral(" rodzaj_mas = 0 ");
+            break;
+        case 2:
+            conditions << QStringLiteral(" rodzaj_mas = 1 ");
+            break;
+        case 3:
+            conditions << QStringLiteral(" rodzaj_mas = 3 ");
+            break;
+        default:
+            break;
+    }
+    RefreshList(keepPosition ? 0 : -1);
+    return true;
+}
+
+void TNaprawyFrame::RefreshList(int idToLocate) {
+    rdNaprawy->Requery(idToLocate);
+}
+
+bool TNaprawyFrame::hasRows() const {
+    return qNapNaprawy->Active() && !qNapNaprawy->IsEmpty();
+}
+
+QString TNaprawyFrame::currentId() const {
+    return dbgNaprawy->FieldText(kKey);
+}
+
+void TNaprawyFrame::sbDodajClick() {
+    const int id = AddRepair(nullptr);
+    if (id > 0)
+        RefreshList(id);
+}
+
+void TNaprawyFrame::sbEdytujClick() {
+    if (!hasRows() || !checkRepairRight())
+        return;
+    const QString id = currentId();
+    const auto [firmId, firmName] = firmOf(id);
+    const int saved = OpenRepairCard(id, dbgNaprawy->FieldText(QStringLiteral("id_mas")),
+                                     dbgNaprawy->FieldText(QStringLiteral("nazwa_mas")),
+                                     dbgNaprawy->FieldText(QStringLiteral("id_pra")),
+                                     dbgNaprawy->FieldText(QStringLiteral("nazwisko_pra")),
+                                     dbgNaprawy->FieldText(QStringLiteral("imie_pra")),
+                                     dbgNaprawy->FieldText(QStringLiteral("osoba_nap")), firmId,
+                                     firmName, nullptr);
+    if (saved > 0)
+        RefreshList(0);
+}
+
+void TNaprawyFrame::sbUsunClick() {
+    if (!hasRows() || !checkRepairRight())
+        return;
+    if (!core::MainForm->CheckModuleRight(
+            QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) naprawę(y)?")) !=
+        core::AlertYes)
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(dbgNaprawy, kKey, &ids) >= 1)
+        for (const QString& id : ids)
+            DeleteRepair(id);
+    RefreshList(-1);
+}
+
+void TNaprawyFrame::sbPokazWszystkoClick() {
+    cbNaprawa->setChecked(false);
+    cbUszkodzenie->setChecked(false);
+    xcbSzukaj->setCurrentIndex(-1);
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    // A user restricted to his machines stays restricted.
+    QStringList& conditions = rdNaprawy->AddConditions();
+    conditions.clear();
+    if (core::MainForm)
+        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_nap"));
+    RefreshList(-1);
+}
+
+void TNaprawyFrame::sbDrukujMaszynyClick() {
+    if (!core::MainForm)
+        return;
+    try {
+        bool companyData = false;
+        bool allRows = true;
+        bool remarks = false;
+        bool signature = false;
+        bool addToReports = false;
+        QStringList lines;
+        core::TStringMap options;
+        const QString title = core::MainForm->AskReportOptions(
+            companyData, allRows, remarks, signature, 3, addToReports, &lines, &options);
+        if (title == QLatin1String("Anulowano___"))
+            return;
+        const QString company =
+            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
+        QString totals;
+        if (allRows) {
+            totals = RepairTotalsText(QStringLiteral(" from (") + qNapNaprawy->Sql() +
+                                      QStringLiteral(" )"));
+        } else {
+            QStringList ids;
+            if (core::GetGridSelection(dbgNaprawy, kKey, &ids) < 1 || ids.isEmpty()) {
+                totals = ZeroTotalsText();
+            } else {
+                QStringList numbers;
+                for (const QString& id : ids)
+                    numbers << QString::number(id.toLongLong());
+                totals = RepairTotalsText(
+                    QStringLiteral(" from ( select * from qNapNaprawy where id_nap  IN ( ") +
+                    numbers.join(QStringLiteral(" ,")) + QStringLiteral(" ) )"));
+            }
+        }
+        options[QStringLiteral("ADD_PRINT_TEXT")] = totals;
+        core::MainForm->PrintGridReport(dbgNaprawy, QStringLiteral("Wydruk: Naprawy"), title,
+                                        company, allRows, remarks, signature, 3, addToReports,
+                                        &lines, &options);
+    } catch (...) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+    }
+}
+
+void TNaprawyFrame::sbDrukPrzegladClick() {
+    if (hasRows())
+        PrintRepairDetails(currentId());
+}
+
+void TNaprawyFrame::sbExcelClick() {
+    if (!core::MainForm)
+        return;
+    dbgNaprawy->DisableControls();
+    core::MainForm->ExportGridToExcelDirect(dbgNaprawy, QStringLiteral("qNapNaprawy"));
+    dbgNaprawy->EnableControls();
+}
+
+void TNaprawyFrame::sbKolumnyClick() {
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(dbgNaprawy);
+}
+
+void TNaprawyFrame::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        RefreshList(-1);
+}
+
+void TNaprawyFrame::dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (hasRows())
+            sbEdytujClick();
+        return;
+    }
+    if (key == Qt::Key_Insert) {
+        sbDodajClick();
+        return;
+    }
+    if (key == Qt::Key_Delete) {
+        if (hasRows())
+            sbUsunClick();
+        return;
+    }
+    core::GridSelectionKeyUp(key, modifiers, dbgNaprawy);
+}
+
+void TNaprawyFrame::pnlFiltrowanieChangeState() {
+    const bool folded = pnlFiltrowanie->Folded();
+    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
+    pnlFiltr->setVisible(!folded);
+}
+
+void TNaprawyFrame::pnlSzczegolyChangeState() {
+    const bool folded = pnlSzczegoly->Folded();
+    pnlSzczegolyIn->setFixedWidth(folded ? 0 : std::max(0, pnlSzczegoly->UnfoldedSize() - 23));
+    pnlSzczegolyIn->setVisible(!folded);
+}
+
+void TNaprawyFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    pnlInfo->setFixedHeight(std::max(0, height() / 2));
+}
+
+int ShowRepairCard(const QString& repairId, const QString& machineId, const QString& machineName,
+                   const QString& employeeId, const QString& surname, const QString& firstName,
+                   const QString& person, const QString& firmId, const QString& firmName,
+                   core::TStringMap* params) {
+    TPokazNapraweForm card(nullptr);
+    return card.Execute(repairId, kAccessLevel, machineId, machineName, employeeId, surname,
+                        firstName, person, firmId, firmName, params);
+}
+
+int OpenRepairCard(const QString& repairId, const QString& machineId, const QString& machineName,
+                   const QString& employeeId, const QString& surname, const QString& firstName,
+                   const QString& person, const QString& firmId, const QString& firmName,
+                   core::TStringMap* params) {
+    auto card = std::make_unique<TPokazNapraweForm>(nullptr);
+    const int result = card->Execute(repairId, kAccessLevel, machineId, machineName, employeeId,
+                                     surname, firstName, person, firmId, firmName, params);
+    if (result != 1)
+        return 0;
+    bool ok = false;
+    const int id = card->SavedId.toInt(&ok);
+    return ok ? id : 0;
+}
+
+int AddRepair(core::TStringMap* params) {
+    if (!checkRepairRight())
+        return 0;
+    const QString firm =
+        QString::number(core::MinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT")));
+    return OpenRepairCard(QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("0"),
+                          QString(), QString(), QString(), firm, QStringLiteral("(brak)"), params);
+}
+
+int EditRepair(const QString& id) {
+    if (id == QLatin1String("0") || !checkRepairRight())
+        return 0;
+    core::TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" select * from qNapNaprawy where id_nap = ") +
+                                    QString::number(id.toLongLong()) + QLatin1Char(' ')) != 1)
+        return -1;
+    const auto value = [&row](const char* key) {
+        return core::GetMapValue(&row, QLatin1String(key));
+    };
+    const auto [firmId, firmName] = firmOf(value("ID_NAP"));
+    auto card = std::make_unique<TPokazNapraweForm>(nullptr);
+    return card->Execute(value("ID_NAP"), kAccessLevel, value("ID_MAS"), value("NAZWA_MAS"),
+                         value("ID_PRA"), value("NAZWISKO_PRA"), value("IMIE_PRA"),
+                         value("OSOBA_NAP"), firmId, firmName, nullptr) == 1
+               ? 1
+               : 0;
+}
+
+}  // namespace repairs

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <initializer_list>
+#include <utility>
+
+#include "core/TStringMap.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QTabWidget;
+class TADORefreshData;
+class TDBDetails;
+class TFrozenConditionsPanel;
+class TXComboBox;
+class TXDateTimePicker;
+class TXEdit;
+class TXPanel;
+class TxDataSet;
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace repairs {
+
+// A sum of minutes as the list print shows it: "1dni 1godz 0min ", "45min ", and
+// "0 dni 0 godzin 0 minut" for none.
+QString MinutesTotalText(qint64 minutes);
+// The totals lines of the list print over the rows of fromPart (" from ( ... )"), each
+// line ended by "\n\r"; zeros when the query gives no row.
+QString RepairTotalsText(const QString& fromPart);
+// The totals lines for no repairs at all.
+QString ZeroTotalsText();
+
+// The repairs module (110): every repair with its machine, reporter, firm, times and costs,
+// searchable, filtered by dates, state and machine kind, with a folding details panel; add,
+// edit and delete through the repair card and the data library, the list print with
+// totals and the print of one repair. Changes need right "N"; a delete also right "9".
+class TNaprawyFrame : public QWidget {
+    Q_OBJECT
+public:
+    explicit TNaprawyFrame(QWidget* owner);
+
+    // Rebuilds the list's conditions (the user's machines, the unfolded panel's filters, the
+    // machine kind) and requeries; false when the date range was refused.
+    bool ApplyFilters(bool keepPosition);
+    bool FilterUnfolded() const;
+    // Requeries, making the repair current (0 keeps the row, -1 the first).
+    void RefreshList(int idToLocate);
+
+    // Handlers.
+    void sbDodajClick();
+    void sbEdytujClick();
+    void sbUsunClick();
+    void sbPokazWszystkoClick();
+    void sbDrukujMaszynyClick();
+    void sbDrukPrzegladClick();
+    void sbExcelClick();
+    void sbKolumnyClick();
+    void xeditSzukajChange();
+    void dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void pnlFiltrowanieChangeState();
+    void pnlSzczegolyChangeState();
+
+    QWidget* pnlAction = nullptr;
+    platform::ui::TFlatButton* sbDodaj = nullptr;
+    platform::ui::TFlatButton* sbEdytuj = nullptr;
+    platform::ui::TFlatButton* sbUsun = nullptr;
+    platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
+    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
+    platform::ui::TFlatButton* sbKolumny = nullptr;
+    platform::ui::TFlatButton* sbExcel = nullptr;
+    platform::ui::TFlatButton* sbDrukPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+    TXComboBox* xcbSzukaj = nullptr;
+    TXEdit* xeditSzukaj = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* pnlFiltr = nullptr;
+    QButtonGroup* grRodzaj = nullptr;
+    QCheckBox* cbNaprawa = nullptr;
+    QCheckBox* cbUszkodzenie = nullptr;
+    TXDateTimePicker* xdtPocz = nullptr;
+    TXDateTimePicker* xdtKon = nullptr;
+    QCheckBox* ckNieWykonane = nullptr;
+    QCheckBox* ckNieZatwierdzone = nullptr;
+    platform::ui::TFlatButton* sbFiltruj = nullptr;
+    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
+    platform::grid::TXDBGrid* dbgNaprawy = nullptr;
+    QMenu* pmGridZaznacz = nullptr;
+    TXPanel* pnlSzczegoly = nullptr;
+    QWidget* pnlSzczegolyIn = nullptr;
+    QScrollArea* PageScroller1 = nullptr;
+    TDBDetails* dbDetailsNaprawy = nullptr;
+    QWidget* pnlInfo = nullptr;
+    QTabWidget* pcMag = nullptr;
+
+    // "Części zarezerwowane", "Części użyte", "Media": lists of the current repair.
+    struct TPartsList {
+        platform::grid::TXDBGrid* grid = nullptr;
+        TxDataSet* query = nullptr;
+        TADORefreshData* rd = nullptr;
+    };
+    TPartsList Rez;
+    TPartsList Wyd;
+    TPartsList Med;
+    platform::ui::TFlatButton* sbUsunRez = nullptr;
+    platform::ui::TFlatButton* SpeedButton6 = nullptr;
+    platform::ui::TFlatButton* sbRezFromZgl = nullptr;
+    platform::ui::TFlatButton* sbUsunWyd = nullptr;
+    platform::ui::TFlatButton* SpeedButton3 = nullptr;
+    platform::ui::TFlatButton* SpeedButton4 = nullptr;
+    platform::ui::TFlatButton* SpeedButton5 = nullptr;
+    void sbUsunRezClick();
+    void SpeedButton6Click();
+    void sbRezFromZglClick();
+    void sbUsunWydClick();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    TxDataSet* qNapNaprawy = nullptr;
+    TADORefreshData* rdNaprawy = nullptr;
+
+protected:
+    // The lower panel always takes half the frame's height.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildForm();
+    void buildLowerTabs();
+    TPartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
+                         const QString& condition,
+                         const std::initializer_list<std::pair<const char*, const char*>>& columns);
+    // Deletes the reservations marked in list after the question; refreshes it.
+    void deleteMarkedReservations(const TPartsList& list);
+    bool hasRows() const;
+    QString currentId() const;
+};
+
+// Reserves one piece of every part listed on the repair's request in the warehouse the
+// user picks, at the part's last purchase price: the number of reservations inserted, 0
+// when there is no request, no part or no warehouse chosen.
+int GenerateReservationsFromRequest(QWidget* owner, int repairId);
+
+// The repair card for a new repair (the "(brak)" firm, params to the card unchanged) after
+// right "N": the new repair's id, 0 when refused or not saved.
+int AddRepair(core::TStringMap* params);
+// The card on stored repair id after right "N": 1 saved; 0 for id "0", a refusal or a
+// cancel; -1 when the repair is not found exactly once.
+int EditRepair(const QString& id);
+// The card on the given values: the saved repair's id when saved, else 0.
+int OpenRepairCard(const QString& repairId, const QString& machineId, const QString& machineName,
+                   const QString& employeeId, const QString& surname, const QString& firstName,
+                   const QString& person, const QString& firmId, const QString& firmName,
+                   core::TStringMap* params);
+
+// The card on the given values, as OpenRepairCard, answering the card's own result: 1 saved,
+// 2 cancelled, -1099 not shown.
+int ShowRepairCard(const QString& repairId, const QString& machineId, const QString& machineName,
+                   const QString& employeeId, const QString& surname, const QString& firstName,
+                   const QString& person, const QString& firmId, const QString& firmName,
+                   core::TStringMap* params);
+
+}  // namespace repairs

@@ -1,0 +1,959 @@
+#include "repairs/PokazNapraweFormUnit.h"
+
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "contractors/uLogKontrahenci.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/DomainRules.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
+#include "core/WaitFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppDomain.h"
+#include "core/uLogAppText.h"
+#include "employees/uLogPracownicy.h"
+#include "framework/controls/XComboBox.h"
+#include "framework/controls/XDateTimePicker.h"
+#include "framework/controls/XEdit.h"
+#include "framework/uSlowniki.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ModalSeam.h"
+#include "repairs/NaprawaPrintFormUnit.h"
+#include "warehouse/uLogMag.h"
+
+namespace repairs {
+
+namespace {
+
+constexpr int kRefused = -1099;
+const QString kEmployeeName = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA ");
+
+TXEdit* makeEdit(QWidget* parent, const QString& name, int maxLength = 0) {
+    auto* edit = new TXEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+TXEdit* readOnlyEdit(QWidget* parent, const QString& name) {
+    TXEdit* edit = makeEdit(parent, name);
+    edit->setReadOnly(true);
+    return edit;
+}
+
+TXEdit* numberEdit(QWidget* parent, const QString& name, int maxLength, int digits) {
+    TXEdit* edit = makeEdit(parent, name, maxLength);
+    edit->SetNumbersOnly(true);
+    edit->SetDigits(digits);
+    edit->SetFillIfEmpty(true);
+    edit->SetFillWith(QStringLiteral("0"));
+    edit->setText(QStringLiteral("0"));
+    return edit;
+}
+
+TXEdit* timeEdit(QWidget* parent, const QString& name, int maxLength) {
+    TXEdit* edit = numberEdit(parent, name, maxLength, 0);
+    edit->setFixedWidth(40);
+    return edit;
+}
+
+platform::ui::TFlatButton* iconButton(QWidget* parent, const QString& name, const QString& hint,
+                                      const char* icon) {
+    auto* button =
+        new platform::ui::TFlatButton(QString(), platform::ui::Icon(QLatin1String(icon)), parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setFixedSize(24, 22);
+    return button;
+}
+
+platform::ui::TFlatButton* textButton(QWidget* parent, const QString& name, const QString& caption,
+                                      const QString& hint = QString()) {
+    auto* button = new platform::ui::TFlatButton(caption, QIcon(), parent);
+    button->setObjectName(name);
+    button->setToolTip(hint);
+    button->setMinimumSize(80, 26);
+    return button;
+}
+
+QPlainTextEdit* memo(const QString& name) {
+    auto* edit = new QPlainTextEdit;
+    edit->setObjectName(name);
+    // At most 24000 characters; # ' * [ ^ never reach the text.
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+        constexpr int kMax = 24000;
+        const QString text = edit->toPlainText();
+        QString kept;
+        for (const QChar c : text)
+            if (!core::FilterKey(c).isNull())
+                kept += c;
+        if (kept.size() > kMax)
+            kept = kept.left(kMax);
+        if (kept != text) {
+            const QSignalBlocker block(edit);
+            edit->setPlainText(kept);
+            edit->moveCursor(QTextCursor::End);
+        }
+    });
+    return edit;
+}
+
+TXDateTimePicker* datePicker(QWidget* parent, const QString& name) {
+    auto* picker = new TXDateTimePicker(parent);
+    picker->setObjectName(name);
+    picker->setShowCheckBox(false);
+    picker->setMinimumWidth(110);
+    return picker;
+}
+
+TXDateTimePicker* timePicker(QWidget* parent, const QString& name) {
+    TXDateTimePicker* picker = datePicker(parent, name);
+    picker->setDisplayFormat(QStringLiteral("HH:mm"));
+    picker->setMinimumWidth(70);
+    return picker;
+}
+
+bool hasRight(const QString& code) {
+    return core::MainForm && core::MainForm->HasModuleRight(code);
+}
+
+float amountOf(const QString& text) {
+    return core::ParseFloatAnySeparator(text.trimmed(), 0);
+}
+
+QDateTime joined(const TXDateTimePicker* date, const TXDateTimePicker* time) {
+    return QDateTime(date->pickerDate(), time->dateEdit()->time());
+}
+
+void setPair(TXDateTimePicker* date, TXDateTimePicker* time, const QDateTime& moment) {
+    date->setPickerDate(moment.date());
+    time->dateEdit()->setDateTime(moment);
+}
+
+QString employeeName(const QString& id) {
+    return core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"), id,
+                             kEmployeeName);
+}
+
+// Position and employee type of the employee: 2 texts, empty when not found.
+QStringList positionAndType(const QString& id, const QString& name, bool* found) {
+    core::TStringMap row;
+    const int count =
+        core::IsPositiveId(id)
+            ? core::SelectToMap(&row, QStringLiteral(" SELECT pra.nazwisko_pra, pra.imie_pra, "
+                                                     "sta.nazwa_sta, tpr.nazwa_tpr FROM "
+                                                     "pracownicy pra, stanowiska sta, "
+                                                     "typpracownika tpr WHERE pra.id_pra = ") +
+                                          id +
+                                          QStringLiteral(" AND sta.id_sta = pra.id_sta_pra "
+                                                         "AND tpr.id_tpr = pra.id_tpr_pra"))
+            : 0;
+    if (found)
+        *found = count == 1;
+    Q_UNUSED(name);
+    return {core::GetMapValue(&row, QStringLiteral("NAZWISKO_PRA")),
+            core::GetMapValue(&row, QStringLiteral("IMIE_PRA")),
+            core::GetMapValue(&row, QStringLiteral("NAZWA_STA")),
+            core::GetMapValue(&row, QStringLiteral("NAZWA_TPR"))};
+}
+
+}  // namespace
+
+float ToggledLabourCost(float labour, float cost, bool ticked) {
+    if (ticked) {
+        if (labour == 0)
+            return cost;
+        return labour > 0 ? labour + cost : labour;
+    }
+    if (labour == 0 || cost > labour)
+        return 0;
+    return labour - cost;
+}
+
+TPokazNapraweForm::TPokazNapraweForm(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TPokazNapraweForm"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    resize(633, 620);
+    buildForm();
+    setCaption(QStringLiteral("Pokaż Naprawę"));
+    dtpUszkodzenie->setEnabled(hasRight(QStringLiteral("F")));
+    dtpUszkodzenieTime->setEnabled(dtpUszkodzenie->isEnabled());
+    pcPrzeglad->setTabVisible(pcPrzeglad->indexOf(tsKoszty), hasRight(QStringLiteral("S")));
+    for (int i = 0; i < pcPrzeglad->count(); ++i)
+        if (pcPrzeglad->isTabVisible(i)) {
+            pcPrzeglad->setCurrentIndex(i);
+            break;
+        }
+    dtpGwar->setPickerDate(QDate::currentDate());
+    ReceiverId = core::SystemEmployeeId();
+}
+
+void TPokazNapraweForm::setCaption(const QString& text) {
+    setWindowTitle(text);
+    lblHeader->setText(text);
+}
+
+void TPokazNapraweForm::buildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    lblHeader = new QLabel(this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont bold = lblHeader->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    lblHeader->setFont(bold);
+    layout->addWidget(lblHeader);
+
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    const auto line = [&](const QString& caption, std::initializer_list<QWidget*> widgets,
+                          const QString& hint = QString()) {
+        auto* label = new QLabel(caption, this);
+        label->setToolTip(hint);
+        grid->addWidget(label, row, 0);
+        auto* box = new QHBoxLayout;
+        // An edit takes the row's width; short controls stay packed at the left.
+        const bool stretches =
+            qobject_cast<TXEdit*>(*widgets.begin()) && (*widgets.begin())->maximumWidth() > 1000;
+        bool first = true;
+        for (QWidget* w : widgets) {
+            box->addWidget(w, first && stretches ? 1 : 0);
+            first = false;
+        }
+        if (!stretches)
+            box->addStretch(1);
+        grid->addLayout(box, row++, 1);
+    };
+    editMaszyna = readOnlyEdit(this, QStringLiteral("editMaszyna"));
+    sbSzukajMaszyne =
+        iconButton(this, QStringLiteral("sbSzukajMaszyne"), QStringLiteral("Szukaj"), "edit-find");
+    sbInfoMaszyna = iconButton(this, QStringLiteral("sbInfoMaszyna"),
+                               QStringLiteral("Informacje o Maszynie"), "dialog-information");
+    line(QStringLiteral("Maszyna/Osprzęt:"), {editMaszyna, sbSzukajMaszyne, sbInfoMaszyna});
+    editPracownik = readOnlyEdit(this, QStringLiteral("editPracownik"));
+    sbSzukajPracownika = iconButton(this, QStringLiteral("sbSzukajPracownika"),
+                                    QStringLiteral("Szukaj"), "edit-find");
+    sbInfoPracownik = iconButton(this, QStringLiteral("sbInfoPracownik"),
+                                 QStringLiteral("Informacje o Pracowniku"), "dialog-information");
+    line(QStringLiteral("Zgłaszający Uszk.:"), {editPracownik, sbSzukajPracownika, sbInfoPracownik},
+         QStringLiteral("Pracownik zgłaszający uszkodzenie"));
+    laZgl = new QLabel(this);
+    laZgl->setObjectName(QStringLiteral("laZgl"));
+    laZgl->setFont(bold);
+    laZgl->hide();
+    grid->addWidget(laZgl, row++, 0, 1, 2);
+    dtpUszkodzenie = datePicker(this, QStringLiteral("dtpUszkodzenie"));
+    dtpUszkodzenieTime = timePicker(this, QStringLiteral("dtpUszkodzenieTime"));
+    line(QStringLiteral("Data uszkodzenia:"), {dtpUszkodzenie, dtpUszkodzenieTime});
+    dtpNaprawaPlan = datePicker(this, QStringLiteral("dtpNaprawaPlan"));
+    dtpNaprawaTimePlan = timePicker(this, QStringLiteral("dtpNaprawaTimePlan"));
+    line(QStringLiteral("Planowana data naprawy:"), {dtpNaprawaPlan, dtpNaprawaTimePlan});
+    dtpNaprawa = datePicker(this, QStringLiteral("dtpNaprawa"));
+    dtpNaprawaTime = timePicker(this, QStringLiteral("dtpNaprawaTime"));
+    line(QStringLiteral("Data naprawy:"), {dtpNaprawa, dtpNaprawaTime});
+    dtpZatrzymanie = datePicker(this, QStringLiteral("dtpZatrzymanie"));
+    line(QStringLiteral("Data zatrzymania:"), {dtpZatrzymanie});
+    dtpGwar = new TXDateTimePicker(this);
+    dtpGwar->setObjectName(QStringLiteral("dtpGwar"));
+    dtpGwar->setShowCheckBox(true);
+    line(QStringLiteral("Termin gwarancji:"), {dtpGwar});
+    seD = timeEdit(this, QStringLiteral("seD"), 3);
+    seG = timeEdit(this, QStringLiteral("seG"), 2);
+    seM = timeEdit(this, QStringLiteral("seM"), 2);
+    auto* note = new QLabel(QStringLiteral("(dób, godzin, minut)"), this);
+    line(QStringLiteral("Czas naprawy:"), {seD, seG, seM, note});
+    seDp = timeEdit(this, QStringLiteral("seDp"), 3);
+    seGp = timeEdit(this, QStringLiteral("seGp"), 2);
+    seMp = timeEdit(this, QStringLiteral("seMp"), 2);
+    sbCzPInfo = iconButton(this, QStringLiteral("sbCzPInfo"),
+                           QStringLiteral("Informacje o czasie przestoju"), "games-hint");
+    auto* note2 = new QLabel(QStringLiteral("(dób, godzin, minut)"), this);
+    line(QStringLiteral("Czas przestoju maszyny:"), {seDp, seGp, seMp, note2, sbCzPInfo});
+    edUrd = readOnlyEdit(this, QStringLiteral("edUrd"));
+    edUrd->setMaxLength(255);
+    sbKnt = iconButton(this, QStringLiteral("sbKnt"), QStringLiteral("Wybierz rodzaj usterki"),
+                       "edit-find");
+    lbtPrzUs = iconButton(this, QStringLiteral("lbtPrzUs"), QStringLiteral("Usuń powiązanie"),
+                          "edit-clear");
+    line(QStringLiteral("Rodzaj usterki: "), {edUrd, sbKnt, lbtPrzUs});
+    edOdebral = readOnlyEdit(this, QStringLiteral("edOdebral"));
+    btOdebral = iconButton(this, QStringLiteral("btOdebral"), QStringLiteral("Wybierz pracownika"),
+                           "edit-find");
+    line(QStringLiteral("Pracownik odbierający: "), {edOdebral, btOdebral});
+    ckWyk = new QCheckBox(QStringLiteral("Wykonano"), this);
+    ckWyk->setObjectName(QStringLiteral("ckWyk"));
+    ckZatwierdzono = new QCheckBox(QStringLiteral("Zatwierdzono"), this);
+    ckZatwierdzono->setObjectName(QStringLiteral("ckZatwierdzono"));
+    auto* ticks = new QHBoxLayout;
+    ticks->addWidget(ckWyk);
+    ticks->addWidget(ckZatwierdzono);
+    ticks->addStretch(1);
+    grid->addLayout(ticks, row++, 1);
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+
+    pcPrzeglad = new QTabWidget(this);
+    pcPrzeglad->setObjectName(QStringLiteral("pcPrzeglad"));
+    tsKoszty = buildCostsTab();
+    tsWykonawcy = buildPerformersTab();
+    pcPrzeglad->addTab(tsKoszty, QStringLiteral("Koszty"));
+    pcPrzeglad->addTab(tsWykonawcy, QStringLiteral("Wykonawcy"));
+    memoPrzyczyna = memo(QStringLiteral("memoPrzyczyna"));
+    memoSrodki = memo(QStringLiteral("memoSrodki"));
+    memoUwagi = memo(QStringLiteral("memoUwagi"));
+    pcPrzeglad->addTab(memoPrzyczyna, QStringLiteral("Przyczyna/Okoliczności uszkodzenia"));
+    pcPrzeglad->addTab(memoSrodki, QStringLiteral("Rodzaj naprawy"));
+    pcPrzeglad->addTab(memoUwagi, QStringLiteral("Zalecenia"));
+    auto* firm = new QWidget;
+    firm->setObjectName(QStringLiteral("tsFirma"));
+    auto* firmLayout = new QGridLayout(firm);
+    edFirmaNap = readOnlyEdit(firm, QStringLiteral("edFirmaNap"));
+    edFirmaNap->setText(QStringLiteral("(brak)"));
+    sbWybierzFirme = iconButton(firm, QStringLiteral("sbWybierzFirme"),
+                                QStringLiteral("Wybierz firmę serwisującą"), "edit-find");
+    memoFirmaZew = memo(QStringLiteral("memoFirmaZew"));
+    firmLayout->addWidget(new QLabel(QStringLiteral("Firma Naprawiająca:"), firm), 0, 0);
+    firmLayout->addWidget(edFirmaNap, 0, 1);
+    firmLayout->addWidget(sbWybierzFirme, 0, 2);
+    firmLayout->addWidget(new QLabel(QStringLiteral("Osoby Naprawiajce:"), firm), 1, 0);
+    firmLayout->addWidget(memoFirmaZew, 2, 0, 1, 3);
+    pcPrzeglad->addTab(firm, QStringLiteral("Firma Zewnętrzna"));
+    layout->addWidget(pcPrzeglad, 1);
+
+    auto* bottom = new QHBoxLayout;
+    sbDrukujNaprawe = iconButton(this, QStringLiteral("sbDrukujNaprawe"), QStringLiteral("Drukuj"),
+                                 "document-print");
+    sbOK = textButton(this, QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"));
+    sbAnuluj = textButton(this, QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"));
+    bottom->addWidget(sbDrukujNaprawe);
+    bottom->addStretch(1);
+    bottom->addWidget(sbOK);
+    bottom->addWidget(sbAnuluj);
+    layout->addLayout(bottom);
+
+    connect(sbOK, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbAnulujClick);
+    connect(sbSzukajMaszyne, &QAbstractButton::clicked, this,
+            &TPokazNapraweForm::sbSzukajMaszyneClick);
+    connect(sbInfoMaszyna, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbInfoMaszynaClick);
+    connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
+            &TPokazNapraweForm::sbSzukajPracownikaClick);
+    connect(sbInfoPracownik, &QAbstractButton::clicked, this,
+            &TPokazNapraweForm::sbInfoPracownikClick);
+    connect(sbWybierzFirme, &QAbstractButton::clicked, this,
+            &TPokazNapraweForm::sbWybierzFirmeClick);
+    connect(sbKnt, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbKntClick);
+    connect(lbtPrzUs, &QAbstractButton::clicked, this, &TPokazNapraweForm::lbtPrzUsClick);
+    connect(btOdebral, &QAbstractButton::clicked, this, &TPokazNapraweForm::btOdebralClick);
+    connect(sbCzPInfo, &QAbstractButton::clicked, this, [] { core::ShowDowntimeHint(); });
+    connect(sbDrukujNaprawe, &QAbstractButton::clicked, this,
+            &TPokazNapraweForm::sbDrukujNapraweClick);
+    connect(ckZatwierdzono, &QAbstractButton::clicked, this,
+            &TPokazNapraweForm::ckZatwierdzonoClick);
+}
+
+QWidget* TPokazNapraweForm::buildCostsTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsKoszty"));
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(3);
+    int row = 0;
+    const auto amount = [&](const QString& caption, const QString& name, QWidget* extra) {
+        TXEdit* edit = numberEdit(page, name, 12, 2);
+        grid->addWidget(new QLabel(caption, page), row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("PLN"), page), row, 2);
+        if (extra)
+            grid->addWidget(extra, row, 3);
+        ++row;
+        return edit;
+    };
+    btKosztCzesci = textButton(page, QStringLiteral("btKosztCzesci"), QStringLiteral("Oblicz"),
+                               QStringLiteral("Oblicz na podstawie użytych części"));
+    edKosztCzesci =
+        amount(QStringLiteral("Koszt Części:"), QStringLiteral("edKosztCzesci"), btKosztCzesci);
+    edKosztRobocizny =
+        amount(QStringLiteral("Koszt Robocizny:"), QStringLiteral("edKosztRobocizny"), nullptr);
+    edWartFak =
+        amount(QStringLiteral("Wartość faktury zewn.:"), QStringLiteral("edWartFak"), nullptr);
+    edMed = amount(QStringLiteral("Koszt mediów:"), QStringLiteral("edMed"), nullptr);
+    edMed->setReadOnly(true);
+    btSumaKoszt = textButton(page, QStringLiteral("btSumaKoszt"), QStringLiteral("Suma"),
+                             QStringLiteral("Sumuj koszty części i robocizny"));
+    xedKosztNap =
+        amount(QStringLiteral("Łączny koszt naprawy:"), QStringLiteral("xedKosztNap"), btSumaKoszt);
+    edNrFaktury = makeEdit(page, QStringLiteral("edNrFaktury"), 100);
+    grid->addWidget(new QLabel(QStringLiteral("Numer Faktury:"), page), row, 0);
+    grid->addWidget(edNrFaktury, row++, 1, 1, 2);
+    xedKosztWaluta = numberEdit(page, QStringLiteral("xedKosztWaluta"), 12, 2);
+    xcbWaluta = new TXComboBox(page);
+    xcbWaluta->setObjectName(QStringLiteral("xcbWaluta"));
+    xcbWaluta->setEditable(true);
+    xcbWaluta->addItems({QStringLiteral("EUR"), QStringLiteral("USD")});
+    if (xcbWaluta->lineEdit())
+        xcbWaluta->lineEdit()->setMaxLength(20);
+    grid->addWidget(new QLabel(QStringLiteral("W Obcej Walucie:"), page), row, 0);
+    grid->addWidget(xedKosztWaluta, row, 1);
+    grid->addWidget(xcbWaluta, row++, 2, 1, 2);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(4, 1);
+    connect(btKosztCzesci, &QAbstractButton::clicked, this, &TPokazNapraweForm::btKosztCzesciClick);
+    connect(btSumaKoszt, &QAbstractButton::clicked, this, &TPokazNapraweForm::btSumaKosztClick);
+    return page;
+}
+
+QWidget* TPokazNapraweForm::buildPerformersTab() {
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("tsWykonawcy"));
+    auto* grid = new QGridLayout(page);
+    grid->setVerticalSpacing(3);
+    grid->addWidget(new QLabel(QStringLiteral("WYKONAWCY"), page), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("CZAS PRACY (dni, godziny, minuty)"), page), 0, 3, 1,
+                    3);
+    grid->addWidget(new QLabel(QStringLiteral("Stawka wynagodzenia"), page), 0, 7);
+    const QString labels[5] = {QStringLiteral("I: "), QStringLiteral("II:"), QStringLiteral("III:"),
+                               QStringLiteral(" IV:"), QStringLiteral(" V:")};
+    for (int i = 0; i < 5; ++i) {
+        const QString n = QString::number(i + 1);
+        edOsoba[i] = makeEdit(page, i == 0 ? QStringLiteral("edOsoba") : "edOsoba" + n, 50);
+        edOsoba[i]->setEnabled(false);
+        edOsoba[i]->setMinimumWidth(200);
+        sbPrac[i] = iconButton(page, i == 0 ? QStringLiteral("sbWybPracownik") : "sbPrac" + n,
+                               QStringLiteral("Wybierz Pracownika"), "system-users");
+        seDO[i] = timeEdit(page, "seDO" + n, 3);
+        seGO[i] = timeEdit(page, "seGO" + n, 2);
+        seMO[i] = timeEdit(page, "seMO" + n, 2);
+        ckCzPO[i] = new QCheckBox(QStringLiteral("dolicz do kosztów robocizny"), page);
+        ckCzPO[i]->setObjectName("ckCzPO" + n);
+        edKwotaPra[i] = numberEdit(page, "edKwotaPra" + n, 12, 2);
+        grid->addWidget(new QLabel(labels[i], page), i + 1, 0);
+        grid->addWidget(edOsoba[i], i + 1, 1);
+        grid->addWidget(sbPrac[i], i + 1, 2);
+        grid->addWidget(seDO[i], i + 1, 3);
+        grid->addWidget(seGO[i], i + 1, 4);
+        grid->addWidget(seMO[i], i + 1, 5);
+        grid->addWidget(ckCzPO[i], i + 1, 6);
+        grid->addWidget(edKwotaPra[i], i + 1, 7);
+        connect(sbPrac[i], &QAbstractButton::clicked, this, [this, i] { PerformerPicked(i); });
+        connect(edOsoba[i], &QLineEdit::textChanged, this, [this, i] {
+            core::EnablePerformerTime(edOsoba[i], seDO[i], seGO[i], seMO[i], ckCzPO[i],
+                                      edKwotaPra[i]);
+        });
+        connect(ckCzPO[i], &QCheckBox::toggled, this, [this, i] { PerformerBoxClicked(i); });
+        connect(edOsoba[i], &TXEdit::OnKeyPress, this,
+                [](QChar& key) { key = core::FilterKey(key); });
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(6, 1);
+    return page;
+}
+
+bool TPokazNapraweForm::isNew() const {
+    return RepairId.trimmed().isEmpty() || RepairId.trimmed() == QLatin1String("0");
+}
+
+int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const QString& machineId,
+                               const QString& machineName, const QString& employeeId,
+                               const QString& surname, const QString& firstName,
+                               const QString& person, const QString& firmId,
+                               const QString& firmName, core::TStringMap* params) {
+    Q_UNUSED(person);
+    Q_UNUSED(firmName);
+    auto wait = std::make_unique<core::TWaitForm>(nullptr);
+    wait->show();
+    RepairId = repairId;
+    AccessLevel = accessLevel;
+    MachineRow[0] = machineId;
+    MachineRow[1] = machineName;
+    ReporterRow[0] = employeeId;
+    ReporterRow[1] = surname;
+    ReporterRow[2] = firstName;
+
+    const QString firm = core::IsPositiveId(firmId.trimmed()) ? firmId.trimmed() : QString();
+    const QStringList answer =
+        firm.isEmpty() || !core::DMMaszyny
+            ? QStringList{QStringLiteral("0")}
+            : core::DMMaszyny->DoSelect(QStringLiteral(" SELECT id_knt, nazwa_knt, opis_knt FROM "
+                                                       "kontrahenci WHERE id_knt = ") +
+                                        firm + QLatin1Char(' '));
+    if (answer.value(answer.size() - 1) != QLatin1String("1")) {
+        wait.reset();
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę znaleźć informacji o firmie naprawiającej!"));
+        edFirmaNap->clear();
+        return kRefused;
+    }
+    FirmRow = {answer.value(0), answer.value(1), answer.value(2), QStringLiteral("OK")};
+    edFirmaNap->setText(answer.value(1));
+
+    const auto blankId = [](const QString& id) {
+        return id.trimmed().isEmpty() || id.trimmed() == QLatin1String("0");
+    };
+    if (!isNew() && blankId(machineId) && blankId(employeeId))
+        return kRefused;
+    if (params) {
+        RequestId = core::PeekMapValue(params, QStringLiteral("ID_ZGL"));
+        if (RequestId.trimmed().isEmpty())
+            RequestId = QStringLiteral("0");
+    }
+    if (isNew()) {
+        sbDrukujNaprawe->hide();
+        setCaption(QStringLiteral("Dodaj Naprawę"));
+        ClearForNewRepair();
+        if (core::IsPositiveId(machineId.trimmed()) && core::DMMaszyny) {
+            QStringList machine = core::DMMaszyny->DoSelect(
+                QStringLiteral(" select id_mas, nazwa_mas, opis_mas from maszyny where id_mas = ") +
+                machineId.trimmed() + QLatin1Char(' '));
+            if (machine.value(machine.size() - 1) == QLatin1String("1")) {
+                machine.last() = QStringLiteral("OK");
+                MachineRow = machine;
+                editMaszyna->setText(machine.value(1));
+            }
+        }
+        if (RequestId != QLatin1String("0"))
+            FillFromRequest(RequestId);
+    } else {
+        sbDrukujNaprawe->show();
+        setCaption(QStringLiteral("Szczegóły Naprawy"));
+        LoadRepair();
+    }
+    if (RequestId != QLatin1String("0")) {
+        RequestRow.clear();
+        if (core::SelectToMap(&RequestRow,
+                              QStringLiteral(" select * from ZGLOSZENIE where ID_ZGL = ") +
+                                  QString::number(RequestId.toLongLong()) + QLatin1Char(' ')) < 1) {
+            RequestId = QStringLiteral("0");
+        } else {
+            sbSzukajMaszyne->hide();
+            laZgl->setText(QStringLiteral(" Na podstawie zgłoszenia nr ") +
+                           core::GetMapValue(&RequestRow, QStringLiteral("NR_ZGLOSZENIA_ZGL")));
+            laZgl->show();
+        }
+    }
+    LockLineRepairFields();
+    wait.reset();
+    return platform::ui::ShowModal(this);
+}
+
+void TPokazNapraweForm::ClearForNewRepair() {
+    editMaszyna->clear();
+    editPracownik->clear();
+    memoPrzyczyna->clear();
+    memoSrodki->clear();
+    memoUwagi->clear();
+    edFirmaNap->clear();
+    edOsoba[0]->clear();
+    const QDateTime now = QDateTime::currentDateTime();
+    setPair(dtpUszkodzenie, dtpUszkodzenieTime, now);
+    setPair(dtpNaprawa, dtpNaprawaTime, now);
+    setPair(dtpNaprawaPlan, dtpNaprawaTimePlan, now);
+    dtpZatrzymanie->setPickerDate(now.date());
+    dtpGwar->setPickerDate(now.date());
+    dtpGwar->setChecked(false);
+}
+
+void TPokazNapraweForm::LoadRepair() {
+    TRepairRecord record;
+    if (!LoadRepairRecord(RepairId, &record)) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę znaleźć informacji o naprawie!"));
+        ClearForNewRepair();
+        return;
+    }
+    m_record = record;
+    MachineRow[0] = record.MachineId;
+    ReporterRow[0] = record.ReporterId;
+    setPair(dtpNaprawa, dtpNaprawaTime, record.RepairAt);
+    setPair(dtpUszkodzenie, dtpUszkodzenieTime, record.DamageAt);
+    setPair(dtpNaprawaPlan, dtpNaprawaTimePlan, record.PlannedAt);
+    dtpZatrzymanie->setPickerDate(record.StoppedOn);
+    memoPrzyczyna->setPlainText(record.Cause);
+    memoSrodki->setPlainText(record.Measures);
+    memoUwagi->setPlainText(record.Recommendations);
+    memoFirmaZew->setPlainText(record.OutsidePeople);
+    if (core::IsPositiveId(record.FirmId.trimmed()))
+        FirmRow[0] = record.FirmId;
+    if (record.WarrantyUntil) {
+        dtpGwar->setPickerDate(*record.WarrantyUntil);
+        dtpGwar->setChecked(true);
+    } else {
+        dtpGwar->setChecked(false);
+    }
+    core::MinutesToEdits(seD, seG, seM, QString::number(record.RepairMinutes));
+    core::MinutesToEdits(seDp, seGp, seMp, QString::number(record.DowntimeMinutes));
+    xedKosztNap->setText(core::FormatAmountText(record.TotalCost));
+    xedKosztWaluta->setText(core::FormatAmountText(record.CurrencyCost));
+    edKosztCzesci->setText(core::FormatAmountText(record.PartsCost));
+    edKosztRobocizny->setText(core::FormatAmountText(record.LabourCost));
+    edWartFak->setText(core::FormatAmountText(record.InvoiceValue));
+    edNrFaktury->setText(record.InvoiceNumber);
+    xcbWaluta->setCurrentText(record.Currency);
+    ckWyk->setChecked(record.Done);
+    ckZatwierdzono->setChecked(record.Approved);
+    Loading = true;
+    for (int i = 0; i < 5; ++i) {
+        const TRepairPerformer& p = record.Performers[i];
+        PerformerIds[i] = p.EmployeeId;
+        edOsoba[i]->setText(p.Name);
+        core::MinutesToEdits(seDO[i], seGO[i], seMO[i], QString::number(p.Minutes));
+        ckCzPO[i]->setChecked(p.AddedToLabour);
+    }
+    Loading = false;
+    for (int i = 0; i < 5; ++i) {
+        core::DisableWhenChecked(seDO[i], seGO[i], seMO[i], ckCzPO[i], edKwotaPra[i]);
+        core::EnablePerformerTime(edOsoba[i], seDO[i], seGO[i], seMO[i], ckCzPO[i], edKwotaPra[i]);
+    }
+    for (int i = 0; i < 5; ++i)
+        edKwotaPra[i]->setText(record.Performers[i].PayAmount);
+    RequestId = record.RequestId.trimmed().isEmpty() ? QStringLiteral("0") : record.RequestId;
+    DefectTypeId = record.DefectTypeId;
+    if (core::IsPositiveId(DefectTypeId.trimmed()))
+        edUrd->setText(core::SelectField(QStringLiteral("USTERKI_RODZAJE"), QStringLiteral("ID"),
+                                         DefectTypeId, QStringLiteral("NAZWA_URD")));
+    if (!record.ReceiverId.trimmed().isEmpty())
+        ReceiverId = record.ReceiverId;
+    edOdebral->setText(employeeName(ReceiverId));
+
+    // Machine and reporter.
+    core::TStringMap machine;
+    if (core::SelectToMap(
+            &machine, QStringLiteral(" SELECT nazwa_mas, opis_mas FROM maszyny WHERE id_mas = ") +
+                          QString::number(record.MachineId.toLongLong()) + QLatin1Char(' ')) != 1) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę znaleźć informacji o maszynie!"));
+        editMaszyna->clear();
+    } else {
+        MachineRow[1] = core::GetMapValue(&machine, QStringLiteral("NAZWA_MAS"));
+        MachineRow[2] = core::GetMapValue(&machine, QStringLiteral("OPIS_MAS"));
+        editMaszyna->setText(MachineRow[1]);
+    }
+    bool found = false;
+    const QStringList reporter = positionAndType(record.ReporterId, QString(), &found);
+    if (!found) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę znaleźć informacji o pracowniku!"));
+        editPracownik->clear();
+    } else {
+        for (int i = 0; i < 4; ++i)
+            ReporterRow[i + 1] = reporter[i];
+        showReporter();
+    }
+    core::TStringMap media;
+    if (core::SelectToMap(&media, QStringLiteral("select iif ( sum ( WARTOSC_MED ) IS NULL, 0, sum "
+                                                 "( WARTOSC_MED ) ) AS WARTOSC from media where "
+                                                 "id_nap_med = ") +
+                                      m_record.Id + QLatin1Char(' ')) > 0)
+        edMed->setText(
+            core::FormatAmountText(core::GetMapValue(&media, QStringLiteral("WARTOSC"))));
+}
+
+void TPokazNapraweForm::showReporter() {
+    editPracownik->setText(ReporterRow.value(1) + QLatin1Char(' ') + ReporterRow.value(2));
+}
+
+void TPokazNapraweForm::FillFromRequest(const QString& requestId) {
+    core::TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral("select * from zgloszenie where id_zgl = ") +
+                                    QString::number(requestId.toLongLong()) + QLatin1Char(' ')) !=
+        1)
+        return;
+    const auto value = [&row](const QString& key) { return core::GetMapValue(&row, key); };
+    const QString machineId = value(QStringLiteral("ID_MAS_ZGL"));
+    core::RecordToPickList(
+        MachineRow,
+        {QStringLiteral("ID_MAS"), QStringLiteral("NAZWA_MAS"), QStringLiteral("OPIS_MAS")},
+        QStringLiteral("MASZYNY"), machineId, QStringLiteral("ID_MAS"));
+    editMaszyna->setText(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                           machineId, QStringLiteral("NAZWA_MAS")));
+    const QString reporterId = value(QStringLiteral("ID_PRAC_ZGLASZAJACY_ZGL"));
+    bool found = false;
+    const QStringList reporter = positionAndType(reporterId, QString(), &found);
+    ReporterRow = {reporterId,  reporter[0], reporter[1],
+                   reporter[2], reporter[3], QStringLiteral("OK")};
+    editPracownik->setText(employeeName(reporterId));
+    for (int i = 0; i < 3; ++i) {
+        QString id =
+            employees::FindEmployeeIdByName(value(QStringLiteral("WYKONUJACY%1_ZGL").arg(i + 1)));
+        if (!core::IsPositiveId(id))
+            id = QStringLiteral("0");
+        PerformerIds[i] = id;
+        edOsoba[i]->setText(id == QLatin1String("0") ? QString() : employeeName(id));
+    }
+    const QString firm =
+        contractors::GetContractorIdByName(value(QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
+    if (firm != QLatin1String("1")) {
+        core::RecordToPickList(
+            FirmRow,
+            {QStringLiteral("ID_KNT"), QStringLiteral("NAZWA_KNT"), QStringLiteral("OPIS_KNT")},
+            QStringLiteral("KONTRAHENCI"), firm, QStringLiteral("ID_KNT"));
+        edFirmaNap->setText(FirmRow.value(1));
+    }
+    QDate day = QDate::fromString(value(QStringLiteral("DATA_BIEZACA_ZGL")).left(10), Qt::ISODate);
+    if (!day.isValid())
+        day = QDate::currentDate();
+    QDateTime time = QDateTime::fromString(value(QStringLiteral("CZAS_ZGL")), Qt::ISODate);
+    if (!time.isValid())
+        time = QDateTime::currentDateTime();
+    dtpUszkodzenie->setPickerDate(day);
+    dtpUszkodzenieTime->dateEdit()->setTime(time.time());
+    QString actions;
+    for (int i = 1; i <= 20; ++i) {
+        const QString action =
+            value(QStringLiteral("DZIALANIE%1_ZGL").arg(i, 2, 10, QLatin1Char('0')));
+        if (!action.isEmpty())
+            actions += action + QStringLiteral("\r\n");
+    }
+    memoSrodki->setPlainText(actions);
+    memoPrzyczyna->setPlainText(value(QStringLiteral("OPIS_ZGL")));
+}
+
+bool TPokazNapraweForm::IsLineRepairMember() const {
+    return m_record.LineRepairMember;
+}
+
+void TPokazNapraweForm::LockLineRepairFields() {
+    if (!IsLineRepairMember())
+        return;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{seDp, seGp, seMp, sbSzukajMaszyne, sbSzukajPracownika,
+                                         dtpUszkodzenie, dtpUszkodzenieTime, dtpNaprawa,
+                                         dtpNaprawaTime, dtpNaprawaPlan, dtpNaprawaTimePlan, ckWyk})
+        w->setEnabled(false);
+}
+
+TRepairRecord TPokazNapraweForm::GatherRecord() const {
+    TRepairRecord r = m_record;
+    r.Id = isNew() ? QStringLiteral("0") : RepairId;
+    r.MachineId = MachineRow.value(0);
+    r.MachineName = editMaszyna->text();
+    r.ReporterId = ReporterRow.value(0);
+    r.ReporterName = editPracownik->text();
+    r.Cause = memoPrzyczyna->toPlainText();
+    r.Measures = memoSrodki->toPlainText();
+    r.Recommendations = memoUwagi->toPlainText();
+    r.DamageAt = joined(dtpUszkodzenie, dtpUszkodzenieTime);
+    r.RepairAt = joined(dtpNaprawa, dtpNaprawaTime);
+    r.PlannedAt = joined(dtpNaprawaPlan, dtpNaprawaTimePlan);
+    r.StoppedOn = dtpZatrzymanie->pickerDate();
+    r.WarrantyUntil =
+        dtpGwar->isChecked() ? std::optional<QDate>(dtpGwar->pickerDate()) : std::nullopt;
+    r.FirmId = FirmRow.value(3) == QLatin1String("OK") ? FirmRow.value(0) : QString();
+    r.RepairMinutes = core::ToMinutes(seD->text(), seG->text(), seM->text());
+    r.DowntimeMinutes = core::ToMinutes(seDp->text(), seGp->text(), seMp->text());
+    // The costs tab is hidden without right "S": the loaded costs are written back.
+    if (pcPrzeglad->isTabVisible(pcPrzeglad->indexOf(tsKoszty))) {
+        r.TotalCost = xedKosztNap->text();
+        r.InvoiceNumber = edNrFaktury->text();
+        r.CurrencyCost = xedKosztWaluta->text();
+        r.Currency = xcbWaluta->currentText();
+        r.PartsCost = edKosztCzesci->text();
+        r.LabourCost = edKosztRobocizny->text();
+        r.InvoiceValue = edWartFak->text();
+    }
+    r.Done = ckWyk->isChecked();
+    r.Approved = ckZatwierdzono->isChecked();
+    for (int i = 0; i < 5; ++i) {
+        TRepairPerformer& p = r.Performers[i];
+        p.Name = edOsoba[i]->text();
+        p.EmployeeId = PerformerIds[i];
+        p.Minutes = core::ToMinutes(seDO[i]->text(), seGO[i]->text(), seMO[i]->text());
+        p.AddedToLabour = ckCzPO[i]->isChecked();
+        p.PayAmount = edKwotaPra[i]->text();
+    }
+    r.RequestId = RequestId;
+    r.OutsidePeople = memoFirmaZew->toPlainText();
+    r.DefectTypeId = DefectTypeId;
+    r.ReceiverId = ReceiverId;
+    return r;
+}
+
+int TPokazNapraweForm::InsertRepair() {
+    QString id;
+    const int result = repairs::InsertRepair(GatherRecord(), &id);
+    if (result == 1)
+        SavedId = id;
+    return result;
+}
+
+int TPokazNapraweForm::UpdateRepair() {
+    const int result = repairs::UpdateRepair(GatherRecord());
+    if (result == 1)
+        SavedId = RepairId;
+    return result;
+}
+
+void TPokazNapraweForm::sbOKClick() {
+    if (!isNew()) {
+        if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) !=
+            core::AlertYes) {
+            done(1);
+            return;
+        }
+        if (UpdateRepair() == 1)
+            done(1);
+        return;
+    }
+    if (InsertRepair() == 1)
+        done(1);
+}
+
+void TPokazNapraweForm::sbAnulujClick() {
+    SavedId = QStringLiteral("0");
+    done(2);
+}
+
+void TPokazNapraweForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        sbAnuluj->click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        sbOK->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TPokazNapraweForm::sbSzukajMaszyneClick() {
+    const QStringList answer =
+        core::CallModuleService(core::ModuleServices().machines.MachinePicker, QStringList(), this);
+    if (answer.value(3) != QLatin1String("OK"))
+        return;
+    MachineRow = answer.mid(0, 4);
+    editMaszyna->setText(answer.value(1));
+}
+
+void TPokazNapraweForm::sbInfoMaszynaClick() {
+    if (editMaszyna->text().trimmed().isEmpty())
+        return;
+    core::ShowAlert(core::AlertInfo, QStringLiteral("Informacje o maszynie: ") +
+                                         MachineRow.value(1) + QStringLiteral(" Opis: ") +
+                                         MachineRow.value(2));
+}
+
+void TPokazNapraweForm::sbSzukajPracownikaClick() {
+    const QStringList answer = core::CallModuleService(
+        core::ModuleServices().employees.EmployeePicker, QStringList(), this);
+    if (answer.isEmpty() || answer.last() != QLatin1String("OK"))
+        return;
+    ReporterRow = answer;
+    showReporter();
+}
+
+void TPokazNapraweForm::sbInfoPracownikClick() {
+    if (editPracownik->text().trimmed().isEmpty())
+        return;
+    core::ShowAlert(core::AlertInfo, QStringLiteral("Informacje o pracowniku: ") +
+                                         ReporterRow.value(1) + QLatin1Char(' ') +
+                                         ReporterRow.value(2) + QStringLiteral(":\nStanowisko: ") +
+                                         ReporterRow.value(3) + QStringLiteral("\nTyp: ") +
+                                         ReporterRow.value(4) + QLatin1Char(' '));
+}
+
+void TPokazNapraweForm::sbWybierzFirmeClick() {
+    core::TStringMap map;
+    if (PickContractor(&map, this) <= 0)
+        return;
+    FirmRow = {core::GetMapValue(&map, QStringLiteral("ID_KNT")),
+               core::GetMapValue(&map, QStringLiteral("NAZWA_KNT")),
+               core::GetMapValue(&map, QStringLiteral("OPIS_KNT")), QStringLiteral("OK")};
+    edFirmaNap->setText(FirmRow[1]);
+}
+
+void TPokazNapraweForm::sbKntClick() {
+    core::TStringMap map;
+    map[QStringLiteral("_@LOCATE#")] = DefectTypeId;
+    if (PickDefectType(&map, this) <= 0)
+        return;
+    edUrd->setText(core::GetMapValue(&map, QStringLiteral("NAZWA_URD")));
+    DefectTypeId = core::GetMapValue(&map, QStringLiteral("ID"));
+}
+
+void TPokazNapraweForm::lbtPrzUsClick() {
+    edUrd->clear();
+    DefectTypeId.clear();
+}
+
+void TPokazNapraweForm::btOdebralClick() {
+    core::TStringMap map;
+    map[QStringLiteral("_@TITLE#")] = QStringLiteral(" Wybierz pracownika ");
+    map[QStringLiteral("_@LOCATE#")] = ReceiverId;
+    map[QStringLiteral("ZALEZNA")] = QStringLiteral("1");
+    if (core::CallModuleService(core::ModuleServices().employees.EmployeeList, 0, &map, this) != 1)
+        return;
+    const QString id = core::GetMapValue(&map, QStringLiteral("ID_PRA"));
+    if (!core::IsPositiveId(id))
+        return;
+    ReceiverId = id;
+    edOdebral->setText(employeeName(id));
+}
+
+void TPokazNapraweForm::sbDrukujNapraweClick() {
+    PrintRepairDetails(RepairId);
+}
+
+void TPokazNapraweForm::ckZatwierdzonoClick() {
+    if (ckZatwierdzono->isChecked())
+        ckWyk->setChecked(true);
+}
+
+void TPokazNapraweForm::PerformerPicked(int row) {
+    core::PickPerformer(edOsoba[row], seDO[row], seGO[row], seMO[row], ckCzPO[row],
+                        PerformerIds[row], edKwotaPra[row]);
+}
+
+void TPokazNapraweForm::PerformerBoxClicked(int row) {
+    if (Loading)
+        return;
+    core::DisableWhenChecked(seDO[row], seGO[row], seMO[row], ckCzPO[row], edKwotaPra[row]);
+    ToggleLabourCost(row);
+}
+
+void TPokazNapraweForm::ToggleLabourCost(int row) {
+    const float cost = static_cast<float>(
+        core::PerformersCost({seDO[row]->text()}, {seGO[row]->text()}, {seMO[row]->text()},
+                             {edOsoba[row]->text()}, {edKwotaPra[row]->text()}, 1));
+    core::ZeroIfEmpty(edKosztRobocizny);
+    edKosztRobocizny->setText(core::FormatAmount(
+        ToggledLabourCost(amountOf(edKosztRobocizny->text()), cost, ckCzPO[row]->isChecked())));
+}
+
+void TPokazNapraweForm::btKosztCzesciClick() {
+    const QString id = isNew() ? QStringLiteral("0") : RepairId;
+    edKosztCzesci->setText(
+        core::FormatAmountText(warehouse::GetIssuedPartsCost(id, QStringLiteral("N"))));
+}
+
+void TPokazNapraweForm::btSumaKosztClick() {
+    const float sum = amountOf(edKosztCzesci->text()) + amountOf(edKosztRobocizny->text()) +
+                      amountOf(edMed->text()) + amountOf(edWartFak->text());
+    xedKosztNap->setText(core::FormatAmount(sum));
+}
+
+void PrintRepairDetails(const QString& repairId) {
+    core::TStringMap row;
+    core::SelectToMap(&row, QStringLiteral(" select * from naprawy where id_nap = ") +
+                                QString::number(repairId.toLongLong()) + QLatin1Char(' '));
+    TNaprawaPrintForm print;
+    print.LoadRepair(repairId);
+    print.SetLocation(
+        core::CurrentLocationName(core::GetMapValue(&row, QStringLiteral("ID_MAS_NAP"))));
+    platform::report::PreviewDocument(print.Layout(), nullptr);
+}
+
+}  // namespace repairs

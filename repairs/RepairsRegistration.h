@@ -1,0 +1,8 @@
+#pragma once
+
+namespace repairs {
+
+// Registers the repairs module (110) and fills the repairs group of core::ModuleServices().
+void RegisterRepairs();
+
+}  // namespace repairs

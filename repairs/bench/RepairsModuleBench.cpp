@@ -1,0 +1,84 @@
+// Times the repairs module on 100,000 machines with 1,000,000 repairs: opening it (first
+// rows shown), the totals of the list print over all rows, and a kind filter.
+// Run with QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/NewDatabase.h"
+#include "core/uConst.h"
+#include "framework/TxDataSet.h"
+#include "platform/db/Connection.h"
+#include "repairs/NaprawyFrameUnit.h"
+
+namespace {
+
+void report(const char* what, const QElapsedTimer& timer, int rows) {
+    std::printf("%-28s %8lld ms  (%d rows)\n", what, static_cast<long long>(timer.elapsed()), rows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
+    QDir(dir.path()).mkpath(QStringLiteral("db"));
+    const QString path = core::ProgramPath(core::DatabaseFile);
+    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    {
+        platform::db::Connection db;
+        db.open(path);
+        const auto series = [](int count) {
+            return QStringLiteral(
+                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
+                       "WHERE n < %1) ")
+                .arg(count);
+        };
+        QElapsedTimer fill;
+        fill.start();
+        db.executeScript(
+            QStringLiteral("BEGIN;") + series(100000) +
+            QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas, rodzaj_mas) SELECT 'K' || n, "
+                           "'Maszyna ' || (n * 7919 % 100000), n % 4 FROM s;") +
+            series(1000000) +
+            QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, wykonano_nap, data_naprawy_nap, "
+                           "data_uszkodzenia_nap, koszt_nap, czas_nap, czas_pos_nap) SELECT 1 + n "
+                           "% 100000, CASE WHEN n % 97 = 0 THEN 'NIE' ELSE 'TAK' END, "
+                           "'2024-02-01 10:00:00', '2024-02-01 08:00:00', n % 500, n % 90, "
+                           "n % 300 FROM s;") +
+            QStringLiteral("COMMIT; ANALYZE;"));
+        std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));
+    }
+    auto dm = std::make_unique<core::TDMMaszyny>();
+    core::DMMaszyny = dm.get();
+    dm->DataModuleCreate();
+
+    QWidget panel;
+    panel.resize(1280, 800);
+    QElapsedTimer timer;
+    timer.start();
+    auto* frame = new repairs::TNaprawyFrame(&panel);
+    report("open (first rows)", timer, frame->qNapNaprawy->RecordCount());
+
+    timer.restart();
+    const QString totals = repairs::RepairTotalsText(
+        QStringLiteral(" from (") + frame->qNapNaprawy->Sql() + QStringLiteral(" )"));
+    report("totals over all rows", timer, frame->qNapNaprawy->RecordCount());
+    std::printf("%s\n", qPrintable(totals.section(QLatin1Char('\n'), 0, 0)));
+
+    timer.restart();
+    frame->grRodzaj->button(3)->click();
+    QCoreApplication::processEvents();
+    report("kind filter (tools)", timer, frame->qNapNaprawy->RecordCount());
+    delete frame;
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    return 0;
+}
