@@ -562,7 +562,7 @@ int TfmKalendarz::OpenEventSource(const QString& eventId) {
         case kEventRepair:
             if (!sourceExists(QStringLiteral("select * from naprawy where id_nap = "), fk))
                 return missing(QStringLiteral("Nie znaleziono powiązanej naprawy!"));
-            return core::CallModuleService(services.repairs.EditRepair, -1, fk, nullptr, this);
+            return core::CallModuleService(services.repairs.EditRepair, -1, fk);
         case kEventInspectionPlanned:
         case kEventInspectionDone:
             if (!sourceExists(QStringLiteral("select * from przeglady where id_prz = "), fk))

@@ -60,6 +60,9 @@ struct TModuleServices {
             ShowRepairCard;
         // The print preview of one stored repair.
         std::function<void(const QString& id)> PrintRepairDetails;
+        // The request window (0: a new request, its machine chosen first): the saved id, 0 or
+        // less when nothing was saved.
+        RequestService OpenRequest;
     } repairs;
     struct {
         ListService InspectionTypeList;  // TfmTprLst
@@ -116,12 +119,6 @@ struct TModuleServices {
         // TfrWdmEdc, presets "_@VAL#FK_UZT_NAD", "_@VAL#TYTUL", "_@VAL#TRESC".
         EditorService MessageEditor;
     } calendar;
-    struct {
-        // The repair card on a repair (id "0": a new one) and the request window (0: a new
-        // request, its machine chosen first): the saved id, 0 or less when nothing was saved.
-        EditorService EditRepair;
-        RequestService OpenRequest;
-    } repairs;
     struct {
         ListService WarehouseList;   // TfmMgzLst
         ListService StockPartList;   // TfmCzeMagLst

@@ -380,7 +380,7 @@ TEST_F(CalendarModuleTest, ThePickerMovesTheViewWhileAClickMovesOnlyTheCurrentDa
 TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {
     std::vector<QString> calls;
     auto& s = core::ModuleServices();
-    s.repairs.EditRepair = [&](const QString& id, core::TStringMap*, QWidget*) {
+    s.repairs.EditRepair = [&](const QString& id) {
         calls.push_back(QStringLiteral("repair ") + id);
         return 5;
     };
