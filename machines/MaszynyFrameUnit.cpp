@@ -25,10 +25,13 @@
 #include "framework/controls/XDateTimePicker.h"
 #include "framework/controls/XEdit.h"
 #include "framework/controls/XPanel.h"
+#include "framework/uInterface.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/PokazMaszynyFormUnit.h"
+#include "machines/ufrLokalizacja.h"
+#include "machines/ufrUbzEdc.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
@@ -38,6 +41,8 @@
 namespace {
 
 const QString kAnyPlace = QStringLiteral("...Dowolna...");
+// The access level the module's editors receive.
+constexpr int kAccessLevel = 500;
 
 // The frame's change right; a refusal shows the main window's warning.
 bool hasRight(const QString& code, const QString& message = QString()) {
@@ -386,7 +391,7 @@ void TMaszynyFrame::buildTabs() {
         TDetailTab tab;
         tab.sheet = new QWidget;
         tab.sheet->setObjectName(QLatin1String(spec.sheet));
-        auto* sheetLayout = new QVBoxLayout(tab.sheet);
+        auto* sheetLayout = new QHBoxLayout(tab.sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
         if (spec.grid) {
             tab.grid = listGrid(tab.sheet, QLatin1String(spec.grid));
@@ -436,8 +441,156 @@ void TMaszynyFrame::buildTabs() {
     }
     // "Uprawnienia" is never shown.
     pcMaszyny->setTabVisible(Tabs.size() - 1, false);
+    buildTabButtons();
     connect(pcMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
             &TMaszynyFrame::pcMaszynyChange);
+}
+
+void TMaszynyFrame::buildTabButtons() {
+    // A narrow bar of glyph-only buttons at the left of the tab's grid.
+    const auto bar =
+        [this](const QString& sheetName,
+               std::initializer_list<std::pair<platform::ui::TFlatButton**, const char*>> buttons) {
+            QWidget* sheet = Sheet(sheetName);
+            auto* panel = new QWidget(sheet);
+            panel->setObjectName(QStringLiteral("pnl") + sheetName);
+            auto* column = new QVBoxLayout(panel);
+            column->setContentsMargins(2, 2, 2, 2);
+            const QStringList hints = {QStringLiteral("Dodaj"), QStringLiteral("Edytuj"),
+                                       QStringLiteral("Usuń")};
+            const QStyle::StandardPixmap icons[] = {QStyle::SP_FileDialogNewFolder,
+                                                    QStyle::SP_FileDialogDetailedView,
+                                                    QStyle::SP_TrashIcon};
+            int i = 0;
+            for (const auto& [button, name] : buttons) {
+                *button = machines::toolButton(panel, QLatin1String(name), hints.at(i), icons[i]);
+                column->addWidget(*button);
+                ++i;
+            }
+            column->addStretch(1);
+            static_cast<QBoxLayout*>(sheet->layout())->insertWidget(0, panel);
+        };
+    bar(QStringLiteral("tsLokalizacja"), {{&sbDodajLokalizacje, "sbDodajLokalizacje"},
+                                          {&sbEdytujLokalizacje, "sbEdytujLokalizacje"},
+                                          {&sbUsunLokalizacje, "sbUsunLokalizacje"}});
+    bar(QStringLiteral("tsUbz"),
+        {{&sbDodUbz, "sbDodUbz"}, {&sbEdUbz, "sbEdUbz"}, {&btUsUbz, "btUsUbz"}});
+    connect(sbDodajLokalizacje, &QAbstractButton::clicked, this,
+            &TMaszynyFrame::sbDodajLokalizacjeClick);
+    connect(sbEdytujLokalizacje, &QAbstractButton::clicked, this,
+            &TMaszynyFrame::sbEdytujLokalizacjeClick);
+    connect(sbUsunLokalizacje, &QAbstractButton::clicked, this,
+            &TMaszynyFrame::sbUsunLokalizacjeClick);
+    connect(sbDodUbz, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDodUbzClick);
+    connect(sbEdUbz, &QAbstractButton::clicked, this, &TMaszynyFrame::sbEdUbzClick);
+    connect(btUsUbz, &QAbstractButton::clicked, this, &TMaszynyFrame::btUsUbzClick);
+
+    // The columns the tabs show.
+    platform::grid::TXDBGrid* locations = Tab(QStringLiteral("tsLokalizacja")).grid;
+    locations->AddColumn(QStringLiteral("stala_lok"), QStringLiteral("Stała"), 50);
+    locations->AddColumn(QStringLiteral("miejsce_lok"), QStringLiteral("Miejsce"), 220);
+    locations->AddColumn(QStringLiteral("data_od_lok"), QStringLiteral("Od"), 90);
+    locations->AddColumn(QStringLiteral("data_do_lok"), QStringLiteral("Do"), 90);
+    connect(locations, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujLokalizacjeClick);
+    platform::grid::TXDBGrid* insurance = Tab(QStringLiteral("tsUbz")).grid;
+    insurance->AddColumn(QStringLiteral("NUMER_POLISY_UBZ"), QStringLiteral("Numer polisy"), 120);
+    insurance->AddColumn(QStringLiteral("DATA_OD_UBZ"), QStringLiteral("Od"), 90);
+    insurance->AddColumn(QStringLiteral("DATA_DO_UBZ"), QStringLiteral("Do"), 90);
+    insurance->AddColumn(QStringLiteral("KWOTA_UBZ"), QStringLiteral("Kwota"), 90);
+    insurance->AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod ubezpieczyciela"), 120);
+    insurance->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa ubezpieczyciela"), 200);
+    insurance->AddColumn(QStringLiteral("UWAGI_UBZ"), QStringLiteral("Uwagi"), 200);
+    connect(insurance, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdUbzClick);
+}
+
+const TMaszynyFrame::TDetailTab& TMaszynyFrame::Tab(const QString& sheetName) const {
+    static const TDetailTab none;
+    for (const TDetailTab& tab : Tabs) {
+        if (tab.sheet->objectName() == sheetName)
+            return tab;
+    }
+    return none;
+}
+
+bool TMaszynyFrame::hasMachine() const {
+    return qMasMaszyny->Active() && !qMasMaszyny->IsEmpty();
+}
+
+bool TMaszynyFrame::hasRows(const QString& sheetName) const {
+    const TDetailTab& tab = Tab(sheetName);
+    return hasMachine() && tab.query && tab.query->Active() && !tab.query->IsEmpty();
+}
+
+void TMaszynyFrame::locationsChanged() {
+    FillLocationFilter(this);
+    RefreshMachineList(0);
+    OpenDetailTab(pcMaszyny->currentWidget());
+}
+
+void TMaszynyFrame::sbDodajLokalizacjeClick() {
+    if (!hasRight(QStringLiteral("M")) || !hasMachine())
+        return;
+    if (AddMachineLocation(qMasMaszyny->FieldText(QStringLiteral("id_mas")).toInt()) > 0)
+        locationsChanged();
+}
+
+void TMaszynyFrame::sbEdytujLokalizacjeClick() {
+    if (!hasRight(QStringLiteral("M")) || !hasRows(QStringLiteral("tsLokalizacja")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsLokalizacja"));
+    if (EditMachineLocation(tab.query->FieldText(QStringLiteral("id_lok")).toInt()) > 0)
+        locationsChanged();
+}
+
+void TMaszynyFrame::sbUsunLokalizacjeClick() {
+    if (!hasRight(QStringLiteral("M")) || !hasRows(QStringLiteral("tsLokalizacja")))
+        return;
+    QStringList ids;
+    core::GetGridSelection(Tab(QStringLiteral("tsLokalizacja")).grid, QStringLiteral("id_lok"),
+                           &ids);
+    if (!ids.isEmpty() && machines::DeleteMachineLocations(ids) == 1)
+        locationsChanged();
+}
+
+int TMaszynyFrame::AddInsurance(int machineId) {
+    core::TStringMap params;
+    params[QStringLiteral("_@VAL#ID_MAS_UBZ")] = QString::number(machineId);
+    return Interface::EdcSimple<TfrUbzEdc>(QStringLiteral("0"), &params, this);
+}
+
+int TMaszynyFrame::EditInsurance(int insuranceId) {
+    core::TStringMap params;
+    return Interface::EdcSimple<TfrUbzEdc>(QString::number(insuranceId), &params, this);
+}
+
+int TMaszynyFrame::DeleteInsurance(int insuranceId) {
+    return core::DeleteRecord(QStringLiteral("UBEZPIECZENIA"), QStringLiteral("ID_UBZ"),
+                              QString::number(insuranceId), true);
+}
+
+void TMaszynyFrame::sbDodUbzClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    const int id = AddInsurance(qMasMaszyny->FieldText(QStringLiteral("id_mas")).toInt());
+    if (id > 0)
+        RefreshAndLocate(Tab(QStringLiteral("tsUbz")).rd, QString::number(id));
+}
+
+void TMaszynyFrame::sbEdUbzClick() {
+    if (!hasRows(QStringLiteral("tsUbz")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsUbz"));
+    if (EditInsurance(tab.query->FieldText(QStringLiteral("id_ubz")).toInt()) > 0)
+        tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::btUsUbzClick() {
+    if (!hasRows(QStringLiteral("tsUbz")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsUbz"));
+    if (DeleteInsurance(tab.query->FieldText(QStringLiteral("id_ubz")).toInt()) == 1)
+        tab.rd->Refresh(false);
 }
 
 QWidget* TMaszynyFrame::Sheet(const QString& name) const {
@@ -630,6 +783,39 @@ void TMaszynyFrame::pnlSzczegolyChangeState() {
 void TMaszynyFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pnlInne->setFixedHeight(height() / 2);
+}
+
+int AddMachineLocation(int machineId) {
+    core::TStringMap machine;
+    if (core::SelectToMap(&machine, QStringLiteral(" select * from maszyny where id_mas = ") +
+                                        QString::number(machineId)) < 1)
+        return -1;
+    TfrLokalizacja editor;
+    QString result = QStringLiteral("0");
+    if (editor.Execute(QStringLiteral("0"), kAccessLevel, QString::number(machineId),
+                       core::PeekMapValue(&machine, QStringLiteral("KOD_MAS"))) == 1)
+        result = editor.LocationId();
+    return result.toInt();
+}
+
+int EditMachineLocation(int locationId) {
+    core::TStringMap location;
+    if (core::SelectToMap(&location, QStringLiteral(" select * from lokalizacje where id_lok = ") +
+                                         QString::number(locationId)) < 1)
+        return -1;
+    const QString machineId =
+        core::SqlId(core::PeekMapValue(&location, QStringLiteral("ID_MAS_LOK")));
+    core::TStringMap machine;
+    if (machineId.isEmpty() ||
+        core::SelectToMap(&machine,
+                          QStringLiteral(" select * from maszyny where id_mas = ") + machineId) < 1)
+        return -1;
+    TfrLokalizacja editor;
+    QString result = QStringLiteral("0");
+    if (editor.Execute(QString::number(locationId), kAccessLevel, machineId,
+                       core::PeekMapValue(&machine, QStringLiteral("KOD_MAS"))) == 1)
+        result = editor.LocationId();
+    return result.toInt();
 }
 
 void FillLocationFilter(TMaszynyFrame* frame) {

@@ -63,6 +63,19 @@ public:
     void pcMaszynyChange(int index);
     void pnlFiltrowanieChangeState();
     void pnlSzczegolyChangeState();
+    // "Lokalizacja" tab.
+    void sbDodajLokalizacjeClick();
+    void sbEdytujLokalizacjeClick();
+    void sbUsunLokalizacjeClick();
+    // "Ubezpieczenia" tab.
+    void sbDodUbzClick();
+    void sbEdUbzClick();
+    void btUsUbzClick();
+    // The insurance editor for a new policy of the machine / for a policy: the saved id, 0
+    // or less when nothing was saved. DeleteInsurance: 1 when deleted.
+    int AddInsurance(int machineId);
+    int EditInsurance(int insuranceId);
+    int DeleteInsurance(int insuranceId);
 
     // Components.
     QWidget* pnlAction;
@@ -92,6 +105,13 @@ public:
     QWidget* pnlInne;
     machines::TOwnDrawnTabs* pcMaszyny;
     TxDataSet* qMasMaszyny;
+    // Buttons of the tabs.
+    platform::ui::TFlatButton* sbDodajLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbEdytujLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbUsunLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbDodUbz = nullptr;
+    platform::ui::TFlatButton* sbEdUbz = nullptr;
+    platform::ui::TFlatButton* btUsUbz = nullptr;
     TADORefreshData* rdMaszyny;
 
     // One sheet of pcMaszyny with its read-only list (none for the requests and events
@@ -105,6 +125,8 @@ public:
     QList<TDetailTab> Tabs;
     // The sheet named so, or null.
     QWidget* Sheet(const QString& name) const;
+    // The tab of that sheet (an empty one for an unknown name).
+    const TDetailTab& Tab(const QString& sheetName) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -113,9 +135,21 @@ private:
     void buildForm();
     void buildTabs();
     void setFilterHeight();
+    void buildTabButtons();
+    // The main list has a current machine / the tab's list has rows.
+    bool hasMachine() const;
+    bool hasRows(const QString& sheetName) const;
+    // After a location changed: the filter's places and the machine list on the same row.
+    void locationsChanged();
 
     bool m_refreshing = false;
 };
+
+// Adds a location to the machine in the location editor: the new LOKALIZACJE id, 0 when
+// cancelled, -1 when the machine does not exist.
+int AddMachineLocation(int machineId);
+// Edits the location: its id, 0 when cancelled, -1 when it or its machine does not exist.
+int EditMachineLocation(int locationId);
 
 // Refills the location filter: "...Dowolna..." and every place of LOKALIZACJE.
 void FillLocationFilter(TMaszynyFrame* frame);
