@@ -39,7 +39,17 @@ struct TModuleServices {
         ListService MachineListMulti;      // TfmMasLst choosing several ("_@MULTISELECT#")
         PickerService MachinePicker;       // TListaMaszynForm: 4 texts
         PickerService MachineGroupPicker;  // TfrListaGrupaMaszyny: 14 texts
+        // The location editor for a new location of the machine / for a location: the
+        // location id, 0 when cancelled, -1 when the machine or location does not exist.
+        std::function<int(int machineId)> AddMachineLocation;
+        std::function<int(int locationId)> EditMachineLocation;
     } machines;
+    struct {
+        // The documents frame (TDokumentyFrame) in chooser mode inside parent: opening a
+        // document calls chosen with its full path instead of opening it.
+        std::function<QWidget*(QWidget* parent, std::function<void(const QString& path)> chosen)>
+            DocumentsChooser;
+    } documents;
     struct {
         ListService InspectionTypeList;  // TfmTprLst
         // TfrPrzeglad after right "R": params "ID_MAS" fixes the machine of a new

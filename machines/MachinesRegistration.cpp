@@ -28,6 +28,8 @@ void RegisterMachines() {
         TfrListaGrupaMaszyny picker;
         return picker.Execute();
     };
+    services.AddMachineLocation = &AddMachineLocation;
+    services.EditMachineLocation = &EditMachineLocation;
 }
 
 }  // namespace machines

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -27,16 +28,20 @@
 #include "framework/controls/XPanel.h"
 #include "framework/uInterface.h"
 #include "machines/MachineForms.h"
+#include "machines/MachineMeasurements.h"
 #include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/PokazMaszynyFormUnit.h"
+#include "machines/ufrDodajDokMas.h"
 #include "machines/ufrLokalizacja.h"
+#include "machines/ufrPomiar.h"
 #include "machines/ufrUbzEdc.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/ModalSeam.h"
 
 namespace {
 
@@ -447,43 +452,50 @@ void TMaszynyFrame::buildTabs() {
 }
 
 void TMaszynyFrame::buildTabButtons() {
+    struct TButton {
+        platform::ui::TFlatButton** button;
+        const char* name;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+        void (TMaszynyFrame::*handler)();
+    };
+    const auto add = QStyle::SP_FileDialogNewFolder;
+    const auto edit = QStyle::SP_FileDialogDetailedView;
+    const auto remove = QStyle::SP_TrashIcon;
     // A narrow bar of glyph-only buttons at the left of the tab's grid.
-    const auto bar =
-        [this](const QString& sheetName,
-               std::initializer_list<std::pair<platform::ui::TFlatButton**, const char*>> buttons) {
-            QWidget* sheet = Sheet(sheetName);
-            auto* panel = new QWidget(sheet);
-            panel->setObjectName(QStringLiteral("pnl") + sheetName);
-            auto* column = new QVBoxLayout(panel);
-            column->setContentsMargins(2, 2, 2, 2);
-            const QStringList hints = {QStringLiteral("Dodaj"), QStringLiteral("Edytuj"),
-                                       QStringLiteral("Usuń")};
-            const QStyle::StandardPixmap icons[] = {QStyle::SP_FileDialogNewFolder,
-                                                    QStyle::SP_FileDialogDetailedView,
-                                                    QStyle::SP_TrashIcon};
-            int i = 0;
-            for (const auto& [button, name] : buttons) {
-                *button = machines::toolButton(panel, QLatin1String(name), hints.at(i), icons[i]);
-                column->addWidget(*button);
-                ++i;
-            }
-            column->addStretch(1);
-            static_cast<QBoxLayout*>(sheet->layout())->insertWidget(0, panel);
-        };
-    bar(QStringLiteral("tsLokalizacja"), {{&sbDodajLokalizacje, "sbDodajLokalizacje"},
-                                          {&sbEdytujLokalizacje, "sbEdytujLokalizacje"},
-                                          {&sbUsunLokalizacje, "sbUsunLokalizacje"}});
-    bar(QStringLiteral("tsUbz"),
-        {{&sbDodUbz, "sbDodUbz"}, {&sbEdUbz, "sbEdUbz"}, {&btUsUbz, "btUsUbz"}});
-    connect(sbDodajLokalizacje, &QAbstractButton::clicked, this,
-            &TMaszynyFrame::sbDodajLokalizacjeClick);
-    connect(sbEdytujLokalizacje, &QAbstractButton::clicked, this,
-            &TMaszynyFrame::sbEdytujLokalizacjeClick);
-    connect(sbUsunLokalizacje, &QAbstractButton::clicked, this,
-            &TMaszynyFrame::sbUsunLokalizacjeClick);
-    connect(sbDodUbz, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDodUbzClick);
-    connect(sbEdUbz, &QAbstractButton::clicked, this, &TMaszynyFrame::sbEdUbzClick);
-    connect(btUsUbz, &QAbstractButton::clicked, this, &TMaszynyFrame::btUsUbzClick);
+    const auto bar = [this](const QString& sheetName, std::initializer_list<TButton> buttons) {
+        QWidget* sheet = Sheet(sheetName);
+        auto* panel = new QWidget(sheet);
+        panel->setObjectName(QStringLiteral("pnl") + sheetName);
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(2, 2, 2, 2);
+        for (const TButton& b : buttons) {
+            *b.button = machines::toolButton(panel, QLatin1String(b.name),
+                                             QString::fromUtf8(b.hint), b.icon);
+            connect(*b.button, &QAbstractButton::clicked, this, b.handler);
+            column->addWidget(*b.button);
+        }
+        column->addStretch(1);
+        static_cast<QBoxLayout*>(sheet->layout())->insertWidget(0, panel);
+    };
+    using F = TMaszynyFrame;
+    bar(QStringLiteral("tsLokalizacja"),
+        {{&sbDodajLokalizacje, "sbDodajLokalizacje", "Dodaj", add, &F::sbDodajLokalizacjeClick},
+         {&sbEdytujLokalizacje, "sbEdytujLokalizacje", "Edytuj", edit,
+          &F::sbEdytujLokalizacjeClick},
+         {&sbUsunLokalizacje, "sbUsunLokalizacje", "Usuń", remove, &F::sbUsunLokalizacjeClick}});
+    bar(QStringLiteral("tsDokumenty"),
+        {{&sbDodajDok, "sbDodajDok", "Dodaj", add, &F::sbDodajDokClick},
+         {&sbEdDok, "sbEdDok", "Edytuj", edit, &F::sbEdDokClick},
+         {&sbUsunDok, "sbUsunDok", "Usuń", remove, &F::sbUsunDokClick},
+         {&sbUruchomDok, "sbUruchomDok", "Uruchom", QStyle::SP_MediaPlay, &F::sbUruchomDokClick}});
+    bar(QStringLiteral("tsPomiary"),
+        {{&sbDodajPomiar, "sbDodajPomiar", "Dodaj", add, &F::sbDodajPomiarClick},
+         {&sbEdytujPomiar, "sbEdytujPomiar", "Edytuj", edit, &F::sbEdytujPomiarClick},
+         {&sbUsunPomiar, "sbUsunPomiar", "Usuń", remove, &F::sbUsunPomiarClick}});
+    bar(QStringLiteral("tsUbz"), {{&sbDodUbz, "sbDodUbz", "Dodaj", add, &F::sbDodUbzClick},
+                                  {&sbEdUbz, "sbEdUbz", "Edytuj", edit, &F::sbEdUbzClick},
+                                  {&btUsUbz, "btUsUbz", "Usuń", remove, &F::btUsUbzClick}});
 
     // The columns the tabs show.
     platform::grid::TXDBGrid* locations = Tab(QStringLiteral("tsLokalizacja")).grid;
@@ -502,6 +514,24 @@ void TMaszynyFrame::buildTabButtons() {
     insurance->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa ubezpieczyciela"), 200);
     insurance->AddColumn(QStringLiteral("UWAGI_UBZ"), QStringLiteral("Uwagi"), 200);
     connect(insurance, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdUbzClick);
+    platform::grid::TXDBGrid* documents = Tab(QStringLiteral("tsDokumenty")).grid;
+    documents->AddColumn(QStringLiteral("tytul_dok"), QStringLiteral("Tytuł"), 200);
+    documents->AddColumn(QStringLiteral("opis_dok"), QStringLiteral("Opis dokumentu"), 200);
+    documents->AddColumn(QStringLiteral("dodal_dok"), QStringLiteral("Dodał"), 90);
+    documents->AddColumn(QStringLiteral("sciezka_dok"), QStringLiteral("Lokalizacja Dokumentu"),
+                         300);
+    documents->SetColumnVisible(
+        documents->AddColumn(QStringLiteral("typ_dok"), QStringLiteral("Typ Dokumentu")), false);
+    connect(documents, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdDokClick);
+    platform::grid::TXDBGrid* measurements = Tab(QStringLiteral("tsPomiary")).grid;
+    measurements->AddColumn(QStringLiteral("nr_protokolu_pom"), QStringLiteral("Numer Protokołu"),
+                            120);
+    measurements->AddColumn(QStringLiteral("data_pom"), QStringLiteral("Data Pomiaru"), 100);
+    measurements->AddColumn(QStringLiteral("data_nast_pom"),
+                            QStringLiteral("Data Następnego Pomiaru"), 140);
+    measurements->AddColumn(QStringLiteral("uwagi_pom"), QStringLiteral("Uwagi"), 250);
+    connect(measurements, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujPomiarClick);
 }
 
 const TMaszynyFrame::TDetailTab& TMaszynyFrame::Tab(const QString& sheetName) const {
@@ -551,6 +581,107 @@ void TMaszynyFrame::sbUsunLokalizacjeClick() {
                            &ids);
     if (!ids.isEmpty() && machines::DeleteMachineLocations(ids) == 1)
         locationsChanged();
+}
+
+bool TMaszynyFrame::AddMachineDocument(const QString& machineId) {
+    TfrDodajDokMas dialog(this);
+    dialog.MachineId = machineId;
+    dialog.EditMode = false;
+    platform::ui::ShowModal(&dialog);
+    return true;
+}
+
+bool TMaszynyFrame::EditMachineDocument(const QString& documentId) {
+    TfrDodajDokMas dialog(this);
+    dialog.EditMode = true;
+    dialog.LoadDocument(documentId);
+    platform::ui::ShowModal(&dialog);
+    return true;
+}
+
+bool TMaszynyFrame::DeleteMachineDocument(const QString& documentId) {
+    const QString id = core::SqlId(documentId);
+    return !id.isEmpty() &&
+           core::DMMaszyny->DoInsert(QStringLiteral("delete from dokumenty where id_dok=") + id +
+                                     QStringLiteral(" "));
+}
+
+void TMaszynyFrame::sbDodajDokClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    AddMachineDocument(qMasMaszyny->FieldText(QStringLiteral("id_mas")));
+    Tab(QStringLiteral("tsDokumenty")).rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbEdDokClick() {
+    if (!hasRows(QStringLiteral("tsDokumenty")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
+    EditMachineDocument(tab.query->FieldText(QStringLiteral("id_dok")));
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbUruchomDokClick() {
+    if (!hasRows(QStringLiteral("tsDokumenty")))
+        return;
+    OpenMachineDocument(
+        Tab(QStringLiteral("tsDokumenty")).query->FieldText(QStringLiteral("sciezka_dok")));
+}
+
+void TMaszynyFrame::sbUsunDokClick() {
+    if (!hasRows(QStringLiteral("tsDokumenty")) || !hasRight(QStringLiteral("M")))
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrane dokumenty?")) !=
+        core::AlertYes)
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_dok"), &ids);
+    for (const QString& id : ids)
+        DeleteMachineDocument(id);
+    tab.rd->Refresh(false);
+}
+
+bool TMaszynyFrame::AddMeasurement(const QString& machineId) {
+    TfrPomiar dialog(this);
+    return dialog.ExecuteNew(machineId) == 1;
+}
+
+bool TMaszynyFrame::EditMeasurement(const QString& measurementId) {
+    TfrPomiar dialog(this);
+    return dialog.ExecuteEdit(measurementId) == 1;
+}
+
+void TMaszynyFrame::sbDodajPomiarClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    if (AddMeasurement(qMasMaszyny->FieldText(QStringLiteral("id_mas"))))
+        Tab(QStringLiteral("tsPomiary")).rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbEdytujPomiarClick() {
+    if (!hasRows(QStringLiteral("tsPomiary")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPomiary"));
+    if (EditMeasurement(tab.query->FieldText(QStringLiteral("id_pom"))))
+        tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbUsunPomiarClick() {
+    if (!hasRows(QStringLiteral("tsPomiary")) || !hasRight(QStringLiteral("M")))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybrany pomiar?")) !=
+        core::AlertYes)
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPomiary"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_pom"), &ids);
+    for (const QString& id : ids) {
+        if (!machines::DeleteMeasurement(id))
+            core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pomiaru!"));
+    }
+    tab.rd->Refresh(false);
 }
 
 int TMaszynyFrame::AddInsurance(int machineId) {
@@ -783,6 +914,27 @@ void TMaszynyFrame::pnlSzczegolyChangeState() {
 void TMaszynyFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pnlInne->setFixedHeight(height() / 2);
+}
+
+void OpenMachineDocument(const QString& storedPath) {
+    QString path = storedPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Scieżka nie wskazuje na żaden plik!"));
+        return;
+    }
+    if (file.suffix() == QLatin1String("qrp")) {
+        if (core::MainForm)
+            core::MainForm->PreviewSavedReport(path);
+        return;
+    }
+    if (file.isExecutable() &&
+        core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Wybrany plik jest programem. Czy na pewno chcesz go "
+                                       "uruchomić?")) != core::AlertYes)
+        return;
+    core::ShellOpen(path);
 }
 
 int AddMachineLocation(int machineId) {

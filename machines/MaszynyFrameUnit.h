@@ -67,6 +67,21 @@ public:
     void sbDodajLokalizacjeClick();
     void sbEdytujLokalizacjeClick();
     void sbUsunLokalizacjeClick();
+    // "Dokumenty" tab: the attach dialog, always followed by a refresh; the delete runs
+    // one statement and leaves the file in place.
+    void sbDodajDokClick();
+    void sbEdDokClick();
+    void sbUruchomDokClick();
+    void sbUsunDokClick();
+    bool AddMachineDocument(const QString& machineId);
+    bool EditMachineDocument(const QString& documentId);
+    bool DeleteMachineDocument(const QString& documentId);
+    // "Pomiary Elektryczne" tab: true when the dialog saved.
+    void sbDodajPomiarClick();
+    void sbEdytujPomiarClick();
+    void sbUsunPomiarClick();
+    bool AddMeasurement(const QString& machineId);
+    bool EditMeasurement(const QString& measurementId);
     // "Ubezpieczenia" tab.
     void sbDodUbzClick();
     void sbEdUbzClick();
@@ -109,6 +124,13 @@ public:
     platform::ui::TFlatButton* sbDodajLokalizacje = nullptr;
     platform::ui::TFlatButton* sbEdytujLokalizacje = nullptr;
     platform::ui::TFlatButton* sbUsunLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbDodajDok = nullptr;
+    platform::ui::TFlatButton* sbEdDok = nullptr;
+    platform::ui::TFlatButton* sbUsunDok = nullptr;
+    platform::ui::TFlatButton* sbUruchomDok = nullptr;
+    platform::ui::TFlatButton* sbDodajPomiar = nullptr;
+    platform::ui::TFlatButton* sbEdytujPomiar = nullptr;
+    platform::ui::TFlatButton* sbUsunPomiar = nullptr;
     platform::ui::TFlatButton* sbDodUbz = nullptr;
     platform::ui::TFlatButton* sbEdUbz = nullptr;
     platform::ui::TFlatButton* btUsUbz = nullptr;
@@ -144,6 +166,11 @@ private:
 
     bool m_refreshing = false;
 };
+
+// Opens a machine's document file: a missing file is reported, a saved report (".qrp",
+// that case only) goes to the report preview, a program runs only after the question,
+// anything else to the shell. A stored "\" reads as "/".
+void OpenMachineDocument(const QString& storedPath);
 
 // Adds a location to the machine in the location editor: the new LOKALIZACJE id, 0 when
 // cancelled, -1 when the machine does not exist.

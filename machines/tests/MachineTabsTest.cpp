@@ -3,17 +3,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 #include "core/ModuleServices.h"
 #include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
 #include "framework/controls/XComboBox.h"
 #include "framework/controls/XDateTimePicker.h"
 #include "framework/controls/XEdit.h"
 #include "machines/MachineForms.h"
 #include "machines/MaszynyFrameUnit.h"
 #include "machines/tests/MachinesGuiFixture.h"
+#include "machines/ufrDodajDokMas.h"
 #include "machines/ufrLokalizacja.h"
+#include "machines/ufrPomiar.h"
 #include "machines/ufrUbzEdc.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -223,6 +229,180 @@ TEST_F(MachineTabsTest, InsurancePoliciesAreAddedEditedAndDeletedFromTheTab) {
         QApplication::processEvents();
         f->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("machine_tabs.png"));
     }
+}
+
+TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransaction) {
+    const QString id = machine(QStringLiteral("PR-1"));
+    TMaszynyFrame* f = openOn(QStringLiteral("PR-1"), QStringLiteral("tsPomiary"));
+    const QDate today = QDate::currentDate();
+    // Next measurement shown but unticked: the row stores NULL, the notification its date.
+    const auto script = [&](bool remind) {
+        dialogs.next([=](QDialog* d) {
+            auto* p = qobject_cast<TfrPomiar*>(d);
+            ASSERT_NE(p, nullptr);
+            p->dtData->setDate(QDate(2026, 3, 1));
+            p->dtNast->setPickerDate(QDate(2027, 3, 1));
+            if (remind)
+                p->dtpPow->setDate(QDate(2027, 2, 1));
+            p->edNumerProt->setText(QStringLiteral("P/7"));
+            p->sbOKClick();
+            if (p->isVisible())
+                p->sbAnulujClick();
+        });
+    };
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_link BEFORE INSERT ON MAS2POW BEGIN SELECT "
+                       "RAISE(ABORT, 'refused'); END"));
+    script(true);
+    f->sbDodajPomiar->click();
+    EXPECT_EQ(count("POMIARY") + count("POWIADOMIENIA") + count("MAS2POW"), 0);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back().text, QStringLiteral("Nie można dodać pomiaru!"));
+    EXPECT_EQ(alerts.back().transactionLevel, 0) << "shown after the rollback";
+
+    db().execute(QStringLiteral("DROP TRIGGER no_link"));
+    alerts.clear();
+    script(true);
+    f->sbDodajPomiar->click();
+    EXPECT_EQ(alertTexts(), QStringList({"Zostało ustawione powiadomienie o następnym pomiarze."}));
+    EXPECT_EQ(one("select ifnull(data_nast_pom, '-') || '|' || nr_protokolu_pom || '|' || "
+                  "substr(data_pom, 1, 10) from POMIARY"),
+              "-|P/7|2026-03-01");
+    EXPECT_EQ(one("select opis_pow || '|' || substr(data_zdarzenia_pow, 1, 10) || '|' || "
+                  "substr(data_start_pow, 1, 10) || '|' || substr(data_zaznaczenia_pow, 1, 10) "
+                  "|| '|' || t.nazwa_tpo from POWIADOMIENIA p join TYPPOWIADOMIENIA t on "
+                  "t.id_tpo = p.id_tpo_pow"),
+              "Pomiar maszyny: (PR-1) Maszyna PR-1. Powiadomienie dodane automatycznie.|"
+              "2027-03-01|2027-02-01|" +
+                  today.addDays(-1).toString(Qt::ISODate) + "|POMIARY");
+    EXPECT_EQ(one("select id_mas_m2p || '/' || (id_pow_m2p = (select id_pow from "
+                  "POWIADOMIENIA)) from MAS2POW"),
+              id + "/1");
+    EXPECT_EQ(f->Tabs[9].grid->RecordCount(), 1);
+
+    // Without a reminder only the measurement; editing never touches the notification.
+    script(false);
+    f->sbDodajPomiar->click();
+    EXPECT_EQ(count("POMIARY"), 2);
+    EXPECT_EQ(count("POWIADOMIENIA"), 1);
+    dialogs.next([](QDialog* d) {
+        auto* p = qobject_cast<TfrPomiar*>(d);
+        EXPECT_FALSE(p->dtpPow->isVisibleTo(p));
+        EXPECT_EQ(p->edNumerProt->text(), QStringLiteral("P/7"));
+        EXPECT_FALSE(p->dtNast->isChecked());
+        p->edNumerProt->setText(QStringLiteral("P/8"));
+        p->sbOKClick();
+    });
+    f->sbEdytujPomiar->click();
+    EXPECT_EQ(count("POMIARY where nr_protokolu_pom = 'P/8'"), 1);
+    EXPECT_EQ(count("POWIADOMIENIA"), 1);
+
+    f->Tabs[9].grid->SelectRecordRange(1, f->Tabs[9].grid->RecordCount());
+    f->sbUsunPomiar->click();
+    EXPECT_EQ(count("POMIARY"), 0);
+    EXPECT_EQ(count("POWIADOMIENIA"), 1) << "only the measurement rows go";
+}
+
+TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
+    const QString id = machine(QStringLiteral("DOK-1"));
+    QStringList opened;
+    core::setShellOpenHook([&](const QString& target) { opened << target; });
+    TMaszynyFrame* f = openOn(QStringLiteral("DOK-1"), QStringLiteral("tsDokumenty"));
+    const QString source = home.file(QStringLiteral("in/instrukcja.txt"));
+    QDir().mkpath(QFileInfo(source).path());
+    for (const QString& file : {source, home.file(QStringLiteral("in/raport.qrp")),
+                                home.file(QStringLiteral("in/raport2.QRP"))}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("x");
+    }
+    // Adds the file through the disk dialog, copied or not.
+    const auto attach = [&](const QString& file, bool copy, const QString& title) {
+        dialogs.next([=](QDialog* d) {
+            auto* a = qobject_cast<TfrDodajDokMas*>(d);
+            ASSERT_NE(a, nullptr);
+            a->sbOKClick();  // no path yet
+            dialogs.next([=](QDialog* files) {
+                auto* dialog = qobject_cast<QFileDialog*>(files);
+                ASSERT_NE(dialog, nullptr);
+                dialog->setDirectory(QFileInfo(file).path());
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(QFileInfo(file).fileName());
+                static_cast<QDialog*>(dialog)->accept();
+                EXPECT_EQ(dialog->result(), QDialog::Accepted)
+                    << dialog->selectedFiles().join(QLatin1Char(',')).toStdString();
+            });
+            a->sbWybierzZDyskuClick();
+            a->meTytul->setPlainText(title);
+            a->ckSkopiuj->setChecked(copy);
+            a->sbOKClick();
+            if (a->isVisible())
+                a->sbAnulujClick();
+        });
+        f->sbDodajDok->click();
+    };
+    attach(source, false, QStringLiteral(" Instrukcja "));
+    attach(source, true, QStringLiteral("Kopia"));
+    const QString target = home.file(QStringLiteral("docmas/instrukcja.txt"));
+    EXPECT_EQ(alertTexts(), QStringList({"Nie wybrano dokumentu!", "Nie wybrano dokumentu!"}));
+    EXPECT_EQ(
+        one("select group_concat(tytul_dok || '|' || sciezka_dok || '|' || typ_dok || "
+            "'|' || dodal_dok, ' ; ') from (select * from DOKUMENTY order by id_dok)"),
+        " Instrukcja |" + source + "|0|ADMINISTRATOR ; Kopia|" + target + "|-1|ADMINISTRATOR");
+    EXPECT_TRUE(QFile::exists(target));
+
+    // Copying again asks before overwriting; "Nie" keeps the dialog and stores nothing. The
+    // target chosen itself with "Tak" stays as it is.
+    alerts.clear();
+    answers = {core::AlertOk, core::AlertNo};
+    attach(source, true, QStringLiteral("Jeszcze raz"));
+    attach(target, true, QStringLiteral("Sam"));
+    EXPECT_EQ(alertTexts(),
+              QStringList({"Nie wybrano dokumentu!",
+                           "Plik o podanej nazwie już istnieje.\nCzy nadpisać istniejący plik?",
+                           "Nie wybrano dokumentu!",
+                           "Plik o podanej nazwie już istnieje.\nCzy nadpisać istniejący plik?"}));
+    EXPECT_EQ(count("DOKUMENTY"), 3);
+    EXPECT_EQ(one("select sciezka_dok from DOKUMENTY where tytul_dok = 'Sam'"), target);
+
+    // Edit: trimmed texts, the kind unchanged.
+    auto* grid = f->Tabs[7].grid;
+    ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), " Instrukcja "));
+    dialogs.next([](QDialog* d) {
+        auto* a = qobject_cast<TfrDodajDokMas*>(d);
+        EXPECT_EQ(a->meTytul->toPlainText(), QStringLiteral(" Instrukcja "));
+        a->meOpis->setPlainText(QStringLiteral("  opis  "));
+        a->sbOKClick();
+    });
+    f->sbEdDok->click();
+    EXPECT_EQ(count("DOKUMENTY where tytul_dok = 'Instrukcja' and opis_dok = 'opis' and "
+                    "typ_dok = 0"),
+              1);
+
+    // Opening: ".qrp" through the report preview, ".QRP" to the shell, a missing file
+    // refused, a stored "\\" read as "/".
+    db().execute("insert into DOKUMENTY (id_mas_dok, tytul_dok, sciezka_dok) values (" + id +
+                 ", 'R1', '" + home.file("in/raport.qrp") + "'), (" + id + ", 'R2', '" +
+                 home.file("in/raport2.QRP") + "'), (" + id + ", 'R3', '" +
+                 QString(home.file("in/raport.qrp")).replace('/', '\\') + "'), (" + id +
+                 ", 'R4', 'brak.txt')");
+    f->Tabs[7].rd->Refresh(false);
+    alerts.clear();
+    for (const char* title : {"R1", "R2", "R3", "R4"}) {
+        ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), title));
+        f->sbUruchomDok->click();
+    }
+    EXPECT_EQ(opened, QStringList({home.file("in/raport.pdf"), home.file("in/raport2.QRP"),
+                                   home.file("in/raport.pdf")}));
+    EXPECT_EQ(alertTexts(), QStringList({"Scieżka nie wskazuje na żaden plik!"}));
+
+    // Deleting the selected rows leaves the files.
+    grid->SelectRecordRange(1, grid->RecordCount());
+    f->sbUsunDok->click();
+    EXPECT_EQ(count("DOKUMENTY"), 0);
+    EXPECT_TRUE(QFile::exists(target));
+    core::setShellOpenHook(nullptr);
 }
 
 }  // namespace
