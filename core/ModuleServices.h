@@ -43,6 +43,13 @@ struct TModuleServices {
         // location id, 0 when cancelled, -1 when the machine or location does not exist.
         std::function<int(int machineId)> AddMachineLocation;
         std::function<int(int locationId)> EditMachineLocation;
+        // TPra2MasForm::Execute: assignment id ("0": a new one), machine id and name, the
+        // employee's id, surname and first name; 1 saved, 2 cancelled, -1099 without a
+        // machine.
+        std::function<int(const QString& assignmentId, const QString& machineId,
+                          const QString& machineName, const QString& employeeId,
+                          const QString& surname, const QString& firstName)>
+            AssignEmployeeToMachine;
     } machines;
     struct {
         // The documents frame (TDokumentyFrame) in chooser mode inside parent: opening a

@@ -5,6 +5,7 @@
 #include "framework/uInterface.h"
 #include "machines/ListaMaszynFormUnit.h"
 #include "machines/MaszynyFrameUnit.h"
+#include "machines/Pra2MasFormUnit.h"
 #include "machines/ufmMasLst.h"
 #include "machines/ufrListaGrupaMaszyny.h"
 
@@ -30,6 +31,13 @@ void RegisterMachines() {
     };
     services.AddMachineLocation = &AddMachineLocation;
     services.EditMachineLocation = &EditMachineLocation;
+    services.AssignEmployeeToMachine = [](const QString& assignmentId, const QString& machineId,
+                                          const QString& machineName, const QString& employeeId,
+                                          const QString& surname, const QString& firstName) {
+        TPra2MasForm dialog;
+        return dialog.Execute(assignmentId, machineId, machineName, employeeId, surname, firstName,
+                              500);
+    };
 }
 
 }  // namespace machines

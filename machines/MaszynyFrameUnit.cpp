@@ -32,6 +32,7 @@
 #include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/PokazMaszynyFormUnit.h"
+#include "machines/Pra2MasFormUnit.h"
 #include "machines/ufrDodajDokMas.h"
 #include "machines/ufrLokalizacja.h"
 #include "machines/ufrPomiar.h"
@@ -484,6 +485,10 @@ void TMaszynyFrame::buildTabButtons() {
          {&sbEdytujLokalizacje, "sbEdytujLokalizacje", "Edytuj", edit,
           &F::sbEdytujLokalizacjeClick},
          {&sbUsunLokalizacje, "sbUsunLokalizacje", "Usuń", remove, &F::sbUsunLokalizacjeClick}});
+    bar(QStringLiteral("tsPracownicy"),
+        {{&sbDodajPracownika, "sbDodajPracownika", "Dodaj", add, &F::sbDodajPracownikaClick},
+         {&sbEdytujPracownika, "sbEdytujPracownika", "Edytuj", edit, &F::sbEdytujPracownikaClick},
+         {&sbUsunPracownika, "sbUsunPracownika", "Usuń", remove, &F::sbUsunPracownikaClick}});
     bar(QStringLiteral("tsDokumenty"),
         {{&sbDodajDok, "sbDodajDok", "Dodaj", add, &F::sbDodajDokClick},
          {&sbEdDok, "sbEdDok", "Edytuj", edit, &F::sbEdDokClick},
@@ -514,6 +519,15 @@ void TMaszynyFrame::buildTabButtons() {
     insurance->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa ubezpieczyciela"), 200);
     insurance->AddColumn(QStringLiteral("UWAGI_UBZ"), QStringLiteral("Uwagi"), 200);
     connect(insurance, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdUbzClick);
+    platform::grid::TXDBGrid* people = Tab(QStringLiteral("tsPracownicy")).grid;
+    people->AddColumn(QStringLiteral("kod_pra"), QStringLiteral("Kod"), 70);
+    people->AddColumn(QStringLiteral("nazwisko_pra"), QStringLiteral("Nazwisko"), 120);
+    people->AddColumn(QStringLiteral("imie_pra"), QStringLiteral("Imię"), 100);
+    people->AddColumn(QStringLiteral("nazwa_sta"), QStringLiteral("Stanowisko"), 120);
+    people->AddColumn(QStringLiteral("czynnosci_p2m"), QStringLiteral("Obowiązki"), 200);
+    people->AddColumn(QStringLiteral("uwagi_p2m"), QStringLiteral("Uwagi"), 200);
+    connect(people, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujPracownikaClick);
     platform::grid::TXDBGrid* documents = Tab(QStringLiteral("tsDokumenty")).grid;
     documents->AddColumn(QStringLiteral("tytul_dok"), QStringLiteral("Tytuł"), 200);
     documents->AddColumn(QStringLiteral("opis_dok"), QStringLiteral("Opis dokumentu"), 200);
@@ -581,6 +595,59 @@ void TMaszynyFrame::sbUsunLokalizacjeClick() {
                            &ids);
     if (!ids.isEmpty() && machines::DeleteMachineLocations(ids) == 1)
         locationsChanged();
+}
+
+void TMaszynyFrame::EditMachineEmployee(const QString& assignmentId, const QString& machineId,
+                                        const QString& machineName, const QString& employeeId,
+                                        const QString& surname, const QString& firstName) {
+    TPra2MasForm dialog(this);
+    if (dialog.Execute(assignmentId, machineId, machineName, employeeId, surname, firstName,
+                       kAccessLevel) == 1)
+        Tab(QStringLiteral("tsPracownicy")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::DeleteDetailRow(const QString& question, const QString& sql,
+                                    TADORefreshData* list) {
+    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
+        return;
+    if (core::DMMaszyny->DoDelete(sql))
+        list->Refresh(false);
+    else
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+}
+
+void TMaszynyFrame::sbDodajPracownikaClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    EditMachineEmployee(QStringLiteral("0"), qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), QStringLiteral("0"),
+                        QString(), QString());
+}
+
+void TMaszynyFrame::sbEdytujPracownikaClick() {
+    if (!hasRows(QStringLiteral("tsPracownicy")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TxDataSet* q = Tab(QStringLiteral("tsPracownicy")).query;
+    EditMachineEmployee(
+        q->FieldText(QStringLiteral("id_p2m")), qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), q->FieldText(QStringLiteral("id_pra")),
+        q->FieldText(QStringLiteral("nazwisko_pra")), q->FieldText(QStringLiteral("imie_pra")));
+}
+
+void TMaszynyFrame::sbUsunPracownikaClick() {
+    if (!hasRows(QStringLiteral("tsPracownicy")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPracownicy"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_p2m"), &ids);
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (!key.isEmpty())
+            DeleteDetailRow(
+                QStringLiteral("Czy na pewno chcesz usunąć wpisy?"),
+                QStringLiteral(" DELETE FROM pra2mas WHERE id_p2m =  ") + key + QStringLiteral(" "),
+                tab.rd);
+    }
 }
 
 bool TMaszynyFrame::AddMachineDocument(const QString& machineId) {

@@ -67,6 +67,16 @@ public:
     void sbDodajLokalizacjeClick();
     void sbEdytujLokalizacjeClick();
     void sbUsunLokalizacjeClick();
+    // "Pracownicy" tab: the assignment dialog; deletes ask for every selected row.
+    void sbDodajPracownikaClick();
+    void sbEdytujPracownikaClick();
+    void sbUsunPracownikaClick();
+    void EditMachineEmployee(const QString& assignmentId, const QString& machineId,
+                             const QString& machineName, const QString& employeeId,
+                             const QString& surname, const QString& firstName);
+    // Asks question; on "Tak" runs sql and refreshes list from its first row, or reports
+    // "Nie mogę usunąć wpisu!".
+    void DeleteDetailRow(const QString& question, const QString& sql, TADORefreshData* list);
     // "Dokumenty" tab: the attach dialog, always followed by a refresh; the delete runs
     // one statement and leaves the file in place.
     void sbDodajDokClick();
@@ -124,6 +134,9 @@ public:
     platform::ui::TFlatButton* sbDodajLokalizacje = nullptr;
     platform::ui::TFlatButton* sbEdytujLokalizacje = nullptr;
     platform::ui::TFlatButton* sbUsunLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbDodajPracownika = nullptr;
+    platform::ui::TFlatButton* sbEdytujPracownika = nullptr;
+    platform::ui::TFlatButton* sbUsunPracownika = nullptr;
     platform::ui::TFlatButton* sbDodajDok = nullptr;
     platform::ui::TFlatButton* sbEdDok = nullptr;
     platform::ui::TFlatButton* sbUsunDok = nullptr;

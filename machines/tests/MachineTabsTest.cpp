@@ -16,6 +16,7 @@
 #include "framework/controls/XEdit.h"
 #include "machines/MachineForms.h"
 #include "machines/MaszynyFrameUnit.h"
+#include "machines/Pra2MasFormUnit.h"
 #include "machines/tests/MachinesGuiFixture.h"
 #include "machines/ufrDodajDokMas.h"
 #include "machines/ufrLokalizacja.h"
@@ -229,6 +230,78 @@ TEST_F(MachineTabsTest, InsurancePoliciesAreAddedEditedAndDeletedFromTheTab) {
         QApplication::processEvents();
         f->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("machine_tabs.png"));
     }
+}
+
+TEST_F(MachineTabsTest, EmployeesAreAssignedWithOneResponsiblePerMachine) {
+    const QString id = machine(QStringLiteral("AS-1"));
+    const QString other = machine(QStringLiteral("AS-2"));
+    QStringList ids;
+    for (const char* name : {"Nowak", "Kowal", "Lis"}) {
+        db().execute(QStringLiteral("insert into PRACOWNICY (kod_pra, nazwisko_pra, imie_pra) "
+                                    "values ('%1', '%1', 'Jan')")
+                         .arg(QLatin1String(name)));
+        ids << QString::number(db().lastInsertId());
+    }
+    // Another machine's responsible employee keeps the flag.
+    db().execute("insert into PRA2MAS (id_pra_p2m, id_mas_p2m, odp_p2m) values (" + ids[2] + ", " +
+                 other + ", -1)");
+    QString picked;
+    core::ModuleServices().employees.EmployeePicker = [&](QWidget*) {
+        return QStringList({picked, QStringLiteral("X"), QStringLiteral("Jan"), QString(),
+                            QString(), QString(), QStringLiteral("OK")});
+    };
+    TMaszynyFrame* f = openOn(QStringLiteral("AS-1"), QStringLiteral("tsPracownicy"));
+    const auto assign = [&](const QString& employee, bool responsible) {
+        picked = employee;
+        dialogs.next([=](QDialog* d) {
+            auto* a = qobject_cast<TPra2MasForm*>(d);
+            ASSERT_NE(a, nullptr);
+            a->sbOKClick();  // no employee yet
+            a->sbSzukajPracownikaClick();
+            a->memoOpis->setPlainText(QStringLiteral("  obsługa  "));
+            a->ckOdp->setChecked(responsible);
+            a->sbOKClick();
+        });
+        f->sbDodajPracownika->click();
+    };
+    assign(ids[0], true);
+    assign(ids[1], true);
+    EXPECT_EQ(alertTexts(), QStringList({"Pole 'Nazwisko i Imię Pracownika' nie może być puste",
+                                         "Pole 'Nazwisko i Imię Pracownika' nie może być puste"}));
+    EXPECT_EQ(one("select group_concat(id_pra_p2m || ':' || odp_p2m || ':' || czynnosci_p2m, "
+                  "' ') from (select * from PRA2MAS where id_mas_p2m = " +
+                  id + " order by id_p2m)"),
+              ids[0] + ":0:obsługa " + ids[1] + ":-1:obsługa");
+    EXPECT_EQ(one("select odp_p2m || '' from PRA2MAS where id_mas_p2m = " + other), "-1");
+    EXPECT_EQ(f->Tabs[4].grid->RecordCount(), 2);
+
+    // Only the tick changed: asked, then saved.
+    alerts.clear();
+    ASSERT_TRUE(f->Tabs[4].query->Locate(QStringLiteral("id_pra"), ids[0]));
+    dialogs.next([](QDialog* d) {
+        auto* a = qobject_cast<TPra2MasForm*>(d);
+        EXPECT_EQ(a->editPracownik->text(), QStringLiteral("Nowak Jan"));
+        a->ckOdp->setChecked(true);
+        a->sbOKClick();
+    });
+    f->sbEdytujPracownika->click();
+    EXPECT_EQ(alertTexts(), QStringList({"Czy chcesz zapisać zmiany?"}));
+    EXPECT_EQ(one("select group_concat(odp_p2m, ' ') from (select * from PRA2MAS where "
+                  "id_mas_p2m = " +
+                  id + " order by id_p2m)"),
+              "-1 0");
+
+    // Two selected rows: asked twice, "Nie" to the first keeps it; employees stay.
+    f->Tabs[4].grid->SelectRecordRange(1, 2);
+    alerts.clear();
+    answers = {core::AlertNo};
+    f->sbUsunPracownika->click();
+    EXPECT_EQ(alertTexts(), QStringList({"Czy na pewno chcesz usunąć wpisy?",
+                                         "Czy na pewno chcesz usunąć wpisy?"}));
+    EXPECT_EQ(count("PRA2MAS where id_mas_p2m = " + id), 1);
+    EXPECT_EQ(count("PRACOWNICY where kod_pra in ('Nowak', 'Kowal', 'Lis')"), 3);
+    TPra2MasForm none;
+    EXPECT_EQ(none.Execute("0", "0", QString(), "0", QString(), QString(), 500), -1099);
 }
 
 TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransaction) {
