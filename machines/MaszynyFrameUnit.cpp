@@ -15,6 +15,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
@@ -27,6 +28,7 @@
 #include "framework/controls/XEdit.h"
 #include "framework/controls/XPanel.h"
 #include "framework/uInterface.h"
+#include "inspections/uLogPrzeglady.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineMeasurements.h"
 #include "machines/MachineSql.h"
@@ -485,6 +487,18 @@ void TMaszynyFrame::buildTabButtons() {
          {&sbEdytujLokalizacje, "sbEdytujLokalizacje", "Edytuj", edit,
           &F::sbEdytujLokalizacjeClick},
          {&sbUsunLokalizacje, "sbUsunLokalizacje", "Usuń", remove, &F::sbUsunLokalizacjeClick}});
+    bar(QStringLiteral("tsPrzeglady"),
+        {{&sbDodajPrzeglad, "sbDodajPrzeglad", "Dodaj", add, &F::sbDodajPrzegladClick},
+         {&sbEdytujPrzeglad, "sbEdytujPrzeglad", "Edytuj", edit, &F::sbEdytujPrzegladClick},
+         {&sbUsunPrzeglad, "sbUsunPrzeglad", "Usuń", remove, &F::sbUsunPrzegladClick},
+         {&sbKlonujPrzeglad, "sbKlonujPrzeglad", "Klonuj", QStyle::SP_FileLinkIcon,
+          &F::sbKlonujPrzegladClick}});
+    bar(QStringLiteral("tsWypadki"),
+        {{&sbDodajWypadek, "sbDodajWypadek", "Dodaj", add, &F::sbDodajWypadekClick},
+         {&sbEdytujWypadek, "sbEdytujWypadek", "Edytuj", edit, &F::sbEdytujWypadekClick},
+         {&sbUsunWypadek, "sbUsunWypadek", "Usuń", remove, &F::sbUsunWypadekClick}});
+    bar(QStringLiteral("tsCzesci"), {{&sbCzesciExcel, "sbCzesciExcel", "Eksportuj do Excel",
+                                      QStyle::SP_DialogSaveButton, &F::sbCzesciExcelClick}});
     bar(QStringLiteral("tsPracownicy"),
         {{&sbDodajPracownika, "sbDodajPracownika", "Dodaj", add, &F::sbDodajPracownikaClick},
          {&sbEdytujPracownika, "sbEdytujPracownika", "Edytuj", edit, &F::sbEdytujPracownikaClick},
@@ -519,6 +533,22 @@ void TMaszynyFrame::buildTabButtons() {
     insurance->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa ubezpieczyciela"), 200);
     insurance->AddColumn(QStringLiteral("UWAGI_UBZ"), QStringLiteral("Uwagi"), 200);
     connect(insurance, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdUbzClick);
+    platform::grid::TXDBGrid* inspections = Tab(QStringLiteral("tsPrzeglady")).grid;
+    inspections->AddColumn(QStringLiteral("data_nastepnego_prz"), QStringLiteral("Data Planowana"),
+                           100);
+    inspections->AddColumn(QStringLiteral("data_wyk_prz"), QStringLiteral("Data Wykonania"), 100);
+    inspections->AddColumn(QStringLiteral("wykonawca_prz"), QStringLiteral("Wykonawca"), 120);
+    inspections->AddColumn(QStringLiteral("uwagi_prz"), QStringLiteral("Uwagi"), 200);
+    inspections->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Firma"), 150);
+    inspections->AddColumn(QStringLiteral("zakres_prz"), QStringLiteral("Zakres Przeglądu"), 200);
+    connect(inspections, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujPrzegladClick);
+    platform::grid::TXDBGrid* accidents = Tab(QStringLiteral("tsWypadki")).grid;
+    accidents->AddColumn(QStringLiteral("data_wypadku_wyp"), QStringLiteral("Data"), 100);
+    accidents->AddColumn(QStringLiteral("przyczyna_wyp"), QStringLiteral("Przyczyna"), 250);
+    accidents->AddColumn(QStringLiteral("uwagi_wyp"), QStringLiteral("Uwagi"), 250);
+    connect(accidents, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujWypadekClick);
     platform::grid::TXDBGrid* people = Tab(QStringLiteral("tsPracownicy")).grid;
     people->AddColumn(QStringLiteral("kod_pra"), QStringLiteral("Kod"), 70);
     people->AddColumn(QStringLiteral("nazwisko_pra"), QStringLiteral("Nazwisko"), 120);
@@ -595,6 +625,118 @@ void TMaszynyFrame::sbUsunLokalizacjeClick() {
                            &ids);
     if (!ids.isEmpty() && machines::DeleteMachineLocations(ids) == 1)
         locationsChanged();
+}
+
+void TMaszynyFrame::sbDodajPrzegladClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("R")))
+        return;
+    EditMachineInspection(QString(), QStringLiteral("0"),
+                          qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                          qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+    Tab(QStringLiteral("tsPrzeglady")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbEdytujPrzegladClick() {
+    if (!hasRows(QStringLiteral("tsPrzeglady")) || !hasRight(QStringLiteral("R")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    EditMachineInspection(QString(), tab.query->FieldText(QStringLiteral("id_prz")),
+                          qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                          qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+    tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbUsunPrzegladClick() {
+    if (!hasRows(QStringLiteral("tsPrzeglady")) || !hasRight(QStringLiteral("R")) ||
+        !hasRight(QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów.")))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wpis ?")) != core::AlertYes)
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_prz"), &ids);
+    for (const QString& id : ids)
+        inspections::DeleteInspection(id);
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbKlonujPrzegladClick() {
+    if (!hasRows(QStringLiteral("tsPrzeglady")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    const int id = core::CallModuleService(core::ModuleServices().inspections.CloneInspection, 0,
+                                           tab.query->FieldText(QStringLiteral("id_prz")).toInt(),
+                                           static_cast<QWidget*>(this));
+    if (id > 0)
+        RefreshAndLocate(tab.rd, QString::number(id));
+}
+
+void TMaszynyFrame::EditMachineAccident(const QString& accidentId, const QString& machineId,
+                                        const QString& machineName) {
+    if (core::CallModuleService(core::ModuleServices().employees.MachineAccidentEditor, 0,
+                                accidentId, kAccessLevel, machineId, machineName,
+                                static_cast<QWidget*>(this)) == 1)
+        Tab(QStringLiteral("tsWypadki")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbDodajWypadekClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("W")))
+        return;
+    EditMachineAccident(QStringLiteral("0"), qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+}
+
+void TMaszynyFrame::sbEdytujWypadekClick() {
+    if (!hasRows(QStringLiteral("tsWypadki")) || !hasRight(QStringLiteral("W")))
+        return;
+    EditMachineAccident(Tab(QStringLiteral("tsWypadki")).query->FieldText(QStringLiteral("id_wyp")),
+                        qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+}
+
+void TMaszynyFrame::sbUsunWypadekClick() {
+    if (!hasRows(QStringLiteral("tsWypadki")) || !hasRight(QStringLiteral("W")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsWypadki"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_wyp"), &ids);
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (key.isEmpty())
+            continue;
+        if (core::ShowAlert(core::AlertQuestion,
+                            QStringLiteral("Czy na pewno chcesz usunąć wpis ?\nUsunięcie "
+                                           "spowoduje utratę danych o pracownikach,\nktórzy "
+                                           "ulegli wypadkowi")) != core::AlertYes)
+            continue;
+        // The accident and its people go together or not at all.
+        bool ok = false;
+        {
+            core::TDeferredMessages deferred;
+            core::DMMaszyny->DoStartTransaction();
+            ok = core::DMMaszyny->DoDelete(
+                     QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p =  ") + key +
+                     QStringLiteral(" ")) &&
+                 core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM wypadki WHERE id_wyp = ") +
+                                           key + QStringLiteral(" "));
+            if (ok)
+                core::DMMaszyny->DoStopTransaction();
+            else
+                core::DMMaszyny->DoBackTransaction();
+        }
+        if (ok)
+            tab.rd->Refresh(false);
+        else
+            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+    }
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbCzesciExcelClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcelDirect(Tab(QStringLiteral("tsCzesci")).grid,
+                                                QStringLiteral("Czesci"));
 }
 
 void TMaszynyFrame::EditMachineEmployee(const QString& assignmentId, const QString& machineId,
@@ -981,6 +1123,13 @@ void TMaszynyFrame::pnlSzczegolyChangeState() {
 void TMaszynyFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pnlInne->setFixedHeight(height() / 2);
+}
+
+void EditMachineInspection(const QString&, const QString& inspectionId, const QString& machineId,
+                           const QString&) {
+    core::TStringMap params{{QStringLiteral("ID_MAS"), machineId}};
+    core::CallModuleService(core::ModuleServices().inspections.EditInspection, 0, inspectionId,
+                            &params, static_cast<QWidget*>(nullptr));
 }
 
 void OpenMachineDocument(const QString& storedPath) {

@@ -67,6 +67,21 @@ public:
     void sbDodajLokalizacjeClick();
     void sbEdytujLokalizacjeClick();
     void sbUsunLokalizacjeClick();
+    // "Przeglądy" tab: the inspection editor of the inspections module, the list refreshed
+    // whatever it did; deletes need "R" and "9".
+    void sbDodajPrzegladClick();
+    void sbEdytujPrzegladClick();
+    void sbUsunPrzegladClick();
+    void sbKlonujPrzegladClick();
+    // "Wypadki" tab: the accident editor of the employees module; a delete removes the
+    // accident with its people in one transaction, asking for every selected row.
+    void sbDodajWypadekClick();
+    void sbEdytujWypadekClick();
+    void sbUsunWypadekClick();
+    void EditMachineAccident(const QString& accidentId, const QString& machineId,
+                             const QString& machineName);
+    // "Części" tab: the list to Excel, sheet "Czesci".
+    void sbCzesciExcelClick();
     // "Pracownicy" tab: the assignment dialog; deletes ask for every selected row.
     void sbDodajPracownikaClick();
     void sbEdytujPracownikaClick();
@@ -134,6 +149,14 @@ public:
     platform::ui::TFlatButton* sbDodajLokalizacje = nullptr;
     platform::ui::TFlatButton* sbEdytujLokalizacje = nullptr;
     platform::ui::TFlatButton* sbUsunLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbDodajPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbEdytujPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbUsunPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbKlonujPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbDodajWypadek = nullptr;
+    platform::ui::TFlatButton* sbEdytujWypadek = nullptr;
+    platform::ui::TFlatButton* sbUsunWypadek = nullptr;
+    platform::ui::TFlatButton* sbCzesciExcel = nullptr;
     platform::ui::TFlatButton* sbDodajPracownika = nullptr;
     platform::ui::TFlatButton* sbEdytujPracownika = nullptr;
     platform::ui::TFlatButton* sbUsunPracownika = nullptr;
@@ -179,6 +202,11 @@ private:
 
     bool m_refreshing = false;
 };
+
+// The inspection editor (inspections module) on inspection inspectionId ("0": a new
+// inspection of the machine). The message and the machine name take no part.
+void EditMachineInspection(const QString& message, const QString& inspectionId,
+                           const QString& machineId, const QString& machineName);
 
 // Opens a machine's document file: a missing file is reported, a saved report (".qrp",
 // that case only) goes to the report preview, a program runs only after the question,

@@ -304,6 +304,55 @@ TEST_F(MachineTabsTest, EmployeesAreAssignedWithOneResponsiblePerMachine) {
     EXPECT_EQ(none.Execute("0", "0", QString(), "0", QString(), QString(), 500), -1099);
 }
 
+TEST_F(MachineTabsTest, AccidentsAreDeletedWithTheirPeopleAndInspectionsGoToTheirModule) {
+    const QString id = machine(QStringLiteral("WY-1"));
+    for (const char* cause : {"A", "B", "C"}) {
+        db().execute("insert into WYPADKI (id_mas_wyp, przyczyna_wyp) values (" + id + ", '" +
+                     QLatin1String(cause) + "')");
+        db().execute(QStringLiteral("insert into WYP2PRA (id_wyp_w2p) values (%1)")
+                         .arg(db().lastInsertId()));
+    }
+    QStringList calls;
+    core::ModuleServices().employees.MachineAccidentEditor = [&](const QString& accident, int level,
+                                                                 const QString& machineId,
+                                                                 const QString&, QWidget*) {
+        calls << accident + "/" + QString::number(level) + "/" + machineId;
+        return 1;
+    };
+    core::ModuleServices().inspections.EditInspection = [&](const QString& inspection,
+                                                            core::TStringMap* params, QWidget*) {
+        calls << "prz " + inspection + "/" + (*params)[QStringLiteral("ID_MAS")];
+        return 0;
+    };
+    TMaszynyFrame* f = openOn(QStringLiteral("WY-1"), QStringLiteral("tsWypadki"));
+    f->sbDodajWypadek->click();
+    ASSERT_TRUE(f->Tabs[3].query->Locate(QStringLiteral("przyczyna_wyp"), "B"));
+    const QString second = f->Tabs[3].query->FieldText(QStringLiteral("id_wyp"));
+    f->sbEdytujWypadek->click();
+    // Three selected, "Nie" to the second: the first and the third go with their people.
+    f->Tabs[3].grid->SelectRecordRange(1, 3);
+    answers = {core::AlertYes, core::AlertNo, core::AlertYes};
+    f->sbUsunWypadek->click();
+    EXPECT_EQ(alerts.size(), 3u);
+    EXPECT_EQ(one("select group_concat(przyczyna_wyp) from WYPADKI"), "B");
+    EXPECT_EQ(one("select group_concat(id_wyp_w2p) from WYP2PRA"), second);
+    // A refused accident delete keeps its people.
+    db().execute(
+        QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON WYPADKI BEGIN SELECT "
+                       "RAISE(ABORT, 'refused'); END"));
+    alerts.clear();
+    f->Tabs[3].grid->SelectRecord(1);
+    f->sbUsunWypadek->click();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alertTexts().last(), QStringLiteral("Nie mogę usunąć wpisu!"));
+    EXPECT_EQ(count("WYP2PRA"), 1);
+
+    f->pcMaszyny->setCurrentWidget(f->Sheet(QStringLiteral("tsPrzeglady")));
+    f->sbDodajPrzeglad->click();
+    f->sbEdytujPrzeglad->click();  // empty list: nothing
+    EXPECT_EQ(calls, QStringList({"0/500/" + id, second + "/500/" + id, "prz 0/" + id}));
+}
+
 TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransaction) {
     const QString id = machine(QStringLiteral("PR-1"));
     TMaszynyFrame* f = openOn(QStringLiteral("PR-1"), QStringLiteral("tsPomiary"));
