@@ -28,6 +28,7 @@
 #include "framework/controls/XEdit.h"
 #include "framework/controls/XPanel.h"
 #include "framework/uInterface.h"
+#include "framework/uSlowniki.h"
 #include "inspections/uLogPrzeglady.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineMeasurements.h"
@@ -497,8 +498,20 @@ void TMaszynyFrame::buildTabButtons() {
         {{&sbDodajWypadek, "sbDodajWypadek", "Dodaj", add, &F::sbDodajWypadekClick},
          {&sbEdytujWypadek, "sbEdytujWypadek", "Edytuj", edit, &F::sbEdytujWypadekClick},
          {&sbUsunWypadek, "sbUsunWypadek", "Usuń", remove, &F::sbUsunWypadekClick}});
-    bar(QStringLiteral("tsCzesci"), {{&sbCzesciExcel, "sbCzesciExcel", "Eksportuj do Excel",
+    bar(QStringLiteral("tsCzesci"), {{&sbDodajCze, "sbDodajCze", "Dodaj", add, &F::sbDodajCzeClick},
+                                     {&sbUsunCze, "sbUsunCze", "Usuń", remove, &F::sbUsunCzeClick},
+                                     {&sbCzesciExcel, "sbCzesciExcel", "Eksportuj do Excel",
                                       QStyle::SP_DialogSaveButton, &F::sbCzesciExcelClick}});
+    bar(QStringLiteral("tsOsp"),
+        {{&sbDodOsp, "sbDodOsp", "Dodaj", add, &F::sbDodOspClick},
+         {&sbOspDoMas, "sbOspDoMas", "Zaznacz/Odznacz przypisanie wybranej maszyny do osprzętu",
+          QStyle::SP_DialogApplyButton, &F::sbOspDoMasClick},
+         {&sbUsunOsp, "sbUsunOsp", "Usuń", remove, &F::sbUsunOspClick}});
+    bar(QStringLiteral("tsMas"),
+        {{&sbDodMas, "sbDodMas", "Dodaj", add, &F::sbDodMasClick},
+         {&sbMasDoOsp, "sbMasDoOsp", "Zaznacz/Odznacz przypisanie wybanej maszyny do osprzętu",
+          QStyle::SP_DialogApplyButton, &F::sbMasDoOspClick},
+         {&sbUsunMas, "sbUsunMas", "Usuń", remove, &F::sbUsunMasClick}});
     bar(QStringLiteral("tsPracownicy"),
         {{&sbDodajPracownika, "sbDodajPracownika", "Dodaj", add, &F::sbDodajPracownikaClick},
          {&sbEdytujPracownika, "sbEdytujPracownika", "Edytuj", edit, &F::sbEdytujPracownikaClick},
@@ -549,6 +562,42 @@ void TMaszynyFrame::buildTabButtons() {
     accidents->AddColumn(QStringLiteral("uwagi_wyp"), QStringLiteral("Uwagi"), 250);
     connect(accidents, &platform::grid::TXDBGrid::OnDblClick, this,
             &TMaszynyFrame::sbEdytujWypadekClick);
+    const auto columns = [this](const QString& sheet,
+                                std::initializer_list<std::pair<const char*, const char*>> list) {
+        platform::grid::TXDBGrid* grid = Tab(sheet).grid;
+        for (const auto& [field, title] : list)
+            grid->AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
+    };
+    columns(QStringLiteral("tsCzesci"), {{"kod_cze", "Kod Części"},
+                                         {"nazwa_cze", "Nazwa"},
+                                         {"stan_czesci", "Stan Magazynowy"},
+                                         {"nr_kat_cze", "Numer kat."},
+                                         {"kod_knt", "Kod Producenta"},
+                                         {"nazwa_knt", "Nazwa Producenta"},
+                                         {"cena_jednostkowa", "Cena jednostkowa"},
+                                         {"kod_mas", "Kod urządzenia"},
+                                         {"nazwa_mas", "Nazwa urządzenia"}});
+    columns(QStringLiteral("tsWyd"), {{"cze_kod_pwz", "Kod Części"},
+                                      {"cze_nazwa_pwz", "Nazwa Części"},
+                                      {"seria_pwz", "Seria"},
+                                      {"sztuk_pwz", "Wydana Ilość"},
+                                      {"wart_netto", "Wartość"},
+                                      {"data_wz", "Data Wydania"},
+                                      {"typ_wz", "Typ Wydania"},
+                                      {"numer_wz", "Numer Wydania"},
+                                      {"wystawil_wz", "Wystawił"},
+                                      {"odebral_wz", "Odebrał"},
+                                      {"uwagi_wz", "Uwagi"}});
+    for (const char* sheet : {"tsOsp", "tsMas"})
+        columns(QLatin1String(sheet),
+                {{"kod_mas", QLatin1String(sheet) == QLatin1String("tsOsp") ? "Kod " : "Kod"},
+                 {"nazwa_mas", "Nazwa"},
+                 {"nr_inwentarzowy_mas", "Nr inwentarzowy"},
+                 {"nr_fabryczny_mas", "Nr fabryczny"},
+                 {"data_zakupu_mas", "Data zakupu"},
+                 {"data_odbioru_mas", "Data odbioru"},
+                 {"rok_produkcji_mas", "Rok produkcji"},
+                 {"opis_mas", "Opis"}});
     platform::grid::TXDBGrid* people = Tab(QStringLiteral("tsPracownicy")).grid;
     people->AddColumn(QStringLiteral("kod_pra"), QStringLiteral("Kod"), 70);
     people->AddColumn(QStringLiteral("nazwisko_pra"), QStringLiteral("Nazwisko"), 120);
@@ -731,6 +780,126 @@ void TMaszynyFrame::sbUsunWypadekClick() {
             core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
     }
     tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbDodajCzeClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    core::TStringMap chosen;
+    if (PickPart(&chosen, this) <= 0)
+        return;
+    const int link =
+        machines::LinkPartToMachine(core::PeekMapValue(&chosen, QStringLiteral("ID_CZE")),
+                                    qMasMaszyny->FieldText(QStringLiteral("id_mas")));
+    if (link > 0)
+        RefreshAndLocate(Tab(QStringLiteral("tsCzesci")).rd, QString::number(link));
+    else
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Powiązanie wybranej części z maszyną już istnieje !"));
+}
+
+void TMaszynyFrame::sbUsunCzeClick() {
+    const TDetailTab& tab = Tab(QStringLiteral("tsCzesci"));
+    if (!tab.query->Active() || tab.query->IsEmpty())
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    machines::UnlinkPartFromMachine(tab.query->FieldText(QStringLiteral("id_m2c")));
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::addEquipmentLink(bool fromMachine) {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    const QString kind = qMasMaszyny->FieldText(QStringLiteral("rodzaj_mas"));
+    if (fromMachine ? kind == QLatin1String("1") : kind == QLatin1String("0")) {
+        core::ShowAlert(core::AlertWarning,
+                        fromMachine
+                            ? QStringLiteral(" Nie można przypisywać osprzętu do osprzętu !")
+                            : QStringLiteral(" Nie można przypisywać maszyny do maszyny !"));
+        return;
+    }
+    core::TStringMap chosen{
+        {QStringLiteral("FILTR"), fromMachine ? QStringLiteral("O") : QStringLiteral("M")}};
+    if (PickMachineByKind(&chosen, this) != 1)
+        return;
+    const QString current = qMasMaszyny->FieldText(QStringLiteral("id_mas"));
+    const QString other = core::PeekMapValue(&chosen, QStringLiteral("ID_MAS"));
+    const int link = fromMachine ? machines::LinkEquipmentToMachine(current, other)
+                                 : machines::LinkEquipmentToMachine(other, current);
+    if (link > 0)
+        RefreshAndLocate(Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas")).rd,
+                         QString::number(link));
+    else
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Powiązanie osprzętu z maszyną już istnieje !"));
+}
+
+void TMaszynyFrame::toggleEquipmentMount(bool fromMachine) {
+    const TDetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
+    if (!hasRows(tab.sheet->objectName()) || !hasRight(QStringLiteral("M")))
+        return;
+    const QString link = tab.query->FieldText(QStringLiteral("id_m2m"));
+    const QString machine = core::SqlId(tab.query->FieldText(QStringLiteral("id_mas_m2m")));
+    const QString equipment = core::SqlId(tab.query->FieldText(QStringLiteral("id_osp_m2m")));
+    if (machines::readsTrue(tab.query->FieldText(QStringLiteral("wyp_m2m")))) {
+        machines::UnmountEquipment(link);
+    } else {
+        // From the machine's side a mount elsewhere is moved only after the question.
+        core::TStringMap elsewhere;
+        if (fromMachine && !machine.isEmpty() && !equipment.isEmpty() &&
+            core::SelectToMap(&elsewhere,
+                              QStringLiteral(" select * from mas2mas where id_mas_m2m <> ") +
+                                  machine + QStringLiteral(" and id_osp_m2m = ") + equipment +
+                                  QStringLiteral(" and wyp_m2m = true ")) > 0) {
+            core::TStringMap other;
+            core::SelectToMap(&other, QStringLiteral(" select * from maszyny where id_mas = ") +
+                                          core::SqlId(core::PeekMapValue(
+                                              &elsewhere, QStringLiteral("ID_MAS_M2M"))) +
+                                          QStringLiteral(" "));
+            if (core::ShowAlert(
+                    core::AlertQuestion,
+                    QStringLiteral(" Wybrany osprzęt znajduje się obecienie przy maszynie ") +
+                        core::PeekMapValue(&other, QStringLiteral("NAZWA_MAS")) +
+                        QStringLiteral("(") +
+                        core::PeekMapValue(&other, QStringLiteral("KOD_MAS")) +
+                        QStringLiteral(") Czy kontynuować ?")) != core::AlertYes)
+                return;
+        }
+        machines::MountEquipment(machine, equipment);
+    }
+    tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::removeEquipmentLink(bool fromMachine) {
+    const TDetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
+    if (!tab.query->Active() || tab.query->IsEmpty())
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    machines::UnlinkEquipment(tab.query->FieldText(QStringLiteral("id_m2m")));
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbDodOspClick() {
+    addEquipmentLink(true);
+}
+void TMaszynyFrame::sbOspDoMasClick() {
+    toggleEquipmentMount(true);
+}
+void TMaszynyFrame::sbUsunOspClick() {
+    removeEquipmentLink(true);
+}
+void TMaszynyFrame::sbDodMasClick() {
+    addEquipmentLink(false);
+}
+void TMaszynyFrame::sbMasDoOspClick() {
+    toggleEquipmentMount(false);
+}
+void TMaszynyFrame::sbUsunMasClick() {
+    removeEquipmentLink(false);
 }
 
 void TMaszynyFrame::sbCzesciExcelClick() {

@@ -80,6 +80,16 @@ public:
     void sbUsunWypadekClick();
     void EditMachineAccident(const QString& accidentId, const QString& machineId,
                              const QString& machineName);
+    // "Części" tab: parts linked from the parts picker; unlinking needs no right.
+    void sbDodajCzeClick();
+    void sbUsunCzeClick();
+    // "Osprzęt" (the current item is a machine) and "Maszyny" (it is equipment) tabs.
+    void sbDodOspClick();
+    void sbOspDoMasClick();
+    void sbUsunOspClick();
+    void sbDodMasClick();
+    void sbMasDoOspClick();
+    void sbUsunMasClick();
     // "Części" tab: the list to Excel, sheet "Czesci".
     void sbCzesciExcelClick();
     // "Pracownicy" tab: the assignment dialog; deletes ask for every selected row.
@@ -157,6 +167,14 @@ public:
     platform::ui::TFlatButton* sbEdytujWypadek = nullptr;
     platform::ui::TFlatButton* sbUsunWypadek = nullptr;
     platform::ui::TFlatButton* sbCzesciExcel = nullptr;
+    platform::ui::TFlatButton* sbDodajCze = nullptr;
+    platform::ui::TFlatButton* sbUsunCze = nullptr;
+    platform::ui::TFlatButton* sbDodOsp = nullptr;
+    platform::ui::TFlatButton* sbOspDoMas = nullptr;
+    platform::ui::TFlatButton* sbUsunOsp = nullptr;
+    platform::ui::TFlatButton* sbDodMas = nullptr;
+    platform::ui::TFlatButton* sbMasDoOsp = nullptr;
+    platform::ui::TFlatButton* sbUsunMas = nullptr;
     platform::ui::TFlatButton* sbDodajPracownika = nullptr;
     platform::ui::TFlatButton* sbEdytujPracownika = nullptr;
     platform::ui::TFlatButton* sbUsunPracownika = nullptr;
@@ -199,6 +217,10 @@ private:
     bool hasRows(const QString& sheetName) const;
     // After a location changed: the filter's places and the machine list on the same row.
     void locationsChanged();
+    // The equipment tabs from the machine's side (true) or the equipment's.
+    void addEquipmentLink(bool fromMachine);
+    void toggleEquipmentMount(bool fromMachine);
+    void removeEquipmentLink(bool fromMachine);
 
     bool m_refreshing = false;
 };

@@ -353,6 +353,57 @@ TEST_F(MachineTabsTest, AccidentsAreDeletedWithTheirPeopleAndInspectionsGoToThei
     EXPECT_EQ(calls, QStringList({"0/500/" + id, second + "/500/" + id, "prz 0/" + id}));
 }
 
+TEST_F(MachineTabsTest, EquipmentIsMountedOnOneMachineAtATime) {
+    const QString m1 = machine(QStringLiteral("M1"));
+    const QString m2 = machine(QStringLiteral("M2"));
+    const QString eq = machine(QStringLiteral("OSP"), 1);
+    QString pick;
+    QStringList filters;
+    core::ModuleServices().machines.MachineList = [&](core::TStringMap* map, QWidget*) {
+        filters << (*map)[QStringLiteral("FILTR")];
+        (*map)[QStringLiteral("ID_MAS")] = pick;
+        return 1;
+    };
+    TMaszynyFrame* f = openOn(QStringLiteral("M1"), QStringLiteral("tsOsp"));
+    const TMaszynyFrame::TDetailTab& osp = f->Tab(QStringLiteral("tsOsp"));
+    pick = eq;
+    f->sbDodOsp->click();
+    f->sbDodOsp->click();  // the same pair again
+    EXPECT_EQ(alertTexts(), QStringList({" Powiązanie osprzętu z maszyną już istnieje !"}));
+    EXPECT_EQ(osp.grid->RecordCount(), 1);
+    f->sbOspDoMas->click();  // mounted on M1
+    // From the equipment's side: linked to M2 and mounted there without a question.
+    ASSERT_TRUE(f->dbgMaszyny->Locate(QStringLiteral("kod_mas"), QStringLiteral("OSP")));
+    f->pcMaszyny->setCurrentWidget(f->Sheet(QStringLiteral("tsMas")));
+    const TMaszynyFrame::TDetailTab& carriers = f->Tab(QStringLiteral("tsMas"));
+    pick = m2;
+    f->sbDodMas->click();
+    ASSERT_TRUE(carriers.query->Locate(QStringLiteral("id_mas_m2m"), m2));
+    alerts.clear();
+    f->sbMasDoOsp->click();
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(one("select group_concat(id_mas_m2m) from MAS2MAS where wyp_m2m"), m2);
+    f->sbDodOsp->click();  // equipment on equipment
+    EXPECT_EQ(alertTexts(), QStringList({" Nie można przypisywać osprzętu do osprzętu !"}));
+    // From M1's side the mount elsewhere is named; "Nie" keeps it, "Tak" moves it.
+    ASSERT_TRUE(f->dbgMaszyny->Locate(QStringLiteral("kod_mas"), QStringLiteral("M1")));
+    f->pcMaszyny->setCurrentWidget(f->Sheet(QStringLiteral("tsOsp")));
+    alerts.clear();
+    answers = {core::AlertNo};
+    f->sbOspDoMas->click();
+    EXPECT_EQ(alertTexts(), QStringList({" Wybrany osprzęt znajduje się obecienie przy maszynie "
+                                         "Maszyna M2(M2) Czy kontynuować ?"}));
+    EXPECT_EQ(one("select group_concat(id_mas_m2m) from MAS2MAS where wyp_m2m"), m2);
+    f->sbOspDoMas->click();
+    EXPECT_EQ(one("select group_concat(id_mas_m2m) from MAS2MAS where wyp_m2m"), m1);
+    f->sbOspDoMas->click();  // a mounted row is unmounted
+    EXPECT_EQ(count("MAS2MAS where wyp_m2m"), 0);
+    EXPECT_EQ(filters, QStringList({"O", "O", "M"}));
+    // Unlinked after the question.
+    f->sbUsunOsp->click();
+    EXPECT_EQ(count("MAS2MAS where id_mas_m2m = " + m1), 0);
+}
+
 TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransaction) {
     const QString id = machine(QStringLiteral("PR-1"));
     TMaszynyFrame* f = openOn(QStringLiteral("PR-1"), QStringLiteral("tsPomiary"));
