@@ -52,6 +52,13 @@ struct TModuleServices {
             AssignEmployeeToMachine;
     } machines;
     struct {
+        // TPokazNapraweForm::Execute for a machine's repair: repair id ("0": a new one),
+        // access level, machine id and name, service firm id; 1 saved, 2 cancelled.
+        std::function<int(const QString& repairId, int accessLevel, const QString& machineId,
+                          const QString& machineName, const QString& serviceFirmId, QWidget* owner)>
+            ShowRepairCard;
+    } repairs;
+    struct {
         // The documents frame (TDokumentyFrame) in chooser mode inside parent: opening a
         // document calls chosen with its full path instead of opening it.
         std::function<QWidget*(QWidget* parent, std::function<void(const QString& path)> chosen)>

@@ -46,6 +46,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/ModalSeam.h"
+#include "repairs/NaprawyFrameServices.h"
 
 namespace {
 
@@ -488,6 +489,10 @@ void TMaszynyFrame::buildTabButtons() {
          {&sbEdytujLokalizacje, "sbEdytujLokalizacje", "Edytuj", edit,
           &F::sbEdytujLokalizacjeClick},
          {&sbUsunLokalizacje, "sbUsunLokalizacje", "Usuń", remove, &F::sbUsunLokalizacjeClick}});
+    bar(QStringLiteral("tsNaprawy"),
+        {{&sbDodajNaprawe, "sbDodajNaprawe", "Dodaj", add, &F::sbDodajNapraweClick},
+         {&sbEdytujNaprawe, "sbEdytujNaprawe", "Edytuj", edit, &F::sbEdytujNapraweClick},
+         {&sbUsunNaprawe, "sbUsunNaprawe", "Usuń", remove, &F::sbUsunNapraweClick}});
     bar(QStringLiteral("tsPrzeglady"),
         {{&sbDodajPrzeglad, "sbDodajPrzeglad", "Dodaj", add, &F::sbDodajPrzegladClick},
          {&sbEdytujPrzeglad, "sbEdytujPrzeglad", "Edytuj", edit, &F::sbEdytujPrzegladClick},
@@ -568,6 +573,20 @@ void TMaszynyFrame::buildTabButtons() {
         for (const auto& [field, title] : list)
             grid->AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
     };
+    columns(QStringLiteral("tsNaprawy"),
+            {{"id_nap", "Numer"},
+             {"wykonano_nap", "Wykonano"},
+             {"data_naprawy_nap", "Data Naprawy"},
+             {"data_uszkodzenia_nap", "Data Uszkodzenia"},
+             {"przyczyna_uszkodzenia_nap", "Przyczyna/Okoliczności Uszkodzenia"},
+             {"podjete_srodki_nap", "Rodzaj Naprawy"},
+             {"uwagi_nap", "Uwagi"},
+             {"koszt_nap", "Koszt"},
+             {"nazwisko_pra", "Nazwisko"},
+             {"imie_pra", "Imię"},
+             {"nazwa_knt", "Firma"}});
+    connect(Tab(QStringLiteral("tsNaprawy")).grid, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujNapraweClick);
     columns(QStringLiteral("tsCzesci"), {{"kod_cze", "Kod Części"},
                                          {"nazwa_cze", "Nazwa"},
                                          {"stan_czesci", "Stan Magazynowy"},
@@ -674,6 +693,54 @@ void TMaszynyFrame::sbUsunLokalizacjeClick() {
                            &ids);
     if (!ids.isEmpty() && machines::DeleteMachineLocations(ids) == 1)
         locationsChanged();
+}
+
+void TMaszynyFrame::sbDodajNapraweClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("N")))
+        return;
+    // A new repair starts with the lowest contractor as its service firm.
+    QStringList lowest;
+    if (core::SelectToVector(lowest, QStringLiteral(" select id_knt from kontrahenci where id_knt "
+                                                    "= (select min(id_knt) from kontrahenci ) ")) !=
+            0 ||
+        lowest.size() != 1)
+        return;
+    if (core::CallModuleService(core::ModuleServices().repairs.ShowRepairCard, 0,
+                                QStringLiteral("0"), kAccessLevel,
+                                qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                                qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), lowest.first(),
+                                static_cast<QWidget*>(this)) == 1)
+        Tab(QStringLiteral("tsNaprawy")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbEdytujNapraweClick() {
+    if (!hasRows(QStringLiteral("tsNaprawy")) || !hasRight(QStringLiteral("N")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
+    const QString id = tab.query->FieldText(QStringLiteral("id_nap"));
+    const QString firm = core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("id_nap"), id,
+                                           QStringLiteral("fk_knt"));
+    if (core::CallModuleService(core::ModuleServices().repairs.ShowRepairCard, 0, id, 400,
+                                qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                                qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), firm,
+                                static_cast<QWidget*>(this)) == 1)
+        tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbUsunNapraweClick() {
+    if (!hasRows(QStringLiteral("tsNaprawy")) || !hasRight(QStringLiteral("N")) ||
+        !hasRight(QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów.")))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybrane naprawy?")) !=
+        core::AlertYes)
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_nap"), &ids);
+    for (const QString& id : ids)
+        repairs::DeleteRepair(id);
+    tab.rd->Refresh(false);
 }
 
 void TMaszynyFrame::sbDodajPrzegladClick() {

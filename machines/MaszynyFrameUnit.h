@@ -67,6 +67,10 @@ public:
     void sbDodajLokalizacjeClick();
     void sbEdytujLokalizacjeClick();
     void sbUsunLokalizacjeClick();
+    // "Naprawy" tab: the repair card of the repairs module; deletes need "N" and "9".
+    void sbDodajNapraweClick();
+    void sbEdytujNapraweClick();
+    void sbUsunNapraweClick();
     // "Przeglądy" tab: the inspection editor of the inspections module, the list refreshed
     // whatever it did; deletes need "R" and "9".
     void sbDodajPrzegladClick();
@@ -159,6 +163,9 @@ public:
     platform::ui::TFlatButton* sbDodajLokalizacje = nullptr;
     platform::ui::TFlatButton* sbEdytujLokalizacje = nullptr;
     platform::ui::TFlatButton* sbUsunLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbDodajNaprawe = nullptr;
+    platform::ui::TFlatButton* sbEdytujNaprawe = nullptr;
+    platform::ui::TFlatButton* sbUsunNaprawe = nullptr;
     platform::ui::TFlatButton* sbDodajPrzeglad = nullptr;
     platform::ui::TFlatButton* sbEdytujPrzeglad = nullptr;
     platform::ui::TFlatButton* sbUsunPrzeglad = nullptr;

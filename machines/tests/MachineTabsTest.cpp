@@ -404,6 +404,33 @@ TEST_F(MachineTabsTest, EquipmentIsMountedOnOneMachineAtATime) {
     EXPECT_EQ(count("MAS2MAS where id_mas_m2m = " + m1), 0);
 }
 
+TEST_F(MachineTabsTest, RepairsOpenTheirCardAndDeletingNeedsTheDeleteRight) {
+    const QString id = machine(QStringLiteral("NP-1"));
+    db().execute(QStringLiteral("insert into KONTRAHENCI (kod_knt, nazwa_knt) values ('S', 'S')"));
+    const QString lowest = one(QStringLiteral("select min(id_knt) from KONTRAHENCI"));
+    db().execute("insert into NAPRAWY (id_mas_nap, fk_knt) values (" + id + ", " + lowest + ")");
+    const QString repair = QString::number(db().lastInsertId());
+    QStringList calls;
+    core::ModuleServices().repairs.ShowRepairCard = [&](const QString& repairId, int level,
+                                                        const QString& machineId, const QString&,
+                                                        const QString& firm, QWidget*) {
+        calls << repairId + "/" + QString::number(level) + "/" + machineId + "/" + firm;
+        return 2;
+    };
+    addUser(QStringLiteral("serwis"), QStringLiteral("Haslo-1234"), QStringLiteral("N"));
+    form.reset();
+    ASSERT_TRUE(loginAs(QStringLiteral("serwis"), QStringLiteral("Haslo-1234")));
+    TMaszynyFrame* f = openOn(QStringLiteral("NP-1"), QStringLiteral("tsNaprawy"));
+    f->sbDodajNaprawe->click();
+    f->sbEdytujNaprawe->click();
+    EXPECT_EQ(calls,
+              QStringList({"0/500/" + id + "/" + lowest, repair + "/400/" + id + "/" + lowest}));
+    f->Tab(QStringLiteral("tsNaprawy")).grid->SelectRecord(1);
+    f->sbUsunNaprawe->click();
+    EXPECT_EQ(alertTexts(), QStringList({"Brak uprawnień do usuwania rekordów."}));
+    EXPECT_EQ(count("NAPRAWY"), 1);
+}
+
 TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransaction) {
     const QString id = machine(QStringLiteral("PR-1"));
     TMaszynyFrame* f = openOn(QStringLiteral("PR-1"), QStringLiteral("tsPomiary"));
