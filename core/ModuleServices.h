@@ -81,6 +81,11 @@ struct TModuleServices {
         std::function<int(const QString& accidentId, int accessLevel, const QString& machineId,
                           const QString& machineName, QWidget* owner)>
             MachineAccidentEditor;
+        // TListaSzkolenForm::ChooseTraining: the chosen training's id, "-1" when cancelled.
+        std::function<QString(QWidget* owner)> ChooseTraining;
+        // TSzkolenieForm::Execute on a training with the access level: 1 saved, 2 cancelled.
+        std::function<int(const QString& trainingId, int accessLevel, QWidget* owner)>
+            TrainingEditor;
     } employees;
     struct {
         ListService TaskTypeList;  // TfmTpzLst

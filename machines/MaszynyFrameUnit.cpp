@@ -521,6 +521,10 @@ void TMaszynyFrame::buildTabButtons() {
         {{&sbDodajPracownika, "sbDodajPracownika", "Dodaj", add, &F::sbDodajPracownikaClick},
          {&sbEdytujPracownika, "sbEdytujPracownika", "Edytuj", edit, &F::sbEdytujPracownikaClick},
          {&sbUsunPracownika, "sbUsunPracownika", "Usuń", remove, &F::sbUsunPracownikaClick}});
+    bar(QStringLiteral("tsSzkolenia"),
+        {{&sbDodajSzkolenie, "sbDodajSzkolenie", "Dodaj", add, &F::sbDodajSzkolenieClick},
+         {&sbEdytujSzkolenie, "sbEdytujSzkolenie", "Edytuj", edit, &F::sbEdytujSzkolenieClick},
+         {&sbUsunSzkolenie, "sbUsunSzkolenie", "Usuń", remove, &F::sbUsunSzkolenieClick}});
     bar(QStringLiteral("tsDokumenty"),
         {{&sbDodajDok, "sbDodajDok", "Dodaj", add, &F::sbDodajDokClick},
          {&sbEdDok, "sbEdDok", "Edytuj", edit, &F::sbEdDokClick},
@@ -587,6 +591,13 @@ void TMaszynyFrame::buildTabButtons() {
              {"nazwa_knt", "Firma"}});
     connect(Tab(QStringLiteral("tsNaprawy")).grid, &platform::grid::TXDBGrid::OnDblClick, this,
             &TMaszynyFrame::sbEdytujNapraweClick);
+    columns(QStringLiteral("tsSzkolenia"), {{"data_szk", "Data Rozpoczęcia"},
+                                            {"data_koniec_szk", "Data Zakończenia"},
+                                            {"nazwa_szk", "Nazwa"},
+                                            {"prowadzacy_szk", "Prowadzący"},
+                                            {"opis_szk", "Opis"}});
+    connect(Tab(QStringLiteral("tsSzkolenia")).grid, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujSzkolenieClick);
     columns(QStringLiteral("tsCzesci"), {{"kod_cze", "Kod Części"},
                                          {"nazwa_cze", "Nazwa"},
                                          {"stan_czesci", "Stan Magazynowy"},
@@ -973,6 +984,89 @@ void TMaszynyFrame::sbCzesciExcelClick() {
     if (core::MainForm)
         core::MainForm->ExportGridToExcelDirect(Tab(QStringLiteral("tsCzesci")).grid,
                                                 QStringLiteral("Czesci"));
+}
+
+void TMaszynyFrame::EditMachineTraining(const QString& linkId, const QString& machineId,
+                                        const QString&) {
+    const TDetailTab& tab = Tab(QStringLiteral("tsSzkolenia"));
+    if (linkId != QLatin1String("0")) {
+        // The training itself is edited, shared by everyone who has it.
+        QStringList training;
+        const QString key = core::SqlId(linkId);
+        if (key.isEmpty() ||
+            core::SelectToVector(
+                training, QStringLiteral(" SELECT id_szk_m2s FROM mas2szk WHERE id_m2s = ") + key +
+                              QStringLiteral(" ")) != 0 ||
+            training.size() != 1) {
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Nie mogę odnaleźć danego szkolenia w bazie danych!"));
+            return;
+        }
+        core::CallModuleService(core::ModuleServices().employees.TrainingEditor, 0,
+                                training.first(), kAccessLevel, static_cast<QWidget*>(this));
+        tab.rd->Refresh(true);
+        return;
+    }
+    const QString training =
+        core::SqlId(core::CallModuleService(core::ModuleServices().employees.ChooseTraining,
+                                            QStringLiteral("-1"), static_cast<QWidget*>(this)));
+    const QString machine = core::SqlId(machineId);
+    if (training.isEmpty() || training == QLatin1String("-1") || machine.isEmpty())
+        return;
+    // A failed duplicate test counts as a link that exists.
+    QStringList existing;
+    if (core::SelectToVector(existing,
+                             QStringLiteral(" SELECT id_mas_m2s FROM mas2szk WHERE id_szk_m2s = ") +
+                                 training + QStringLiteral(" AND id_mas_m2s = ") + machine +
+                                 QStringLiteral(" ")) != 0 ||
+        !existing.isEmpty()) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Dane szkolenie jest już przypisane maszynie!\nNie można "
+                                       "przypisać ponownie tego samego szkolenia!"));
+        return;
+    }
+    if (core::DMMaszyny->DoInsert(
+            QStringLiteral(" INSERT INTO mas2szk ( id_mas_m2s, id_szk_m2s) VALUES ( '") + machine +
+            QStringLiteral("', '") + training + QStringLiteral("') ")))
+        tab.rd->Refresh(true);
+    else
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać danych o szkoleniu!"));
+}
+
+void TMaszynyFrame::sbDodajSzkolenieClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    EditMachineTraining(QStringLiteral("0"), qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+}
+
+void TMaszynyFrame::sbEdytujSzkolenieClick() {
+    if (!hasRows(QStringLiteral("tsSzkolenia")) || !hasRight(QStringLiteral("M")))
+        return;
+    EditMachineTraining(
+        Tab(QStringLiteral("tsSzkolenia")).query->FieldText(QStringLiteral("id_m2s")),
+        qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+}
+
+void TMaszynyFrame::sbUsunSzkolenieClick() {
+    if (!hasRows(QStringLiteral("tsSzkolenia")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsSzkolenia"));
+    // Every question names the current row's training.
+    const QString question = QStringLiteral("Czy na pewno chcesz usunąć wpis dla:\n") +
+                             tab.query->FieldText(QStringLiteral("nazwa_szk")) +
+                             QStringLiteral(" ?");
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_m2s"), &ids);
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (!key.isEmpty())
+            DeleteDetailRow(
+                question,
+                QStringLiteral(" DELETE FROM mas2szk WHERE id_m2s =  ") + key + QStringLiteral(" "),
+                tab.rd);
+    }
 }
 
 void TMaszynyFrame::EditMachineEmployee(const QString& assignmentId, const QString& machineId,

@@ -106,6 +106,13 @@ public:
     // Asks question; on "Tak" runs sql and refreshes list from its first row, or reports
     // "Nie mogę usunąć wpisu!".
     void DeleteDetailRow(const QString& question, const QString& sql, TADORefreshData* list);
+    // "Szkolenia" tab: links trainings chosen in the employees module (once per machine);
+    // editing edits the shared training itself.
+    void sbDodajSzkolenieClick();
+    void sbEdytujSzkolenieClick();
+    void sbUsunSzkolenieClick();
+    void EditMachineTraining(const QString& linkId, const QString& machineId,
+                             const QString& machineName);
     // "Dokumenty" tab: the attach dialog, always followed by a refresh; the delete runs
     // one statement and leaves the file in place.
     void sbDodajDokClick();
@@ -185,6 +192,9 @@ public:
     platform::ui::TFlatButton* sbDodajPracownika = nullptr;
     platform::ui::TFlatButton* sbEdytujPracownika = nullptr;
     platform::ui::TFlatButton* sbUsunPracownika = nullptr;
+    platform::ui::TFlatButton* sbDodajSzkolenie = nullptr;
+    platform::ui::TFlatButton* sbEdytujSzkolenie = nullptr;
+    platform::ui::TFlatButton* sbUsunSzkolenie = nullptr;
     platform::ui::TFlatButton* sbDodajDok = nullptr;
     platform::ui::TFlatButton* sbEdDok = nullptr;
     platform::ui::TFlatButton* sbUsunDok = nullptr;

@@ -431,6 +431,44 @@ TEST_F(MachineTabsTest, RepairsOpenTheirCardAndDeletingNeedsTheDeleteRight) {
     EXPECT_EQ(count("NAPRAWY"), 1);
 }
 
+TEST_F(MachineTabsTest, TrainingsAreLinkedOnceAndDeletesNameTheCurrentTraining) {
+    machine(QStringLiteral("SZ-1"));
+    QStringList trainings;
+    for (const char* name : {"BHP", "Wózki"}) {
+        db().execute(QStringLiteral("insert into SZKOLENIA (nazwa_szk) values ('%1')")
+                         .arg(QString::fromUtf8(name)));
+        trainings << QString::number(db().lastInsertId());
+    }
+    QString chosen;
+    QStringList edited;
+    core::ModuleServices().employees.ChooseTraining = [&](QWidget*) { return chosen; };
+    core::ModuleServices().employees.TrainingEditor = [&](const QString& id, int, QWidget*) {
+        edited << id;
+        return 2;
+    };
+    TMaszynyFrame* f = openOn(QStringLiteral("SZ-1"), QStringLiteral("tsSzkolenia"));
+    const TMaszynyFrame::TDetailTab& tab = f->Tab(QStringLiteral("tsSzkolenia"));
+    for (const QString& training : {trainings[0], trainings[1], trainings[0], QString("-1")}) {
+        chosen = training;
+        f->sbDodajSzkolenie->click();
+    }
+    EXPECT_EQ(alertTexts(), QStringList({"Dane szkolenie jest już przypisane maszynie!\nNie można "
+                                         "przypisać ponownie tego samego szkolenia!"}));
+    EXPECT_EQ(count("MAS2SZK"), 2);
+    ASSERT_TRUE(tab.query->Locate(QStringLiteral("nazwa_szk"), QStringLiteral("Wózki")));
+    f->sbEdytujSzkolenie->click();  // edited even when cancelled: the list is refreshed
+    EXPECT_EQ(edited, QStringList({trainings[1]}));
+    ASSERT_TRUE(tab.query->Locate(QStringLiteral("nazwa_szk"), QStringLiteral("Wózki")));
+    tab.grid->SelectRecordRange(1, 2);
+    alerts.clear();
+    answers = {core::AlertNo, core::AlertYes};
+    f->sbUsunSzkolenie->click();
+    EXPECT_EQ(alertTexts(), QStringList({"Czy na pewno chcesz usunąć wpis dla:\nWózki ?",
+                                         "Czy na pewno chcesz usunąć wpis dla:\nWózki ?"}));
+    EXPECT_EQ(count("MAS2SZK"), 1);
+    EXPECT_EQ(count("SZKOLENIA"), 2);
+}
+
 TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransaction) {
     const QString id = machine(QStringLiteral("PR-1"));
     TMaszynyFrame* f = openOn(QStringLiteral("PR-1"), QStringLiteral("tsPomiary"));
