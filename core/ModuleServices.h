@@ -39,6 +39,17 @@ struct TModuleServices {
         ListService MachineListMulti;      // TfmMasLst choosing several ("_@MULTISELECT#")
         PickerService MachinePicker;       // TListaMaszynForm: 4 texts
         PickerService MachineGroupPicker;  // TfrListaGrupaMaszyny: 14 texts
+        // The location editor for a new location of the machine / for a location: the
+        // location id, 0 when cancelled, -1 when the machine or location does not exist.
+        std::function<int(int machineId)> AddMachineLocation;
+        std::function<int(int locationId)> EditMachineLocation;
+        // TPra2MasForm::Execute: assignment id ("0": a new one), machine id and name, the
+        // employee's id, surname and first name; 1 saved, 2 cancelled, -1099 without a
+        // machine.
+        std::function<int(const QString& assignmentId, const QString& machineId,
+                          const QString& machineName, const QString& employeeId,
+                          const QString& surname, const QString& firstName)>
+            AssignEmployeeToMachine;
     } machines;
     struct {
         // The repair card for a new repair after right "N" (params go to the card, e.g.
@@ -64,6 +75,12 @@ struct TModuleServices {
         // less when nothing was saved.
         RequestService OpenRequest;
     } repairs;
+    struct {
+        // The documents frame (TDokumentyFrame) in chooser mode inside parent: opening a
+        // document calls chosen with its full path instead of opening it.
+        std::function<QWidget*(QWidget* parent, std::function<void(const QString& path)> chosen)>
+            DocumentsChooser;
+    } documents;
     struct {
         ListService InspectionTypeList;  // TfmTprLst
         // TfrPrzeglad after right "R": params "ID_MAS" fixes the machine of a new

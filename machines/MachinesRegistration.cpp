@@ -5,6 +5,7 @@
 #include "framework/uInterface.h"
 #include "machines/ListaMaszynFormUnit.h"
 #include "machines/MaszynyFrameUnit.h"
+#include "machines/Pra2MasFormUnit.h"
 #include "machines/ufmMasLst.h"
 #include "machines/ufrListaGrupaMaszyny.h"
 
@@ -27,6 +28,15 @@ void RegisterMachines() {
     services.MachineGroupPicker = [](QWidget*) {
         TfrListaGrupaMaszyny picker;
         return picker.Execute();
+    };
+    services.AddMachineLocation = &AddMachineLocation;
+    services.EditMachineLocation = &EditMachineLocation;
+    services.AssignEmployeeToMachine = [](const QString& assignmentId, const QString& machineId,
+                                          const QString& machineName, const QString& employeeId,
+                                          const QString& surname, const QString& firstName) {
+        TPra2MasForm dialog;
+        return dialog.Execute(assignmentId, machineId, machineName, employeeId, surname, firstName,
+                              500);
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
@@ -25,19 +27,32 @@
 #include "framework/controls/XDateTimePicker.h"
 #include "framework/controls/XEdit.h"
 #include "framework/controls/XPanel.h"
+#include "framework/uInterface.h"
+#include "framework/uSlowniki.h"
+#include "inspections/uLogPrzeglady.h"
 #include "machines/MachineForms.h"
+#include "machines/MachineMeasurements.h"
 #include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/PokazMaszynyFormUnit.h"
+#include "machines/Pra2MasFormUnit.h"
+#include "machines/ufrDodajDokMas.h"
+#include "machines/ufrLokalizacja.h"
+#include "machines/ufrPomiar.h"
+#include "machines/ufrUbzEdc.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/ModalSeam.h"
+#include "repairs/NaprawyFrameServices.h"
 
 namespace {
 
 const QString kAnyPlace = QStringLiteral("...Dowolna...");
+// The access level the module's editors receive.
+constexpr int kAccessLevel = 500;
 
 // The frame's change right; a refusal shows the main window's warning.
 bool hasRight(const QString& code, const QString& message = QString()) {
@@ -386,7 +401,7 @@ void TMaszynyFrame::buildTabs() {
         TDetailTab tab;
         tab.sheet = new QWidget;
         tab.sheet->setObjectName(QLatin1String(spec.sheet));
-        auto* sheetLayout = new QVBoxLayout(tab.sheet);
+        auto* sheetLayout = new QHBoxLayout(tab.sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
         if (spec.grid) {
             tab.grid = listGrid(tab.sheet, QLatin1String(spec.grid));
@@ -436,8 +451,820 @@ void TMaszynyFrame::buildTabs() {
     }
     // "Uprawnienia" is never shown.
     pcMaszyny->setTabVisible(Tabs.size() - 1, false);
+    buildTabButtons();
     connect(pcMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
             &TMaszynyFrame::pcMaszynyChange);
+}
+
+void TMaszynyFrame::buildTabButtons() {
+    struct TButton {
+        platform::ui::TFlatButton** button;
+        const char* name;
+        const char* hint;
+        QStyle::StandardPixmap icon;
+        void (TMaszynyFrame::*handler)();
+    };
+    const auto add = QStyle::SP_FileDialogNewFolder;
+    const auto edit = QStyle::SP_FileDialogDetailedView;
+    const auto remove = QStyle::SP_TrashIcon;
+    // A narrow bar of glyph-only buttons at the left of the tab's grid.
+    const auto bar = [this](const QString& sheetName, std::initializer_list<TButton> buttons) {
+        QWidget* sheet = Sheet(sheetName);
+        auto* panel = new QWidget(sheet);
+        panel->setObjectName(QStringLiteral("pnl") + sheetName);
+        auto* column = new QVBoxLayout(panel);
+        column->setContentsMargins(2, 2, 2, 2);
+        for (const TButton& b : buttons) {
+            *b.button = machines::toolButton(panel, QLatin1String(b.name),
+                                             QString::fromUtf8(b.hint), b.icon);
+            connect(*b.button, &QAbstractButton::clicked, this, b.handler);
+            column->addWidget(*b.button);
+        }
+        column->addStretch(1);
+        static_cast<QBoxLayout*>(sheet->layout())->insertWidget(0, panel);
+    };
+    using F = TMaszynyFrame;
+    bar(QStringLiteral("tsLokalizacja"),
+        {{&sbDodajLokalizacje, "sbDodajLokalizacje", "Dodaj", add, &F::sbDodajLokalizacjeClick},
+         {&sbEdytujLokalizacje, "sbEdytujLokalizacje", "Edytuj", edit,
+          &F::sbEdytujLokalizacjeClick},
+         {&sbUsunLokalizacje, "sbUsunLokalizacje", "Usuń", remove, &F::sbUsunLokalizacjeClick}});
+    bar(QStringLiteral("tsNaprawy"),
+        {{&sbDodajNaprawe, "sbDodajNaprawe", "Dodaj", add, &F::sbDodajNapraweClick},
+         {&sbEdytujNaprawe, "sbEdytujNaprawe", "Edytuj", edit, &F::sbEdytujNapraweClick},
+         {&sbUsunNaprawe, "sbUsunNaprawe", "Usuń", remove, &F::sbUsunNapraweClick}});
+    bar(QStringLiteral("tsPrzeglady"),
+        {{&sbDodajPrzeglad, "sbDodajPrzeglad", "Dodaj", add, &F::sbDodajPrzegladClick},
+         {&sbEdytujPrzeglad, "sbEdytujPrzeglad", "Edytuj", edit, &F::sbEdytujPrzegladClick},
+         {&sbUsunPrzeglad, "sbUsunPrzeglad", "Usuń", remove, &F::sbUsunPrzegladClick},
+         {&sbKlonujPrzeglad, "sbKlonujPrzeglad", "Klonuj", QStyle::SP_FileLinkIcon,
+          &F::sbKlonujPrzegladClick}});
+    bar(QStringLiteral("tsWypadki"),
+        {{&sbDodajWypadek, "sbDodajWypadek", "Dodaj", add, &F::sbDodajWypadekClick},
+         {&sbEdytujWypadek, "sbEdytujWypadek", "Edytuj", edit, &F::sbEdytujWypadekClick},
+         {&sbUsunWypadek, "sbUsunWypadek", "Usuń", remove, &F::sbUsunWypadekClick}});
+    bar(QStringLiteral("tsCzesci"), {{&sbDodajCze, "sbDodajCze", "Dodaj", add, &F::sbDodajCzeClick},
+                                     {&sbUsunCze, "sbUsunCze", "Usuń", remove, &F::sbUsunCzeClick},
+                                     {&sbCzesciExcel, "sbCzesciExcel", "Eksportuj do Excel",
+                                      QStyle::SP_DialogSaveButton, &F::sbCzesciExcelClick}});
+    bar(QStringLiteral("tsOsp"),
+        {{&sbDodOsp, "sbDodOsp", "Dodaj", add, &F::sbDodOspClick},
+         {&sbOspDoMas, "sbOspDoMas", "Zaznacz/Odznacz przypisanie wybranej maszyny do osprzętu",
+          QStyle::SP_DialogApplyButton, &F::sbOspDoMasClick},
+         {&sbUsunOsp, "sbUsunOsp", "Usuń", remove, &F::sbUsunOspClick}});
+    bar(QStringLiteral("tsMas"),
+        {{&sbDodMas, "sbDodMas", "Dodaj", add, &F::sbDodMasClick},
+         {&sbMasDoOsp, "sbMasDoOsp", "Zaznacz/Odznacz przypisanie wybanej maszyny do osprzętu",
+          QStyle::SP_DialogApplyButton, &F::sbMasDoOspClick},
+         {&sbUsunMas, "sbUsunMas", "Usuń", remove, &F::sbUsunMasClick}});
+    bar(QStringLiteral("tsPracownicy"),
+        {{&sbDodajPracownika, "sbDodajPracownika", "Dodaj", add, &F::sbDodajPracownikaClick},
+         {&sbEdytujPracownika, "sbEdytujPracownika", "Edytuj", edit, &F::sbEdytujPracownikaClick},
+         {&sbUsunPracownika, "sbUsunPracownika", "Usuń", remove, &F::sbUsunPracownikaClick}});
+    bar(QStringLiteral("tsSzkolenia"),
+        {{&sbDodajSzkolenie, "sbDodajSzkolenie", "Dodaj", add, &F::sbDodajSzkolenieClick},
+         {&sbEdytujSzkolenie, "sbEdytujSzkolenie", "Edytuj", edit, &F::sbEdytujSzkolenieClick},
+         {&sbUsunSzkolenie, "sbUsunSzkolenie", "Usuń", remove, &F::sbUsunSzkolenieClick}});
+    bar(QStringLiteral("tsDokumenty"),
+        {{&sbDodajDok, "sbDodajDok", "Dodaj", add, &F::sbDodajDokClick},
+         {&sbEdDok, "sbEdDok", "Edytuj", edit, &F::sbEdDokClick},
+         {&sbUsunDok, "sbUsunDok", "Usuń", remove, &F::sbUsunDokClick},
+         {&sbUruchomDok, "sbUruchomDok", "Uruchom", QStyle::SP_MediaPlay, &F::sbUruchomDokClick}});
+    bar(QStringLiteral("tsPomiary"),
+        {{&sbDodajPomiar, "sbDodajPomiar", "Dodaj", add, &F::sbDodajPomiarClick},
+         {&sbEdytujPomiar, "sbEdytujPomiar", "Edytuj", edit, &F::sbEdytujPomiarClick},
+         {&sbUsunPomiar, "sbUsunPomiar", "Usuń", remove, &F::sbUsunPomiarClick}});
+    bar(QStringLiteral("tsUbz"), {{&sbDodUbz, "sbDodUbz", "Dodaj", add, &F::sbDodUbzClick},
+                                  {&sbEdUbz, "sbEdUbz", "Edytuj", edit, &F::sbEdUbzClick},
+                                  {&btUsUbz, "btUsUbz", "Usuń", remove, &F::btUsUbzClick}});
+
+    // The columns the tabs show.
+    platform::grid::TXDBGrid* locations = Tab(QStringLiteral("tsLokalizacja")).grid;
+    locations->AddColumn(QStringLiteral("stala_lok"), QStringLiteral("Stała"), 50);
+    locations->AddColumn(QStringLiteral("miejsce_lok"), QStringLiteral("Miejsce"), 220);
+    locations->AddColumn(QStringLiteral("data_od_lok"), QStringLiteral("Od"), 90);
+    locations->AddColumn(QStringLiteral("data_do_lok"), QStringLiteral("Do"), 90);
+    connect(locations, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujLokalizacjeClick);
+    platform::grid::TXDBGrid* insurance = Tab(QStringLiteral("tsUbz")).grid;
+    insurance->AddColumn(QStringLiteral("NUMER_POLISY_UBZ"), QStringLiteral("Numer polisy"), 120);
+    insurance->AddColumn(QStringLiteral("DATA_OD_UBZ"), QStringLiteral("Od"), 90);
+    insurance->AddColumn(QStringLiteral("DATA_DO_UBZ"), QStringLiteral("Do"), 90);
+    insurance->AddColumn(QStringLiteral("KWOTA_UBZ"), QStringLiteral("Kwota"), 90);
+    insurance->AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod ubezpieczyciela"), 120);
+    insurance->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa ubezpieczyciela"), 200);
+    insurance->AddColumn(QStringLiteral("UWAGI_UBZ"), QStringLiteral("Uwagi"), 200);
+    connect(insurance, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdUbzClick);
+    platform::grid::TXDBGrid* inspections = Tab(QStringLiteral("tsPrzeglady")).grid;
+    inspections->AddColumn(QStringLiteral("data_nastepnego_prz"), QStringLiteral("Data Planowana"),
+                           100);
+    inspections->AddColumn(QStringLiteral("data_wyk_prz"), QStringLiteral("Data Wykonania"), 100);
+    inspections->AddColumn(QStringLiteral("wykonawca_prz"), QStringLiteral("Wykonawca"), 120);
+    inspections->AddColumn(QStringLiteral("uwagi_prz"), QStringLiteral("Uwagi"), 200);
+    inspections->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Firma"), 150);
+    inspections->AddColumn(QStringLiteral("zakres_prz"), QStringLiteral("Zakres Przeglądu"), 200);
+    connect(inspections, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujPrzegladClick);
+    platform::grid::TXDBGrid* accidents = Tab(QStringLiteral("tsWypadki")).grid;
+    accidents->AddColumn(QStringLiteral("data_wypadku_wyp"), QStringLiteral("Data"), 100);
+    accidents->AddColumn(QStringLiteral("przyczyna_wyp"), QStringLiteral("Przyczyna"), 250);
+    accidents->AddColumn(QStringLiteral("uwagi_wyp"), QStringLiteral("Uwagi"), 250);
+    connect(accidents, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujWypadekClick);
+    const auto columns = [this](const QString& sheet,
+                                std::initializer_list<std::pair<const char*, const char*>> list) {
+        platform::grid::TXDBGrid* grid = Tab(sheet).grid;
+        for (const auto& [field, title] : list)
+            grid->AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
+    };
+    columns(QStringLiteral("tsNaprawy"),
+            {{"id_nap", "Numer"},
+             {"wykonano_nap", "Wykonano"},
+             {"data_naprawy_nap", "Data Naprawy"},
+             {"data_uszkodzenia_nap", "Data Uszkodzenia"},
+             {"przyczyna_uszkodzenia_nap", "Przyczyna/Okoliczności Uszkodzenia"},
+             {"podjete_srodki_nap", "Rodzaj Naprawy"},
+             {"uwagi_nap", "Uwagi"},
+             {"koszt_nap", "Koszt"},
+             {"nazwisko_pra", "Nazwisko"},
+             {"imie_pra", "Imię"},
+             {"nazwa_knt", "Firma"}});
+    connect(Tab(QStringLiteral("tsNaprawy")).grid, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujNapraweClick);
+    columns(QStringLiteral("tsSzkolenia"), {{"data_szk", "Data Rozpoczęcia"},
+                                            {"data_koniec_szk", "Data Zakończenia"},
+                                            {"nazwa_szk", "Nazwa"},
+                                            {"prowadzacy_szk", "Prowadzący"},
+                                            {"opis_szk", "Opis"}});
+    connect(Tab(QStringLiteral("tsSzkolenia")).grid, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujSzkolenieClick);
+    columns(QStringLiteral("tsCzesci"), {{"kod_cze", "Kod Części"},
+                                         {"nazwa_cze", "Nazwa"},
+                                         {"stan_czesci", "Stan Magazynowy"},
+                                         {"nr_kat_cze", "Numer kat."},
+                                         {"kod_knt", "Kod Producenta"},
+                                         {"nazwa_knt", "Nazwa Producenta"},
+                                         {"cena_jednostkowa", "Cena jednostkowa"},
+                                         {"kod_mas", "Kod urządzenia"},
+                                         {"nazwa_mas", "Nazwa urządzenia"}});
+    columns(QStringLiteral("tsWyd"), {{"cze_kod_pwz", "Kod Części"},
+                                      {"cze_nazwa_pwz", "Nazwa Części"},
+                                      {"seria_pwz", "Seria"},
+                                      {"sztuk_pwz", "Wydana Ilość"},
+                                      {"wart_netto", "Wartość"},
+                                      {"data_wz", "Data Wydania"},
+                                      {"typ_wz", "Typ Wydania"},
+                                      {"numer_wz", "Numer Wydania"},
+                                      {"wystawil_wz", "Wystawił"},
+                                      {"odebral_wz", "Odebrał"},
+                                      {"uwagi_wz", "Uwagi"}});
+    for (const char* sheet : {"tsOsp", "tsMas"})
+        columns(QLatin1String(sheet),
+                {{"kod_mas", QLatin1String(sheet) == QLatin1String("tsOsp") ? "Kod " : "Kod"},
+                 {"nazwa_mas", "Nazwa"},
+                 {"nr_inwentarzowy_mas", "Nr inwentarzowy"},
+                 {"nr_fabryczny_mas", "Nr fabryczny"},
+                 {"data_zakupu_mas", "Data zakupu"},
+                 {"data_odbioru_mas", "Data odbioru"},
+                 {"rok_produkcji_mas", "Rok produkcji"},
+                 {"opis_mas", "Opis"}});
+    platform::grid::TXDBGrid* people = Tab(QStringLiteral("tsPracownicy")).grid;
+    people->AddColumn(QStringLiteral("kod_pra"), QStringLiteral("Kod"), 70);
+    people->AddColumn(QStringLiteral("nazwisko_pra"), QStringLiteral("Nazwisko"), 120);
+    people->AddColumn(QStringLiteral("imie_pra"), QStringLiteral("Imię"), 100);
+    people->AddColumn(QStringLiteral("nazwa_sta"), QStringLiteral("Stanowisko"), 120);
+    people->AddColumn(QStringLiteral("czynnosci_p2m"), QStringLiteral("Obowiązki"), 200);
+    people->AddColumn(QStringLiteral("uwagi_p2m"), QStringLiteral("Uwagi"), 200);
+    connect(people, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujPracownikaClick);
+    platform::grid::TXDBGrid* documents = Tab(QStringLiteral("tsDokumenty")).grid;
+    documents->AddColumn(QStringLiteral("tytul_dok"), QStringLiteral("Tytuł"), 200);
+    documents->AddColumn(QStringLiteral("opis_dok"), QStringLiteral("Opis dokumentu"), 200);
+    documents->AddColumn(QStringLiteral("dodal_dok"), QStringLiteral("Dodał"), 90);
+    documents->AddColumn(QStringLiteral("sciezka_dok"), QStringLiteral("Lokalizacja Dokumentu"),
+                         300);
+    documents->SetColumnVisible(
+        documents->AddColumn(QStringLiteral("typ_dok"), QStringLiteral("Typ Dokumentu")), false);
+    connect(documents, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdDokClick);
+    platform::grid::TXDBGrid* measurements = Tab(QStringLiteral("tsPomiary")).grid;
+    measurements->AddColumn(QStringLiteral("nr_protokolu_pom"), QStringLiteral("Numer Protokołu"),
+                            120);
+    measurements->AddColumn(QStringLiteral("data_pom"), QStringLiteral("Data Pomiaru"), 100);
+    measurements->AddColumn(QStringLiteral("data_nast_pom"),
+                            QStringLiteral("Data Następnego Pomiaru"), 140);
+    measurements->AddColumn(QStringLiteral("uwagi_pom"), QStringLiteral("Uwagi"), 250);
+    connect(measurements, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujPomiarClick);
+}
+
+const TMaszynyFrame::TDetailTab& TMaszynyFrame::Tab(const QString& sheetName) const {
+    static const TDetailTab none;
+    for (const TDetailTab& tab : Tabs) {
+        if (tab.sheet->objectName() == sheetName)
+            return tab;
+    }
+    return none;
+}
+
+bool TMaszynyFrame::hasMachine() const {
+    return qMasMaszyny->Active() && !qMasMaszyny->IsEmpty();
+}
+
+bool TMaszynyFrame::hasRows(const QString& sheetName) const {
+    const TDetailTab& tab = Tab(sheetName);
+    return hasMachine() && tab.query && tab.query->Active() && !tab.query->IsEmpty();
+}
+
+void TMaszynyFrame::locationsChanged() {
+    FillLocationFilter(this);
+    RefreshMachineList(0);
+    OpenDetailTab(pcMaszyny->currentWidget());
+}
+
+void TMaszynyFrame::sbDodajLokalizacjeClick() {
+    if (!hasRight(QStringLiteral("M")) || !hasMachine())
+        return;
+    if (AddMachineLocation(qMasMaszyny->FieldText(QStringLiteral("id_mas")).toInt()) > 0)
+        locationsChanged();
+}
+
+void TMaszynyFrame::sbEdytujLokalizacjeClick() {
+    if (!hasRight(QStringLiteral("M")) || !hasRows(QStringLiteral("tsLokalizacja")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsLokalizacja"));
+    if (EditMachineLocation(tab.query->FieldText(QStringLiteral("id_lok")).toInt()) > 0)
+        locationsChanged();
+}
+
+void TMaszynyFrame::sbUsunLokalizacjeClick() {
+    if (!hasRight(QStringLiteral("M")) || !hasRows(QStringLiteral("tsLokalizacja")))
+        return;
+    QStringList ids;
+    core::GetGridSelection(Tab(QStringLiteral("tsLokalizacja")).grid, QStringLiteral("id_lok"),
+                           &ids);
+    if (!ids.isEmpty() && machines::DeleteMachineLocations(ids) == 1)
+        locationsChanged();
+}
+
+int TMaszynyFrame::showRepairCard(const QString& repairId, const QString& firmId) {
+    const QString firmName =
+        core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("id_knt"), firmId,
+                          QStringLiteral("nazwa_knt"));
+    return core::CallModuleService(core::ModuleServices().repairs.ShowRepairCard, 0, repairId,
+                                   qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                                   qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), QString(),
+                                   QString(), QString(), QString(), firmId, firmName,
+                                   static_cast<core::TStringMap*>(nullptr));
+}
+
+void TMaszynyFrame::sbDodajNapraweClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("N")))
+        return;
+    // A new repair starts with the lowest contractor as its service firm.
+    QStringList lowest;
+    if (core::SelectToVector(lowest, QStringLiteral(" select id_knt from kontrahenci where id_knt "
+                                                    "= (select min(id_knt) from kontrahenci ) ")) !=
+            0 ||
+        lowest.size() != 1)
+        return;
+    if (showRepairCard(QStringLiteral("0"), lowest.first()) == 1)
+        Tab(QStringLiteral("tsNaprawy")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbEdytujNapraweClick() {
+    if (!hasRows(QStringLiteral("tsNaprawy")) || !hasRight(QStringLiteral("N")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
+    const QString id = tab.query->FieldText(QStringLiteral("id_nap"));
+    const QString firm = core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("id_nap"), id,
+                                           QStringLiteral("fk_knt"));
+    if (showRepairCard(id, firm) == 1)
+        tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbUsunNapraweClick() {
+    if (!hasRows(QStringLiteral("tsNaprawy")) || !hasRight(QStringLiteral("N")) ||
+        !hasRight(QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów.")))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybrane naprawy?")) !=
+        core::AlertYes)
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_nap"), &ids);
+    for (const QString& id : ids)
+        repairs::DeleteRepair(id);
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbDodajPrzegladClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("R")))
+        return;
+    EditMachineInspection(QString(), QStringLiteral("0"),
+                          qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                          qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+    Tab(QStringLiteral("tsPrzeglady")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbEdytujPrzegladClick() {
+    if (!hasRows(QStringLiteral("tsPrzeglady")) || !hasRight(QStringLiteral("R")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    EditMachineInspection(QString(), tab.query->FieldText(QStringLiteral("id_prz")),
+                          qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                          qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+    tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbUsunPrzegladClick() {
+    if (!hasRows(QStringLiteral("tsPrzeglady")) || !hasRight(QStringLiteral("R")) ||
+        !hasRight(QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów.")))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wpis ?")) != core::AlertYes)
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_prz"), &ids);
+    for (const QString& id : ids)
+        inspections::DeleteInspection(id);
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbKlonujPrzegladClick() {
+    if (!hasRows(QStringLiteral("tsPrzeglady")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    const int id = core::CallModuleService(core::ModuleServices().inspections.CloneInspection, 0,
+                                           tab.query->FieldText(QStringLiteral("id_prz")).toInt(),
+                                           static_cast<QWidget*>(this));
+    if (id > 0)
+        RefreshAndLocate(tab.rd, QString::number(id));
+}
+
+void TMaszynyFrame::EditMachineAccident(const QString& accidentId, const QString& machineId,
+                                        const QString& machineName) {
+    if (core::CallModuleService(core::ModuleServices().employees.MachineAccidentEditor, 0,
+                                accidentId, kAccessLevel, machineId, machineName,
+                                static_cast<QWidget*>(this)) == 1)
+        Tab(QStringLiteral("tsWypadki")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbDodajWypadekClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("W")))
+        return;
+    EditMachineAccident(QStringLiteral("0"), qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+}
+
+void TMaszynyFrame::sbEdytujWypadekClick() {
+    if (!hasRows(QStringLiteral("tsWypadki")) || !hasRight(QStringLiteral("W")))
+        return;
+    EditMachineAccident(Tab(QStringLiteral("tsWypadki")).query->FieldText(QStringLiteral("id_wyp")),
+                        qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+}
+
+void TMaszynyFrame::sbUsunWypadekClick() {
+    if (!hasRows(QStringLiteral("tsWypadki")) || !hasRight(QStringLiteral("W")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsWypadki"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_wyp"), &ids);
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (key.isEmpty())
+            continue;
+        if (core::ShowAlert(core::AlertQuestion,
+                            QStringLiteral("Czy na pewno chcesz usunąć wpis ?\nUsunięcie "
+                                           "spowoduje utratę danych o pracownikach,\nktórzy "
+                                           "ulegli wypadkowi")) != core::AlertYes)
+            continue;
+        // The accident and its people go together or not at all.
+        bool ok = false;
+        {
+            core::TDeferredMessages deferred;
+            core::DMMaszyny->DoStartTransaction();
+            ok = core::DMMaszyny->DoDelete(
+                     QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p =  ") + key +
+                     QStringLiteral(" ")) &&
+                 core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM wypadki WHERE id_wyp = ") +
+                                           key + QStringLiteral(" "));
+            if (ok)
+                core::DMMaszyny->DoStopTransaction();
+            else
+                core::DMMaszyny->DoBackTransaction();
+        }
+        if (ok)
+            tab.rd->Refresh(false);
+        else
+            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+    }
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbDodajCzeClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    core::TStringMap chosen;
+    if (PickPart(&chosen, this) <= 0)
+        return;
+    const int link =
+        machines::LinkPartToMachine(core::PeekMapValue(&chosen, QStringLiteral("ID_CZE")),
+                                    qMasMaszyny->FieldText(QStringLiteral("id_mas")));
+    if (link > 0)
+        RefreshAndLocate(Tab(QStringLiteral("tsCzesci")).rd, QString::number(link));
+    else
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Powiązanie wybranej części z maszyną już istnieje !"));
+}
+
+void TMaszynyFrame::sbUsunCzeClick() {
+    const TDetailTab& tab = Tab(QStringLiteral("tsCzesci"));
+    if (!tab.query->Active() || tab.query->IsEmpty())
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    machines::UnlinkPartFromMachine(tab.query->FieldText(QStringLiteral("id_m2c")));
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::addEquipmentLink(bool fromMachine) {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    const QString kind = qMasMaszyny->FieldText(QStringLiteral("rodzaj_mas"));
+    if (fromMachine ? kind == QLatin1String("1") : kind == QLatin1String("0")) {
+        core::ShowAlert(core::AlertWarning,
+                        fromMachine
+                            ? QStringLiteral(" Nie można przypisywać osprzętu do osprzętu !")
+                            : QStringLiteral(" Nie można przypisywać maszyny do maszyny !"));
+        return;
+    }
+    core::TStringMap chosen{
+        {QStringLiteral("FILTR"), fromMachine ? QStringLiteral("O") : QStringLiteral("M")}};
+    if (PickMachineByKind(&chosen, this) != 1)
+        return;
+    const QString current = qMasMaszyny->FieldText(QStringLiteral("id_mas"));
+    const QString other = core::PeekMapValue(&chosen, QStringLiteral("ID_MAS"));
+    const int link = fromMachine ? machines::LinkEquipmentToMachine(current, other)
+                                 : machines::LinkEquipmentToMachine(other, current);
+    if (link > 0)
+        RefreshAndLocate(Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas")).rd,
+                         QString::number(link));
+    else
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Powiązanie osprzętu z maszyną już istnieje !"));
+}
+
+void TMaszynyFrame::toggleEquipmentMount(bool fromMachine) {
+    const TDetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
+    if (!hasRows(tab.sheet->objectName()) || !hasRight(QStringLiteral("M")))
+        return;
+    const QString link = tab.query->FieldText(QStringLiteral("id_m2m"));
+    const QString machine = core::SqlId(tab.query->FieldText(QStringLiteral("id_mas_m2m")));
+    const QString equipment = core::SqlId(tab.query->FieldText(QStringLiteral("id_osp_m2m")));
+    if (machines::readsTrue(tab.query->FieldText(QStringLiteral("wyp_m2m")))) {
+        machines::UnmountEquipment(link);
+    } else {
+        // From the machine's side a mount elsewhere is moved only after the question.
+        core::TStringMap elsewhere;
+        if (fromMachine && !machine.isEmpty() && !equipment.isEmpty() &&
+            core::SelectToMap(&elsewhere,
+                              QStringLiteral(" select * from mas2mas where id_mas_m2m <> ") +
+                                  machine + QStringLiteral(" and id_osp_m2m = ") + equipment +
+                                  QStringLiteral(" and wyp_m2m = true ")) > 0) {
+            core::TStringMap other;
+            core::SelectToMap(&other, QStringLiteral(" select * from maszyny where id_mas = ") +
+                                          core::SqlId(core::PeekMapValue(
+                                              &elsewhere, QStringLiteral("ID_MAS_M2M"))) +
+                                          QStringLiteral(" "));
+            if (core::ShowAlert(
+                    core::AlertQuestion,
+                    QStringLiteral(" Wybrany osprzęt znajduje się obecienie przy maszynie ") +
+                        core::PeekMapValue(&other, QStringLiteral("NAZWA_MAS")) +
+                        QStringLiteral("(") +
+                        core::PeekMapValue(&other, QStringLiteral("KOD_MAS")) +
+                        QStringLiteral(") Czy kontynuować ?")) != core::AlertYes)
+                return;
+        }
+        machines::MountEquipment(machine, equipment);
+    }
+    tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::removeEquipmentLink(bool fromMachine) {
+    const TDetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
+    if (!tab.query->Active() || tab.query->IsEmpty())
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    machines::UnlinkEquipment(tab.query->FieldText(QStringLiteral("id_m2m")));
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbDodOspClick() {
+    addEquipmentLink(true);
+}
+void TMaszynyFrame::sbOspDoMasClick() {
+    toggleEquipmentMount(true);
+}
+void TMaszynyFrame::sbUsunOspClick() {
+    removeEquipmentLink(true);
+}
+void TMaszynyFrame::sbDodMasClick() {
+    addEquipmentLink(false);
+}
+void TMaszynyFrame::sbMasDoOspClick() {
+    toggleEquipmentMount(false);
+}
+void TMaszynyFrame::sbUsunMasClick() {
+    removeEquipmentLink(false);
+}
+
+void TMaszynyFrame::sbCzesciExcelClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcelDirect(Tab(QStringLiteral("tsCzesci")).grid,
+                                                QStringLiteral("Czesci"));
+}
+
+void TMaszynyFrame::EditMachineTraining(const QString& linkId, const QString& machineId,
+                                        const QString&) {
+    const TDetailTab& tab = Tab(QStringLiteral("tsSzkolenia"));
+    if (linkId != QLatin1String("0")) {
+        // The training itself is edited, shared by everyone who has it.
+        QStringList training;
+        const QString key = core::SqlId(linkId);
+        if (key.isEmpty() ||
+            core::SelectToVector(
+                training, QStringLiteral(" SELECT id_szk_m2s FROM mas2szk WHERE id_m2s = ") + key +
+                              QStringLiteral(" ")) != 0 ||
+            training.size() != 1) {
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Nie mogę odnaleźć danego szkolenia w bazie danych!"));
+            return;
+        }
+        core::CallModuleService(core::ModuleServices().employees.TrainingEditor, 0,
+                                training.first(), kAccessLevel, static_cast<QWidget*>(this));
+        tab.rd->Refresh(true);
+        return;
+    }
+    const QString training =
+        core::SqlId(core::CallModuleService(core::ModuleServices().employees.ChooseTraining,
+                                            QStringLiteral("-1"), static_cast<QWidget*>(this)));
+    const QString machine = core::SqlId(machineId);
+    if (training.isEmpty() || training == QLatin1String("-1") || machine.isEmpty())
+        return;
+    // A failed duplicate test counts as a link that exists.
+    QStringList existing;
+    if (core::SelectToVector(existing,
+                             QStringLiteral(" SELECT id_mas_m2s FROM mas2szk WHERE id_szk_m2s = ") +
+                                 training + QStringLiteral(" AND id_mas_m2s = ") + machine +
+                                 QStringLiteral(" ")) != 0 ||
+        !existing.isEmpty()) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Dane szkolenie jest już przypisane maszynie!\nNie można "
+                                       "przypisać ponownie tego samego szkolenia!"));
+        return;
+    }
+    if (core::DMMaszyny->DoInsert(
+            QStringLiteral(" INSERT INTO mas2szk ( id_mas_m2s, id_szk_m2s) VALUES ( '") + machine +
+            QStringLiteral("', '") + training + QStringLiteral("') ")))
+        tab.rd->Refresh(true);
+    else
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać danych o szkoleniu!"));
+}
+
+void TMaszynyFrame::sbDodajSzkolenieClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    EditMachineTraining(QStringLiteral("0"), qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+}
+
+void TMaszynyFrame::sbEdytujSzkolenieClick() {
+    if (!hasRows(QStringLiteral("tsSzkolenia")) || !hasRight(QStringLiteral("M")))
+        return;
+    EditMachineTraining(
+        Tab(QStringLiteral("tsSzkolenia")).query->FieldText(QStringLiteral("id_m2s")),
+        qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+}
+
+void TMaszynyFrame::sbUsunSzkolenieClick() {
+    if (!hasRows(QStringLiteral("tsSzkolenia")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsSzkolenia"));
+    // Every question names the current row's training.
+    const QString question = QStringLiteral("Czy na pewno chcesz usunąć wpis dla:\n") +
+                             tab.query->FieldText(QStringLiteral("nazwa_szk")) +
+                             QStringLiteral(" ?");
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_m2s"), &ids);
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (!key.isEmpty())
+            DeleteDetailRow(
+                question,
+                QStringLiteral(" DELETE FROM mas2szk WHERE id_m2s =  ") + key + QStringLiteral(" "),
+                tab.rd);
+    }
+}
+
+void TMaszynyFrame::EditMachineEmployee(const QString& assignmentId, const QString& machineId,
+                                        const QString& machineName, const QString& employeeId,
+                                        const QString& surname, const QString& firstName) {
+    TPra2MasForm dialog(this);
+    if (dialog.Execute(assignmentId, machineId, machineName, employeeId, surname, firstName,
+                       kAccessLevel) == 1)
+        Tab(QStringLiteral("tsPracownicy")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::DeleteDetailRow(const QString& question, const QString& sql,
+                                    TADORefreshData* list) {
+    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
+        return;
+    if (core::DMMaszyny->DoDelete(sql))
+        list->Refresh(false);
+    else
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+}
+
+void TMaszynyFrame::sbDodajPracownikaClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    EditMachineEmployee(QStringLiteral("0"), qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), QStringLiteral("0"),
+                        QString(), QString());
+}
+
+void TMaszynyFrame::sbEdytujPracownikaClick() {
+    if (!hasRows(QStringLiteral("tsPracownicy")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TxDataSet* q = Tab(QStringLiteral("tsPracownicy")).query;
+    EditMachineEmployee(
+        q->FieldText(QStringLiteral("id_p2m")), qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+        qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), q->FieldText(QStringLiteral("id_pra")),
+        q->FieldText(QStringLiteral("nazwisko_pra")), q->FieldText(QStringLiteral("imie_pra")));
+}
+
+void TMaszynyFrame::sbUsunPracownikaClick() {
+    if (!hasRows(QStringLiteral("tsPracownicy")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPracownicy"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_p2m"), &ids);
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (!key.isEmpty())
+            DeleteDetailRow(
+                QStringLiteral("Czy na pewno chcesz usunąć wpisy?"),
+                QStringLiteral(" DELETE FROM pra2mas WHERE id_p2m =  ") + key + QStringLiteral(" "),
+                tab.rd);
+    }
+}
+
+bool TMaszynyFrame::AddMachineDocument(const QString& machineId) {
+    TfrDodajDokMas dialog(this);
+    dialog.MachineId = machineId;
+    dialog.EditMode = false;
+    platform::ui::ShowModal(&dialog);
+    return true;
+}
+
+bool TMaszynyFrame::EditMachineDocument(const QString& documentId) {
+    TfrDodajDokMas dialog(this);
+    dialog.EditMode = true;
+    dialog.LoadDocument(documentId);
+    platform::ui::ShowModal(&dialog);
+    return true;
+}
+
+bool TMaszynyFrame::DeleteMachineDocument(const QString& documentId) {
+    const QString id = core::SqlId(documentId);
+    return !id.isEmpty() &&
+           core::DMMaszyny->DoInsert(QStringLiteral("delete from dokumenty where id_dok=") + id +
+                                     QStringLiteral(" "));
+}
+
+void TMaszynyFrame::sbDodajDokClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    AddMachineDocument(qMasMaszyny->FieldText(QStringLiteral("id_mas")));
+    Tab(QStringLiteral("tsDokumenty")).rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbEdDokClick() {
+    if (!hasRows(QStringLiteral("tsDokumenty")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
+    EditMachineDocument(tab.query->FieldText(QStringLiteral("id_dok")));
+    tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbUruchomDokClick() {
+    if (!hasRows(QStringLiteral("tsDokumenty")))
+        return;
+    OpenMachineDocument(
+        Tab(QStringLiteral("tsDokumenty")).query->FieldText(QStringLiteral("sciezka_dok")));
+}
+
+void TMaszynyFrame::sbUsunDokClick() {
+    if (!hasRows(QStringLiteral("tsDokumenty")) || !hasRight(QStringLiteral("M")))
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrane dokumenty?")) !=
+        core::AlertYes)
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_dok"), &ids);
+    for (const QString& id : ids)
+        DeleteMachineDocument(id);
+    tab.rd->Refresh(false);
+}
+
+bool TMaszynyFrame::AddMeasurement(const QString& machineId) {
+    TfrPomiar dialog(this);
+    return dialog.ExecuteNew(machineId) == 1;
+}
+
+bool TMaszynyFrame::EditMeasurement(const QString& measurementId) {
+    TfrPomiar dialog(this);
+    return dialog.ExecuteEdit(measurementId) == 1;
+}
+
+void TMaszynyFrame::sbDodajPomiarClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    if (AddMeasurement(qMasMaszyny->FieldText(QStringLiteral("id_mas"))))
+        Tab(QStringLiteral("tsPomiary")).rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbEdytujPomiarClick() {
+    if (!hasRows(QStringLiteral("tsPomiary")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPomiary"));
+    if (EditMeasurement(tab.query->FieldText(QStringLiteral("id_pom"))))
+        tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbUsunPomiarClick() {
+    if (!hasRows(QStringLiteral("tsPomiary")) || !hasRight(QStringLiteral("M")))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybrany pomiar?")) !=
+        core::AlertYes)
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsPomiary"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_pom"), &ids);
+    for (const QString& id : ids) {
+        if (!machines::DeleteMeasurement(id))
+            core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pomiaru!"));
+    }
+    tab.rd->Refresh(false);
+}
+
+int TMaszynyFrame::AddInsurance(int machineId) {
+    core::TStringMap params;
+    params[QStringLiteral("_@VAL#ID_MAS_UBZ")] = QString::number(machineId);
+    return Interface::EdcSimple<TfrUbzEdc>(QStringLiteral("0"), &params, this);
+}
+
+int TMaszynyFrame::EditInsurance(int insuranceId) {
+    core::TStringMap params;
+    return Interface::EdcSimple<TfrUbzEdc>(QString::number(insuranceId), &params, this);
+}
+
+int TMaszynyFrame::DeleteInsurance(int insuranceId) {
+    return core::DeleteRecord(QStringLiteral("UBEZPIECZENIA"), QStringLiteral("ID_UBZ"),
+                              QString::number(insuranceId), true);
+}
+
+void TMaszynyFrame::sbDodUbzClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    const int id = AddInsurance(qMasMaszyny->FieldText(QStringLiteral("id_mas")).toInt());
+    if (id > 0)
+        RefreshAndLocate(Tab(QStringLiteral("tsUbz")).rd, QString::number(id));
+}
+
+void TMaszynyFrame::sbEdUbzClick() {
+    if (!hasRows(QStringLiteral("tsUbz")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsUbz"));
+    if (EditInsurance(tab.query->FieldText(QStringLiteral("id_ubz")).toInt()) > 0)
+        tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::btUsUbzClick() {
+    if (!hasRows(QStringLiteral("tsUbz")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsUbz"));
+    if (DeleteInsurance(tab.query->FieldText(QStringLiteral("id_ubz")).toInt()) == 1)
+        tab.rd->Refresh(false);
 }
 
 QWidget* TMaszynyFrame::Sheet(const QString& name) const {
@@ -630,6 +1457,67 @@ void TMaszynyFrame::pnlSzczegolyChangeState() {
 void TMaszynyFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pnlInne->setFixedHeight(height() / 2);
+}
+
+void EditMachineInspection(const QString&, const QString& inspectionId, const QString& machineId,
+                           const QString&) {
+    core::TStringMap params{{QStringLiteral("ID_MAS"), machineId}};
+    core::CallModuleService(core::ModuleServices().inspections.EditInspection, 0, inspectionId,
+                            &params, static_cast<QWidget*>(nullptr));
+}
+
+void OpenMachineDocument(const QString& storedPath) {
+    QString path = storedPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Scieżka nie wskazuje na żaden plik!"));
+        return;
+    }
+    if (file.suffix() == QLatin1String("qrp")) {
+        if (core::MainForm)
+            core::MainForm->PreviewSavedReport(path);
+        return;
+    }
+    if (file.isExecutable() &&
+        core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Wybrany plik jest programem. Czy na pewno chcesz go "
+                                       "uruchomić?")) != core::AlertYes)
+        return;
+    core::ShellOpen(path);
+}
+
+int AddMachineLocation(int machineId) {
+    core::TStringMap machine;
+    if (core::SelectToMap(&machine, QStringLiteral(" select * from maszyny where id_mas = ") +
+                                        QString::number(machineId)) < 1)
+        return -1;
+    TfrLokalizacja editor;
+    QString result = QStringLiteral("0");
+    if (editor.Execute(QStringLiteral("0"), kAccessLevel, QString::number(machineId),
+                       core::PeekMapValue(&machine, QStringLiteral("KOD_MAS"))) == 1)
+        result = editor.LocationId();
+    return result.toInt();
+}
+
+int EditMachineLocation(int locationId) {
+    core::TStringMap location;
+    if (core::SelectToMap(&location, QStringLiteral(" select * from lokalizacje where id_lok = ") +
+                                         QString::number(locationId)) < 1)
+        return -1;
+    const QString machineId =
+        core::SqlId(core::PeekMapValue(&location, QStringLiteral("ID_MAS_LOK")));
+    core::TStringMap machine;
+    if (machineId.isEmpty() ||
+        core::SelectToMap(&machine,
+                          QStringLiteral(" select * from maszyny where id_mas = ") + machineId) < 1)
+        return -1;
+    TfrLokalizacja editor;
+    QString result = QStringLiteral("0");
+    if (editor.Execute(QString::number(locationId), kAccessLevel, machineId,
+                       core::PeekMapValue(&machine, QStringLiteral("KOD_MAS"))) == 1)
+        result = editor.LocationId();
+    return result.toInt();
 }
 
 void FillLocationFilter(TMaszynyFrame* frame) {

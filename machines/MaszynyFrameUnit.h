@@ -63,6 +63,80 @@ public:
     void pcMaszynyChange(int index);
     void pnlFiltrowanieChangeState();
     void pnlSzczegolyChangeState();
+    // "Lokalizacja" tab.
+    void sbDodajLokalizacjeClick();
+    void sbEdytujLokalizacjeClick();
+    void sbUsunLokalizacjeClick();
+    // "Naprawy" tab: the repair card of the repairs module; deletes need "N" and "9".
+    void sbDodajNapraweClick();
+    void sbEdytujNapraweClick();
+    void sbUsunNapraweClick();
+    // "Przeglądy" tab: the inspection editor of the inspections module, the list refreshed
+    // whatever it did; deletes need "R" and "9".
+    void sbDodajPrzegladClick();
+    void sbEdytujPrzegladClick();
+    void sbUsunPrzegladClick();
+    void sbKlonujPrzegladClick();
+    // "Wypadki" tab: the accident editor of the employees module; a delete removes the
+    // accident with its people in one transaction, asking for every selected row.
+    void sbDodajWypadekClick();
+    void sbEdytujWypadekClick();
+    void sbUsunWypadekClick();
+    void EditMachineAccident(const QString& accidentId, const QString& machineId,
+                             const QString& machineName);
+    // "Części" tab: parts linked from the parts picker; unlinking needs no right.
+    void sbDodajCzeClick();
+    void sbUsunCzeClick();
+    // "Osprzęt" (the current item is a machine) and "Maszyny" (it is equipment) tabs.
+    void sbDodOspClick();
+    void sbOspDoMasClick();
+    void sbUsunOspClick();
+    void sbDodMasClick();
+    void sbMasDoOspClick();
+    void sbUsunMasClick();
+    // "Części" tab: the list to Excel, sheet "Czesci".
+    void sbCzesciExcelClick();
+    // "Pracownicy" tab: the assignment dialog; deletes ask for every selected row.
+    void sbDodajPracownikaClick();
+    void sbEdytujPracownikaClick();
+    void sbUsunPracownikaClick();
+    void EditMachineEmployee(const QString& assignmentId, const QString& machineId,
+                             const QString& machineName, const QString& employeeId,
+                             const QString& surname, const QString& firstName);
+    // Asks question; on "Tak" runs sql and refreshes list from its first row, or reports
+    // "Nie mogę usunąć wpisu!".
+    void DeleteDetailRow(const QString& question, const QString& sql, TADORefreshData* list);
+    // "Szkolenia" tab: links trainings chosen in the employees module (once per machine);
+    // editing edits the shared training itself.
+    void sbDodajSzkolenieClick();
+    void sbEdytujSzkolenieClick();
+    void sbUsunSzkolenieClick();
+    void EditMachineTraining(const QString& linkId, const QString& machineId,
+                             const QString& machineName);
+    // "Dokumenty" tab: the attach dialog, always followed by a refresh; the delete runs
+    // one statement and leaves the file in place.
+    void sbDodajDokClick();
+    void sbEdDokClick();
+    void sbUruchomDokClick();
+    void sbUsunDokClick();
+    bool AddMachineDocument(const QString& machineId);
+    bool EditMachineDocument(const QString& documentId);
+    bool DeleteMachineDocument(const QString& documentId);
+    // "Pomiary Elektryczne" tab: true when the dialog saved.
+    void sbDodajPomiarClick();
+    void sbEdytujPomiarClick();
+    void sbUsunPomiarClick();
+    bool AddMeasurement(const QString& machineId);
+    bool EditMeasurement(const QString& measurementId);
+    // "Ubezpieczenia" tab.
+    void sbDodUbzClick();
+    void sbEdUbzClick();
+    void btUsUbzClick();
+    // The insurance editor for a new policy of the machine / for a policy: the saved id, 0
+    // or less when nothing was saved. DeleteInsurance: 1 when deleted.
+    int AddInsurance(int machineId);
+    int EditInsurance(int insuranceId);
+    int DeleteInsurance(int insuranceId);
 
     // Components.
     QWidget* pnlAction;
@@ -92,6 +166,45 @@ public:
     QWidget* pnlInne;
     machines::TOwnDrawnTabs* pcMaszyny;
     TxDataSet* qMasMaszyny;
+    // Buttons of the tabs.
+    platform::ui::TFlatButton* sbDodajLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbEdytujLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbUsunLokalizacje = nullptr;
+    platform::ui::TFlatButton* sbDodajNaprawe = nullptr;
+    platform::ui::TFlatButton* sbEdytujNaprawe = nullptr;
+    platform::ui::TFlatButton* sbUsunNaprawe = nullptr;
+    platform::ui::TFlatButton* sbDodajPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbEdytujPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbUsunPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbKlonujPrzeglad = nullptr;
+    platform::ui::TFlatButton* sbDodajWypadek = nullptr;
+    platform::ui::TFlatButton* sbEdytujWypadek = nullptr;
+    platform::ui::TFlatButton* sbUsunWypadek = nullptr;
+    platform::ui::TFlatButton* sbCzesciExcel = nullptr;
+    platform::ui::TFlatButton* sbDodajCze = nullptr;
+    platform::ui::TFlatButton* sbUsunCze = nullptr;
+    platform::ui::TFlatButton* sbDodOsp = nullptr;
+    platform::ui::TFlatButton* sbOspDoMas = nullptr;
+    platform::ui::TFlatButton* sbUsunOsp = nullptr;
+    platform::ui::TFlatButton* sbDodMas = nullptr;
+    platform::ui::TFlatButton* sbMasDoOsp = nullptr;
+    platform::ui::TFlatButton* sbUsunMas = nullptr;
+    platform::ui::TFlatButton* sbDodajPracownika = nullptr;
+    platform::ui::TFlatButton* sbEdytujPracownika = nullptr;
+    platform::ui::TFlatButton* sbUsunPracownika = nullptr;
+    platform::ui::TFlatButton* sbDodajSzkolenie = nullptr;
+    platform::ui::TFlatButton* sbEdytujSzkolenie = nullptr;
+    platform::ui::TFlatButton* sbUsunSzkolenie = nullptr;
+    platform::ui::TFlatButton* sbDodajDok = nullptr;
+    platform::ui::TFlatButton* sbEdDok = nullptr;
+    platform::ui::TFlatButton* sbUsunDok = nullptr;
+    platform::ui::TFlatButton* sbUruchomDok = nullptr;
+    platform::ui::TFlatButton* sbDodajPomiar = nullptr;
+    platform::ui::TFlatButton* sbEdytujPomiar = nullptr;
+    platform::ui::TFlatButton* sbUsunPomiar = nullptr;
+    platform::ui::TFlatButton* sbDodUbz = nullptr;
+    platform::ui::TFlatButton* sbEdUbz = nullptr;
+    platform::ui::TFlatButton* btUsUbz = nullptr;
     TADORefreshData* rdMaszyny;
 
     // One sheet of pcMaszyny with its read-only list (none for the requests and events
@@ -105,17 +218,48 @@ public:
     QList<TDetailTab> Tabs;
     // The sheet named so, or null.
     QWidget* Sheet(const QString& name) const;
+    // The tab of that sheet (an empty one for an unknown name).
+    const TDetailTab& Tab(const QString& sheetName) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The repairs module's card on a repair of the current machine ("0": a new one) with its
+    // service firm: 1 saved, 2 cancelled.
+    int showRepairCard(const QString& repairId, const QString& firmId);
     void buildForm();
     void buildTabs();
     void setFilterHeight();
+    void buildTabButtons();
+    // The main list has a current machine / the tab's list has rows.
+    bool hasMachine() const;
+    bool hasRows(const QString& sheetName) const;
+    // After a location changed: the filter's places and the machine list on the same row.
+    void locationsChanged();
+    // The equipment tabs from the machine's side (true) or the equipment's.
+    void addEquipmentLink(bool fromMachine);
+    void toggleEquipmentMount(bool fromMachine);
+    void removeEquipmentLink(bool fromMachine);
 
     bool m_refreshing = false;
 };
+
+// The inspection editor (inspections module) on inspection inspectionId ("0": a new
+// inspection of the machine). The message and the machine name take no part.
+void EditMachineInspection(const QString& message, const QString& inspectionId,
+                           const QString& machineId, const QString& machineName);
+
+// Opens a machine's document file: a missing file is reported, a saved report (".qrp",
+// that case only) goes to the report preview, a program runs only after the question,
+// anything else to the shell. A stored "\" reads as "/".
+void OpenMachineDocument(const QString& storedPath);
+
+// Adds a location to the machine in the location editor: the new LOKALIZACJE id, 0 when
+// cancelled, -1 when the machine does not exist.
+int AddMachineLocation(int machineId);
+// Edits the location: its id, 0 when cancelled, -1 when it or its machine does not exist.
+int EditMachineLocation(int locationId);
 
 // Refills the location filter: "...Dowolna..." and every place of LOKALIZACJE.
 void FillLocationFilter(TMaszynyFrame* frame);

@@ -9,6 +9,7 @@
 #include "core/MainFormUnit.h"
 #include "core/tests/ShellTestFixture.h"
 #include "machines/MachinesRegistration.h"
+#include "machines/MaszynyFrameUnit.h"
 
 namespace machinestest {
 
@@ -58,6 +59,17 @@ protected:
                 QString(), false, employee, true);
         form.reset();
         ASSERT_TRUE(loginAs(QStringLiteral("nowak"), QStringLiteral("Haslo-1234")));
+    }
+    // Opens the machines module with its side-panel button.
+    TMaszynyFrame* openModule() {
+        form->resize(1280, 860);
+        int button = 0;
+        while (core::TMainForm::ModuleNumberOfButton(button) != 100 && button < 30)
+            ++button;
+        form->bpMenuButtonClick(button);
+        auto* frame = qobject_cast<TMaszynyFrame*>(form->CurrentModule);
+        EXPECT_NE(frame, nullptr);
+        return frame;
     }
     static void click(QWidget* widget) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2),

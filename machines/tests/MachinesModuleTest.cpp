@@ -27,16 +27,7 @@ namespace {
 class MachinesModuleTest : public machinestest::GuiTest {
 protected:
     // Opens the module with its side-panel button.
-    TMaszynyFrame* open() {
-        form->resize(1280, 860);
-        int button = 0;
-        while (core::TMainForm::ModuleNumberOfButton(button) != 100 && button < 30)
-            ++button;
-        form->bpMenuButtonClick(button);
-        auto* frame = qobject_cast<TMaszynyFrame*>(form->CurrentModule);
-        EXPECT_NE(frame, nullptr);
-        return frame;
-    }
+    TMaszynyFrame* open() { return openModule(); }
     static QStringList codes(TMaszynyFrame* f) {
         QStringList list;
         for (int row = 0; row < f->qMasMaszyny->RecordCount(); ++row)

@@ -1,0 +1,128 @@
+#include "machines/MachineMeasurements.h"
+
+#include "calendar/uPowiadomienia.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+
+namespace machines {
+
+namespace {
+
+core::TDMMaszyny& dm() {
+    return *core::DMMaszyny;
+}
+
+QString dateLiteral(const QDate& date) {
+    if (!date.isValid())
+        return QStringLiteral("NULL");
+    return QStringLiteral("'") + date.toString(platform::db::shortDateFormat()) +
+           QStringLiteral("'");
+}
+
+QString textLiteral(const QString& text) {
+    return QStringLiteral("'") + core::EscapeQuotes(text) + QStringLiteral("'");
+}
+
+}  // namespace
+
+QString MeasurementNotificationText(const QString& code, const QString& name) {
+    return QStringLiteral("Pomiar maszyny: (") + code + QStringLiteral(") ") + name +
+           QStringLiteral(". Powiadomienie dodane automatycznie.");
+}
+
+int AddMeasurement(const QString& machineId, const TMeasurement& m, const QDate& reminder,
+                   const QDate& eventDate) {
+    const QString machine = core::SqlId(machineId);
+    QString error = QStringLiteral("Nie mogę dodać pomiaru do bazy!");
+    int id = -1;
+    bool ok = false;
+    {
+        // The reports of failed statements wait until the transaction has ended.
+        core::TDeferredMessages deferred;
+        dm().DoStartTransaction();
+        try {
+            if (!machine.isEmpty())
+                id = core::InsertGetMaxId(
+                    QStringLiteral(" INSERT INTO pomiary ") +
+                        QStringLiteral(" (  id_mas_pom, data_pom, data_nast_pom, nr_protokolu_pom, "
+                                       "uwagi_pom) ") +
+                        QStringLiteral(" VALUES ( ") + machine + QStringLiteral(", ") +
+                        dateLiteral(m.Date) + QStringLiteral(", ") + dateLiteral(m.Next) +
+                        QStringLiteral(", ") + textLiteral(m.Protocol) + QStringLiteral(", ") +
+                        textLiteral(m.Remarks) + QStringLiteral(" ) "),
+                    QStringLiteral("POMIARY"), QStringLiteral("ID_POM"));
+            ok = id > 0;
+            if (ok && reminder.isValid()) {
+                const QString type = calendar::GetNotificationTypeId(QStringLiteral("POMIARY"));
+                if (type.isEmpty()) {
+                    error = QStringLiteral("Nie można dodać powiadomienia do pomiaru!");
+                    ok = false;
+                } else {
+                    error = QStringLiteral("Nie można dodać pomiaru!");
+                    const QString code =
+                        core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"),
+                                          machine, QStringLiteral("kod_mas"));
+                    const QString name =
+                        core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"),
+                                          machine, QStringLiteral("nazwa_mas"));
+                    const int notification = core::InsertGetMaxId(
+                        QStringLiteral(" INSERT INTO powiadomienia ") +
+                            QStringLiteral(" (   opis_pow,  data_dodania_pow,  data_zdarzenia_pow, "
+                                           "data_start_pow, id_tpo_pow, id_spo_pow, "
+                                           "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
+                                           "data_zaznaczenia_pow ) ") +
+                            QStringLiteral(" VALUES ( ") +
+                            textLiteral(MeasurementNotificationText(code, name)) +
+                            QStringLiteral(", ") + dateLiteral(QDate::currentDate()) +
+                            QStringLiteral(", ") + dateLiteral(eventDate) + QStringLiteral(", ") +
+                            dateLiteral(reminder) + QStringLiteral(", ") + type +
+                            QStringLiteral(", '1', '1', 1, 1, ") +
+                            dateLiteral(QDate::currentDate().addDays(-1)) + QStringLiteral(" ) "),
+                        QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
+                    ok = notification > 0 &&
+                         dm().DoInsert(
+                             QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) "
+                                            "VALUES ( ") +
+                             machine + QStringLiteral(", ") + QString::number(notification) +
+                             QStringLiteral(" ) "));
+                }
+            }
+        } catch (const platform::db::DbError&) {
+            ok = false;
+        }
+        if (ok)
+            dm().DoStopTransaction();
+        else
+            dm().DoBackTransaction();
+    }
+    if (ok)
+        return id;
+    core::ShowAlert(core::AlertError, error);
+    return -1;
+}
+
+bool UpdateMeasurement(const QString& measurementId, const TMeasurement& m) {
+    const QString id = core::SqlId(measurementId);
+    const bool ok =
+        !id.isEmpty() &&
+        dm().DoUpdate(
+            QStringLiteral(" UPDATE POMIARY SET ") + QStringLiteral(" data_pom =  ") +
+            dateLiteral(m.Date) + QStringLiteral(", ") + QStringLiteral(" data_nast_pom  =  ") +
+            dateLiteral(m.Next) + QStringLiteral(", ") + QStringLiteral(" nr_protokolu_pom =  ") +
+            textLiteral(m.Protocol) + QStringLiteral(", ") + QStringLiteral(" uwagi_pom =  ") +
+            textLiteral(m.Remarks) + QStringLiteral(" where id_pom = ") + id + QStringLiteral(" "));
+    if (!ok)
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać zmian pomiaru!"));
+    return ok;
+}
+
+bool DeleteMeasurement(const QString& measurementId) {
+    const QString id = core::SqlId(measurementId);
+    return !id.isEmpty() && dm().DoUpdate(QStringLiteral(" delete from pomiary where id_pom = ") +
+                                          id + QStringLiteral(" "));
+}
+
+}  // namespace machines

@@ -1,0 +1,240 @@
+#include "machines/ufrDodajDokMas.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
+#include "core/TStringMap.h"
+#include "core/UserSession.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "framework/controls/XEdit.h"
+#include "machines/MachineForms.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace {
+
+QString quotedText(const QString& text) {
+    return QStringLiteral("'") + core::EscapeQuotes(text) + QStringLiteral("'");
+}
+
+// The memo keeps at most 255 characters.
+void limitMemo(QPlainTextEdit* memo) {
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+        const QString text = memo->toPlainText();
+        if (text.size() > 255) {
+            memo->setPlainText(text.left(255));
+            memo->moveCursor(QTextCursor::End);
+        }
+    });
+}
+
+}  // namespace
+
+QString MachineDocumentsFolder() {
+    QString folder = core::MainForm && !core::MainForm->MachineDocumentsPath.isEmpty()
+                         ? core::MainForm->MachineDocumentsPath
+                         : core::ProgramPath(QStringLiteral("docmas/"));
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    QDir().mkpath(folder);
+    return folder;
+}
+
+TfrDodajDokMas::TfrDodajDokMas(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrDodajDokMas"));
+    setWindowTitle(QStringLiteral("Dodanie dokumentu do maszyny"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    machines::paintPanel(this, 15391696);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(machines::headerLabel(QStringLiteral("Dodaj dokument do maszyny"), this));
+    auto* body = new QGridLayout;
+    body->setContentsMargins(8, 8, 8, 8);
+    body->addWidget(new QLabel(QStringLiteral("Nazwa:"), this), 0, 0, Qt::AlignTop);
+    meTytul = new QPlainTextEdit(this);
+    meTytul->setObjectName(QStringLiteral("meTytul"));
+    meTytul->setFixedHeight(44);
+    body->addWidget(meTytul, 0, 1, 1, 2);
+    body->addWidget(new QLabel(QStringLiteral("Ścieżka:"), this), 1, 0);
+    edSciezka = new TXEdit(this);
+    edSciezka->setObjectName(QStringLiteral("edSciezka"));
+    edSciezka->setReadOnly(true);
+    edSciezka->setMaxLength(255);
+    body->addWidget(edSciezka, 1, 1, 1, 2);
+    sbWybierzZDysku = new QPushButton(QStringLiteral("Z dysku"), this);
+    sbWybierzZDysku->setObjectName(QStringLiteral("sbWybierzZDysku"));
+    sbWybierzDok = new QPushButton(QStringLiteral("Z dostępnych dokumentów"), this);
+    sbWybierzDok->setObjectName(QStringLiteral("sbWybierzDok"));
+    body->addWidget(sbWybierzZDysku, 2, 1);
+    body->addWidget(sbWybierzDok, 2, 2);
+    body->addWidget(new QLabel(QStringLiteral("Opis:"), this), 3, 0, Qt::AlignTop);
+    meOpis = new QPlainTextEdit(this);
+    meOpis->setObjectName(QStringLiteral("meOpis"));
+    meOpis->setFixedHeight(60);
+    body->addWidget(meOpis, 3, 1, 1, 2);
+    ckSkopiuj = new QCheckBox(QStringLiteral("Skopiowanie pliku do katalogu z programem"), this);
+    ckSkopiuj->setObjectName(QStringLiteral("ckSkopiuj"));
+    ckSkopiuj->setToolTip(
+        QStringLiteral("Zanzaczenie opcji spowoduje skopiowanie pliku do katalogu programu z "
+                       "dokumentami maszyn\r\nPozostawienie opcji odznaczonej oznacza tylko "
+                       "przypisanie wskazanego pliku do maszyny"));
+    body->addWidget(ckSkopiuj, 4, 1, 1, 2);
+    layout->addLayout(body);
+    layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj));
+    dlgOpenDok = new QFileDialog(this, QStringLiteral("Wybór dokumentu dla maszyny"));
+    dlgOpenDok->setObjectName(QStringLiteral("dlgOpenDok"));
+    dlgOpenDok->setOption(QFileDialog::DontUseNativeDialog);
+    dlgOpenDok->setFileMode(QFileDialog::ExistingFile);
+    for (QPlainTextEdit* memo : {meTytul, meOpis}) {
+        machines::installKeyFilter(memo);
+        limitMemo(memo);
+    }
+    connect(sbWybierzZDysku, &QPushButton::clicked, this, &TfrDodajDokMas::sbWybierzZDyskuClick);
+    connect(sbWybierzDok, &QPushButton::clicked, this, &TfrDodajDokMas::sbWybierzDokClick);
+    connect(sbOK, &QPushButton::clicked, this, &TfrDodajDokMas::sbOKClick);
+    connect(sbAnuluj, &QPushButton::clicked, this, &TfrDodajDokMas::sbAnulujClick);
+    resize(460, 280);
+}
+
+void TfrDodajDokMas::LoadDocument(const QString& documentId) {
+    DocumentId = documentId;
+    core::TStringMap row;
+    const QString id = core::SqlId(documentId);
+    // A row deleted meanwhile leaves the boxes empty; saving then changes nothing.
+    if (id.isEmpty() ||
+        core::SelectToMap(&row, QStringLiteral("select tytul_dok ,opis_dok, sciezka_dok from "
+                                               "dokumenty where id_dok = ") +
+                                    id + QStringLiteral(" ")) != 1)
+        return;
+    meTytul->setPlainText(core::PeekMapValue(&row, QStringLiteral("TYTUL_DOK")));
+    meOpis->setPlainText(core::PeekMapValue(&row, QStringLiteral("OPIS_DOK")));
+    edSciezka->setText(core::PeekMapValue(&row, QStringLiteral("SCIEZKA_DOK")));
+}
+
+void TfrDodajDokMas::sbWybierzZDyskuClick() {
+    if (platform::ui::ShowModal(dlgOpenDok) != QDialog::Accepted)
+        return;
+    const QStringList files = dlgOpenDok->selectedFiles();
+    if (!files.isEmpty())
+        edSciezka->setText(QDir::fromNativeSeparators(files.first()));
+}
+
+void TfrDodajDokMas::sbWybierzDokClick() {
+    TfrDokMasWybierz chooser(this);
+    if (!chooser.Frame)
+        return;
+    platform::ui::ShowModal(&chooser);
+    edSciezka->setText(QDir::fromNativeSeparators(chooser.ChosenPath()));
+}
+
+bool TfrDodajDokMas::copyIntoDocuments() {
+    const QString source = edSciezka->text().trimmed();
+    const QString target = MachineDocumentsFolder() + QFileInfo(source).fileName();
+    if (QFileInfo::exists(target)) {
+        if (core::ShowAlert(core::AlertQuestion,
+                            QStringLiteral("Plik o podanej nazwie już istnieje.\nCzy nadpisać "
+                                           "istniejący plik?")) != core::AlertYes)
+            return false;
+        // The chosen file lies in the folder already: it stays as it is.
+        if (QFileInfo(target).canonicalFilePath() == QFileInfo(source).canonicalFilePath()) {
+            edSciezka->setText(target);
+            return true;
+        }
+        QFile::remove(target);
+    }
+    if (!QFile::copy(source, target)) {
+        core::ShowSimpleMessage(QStringLiteral("Nie udalo sie skopiować pliku!"));
+        return false;
+    }
+    edSciezka->setText(target);
+    return true;
+}
+
+void TfrDodajDokMas::sbOKClick() {
+    const QString path = edSciezka->text().trimmed();
+    if (path.isEmpty()) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie wybrano dokumentu!"));
+        return;
+    }
+    if (!QFileInfo(path).isFile()) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Wskazany plik nie istnieje!"));
+        return;
+    }
+    if (ckSkopiuj->isChecked() && !copyIntoDocuments())
+        return;
+    save();
+    accept();
+}
+
+void TfrDodajDokMas::save() {
+    const QString login = core::UserSession().Login;
+    if (EditMode) {
+        const QString id = core::SqlId(DocumentId);
+        const bool ok =
+            !id.isEmpty() &&
+            core::DMMaszyny->DoInsert(
+                QStringLiteral(" UPDATE dokumenty ") + QStringLiteral(" SET ") +
+                QStringLiteral(" tytul_dok = ") + quotedText(meTytul->toPlainText().trimmed()) +
+                QStringLiteral(", ") + QStringLiteral(" sciezka_dok = ") +
+                quotedText(edSciezka->text().trimmed()) + QStringLiteral(", ") +
+                QStringLiteral(" opis_dok = ") + quotedText(meOpis->toPlainText().trimmed()) +
+                QStringLiteral(", ") + QStringLiteral(" dodal_dok= ") + quotedText(login) +
+                QStringLiteral(" ") + QStringLiteral(" WHERE id_dok = ") + id +
+                QStringLiteral(" "));
+        if (!ok)
+            core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać zmian do bazy!"));
+        return;
+    }
+    const QString machine = core::SqlId(MachineId);
+    const bool ok =
+        !machine.isEmpty() &&
+        core::DMMaszyny->DoInsert(
+            QStringLiteral(" INSERT INTO dokumenty ( tytul_dok, sciezka_dok, opis_dok, typ_dok, "
+                           "dodal_dok, id_mas_dok ) ") +
+            QStringLiteral(" VALUES ( ") + quotedText(meTytul->toPlainText()) +
+            QStringLiteral(", ") + quotedText(edSciezka->text()) + QStringLiteral(", ") +
+            quotedText(meOpis->toPlainText()) + QStringLiteral(", ") +
+            (ckSkopiuj->isChecked() ? QStringLiteral("-1") : QStringLiteral("0")) +
+            QStringLiteral(", ") + quotedText(login) + QStringLiteral(", ") + machine +
+            QStringLiteral(" ) "));
+    if (!ok)
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można dodać informacji o dokumencie do bazy danych !"));
+}
+
+void TfrDodajDokMas::sbAnulujClick() {
+    reject();
+}
+
+TfrDokMasWybierz::TfrDokMasWybierz(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrDokMasWybierz"));
+    setWindowTitle(QStringLiteral("Wybierz dokument"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Frame = core::CallModuleService(
+        core::ModuleServices().documents.DocumentsChooser, static_cast<QWidget*>(nullptr), this,
+        std::function<void(const QString&)>([this](const QString& path) { ConfirmChoice(path); }));
+    if (Frame)
+        layout->addWidget(Frame);
+    resize(760, 520);
+    platform::ui::centerWindow(this, owner);
+}
+
+void TfrDokMasWybierz::ConfirmChoice(const QString& path) {
+    m_chosenPath = path;
+    accept();
+}
