@@ -1,7 +1,5 @@
 #include "calendar/PowiadomieniaGui.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 #include "core/MainFormServices.h"
@@ -13,23 +11,6 @@
 
 namespace calendar {
 
-namespace {
-
-class TKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        return text.size() == 1 && core::FilterKey(text.at(0)).isNull();
-    }
-};
-
-}  // namespace
-
 QColor DialogColor() {
     return platform::ui::winColor(14005919);
 }
@@ -40,25 +21,6 @@ QColor HeaderColor() {
 
 QColor BarColor() {
     return platform::ui::winColor(9988927);
-}
-
-void InstallKeyFilter(QWidget* control) {
-    control->installEventFilter(new TKeyFilter(control));
-}
-
-void LimitLength(QPlainTextEdit* memo, int maxLength) {
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        memo->setPlainText(text.left(maxLength));
-        memo->moveCursor(QTextCursor::End);
-    });
-}
-
-bool FormHasFocus(const QWidget* dialog) {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus == nullptr || focus == dialog || !dialog->isAncestorOf(focus);
 }
 
 QString DateText(const QDate& day) {
@@ -77,13 +39,6 @@ QString NumberText(const QString& text) {
     bool ok = false;
     const qlonglong number = text.trimmed().toLongLong(&ok);
     return ok ? QString::number(number) : QString();
-}
-
-void ShowPrintPreview(const platform::report::Document& document, QWidget* parent) {
-    if (core::PrintServices().Preview)
-        core::PrintServices().Preview(document, parent);
-    else
-        platform::report::PreviewDocument(document, parent);
 }
 
 }  // namespace calendar

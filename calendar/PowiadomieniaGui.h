@@ -4,6 +4,9 @@
 #include <QDate>
 #include <QString>
 
+#include "core/MainFormServices.h"
+#include "core/uLogAppCtl.h"
+
 class QDialog;
 class QPlainTextEdit;
 class QWidget;
@@ -26,14 +29,12 @@ QColor DialogColor();
 QColor HeaderColor();
 QColor BarColor();
 
-// Drops the characters of the shared key filter (FilterKey) typed into a memo.
-void InstallKeyFilter(QWidget* control);
-// Keeps a memo's text at most maxLength characters long.
-void LimitLength(QPlainTextEdit* memo, int maxLength);
-
-// True when the dialog itself has the keyboard focus (none of its controls): only then do
-// Enter and Esc act as the dialog's buttons.
-bool FormHasFocus(const QWidget* dialog);
+// The memo key filter and length limit, the form-focus test and the print preview are the
+// core's.
+using core::FormHasFocus;
+using core::InstallKeyFilter;
+using core::LimitLength;
+using core::ShowPrintPreview;
 
 // The day as a short date text and as a quoted SQL literal.
 QString DateText(const QDate& day);
@@ -42,8 +43,5 @@ QString DateLiteral(const QDate& day);
 QString TextLiteral(const QString& text);
 // The text's integer when it is one, else an empty text.
 QString NumberText(const QString& text);
-
-// Shows a laid-out print in the preview (the one tests replace, core::PrintServices()).
-void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
 
 }  // namespace calendar

@@ -351,10 +351,7 @@ platform::report::Document TfrKntMail::LetterDocument() const {
 void TfrKntMail::PrintLetter() {
     const int margin = topMargin();
     const platform::report::Document document = LetterDocument();
-    if (core::PrintServices().Preview)
-        core::PrintServices().Preview(document, this);
-    else
-        platform::report::PreviewDocument(document, this);
+    core::ShowPrintPreview(document, this);
     if (core::MainForm)
         core::MainForm->SetTopMargin(margin);
 }

@@ -43,6 +43,13 @@ TPrintServices& PrintServices() {
     return services;
 }
 
+void ShowPrintPreview(const platform::report::Document& document, QWidget* parent) {
+    if (PrintServices().Preview)
+        PrintServices().Preview(document, parent);
+    else
+        platform::report::PreviewDocument(document, parent);
+}
+
 QString ReportTimeStamp(const QDateTime& time) {
     return time.toString(QStringLiteral("yyyy_MM_dd_hh_mm_ss"));
 }
@@ -193,10 +200,7 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                           QStringLiteral("[ZELM0002] ") + QString::fromUtf8(e.what()));
             }
         }
-        if (PrintServices().Preview)
-            PrintServices().Preview(document, this);
-        else
-            platform::report::PreviewDocument(document, this);
+        ShowPrintPreview(document, this);
     } catch (const std::exception& e) {
         ShowAlert(AlertError, QStringLiteral("Nie można pokazać wydruku"),
                   QStringLiteral("[ZELM0001] ") + QString::fromUtf8(e.what()));

@@ -77,6 +77,8 @@ struct TPrintServices {
     std::function<void(const platform::report::Document& document, QWidget* parent)> Preview;
 };
 TPrintServices& PrintServices();
+// Shows a laid-out report modally in the preview (PrintServices().Preview when set).
+void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
 
 // "yyyy_MM_dd_hh_mm_ss" of the time: the stamp of saved reports and machine documents.
 QString ReportTimeStamp(const QDateTime& time);

@@ -1,11 +1,13 @@
 #include "core/uLogAppCtl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -290,6 +292,44 @@ void SetPasswordBox(TXEdit* edit) {
 QChar FilterKey(QChar key) {
     static const QString refused = QStringLiteral("#'*[^");
     return refused.contains(key) ? QChar() : key;
+}
+
+namespace {
+
+class TKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (text.size() == 1 && FilterKey(text.at(0)).isNull())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+void InstallKeyFilter(QWidget* control) {
+    control->installEventFilter(new TKeyFilter(control));
+}
+
+void LimitLength(QPlainTextEdit* memo, int maxLength) {
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= maxLength)
+            return;
+        memo->setPlainText(text.left(maxLength));
+        memo->moveCursor(QTextCursor::End);
+    });
+}
+
+bool FormHasFocus(const QWidget* dialog) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus == nullptr || focus == dialog || !dialog->isAncestorOf(focus);
 }
 
 void ZeroIfEmpty(QWidget* control) {

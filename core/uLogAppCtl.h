@@ -11,6 +11,7 @@ class QAbstractButton;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 class TXEdit;
 
@@ -107,6 +108,14 @@ QString DatePickerSqlValue(const QDateTimeEdit* picker);
 // The shared key filter of the edit boxes: # ' * [ ^ become the null character (the key
 // is dropped); every other character passes.
 QChar FilterKey(QChar key);
+// Drops the keys FilterKey refuses when they are typed into the control (a memo or any
+// other widget that is no TXEdit); the filter belongs to the control.
+void InstallKeyFilter(QWidget* control);
+// Keeps the memo's text at most maxLength characters long.
+void LimitLength(QPlainTextEdit* memo, int maxLength);
+// True when the dialog itself has the keyboard focus, not one of its controls: only then
+// do Enter and Esc act as the dialog's buttons.
+bool FormHasFocus(const QWidget* dialog);
 
 // Makes the edit box a password box: masked, and taking every character (an apostrophe
 // too), since a password is only ever hashed and never goes into SQL.

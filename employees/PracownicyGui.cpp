@@ -1,8 +1,6 @@
 #include "employees/PracownicyGui.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -22,19 +20,6 @@
 namespace employees {
 
 namespace {
-
-class TKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        return text.size() == 1 && core::FilterKey(text.at(0)).isNull();
-    }
-};
 
 class TDrawnTabBar : public QTabBar {
 public:
@@ -74,20 +59,6 @@ QColor BarColor() {
     return platform::ui::winColor(9988927);
 }
 
-void InstallKeyFilter(QWidget* control) {
-    control->installEventFilter(new TKeyFilter(control));
-}
-
-void LimitLength(QPlainTextEdit* memo, int maxLength) {
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
-        const QString text = memo->toPlainText();
-        if (text.size() <= maxLength)
-            return;
-        memo->setPlainText(text.left(maxLength));
-        memo->moveCursor(QTextCursor::End);
-    });
-}
-
 QString NumberOr(const QString& text, const QString& fallback) {
     bool ok = false;
     const qlonglong number = text.trimmed().toLongLong(&ok);
@@ -96,11 +67,6 @@ QString NumberOr(const QString& text, const QString& fallback) {
 
 QTabWidget* NewPageControl(QWidget* parent) {
     return new TPageControl(parent);
-}
-
-bool FormHasFocus(const QDialog* dialog) {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus == nullptr || focus == dialog || !dialog->isAncestorOf(focus);
 }
 
 platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
@@ -138,13 +104,6 @@ QMenu* AddSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner) {
     QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
                      [grid, menu](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
     return menu;
-}
-
-void ShowPrintPreview(const platform::report::Document& document, QWidget* parent) {
-    if (core::PrintServices().Preview)
-        core::PrintServices().Preview(document, parent);
-    else
-        platform::report::PreviewDocument(document, parent);
 }
 
 }  // namespace employees

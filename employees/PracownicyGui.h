@@ -3,6 +3,9 @@
 #include <QColor>
 #include <QStyle>
 
+#include "core/MainFormServices.h"
+#include "core/uLogAppCtl.h"
+
 class QDialog;
 class QLabel;
 class QMenu;
@@ -32,22 +35,18 @@ QColor DialogColor();
 QColor HeaderColor();
 QColor BarColor();
 
-// Drops the characters of the shared key filter (FilterKey) typed into a control that has
-// no key signal of its own (a memo).
-void InstallKeyFilter(QWidget* control);
-
-// Keeps a memo's text at most maxLength characters long, as the memos' limit did.
-void LimitLength(QPlainTextEdit* memo, int maxLength);
+// The memo key filter and length limit, the form-focus test and the print preview are the
+// core's.
+using core::FormHasFocus;
+using core::InstallKeyFilter;
+using core::LimitLength;
+using core::ShowPrintPreview;
 
 // A number for SQL: the text's integer when it is one, else fallback.
 QString NumberOr(const QString& text, const QString& fallback);
 
 // A tab control whose tabs are drawn as the program draws them (DrawPageTab).
 QTabWidget* NewPageControl(QWidget* parent);
-
-// True when the dialog itself has the keyboard focus (none of its controls): only then
-// do Enter and Esc act as the confirming and cancelling buttons.
-bool FormHasFocus(const QDialog* dialog);
 
 // A 30-pixel tool button of the modules' toolbars, with its hint and standard picture.
 platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
@@ -59,8 +58,5 @@ QLabel* StripCaption(const QString& text, QWidget* parent);
 // The grid's pop-up menu pmGridZaznacz: "Zaznacz wszystko" (Ctrl+A) and "Odwróć
 // zaznaczenie" (Ctrl+R), drawn as the program's grid menus.
 QMenu* AddSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner);
-
-// Shows a laid-out print in the preview (the one tests replace, core::PrintServices()).
-void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
 
 }  // namespace employees

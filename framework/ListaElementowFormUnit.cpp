@@ -1,7 +1,6 @@
 #include "framework/ListaElementowFormUnit.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -49,22 +48,6 @@ QLabel* header(QWidget* parent) {
     return l;
 }
 
-// Drops the keys of the shared key filter typed into a memo.
-class TKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && core::FilterKey(text.at(0)).isNull())
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // The text as it goes between apostrophes in a statement.
 QString literal(const QString& text) {
     return core::EscapeQuotes(text);
@@ -90,9 +73,8 @@ TDodajElementForm::TDodajElementForm(QWidget* owner) : QDialog(owner) {
     memoOpis->setObjectName(QStringLiteral("memoOpis"));
     memoOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The shared key filter on both text controls.
-    auto* filter = new TKeyFilter(this);
-    editNazwa->installEventFilter(filter);
-    memoOpis->installEventFilter(filter);
+    core::InstallKeyFilter(editNazwa);
+    core::InstallKeyFilter(memoOpis);
     layout->addWidget(laNazwa);
     layout->addWidget(editNazwa);
     layout->addWidget(laOpis);

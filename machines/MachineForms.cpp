@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,22 +22,6 @@
 namespace machines {
 
 namespace {
-
-// Drops the keys of the shared key filter typed into a widget that is no TXEdit.
-class TKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && core::FilterKey(text.at(0)).isNull())
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The rows of tabs over the pages: each visible tab as wide as its caption needs, a new
 // row where the width ends.
@@ -149,7 +132,7 @@ void installKeyFilter(QWidget* widget) {
                          [](QChar& key) { key = core::FilterKey(key); });
         return;
     }
-    widget->installEventFilter(new TKeyFilter(widget));
+    core::InstallKeyFilter(widget);
 }
 
 bool readsTrue(const QString& text) {
