@@ -24,6 +24,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace calendar {
 
@@ -91,13 +92,13 @@ TKomunikatyForm::TKomunikatyForm(QWidget* owner) : QWidget(owner) {
     paDol->setObjectName(QStringLiteral("paDol"));
     paDol->setFixedHeight(42);
     platform::ui::setBackground(paDol, BarColor());
-    sbOK = new platform::ui::TFlatButton(
-        QStringLiteral("&Zamknij"), style()->standardIcon(QStyle::SP_DialogCloseButton), paDol);
+    sbOK = new platform::ui::TFlatButton(QStringLiteral("&Zamknij"),
+                                         platform::ui::Icon(QStyle::SP_DialogCloseButton), paDol);
     sbOK->setObjectName(QStringLiteral("sbOK"));
     sbOK->setFixedSize(100, 30);
     sbOK->move(0, 6);
     sbDrukuj = new platform::ui::TFlatButton(
-        QString(), style()->standardIcon(QStyle::SP_FileDialogDetailedView), paDol);
+        QString(), platform::ui::Icon(QStyle::SP_FileDialogDetailedView), paDol);
     sbDrukuj->setObjectName(QStringLiteral("sbDrukuj"));
     sbDrukuj->setToolTip(QStringLiteral("Drukuj"));
     sbDrukuj->setFixedSize(30, 30);

@@ -33,6 +33,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace calendar {
@@ -139,7 +140,7 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner
     auto* right = new QGridLayout;
     right->addWidget(boldLabel(QStringLiteral(" Maszyny:"), this), 0, 0);
     sbSzukajMaszyny = new platform::ui::TFlatButton(
-        QStringLiteral("Szukaj"), style()->standardIcon(QStyle::SP_FileDialogContentsView), this);
+        QStringLiteral("Szukaj"), platform::ui::Icon(QStyle::SP_FileDialogContentsView), this);
     sbSzukajMaszyny->setObjectName(QStringLiteral("sbSzukajMaszyny"));
     right->addWidget(sbSzukajMaszyny, 0, 1, Qt::AlignRight);
     lvMaszyny = newList({QStringLiteral("Nazwa"), QStringLiteral("Opis")}, {120, 150}, this);
@@ -147,7 +148,7 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner
     right->addWidget(lvMaszyny, 1, 0, 1, 2);
     right->addWidget(boldLabel(QStringLiteral(" Pracownicy:"), this), 2, 0);
     sbSzukajPracownika = new platform::ui::TFlatButton(
-        QStringLiteral("Szukaj"), style()->standardIcon(QStyle::SP_FileDialogContentsView), this);
+        QStringLiteral("Szukaj"), platform::ui::Icon(QStyle::SP_FileDialogContentsView), this);
     sbSzukajPracownika->setObjectName(QStringLiteral("sbSzukajPracownika"));
     right->addWidget(sbSzukajPracownika, 2, 1, Qt::AlignRight);
     lvPracownicy =
@@ -165,15 +166,15 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner
 
     auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
     sbDrukuj = new platform::ui::TFlatButton(
-        QString(), style()->standardIcon(QStyle::SP_FileDialogDetailedView), bar);
+        QString(), platform::ui::Icon(QStyle::SP_FileDialogDetailedView), bar);
     sbDrukuj->setObjectName(QStringLiteral("sbDrukuj"));
     sbDrukuj->setToolTip(QStringLiteral("Drukuj"));
     sbDrukuj->setFixedSize(30, 30);
     bar->addLeftWidget(sbDrukuj);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
     // The lists of units and types.

@@ -38,6 +38,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace calendar {
 
@@ -47,8 +48,7 @@ enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
 
 platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
                                       QStyle::StandardPixmap icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setFixedSize(30, 30);
@@ -129,7 +129,7 @@ void TPowiadomieniaFrame::buildForm() {
                                QStyle::SP_MessageBoxQuestion);
     btTimeRefresh =
         new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
-                                      style()->standardIcon(QStyle::SP_BrowserReload), pnlAction);
+                                      platform::ui::Icon(QStyle::SP_BrowserReload), pnlAction);
     btTimeRefresh->setObjectName(QStringLiteral("btTimeRefresh"));
     btTimeRefresh->setCheckable(true);
     btTimeRefresh->setChecked(true);

@@ -18,6 +18,7 @@
 #include "framework/uSlowniki.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 
 namespace contractors {
 
@@ -25,8 +26,7 @@ namespace {
 
 platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
                                       QStyle::StandardPixmap icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setFixedSize(30, 30);

@@ -18,6 +18,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace contractors {
@@ -26,7 +27,7 @@ namespace {
 
 platform::ui::TFlatButton* button(QWidget* parent, const char* name, const QString& text,
                                   QStyle::StandardPixmap icon) {
-    auto* b = new platform::ui::TFlatButton(text, parent->style()->standardIcon(icon), parent);
+    auto* b = new platform::ui::TFlatButton(text, platform::ui::Icon(icon), parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -45,7 +46,7 @@ TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
     xeditSzukaj = new TXEdit(this);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
     sbPokazWszystko = new platform::ui::TFlatButton(
-        QString(), style()->standardIcon(QStyle::SP_BrowserReload), this);
+        QString(), platform::ui::Icon(QStyle::SP_BrowserReload), this);
     sbPokazWszystko->setObjectName(QStringLiteral("sbPokazWszystko"));
     sbPokazWszystko->setToolTip(QStringLiteral("Pokaż Wszystko"));
     sbPokazWszystko->setFixedSize(28, 28);
@@ -79,9 +80,9 @@ TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
 
     auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
     qListaPracownikow = new TxDataSet(this);

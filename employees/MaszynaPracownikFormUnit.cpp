@@ -19,6 +19,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -64,7 +65,7 @@ TMaszynaPracownikForm::TMaszynaPracownikForm(QWidget* owner) : QDialog(owner) {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(10, 8, 10, 8);
     auto* picture = new QLabel(this);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    picture->setPixmap(platform::ui::Icon(QStyle::SP_ComputerIcon).pixmap(48, 48));
     grid->addWidget(picture, 0, 0, 4, 1, Qt::AlignTop);
     auto* laMaszyna = new QLabel(QStringLiteral("Nazwa Maszyny:"), this);
     QFont bold = laMaszyna->font();
@@ -77,7 +78,7 @@ TMaszynaPracownikForm::TMaszynaPracownikForm(QWidget* owner) : QDialog(owner) {
     editMaszyna->setMaxLength(255);
     grid->addWidget(editMaszyna, 0, 2);
     sbSzukajMaszyny = new platform::ui::TFlatButton(
-        QString(), style()->standardIcon(QStyle::SP_FileDialogContentsView), this);
+        QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), this);
     sbSzukajMaszyny->setObjectName(QStringLiteral("sbSzukajMaszyny"));
     sbSzukajMaszyny->setToolTip(QStringLiteral("Szukaj Maszyny"));
     sbSzukajMaszyny->setFixedSize(26, 26);
@@ -101,9 +102,9 @@ TMaszynaPracownikForm::TMaszynaPracownikForm(QWidget* owner) : QDialog(owner) {
 
     auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
     connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,

@@ -18,6 +18,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -47,7 +48,7 @@ TPokazMaszynePraForm::TPokazMaszynePraForm(QWidget* owner) : QDialog(owner) {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(10, 8, 10, 8);
     auto* picture = new QLabel(this);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    picture->setPixmap(platform::ui::Icon(QStyle::SP_ComputerIcon).pixmap(48, 48));
     grid->addWidget(picture, 0, 0, 5, 1, Qt::AlignTop);
     grid->addWidget(new QLabel(QStringLiteral(" Nazwisko i Imię Pracownika:"), this), 0, 1, 1, 3);
     lblPracownik = new QLabel(this);
@@ -65,7 +66,7 @@ TPokazMaszynePraForm::TPokazMaszynePraForm(QWidget* owner) : QDialog(owner) {
     editMaszyna->setMaxLength(255);
     grid->addWidget(editMaszyna, 2, 2);
     sbSzukajMaszyny = new platform::ui::TFlatButton(
-        QString(), style()->standardIcon(QStyle::SP_FileDialogContentsView), this);
+        QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), this);
     sbSzukajMaszyny->setObjectName(QStringLiteral("sbSzukajMaszyny"));
     sbSzukajMaszyny->setToolTip(QStringLiteral("Szukaj Maszyny"));
     sbSzukajMaszyny->setFixedSize(26, 26);
@@ -89,9 +90,9 @@ TPokazMaszynePraForm::TPokazMaszynePraForm(QWidget* owner) : QDialog(owner) {
 
     auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
     connect(sbSzukajMaszyny, &QAbstractButton::clicked, this, &TPokazMaszynePraForm::sbSzukajClick);

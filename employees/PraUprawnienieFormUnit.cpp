@@ -22,6 +22,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -55,7 +56,7 @@ TPraUprawnienieForm::TPraUprawnienieForm(QWidget* owner) : QDialog(owner) {
     auto* grid = new QGridLayout;
     grid->setContentsMargins(10, 8, 10, 8);
     auto* picture = new QLabel(this);
-    picture->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    picture->setPixmap(platform::ui::Icon(QStyle::SP_ComputerIcon).pixmap(48, 48));
     grid->addWidget(picture, 0, 0, 6, 1, Qt::AlignTop);
     grid->addWidget(new QLabel(QStringLiteral(" Nazwisko i Imię Pracownika:"), this), 0, 1, 1, 2);
     lblPracownik = new QLabel(this);
@@ -96,9 +97,9 @@ TPraUprawnienieForm::TPraUprawnienieForm(QWidget* owner) : QDialog(owner) {
 
     auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TPraUprawnienieForm::sbOKClick);

@@ -14,6 +14,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -45,7 +46,7 @@ TPraWypadekForm::TPraWypadekForm(QWidget* owner) : QDialog(owner) {
     editPracownik->setReadOnly(true);
     grid->addWidget(editPracownik, 1, 0);
     sbSzukaj = new platform::ui::TFlatButton(
-        QStringLiteral("Szukaj"), style()->standardIcon(QStyle::SP_FileDialogContentsView), this);
+        QStringLiteral("Szukaj"), platform::ui::Icon(QStyle::SP_FileDialogContentsView), this);
     sbSzukaj->setObjectName(QStringLiteral("sbSzukaj"));
     grid->addWidget(sbSzukaj, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral(" Uwagi:"), this), 2, 0, 1, 2);
@@ -61,9 +62,9 @@ TPraWypadekForm::TPraWypadekForm(QWidget* owner) : QDialog(owner) {
 
     auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
     connect(sbSzukaj, &QAbstractButton::clicked, this, &TPraWypadekForm::sbSzukajClick);

@@ -47,6 +47,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace employees {
 
@@ -289,8 +290,8 @@ void TPracownicyFrame::buildForm() {
     auto* notificationBar = new QHBoxLayout(pnlPowiadomienie);
     notificationBar->setContentsMargins(4, 2, 4, 2);
     sbUstawPowiadomienie = new platform::ui::TFlatButton(
-        QStringLiteral("Dodaj Powiadomienie"),
-        style()->standardIcon(QStyle::SP_MessageBoxInformation), pnlPowiadomienie);
+        QStringLiteral("Dodaj Powiadomienie"), platform::ui::Icon(QStyle::SP_MessageBoxInformation),
+        pnlPowiadomienie);
     sbUstawPowiadomienie->setObjectName(QStringLiteral("sbUstawPowiadomienie"));
     sbUstawPowiadomienie->setToolTip(QStringLiteral("Ustaw Powiadomienie"));
     notificationBar->addWidget(sbUstawPowiadomienie);
@@ -646,9 +647,9 @@ void TPracownicyFrame::buildTabs() {
                                  QStyle::SP_FileDialogDetailedView);
     sbUsunMaszyne =
         ToolButton(tsMaszyny, "sbUsunMaszyne", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
-    sbDodajWiele = new platform::ui::TFlatButton(
-        QStringLiteral("Dodaj wiele maszyn"), style()->standardIcon(QStyle::SP_FileDialogNewFolder),
-        tsMaszyny);
+    sbDodajWiele = new platform::ui::TFlatButton(QStringLiteral("Dodaj wiele maszyn"),
+                                                 platform::ui::Icon(QStyle::SP_FileDialogNewFolder),
+                                                 tsMaszyny);
     sbDodajWiele->setObjectName(QStringLiteral("sbDodajWiele"));
     buttonRow(tsMaszyny, {sbDodajMaszyne, sbEdytujMaszyne, sbUsunMaszyne, sbDodajWiele});
     dbgMaszyny =

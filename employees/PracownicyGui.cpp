@@ -16,6 +16,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace employees {
 
@@ -71,8 +72,7 @@ QTabWidget* NewPageControl(QWidget* parent) {
 
 platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
                                       QStyle::StandardPixmap icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setFixedSize(30, 30);

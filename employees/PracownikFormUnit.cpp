@@ -35,6 +35,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -72,8 +73,7 @@ QString employmentTypeName(const QString& id) {
 
 platform::ui::TFlatButton* smallButton(QWidget* parent, const char* name, const QString& hint,
                                        QStyle::StandardPixmap icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setFixedSize(24, 24);
@@ -301,9 +301,9 @@ void TPracownikForm::buildForm() {
     sbDrukujPracownika->setFixedSize(30, 30);
     bar->addLeftWidget(sbDrukujPracownika);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TPracownikForm::sbOKClick);

@@ -22,6 +22,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -117,9 +118,9 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
 
     auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TSzkolenieForm::sbOKClick);

@@ -28,6 +28,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -90,7 +91,7 @@ void TWypadekForm::buildForm() {
     grid->setVerticalSpacing(4);
     imgWypadki = new QLabel(this);
     imgWypadki->setObjectName(QStringLiteral("imgWypadki"));
-    imgWypadki->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    imgWypadki->setPixmap(platform::ui::Icon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
     grid->addWidget(imgWypadki, 0, 0, 3, 1, Qt::AlignTop);
     int row = 0;
     if (module) {
@@ -101,12 +102,11 @@ void TWypadekForm::buildForm() {
         editMaszyna->setReadOnly(true);
         machine->addWidget(editMaszyna, 1);
         sbSzukajMaszyny = new platform::ui::TFlatButton(
-            QStringLiteral("Szukaj"), style()->standardIcon(QStyle::SP_FileDialogContentsView),
-            this);
+            QStringLiteral("Szukaj"), platform::ui::Icon(QStyle::SP_FileDialogContentsView), this);
         sbSzukajMaszyny->setObjectName(QStringLiteral("sbSzukajMaszyny"));
         machine->addWidget(sbSzukajMaszyny);
         sbInfoMaszyna = new platform::ui::TFlatButton(
-            QString(), style()->standardIcon(QStyle::SP_MessageBoxInformation), this);
+            QString(), platform::ui::Icon(QStyle::SP_MessageBoxInformation), this);
         sbInfoMaszyna->setObjectName(QStringLiteral("sbInfoMaszyna"));
         sbInfoMaszyna->setToolTip(QStringLiteral("Informacje o Maszynie"));
         sbInfoMaszyna->setFixedSize(26, 26);
@@ -173,7 +173,7 @@ void TWypadekForm::buildForm() {
     auto* listButtons = new QVBoxLayout;
     const auto listButton = [&](const char* name, const QString& caption,
                                 QStyle::StandardPixmap icon) {
-        auto* button = new platform::ui::TFlatButton(caption, style()->standardIcon(icon), this);
+        auto* button = new platform::ui::TFlatButton(caption, platform::ui::Icon(icon), this);
         button->setObjectName(QLatin1String(name));
         listButtons->addWidget(button);
         return button;
@@ -192,12 +192,12 @@ void TWypadekForm::buildForm() {
     if (module) {
         sbDrukujWypadek =
             bar->addButton(QStringLiteral("sbDrukujWypadek"), QStringLiteral("Drukuj"),
-                           style()->standardIcon(QStyle::SP_FileIcon), QSize(100, 30));
+                           platform::ui::Icon(QStyle::SP_FileIcon), QSize(100, 30));
     }
     sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          style()->standardIcon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              style()->standardIcon(QStyle::SP_DialogCancelButton), QSize(100, 30));
+                              platform::ui::Icon(QStyle::SP_DialogCancelButton), QSize(100, 30));
     layout->addWidget(bar);
 
     QWidget* order[] = {editMaszyna,      dtpWypadek, dtpWypadekTime, memoPrzyczyna,

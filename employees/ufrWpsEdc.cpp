@@ -21,6 +21,7 @@
 #include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 
 namespace employees {
 
@@ -40,7 +41,7 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
 
 platform::ui::TFlatButton* pickButton(QWidget* parent, const char* name) {
     auto* button = new platform::ui::TFlatButton(
-        QString(), parent->style()->standardIcon(QStyle::SP_FileDialogContentsView), parent);
+        QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedSize(24, 24);
     return button;

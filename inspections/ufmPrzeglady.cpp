@@ -35,6 +35,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace inspections {
 
@@ -45,8 +46,7 @@ const QString kKey = QStringLiteral("id_prz");
 
 platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
                                       QStyle::StandardPixmap icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(hint);
     button->setFixedSize(30, 30);

@@ -33,6 +33,7 @@
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
+#include "platform/ui/Icons.h"
 
 namespace inspections {
 
@@ -75,7 +76,7 @@ TXEdit* timeEdit(QWidget* parent, const QString& name, int maxLength) {
 
 platform::ui::TFlatButton* pickButton(QWidget* parent, const QString& name, const QString& hint) {
     auto* button = new platform::ui::TFlatButton(
-        QString(), parent->style()->standardIcon(QStyle::SP_FileDialogContentsView), parent);
+        QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), parent);
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setFixedSize(24, 22);
@@ -451,7 +452,7 @@ QWidget* TfrPrzeglad::buildCostsTab() {
     };
     times(QStringLiteral("Czas Przeglądu/Remontu:"), seD, seG, seM, QString(), nullptr);
     sbInfoCzasPrzestoju = new platform::ui::TFlatButton(
-        QString(), page->style()->standardIcon(QStyle::SP_MessageBoxInformation), page);
+        QString(), platform::ui::Icon(QStyle::SP_MessageBoxInformation), page);
     sbInfoCzasPrzestoju->setObjectName(QStringLiteral("sbInfoCzasPrzestoju"));
     sbInfoCzasPrzestoju->setToolTip(QStringLiteral("Informacje o czasie przestoju"));
     times(QStringLiteral("Czas Przestoju:"), seDp, seGp, seMp, QStringLiteral("p"),

@@ -16,6 +16,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/GradientPanel.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace inspections {
@@ -76,9 +77,9 @@ TfrPrzegladCyklEdc::TfrPrzegladCyklEdc(QWidget* owner) : QDialog(owner) {
     auto* pnlOkAnuluj = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 39, this);
     pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
     sbOK = pnlOkAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                                  style()->standardIcon(QStyle::SP_DialogOkButton));
+                                  platform::ui::Icon(QStyle::SP_DialogOkButton));
     sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                      style()->standardIcon(QStyle::SP_DialogCancelButton));
+                                      platform::ui::Icon(QStyle::SP_DialogCancelButton));
     for (auto* button : {sbOK, sbAnuluj})
         button->setTextColor(Qt::white);
     layout->addWidget(pnlOkAnuluj);

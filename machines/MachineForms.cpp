@@ -18,6 +18,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 
 namespace machines {
 
@@ -118,8 +119,7 @@ QFrame* okCancelBar(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
 
 platform::ui::TFlatButton* toolButton(QWidget* parent, const QString& name, const QString& hint,
                                       QStyle::StandardPixmap icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), parent->style()->standardIcon(icon), parent);
+    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setFixedSize(28, 28);

@@ -1,8 +1,10 @@
 #include "platform/ui/Icons.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 
 namespace platform::ui {
@@ -14,6 +16,37 @@ QIcon Icon(const QString& name) {
         return QIcon();
     }
     return QIcon(path);
+}
+
+QIcon Icon(QStyle::StandardPixmap standard) {
+    static const QHash<int, QString> names = {
+        {QStyle::SP_FileDialogNewFolder, QStringLiteral("list-add")},
+        {QStyle::SP_FileDialogDetailedView, QStringLiteral("document-edit")},
+        {QStyle::SP_FileDialogContentsView, QStringLiteral("view-list-details")},
+        {QStyle::SP_FileDialogListView, QStringLiteral("view-list-details")},
+        {QStyle::SP_DialogApplyButton, QStringLiteral("dialog-ok")},
+        {QStyle::SP_DialogOkButton, QStringLiteral("dialog-ok")},
+        {QStyle::SP_DialogYesButton, QStringLiteral("dialog-ok")},
+        {QStyle::SP_DialogCancelButton, QStringLiteral("dialog-cancel")},
+        {QStyle::SP_DialogCloseButton, QStringLiteral("window-close")},
+        {QStyle::SP_DialogSaveButton, QStringLiteral("document-save")},
+        {QStyle::SP_TrashIcon, QStringLiteral("edit-delete")},
+        {QStyle::SP_BrowserReload, QStringLiteral("view-refresh")},
+        {QStyle::SP_MessageBoxInformation, QStringLiteral("dialog-information")},
+        {QStyle::SP_MessageBoxQuestion, QStringLiteral("dialog-question")},
+        {QStyle::SP_MessageBoxWarning, QStringLiteral("dialog-warning")},
+        {QStyle::SP_FileIcon, QStringLiteral("document-multiple")},
+        {QStyle::SP_FileLinkIcon, QStringLiteral("document-open")},
+        {QStyle::SP_DirOpenIcon, QStringLiteral("folder-open")},
+        {QStyle::SP_ComputerIcon, QStringLiteral("tools")},
+        {QStyle::SP_ArrowForward, QStringLiteral("go-next")},
+        {QStyle::SP_ArrowRight, QStringLiteral("go-next")},
+        {QStyle::SP_MediaPlay, QStringLiteral("media-playback-start")},
+    };
+    const auto found = names.constFind(standard);
+    if (found != names.constEnd())
+        return Icon(*found);
+    return QApplication::style()->standardIcon(standard);
 }
 
 QIcon OnDark(const QIcon& icon) {
