@@ -8,28 +8,29 @@
 #include <exception>
 #include <memory>
 
+#include "admin/AdminRegistration.h"
 #include "analyses/AnalysesRegistration.h"
 #include "app/PrintExportServices.h"
 #include "calendar/CalendarRegistration.h"
 #include "calendar/KomunikatyFormUnit.h"
 #include "contractors/ContractorsRegistration.h"
+#include "contractors/uLogKontrahenci.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
-#include "core/admin/AdminRegistration.h"
 #include "core/uConst.h"
 #include "documents/DocumentsRegistration.h"
 #include "employees/EmployeesRegistration.h"
 #include "framework/TfmLogUztLst.h"
-#include "framework/controls/XEdit.h"
 #include "inspections/InspectionsRegistration.h"
 #include "inspections/uLogPrzeglady.h"
 #include "machines/MachinesRegistration.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/ufrAktualizator.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/Application.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
         warehouse::RegisterDataServices();
+        contractors::RegisterDataServices();
         documents::RegisterDocuments();
         analyses::RegisterAnalyses();
         employees::RegisterEmployees();

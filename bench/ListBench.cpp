@@ -15,9 +15,9 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uxfmLst.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"

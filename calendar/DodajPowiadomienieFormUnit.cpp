@@ -18,7 +18,7 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XDateTimePicker.h"
+#include "platform/controls/XDateTimePicker.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"

@@ -26,7 +26,7 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XDateTimePicker.h"
+#include "platform/controls/XDateTimePicker.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ButtonBar.h"

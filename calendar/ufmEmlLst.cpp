@@ -5,9 +5,9 @@
 
 #include "calendar/ufrEmlEdc.h"
 #include "core/uLogApp.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/FlatButton.h"
 

@@ -10,9 +10,9 @@
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/FlatButton.h"
 

@@ -10,7 +10,7 @@
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 
 namespace calendar {
 

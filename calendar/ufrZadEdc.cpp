@@ -9,8 +9,8 @@
 
 #include "calendar/PowiadomieniaGui.h"
 #include "core/uLogApp.h"
-#include "framework/controls/XDateTimePicker.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 

@@ -8,6 +8,7 @@
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
 #include "repairs/NaprawyFrameServices.h"
+#include "repairs/WarehouseServices.h"
 
 namespace contractors {
 
@@ -222,6 +223,14 @@ bool RecomputeMediaCosts(const TStringMap& before, const TStringMap& after) {
     const QString inspection = QStringLiteral("ID_PRZ_MED");
     return recomputeMoved(link(before, repair), link(after, repair), recomputeRepair) &&
            recomputeMoved(link(before, inspection), link(after, inspection), recomputeInspection);
+}
+
+void RegisterDataServices() {
+    repairs::TContractorServices& services = repairs::ContractorServices();
+    services.GetContractorIdByName = [](const QString& name) {
+        return GetContractorIdByName(name);
+    };
+    services.DeleteMediaEntry = [](int id) { return DeleteMediaEntry(id); };
 }
 
 }  // namespace contractors

@@ -9,7 +9,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 
 namespace contractors {
 

@@ -14,7 +14,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"

@@ -9,7 +9,7 @@
 #include "core/MainFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"

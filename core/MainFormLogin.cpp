@@ -12,7 +12,7 @@
 #include "core/PasswordHash.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"

@@ -27,7 +27,7 @@
 #include "core/uConst.h"
 #include "core/uLogAppText.h"
 #include "core/ufrCoNowego.h"
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XStatusBar.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"

@@ -7,8 +7,8 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "core/ufrPobierzWartosc.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
 
 namespace core {

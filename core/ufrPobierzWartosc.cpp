@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"

@@ -9,7 +9,7 @@
 #include "core/MainFormUnit.h"
 #include "employees/ListaPracownikowFormUnit.h"
 #include "employees/PracownicyGui.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"

@@ -13,7 +13,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "employees/PracownicyGui.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 
 #include "employees/PracownicyGui.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 
 namespace employees {
 

@@ -16,10 +16,10 @@
 #include "employees/PracownicyGui.h"
 #include "employees/uLogWyposazenie.h"
 #include "employees/ufmPraLst.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 

@@ -11,10 +11,10 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/SlownikiLst.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 

@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QStatusBar>
 
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XStatusBar.h"
 #include "platform/grid/XDBGrid.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/GridBase.h"
 #include "platform/ui/ButtonBar.h"

@@ -8,7 +8,7 @@
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "core/uLogApp.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 
 namespace inspections {
 

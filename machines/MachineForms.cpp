@@ -13,7 +13,7 @@
 
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "core/MessageHooks.h"
-#include "framework/controls/XEdit.h"
 #include "machines/MachineForms.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/ModalSeam.h"
 

@@ -19,8 +19,8 @@
 #include "core/UserSession.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
-#include "framework/controls/XEdit.h"
 #include "machines/MachineForms.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/ModalSeam.h"
 

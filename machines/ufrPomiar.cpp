@@ -10,10 +10,10 @@
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineMeasurements.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/ModalSeam.h"
 

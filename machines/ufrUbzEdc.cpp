@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "core/uLogApp.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uSlowniki.h"
 #include "machines/MachineForms.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include <memory>
 #include <tuple>
 
-#include "contractors/uLogKontrahenci.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -28,10 +27,10 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
-#include "framework/controls/XPanel.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -40,8 +39,7 @@
 #include "repairs/NaprawaPrintFormUnit.h"
 #include "repairs/NaprawyFrameServices.h"
 #include "repairs/PokazNapraweFormUnit.h"
-#include "warehouse/uLogMag.h"
-#include "warehouse/uMagStan.h"
+#include "repairs/WarehouseServices.h"
 
 namespace repairs {
 
@@ -649,7 +647,7 @@ void TNaprawyFrame::deleteMarkedReservations(const TPartsList& list) {
     QStringList ids;
     if (core::GetGridSelection(list.grid, QStringLiteral("id_rez"), &ids) >= 1)
         for (const QString& id : ids)
-            warehouse::DeleteReservation(id);
+            repairs::DeleteReservation(id);
     list.rd->Refresh(true);
 }
 
@@ -716,7 +714,7 @@ void TNaprawyFrame::SpeedButton5Click() {
     if (!listHasRows(Med.query) || !core::MainForm ||
         !core::MainForm->CheckModuleRight(QStringLiteral("C")))
         return;
-    if (contractors::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
+    if (repairs::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
         Med.rd->Refresh(false);
 }
 
@@ -754,7 +752,7 @@ int GenerateReservationsFromRequest(QWidget* owner, int repairId) {
     const QString employee = core::SystemEmployeeId();
     int inserted = 0;
     for (const QString& part : parts) {
-        QString price = warehouse::GetLastPurchasePrice(part);
+        QString price = repairs::GetLastPurchasePrice(part);
         if (price.trimmed().isEmpty())
             price = QStringLiteral("0");
         const core::TStringMap values{

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "contractors/uLogKontrahenci.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
@@ -23,16 +22,16 @@
 #include "core/uLogAppDomain.h"
 #include "core/uLogAppText.h"
 #include "employees/uLogPracownicy.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "repairs/NaprawaPrintFormUnit.h"
-#include "warehouse/uLogMag.h"
+#include "repairs/WarehouseServices.h"
 
 namespace repairs {
 
@@ -695,7 +694,7 @@ void TPokazNapraweForm::FillFromRequest(const QString& requestId) {
         edOsoba[i]->setText(id == QLatin1String("0") ? QString() : employeeName(id));
     }
     const QString firm =
-        contractors::GetContractorIdByName(value(QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
+        repairs::GetContractorIdByName(value(QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
     if (firm != QLatin1String("1")) {
         core::RecordToPickList(
             FirmRow,
@@ -936,7 +935,7 @@ void TPokazNapraweForm::ToggleLabourCost(int row) {
 void TPokazNapraweForm::btKosztCzesciClick() {
     const QString id = isNew() ? QStringLiteral("0") : RepairId;
     edKosztCzesci->setText(
-        core::FormatAmountText(warehouse::GetIssuedPartsCost(id, QStringLiteral("N"))));
+        core::FormatAmountText(repairs::GetIssuedPartsCost(id, QStringLiteral("N"))));
 }
 
 void TPokazNapraweForm::btSumaKosztClick() {

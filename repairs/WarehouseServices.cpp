@@ -2,14 +2,48 @@
 
 namespace repairs {
 
+namespace {
+
+// Calls the slot's member, or answers the neutral result when it is unset.
+template <class R, class F, class... Args>
+R callOr(const F& member, R neutral, const Args&... args) {
+    return member ? member(args...) : neutral;
+}
+
+}  // namespace
+
 TWarehouseServices& WarehouseServices() {
     static TWarehouseServices services;
     return services;
 }
 
 int OnPartReservationsChanged(const QString& partId) {
-    const auto& hook = WarehouseServices().OnPartReservationsChanged;
-    return hook ? hook(partId) : 1;
+    return callOr(WarehouseServices().OnPartReservationsChanged, 1, partId);
+}
+
+int DeleteReservation(const QString& reservationId) {
+    return callOr(WarehouseServices().DeleteReservation, -1, reservationId);
+}
+
+QString GetIssuedPartsCost(const QString& recordId, const QString& kind) {
+    return callOr(WarehouseServices().GetIssuedPartsCost, QStringLiteral("0"), recordId, kind);
+}
+
+QString GetLastPurchasePrice(const QString& partId) {
+    return callOr(WarehouseServices().GetLastPurchasePrice, QStringLiteral("0"), partId);
+}
+
+TContractorServices& ContractorServices() {
+    static TContractorServices services;
+    return services;
+}
+
+QString GetContractorIdByName(const QString& name) {
+    return callOr(ContractorServices().GetContractorIdByName, QStringLiteral("1"), name);
+}
+
+int DeleteMediaEntry(int id) {
+    return callOr(ContractorServices().DeleteMediaEntry, -1, id);
 }
 
 }  // namespace repairs

@@ -10,10 +10,33 @@ namespace repairs {
 struct TWarehouseServices {
     // Notice that the reservations of the part (id as text) changed. Unset: 1, nothing done.
     std::function<int(const QString& partId)> OnPartReservationsChanged;
+    // Deletes a reservation: 0, or -1 after a message. Unset: -1, nothing done.
+    std::function<int(const QString& reservationId)> DeleteReservation;
+    // The net value of the parts issued to the record of that kind ("N" repair), "0.00"
+    // form. Unset: "0".
+    std::function<QString(const QString& recordId, const QString& kind)> GetIssuedPartsCost;
+    // The net unit price of the part's newest receipt. Unset: "0".
+    std::function<QString(const QString& partId)> GetLastPurchasePrice;
 };
 TWarehouseServices& WarehouseServices();
 
-// The slot's member, or its neutral result when unset.
+// The slot's members, or their neutral results when unset.
 int OnPartReservationsChanged(const QString& partId);
+int DeleteReservation(const QString& reservationId);
+QString GetIssuedPartsCost(const QString& recordId, const QString& kind);
+QString GetLastPurchasePrice(const QString& partId);
+
+// What repairs ask of the contractors register, filled the same way by the contractors.
+struct TContractorServices {
+    // ID_KNT of the contractor of that name. Unset: "1", the reserved "no contractor" row.
+    std::function<QString(const QString& name)> GetContractorIdByName;
+    // Asks, then deletes a media entry and recomputes its repair's costs: 1 deleted, 0 or
+    // -1 not. Unset: -1.
+    std::function<int(int id)> DeleteMediaEntry;
+};
+TContractorServices& ContractorServices();
+
+QString GetContractorIdByName(const QString& name);
+int DeleteMediaEntry(int id);
 
 }  // namespace repairs

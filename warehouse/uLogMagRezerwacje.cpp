@@ -265,8 +265,18 @@ int OnPartsReservationsChanged(QStringList partIds) {
 }
 
 void RegisterDataServices() {
-    repairs::WarehouseServices().OnPartReservationsChanged = [](const QString& partId) {
+    repairs::TWarehouseServices& repair = repairs::WarehouseServices();
+    repair.OnPartReservationsChanged = [](const QString& partId) {
         return OnPartReservationsChanged(partId);
+    };
+    repair.DeleteReservation = [](const QString& reservationId) {
+        return DeleteReservation(reservationId);
+    };
+    repair.GetIssuedPartsCost = [](const QString& recordId, const QString& kind) {
+        return GetIssuedPartsCost(recordId, kind);
+    };
+    repair.GetLastPurchasePrice = [](const QString& partId) {
+        return GetLastPurchasePrice(partId);
     };
     inspections::TWarehouseServices& inspection = inspections::WarehouseServices();
     inspection.OnPartReservationsChanged = [](const QString& partId) {

@@ -12,12 +12,12 @@
 #include <functional>
 #include <memory>
 
+#include "admin/TfrUztEdc.h"
 #include "core/AdminLoginFormUnit.h"
 #include "core/AlertFormUnit.h"
 #include "core/LoginFormUnit.h"
 #include "core/OProgramieFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
-#include "core/admin/TfrUztEdc.h"
 #include "core/ufrCoNowego.h"
 #include "core/ufrPobierzWartosc.h"
 #include "core/ufrPopup.h"

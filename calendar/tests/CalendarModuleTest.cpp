@@ -17,11 +17,11 @@
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XPanel.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XPanel.h"
 #include "platform/ui/FlatButton.h"
 
 namespace calendarmoduletest {

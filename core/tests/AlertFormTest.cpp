@@ -16,7 +16,7 @@
 #include "core/uConst.h"
 #include "core/ufrPobierzWartosc.h"
 #include "core/ufrPopup.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "core/uConst.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/HeaderLabel.h"

@@ -5,7 +5,7 @@
 
 #include "core/AdminLoginFormUnit.h"
 #include "core/uConst.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"

@@ -10,9 +10,9 @@
 #include "core/tests/CoreTestDatabase.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 
 using core::TComboId;

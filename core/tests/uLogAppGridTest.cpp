@@ -8,8 +8,8 @@
 
 #include "core/WidokKolumnFormUnit.h"
 #include "core/uLogAppGrid.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XStatusBar.h"
 #include "platform/files/IniFile.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"

@@ -7,8 +7,8 @@
 #include <QTreeWidget>
 #include <deque>
 
+#include "admin/TfrUztEdc.h"
 #include "core/MainFormServices.h"
-#include "core/admin/TfrUztEdc.h"
 #include "core/tests/ShellTestFixture.h"
 #include "core/uLogAppDomain.h"
 #include "core/uLogAppGrid.h"
@@ -23,13 +23,13 @@
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
-#include "framework/controls/XCheckBox.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
 #include "maintenance/TxExportXLS.h"
+#include "platform/controls/XCheckBox.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"

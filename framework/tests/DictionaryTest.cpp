@@ -6,10 +6,10 @@
 
 #include "framework/SlownikiEdc.h"
 #include "framework/SlownikiLst.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
 #include "tests/support/ShellTestFixture.h"

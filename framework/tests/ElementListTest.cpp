@@ -7,8 +7,8 @@
 
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/TxDataSet.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/ShellTestFixture.h"

@@ -9,7 +9,7 @@
 #include <QStatusBar>
 
 #include "framework/TxRefreshData.h"
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XStatusBar.h"
 #include "platform/grid/XDBGrid.h"
 #include "tests/support/ShellTestFixture.h"
 

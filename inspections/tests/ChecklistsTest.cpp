@@ -6,7 +6,6 @@
 #include <QPlainTextEdit>
 
 #include "core/TextLines.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "inspections/tests/InspectionsGuiTest.h"
 #include "inspections/ufmKartaCodziennegoPrzegladuMas.h"
@@ -15,6 +14,7 @@
 #include "inspections/ufrKartaCodziennegoPrn.h"
 #include "inspections/ufrLKOEdc.h"
 #include "inspections/ufrLKPrn.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"

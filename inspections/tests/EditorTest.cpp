@@ -6,8 +6,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
-#include "framework/controls/XDateTimePicker.h"
 #include "inspections/tests/InspectionsGuiTest.h"
+#include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/FlatButton.h"
 
 namespace inspectionsgui {

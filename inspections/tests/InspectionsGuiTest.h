@@ -11,9 +11,9 @@
 #include "core/ModuleServices.h"
 #include "core/UserSession.h"
 #include "core/tests/ShellTestFixture.h"
-#include "framework/controls/XEdit.h"
 #include "inspections/InspectionsRegistration.h"
 #include "inspections/ufrPrzeglad.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
 
 namespace inspectionsgui {

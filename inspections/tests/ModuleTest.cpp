@@ -7,15 +7,15 @@
 #include <QSpinBox>
 
 #include "core/uLogAppGrid.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XPanel.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
 #include "inspections/tests/InspectionsGuiTest.h"
 #include "inspections/ufmPrzeglady.h"
 #include "inspections/ufmTprLst.h"
 #include "inspections/ufrPrzegladCyklEdc.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 

@@ -12,9 +12,9 @@
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
 #include "framework/TxDataSet.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "machines/MaszynyFrameUnit.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 

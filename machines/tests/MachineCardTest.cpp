@@ -13,14 +13,14 @@
 #include <QTreeWidget>
 
 #include "framework/TxDataSet.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
 #include "machines/MachineForms.h"
 #include "machines/MaszynaPrintFormUnit.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "machines/tests/MachinesGuiFixture.h"
 #include "machines/ufrCertyfikat.h"
 #include "machines/ufrListaGrupaMaszyny.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"

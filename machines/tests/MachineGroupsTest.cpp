@@ -5,11 +5,11 @@
 
 #include "core/ModuleServices.h"
 #include "framework/TxDataSet.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "machines/tests/MachinesGuiFixture.h"
 #include "machines/ufrGrupaMaszyny.h"
 #include "machines/ufrListaGrupaMaszyny.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 
 namespace {

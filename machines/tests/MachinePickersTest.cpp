@@ -9,13 +9,13 @@
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
 #include "machines/ListaMaszynFormUnit.h"
 #include "machines/tests/MachinesGuiFixture.h"
 #include "machines/ufmMasLst.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 
 namespace {

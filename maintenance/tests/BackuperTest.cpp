@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 
 #include "core/MainFormUnit.h"
-#include "framework/controls/XEdit.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "maintenance/ufrBackuper.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/Zip.h"

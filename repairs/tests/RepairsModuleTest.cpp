@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "contractors/uLogKontrahenci.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
@@ -16,16 +17,17 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
-#include "framework/controls/XPanel.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "repairs/NaprawaPrintFormUnit.h"
 #include "repairs/NaprawyFrameUnit.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "repairs/RepairsRegistration.h"
+#include "warehouse/uLogMag.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ class RepairsModuleTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // The warehouse and contractors lend repairs their services, as the program does.
+        warehouse::RegisterDataServices();
+        contractors::RegisterDataServices();
         repairs::RegisterRepairs();
         machine = insert(
             QStringLiteral("insert into maszyny (kod_mas, nazwa_mas, opis_mas, rodzaj_mas) values "

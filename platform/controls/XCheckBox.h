@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QString>
 
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XStatusBar.h"
 
 // The program's check box: shows its status-bar hint while it has the focus. OnEnter and
 // OnExit fire after that.

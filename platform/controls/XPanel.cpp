@@ -1,4 +1,4 @@
-#include "framework/controls/XPanel.h"
+#include "platform/controls/XPanel.h"
 
 #include <QMouseEvent>
 #include <QPainter>

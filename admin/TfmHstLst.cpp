@@ -1,11 +1,11 @@
-#include "core/admin/TfmHstLst.h"
+#include "admin/TfmHstLst.h"
 
 #include <QLabel>
 
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
-#include "framework/controls/XComboBox.h"
+#include "platform/controls/XComboBox.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 

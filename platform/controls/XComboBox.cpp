@@ -1,4 +1,4 @@
-#include "framework/controls/XComboBox.h"
+#include "platform/controls/XComboBox.h"
 
 #include <QFocusEvent>
 #include <QHeaderView>

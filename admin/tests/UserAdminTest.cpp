@@ -6,13 +6,13 @@
 #include <QCheckBox>
 #include <algorithm>
 
-#include "core/admin/AdminRegistration.h"
-#include "core/admin/TfmUztLst.h"
-#include "core/admin/TfrUztEdc.h"
+#include "admin/AdminRegistration.h"
+#include "admin/TfmUztLst.h"
+#include "admin/TfrUztEdc.h"
 #include "core/uConst.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"

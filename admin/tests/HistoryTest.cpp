@@ -2,8 +2,8 @@
 // author taken from the provider, and the list's delete of the selected rows.
 #include <gtest/gtest.h>
 
-#include "core/admin/AdminRegistration.h"
-#include "core/admin/TfmHstLst.h"
+#include "admin/AdminRegistration.h"
+#include "admin/TfmHstLst.h"
 #include "core/uHistoria.h"
 #include "framework/uxfrListaWyboru.h"
 #include "platform/grid/XDBGrid.h"

@@ -1,8 +1,8 @@
-#include "core/admin/AdminRegistration.h"
+#include "admin/AdminRegistration.h"
 
+#include "admin/TfmHstLst.h"
+#include "admin/TfmUztLst.h"
 #include "core/MainFormUnit.h"
-#include "core/admin/TfmHstLst.h"
-#include "core/admin/TfmUztLst.h"
 #include "core/uHistoria.h"
 #include "framework/uInterface.h"
 

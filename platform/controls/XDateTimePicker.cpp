@@ -1,4 +1,4 @@
-#include "framework/controls/XDateTimePicker.h"
+#include "platform/controls/XDateTimePicker.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>

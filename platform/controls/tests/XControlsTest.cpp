@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "framework/controls/XCheckBox.h"
-#include "framework/controls/XComboBox.h"
-#include "framework/controls/XDateTimePicker.h"
-#include "framework/controls/XEdit.h"
-#include "framework/controls/XPanel.h"
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XCheckBox.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
+#include "platform/controls/XStatusBar.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "framework/controls/XCheckBox.h"
+#include "platform/controls/XCheckBox.h"
 
 #include <QFocusEvent>
 

@@ -1,11 +1,11 @@
-#include "core/admin/TfmUztLst.h"
+#include "admin/TfmUztLst.h"
 
 #include <QLabel>
 
+#include "admin/TfrUztEdc.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
-#include "core/admin/TfrUztEdc.h"
 #include "framework/uInterface.h"
 #include "platform/ui/FlatButton.h"
 

@@ -1,4 +1,4 @@
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XStatusBar.h"
 
 #include <QApplication>
 #include <QFocusEvent>

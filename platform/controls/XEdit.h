@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QString>
 
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XStatusBar.h"
 
 class QKeyEvent;
 

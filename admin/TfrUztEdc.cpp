@@ -1,4 +1,4 @@
-#include "core/admin/TfrUztEdc.h"
+#include "admin/TfrUztEdc.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -15,8 +15,8 @@
 #include "core/PasswordHash.h"
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
-#include "framework/controls/XEdit.h"
 #include "framework/uInterface.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 

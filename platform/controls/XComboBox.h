@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QString>
 
-#include "framework/controls/XEdit.h"
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XStatusBar.h"
 
 class QTableView;
 

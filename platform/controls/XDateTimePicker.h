@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-#include "framework/controls/XStatusBar.h"
+#include "platform/controls/XStatusBar.h"
 #include "platform/ui/CheckDatePicker.h"
 
 // The program's date picker: the platform's picker (a date edit with a calendar drop-down

@@ -1,4 +1,4 @@
-#include "framework/controls/XEdit.h"
+#include "platform/controls/XEdit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
