@@ -14,12 +14,12 @@
 #include <exception>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
-#include "core/MainFormServices.h"
 #include "core/ModuleServices.h"
-#include "core/WidokKolumnFormUnit.h"
 #include "core/WaitFormUnit.h"
+#include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
@@ -41,9 +41,9 @@
 #include "machines/Pra2MasFormUnit.h"
 #include "machines/ufrDodajDokMas.h"
 #include "machines/ufrLokalizacja.h"
-#include "machines/ufrPomiar.h"
 #include "machines/ufrMasKodKresPrn.h"
 #include "machines/ufrMasPrn.h"
+#include "machines/ufrPomiar.h"
 #include "machines/ufrUbzEdc.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
@@ -1346,11 +1346,10 @@ void TMaszynyFrame::btUsUbzClick() {
 void TMaszynyFrame::sbDodajUprawnienieClick() {
     if (!hasMachine() || !hasRight(QStringLiteral("M")))
         return;
-    if (core::CallModuleService(core::ModuleServices().employees.MachinePermissionEditor, 0,
-                                QStringLiteral("0"), kAccessLevel,
-                                qMasMaszyny->FieldText(QStringLiteral("id_mas")),
-                                qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")),
-                                static_cast<QWidget*>(this)) == 1)
+    if (core::CallModuleService(
+            core::ModuleServices().employees.MachinePermissionEditor, 0, QStringLiteral("0"),
+            kAccessLevel, qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+            qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), static_cast<QWidget*>(this)) == 1)
         Tab(QStringLiteral("tsUprawnienia")).rd->Refresh(true);
 }
 
@@ -1499,15 +1498,13 @@ QString TMaszynyFrame::NotificationKindOfTab(const QString& sheetName) {
 void TMaszynyFrame::AddMachineNotification() {
     if (!hasRight(QStringLiteral("O")) || !hasMachine())
         return;
-    const QString key =
-        NotificationKindOfTab(pcMaszyny->currentWidget() ? pcMaszyny->currentWidget()->objectName()
-                                                         : QString());
+    const QString key = NotificationKindOfTab(
+        pcMaszyny->currentWidget() ? pcMaszyny->currentWidget()->objectName() : QString());
     if (key.isEmpty())
         return;
-    const int result =
-        core::CallModuleService(core::ModuleServices().calendar.QuickNotification, 0, key,
-                                qMasMaszyny->FieldText(QStringLiteral("id_mas")), 200,
-                                static_cast<QWidget*>(nullptr));
+    const int result = core::CallModuleService(
+        core::ModuleServices().calendar.QuickNotification, 0, key,
+        qMasMaszyny->FieldText(QStringLiteral("id_mas")), 200, static_cast<QWidget*>(nullptr));
     if (result == 1) {
         // Only an open list is refreshed: the notifications tab is never the active one here.
         const TDetailTab& tab = Tab(QStringLiteral("tsPowiadomienia"));

@@ -71,13 +71,14 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
                                  {"Wytwórca:", "nazwa_knt", 39},
                                  {"", "adres_knt", 44}};
     for (const TLine& line : rightColumn)
-        labelled(master, QString::fromUtf8(line.label), QLatin1String(line.field), 98, line.top,
-                 38, 63);
+        labelled(master, QString::fromUtf8(line.label), QLatin1String(line.field), 98, line.top, 38,
+                 63);
     // The photo under the right column; an empty area when the machine has none.
     AddDetailQuery(QStringLiteral("fdbImage"),
                    QStringLiteral("SELECT * FROM maszyny_foto where id_mfo = :ID_MAS"));
-    master.imageFunction(DetailImage(QStringLiteral("fdbImage"), QStringLiteral("FOTO")), 98, 52,
-                         px(382), px(193))
+    master
+        .imageFunction(DetailImage(QStringLiteral("fdbImage"), QStringLiteral("FOTO")), 98, 52,
+                       px(382), px(193))
         .name(QStringLiteral("FOTO"));
     master.setHeight(52 + px(193) + 3);
 
@@ -85,8 +86,11 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     const auto section = [this](const char* name, const QString& sql, const char* title,
                                 const QList<Column>& columns) -> DetailSection& {
         DetailSection& s = AddDetail(QLatin1String(name), sql);
-        s.header().text(QString::fromUtf8(title), 0, 3, kWidth).bold().size(10).name(
-            QString::fromUtf8(title));
+        s.header()
+            .text(QString::fromUtf8(title), 0, 3, kWidth)
+            .bold()
+            .size(10)
+            .name(QString::fromUtf8(title));
         s.header().setHeight(9);
         if (!columns.isEmpty())
             s.addColumns(columns, kWidth, 0, 9);
@@ -101,7 +105,12 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
         QStringLiteral("select * from qMasCechy where id_mas = :ID_MAS AND JEST_CECHA = TRUE order "
                        "by kolejnosc"),
         "CECHY", {});
-    features.detail().field(QStringLiteral("CECHA_NAZWA"), 0, 0, 60).right().bold().wrap().stretch();
+    features.detail()
+        .field(QStringLiteral("CECHA_NAZWA"), 0, 0, 60)
+        .right()
+        .bold()
+        .wrap()
+        .stretch();
     features.detail().field(QStringLiteral("CECHA"), 62, 0, 138).wrap().stretch();
     section("fdbCertyfikaty",
             QStringLiteral("SELECT * FROM qMasCertyfikaty WHERE id_mas_cer = :id_mas"),
@@ -110,8 +119,8 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
             QStringLiteral("select * from qMasSzkolenia where id_mas_m2s = :ID_MAS order by "
                            "data_szk desc "),
             "SZKOLENIA",
-            {col("Numer", "data_szk", 25), col("", "data_koniec_szk", 25),
-             col("", "nazwa_szk", 60), col("", "prowadzacy_szk", 40), col("", "opis_szk", 50)});
+            {col("Numer", "data_szk", 25), col("", "data_koniec_szk", 25), col("", "nazwa_szk", 60),
+             col("", "prowadzacy_szk", 40), col("", "opis_szk", 50)});
     section("fdbLokalizacje",
             QStringLiteral("select * from qMasLokalizacje where id_mas_lok = :ID_MAS "),
             "LOKALIZACJE",
@@ -122,8 +131,7 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
             {col("Data pomiaru", "data_pom", 30), col("Data następnego", "data_nast_pom", 30),
              col("Numer protokołu", "nr_protokolu_pom", 40), col("Uwagi", "uwagi_pom", 100)});
     section("fdbPracownicy",
-            QStringLiteral("select * from qMasPracownicy where id_mas_p2m = :ID_MAS"),
-            "PRACOWNICY",
+            QStringLiteral("select * from qMasPracownicy where id_mas_p2m = :ID_MAS"), "PRACOWNICY",
             {col("Kod", "kod_pra", 20), col("Nazwisko", "nazwisko_pra", 40),
              col("Imię", "imie_pra", 30), col("Stanowisko", "nazwa_sta", 40),
              col("Obowiązki", "czynnosci_p2m", 70)});
@@ -152,16 +160,16 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
              col("Seria", "seria_pwz", 20), col("Wydana ilość", "sztuk_pwz", 20),
              col("Wartość", "wart_netto", 22), col("Data wydania", "data_wz", 26),
              col("Typ wydania", "typ_wz", 20), col("Numer wydania", "numer", 30)});
-    section("fdbCzePrzyp",
-            QStringLiteral("SELECT * FROM qMasCzesci WHERE id_mas_m2c = :ID_MAS "),
+    section("fdbCzePrzyp", QStringLiteral("SELECT * FROM qMasCzesci WHERE id_mas_m2c = :ID_MAS "),
             "CZĘŚCI PRZYPISANE",
             {col("Kod", "kod_cze", 30), col("Nazwa", "nazwa_cze", 80),
              col("Numer katalogowy", "nr_kat_cze", 40), col("Producent", "nazwa_knt", 50)});
 }
 
 void TfrMasPrn::LoadById(const QString& condition) {
-    core::DoSel(QStringLiteral("select * from qMasMaszyny where ") + condition + QStringLiteral(" "),
-                &qMain);
+    core::DoSel(
+        QStringLiteral("select * from qMasMaszyny where ") + condition + QStringLiteral(" "),
+        &qMain);
     OpenDetails();
 }
 
