@@ -71,8 +71,8 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
                                  {"Wytwórca:", "nazwa_knt", 39},
                                  {"", "adres_knt", 44}};
     for (const TLine& line : rightColumn)
-        labelled(master, QString::fromUtf8(line.label), QLatin1String(line.field), 92, line.top,
-                 44, 63);
+        labelled(master, QString::fromUtf8(line.label), QLatin1String(line.field), 92, line.top, 44,
+                 63);
     // The photo under the right column; an empty area when the machine has none.
     AddDetailQuery(QStringLiteral("fdbImage"),
                    QStringLiteral("SELECT * FROM maszyny_foto where id_mfo = :ID_MAS"));
