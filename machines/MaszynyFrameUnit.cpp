@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,10 +14,12 @@
 #include <exception>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
+#include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
@@ -34,6 +37,8 @@
 #include "machines/Pra2MasFormUnit.h"
 #include "machines/ufrDodajDokMas.h"
 #include "machines/ufrLokalizacja.h"
+#include "machines/ufrMasKodKresPrn.h"
+#include "machines/ufrMasPrn.h"
 #include "machines/ufrPomiar.h"
 #include "machines/ufrUbzEdc.h"
 #include "platform/controls/XComboBox.h"
@@ -45,6 +50,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "repairs/NaprawyFrameServices.h"
 
@@ -148,7 +154,32 @@ void TMaszynyFrame::buildForm() {
     xeditSzukaj->setMinimumWidth(150);
     tools->addWidget(xeditSzukaj);
     tools->addWidget(sbPokazWszystko);
+    // The commands over the list and the chosen machines.
+    const auto command = [this](const char* name, const char* hint, const char* icon) {
+        platform::ui::TFlatButton* button = machines::toolButton(
+            pnlAction, QLatin1String(name), QString::fromUtf8(hint), QStyle::SP_FileIcon);
+        button->setIcon(platform::ui::Icon(QLatin1String(icon)));
+        return button;
+    };
+    sbDrukujMaszyny = command("sbDrukujMaszyny", "Drukuj", "document-print");
+    sbDrukujMaszynaRep =
+        command("sbDrukujMaszynaRep", "Drukuj Całościowy Raport", "document-preview");
+    sbExcel = command("sbExcel", "Eksportuj do Excel", "document-export");
+    sbKodKresDrukuj = command("sbKodKresDrukuj", "Drukuj kod kreskowy", "view-list-details");
+    sbKolumny = command("sbKolumny", "Wybierz Kolumny", "configure");
+    sbWyslijUwagi = command("sbWyslijUwagi", "Wyślij uwagi", "mail-message");
+    sbStanMaszyny = command("sbStanMaszyny", "Okresowa ocena stanu maszyny", "view-task");
+    SpeedButton8 = command("SpeedButton8", "Karta codziennego przeglądu maszyn", "view-calendar");
+    for (QWidget* w : {sbDrukujMaszyny, sbDrukujMaszynaRep, sbExcel, sbKodKresDrukuj, sbKolumny})
+        tools->addWidget(w);
     tools->addStretch(1);
+    auto* panel21 = new QWidget(pnlAction);
+    panel21->setObjectName(QStringLiteral("Panel21"));
+    auto* right = new QHBoxLayout(panel21);
+    right->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : {sbStanMaszyny, SpeedButton8, sbWyslijUwagi})
+        right->addWidget(w);
+    tools->addWidget(panel21);
     layout->addWidget(pnlAction);
 
     // Filter panel, folded at start.
@@ -312,6 +343,17 @@ void TMaszynyFrame::buildForm() {
     pcMaszyny = new machines::TOwnDrawnTabs(pnlInne);
     pcMaszyny->setObjectName(QStringLiteral("pcMaszyny"));
     lower->addWidget(pcMaszyny, 1);
+    auto* panel4 = new QWidget(pnlInne);
+    panel4->setObjectName(QStringLiteral("Panel4"));
+    auto* notificationBar = new QHBoxLayout(panel4);
+    notificationBar->setContentsMargins(4, 2, 4, 2);
+    sbDodajPowiadomienie = new QPushButton(platform::ui::Icon(QStringLiteral("knotes_alarm")),
+                                           QStringLiteral("Dodaj Powiadomienie"), panel4);
+    sbDodajPowiadomienie->setObjectName(QStringLiteral("sbDodajPowiadomienie"));
+    sbDodajPowiadomienie->setToolTip(QStringLiteral("Ustaw Powiadomienie"));
+    notificationBar->addWidget(sbDodajPowiadomienie);
+    notificationBar->addStretch(1);
+    lower->addWidget(panel4);
     layout->addWidget(pnlInne);
 
     qMasMaszyny = new TxDataSet(this);
@@ -337,6 +379,17 @@ void TMaszynyFrame::buildForm() {
     connect(sbUsun, &QAbstractButton::clicked, this, &TMaszynyFrame::sbUsunClick);
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbFiltrujClick);
     connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TMaszynyFrame::sbPokazWszystkoClick);
+    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDrukujMaszynyClick);
+    connect(sbDrukujMaszynaRep, &QAbstractButton::clicked, this,
+            &TMaszynyFrame::sbDrukujMaszynaRepClick);
+    connect(sbExcel, &QAbstractButton::clicked, this, &TMaszynyFrame::sbExcelClick);
+    connect(sbKodKresDrukuj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbKodKresDrukujClick);
+    connect(sbKolumny, &QAbstractButton::clicked, this, &TMaszynyFrame::sbKolumnyClick);
+    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TMaszynyFrame::sbWyslijUwagiClick);
+    connect(sbStanMaszyny, &QAbstractButton::clicked, this, &TMaszynyFrame::sbStanMaszynyClick);
+    connect(SpeedButton8, &QAbstractButton::clicked, this, &TMaszynyFrame::SpeedButton8Click);
+    connect(sbDodajPowiadomienie, &QAbstractButton::clicked, this,
+            &TMaszynyFrame::sbDodajPowiadomienieClick);
     connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
     connect(xeditSzukaj, &QLineEdit::textChanged, this, &TMaszynyFrame::xeditSzukajChange);
     connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
@@ -534,6 +587,11 @@ void TMaszynyFrame::buildTabButtons() {
         {{&sbDodajPomiar, "sbDodajPomiar", "Dodaj", add, &F::sbDodajPomiarClick},
          {&sbEdytujPomiar, "sbEdytujPomiar", "Edytuj", edit, &F::sbEdytujPomiarClick},
          {&sbUsunPomiar, "sbUsunPomiar", "Usuń", remove, &F::sbUsunPomiarClick}});
+    bar(QStringLiteral("tsUprawnienia"),
+        {{&sbDodajUprawnienie, "sbDodajUprawnienie", "Dodaj", add, &F::sbDodajUprawnienieClick},
+         {&sbEdytujUprawnienie, "sbEdytujUprawnienie", "Edytuj", edit,
+          &F::sbEdytujUprawnienieClick},
+         {&sbUsunUprawnienie, "sbUsunUprawnienie", "Usuń", remove, &F::sbUsunUprawnienieClick}});
     bar(QStringLiteral("tsUbz"), {{&sbDodUbz, "sbDodUbz", "Dodaj", add, &F::sbDodUbzClick},
                                   {&sbEdUbz, "sbEdUbz", "Edytuj", edit, &F::sbEdUbzClick},
                                   {&btUsUbz, "btUsUbz", "Usuń", remove, &F::btUsUbzClick}});
@@ -646,6 +704,24 @@ void TMaszynyFrame::buildTabButtons() {
     documents->SetColumnVisible(
         documents->AddColumn(QStringLiteral("typ_dok"), QStringLiteral("Typ Dokumentu")), false);
     connect(documents, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdDokClick);
+    columns(QStringLiteral("tsMed"), {{"NAZWA_MR", "Rodzaj"},
+                                      {"GLOBALNE_TXT", "Typ"},
+                                      {"ILOSC_MED", "Ilość"},
+                                      {"KOD_JM", "Jednostka"},
+                                      {"DATA_OD_MED", "Od"},
+                                      {"DATA_DO_MED", "Do"},
+                                      {"WARTOSC_MED", "Wartość Netto"},
+                                      {"STAWKA_VAT_MED", "Stawka Vat"},
+                                      {"WARTOSC_BRUTTO_MED", "Wartość Brutto"},
+                                      {"FAKTURA_MED", "Faktura"},
+                                      {"DATA_WPROWADZENIA_MED", "Data Wprowadzenia"},
+                                      {"PRACOWNIK", "Wprowadził"},
+                                      {"UWAGI_MED", "Uwagi"}});
+    platform::grid::TXDBGrid* permissions = Tab(QStringLiteral("tsUprawnienia")).grid;
+    permissions->AddColumn(QStringLiteral("nazwa_upr"), QStringLiteral("Nazwa"), 200);
+    permissions->AddColumn(QStringLiteral("opis_upr"), QStringLiteral("Opis"), 300);
+    connect(permissions, &platform::grid::TXDBGrid::OnDblClick, this,
+            &TMaszynyFrame::sbEdytujUprawnienieClick);
     platform::grid::TXDBGrid* measurements = Tab(QStringLiteral("tsPomiary")).grid;
     measurements->AddColumn(QStringLiteral("nr_protokolu_pom"), QStringLiteral("Numer Protokołu"),
                             120);
@@ -1265,6 +1341,180 @@ void TMaszynyFrame::btUsUbzClick() {
     const TDetailTab& tab = Tab(QStringLiteral("tsUbz"));
     if (DeleteInsurance(tab.query->FieldText(QStringLiteral("id_ubz")).toInt()) == 1)
         tab.rd->Refresh(false);
+}
+
+void TMaszynyFrame::sbDodajUprawnienieClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("M")))
+        return;
+    if (core::CallModuleService(
+            core::ModuleServices().employees.MachinePermissionEditor, 0, QStringLiteral("0"),
+            kAccessLevel, qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+            qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), static_cast<QWidget*>(this)) == 1)
+        Tab(QStringLiteral("tsUprawnienia")).rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbEdytujUprawnienieClick() {
+    if (!hasRows(QStringLiteral("tsUprawnienia")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsUprawnienia"));
+    if (core::CallModuleService(core::ModuleServices().employees.MachinePermissionEditor, 0,
+                                tab.query->FieldText(QStringLiteral("id_upr")), kAccessLevel,
+                                qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                                qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")),
+                                static_cast<QWidget*>(this)) == 1)
+        tab.rd->Refresh(true);
+}
+
+void TMaszynyFrame::sbUsunUprawnienieClick() {
+    if (!hasRows(QStringLiteral("tsUprawnienia")) || !hasRight(QStringLiteral("M")))
+        return;
+    const TDetailTab& tab = Tab(QStringLiteral("tsUprawnienia"));
+    QStringList ids;
+    core::GetGridSelection(tab.grid, QStringLiteral("id_upr"), &ids);
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (!key.isEmpty())
+            DeleteDetailRow(QStringLiteral("Czy na pewno chcesz usunąć wpisy?"),
+                            QStringLiteral(" DELETE FROM uprawnienia WHERE id_upr = ") + key +
+                                QStringLiteral(" "),
+                            tab.rd);
+    }
+}
+
+void TMaszynyFrame::sbDrukujMaszynyClick() {
+    if (!core::MainForm)
+        return;
+    try {
+        bool companyData = false;
+        bool allRows = true;
+        bool remarks = false;
+        bool signature = false;
+        bool addToReports = false;
+        QStringList lines;
+        core::TStringMap options;
+        const QString title = core::MainForm->AskReportOptions(
+            companyData, allRows, remarks, signature, 1, addToReports, &lines, &options);
+        if (title == QLatin1String("Anulowano___"))
+            return;
+        const QString company =
+            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
+        core::MainForm->PrintGridReport(dbgMaszyny, QStringLiteral("Wydruk: Maszyny"), title,
+                                        company, allRows, remarks, signature, 1, addToReports,
+                                        &lines, &options);
+    } catch (...) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+    }
+}
+
+void TMaszynyFrame::PrintMachineReport(core::TStringMap* params) {
+    TfrMasPrn print(this, params);
+    print.LoadById(core::PeekMapValue(params, QStringLiteral("ID")));
+    print.ShowReport();
+}
+
+void TMaszynyFrame::sbDrukujMaszynaRepClick() {
+    if (!hasMachine())
+        return;
+    core::TStringMap params{
+        {QStringLiteral("ID"), core::GridSelectionInList(dbgMaszyny, QStringLiteral("ID_MAS"))}};
+    PrintMachineReport(&params);
+}
+
+void TMaszynyFrame::sbExcelClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcelDirect(dbgMaszyny, QStringLiteral("Maszyny"));
+}
+
+void TMaszynyFrame::sbKodKresDrukujClick() {
+    if (!hasMachine())
+        return;
+    QString condition = core::GridSelectionInList(dbgMaszyny, QStringLiteral("ID_MAS"));
+    if (condition.isEmpty())
+        condition = QStringLiteral(" ID_MAS IN ( ") +
+                    core::SqlId(qMasMaszyny->FieldText(QStringLiteral("id_mas"))) +
+                    QStringLiteral(" ) ");
+    TfrMasKodKresPrn labels(this);
+    labels.PrintLabels(condition);
+}
+
+void TMaszynyFrame::sbKolumnyClick() {
+    core::TWidokKolumnForm chooser;
+    chooser.ChooseColumns(dbgMaszyny);
+}
+
+void TMaszynyFrame::sbStanMaszynyClick() {
+    if (!hasMachine())
+        return;
+    core::TStringMap params{
+        {QStringLiteral("_@TITLE#"), QStringLiteral("Okresowa ocena stanu maszyny")},
+        {QStringLiteral("_@ZAMKNIJ#"), QStringLiteral("1")},
+        {QStringLiteral("_@FULLSCREEN#"), QStringLiteral("1")},
+        {QStringLiteral("MAS_ID"), qMasMaszyny->FieldText(QStringLiteral("id_mas"))}};
+    core::CallModuleService(core::ModuleServices().inspections.MachineControlCard, 0, &params,
+                            static_cast<QWidget*>(this));
+}
+
+void TMaszynyFrame::SpeedButton8Click() {
+    if (!hasMachine())
+        return;
+    const QString condition = core::GridSelectionInList(dbgMaszyny, QStringLiteral("ID_MAS"));
+    if (condition.isEmpty()) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Nie zaznaczono urządzeń!"));
+        return;
+    }
+    core::TStringMap params{
+        {QStringLiteral("_@TITLE#"), QStringLiteral("Karta codziennego przeglądu maszyn")},
+        {QStringLiteral("_@ZAMKNIJ#"), QStringLiteral("1")},
+        {QStringLiteral("_@FULLSCREEN#"), QStringLiteral("1")},
+        {QStringLiteral("ID"), condition}};
+    core::CallModuleService(core::ModuleServices().inspections.DailyInspectionCard, 0, &params,
+                            static_cast<QWidget*>(this));
+}
+
+void TMaszynyFrame::sbWyslijUwagiClick() {
+    if (core::MainForm)
+        core::MainForm->SendRemarks();
+}
+
+void TMaszynyFrame::sbDodajPowiadomienieClick() {
+    AddMachineNotification();
+}
+
+QString TMaszynyFrame::NotificationKindOfTab(const QString& sheetName) {
+    static const std::pair<const char*, const char*> keys[] = {
+        {"tsLokalizacja", "LOKALIZACJA"}, {"tsNaprawy", "NAPRAWY"},
+        {"tsPrzeglady", "PRZEGLĄDY"},     {"tsWypadki", "WYPADKI"},
+        {"tsPracownicy", "PRACOWNICY"},   {"tsSzkolenia", "SZKOLENIA"},
+        {"tsUprawnienia", "UPRAWNIENIA"}, {"tsDokumenty", "DOKUMENTY"},
+        {"tsZgloszenia", "ZGLOSZENIA"},   {"tsPomiary", "POMIARY"}};
+    for (const auto& [sheet, key] : keys) {
+        if (sheetName == QLatin1String(sheet))
+            return QString::fromUtf8(key);
+    }
+    return QString();
+}
+
+void TMaszynyFrame::AddMachineNotification() {
+    if (!hasRight(QStringLiteral("O")) || !hasMachine())
+        return;
+    const QString key = NotificationKindOfTab(
+        pcMaszyny->currentWidget() ? pcMaszyny->currentWidget()->objectName() : QString());
+    if (key.isEmpty())
+        return;
+    const int result = core::CallModuleService(
+        core::ModuleServices().calendar.QuickNotification, 0, key,
+        qMasMaszyny->FieldText(QStringLiteral("id_mas")), 200, static_cast<QWidget*>(nullptr));
+    if (result == 1) {
+        // Only an open list is refreshed: the notifications tab is never the active one here.
+        const TDetailTab& tab = Tab(QStringLiteral("tsPowiadomienia"));
+        if (tab.query->Active())
+            tab.rd->Refresh(false);
+    } else if (result == -1099) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral(" Wystąpił błąd i zdarzenie nie zostało poprawnie "
+                                       "zapisane do bazy "));
+    }
 }
 
 QWidget* TMaszynyFrame::Sheet(const QString& name) const {

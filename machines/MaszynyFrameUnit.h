@@ -4,10 +4,13 @@
 #include <QString>
 #include <QWidget>
 
+#include "core/TStringMap.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QScrollArea;
 class TADORefreshData;
 class TDBDetails;
@@ -48,6 +51,27 @@ public:
     void OpenDetailTab(QWidget* sheet);
     // Shows the tabs "Osprzęt" and "Maszyny" that fit the kind item (4 leaves them).
     void ShowKindTabs(int kindItem);
+
+    // Tool-bar commands over the list or the chosen machines (the bookmarked rows, or the
+    // current one): the list print, the full register report, the Excel export, bar-code
+    // labels, the column choice, the periodic state assessment of the current machine, the
+    // daily inspection card, the remarks and a quick notification for the current machine.
+    void sbDrukujMaszynyClick();
+    void sbDrukujMaszynaRepClick();
+    void sbExcelClick();
+    void sbKodKresDrukujClick();
+    void sbKolumnyClick();
+    void sbStanMaszynyClick();
+    void SpeedButton8Click();
+    void sbWyslijUwagiClick();
+    void sbDodajPowiadomienieClick();
+    // The full register report of the machines of params' "ID" condition in the preview.
+    void PrintMachineReport(core::TStringMap* params);
+    // Right "O", then the quick notification of the current machine typed by the active
+    // tab (none for a tab without a key).
+    void AddMachineNotification();
+    // The notification key of a sheet ("LOKALIZACJA", ...); empty for a tab without one.
+    static QString NotificationKindOfTab(const QString& sheetName);
 
     // Handlers.
     void sbDodajClick();
@@ -128,6 +152,11 @@ public:
     void sbUsunPomiarClick();
     bool AddMeasurement(const QString& machineId);
     bool EditMeasurement(const QString& measurementId);
+    // "Uprawnienia" tab: the permissions a machine requires, kept in the employees module's
+    // permission dialog; deletes ask for every selected row.
+    void sbDodajUprawnienieClick();
+    void sbEdytujUprawnienieClick();
+    void sbUsunUprawnienieClick();
     // "Ubezpieczenia" tab.
     void sbDodUbzClick();
     void sbEdUbzClick();
@@ -145,6 +174,15 @@ public:
     platform::ui::TFlatButton* sbKlonuj;
     platform::ui::TFlatButton* sbUsun;
     platform::ui::TFlatButton* sbPokazWszystko;
+    platform::ui::TFlatButton* sbDrukujMaszyny;
+    platform::ui::TFlatButton* sbDrukujMaszynaRep;
+    platform::ui::TFlatButton* sbExcel;
+    platform::ui::TFlatButton* sbKodKresDrukuj;
+    platform::ui::TFlatButton* sbKolumny;
+    platform::ui::TFlatButton* sbWyslijUwagi;
+    platform::ui::TFlatButton* sbStanMaszyny;
+    platform::ui::TFlatButton* SpeedButton8;
+    QPushButton* sbDodajPowiadomienie;
     TXComboBox* xcbSzukaj;
     TXEdit* xeditSzukaj;
     TXPanel* pnlFiltrowanie;
@@ -205,6 +243,9 @@ public:
     platform::ui::TFlatButton* sbDodUbz = nullptr;
     platform::ui::TFlatButton* sbEdUbz = nullptr;
     platform::ui::TFlatButton* btUsUbz = nullptr;
+    platform::ui::TFlatButton* sbDodajUprawnienie = nullptr;
+    platform::ui::TFlatButton* sbEdytujUprawnienie = nullptr;
+    platform::ui::TFlatButton* sbUsunUprawnienie = nullptr;
     TADORefreshData* rdMaszyny;
 
     // One sheet of pcMaszyny with its read-only list (none for the requests and events
