@@ -503,7 +503,14 @@ TNaprawyFrame::TPartsList TNaprawyFrame::partsList(
     platform::grid::TXDBGrid* grid = list.grid;
     grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
                                      const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+        // The planned value of a reservation with two decimals.
+        const QString field = grid->ColumnFieldName(column).toLower();
+        const QString value = grid->FieldText(recNo, field);
+        if (field == QLatin1String("wartosc_rez_plan") && !value.isEmpty())
+            core::PaintGridCellText(*grid, painter, rect, recNo, column, state,
+                                    core::FormatAmountText(value));
+        else
+            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
     });
     connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
             [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
