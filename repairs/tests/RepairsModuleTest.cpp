@@ -26,6 +26,7 @@
 #include "repairs/NaprawyFrameUnit.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "repairs/RepairsRegistration.h"
+#include "tests/support/FindChild.h"
 
 namespace {
 
@@ -416,8 +417,11 @@ TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
                      .arg(first));
     repair(tool, QStringLiteral("2024-04-01 10:00:00"), QStringLiteral("2024-04-01 08:00:00"));
     int picks = 0;
+    bool chosen = false;
     core::ModuleServices().warehouse.WarehouseList = [&](core::TStringMap* params, QWidget*) {
         ++picks;
+        if (!chosen)
+            return 0;
         (*params)[QStringLiteral("ID_MGZ")] = QString::number(store);
         return 1;
     };
@@ -425,6 +429,13 @@ TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
     ASSERT_EQ(rows(frame), 2);
     frame->dbgNaprawy->SetRecNo(2);  // newest first
     ASSERT_EQ(frame->dbgNaprawy->FieldText(QStringLiteral("id_nap")), QString::number(first));
+
+    // No warehouse chosen: nothing added, nothing shown.
+    frame->sbRezFromZgl->click();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from rezerwacje")), QStringLiteral("0"));
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+    chosen = true;
+    picks = 0;
 
     // Twice: every request part is reserved twice, a never-received part at price 0; the
     // information counts the reservations inserted, not the parts listed.
@@ -733,6 +744,43 @@ TEST_F(RepairsModuleTest, ReservationButtonsReachTheWarehouseUnderTheirRights) {
     frame->SpeedButton7->click();
     EXPECT_EQ(issued, QList<int>{static_cast<int>(id)});
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RepairsModuleTest, APerformerWithoutTimeAddsThePayAndAnUnknownOneWithoutRateNothing) {
+    login(QStringLiteral("NS"));
+    dialogs.next([&](QDialog* d) {
+        auto* card = qobject_cast<TPokazNapraweForm*>(d);
+        card->edKosztRobocizny->setText(QStringLiteral("200"));
+        // Kowalski, no working time, 15 pay: the pay alone.
+        card->sbPrac[0]->click();
+        card->edKwotaPra[0]->setText(QStringLiteral("15"));
+        card->ckCzPO[0]->click();
+        EXPECT_EQ(card->edKosztRobocizny->text(), QStringLiteral("215,00"));
+        // A name no employee has: the rate is asked, no answer adds nothing, the box stays.
+        core::ModuleServices().employees.EmployeePicker = [](QWidget*) {
+            return QStringList{QStringLiteral("0"), QStringLiteral("Obcy"),
+                               QStringLiteral("Wykonawca"), QStringLiteral("OK")};
+        };
+        card->sbPrac[1]->click();
+        card->seGO[1]->setText(QStringLiteral("2"));
+        card->edKwotaPra[1]->setText(QStringLiteral("10"));
+        QString asked;
+        dialogs.next([&](QDialog* rate) {
+            asked = rate->windowTitle();
+            zelmtest::child<QLineEdit>(rate, "edNazwa")->clear();
+            zelmtest::child<QAbstractButton>(rate, "sbOK")->click();
+        });
+        card->ckCzPO[1]->click();
+        EXPECT_EQ(asked, QStringLiteral("Stawka za roboczogodzinę"));
+        EXPECT_EQ(card->edKosztRobocizny->text(), QStringLiteral("215,00"));
+        EXPECT_TRUE(card->ckCzPO[1]->isChecked());
+        card->sbAnuluj->click();
+    });
+    EXPECT_EQ(repairs::AddRepair(nullptr), 0);
 }
 
 }  // namespace
