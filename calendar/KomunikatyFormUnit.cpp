@@ -247,7 +247,7 @@ void TKomunikatyForm::lvPowiadomieniaDblClick() {
 void TKomunikatyForm::OpenNotification(const QString& id) {
     // The start-up window's editor is fully editable.
     TPokazPowiadomienieForm editor(this);
-    editor.Execute(id, 500);
+    editor.Execute(id, core::TMainForm::GetAccessLevel());
 }
 
 int TKomunikatyForm::CollectPrintRows(std::map<int, core::TStringMap>& rows) const {

@@ -146,6 +146,9 @@ public:
                           bool useMessage = false);
     // Read or change right of a module letter.
     bool CanSeeModule(const QString& letter) const;
+    // The access level handed to the older editors: always the full level, at which they
+    // restrict nothing.
+    static constexpr int GetAccessLevel() { return 500; }
     void ApplyRights();
     bool IsAdmin(bool showMessage);
     bool AskAdminPassword();

@@ -141,6 +141,16 @@ struct TModuleServices {
         ListService StockPartList;   // TfmCzeMagLst
         ListService StockValueList;  // TfmWarLst
         PickerService PartPicker;    // TfrListaCzesci
+        // TfrRezCzeEdc, a part reservation; presets "_@VAL#ID_NAPPRZ_REZ", "_@VAL#TYP_REZ",
+        // "_@VAL#WYDANE_REZ" (and "_@VAL#ZRODLO_REZ", "_@TITLE#").
+        EditorService EditReservation;
+        // A new purchase order for the parts (ids as comma text), finished in the order
+        // editor: the order id when saved, else 0 or less (everything undone).
+        std::function<int(const QString& partIds, QWidget* owner)> GenerateOrderForParts;
+        // The reservations of the repair (0: all) to choose from, and the issue document made
+        // from the chosen one: 1 when the list closed without a choice, 2 for an inactive
+        // warehouse, else the document generator's result.
+        std::function<int(int repairId)> IssueReservedParts;
     } warehouse;
     struct {
         EditorService CostCentreEditor;  // TfrCksEdc

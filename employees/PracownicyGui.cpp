@@ -3,15 +3,13 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QTabBar>
 #include <QTabWidget>
-#include <algorithm>
 
 #include "core/MainFormServices.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "framework/DrawnTabs.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
@@ -19,34 +17,6 @@
 #include "platform/ui/Icons.h"
 
 namespace employees {
-
-namespace {
-
-class TDrawnTabBar : public QTabBar {
-public:
-    using QTabBar::QTabBar;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        for (int i = 0; i < count(); ++i)
-            core::DrawPageTab(painter, tabRect(i), tabText(i), i == currentIndex());
-    }
-    QSize tabSizeHint(int index) const override {
-        const QSize size = QTabBar::tabSizeHint(index);
-        return QSize(fontMetrics().horizontalAdvance(tabText(index)) + 16,
-                     std::max(size.height(), fontMetrics().height() + 8));
-    }
-};
-
-class TPageControl : public QTabWidget {
-public:
-    explicit TPageControl(QWidget* parent) : QTabWidget(parent) {
-        setTabBar(new TDrawnTabBar(this));
-    }
-};
-
-}  // namespace
 
 QColor DialogColor() {
     return platform::ui::winColor(14005919);
@@ -67,7 +37,7 @@ QString NumberOr(const QString& text, const QString& fallback) {
 }
 
 QTabWidget* NewPageControl(QWidget* parent) {
-    return new TPageControl(parent);
+    return NewDrawnPageControl(parent);
 }
 
 platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,

@@ -58,7 +58,7 @@ namespace {
 
 const QString kAnyPlace = QStringLiteral("...Dowolna...");
 // The access level the module's editors receive.
-constexpr int kAccessLevel = 500;
+constexpr int kAccessLevel = core::TMainForm::GetAccessLevel();
 
 // The frame's change right; a refusal shows the main window's warning.
 bool hasRight(const QString& code, const QString& message = QString()) {

@@ -24,6 +24,7 @@
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
 #include "framework/DBDetails.h"
+#include "framework/DrawnTabs.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -46,8 +47,6 @@ namespace repairs {
 namespace {
 
 const QString kKey = QStringLiteral("id_nap");
-// The access level the main window hands to the cards; the cards keep it only.
-constexpr int kAccessLevel = 500;
 const QString kNoTime = QStringLiteral("0 dni 0 godzin 0 minut");
 
 platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
@@ -425,7 +424,7 @@ void TNaprawyFrame::buildForm() {
     platform::ui::setBackground(infoBar, platform::ui::winColor(14731962));
     infoBar->setContentsMargins(6, 2, 6, 2);
     info->addWidget(infoBar);
-    pcMag = new QTabWidget(pnlInfo);
+    pcMag = NewDrawnPageControl(pnlInfo);
     pcMag->setObjectName(QStringLiteral("pcMag"));
     info->addWidget(pcMag, 1);
     layout->addWidget(pnlInfo);
@@ -502,7 +501,14 @@ TNaprawyFrame::TPartsList TNaprawyFrame::partsList(
     platform::grid::TXDBGrid* grid = list.grid;
     grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
                                      const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+        // The planned value of a reservation with two decimals.
+        const QString field = grid->ColumnFieldName(column).toLower();
+        const QString value = grid->FieldText(recNo, field);
+        if (field == QLatin1String("wartosc_rez_plan") && !value.isEmpty())
+            core::PaintGridCellText(*grid, painter, rect, recNo, column, state,
+                                    core::FormatAmountText(value));
+        else
+            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
     });
     connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
             [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
@@ -548,12 +554,18 @@ void TNaprawyFrame::buildLowerTabs() {
             pcMag->addTab(page, caption);
             return page;
         };
-    QWidget* rez =
-        sheet("tsCzeRez", QStringLiteral("Części zarezerwowane"),
-              {&sbUsunRez, &SpeedButton6, &sbRezFromZgl},
-              {{"sbUsunRez", "Usuń", "edit-delete"},
-               {"SpeedButton6", "Drukuj", "document-print"},
-               {"sbRezFromZgl", "Generuj rezerwacje na podstawie zgłoszenia", "run-build"}});
+    QWidget* rez = sheet(
+        "tsCzeRez", QStringLiteral("Części zarezerwowane"),
+        {&sbDodajRez, &sbEdRez, &sbUsunRez, &SpeedButton6, &sbZam, &sbRezFromZgl, &SpeedButton7},
+        {{"sbDodajRez", "Dodaj", "list-add"},
+         {"sbEdRez", "Edytuj", "document-edit"},
+         {"sbUsunRez", "Usuń", "edit-delete"},
+         {"SpeedButton6", "Drukuj", "document-print"},
+         {"sbZam", "Złóż zamówienie na zaznaczone pozycje", "wallet-open"},
+         {"sbRezFromZgl",
+          "Generuj rezerwacje na podstawie częsci przyspisanych do zgłoszenia naprawy",
+          "run-build"},
+         {"SpeedButton7", "Wydanie zarezerwowanych części", "package"}});
     Rez = partsList(rez, "dbgRez", QStringLiteral("qRezerwacje"), QStringLiteral("id_rez"),
                     QStringLiteral("typ_rez = 'N' and wydane_rez = 'NIE' and id_napprz_rez = "
                                    ":ID_NAP"),
@@ -600,7 +612,12 @@ void TNaprawyFrame::buildLowerTabs() {
                      {"UWAGI_MED", "Uwagi"}});
     med->layout()->addWidget(Med.grid);
 
+    connect(sbDodajRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDodajRezClick);
+    connect(sbEdRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbEdRezClick);
+    connect(Rez.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TNaprawyFrame::sbEdRezClick);
     connect(sbUsunRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunRezClick);
+    connect(sbZam, &QAbstractButton::clicked, this, &TNaprawyFrame::sbZamClick);
+    connect(SpeedButton7, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton7Click);
     connect(SpeedButton6, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton6Click);
     connect(sbRezFromZgl, &QAbstractButton::clicked, this, &TNaprawyFrame::sbRezFromZglClick);
     connect(sbUsunWyd, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunWydClick);
@@ -609,15 +626,7 @@ void TNaprawyFrame::buildLowerTabs() {
     connect(SpeedButton5, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton5Click);
     connect(Med.grid, &platform::grid::TXDBGrid::OnDblClick, this,
             &TNaprawyFrame::SpeedButton4Click);
-    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                if (key == Qt::Key_Delete) {
-                    if (Rez.query->Active() && !Rez.query->IsEmpty())
-                        sbUsunRezClick();
-                    return;
-                }
-                core::GridSelectionKeyUp(key, modifiers, Rez.grid);
-            });
+    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TNaprawyFrame::dbgRezKeyUp);
     connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
                 if (key == Qt::Key_Delete) {
@@ -649,6 +658,72 @@ void TNaprawyFrame::deleteMarkedReservations(const TPartsList& list) {
         for (const QString& id : ids)
             repairs::DeleteReservation(id);
     list.rd->Refresh(true);
+}
+
+void TNaprawyFrame::dbgRezKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    // Enter adds and Insert edits here, the other way round from the repairs list.
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (hasRows())
+                sbDodajRezClick();
+            return;
+        case Qt::Key_Insert:
+            sbEdRezClick();
+            return;
+        case Qt::Key_Delete:
+            if (listHasRows(Rez.query))
+                sbUsunRezClick();
+            return;
+        default:
+            core::GridSelectionKeyUp(key, modifiers, Rez.grid);
+    }
+}
+
+void TNaprawyFrame::sbDodajRezClick() {
+    if (!hasRows() || !checkRepairRight())
+        return;
+    core::TStringMap presets{{QStringLiteral("_@VAL#ID_NAPPRZ_REZ"), currentId()},
+                             {QStringLiteral("_@VAL#TYP_REZ"), QStringLiteral("N")},
+                             {QStringLiteral("_@VAL#WYDANE_REZ"), QStringLiteral("NIE")}};
+    const int id =
+        core::CallModuleService(core::ModuleServices().warehouse.EditReservation, 0,
+                                QStringLiteral("0"), &presets, static_cast<QWidget*>(this));
+    if (id > 0)
+        Rez.rd->Requery(id);
+}
+
+void TNaprawyFrame::sbEdRezClick() {
+    if (!listHasRows(Rez.query) || !checkRepairRight())
+        return;
+    core::TStringMap none;
+    const int id = core::CallModuleService(core::ModuleServices().warehouse.EditReservation, 0,
+                                           Rez.grid->FieldText(QStringLiteral("id_rez")), &none,
+                                           static_cast<QWidget*>(this));
+    if (id > 0)
+        Rez.rd->Refresh(true);
+}
+
+void TNaprawyFrame::sbZamClick() {
+    if (!core::MainForm || !core::MainForm->HasModuleRight(QStringLiteral("Q"))) {
+        core::ShowAlert(core::AlertInfo,
+                        QStringLiteral("Brak uprawnień do edycji dokumentów zamówień!"));
+        return;
+    }
+    const QString parts = core::GridSelectionText(Rez.grid, QStringLiteral("id_cze_rez"));
+    if (parts.trimmed().isEmpty())
+        return;
+    if (core::CallModuleService(core::ModuleServices().warehouse.GenerateOrderForParts, 0, parts,
+                                static_cast<QWidget*>(this)) > 0)
+        core::ShowAlert(core::AlertInfo, QStringLiteral("Zamówienie zostało dodane!"));
+}
+
+void TNaprawyFrame::SpeedButton7Click() {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")) || !hasRows())
+        return;
+    if (core::CallModuleService(core::ModuleServices().warehouse.IssueReservedParts, 0,
+                                currentId().toInt()) == 1)
+        Rez.rd->Refresh(true);
 }
 
 void TNaprawyFrame::sbUsunRezClick() {
@@ -998,8 +1073,8 @@ int ShowRepairCard(const QString& repairId, const QString& machineId, const QStr
                    const QString& person, const QString& firmId, const QString& firmName,
                    core::TStringMap* params) {
     TPokazNapraweForm card(nullptr);
-    return card.Execute(repairId, kAccessLevel, machineId, machineName, employeeId, surname,
-                        firstName, person, firmId, firmName, params);
+    return card.Execute(repairId, core::TMainForm::GetAccessLevel(), machineId, machineName,
+                        employeeId, surname, firstName, person, firmId, firmName, params);
 }
 
 int OpenRepairCard(const QString& repairId, const QString& machineId, const QString& machineName,
@@ -1007,8 +1082,9 @@ int OpenRepairCard(const QString& repairId, const QString& machineId, const QStr
                    const QString& person, const QString& firmId, const QString& firmName,
                    core::TStringMap* params) {
     auto card = std::make_unique<TPokazNapraweForm>(nullptr);
-    const int result = card->Execute(repairId, kAccessLevel, machineId, machineName, employeeId,
-                                     surname, firstName, person, firmId, firmName, params);
+    const int result =
+        card->Execute(repairId, core::TMainForm::GetAccessLevel(), machineId, machineName,
+                      employeeId, surname, firstName, person, firmId, firmName, params);
     if (result != 1)
         return 0;
     bool ok = false;
@@ -1037,9 +1113,9 @@ int EditRepair(const QString& id) {
     };
     const auto [firmId, firmName] = firmOf(value("ID_NAP"));
     auto card = std::make_unique<TPokazNapraweForm>(nullptr);
-    return card->Execute(value("ID_NAP"), kAccessLevel, value("ID_MAS"), value("NAZWA_MAS"),
-                         value("ID_PRA"), value("NAZWISKO_PRA"), value("IMIE_PRA"),
-                         value("OSOBA_NAP"), firmId, firmName, nullptr) == 1
+    return card->Execute(value("ID_NAP"), core::TMainForm::GetAccessLevel(), value("ID_MAS"),
+                         value("NAZWA_MAS"), value("ID_PRA"), value("NAZWISKO_PRA"),
+                         value("IMIE_PRA"), value("OSOBA_NAP"), firmId, firmName, nullptr) == 1
                ? 1
                : 0;
 }

@@ -111,16 +111,27 @@ public:
     TPartsList Rez;
     TPartsList Wyd;
     TPartsList Med;
+    platform::ui::TFlatButton* sbDodajRez = nullptr;
+    platform::ui::TFlatButton* sbEdRez = nullptr;
     platform::ui::TFlatButton* sbUsunRez = nullptr;
     platform::ui::TFlatButton* SpeedButton6 = nullptr;
+    platform::ui::TFlatButton* sbZam = nullptr;
     platform::ui::TFlatButton* sbRezFromZgl = nullptr;
+    platform::ui::TFlatButton* SpeedButton7 = nullptr;
     platform::ui::TFlatButton* sbUsunWyd = nullptr;
     platform::ui::TFlatButton* SpeedButton3 = nullptr;
     platform::ui::TFlatButton* SpeedButton4 = nullptr;
     platform::ui::TFlatButton* SpeedButton5 = nullptr;
+    // Reservations: add and edit through the warehouse's reservation editor (right "N"),
+    // order the marked parts (right "Q"), issue the reserved parts (right "G").
+    void sbDodajRezClick();
+    void sbEdRezClick();
     void sbUsunRezClick();
     void SpeedButton6Click();
+    void sbZamClick();
     void sbRezFromZglClick();
+    void SpeedButton7Click();
+    void dbgRezKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void sbUsunWydClick();
     void SpeedButton3Click();
     void SpeedButton4Click();

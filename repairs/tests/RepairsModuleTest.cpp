@@ -27,6 +27,7 @@
 #include "repairs/NaprawyFrameUnit.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "repairs/RepairsRegistration.h"
+#include "tests/support/FindChild.h"
 #include "warehouse/uLogMag.h"
 
 namespace {
@@ -409,9 +410,11 @@ TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
         insert(QStringLiteral("insert into zgloszenie (nr_zgloszenia_zgl, id_mas_zgl) values "
                               "(3, %1)")
                    .arg(machine));
-    insert(QStringLiteral("insert into cze2zgl (id_zgl_c2z, id_cze_c2z) values (%1, %2)")
-               .arg(request)
-               .arg(part));
+    // The request also lists a part deleted since: its reservation cannot be inserted.
+    for (const qint64 listed : {part, part + 1000})
+        insert(QStringLiteral("insert into cze2zgl (id_zgl_c2z, id_cze_c2z) values (%1, %2)")
+                   .arg(request)
+                   .arg(listed));
     const qint64 first = repair(machine, QStringLiteral("2024-05-01 10:00:00"),
                                 QStringLiteral("2024-05-01 08:00:00"));
     db().execute(QStringLiteral("update naprawy set id_zgl_nap = %1 where id_nap = %2")
@@ -419,8 +422,11 @@ TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
                      .arg(first));
     repair(tool, QStringLiteral("2024-04-01 10:00:00"), QStringLiteral("2024-04-01 08:00:00"));
     int picks = 0;
+    bool chosen = false;
     core::ModuleServices().warehouse.WarehouseList = [&](core::TStringMap* params, QWidget*) {
         ++picks;
+        if (!chosen)
+            return 0;
         (*params)[QStringLiteral("ID_MGZ")] = QString::number(store);
         return 1;
     };
@@ -429,11 +435,20 @@ TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
     frame->dbgNaprawy->SetRecNo(2);  // newest first
     ASSERT_EQ(frame->dbgNaprawy->FieldText(QStringLiteral("id_nap")), QString::number(first));
 
-    // Twice: every request part is reserved twice, a never-received part at price 0.
+    // No warehouse chosen: nothing added, nothing shown.
+    frame->sbRezFromZgl->click();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from rezerwacje")), QStringLiteral("0"));
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+    chosen = true;
+    picks = 0;
+
+    // Twice: every request part is reserved twice, a never-received part at price 0; the
+    // information counts the reservations inserted, not the parts listed.
     frame->sbRezFromZgl->click();
     frame->sbRezFromZgl->click();
     EXPECT_EQ(picks, 2);
-    EXPECT_TRUE(alertTexts().contains(QStringLiteral("Dodano 1 pozycje do rezerwacji")));
+    EXPECT_EQ(alertTexts().count(QStringLiteral("Dodano 1 pozycje do rezerwacji")), 2)
+        << alertTexts().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(one(QStringLiteral("select count(*) from rezerwacje where id_napprz_rez = %1 and "
                                  "typ_rez = 'N' and wydane_rez = 'NIE' and cena_jed_rez = 0 and "
                                  "id_mgz_rez = %2")
@@ -629,6 +644,148 @@ TEST_F(RepairsModuleTest, LineRepairMemberKeepsTheLinesValuesAndSavesWithoutARep
                                    "'2024-04-30 07:00%'")
                         .arg(employee)),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RepairsModuleTest, ReservationButtonsReachTheWarehouseUnderTheirRights) {
+    login(QStringLiteral("N"));
+    const qint64 store = insert(
+        QStringLiteral("insert into magazyny (nazwa_mgz, aktywny_mgz) values ('Główny', 1)"));
+    const qint64 belt =
+        insert(QStringLiteral("insert into czesci (kod_cze, nazwa_cze) values ('P-1', 'Pasek')"));
+    const qint64 bearing =
+        insert(QStringLiteral("insert into czesci (kod_cze, nazwa_cze) values ('L-1', 'Łożysko')"));
+    const qint64 id = repair(machine, QStringLiteral("2024-05-01 10:00:00"),
+                             QStringLiteral("2024-05-01 08:00:00"));
+    const auto reserve = [&](qint64 part) {
+        return insert(QStringLiteral("insert into rezerwacje (typ_rez, id_napprz_rez, id_cze_rez, "
+                                     "id_mgz_rez, sztuk_rez, cena_jed_rez, wydane_rez) values "
+                                     "('N', %1, %2, %3, 1, 2.5, 'NIE')")
+                          .arg(id)
+                          .arg(part)
+                          .arg(store));
+    };
+    const qint64 first = reserve(belt);
+    TNaprawyFrame* frame = openModule();
+    ASSERT_EQ(frame->Rez.grid->RecordCount(), 1);
+    const QString missing = QStringLiteral("Nie można wczytać modułu!");
+
+    // The warehouse's screens are not there: the user is told. Without "Q" the order is
+    // refused with an information, without "G" the issue with the rights warning.
+    for (platform::ui::TFlatButton* button : {frame->sbDodajRez, frame->sbEdRez})
+        button->click();
+    frame->sbZam->click();
+    frame->SpeedButton7->click();
+    ASSERT_EQ(alerts.size(), 4u);
+    EXPECT_EQ(alertTexts().mid(0, 3),
+              (QStringList{missing, missing,
+                           QStringLiteral("Brak uprawnień do edycji dokumentów zamówień!")}));
+    EXPECT_EQ(alerts[2].kind, core::AlertInfo);
+    EXPECT_EQ(alerts[3].kind, core::AlertWarning);
+
+    // Enter adds with the repair's presets and locates the new row, Insert and a double
+    // click edit the current reservation.
+    QList<QPair<QString, core::TStringMap>> calls;
+    qint64 added = 0;
+    core::ModuleServices().warehouse.EditReservation = [&](const QString& reservation,
+                                                           core::TStringMap* params, QWidget*) {
+        calls.append({reservation, *params});
+        if (reservation == QLatin1String("0")) {
+            added = reserve(bearing);
+            return static_cast<int>(added);
+        }
+        return reservation.toInt();
+    };
+    frame->dbgRezKeyUp(Qt::Key_Return, Qt::NoModifier);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].second,
+              (core::TStringMap{{QStringLiteral("_@VAL#ID_NAPPRZ_REZ"), QString::number(id)},
+                                {QStringLiteral("_@VAL#TYP_REZ"), QStringLiteral("N")},
+                                {QStringLiteral("_@VAL#WYDANE_REZ"), QStringLiteral("NIE")}}));
+    EXPECT_EQ(frame->Rez.grid->RecordCount(), 2);
+    EXPECT_EQ(frame->Rez.grid->FieldText(QStringLiteral("id_rez")), QString::number(added));
+    frame->Rez.grid->SetRecNo(
+        frame->Rez.grid->FieldText(1, QStringLiteral("id_rez")) == QString::number(first) ? 1 : 2);
+    frame->dbgRezKeyUp(Qt::Key_Insert, Qt::NoModifier);
+    emit frame->Rez.grid->OnDblClick();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[1].first, QString::number(first));
+    EXPECT_TRUE(calls[1].second.empty());
+    EXPECT_EQ(calls[2].first, QString::number(first));
+
+    // With "Q" and "G": the marked parts are ordered, the repair's reservations issued.
+    form->RightsText = QStringLiteral("NQG");
+    QStringList ordered;
+    int orderAnswer = 0;
+    core::ModuleServices().warehouse.GenerateOrderForParts = [&](const QString& parts, QWidget*) {
+        ordered << parts;
+        return orderAnswer;
+    };
+    QList<int> issued;
+    core::ModuleServices().warehouse.IssueReservedParts = [&](int repairId) {
+        issued << repairId;
+        db().execute(QStringLiteral("update rezerwacje set wydane_rez = 'TAK' where id_rez = %1")
+                         .arg(first));
+        return 1;
+    };
+    alerts.clear();
+    frame->sbZam->click();  // nothing marked: nothing ordered
+    core::GridSelectAll(frame->Rez.grid);
+    frame->sbZam->click();  // the order editor cancelled
+    orderAnswer = 12;
+    frame->sbZam->click();
+    ASSERT_EQ(ordered.size(), 2);
+    QStringList parts = ordered[1].split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString& part : parts)
+        part = part.trimmed();
+    parts.sort();
+    QStringList expected{QString::number(belt), QString::number(bearing)};
+    expected.sort();
+    EXPECT_EQ(parts, expected);
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Zamówienie zostało dodane!")});
+    frame->SpeedButton7->click();
+    EXPECT_EQ(issued, QList<int>{static_cast<int>(id)});
+    EXPECT_EQ(frame->Rez.grid->RecordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RepairsModuleTest, APerformerWithoutTimeAddsThePayAndAnUnknownOneWithoutRateNothing) {
+    login(QStringLiteral("NS"));
+    dialogs.next([&](QDialog* d) {
+        auto* card = qobject_cast<TPokazNapraweForm*>(d);
+        card->edKosztRobocizny->setText(QStringLiteral("200"));
+        // Kowalski, no working time, 15 pay: the pay alone.
+        card->sbPrac[0]->click();
+        card->edKwotaPra[0]->setText(QStringLiteral("15"));
+        card->ckCzPO[0]->click();
+        EXPECT_EQ(card->edKosztRobocizny->text(), QStringLiteral("215,00"));
+        // A name no employee has: the rate is asked, no answer adds nothing, the box stays.
+        core::ModuleServices().employees.EmployeePicker = [](QWidget*) {
+            return QStringList{QStringLiteral("0"), QStringLiteral("Obcy"),
+                               QStringLiteral("Wykonawca"), QStringLiteral("OK")};
+        };
+        card->sbPrac[1]->click();
+        card->seGO[1]->setText(QStringLiteral("2"));
+        card->edKwotaPra[1]->setText(QStringLiteral("10"));
+        QString asked;
+        dialogs.next([&](QDialog* rate) {
+            asked = rate->windowTitle();
+            zelmtest::child<QLineEdit>(rate, "edNazwa")->clear();
+            zelmtest::child<QAbstractButton>(rate, "sbOK")->click();
+        });
+        card->ckCzPO[1]->click();
+        EXPECT_EQ(asked, QStringLiteral("Stawka za roboczogodzinę"));
+        EXPECT_EQ(card->edKosztRobocizny->text(), QStringLiteral("215,00"));
+        EXPECT_TRUE(card->ckCzPO[1]->isChecked());
+        card->sbAnuluj->click();
+    });
+    EXPECT_EQ(repairs::AddRepair(nullptr), 0);
 }
 
 }  // namespace
