@@ -141,6 +141,16 @@ struct TModuleServices {
         ListService StockPartList;   // TfmCzeMagLst
         ListService StockValueList;  // TfmWarLst
         PickerService PartPicker;    // TfrListaCzesci
+        // TfrRezCzeEdc, presets "_@VAL#ID_NAPPRZ_REZ", "TYP_REZ", "WYDANE_REZ", "ZRODLO_REZ".
+        EditorService ReservationEditor;
+        // The RW generator over the reservations of a record (kind "N" repair, "P"
+        // inspection) in a warehouse (id as text): the generator's result.
+        std::function<int(const QString& recordId, const QString& kind, const QString& warehouseId,
+                          QWidget* owner)>
+            GenerateRwFromReservations;
+        // A purchase order of the parts (ids joined by commas) in the order editor: the
+        // order's id, the editor's result (not positive) when cancelled.
+        std::function<int(const QString& partIds, QWidget* owner)> GenerateOrderForParts;
     } warehouse;
     struct {
         EditorService CostCentreEditor;  // TfrCksEdc

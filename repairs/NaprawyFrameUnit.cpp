@@ -50,7 +50,6 @@ namespace {
 const QString kKey = QStringLiteral("id_nap");
 // The access level the main window hands to the cards; the cards keep it only.
 constexpr int kAccessLevel = 500;
-const QString kNoTime = QStringLiteral("0 dni 0 godzin 0 minut");
 
 platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
                                       const char* icon) {
@@ -138,17 +137,7 @@ std::pair<QString, QString> firmOf(const QString& repairId) {
 }  // namespace
 
 QString MinutesTotalText(qint64 minutes) {
-    const qint64 days = minutes / 1440;
-    const qint64 hours = (minutes - days * 1440) / 60;
-    const qint64 rest = minutes - days * 1440 - hours * 60;
-    QString text;
-    if (days > 0)
-        text += QString::number(days) + QStringLiteral("dni ");
-    if (days > 0 || hours > 0)
-        text += QString::number(hours) + QStringLiteral("godz ");
-    if (days > 0 || hours > 0 || rest > 0)
-        text += QString::number(rest) + QStringLiteral("min ");
-    return text.isEmpty() ? kNoTime : text;
+    return core::MinutesTotalText(minutes);
 }
 
 namespace {
