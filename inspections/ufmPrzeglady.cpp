@@ -131,6 +131,19 @@ const std::pair<const char*, const char*> kColumns[] = {
     {"STAN_LICZNIKA_PRZ", "Stan licznika"},
 };
 
+// The list reads of qPrzeglady only what it shows and what its filters, keys and print
+// read: a large register loads in well under half the time of all the view's columns.
+QString listSource() {
+    QStringList fields;
+    for (const auto& column : kColumns)
+        fields << QString::fromLatin1(column.first);
+    fields << QStringLiteral("id_mas_prz") << QStringLiteral("rodzaj_mas")
+           << QStringLiteral("ZATWIERDZONO_PRZ") << QStringLiteral("data_prz")
+           << QStringLiteral("koszt_med_prz");
+    return QStringLiteral("(SELECT ") + fields.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM qPrzeglady) AS qPrzeglady");
+}
+
 }  // namespace
 
 namespace {
@@ -435,7 +448,7 @@ void TfmPrzeglady::buildForm() {
     qPrzeglady->AddGrid(dbgPrzeglady);
     rdPrzeglady = new TADORefreshData(this);
     rdPrzeglady->setObjectName(QStringLiteral("rdPrzeglady"));
-    rdPrzeglady->SetViewName(QStringLiteral("qPrzeglady"));
+    rdPrzeglady->SetViewName(listSource());
     rdPrzeglady->SetPrimaryKey(kKey);
     rdPrzeglady->SetMainQuery(qPrzeglady);
     rdPrzeglady->SetMainGrid(dbgPrzeglady);
