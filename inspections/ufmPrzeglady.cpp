@@ -71,6 +71,21 @@ platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const Q
     return button;
 }
 
+// Paints the grid's cells, the amounts of the named fields with two decimals.
+void setAmountColumns(platform::grid::TXDBGrid* grid, const QStringList& amountFields) {
+    grid->SetOnDrawColumnCell([grid, amountFields](QPainter& painter, const QRect& rect, int recNo,
+                                                   int column,
+                                                   const platform::grid::TGridDrawState& state) {
+        const QString field = grid->ColumnFieldName(column);
+        const QString value = grid->FieldText(recNo, field);
+        if (!value.isEmpty() && amountFields.contains(field, Qt::CaseInsensitive))
+            core::PaintGridCellText(*grid, painter, rect, recNo, column, state,
+                                    core::FormatAmountText(value));
+        else
+            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+    });
+}
+
 bool checkRight(const char* code) {
     return core::MainForm && core::MainForm->CheckModuleRight(QString::fromLatin1(code));
 }
@@ -373,11 +388,8 @@ void TfmPrzeglady::buildForm() {
     dbgPrzeglady->SetAscendingSort(false);
     dbgPrzeglady->SetFormatColumnTitles(true);
     dbgPrzeglady->SetShowSortDirection(true);
-    dbgPrzeglady->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                             int column,
-                                             const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgPrzeglady, painter, rect, recNo, column, state);
-    });
+    setAmountColumns(dbgPrzeglady, {QStringLiteral("koszt_prz"), QStringLiteral("koszt_czesci_prz"),
+                                    QStringLiteral("koszt_rob_prz")});
     dbgPrzeglady->setContextMenuPolicy(Qt::CustomContextMenu);
     pmGridZaznacz = new QMenu(this);
     pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
@@ -710,10 +722,8 @@ TfmPrzeglady::TPartsList TfmPrzeglady::partsList(
     grid->SetSortData(true);
     grid->SetFieldName(key);
     grid->SetAscendingSort(true);
-    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
-                                     const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
-    });
+    setAmountColumns(grid, {QStringLiteral("cena_jed_rez"), QStringLiteral("wartosc_rez_plan"),
+                            QStringLiteral("WARTOSC_MED"), QStringLiteral("WARTOSC_BRUTTO_MED")});
     connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
             [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
                 core::GridShiftClick(grid, modifiers);

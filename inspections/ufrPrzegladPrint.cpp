@@ -107,6 +107,7 @@ TfrPrzegladPrint::TfrPrzegladPrint(QWidget* owner) : TfrBazowyPrn(owner, nullptr
     pair(fixed("Koszt części:"), "koszt_czesci_prz", 2);
     pair(fixed("Koszt robocizny:"), "koszt_rob_prz", 2);
     pair(fixed("Koszt mediów:"), "KOSZT_MED_PRZ", 2);
+    detail.setHeight(y + 2);
 
     // The texts under the row, each as tall as it needs; empty sections keep the spacing.
     const auto text = [this](const char* caption, const char* field) {
