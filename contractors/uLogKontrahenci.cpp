@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
 #include "repairs/NaprawyFrameServices.h"
-#include "repairs/WarehouseServices.h"
 
 namespace contractors {
 
@@ -226,7 +226,7 @@ bool RecomputeMediaCosts(const TStringMap& before, const TStringMap& after) {
 }
 
 void RegisterDataServices() {
-    repairs::TContractorServices& services = repairs::ContractorServices();
+    core::TContractorServices& services = core::ContractorServices();
     services.GetContractorIdByName = [](const QString& name) {
         return GetContractorIdByName(name);
     };

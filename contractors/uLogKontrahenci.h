@@ -50,8 +50,8 @@ int DeleteMediaEntry(int id);
 // False when a recomputation failed; the caller then refuses the save.
 bool RecomputeMediaCosts(const core::TStringMap& before, const core::TStringMap& after);
 
-// Lends the repairs data library the contractor look-up and the media delete it needs
-// (repairs sit below the contractors, so they reach them through this slot).
+// Lends the repairs and inspections the contractor look-up and the media delete they need
+// (they sit below the contractors, so they reach them through core::ContractorServices()).
 void RegisterDataServices();
 
 }  // namespace contractors

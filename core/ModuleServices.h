@@ -151,6 +151,11 @@ struct TModuleServices {
         // from the chosen one: 1 when the list closed without a choice, 2 for an inactive
         // warehouse, else the document generator's result.
         std::function<int(int repairId)> IssueReservedParts;
+        // The RW generator over the reservations of a record (kind "N" repair, "P"
+        // inspection) in a warehouse (id as text): the generator's result.
+        std::function<int(const QString& recordId, const QString& kind, const QString& warehouseId,
+                          QWidget* owner)>
+            GenerateRwFromReservations;
     } warehouse;
     struct {
         EditorService CostCentreEditor;  // TfrCksEdc

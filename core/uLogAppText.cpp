@@ -108,6 +108,20 @@ void MinutesToParts(const QString& minutesText, QString& days, QString& hours, Q
     minutes = QString::number(n % MinutesPerDay % MinutesPerHour);
 }
 
+QString MinutesTotalText(qint64 minutes) {
+    const qint64 days = minutes / 1440;
+    const qint64 hours = (minutes - days * 1440) / 60;
+    const qint64 rest = minutes - days * 1440 - hours * 60;
+    QString text;
+    if (days > 0)
+        text += QString::number(days) + QStringLiteral("dni ");
+    if (days > 0 || hours > 0)
+        text += QString::number(hours) + QStringLiteral("godz ");
+    if (days > 0 || hours > 0 || rest > 0)
+        text += QString::number(rest) + QStringLiteral("min ");
+    return text.isEmpty() ? QStringLiteral("0 dni 0 godzin 0 minut") : text;
+}
+
 QString MinutesToText(qint32 minutes) {
     const qint32 days = minutes / MinutesPerDay;
     const qint32 hours = minutes % MinutesPerDay / MinutesPerHour;

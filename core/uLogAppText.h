@@ -40,6 +40,10 @@ void MinutesToParts(const QString& minutesText, QString& days, QString& hours, Q
 // The hours part is shown whenever there are days.
 QString MinutesToText(qint32 minutes);
 
+// A sum of minutes as the list prints show it under their rows: "1dni 1godz 0min ",
+// "45min ", and "0 dni 0 godzin 0 minut" for none.
+QString MinutesTotalText(qint64 minutes);
+
 // True when the texts are equal, letter case included.
 bool TextsEqual(const QString& a, const QString& b);
 

@@ -28,6 +28,8 @@ struct TWarehouseServices {
     std::function<void(const QString& partId)> CheckReservedAgainstStock;
     // Net value of the parts issued to a record ("N" repair, "P" inspection), as text.
     std::function<QString(const QString& recordId, const QString& kind)> GetIssuedPartsCost;
+    // Deletes a reservation: 0, or -1 after a message.
+    std::function<int(const QString& reservationId)> DeleteReservation;
 };
 TWarehouseServices& WarehouseServices();
 
@@ -76,7 +78,7 @@ struct TInspectionValues {
     QString Login;             // LOGIN_ZM
 };
 
-// 5.101/5.102: the editor's checks, with their warning and questions.
+// The editor's checks, with their warning and questions.
 bool ValidateInspection(const TInspectionValues& values);
 // Saves a new inspection: its row, its calendar events, a reminder linked to the machine
 // (planned only), the history row and the request's done mark. 1 (resultId = the new id),
@@ -88,7 +90,7 @@ int InsertInspection(const TInspectionValues& values, QString& resultId);
 int UpdateInspection(const TInspectionValues& values, const QString& recordId,
                      const core::TStringMap& openedRow);
 
-// 5.103: the machine's latest done date (strictly before limit when limit is not empty) as
+// The machine's latest done date (strictly before limit when limit is not empty) as
 // short date text; today, or the limit, when there is none.
 QString LastDoneDateBefore(const QString& machineId, const QString& limit);
 // Marks the reminder of a done inspection handled with its done date. 1 done, -1 the
@@ -106,7 +108,7 @@ QString OfferReservationsCopy(const QString& inspectionId, const core::TStringMa
 int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
                                QStringList* copiedParts = nullptr);
 
-// 5.111: deletes the inspection with its reservations, the links of its issue items, its
+// Deletes the inspection with its reservations, the links of its issue items, its
 // calendar events and its own reminder. The id; -1 when the reservations or the issue
 // items could not be changed; -2 when the inspection or its reminder could not be deleted.
 int DeleteInspection(const QString& inspectionId);
@@ -125,7 +127,7 @@ QString FirstDoneInspectionInSeries(const QString& inspectionId);
 // The not-done inspection of the series with the earliest planned date; "0" when none.
 QString NextPlannedInspectionInSeries(const QString& inspectionId);
 
-// 5.120: period unit codes of types and series.
+// Period unit codes of types and series.
 enum TPeriodUnit { PU_DAY = 0, PU_WEEK = 1, PU_MONTH = 2, PU_YEAR = 3 };
 // base moved by period x multiplier units, month ends clamped; an unknown unit leaves it.
 // Short date text.

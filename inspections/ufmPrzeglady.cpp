@@ -9,24 +9,31 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <tuple>
 
+#include "core/ContractorServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
 #include "framework/DBDetails.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/uSlowniki.h"
 #include "inspections/uLogPrzeglady.h"
 #include "inspections/ufrPrzeglad.h"
+#include "inspections/ufrPrzegladPrint.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -51,6 +58,35 @@ platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const Q
     button->setToolTip(hint);
     button->setFixedSize(30, 30);
     return button;
+}
+
+platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
+                                      const char* icon) {
+    auto* button = new platform::ui::TFlatButton(
+        QString(), platform::ui::Icon(QString::fromLatin1(icon)), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setFixedSize(30, 30);
+    return button;
+}
+
+// Paints the grid's cells, the amounts of the named fields with two decimals.
+void setAmountColumns(platform::grid::TXDBGrid* grid, const QStringList& amountFields) {
+    grid->SetOnDrawColumnCell([grid, amountFields](QPainter& painter, const QRect& rect, int recNo,
+                                                   int column,
+                                                   const platform::grid::TGridDrawState& state) {
+        const QString field = grid->ColumnFieldName(column);
+        const QString value = grid->FieldText(recNo, field);
+        if (!value.isEmpty() && amountFields.contains(field, Qt::CaseInsensitive))
+            core::PaintGridCellText(*grid, painter, rect, recNo, column, state,
+                                    core::FormatAmountText(value));
+        else
+            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+    });
+}
+
+bool checkRight(const char* code) {
+    return core::MainForm && core::MainForm->CheckModuleRight(QString::fromLatin1(code));
 }
 
 QLabel* boldLabel(const QString& text, QWidget* parent) {
@@ -109,7 +145,66 @@ const std::pair<const char*, const char*> kColumns[] = {
     {"STAN_LICZNIKA_PRZ", "Stan licznika"},
 };
 
+// The list reads of qPrzeglady only what it shows and what its filters, keys and print
+// read: a large register loads in well under half the time of all the view's columns.
+QString listSource() {
+    QStringList fields;
+    for (const auto& column : kColumns)
+        fields << QString::fromLatin1(column.first);
+    fields << QStringLiteral("id_mas_prz") << QStringLiteral("rodzaj_mas")
+           << QStringLiteral("ZATWIERDZONO_PRZ") << QStringLiteral("data_prz")
+           << QStringLiteral("koszt_med_prz");
+    return QStringLiteral("(SELECT ") + fields.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM qPrzeglady) AS qPrzeglady");
+}
+
 }  // namespace
+
+namespace {
+
+QString totalsText(const QString& inspections, const QString& parts, const QString& labour,
+                   const QString& media, qint64 minutes, qint64 downtime) {
+    const QString end = QStringLiteral("\n\r");
+    return QStringLiteral("Koszt przeglądów: ") + core::FormatAmountText(inspections) + end +
+           QStringLiteral("Koszt części: ") + core::FormatAmountText(parts) + end +
+           QStringLiteral("Koszt robocizny: ") + core::FormatAmountText(labour) + end +
+           QStringLiteral("Koszt mediów: ") + core::FormatAmountText(media) + end +
+           QStringLiteral("Czas przeglądów: ") + core::MinutesTotalText(minutes) + end +
+           QStringLiteral("Czas przestojów: ") + core::MinutesTotalText(downtime) + end;
+}
+
+}  // namespace
+
+QString ZeroInspectionTotalsText() {
+    return totalsText(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                      QStringLiteral("0"), 0, 0);
+}
+
+QString InspectionTotalsText(const QString& fromPart) {
+    const auto sum = [](const char* column, const char* alias) {
+        return QStringLiteral("iif( sum( %1 ) is NULL, 0, sum( %1 )) AS %2")
+            .arg(QLatin1String(column), QLatin1String(alias));
+    };
+    const QString sql = QStringLiteral(" select ") +
+                        QStringList{sum("koszt_prz", "KOSZT_PRZ_SUM"),
+                                    sum("koszt_czesci_prz", "KOSZT_CZESCI_PRZ_SUM"),
+                                    sum("koszt_rob_prz", "KOSZT_ROB_PRZ_SUM"),
+                                    sum("koszt_med_prz", "KOSZT_MED_PRZ_SUM"),
+                                    sum("czas_prz", "CZAS_PRZ_SUM"),
+                                    sum("czas_pos_prz", "CZAS_POS_PRZ_SUM")}
+                            .join(QStringLiteral(", ")) +
+                        QLatin1Char(' ') + fromPart;
+    core::TStringMap row;
+    if (core::SelectToMap(&row, sql) <= 0)
+        return ZeroInspectionTotalsText();
+    const auto value = [&row](const char* key) {
+        return core::PeekMapValue(&row, QLatin1String(key));
+    };
+    return totalsText(value("KOSZT_PRZ_SUM"), value("KOSZT_CZESCI_PRZ_SUM"),
+                      value("KOSZT_ROB_PRZ_SUM"), value("KOSZT_MED_PRZ_SUM"),
+                      static_cast<qint64>(value("CZAS_PRZ_SUM").toDouble()),
+                      static_cast<qint64>(value("CZAS_POS_PRZ_SUM").toDouble()));
+}
 
 TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("TfmPrzeglady"));
@@ -137,6 +232,8 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
     }
     xdtPocz->setPickerDate(QDate::currentDate());
     xdtKon->setPickerDate(QDate::currentDate());
+    for (const TPartsList* list : {&Rez, &Wyd, &Med})
+        list->rd->Refresh(false);
     wait->hide();
 }
 
@@ -155,11 +252,20 @@ void TfmPrzeglady::buildForm() {
                           QStyle::SP_FileDialogDetailedView);
     sbKlonuj = toolButton(pnlAction, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
     sbUsun = toolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbRez = toolButton(pnlAction, "sbRez",
+                       QStringLiteral("Wystawienie dokumentu RW na podstawie części przypisanych "
+                                      "do przeglądu"),
+                       "package");
+    sbDrukujPrzeglady =
+        toolButton(pnlAction, "sbDrukujPrzeglady", QStringLiteral("Drukuj"), "document-print");
+    sbDrukPrzeglad = toolButton(pnlAction, "sbDrukPrzeglad",
+                                QStringLiteral("Drukuj szczegóły przeglądu"), "document-preview");
     sbExcel = toolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
                          QStyle::SP_DialogSaveButton);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun),
-                       static_cast<QWidget*>(sbExcel)})
+                       static_cast<QWidget*>(sbRez), static_cast<QWidget*>(sbDrukujPrzeglady),
+                       static_cast<QWidget*>(sbDrukPrzeglad), static_cast<QWidget*>(sbExcel)})
         actions->addWidget(w);
     actions->addSpacing(12);
     actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
@@ -281,11 +387,8 @@ void TfmPrzeglady::buildForm() {
     dbgPrzeglady->SetAscendingSort(false);
     dbgPrzeglady->SetFormatColumnTitles(true);
     dbgPrzeglady->SetShowSortDirection(true);
-    dbgPrzeglady->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                             int column,
-                                             const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgPrzeglady, painter, rect, recNo, column, state);
-    });
+    setAmountColumns(dbgPrzeglady, {QStringLiteral("koszt_prz"), QStringLiteral("koszt_czesci_prz"),
+                                    QStringLiteral("koszt_rob_prz")});
     dbgPrzeglady->setContextMenuPolicy(Qt::CustomContextMenu);
     pmGridZaznacz = new QMenu(this);
     pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
@@ -340,9 +443,14 @@ void TfmPrzeglady::buildForm() {
     platform::ui::setBackground(infoBar, platform::ui::winColor(14731962));
     infoBar->setContentsMargins(6, 2, 6, 2);
     info->addWidget(infoBar);
-    pcInfo = new QTabWidget(pnlInfo);
-    pcInfo->setObjectName(QStringLiteral("pcInfo"));
-    info->addWidget(pcInfo, 1);
+    pcMag = new QTabWidget(pnlInfo);
+    pcMag->setObjectName(QStringLiteral("pcMag"));
+    // The active tab blue with white text, the others grey-blue with black.
+    pcMag->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: %1; color: black; padding: 4px 8px; }"
+                       "QTabBar::tab:selected { background: %2; color: white; }")
+            .arg(platform::ui::winColor(15257798).name(), platform::ui::winColor(14005919).name()));
+    info->addWidget(pcMag, 1);
     layout->addWidget(pnlInfo);
 
     qPrzeglady = new TxDataSet(this);
@@ -351,7 +459,7 @@ void TfmPrzeglady::buildForm() {
     qPrzeglady->AddGrid(dbgPrzeglady);
     rdPrzeglady = new TADORefreshData(this);
     rdPrzeglady->setObjectName(QStringLiteral("rdPrzeglady"));
-    rdPrzeglady->SetViewName(QStringLiteral("qPrzeglady"));
+    rdPrzeglady->SetViewName(listSource());
     rdPrzeglady->SetPrimaryKey(kKey);
     rdPrzeglady->SetMainQuery(qPrzeglady);
     rdPrzeglady->SetMainGrid(dbgPrzeglady);
@@ -363,6 +471,7 @@ void TfmPrzeglady::buildForm() {
     rdPrzeglady->SetCharsToDouble(QStringLiteral("'"));
     rdPrzeglady->SetConversionSequence(QStringLiteral("[a]"));
     paMrozenieFiltracji->SetRefreshData(rdPrzeglady);
+    buildPartsTabs();
     paMrozenieFiltracji->SetRefresh([this] { RefreshList(-1); });
     setFocusProxy(dbgPrzeglady);
 
@@ -371,6 +480,10 @@ void TfmPrzeglady::buildForm() {
     connect(sbKlonuj, &QAbstractButton::clicked, this, &TfmPrzeglady::sbKlonujClick);
     connect(sbUsun, &QAbstractButton::clicked, this, &TfmPrzeglady::DeleteSelected);
     connect(sbExcel, &QAbstractButton::clicked, this, &TfmPrzeglady::sbExcelClick);
+    connect(sbRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbRezClick);
+    connect(sbDrukujPrzeglady, &QAbstractButton::clicked, this,
+            &TfmPrzeglady::sbDrukujPrzegladyClick);
+    connect(sbDrukPrzeglad, &QAbstractButton::clicked, this, &TfmPrzeglady::sbDrukPrzegladClick);
     connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TfmPrzeglady::sbPokazWszystkoClick);
     connect(sbKolumny, &QAbstractButton::clicked, this, &TfmPrzeglady::sbKolumnyClick);
     connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TfmPrzeglady::sbWyslijUwagiClick);
@@ -587,6 +700,384 @@ void TfmPrzeglady::resizeEvent(QResizeEvent* event) {
     if (event)
         QWidget::resizeEvent(event);
     pnlInfo->setFixedHeight(std::max(0, height() / 2));
+}
+
+bool TfmPrzeglady::TPartsList::hasRows() const {
+    return query->Active() && !query->IsEmpty();
+}
+
+TfmPrzeglady::TPartsList TfmPrzeglady::partsList(
+    QWidget* sheet, const char* name, const QString& view, const QString& key,
+    const QString& condition, std::initializer_list<std::pair<const char*, const char*>> columns) {
+    TPartsList list;
+    list.grid = new platform::grid::TXDBGrid(sheet);
+    platform::grid::TXDBGrid* grid = list.grid;
+    grid->setObjectName(QLatin1String(name));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->SetMultiSelect(true);
+    for (const auto& [field, title] : columns)
+        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    grid->SetSortData(true);
+    grid->SetFieldName(key);
+    grid->SetAscendingSort(true);
+    setAmountColumns(grid, {QStringLiteral("cena_jed_rez"), QStringLiteral("wartosc_rez_plan"),
+                            QStringLiteral("WARTOSC_MED"), QStringLiteral("WARTOSC_BRUTTO_MED")});
+    connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(grid, modifiers);
+            });
+    list.query = new TxDataSet(this);
+    list.query->setObjectName(QStringLiteral("rd") + QLatin1String(name));
+    list.query->AddGrid(grid);
+    // The parameter :ID_PRZ follows the current inspection.
+    list.query->SetMasterSource(qPrzeglady);
+    list.rd = new TADORefreshData(this);
+    list.rd->SetMainQuery(list.query);
+    list.rd->SetViewName(view);
+    list.rd->SetPrimaryKey(key);
+    list.rd->SetMainGrid(grid);
+    list.rd->SetUseFilters(true);
+    list.rd->SetSortData(true);
+    list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
+    list.rd->SetCharsToDouble(QStringLiteral("'"));
+    list.rd->SetConversionSequence(QStringLiteral("[a]"));
+    list.rd->AddConditions() << condition;
+    TADORefreshData* rd = list.rd;
+    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) { rd->Refresh(true); });
+    sheet->layout()->addWidget(grid);
+    return list;
+}
+
+void TfmPrzeglady::buildPartsTabs() {
+    // A tab: the button column at its left, the list beside it.
+    const auto sheet =
+        [this](const char* name, const QString& caption,
+               std::initializer_list<
+                   std::tuple<platform::ui::TFlatButton**, const char*, const char*, const char*>>
+                   buttons) {
+            auto* page = new QWidget;
+            page->setObjectName(QLatin1String(name));
+            auto* row = new QHBoxLayout(page);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(2);
+            auto* bar = new QVBoxLayout;
+            bar->setContentsMargins(2, 2, 2, 2);
+            for (const auto& [button, objectName, tip, icon] : buttons) {
+                *button = toolButton(page, objectName, QString::fromUtf8(tip), icon);
+                bar->addWidget(*button);
+            }
+            bar->addStretch(1);
+            row->addLayout(bar);
+            pcMag->addTab(page, caption);
+            return page;
+        };
+    QWidget* rez = sheet(
+        "tsCzeRez", QStringLiteral("Części zarezerwowane"),
+        {{&sbDodajRez, "sbDodajRez", "Dodaj", "list-add"},
+         {&sbEdRez, "sbEdRez", "Edytuj", "document-edit"},
+         {&sbUsunRez, "sbUsunRez", "Usuń", "edit-delete"},
+         {&sbKlonRez, "sbKlonRez", "Dodaj rezerwacje z innego przeglądu", "document-multiple"},
+         {&SpeedButton6, "SpeedButton6", "Drukuj", "document-print"},
+         {&sbZam, "sbZam", "Złóż zamówienie na zaznaczone pozycje", "wallet-open"}});
+    Rez = partsList(rez, "dbgRez", QStringLiteral("qRezerwacje"), QStringLiteral("id_rez"),
+                    QStringLiteral("typ_rez = 'P' and wydane_rez = 'NIE' and id_napprz_rez = "
+                                   ":ID_PRZ"),
+                    {{"kod_cze", "Kod części"},
+                     {"nazwa_cze", "Nazwa Części"},
+                     {"nr_kat_cze", "Numer Katalogowy"},
+                     {"sztuk_rez", "Ilość"},
+                     {"jednostka_cze", "Jednostka"},
+                     {"cena_jed_rez", "Cena"},
+                     {"wartosc_rez_plan", "Wartość"},
+                     {"pra_rezerwujacy", "Pracownik rezerwujący"}});
+    QWidget* wyd = sheet("tsCzeWyd", QStringLiteral("Części użyte"),
+                         {{&SpeedButton1, "SpeedButton1", "Dodaj", "list-add"},
+                          {&SpeedButton2, "SpeedButton2", "Edytuj", "document-edit"},
+                          {&sbUsunWyd, "sbUsunWyd", "Usuń", "edit-delete"}});
+    Wyd = partsList(wyd, "dbWyd", QStringLiteral("qRezerwacje2"), QStringLiteral("id_rez"),
+                    QStringLiteral(" typ_rez = 'P'  AND  id_napprz_rez = :ID_PRZ AND WYDANE_REZ = "
+                                   "'TAK' "),
+                    {{"kod_cze", "Kod części"},
+                     {"nazwa_cze", "Nazwa części"},
+                     {"nr_kat_cze", "Numer katalogowy"},
+                     {"sztuk_rez", "Ilość"},
+                     {"wart_netto_licz", "Wartość"},
+                     {"jednostka_cze", "Jednostka"},
+                     {"numer_wz", "Dokument wydania"}});
+    QWidget* med = sheet("tsMed", QStringLiteral("Media"),
+                         {{&SpeedButton3, "SpeedButton3", "Dodaj", "list-add"},
+                          {&SpeedButton4, "SpeedButton4", "Edytuj", "document-edit"},
+                          {&SpeedButton5, "SpeedButton5", "Usuń", "edit-delete"}});
+    Med = partsList(med, "dbMed", QStringLiteral("qMedia"), QStringLiteral("id_med"),
+                    QStringLiteral("ID_PRZ_MED = :ID_PRZ"),
+                    {{"NAZWA_MR", "Rodzaj"},
+                     {"ILOSC_MED", "Ilość"},
+                     {"KOD_JM", "Jm"},
+                     {"WARTOSC_MED", "Wart. netto"},
+                     {"STAWKA_VAT_MED", "Stawka vat"},
+                     {"WARTOSC_BRUTTO_MED", "Wart. bruto"},
+                     {"DATA_OD_MED", "Od"},
+                     {"DATA_DO_MED", "Do"},
+                     {"FAKTURA_MED", "Faktura"},
+                     {"DATA_WPROWADZENIA_MED", "Data wprowadzenia"},
+                     {"PRACOWNIK", "Wprowadził"},
+                     {"UWAGI_MED", "Uwagi"}});
+
+    connect(sbDodajRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbDodajRezClick);
+    connect(sbEdRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbEdRezClick);
+    connect(sbUsunRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbUsunRezClick);
+    connect(sbKlonRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbKlonRezClick);
+    connect(SpeedButton6, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton6Click);
+    connect(sbZam, &QAbstractButton::clicked, this, &TfmPrzeglady::sbZamClick);
+    connect(SpeedButton1, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton1Click);
+    connect(SpeedButton2, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton2Click);
+    connect(sbUsunWyd, &QAbstractButton::clicked, this, &TfmPrzeglady::sbUsunWydClick);
+    connect(SpeedButton3, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton3Click);
+    connect(SpeedButton4, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton4Click);
+    connect(SpeedButton5, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton5Click);
+    connect(Rez.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmPrzeglady::sbEdRezClick);
+    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                    if (hasRows())
+                        sbDodajRezClick();
+                } else if (key == Qt::Key_Insert) {
+                    sbEdRezClick();
+                } else if (key == Qt::Key_Delete) {
+                    if (Rez.hasRows())
+                        sbUsunRezClick();
+                } else {
+                    core::GridSelectionKeyUp(key, modifiers, Rez.grid);
+                }
+            });
+    connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Delete) {
+                    if (Wyd.hasRows())
+                        sbUsunWydClick();
+                    return;
+                }
+                core::GridSelectionKeyUp(key, modifiers, Wyd.grid);
+            });
+    // Delete in the media list deletes the current entry, as its button does.
+    connect(Med.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                if (key == Qt::Key_Delete) {
+                    if (Med.hasRows())
+                        SpeedButton5Click();
+                    return;
+                }
+                core::GridSelectionKeyUp(key, modifiers, Med.grid);
+            });
+}
+
+int TfmPrzeglady::editReservation(const QString& id, core::TStringMap params) {
+    return core::CallModuleService(core::ModuleServices().warehouse.EditReservation, 0, id, &params,
+                                   static_cast<QWidget*>(this));
+}
+
+void TfmPrzeglady::sbDodajRezClick() {
+    if (!hasRows() || !checkRight("R"))
+        return;
+    const int id = editReservation(QStringLiteral("0"),
+                                   {{QStringLiteral("_@VAL#ID_NAPPRZ_REZ"), currentId()},
+                                    {QStringLiteral("_@VAL#TYP_REZ"), QStringLiteral("P")},
+                                    {QStringLiteral("_@VAL#WYDANE_REZ"), QStringLiteral("NIE")}});
+    if (id > 0)
+        Rez.rd->Requery(id);
+}
+
+void TfmPrzeglady::sbEdRezClick() {
+    if (!Rez.hasRows() || !checkRight("R"))
+        return;
+    if (editReservation(Rez.grid->FieldText(QStringLiteral("id_rez")), {}) > 0)
+        Rez.rd->Refresh(true);
+}
+
+void TfmPrzeglady::deleteMarkedReservations(const TPartsList& list) {
+    if (!list.hasRows() || !checkRight("R"))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    QStringList ids;
+    // Without a marked row the current one is meant.
+    if (core::GetGridSelection(list.grid, QStringLiteral("id_rez"), &ids) < 1 || ids.isEmpty())
+        ids = QStringList{list.grid->FieldText(QStringLiteral("id_rez"))};
+    if (const auto& deleteReservation = WarehouseServices().DeleteReservation)
+        for (const QString& id : ids)
+            deleteReservation(id);
+    list.rd->Refresh(true);
+}
+
+void TfmPrzeglady::sbUsunRezClick() {
+    deleteMarkedReservations(Rez);
+}
+
+void TfmPrzeglady::sbUsunWydClick() {
+    deleteMarkedReservations(Wyd);
+}
+
+void TfmPrzeglady::sbKlonRezClick() {
+    if (!hasRows() || !checkRight("R"))
+        return;
+    const QString target = currentId();
+    core::TStringMap pick{
+        {QStringLiteral("_@LOCATE#"), FirstDoneInspectionInSeries(target)},
+        {QStringLiteral("_@TITLE#"),
+         QStringLiteral("Wybierz przegląd, z którego będą kopiowane rezerwacje")}};
+    if (PickInspection(&pick, this) != 1)
+        return;
+    const QString source = core::PeekMapValue(&pick, QStringLiteral("ID_PRZ"));
+    if (!core::IsPositiveId(source))
+        return;
+    CopyInspectionReservations(source, target);
+    Rez.rd->Refresh(true);
+}
+
+void TfmPrzeglady::SpeedButton6Click() {
+    if (!hasRows() || !core::MainForm)
+        return;
+    core::TStringMap options{{QStringLiteral("ADD_PRINT_TEXT"),
+                              QStringLiteral("Wartość części: ") +
+                                  core::FormatAmount(static_cast<float>(core::SumGridColumn(
+                                      Rez.grid, QStringLiteral("WARTOSC_REZ_PLAN")))) +
+                                  QStringLiteral("\n\r")}};
+    core::MainForm->PrintGrid(Rez.grid,
+                              QStringLiteral(" Części zarezerwowane dla przeglądu nr ") +
+                                  dbgPrzeglady->FieldText(QStringLiteral("ID_PRZ")),
+                              0, &options);
+}
+
+void TfmPrzeglady::sbZamClick() {
+    if (!core::MainForm || !core::MainForm->HasModuleRight(QStringLiteral("Q"))) {
+        core::ShowAlert(core::AlertInfo,
+                        QStringLiteral("Brak uprawnień do edycji dokumentów zamówień!"));
+        return;
+    }
+    const QString parts = core::GridSelectionText(Rez.grid, QStringLiteral("id_cze_rez"));
+    if (parts.isEmpty())
+        return;
+    if (core::CallModuleService(core::ModuleServices().warehouse.GenerateOrderForParts, 0, parts,
+                                static_cast<QWidget*>(this)) > 0)
+        core::ShowAlert(core::AlertInfo, QStringLiteral("Zamówienie zostało dodane!"));
+}
+
+void TfmPrzeglady::SpeedButton1Click() {
+    if (!hasRows() || !checkRight("R"))
+        return;
+    const int id = editReservation(QStringLiteral("0"),
+                                   {{QStringLiteral("_@VAL#ID_NAPPRZ_REZ"), currentId()},
+                                    {QStringLiteral("_@VAL#TYP_REZ"), QStringLiteral("P")},
+                                    {QStringLiteral("_@VAL#ZRODLO_REZ"), QStringLiteral("1")},
+                                    {QStringLiteral("_@VAL#WYDANE_REZ"), QStringLiteral("TAK")},
+                                    {QStringLiteral("_@TITLE#"), QStringLiteral("NOWA CZĘŚĆ")}});
+    if (id > 0)
+        Wyd.rd->Requery(id);
+}
+
+void TfmPrzeglady::SpeedButton2Click() {
+    if (!Wyd.hasRows() || !checkRight("R"))
+        return;
+    if (editReservation(Wyd.grid->FieldText(QStringLiteral("id_rez")),
+                        {{QStringLiteral("_@TITLE#"), QStringLiteral("EDYCJA CZĘŚCI")}}) > 0)
+        Wyd.rd->Refresh(true);
+}
+
+void TfmPrzeglady::sbRezClick() {
+    if (!checkRight("G") || !hasRows())
+        return;
+    const QString id = dbgPrzeglady->FieldText(QStringLiteral("ID_PRZ"));
+    core::TStringMap pick{{QStringLiteral("_@TITLE#"), QStringLiteral("Wybierz magazyn")}};
+    if (core::CallModuleService(core::ModuleServices().warehouse.WarehouseList, 0, &pick,
+                                static_cast<QWidget*>(this)) <= 0)
+        return;
+    const QString warehouseId = core::PeekMapValue(&pick, QStringLiteral("ID_MGZ"));
+    if (!core::IsPositiveId(warehouseId))
+        return;
+    core::CallModuleService(core::ModuleServices().warehouse.GenerateRwFromReservations, 0, id,
+                            QStringLiteral("P"), warehouseId, static_cast<QWidget*>(this));
+    Wyd.rd->Refresh(true);
+    Rez.rd->Refresh(true);
+}
+
+void TfmPrzeglady::SpeedButton3Click() {
+    if (!hasRows() || !checkRight("C"))
+        return;
+    core::TStringMap params{{QStringLiteral("_@VAL#ID_PRZ_MED"), currentId()}};
+    const int id =
+        core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
+                                QStringLiteral("0"), &params, static_cast<QWidget*>(this));
+    if (id > 0)
+        Med.rd->Requery(id);
+}
+
+void TfmPrzeglady::SpeedButton4Click() {
+    if (!Med.hasRows() || !checkRight("C"))
+        return;
+    core::TStringMap params;
+    if (core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
+                                Med.grid->FieldText(QStringLiteral("id_med")), &params,
+                                static_cast<QWidget*>(this)) > 0)
+        Med.rd->Refresh(true);
+}
+
+void TfmPrzeglady::SpeedButton5Click() {
+    if (!Med.hasRows() || !checkRight("C"))
+        return;
+    if (core::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
+        Med.rd->Refresh(false);
+}
+
+void TfmPrzeglady::sbDrukujPrzegladyClick() {
+    if (!core::MainForm)
+        return;
+    try {
+        bool companyData = false;
+        bool allRows = true;
+        bool remarks = false;
+        bool signature = false;
+        bool addToReports = false;
+        QStringList lines;
+        const QString title = core::MainForm->AskReportOptions(
+            companyData, allRows, remarks, signature, 5, addToReports, &lines, nullptr);
+        if (title == QLatin1String("Anulowano___"))
+            return;
+        const QString company =
+            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
+        QString totals;
+        if (allRows) {
+            totals = InspectionTotalsText(QStringLiteral("from (") + qPrzeglady->Sql() +
+                                          QStringLiteral(" )"));
+        } else {
+            QStringList ids;
+            if (core::GetGridSelection(dbgPrzeglady, kKey, &ids) < 1 || ids.isEmpty()) {
+                totals = ZeroInspectionTotalsText();
+            } else {
+                QStringList numbers;
+                for (const QString& id : ids)
+                    numbers << QString::number(id.toLongLong());
+                totals = InspectionTotalsText(
+                    QStringLiteral("from ( select * from qPrzeglady where id_prz  IN ( ") +
+                    numbers.join(QLatin1Char(',')) + QStringLiteral(" ) )"));
+            }
+        }
+        core::TStringMap options{{QStringLiteral("ADD_PRINT_TEXT"), totals}};
+        core::MainForm->PrintGridReport(dbgPrzeglady, QStringLiteral("Wydruk: Przeglądy"), title,
+                                        company, allRows, remarks, signature, 5, addToReports,
+                                        &lines, &options);
+    } catch (const std::exception& e) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
+                        QStringLiteral("[PRZ0001] ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void TfmPrzeglady::sbDrukPrzegladClick() {
+    if (hasRows())
+        PrintInspection(currentId(), this);
 }
 
 }  // namespace inspections

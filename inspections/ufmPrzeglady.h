@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+#include <initializer_list>
+#include <utility>
+
+#include "core/TStringMap.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -26,11 +31,19 @@ class TFlatButton;
 
 namespace inspections {
 
+// The totals lines of the list print over the rows of fromPart (" from ( ... )"), each
+// line ended by "\n\r"; zeros when the query gives no row.
+QString InspectionTotalsText(const QString& fromPart);
+// The totals lines for no inspections at all.
+QString ZeroInspectionTotalsText();
+
 // The inspections module (1100): every inspection and overhaul with its machine, type and
 // firm, searchable, filtered by dates, location, state and machine kind, with a folding
 // details panel; add, edit, clone and delete through the inspection editor and the data
-// library. The lower half of the frame (pnlInfo) holds the parts of the current inspection.
-// Changes need right "R"; a delete also right "9".
+// library; the list print with totals and the card of one inspection. The lower half of
+// the frame (pnlInfo) lists the reserved and used parts and the media of the current
+// inspection, with the warehouse's and the media's editors and the RW issue of the
+// reserved parts. Changes need right "R"; a delete also right "9"; media "C"; RW "G".
 class TfmPrzeglady : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +66,9 @@ public:
     void sbPokazWszystkoClick();
     void sbKolumnyClick();
     void sbWyslijUwagiClick();
+    void sbRezClick();
+    void sbDrukujPrzegladyClick();
+    void sbDrukPrzegladClick();
     void xeditSzukajChange();
     void dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void pnlFiltrowanieChangeState();
@@ -63,6 +79,9 @@ public:
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbKlonuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;
+    platform::ui::TFlatButton* sbRez = nullptr;
+    platform::ui::TFlatButton* sbDrukujPrzeglady = nullptr;
+    platform::ui::TFlatButton* sbDrukPrzeglad = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
     TXComboBox* xcbSzukaj = nullptr;
     TXEdit* xeditSzukaj = nullptr;
@@ -88,9 +107,44 @@ public:
     QScrollArea* PageScroller1 = nullptr;
     TDBDetails* dbDetailsPrzeglady = nullptr;
     QWidget* pnlInfo = nullptr;
-    QTabWidget* pcInfo = nullptr;
+    QTabWidget* pcMag = nullptr;
     TxDataSet* qPrzeglady = nullptr;
     TADORefreshData* rdPrzeglady = nullptr;
+
+    // "Części zarezerwowane", "Części użyte", "Media": lists of the current inspection.
+    struct TPartsList {
+        platform::grid::TXDBGrid* grid = nullptr;
+        TxDataSet* query = nullptr;
+        TADORefreshData* rd = nullptr;
+        bool hasRows() const;
+    };
+    TPartsList Rez;
+    TPartsList Wyd;
+    TPartsList Med;
+    platform::ui::TFlatButton* sbDodajRez = nullptr;
+    platform::ui::TFlatButton* sbEdRez = nullptr;
+    platform::ui::TFlatButton* sbUsunRez = nullptr;
+    platform::ui::TFlatButton* sbKlonRez = nullptr;
+    platform::ui::TFlatButton* SpeedButton6 = nullptr;
+    platform::ui::TFlatButton* sbZam = nullptr;
+    platform::ui::TFlatButton* SpeedButton1 = nullptr;
+    platform::ui::TFlatButton* SpeedButton2 = nullptr;
+    platform::ui::TFlatButton* sbUsunWyd = nullptr;
+    platform::ui::TFlatButton* SpeedButton3 = nullptr;
+    platform::ui::TFlatButton* SpeedButton4 = nullptr;
+    platform::ui::TFlatButton* SpeedButton5 = nullptr;
+    void sbDodajRezClick();
+    void sbEdRezClick();
+    void sbUsunRezClick();
+    void sbKlonRezClick();
+    void SpeedButton6Click();
+    void sbZamClick();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void sbUsunWydClick();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
 
 protected:
     // The parts panel always takes half the frame's height.
@@ -98,6 +152,13 @@ protected:
 
 private:
     void buildForm();
+    void buildPartsTabs();
+    TPartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
+                         const QString& condition,
+                         std::initializer_list<std::pair<const char*, const char*>> columns);
+    // The reservation editor on id ("0": a new one preset by params); the saved id or 0.
+    int editReservation(const QString& id, core::TStringMap params);
+    void deleteMarkedReservations(const TPartsList& list);
     bool hasRows() const;
     QString currentId() const;
 };

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -141,17 +142,6 @@ QDate readDate(const QString& text) {
 
 float amountOf(const QString& text) {
     return core::ParseFloatAnySeparator(text.trimmed(), 0);
-}
-
-// The contractor of that name; "1" (the reserved first contractor) when there is none.
-QString contractorIdByName(const QString& name) {
-    core::TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral("select id_knt from kontrahenci where nazwa_knt "
-                                               "LIKE '") +
-                                    core::EscapeLike(name) + QStringLiteral("' order by id_knt ")) <
-        1)
-        return QStringLiteral("1");
-    return core::GetMapValue(&row, QStringLiteral("ID_KNT"));
 }
 
 }  // namespace
@@ -914,8 +904,8 @@ int TfrPrzeglad::FillFromRequest(const QString& requestId) {
         edWyk[i]->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
                                             PerformerIds[i], kEmployeeName));
     }
-    const QString firm =
-        contractorIdByName(core::PeekMapValue(&request, QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
+    const QString firm = core::GetContractorIdByName(
+        core::PeekMapValue(&request, QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
     if (firm != QLatin1String("1")) {
         QStringList row{QString(), QString(), QString(), QString()};
         if (core::RecordToPickList(row,

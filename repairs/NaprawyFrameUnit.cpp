@@ -14,6 +14,7 @@
 #include <memory>
 #include <tuple>
 
+#include "core/ContractorServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -47,7 +48,6 @@ namespace repairs {
 namespace {
 
 const QString kKey = QStringLiteral("id_nap");
-const QString kNoTime = QStringLiteral("0 dni 0 godzin 0 minut");
 
 platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
                                       const char* icon) {
@@ -135,17 +135,7 @@ std::pair<QString, QString> firmOf(const QString& repairId) {
 }  // namespace
 
 QString MinutesTotalText(qint64 minutes) {
-    const qint64 days = minutes / 1440;
-    const qint64 hours = (minutes - days * 1440) / 60;
-    const qint64 rest = minutes - days * 1440 - hours * 60;
-    QString text;
-    if (days > 0)
-        text += QString::number(days) + QStringLiteral("dni ");
-    if (days > 0 || hours > 0)
-        text += QString::number(hours) + QStringLiteral("godz ");
-    if (days > 0 || hours > 0 || rest > 0)
-        text += QString::number(rest) + QStringLiteral("min ");
-    return text.isEmpty() ? kNoTime : text;
+    return core::MinutesTotalText(minutes);
 }
 
 namespace {
@@ -789,7 +779,7 @@ void TNaprawyFrame::SpeedButton5Click() {
     if (!listHasRows(Med.query) || !core::MainForm ||
         !core::MainForm->CheckModuleRight(QStringLiteral("C")))
         return;
-    if (repairs::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
+    if (core::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
         Med.rd->Refresh(false);
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
@@ -693,8 +694,7 @@ void TPokazNapraweForm::FillFromRequest(const QString& requestId) {
         PerformerIds[i] = id;
         edOsoba[i]->setText(id == QLatin1String("0") ? QString() : employeeName(id));
     }
-    const QString firm =
-        repairs::GetContractorIdByName(value(QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
+    const QString firm = core::GetContractorIdByName(value(QStringLiteral("FIRMA_ZEWNETRZNA_ZGL")));
     if (firm != QLatin1String("1")) {
         core::RecordToPickList(
             FirmRow,

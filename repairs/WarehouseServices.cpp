@@ -33,17 +33,4 @@ QString GetLastPurchasePrice(const QString& partId) {
     return callOr(WarehouseServices().GetLastPurchasePrice, QStringLiteral("0"), partId);
 }
 
-TContractorServices& ContractorServices() {
-    static TContractorServices services;
-    return services;
-}
-
-QString GetContractorIdByName(const QString& name) {
-    return callOr(ContractorServices().GetContractorIdByName, QStringLiteral("1"), name);
-}
-
-int DeleteMediaEntry(int id) {
-    return callOr(ContractorServices().DeleteMediaEntry, -1, id);
-}
-
 }  // namespace repairs

@@ -26,17 +26,4 @@ int DeleteReservation(const QString& reservationId);
 QString GetIssuedPartsCost(const QString& recordId, const QString& kind);
 QString GetLastPurchasePrice(const QString& partId);
 
-// What repairs ask of the contractors register, filled the same way by the contractors.
-struct TContractorServices {
-    // ID_KNT of the contractor of that name. Unset: "1", the reserved "no contractor" row.
-    std::function<QString(const QString& name)> GetContractorIdByName;
-    // Asks, then deletes a media entry and recomputes its repair's costs: 1 deleted, 0 or
-    // -1 not. Unset: -1.
-    std::function<int(int id)> DeleteMediaEntry;
-};
-TContractorServices& ContractorServices();
-
-QString GetContractorIdByName(const QString& name);
-int DeleteMediaEntry(int id);
-
 }  // namespace repairs

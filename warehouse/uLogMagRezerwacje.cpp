@@ -288,6 +288,9 @@ void RegisterDataServices() {
     inspection.GetIssuedPartsCost = [](const QString& recordId, const QString& kind) {
         return GetIssuedPartsCost(recordId, kind);
     };
+    inspection.DeleteReservation = [](const QString& reservationId) {
+        return DeleteReservation(reservationId);
+    };
 }
 
 }  // namespace warehouse

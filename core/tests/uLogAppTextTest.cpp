@@ -227,6 +227,19 @@ TEST(MinutesTest, TextShowsHoursWheneverThereAreDays) {
     }
 }
 
+TEST(NumberHelpersTest, MinutesTotalTextLeavesOutLeadingZeroUnits) {
+    const struct {
+        qint64 minutes;
+        const char* expected;
+    } cases[] = {
+        {0, "0 dni 0 godzin 0 minut"}, {59, "59min "},
+        {60, "1godz 0min "},           {1440, "1dni 0godz 0min "},
+        {1500, "1dni 1godz 0min "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MinutesTotalText(c.minutes), QString::fromUtf8(c.expected)) << c.minutes;
+}
+
 // Texts
 
 TEST(TextHelpersTest, TextsEqualRegardsLetterCase) {
