@@ -54,6 +54,9 @@ public:
     void sbEdytujClick();
     void sbKlonujClick();
     void sbUsunClick();
+    // "Dodaj zgłoszenie naprawy/przeglądu": a new request of the current machine (right
+    // "L"); the list stays on the machine whatever the form did.
+    void sbDodajZgloszenieClick();
     void sbFiltrujClick();
     void sbPokazWszystkoClick();
     void grRodzajChange();
@@ -145,6 +148,7 @@ public:
     platform::ui::TFlatButton* sbKlonuj;
     platform::ui::TFlatButton* sbUsun;
     platform::ui::TFlatButton* sbPokazWszystko;
+    platform::ui::TFlatButton* sbZglosz = nullptr;
     TXComboBox* xcbSzukaj;
     TXEdit* xeditSzukaj;
     TXPanel* pnlFiltrowanie;
