@@ -156,13 +156,13 @@ TfmZglLst::TfmZglLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     connect(cbTylkoWykonane, &QCheckBox::clicked, this, [this] { RefreshList(0); });
 
     paLeft->show();
-    sbPokazNapPrz = leftButton(paLeft, QStringLiteral("sbPokazNapPrz"), QStringLiteral("Dodaj"),
-                               "applications-engineering");
+    sbPokazNapPrz =
+        leftButton(paLeft, QStringLiteral("sbPokazNapPrz"), QStringLiteral("Dodaj"), "tools");
     sbDrukujZNP = leftButton(paLeft, QStringLiteral("sbDrukujZNP"),
                              QStringLiteral("Drukuj formularz zgłoszenia naprawy/przeglądu"),
                              "document-print");
     sbMail = leftButton(paLeft, QStringLiteral("sbMail"),
-                        QStringLiteral("Wyślij zgłoszenie e-mailem"), "mail-send");
+                        QStringLiteral("Wyślij zgłoszenie e-mailem"), "mail-message");
     pmWysliJako = new QMenu(this);
     pmWysliJako->setObjectName(QStringLiteral("pmWysliJako"));
     miWiadomosc = pmWysliJako->addAction(QStringLiteral("Wyślij jako wiadomość"));
