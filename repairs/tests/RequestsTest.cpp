@@ -470,6 +470,15 @@ TEST_F(RequestsTest, TodaysListRefreshesEachMinuteWhileTheButtonIsPressed) {
         dated(QDate::currentDate());
         list->Timer1Timer();
         EXPECT_EQ(list->qMain->RecordCount(), 3);
+        // A request another workstation raised is listed at the next tick.
+        platform::db::Connection other;
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.execute(QStringLiteral("insert into zgloszenie (id_mas_zgl, data_biezaca_zgl) "
+                                     "values (%1, '%2')")
+                          .arg(machine)
+                          .arg(QDate::currentDate().toString(Qt::ISODate)));
+        list->Timer1Timer();
+        EXPECT_EQ(list->qMain->RecordCount(), 4);
         d->reject();
     });
     form->ShowTodaysRequests();
