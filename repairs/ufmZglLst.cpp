@@ -148,9 +148,7 @@ TfmZglLst::TfmZglLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     laFilter->hide();
     cbTylkoWykonane = new QCheckBox(QStringLiteral("Tylko niewykonane"), paFilters);
     cbTylkoWykonane->setObjectName(QStringLiteral("cbTylkoWykonane"));
-    QFont bold = cbTylkoWykonane->font();
-    bold.setBold(true);
-    cbTylkoWykonane->setFont(bold);
+    cbTylkoWykonane->setStyleSheet(QStringLiteral("font-weight: bold"));
     paFiltersLayout->insertWidget(0, cbTylkoWykonane);
     paFilters->show();
     connect(cbTylkoWykonane, &QCheckBox::clicked, this, [this] { RefreshList(0); });

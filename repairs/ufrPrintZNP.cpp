@@ -1,5 +1,7 @@
 #include "repairs/ufrPrintZNP.h"
 
+#include <QDateTime>
+
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
@@ -37,7 +39,7 @@ void cells(Band& band, double top, const QStringList& fields, const QStringList&
     const double width = kWidth / fields.size();
     for (int i = 0; i < fields.size(); ++i) {
         band.field(fields[i], i * width, top, width).center().wrap().stretch();
-        band.text(captions.value(i), i * width, top + 6, width).center().italic().size(7);
+        band.text(captions.value(i), i * width, top + 6, width).center().italic().size(7).wrap();
     }
 }
 
@@ -86,6 +88,13 @@ bool TfrPrintZNP::LoadRequest(const QString& requestId) {
     for (int i = 0; i < q.fieldCount(); ++i) {
         m_fields << q.fieldName(i).toUpper();
         m_row << (q.field(i).isNull() ? QString() : q.text(i));
+    }
+    // The time of the request prints as its time of day under the date.
+    const int time = m_fields.indexOf(QStringLiteral("CZAS_ZGL"));
+    if (time >= 0) {
+        const QDateTime moment = QDateTime::fromString(m_row[time].left(19), Qt::ISODate);
+        if (moment.isValid())
+            m_row[time] = moment.toString(QStringLiteral("HH:mm"));
     }
     const auto text = [this](const QString& field) {
         return m_row.value(m_fields.indexOf(field.toUpper())).trimmed();
@@ -161,7 +170,7 @@ platform::report::Document TfrPrintZNP::Layout() const {
                                           QStringLiteral("Imię i nazwisko zgłaszającego")};
     Band& captions = section(QStringLiteral("qrsbZglaszajacyOpisy"));
     for (int i = 0; i < 6; ++i)
-        captions.text(reporterCaptions[i], i * w, 0, w).center().italic().size(7);
+        captions.text(reporterCaptions[i], i * w, 0, w).center().italic().size(7).wrap();
     Band& description = section(QStringLiteral("qrsbOpis"));
     description
         .text(QStringLiteral("Tytuł zgłoszenia / opis nieprawidłowości działania:"), 0, 1, kWidth)

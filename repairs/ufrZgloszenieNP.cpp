@@ -126,7 +126,7 @@ TfrZgloszenieNP::TfrZgloszenieNP(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TfrZgloszenieNP"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(kCaption);
-    resize(640, 600);
+    resize(800, 620);
     buildForm();
     dtpZglCzas->dateEdit()->setDateTime(QDateTime::currentDateTime());
     NextNumber = NextRequestNumber();
@@ -287,6 +287,8 @@ QWidget* TfrZgloszenieNP::buildMaintenanceTab() {
     lvZakresDzialan->setObjectName(QStringLiteral("lvZakresDzialan"));
     lvZakresDzialan->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvZakresDzialan->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The empty slots show as bands of their own.
+    lvZakresDzialan->setAlternatingRowColors(true);
     sbDodajDzialanie = pickButton(page, QStringLiteral("sbDodajDzialanie"),
                                   QStringLiteral("Dodaj Działanie"), "list-add");
     sbUsunDzialanie = pickButton(page, QStringLiteral("sbUsunDzialanie"),

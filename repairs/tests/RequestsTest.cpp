@@ -164,6 +164,44 @@ TEST_F(RequestsTest, CancelledFormsLeaveTheDatabaseAsItWasAndTheNumberIsGivenAga
     EXPECT_EQ(db().transactionLevel(), 0);
 }
 
+TEST_F(RequestsTest, OpenRequestAnswersByPickerRequestAndMachine) {
+    login(QStringLiteral("L"));
+    const qint64 stored = insert(
+        QStringLiteral("insert into zgloszenie (id_mas_zgl, kod_mas_zgl, nr_zgloszenia_zgl) values "
+                       "(%1, 'T-1', 3)")
+            .arg(machine));
+    const qint64 orphan =
+        insert(QStringLiteral("insert into zgloszenie (id_mas_zgl) values (999999)"));
+    bool pick = false;
+    core::ModuleServices().machines.MachinePicker = [&](QWidget*) {
+        return pick ? QStringList{QString::number(machine), QStringLiteral("OK")}
+                    : QStringList{QStringLiteral("CANCEL")};
+    };
+    const auto& open = core::ModuleServices().repairs.OpenRequest;
+    EXPECT_EQ(open(0), -1);                         // the picker cancelled: no form
+    EXPECT_EQ(open(static_cast<int>(orphan)), -1);  // its machine has gone: no form
+    EXPECT_EQ(open(123456), -1);
+    dialogs.next([](QDialog* d) {
+        auto* form = qobject_cast<TfrZgloszenieNP*>(d);
+        EXPECT_EQ(form->edNrZgl->text(), QStringLiteral("3"));
+        form->sbOK->click();
+    });
+    EXPECT_EQ(open(static_cast<int>(stored)), 1);
+    pick = true;
+    dialogs.next([](QDialog* d) {
+        auto* form = qobject_cast<TfrZgloszenieNP*>(d);
+        EXPECT_EQ(form->edMaszyna->text(), QStringLiteral("Tokarka"));
+        form->sbAnuluj->click();
+    });
+    EXPECT_EQ(open(0), -1);  // cancelled: nothing stays
+    EXPECT_EQ(count(QStringLiteral("zgloszenie")), 2);
+
+    // Without the right "L": 0 after the warning.
+    form->RightsText.clear();
+    EXPECT_EQ(open(static_cast<int>(stored)), 0);
+    EXPECT_EQ(alerts.size(), 1u);
+}
+
 TEST_F(RequestsTest, TwoFormsOnTwoConnectionsGetTwoNumbers) {
     login(QStringLiteral("L"));
     core::TDMMaszyny other;
