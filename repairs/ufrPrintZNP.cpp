@@ -27,11 +27,11 @@ QString activityField(int i) {
 
 // A heading under a rule line.
 void heading(Band& band, const QString& text) {
-    band.line(0, 0.5, kWidth, 0.5);
+    band.line(0, 1.5, kWidth, 1.5);
     QFont font = platform::report::TahomaFont(8, true);
     font.setItalic(true);
     font.setUnderline(true);
-    band.text(text, 0, 1.5, kWidth).font(font);
+    band.text(text, 0, 2.5, kWidth).font(font);
 }
 
 // A row of equal cells of fields with their captions under them.
@@ -39,7 +39,12 @@ void cells(Band& band, double top, const QStringList& fields, const QStringList&
     const double width = kWidth / fields.size();
     for (int i = 0; i < fields.size(); ++i) {
         band.field(fields[i], i * width, top, width).center().wrap().stretch();
-        band.text(captions.value(i), i * width, top + 6, width).center().italic().size(7).wrap();
+        band.text(captions.value(i), i * width, top + 6, width)
+            .center()
+            .italic()
+            .size(7)
+            .wrap()
+            .stretch();
     }
 }
 
@@ -170,7 +175,7 @@ platform::report::Document TfrPrintZNP::Layout() const {
                                           QStringLiteral("Imię i nazwisko zgłaszającego")};
     Band& captions = section(QStringLiteral("qrsbZglaszajacyOpisy"));
     for (int i = 0; i < 6; ++i)
-        captions.text(reporterCaptions[i], i * w, 0, w).center().italic().size(7).wrap();
+        captions.text(reporterCaptions[i], i * w, 0, w).center().italic().size(7).wrap().stretch();
     Band& description = section(QStringLiteral("qrsbOpis"));
     description
         .text(QStringLiteral("Tytuł zgłoszenia / opis nieprawidłowości działania:"), 0, 1, kWidth)
