@@ -202,6 +202,49 @@ TEST_F(RequestsTest, OpenRequestAnswersByPickerRequestAndMachine) {
     EXPECT_EQ(alerts.size(), 1u);
 }
 
+TEST_F(RequestsTest, PrintAndWorkGoOnAfterARefusedSaveAndLevelZeroSavesNothing) {
+    login(QStringLiteral("L"));
+    QStringList opened;
+    core::ModuleServices().repairs.AddRepair = [&](core::TStringMap* p) {
+        opened << core::PeekMapValue(p, QStringLiteral("ID_ZGL"));
+        return 0;
+    };
+    // A machine without a code: every save is refused and the form stays open; the print
+    // and the dispatch still run on the stored request.
+    dialogs.next([&](QDialog* d) {
+        auto* form = qobject_cast<TfrZgloszenieNP*>(d);
+        form->sbDrukuj->click();
+        form->sbPrzeglad->click();
+        EXPECT_TRUE(form->isVisible());
+        form->sbOK->click();
+        EXPECT_TRUE(form->isVisible());
+        form->sbAnuluj->click();
+    });
+    EXPECT_EQ(repairs::EditMachineRequest(QStringLiteral("0"), QString::number(machine),
+                                          QStringLiteral("Tokarka"), QString()),
+              0);
+    const QString refused =
+        QStringLiteral("Nie można zapisać danych do bazy! Należy wskazać maszynę!");
+    EXPECT_EQ(alertTexts(), QStringList({refused, refused, refused}));
+    EXPECT_EQ(previews.size(), 1);
+    EXPECT_EQ(opened, QStringList());  // the stored row has no machine yet: no work opens
+    EXPECT_EQ(count(QStringLiteral("zgloszenie")), 0);
+
+    // At access level 0 "&Zatwierdź" closes with 1 and writes nothing.
+    const int stored = newRequest(QStringLiteral("Stare"));
+    TfrZgloszenieNP form;
+    dialogs.next([](QDialog* d) {
+        auto* f = qobject_cast<TfrZgloszenieNP*>(d);
+        f->meOpis->setPlainText(QStringLiteral("Nowe"));
+        f->sbOK->click();
+    });
+    EXPECT_EQ(
+        form.Execute(QString::number(stored), 0, QString::number(machine), QString(), QString()),
+        1);
+    EXPECT_EQ(one(QStringLiteral("select opis_zgl from zgloszenie where id_zgl = %1").arg(stored)),
+              QStringLiteral("Stare"));
+}
+
 TEST_F(RequestsTest, TwoFormsOnTwoConnectionsGetTwoNumbers) {
     login(QStringLiteral("L"));
     core::TDMMaszyny other;
