@@ -74,6 +74,17 @@ struct TModuleServices {
         // The request window (0: a new request, its machine chosen first): the saved id, 0 or
         // less when nothing was saved.
         RequestService OpenRequest;
+        // The request window for machine id, name and code, run as one undoable document
+        // (request id "0": a new request): the request's id when confirmed, else 0.
+        std::function<int(const QString& requestId, const QString& machineId,
+                          const QString& machineName, const QString& machineCode)>
+            EditMachineRequest;
+        // The repair, inspection or line work made for the request, or a new one for it.
+        std::function<void(const QString& requestId)> OpenRequestRepairOrInspection;
+        // TfmZglLst as a detail list in tabSheet ("_@FK_FIELD"/"_@FK_VALUE" in params),
+        // following master; null when it cannot be made.
+        std::function<TxfmLst*(TStringMap* params, QWidget* tabSheet, TxDataSet* master)>
+            RequestsDetailList;
     } repairs;
     struct {
         // The documents frame (TDokumentyFrame) in chooser mode inside parent: opening a

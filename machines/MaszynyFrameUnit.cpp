@@ -28,6 +28,7 @@
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
+#include "framework/uxfmLstBaz.h"
 #include "inspections/uLogPrzeglady.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineMeasurements.h"
@@ -140,9 +141,14 @@ void TMaszynyFrame::buildForm() {
     sbPokazWszystko =
         machines::toolButton(pnlAction, QStringLiteral("sbPokazWszystko"),
                              QStringLiteral("Pokaż Wszystko"), QStyle::SP_BrowserReload);
+    sbZglosz = machines::toolButton(pnlAction, QStringLiteral("sbZglosz"),
+                                    QStringLiteral("Dodaj zgłoszenie naprawy/przeglądu"),
+                                    QStyle::SP_MessageBoxWarning);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
-                       static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun)})
+                       static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun),
+                       static_cast<QWidget*>(sbZglosz)})
         tools->addWidget(w);
+    connect(sbZglosz, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDodajZgloszenieClick);
     tools->addSpacing(12);
     tools->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
     xcbSzukaj = new TXComboBox(pnlAction);
@@ -417,8 +423,8 @@ void TMaszynyFrame::buildTabs() {
         const char* sort;
         bool descending;
     };
-    // Sheets 8 and 16 host the requests list (TfmZglLst) and the events list
-    // (TfmPrzezLst) of other modules; they stay empty until those lists exist.
+    // Sheet 8 hosts the repairs module's request list (TfmZglLst); sheet 16 the events
+    // list (TfmPrzezLst) of another module, empty until that list exists.
     const TSpec specs[] = {
         {"tsLokalizacja", "Lokalizacja", "dbgLokalizacja", "qMasLokalizacje", "id_mas_lok",
          "id_lok", "data_do_lok", true},
@@ -1593,6 +1599,16 @@ void TMaszynyFrame::OpenDetailTab(QWidget* sheet) {
         if (tab.query)
             tab.query->Close();
     }
+    // The requests tab holds the repairs module's request list, made on first use.
+    if (sheet && sheet->objectName() == QLatin1String("tsZgloszenia")) {
+        if (auto* list = sheet->findChild<TxfmLstBaz*>()) {
+            list->RefreshList(0);
+        } else if (const auto& make = core::ModuleServices().repairs.RequestsDetailList) {
+            core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_MAS_ZGL")},
+                                    {QStringLiteral("_@FK_VALUE"), QStringLiteral("ID_MAS")}};
+            make(&params, sheet, qMasMaszyny);
+        }
+    }
     for (const TDetailTab& tab : Tabs) {
         if (tab.sheet != sheet || !tab.rd)
             continue;
@@ -1602,6 +1618,17 @@ void TMaszynyFrame::OpenDetailTab(QWidget* sheet) {
             // The list component reports its own failure.
         }
     }
+}
+
+void TMaszynyFrame::sbDodajZgloszenieClick() {
+    if (!hasMachine() || !hasRight(QStringLiteral("L")))
+        return;
+    const QString id = qMasMaszyny->FieldText(QStringLiteral("id_mas"));
+    core::CallModuleService(core::ModuleServices().repairs.EditMachineRequest, 0,
+                            QStringLiteral("0"), id,
+                            qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")),
+                            qMasMaszyny->FieldText(QStringLiteral("kod_mas")));
+    RefreshMachineList(id.toInt());
 }
 
 void TMaszynyFrame::pcMaszynyChange(int index) {

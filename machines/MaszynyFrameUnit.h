@@ -78,6 +78,9 @@ public:
     void sbEdytujClick();
     void sbKlonujClick();
     void sbUsunClick();
+    // "Dodaj zgłoszenie naprawy/przeglądu": a new request of the current machine (right
+    // "L"); the list stays on the machine whatever the form did.
+    void sbDodajZgloszenieClick();
     void sbFiltrujClick();
     void sbPokazWszystkoClick();
     void grRodzajChange();
@@ -183,6 +186,7 @@ public:
     platform::ui::TFlatButton* sbStanMaszyny;
     platform::ui::TFlatButton* SpeedButton8;
     QPushButton* sbDodajPowiadomienie;
+    platform::ui::TFlatButton* sbZglosz = nullptr;
     TXComboBox* xcbSzukaj;
     TXEdit* xeditSzukaj;
     TXPanel* pnlFiltrowanie;
