@@ -42,7 +42,7 @@ int TfrCksEdc::SetControls() {
 bool TfrCksEdc::Validate() {
     if (!edNazwa->text().trimmed().isEmpty())
         return true;
-    core::ShowAlert(1, QStringLiteral("Brak nazwy!"));
+    core::ShowAlert(core::AlertWarning, QStringLiteral("Brak nazwy!"));
     FocusControl(edNazwa);
     return false;
 }

@@ -226,7 +226,7 @@ int TDodajPowiadomienieForm::Save() {
 void TDodajPowiadomienieForm::sbOKClick() {
     const QString failed = CheckEntries();
     if (!failed.isEmpty()) {
-        core::ShowAlert(2, failed);
+        core::ShowAlert(core::AlertError, failed);
         return;
     }
     done(Save());

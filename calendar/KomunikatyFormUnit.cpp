@@ -130,7 +130,8 @@ bool TKomunikatyForm::LoadEntries() {
         messages = LoadStoredMessages();
         notifications = LoadDueNotifications();
     } catch (const std::exception& e) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę odczytać komunikatów i powiadomień z bazy!"),
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę odczytać komunikatów i powiadomień z bazy!"),
                         errorText(e));
     }
     m_loading = false;
@@ -182,7 +183,7 @@ void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
             if (!core::DMMaszyny->DoDelete(
                     QStringLiteral(" DELETE FROM komunikaty WHERE id_kom = ") +
                     (id.isEmpty() ? QStringLiteral("0") : id))) {
-                core::ShowAlert(2,
+                core::ShowAlert(core::AlertError,
                                 QStringLiteral("Nie mogę usunąć zdarzenia z listy komunikatów!"));
                 item->setCheckState(0, Qt::Unchecked);
             }
@@ -207,7 +208,8 @@ void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
             }
         }
     } catch (const std::exception& e) {
-        core::ShowAlert(2, QStringLiteral("Nie można zmienić ustawienia!"), errorText(e));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można zmienić ustawienia!"),
+                        errorText(e));
     }
     m_loading = false;
 }
@@ -224,11 +226,12 @@ void TKomunikatyForm::AcknowledgeChecked() {
                 !core::DMMaszyny->DoUpdate(
                     QStringLiteral(" UPDATE powiadomienia  SET data_zaznaczenia_pow = ") + today +
                     QStringLiteral("  WHERE id_pow = ") + id + QStringLiteral(" ")))
-                core::ShowAlert(2, QStringLiteral("Nie mogę zmienić statusu powiadomienia!"));
+                core::ShowAlert(core::AlertError,
+                                QStringLiteral("Nie mogę zmienić statusu powiadomienia!"));
         }
     } catch (const std::exception& e) {
-        core::ShowAlert(2, QStringLiteral("Nie można zmienić ustawień powiadomienia!"),
-                        errorText(e));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można zmienić ustawień powiadomienia!"), errorText(e));
     }
 }
 

@@ -267,7 +267,8 @@ void TPokazPowiadomienieForm::LoadRecord() {
     core::TStringMap row;
     if (core::SelectToMap(&row, QStringLiteral(" select * from powiadomienia where id_pow = ") +
                                     m_id + QStringLiteral(" ")) != 1) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć informacji o powiadomieniu!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę znaleźć informacji o powiadomieniu!"));
         ClearFields();
         return;
     }
@@ -321,7 +322,7 @@ QString TPokazPowiadomienieForm::LookupSingleId(const QString& sql, const QStrin
     const QStringList rows = core::DMMaszyny->DoSelect(sql);
     if (rows.size() == 2 && rows.last() == QLatin1String("1"))
         return rows.first();
-    core::ShowAlert(2, errorText);
+    core::ShowAlert(core::AlertError, errorText);
     return QString();
 }
 
@@ -395,8 +396,9 @@ void TPokazPowiadomienieForm::AddEmployee(const QStringList& picked) {
     const bool loading = m_loadingEmployees;
     m_loadingEmployees = true;
     if (m_employeeIds.contains(id)) {
-        core::ShowAlert(1, QStringLiteral("Pracownik ") + picked.value(1) + QStringLiteral(" ") +
-                               picked.value(2) + QStringLiteral(" jest już wpisany na listę!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Pracownik ") + picked.value(1) +
+                                                QStringLiteral(" ") + picked.value(2) +
+                                                QStringLiteral(" jest już wpisany na listę!"));
     } else {
         addRow(lvPracownicy, {picked.value(1), picked.value(2), picked.value(3)});
         m_employeeIds << id;
@@ -430,8 +432,9 @@ void TPokazPowiadomienieForm::lvMaszynyChange(QTreeWidgetItem* item) {
         return;
     const int index = lvMaszyny->indexOfTopLevelItem(item);
     m_loadingMachines = true;
-    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chesz usunąć wpis maszyny:\n") +
-                               item->text(0) + QStringLiteral(" ?")) == 1) {
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Czy na pewno chesz usunąć wpis maszyny:\n") +
+                            item->text(0) + QStringLiteral(" ?")) == core::AlertYes) {
         m_machineIds.removeAt(index);
         delete lvMaszyny->takeTopLevelItem(index);
         if (!IsNew())
@@ -448,9 +451,10 @@ void TPokazPowiadomienieForm::lvPracownicyChange(QTreeWidgetItem* item) {
         return;
     const int index = lvPracownicy->indexOfTopLevelItem(item);
     m_loadingEmployees = true;
-    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chesz usunąć wpis pracownika:\n") +
-                               item->text(0) + QStringLiteral(" ") + item->text(1) +
-                               QStringLiteral(" ?")) == 1) {
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Czy na pewno chesz usunąć wpis pracownika:\n") +
+                            item->text(0) + QStringLiteral(" ") + item->text(1) +
+                            QStringLiteral(" ?")) == core::AlertYes) {
         m_employeeIds.removeAt(index);
         delete lvPracownicy->takeTopLevelItem(index);
         if (!IsNew())
@@ -497,7 +501,8 @@ void TPokazPowiadomienieForm::Zmiany() {
 bool TPokazPowiadomienieForm::RequireText(const QString& value, const QString& title) {
     if (!value.trimmed().isEmpty())
         return true;
-    core::ShowAlert(1, QStringLiteral("Pole '") + title + QStringLiteral("' nie może być puste!"));
+    core::ShowAlert(core::AlertWarning,
+                    QStringLiteral("Pole '") + title + QStringLiteral("' nie może być puste!"));
     return false;
 }
 
@@ -511,8 +516,9 @@ bool TPokazPowiadomienieForm::Validate() {
         return false;
     }
     if (never && cseCzestotliwosc->value() == 0) {
-        core::ShowAlert(2, QStringLiteral("Jeśli zdarzenie nigdy się nie kończy, należy ustawić "
-                                          "częstotliwość przypominania o zdarzeniu!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Jeśli zdarzenie nigdy się nie kończy, należy ustawić "
+                                       "częstotliwość przypominania o zdarzeniu!"));
         return false;
     }
     if (cseCzestotliwosc->value() > 0 && cbCzestotliwosc->currentIndex() < 0) {
@@ -551,10 +557,11 @@ bool TPokazPowiadomienieForm::SaveLinks(int kind, const QString& id) {
         const QString sql = employees ? QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ")
                                       : QStringLiteral(" DELETE FROM mas2pow WHERE id_pow_m2p = ");
         if (!core::DMMaszyny->DoDelete(sql + id + QStringLiteral(" "))) {
-            core::ShowAlert(2, employees ? QStringLiteral("Nie mogę usunąć starych powiązań "
-                                                          "pracowników z powiadomieniem!")
-                                         : QStringLiteral("Nie mogę usunąć starych powiązań maszyn "
-                                                          "z powiadomieniem!"));
+            core::ShowAlert(core::AlertError,
+                            employees ? QStringLiteral("Nie mogę usunąć starych powiązań "
+                                                       "pracowników z powiadomieniem!")
+                                      : QStringLiteral("Nie mogę usunąć starych powiązań maszyn "
+                                                       "z powiadomieniem!"));
             return false;
         }
     }
@@ -566,10 +573,11 @@ bool TPokazPowiadomienieForm::SaveLinks(int kind, const QString& id) {
                                         "VALUES (  ")) +
             TextLiteral(linked) + QStringLiteral(",  ") + TextLiteral(id) + QStringLiteral(") ");
         if (!core::DMMaszyny->DoInsert(sql)) {
-            core::ShowAlert(2, employees ? QStringLiteral("Nie mogę dodać powiązania pracownika z "
-                                                          "powiadomieniem do bazy!")
-                                         : QStringLiteral("Nie mogę dodać powiązania maszyny z "
-                                                          "powiadomieniem do bazy!"));
+            core::ShowAlert(core::AlertError,
+                            employees ? QStringLiteral("Nie mogę dodać powiązania pracownika z "
+                                                       "powiadomieniem do bazy!")
+                                      : QStringLiteral("Nie mogę dodać powiązania maszyny z "
+                                                       "powiadomieniem do bazy!"));
             return false;
         }
     }
@@ -656,7 +664,8 @@ int TPokazPowiadomienieForm::SaveExisting() {
     try {
         if (!core::DMMaszyny->DoUpdate(update)) {
             core::DMMaszyny->DoBackTransaction();
-            core::ShowAlert(2, QStringLiteral("Nie mogę aktualizować danych powiadomienia!"));
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Nie mogę aktualizować danych powiadomienia!"));
             return kSaveFailed;
         }
         if (!SaveLinks(kEmployees, m_id) || !SaveLinks(kMachines, m_id) ||
@@ -684,7 +693,8 @@ void TPokazPowiadomienieForm::sbOKClick() {
         done(kSaved);
         return;
     }
-    if (core::ShowAlert(3, QStringLiteral("Czy chcesz zapisać zmiany?")) != 1) {
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) !=
+        core::AlertYes) {
         done(kSaved);
         return;
     }

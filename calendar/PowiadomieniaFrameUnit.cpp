@@ -464,7 +464,8 @@ void TPowiadomieniaFrame::sbDrukujMaszynyClick() {
     try {
         core::MainForm->PrintGrid(dbgPowiadomienia, QStringLiteral("Wydruk: Powiadomienia"), 6);
     } catch (const std::exception&) {
-        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
     }
 }
 

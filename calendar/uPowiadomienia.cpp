@@ -205,7 +205,8 @@ int DeleteNotification(const QString& id) {
     } catch (const std::exception&) {
         core::DMMaszyny->DoBackTransaction();
     }
-    core::ShowAlert(2, QStringLiteral("Powiadomienie nie zostało poprawnie usunięte"));
+    core::ShowAlert(core::AlertError,
+                    QStringLiteral("Powiadomienie nie zostało poprawnie usunięte"));
     return -1;
 }
 

@@ -104,8 +104,9 @@ int DeleteContractor(const QString& id) {
         return 0;
     if (core::RunSql(QStringLiteral(" delete from kontrahenci where id_knt = ") + key +
                      QLatin1Char(' ')) != 1) {
-        core::ShowAlert(0, QStringLiteral("Nie można usunąć kontrahenta. Kontrahent powiązany z "
-                                          "innymi rekordami w bazie."));
+        core::ShowAlert(core::AlertInfo,
+                        QStringLiteral("Nie można usunąć kontrahenta. Kontrahent powiązany z "
+                                       "innymi rekordami w bazie."));
         return -1;
     }
     return 1;
@@ -152,7 +153,7 @@ int DeleteRental(const QString& id) {
             returnId = core::GetMapValue(&returned, QStringLiteral("ID_WYP"));
     } else if (kind == QLatin1String("Z") &&
                !IsMachineAvailable(core::GetMapValue(&row, QStringLiteral("ID_MAS_WYP")))) {
-        core::ShowAlert(0, QStringLiteral("Nie można usunąć rekordu. "));
+        core::ShowAlert(core::AlertInfo, QStringLiteral("Nie można usunąć rekordu. "));
         return 0;
     }
 
@@ -191,7 +192,9 @@ int DeleteMediaEntry(int id) {
         return -1;
     // The question comes before the transaction, and the refusal after its rollback: no lock
     // is held while the user reads.
-    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?")) !=
+        core::AlertYes)
         return -1;
     int result = -1;
     try {

@@ -130,7 +130,8 @@ void TfmKntLst::sbUsunClick() {
     const int id = CurrentId();
     if (id <= 0)
         return;
-    if (core::ShowAlert(3, QStringLiteral("Czy usunąć wybranego kontrahenta?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybranego kontrahenta?")) !=
+        core::AlertYes)
         return;
     DeleteContractor(QString::number(id));
     RefreshList(0);

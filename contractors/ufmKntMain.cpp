@@ -261,7 +261,8 @@ void TfmKntMain::sbDodajMasClick() {
         RefreshAndLocate(rdMas, QString::number(link));
         return;
     }
-    core::ShowAlert(1, QStringLiteral(" Powiązanie maszyny z kontrahentem już istnieje !"));
+    core::ShowAlert(core::AlertWarning,
+                    QStringLiteral(" Powiązanie maszyny z kontrahentem już istnieje !"));
 }
 
 void TfmKntMain::sbUsunMasClick() {
@@ -269,7 +270,8 @@ void TfmKntMain::sbUsunMasClick() {
         return;
     if (!CanModify())
         return;
-    if (core::ShowAlert(3, QStringLiteral("Czy usunąć wybraną pozycję?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
+        core::AlertYes)
         return;
     UnlinkMachine(qMas->FieldText(QStringLiteral("ID_K2M")));
     rdMas->Refresh(false);

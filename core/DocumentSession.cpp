@@ -88,10 +88,11 @@ void ReportUndoResult(TUndoResult result, const QString& reason) {
         case TUndoResult::Undone:
             return;
         case TUndoResult::Refused:
-            ShowAlert(1, DocumentUndoRefusedText);
+            ShowAlert(core::AlertWarning, DocumentUndoRefusedText);
             return;
         case TUndoResult::Failed:
-            ShowAlert(2, QStringLiteral("Nie udało się anulować zmian dokumentu!"), reason);
+            ShowAlert(core::AlertError, QStringLiteral("Nie udało się anulować zmian dokumentu!"),
+                      reason);
             return;
     }
 }

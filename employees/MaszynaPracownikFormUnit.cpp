@@ -135,7 +135,8 @@ QStringList TMaszynaPracownikForm::ExecuteEntry(const QString& machineCode,
         editMaszyna->setText(machineName);
         memoOpis->setPlainText(duties);
     } else {
-        core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć informacji o maszynie!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę znaleźć informacji o maszynie!"));
         editMaszyna->clear();
         memoOpis->clear();
     }
@@ -169,7 +170,7 @@ void TMaszynaPracownikForm::sbSzukajClick() {
     if (code.size() == 2 && code.last() == QLatin1String("1")) {
         m_answer[1] = code.first();
     } else {
-        core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć kodu maszyny!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę znaleźć kodu maszyny!"));
         m_answer[1].clear();
     }
     if (!picked[1].isEmpty() && picked[1] != editMaszyna->text()) {
@@ -181,7 +182,8 @@ void TMaszynaPracownikForm::sbSzukajClick() {
 void TMaszynaPracownikForm::sbOKClick() {
     const QString id = m_machine.isEmpty() ? QString() : NumberOr(m_machine[0], QString());
     if (editMaszyna->text().trimmed().isEmpty() || id.isEmpty()) {
-        core::ShowAlert(2, QStringLiteral("Pole 'Nazwa Maszyny' nie może być puste"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Pole 'Nazwa Maszyny' nie może być puste"));
         return;
     }
     const QStringList code = core::DMMaszyny->DoSelect(

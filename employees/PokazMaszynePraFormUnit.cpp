@@ -167,7 +167,8 @@ void TPokazMaszynePraForm::Zmiany() {
 bool TPokazMaszynePraForm::validate(QString& machineId) {
     machineId = m_machine.isEmpty() ? QString() : NumberOr(m_machine[0], QString());
     if (editMaszyna->text().trimmed().isEmpty() || machineId.isEmpty()) {
-        core::ShowAlert(2, QStringLiteral("Pole 'Nazwa Maszyny' nie może być puste"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Pole 'Nazwa Maszyny' nie może być puste"));
         return false;
     }
     return true;
@@ -187,7 +188,7 @@ int TPokazMaszynePraForm::InsertAssignment() {
         quoted(meUwagi->toPlainText().trimmed()) + QStringLiteral(" ") + QStringLiteral(" ) ");
     if (core::DMMaszyny->DoInsert(sql))
         return 1;
-    core::ShowAlert(2, QStringLiteral("Nie mogę zapisać danych do bazy!"));
+    core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));
     return -1099;
 }
 
@@ -206,7 +207,7 @@ int TPokazMaszynePraForm::UpdateAssignment() {
                         NumberOr(m_assignmentId, QStringLiteral("0")) + QStringLiteral(" ");
     if (core::DMMaszyny->DoUpdate(sql))
         return 1;
-    core::ShowAlert(2, QStringLiteral("Nie mogę zapisać danych do bazy!"));
+    core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));
     return -1099;
 }
 
@@ -217,7 +218,8 @@ void TPokazMaszynePraForm::sbOKClick() {
         return;
     }
     if (m_changed) {
-        if (core::ShowAlert(3, QStringLiteral("Czy chcesz zapisać zmiany?")) == 1) {
+        if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) ==
+            core::AlertYes) {
             if (UpdateAssignment() == 1)
                 done(1);
             return;

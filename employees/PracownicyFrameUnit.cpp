@@ -385,7 +385,7 @@ void TPracownicyFrame::sbEdytujClick() {
         return;
     const QString id = qPraPracownicy->FieldText(QStringLiteral("id_pra"));
     if (id == core::SystemEmployeeId()) {
-        core::ShowAlert(2, QStringLiteral("Nie można edytować wybranego rekordu!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można edytować wybranego rekordu!"));
         return;
     }
     TPracownikForm editor;
@@ -418,7 +418,7 @@ void TPracownicyFrame::sbUsunClick() {
                   "Uwaga! Zostaną usunięte również wpisy z rejestru "
                   "roboczogodzinowego!\n\n Czy mimo to chcesz usunąć pracownika(ów)?")
             : QStringLiteral("Czy na pewno chcesz usunąć wybranego(nych) pracownika(ów)?");
-    if (core::ShowAlert(3, question) != 1)
+    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
         return;
     for (const QString& id : ids)
         DeleteEmployee(id);
@@ -478,8 +478,9 @@ void TPracownicyFrame::sbFiltrujClick() {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
         if (from > to) {
-            core::ShowAlert(1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
-                                              "początkowa!"));
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
+                                           "początkowa!"));
             return;
         }
         const QString format = platform::db::shortDateFormat();

@@ -397,7 +397,7 @@ void TPracownikForm::lookupName(TXEdit* box, const QString& sql, const QString& 
     if (row.size() == 2 && row.last() == QLatin1String("1")) {
         box->setText(row.first());
     } else {
-        core::ShowAlert(2, message);
+        core::ShowAlert(core::AlertError, message);
         box->clear();
     }
 }
@@ -415,7 +415,8 @@ void TPracownikForm::LoadEmployee() {
                        "FROM pracownicy WHERE id_pra = ") +
         id);
     if (row.size() != 24 || row.last() != QLatin1String("1")) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć informacji o pracowniku!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę znaleźć informacji o pracowniku!"));
         ClearFields();
         return;
     }
@@ -483,7 +484,7 @@ void TPracownikForm::AddMachineRow(const QStringList& answer) {
             listed = lvMaszyny->topLevelItem(i)->text(0).compare(answer.value(1),
                                                                  Qt::CaseInsensitive) == 0;
         if (listed) {
-            core::ShowAlert(1, QStringLiteral("Dana Maszyna jest już na liście!"));
+            core::ShowAlert(core::AlertWarning, QStringLiteral("Dana Maszyna jest już na liście!"));
         } else {
             auto* item =
                 new QTreeWidgetItem(lvMaszyny, {answer.value(1), answer.value(2), answer.value(3)});
@@ -556,7 +557,7 @@ void TPracownikForm::lvMaszynyChange(QTreeWidgetItem* item) {
                              item->text(1) + QStringLiteral("\npracownikowi:\n") +
                              editNazwisko->text() + QStringLiteral(" ") + editImie->text() +
                              QStringLiteral(" ?");
-    if (core::ShowAlert(3, question) == 1)
+    if (core::ShowAlert(core::AlertQuestion, question) == core::AlertYes)
         delete item;
     else
         item->setCheckState(0, Qt::Checked);
@@ -581,7 +582,7 @@ void TPracownikForm::ShowDescription(const QString& name, const QString& sql,
         return;
     const QStringList row = core::DMMaszyny->DoSelect(sql);
     if (row.size() == 2 && row.last() == QLatin1String("1"))
-        core::ShowAlert(0, title + row.first());
+        core::ShowAlert(core::AlertInfo, title + row.first());
 }
 
 void TPracownikForm::sbInfoKomorkaClick() {
@@ -694,7 +695,8 @@ void TPracownikForm::sbOKClick() {
         }
         return;
     }
-    if (core::ShowAlert(3, QStringLiteral("Czy chcesz zapisać zmiany?")) != 1) {
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) !=
+        core::AlertYes) {
         done(1);
         return;
     }
@@ -712,7 +714,8 @@ void TPracownikForm::sbDrukujPracownikaClick() {
         print.LoadById(m_recordId);
         ShowPrintPreview(print.Prepare(), this);
     } catch (const std::exception&) {
-        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
     }
 }
 

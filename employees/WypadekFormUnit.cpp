@@ -379,7 +379,8 @@ void TWypadekForm::sbOKClick() {
         return;
     }
     if (Changed) {
-        if (core::ShowAlert(3, QStringLiteral("Czy chcesz zapisać zmiany?")) == 1 &&
+        if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) ==
+                core::AlertYes &&
             UpdateAccident() != 1)
             return;
     }
@@ -398,8 +399,9 @@ QTreeWidgetItem* TWypadekForm::selectedRow() const {
 void TWypadekForm::AddInvolvedEmployee(const QStringList& answer) {
     Loading = true;
     if (lvPracownicy->topLevelItemCount() > 0 && EmployeeIds.contains(answer[0])) {
-        core::ShowAlert(1, QStringLiteral("Pracownik ") + answer[1] + QLatin1Char(' ') + answer[2] +
-                               QStringLiteral(" jest już wpisany na listę!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Pracownik ") + answer[1] +
+                                                QLatin1Char(' ') + answer[2] +
+                                                QStringLiteral(" jest już wpisany na listę!"));
     } else {
         appendRow(answer[1], answer[2], answer[3]);
         EmployeeIds << answer[0];
@@ -419,7 +421,8 @@ void TWypadekForm::EditInvolvedEmployee(bool fromButton) {
     QTreeWidgetItem* item = selectedRow();
     if (!item) {
         if (fromButton)
-            core::ShowAlert(1, QStringLiteral("Nie wybrano pracownika do edycji!"));
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Nie wybrano pracownika do edycji!"));
         return;
     }
     const int index = lvPracownicy->indexOfTopLevelItem(item);
@@ -431,8 +434,9 @@ void TWypadekForm::EditInvolvedEmployee(bool fromButton) {
     // Another row's employee is refused as adding him would be.
     for (int i = 0; i < EmployeeIds.size(); ++i) {
         if (i != index && EmployeeIds[i] == answer[0]) {
-            core::ShowAlert(1, QStringLiteral("Pracownik ") + answer[1] + QLatin1Char(' ') +
-                                   answer[2] + QStringLiteral(" jest już wpisany na listę!"));
+            core::ShowAlert(core::AlertWarning, QStringLiteral("Pracownik ") + answer[1] +
+                                                    QLatin1Char(' ') + answer[2] +
+                                                    QStringLiteral(" jest już wpisany na listę!"));
             return;
         }
     }
@@ -453,7 +457,7 @@ void TWypadekForm::lvPracownicyChange(QTreeWidgetItem* item) {
         const QString question = QStringLiteral("Czy na pewno chesz usunąć wpis pracownika:\n") +
                                  item->text(0) + QLatin1Char(' ') + item->text(1) +
                                  QStringLiteral(" ?");
-        if (core::ShowAlert(3, question) == 1) {
+        if (core::ShowAlert(core::AlertQuestion, question) == core::AlertYes) {
             EmployeeIds.removeAt(lvPracownicy->indexOfTopLevelItem(item));
             delete item;
             markChanged();
@@ -467,9 +471,10 @@ void TWypadekForm::lvPracownicyChange(QTreeWidgetItem* item) {
 void TWypadekForm::sbInfoPracownikClick() {
     QTreeWidgetItem* item = selectedRow();
     if (!item) {
-        core::ShowAlert(1, m_kind == TAccidentEditor::Module
-                               ? QStringLiteral("Nie wybrano pracownika do edycji!")
-                               : QStringLiteral("Nie wybrano pracownika!"));
+        core::ShowAlert(core::AlertWarning,
+                        m_kind == TAccidentEditor::Module
+                            ? QStringLiteral("Nie wybrano pracownika do edycji!")
+                            : QStringLiteral("Nie wybrano pracownika!"));
         return;
     }
     const QString id =
@@ -482,10 +487,10 @@ void TWypadekForm::sbInfoPracownikClick() {
         id);
     if (row.size() < 6 || row.last() == QLatin1String("0"))
         return;
-    core::ShowAlert(0, QStringLiteral("Informacje o pracowniku: ") + row[1] + QLatin1Char(' ') +
-                           row[2] + QStringLiteral(":\nKod: ") + row[0] +
-                           QStringLiteral("\nStanowisko: ") + row[3] +
-                           QStringLiteral("\nKomórka Organizacyjna: ") + row[4]);
+    core::ShowAlert(core::AlertInfo, QStringLiteral("Informacje o pracowniku: ") + row[1] +
+                                         QLatin1Char(' ') + row[2] + QStringLiteral(":\nKod: ") +
+                                         row[0] + QStringLiteral("\nStanowisko: ") + row[3] +
+                                         QStringLiteral("\nKomórka Organizacyjna: ") + row[4]);
 }
 
 void TWypadekForm::sbSzukajMaszynyClick() {
@@ -506,8 +511,9 @@ void TWypadekForm::sbSzukajMaszynyClick() {
 void TWypadekForm::sbInfoMaszynaClick() {
     if (editMaszyna->text().trimmed().isEmpty())
         return;
-    core::ShowAlert(0, QStringLiteral("Informacje o Maszynie ") + MachineData.value(1) +
-                           QStringLiteral(":\n") + MachineData.value(2));
+    core::ShowAlert(core::AlertInfo, QStringLiteral("Informacje o Maszynie ") +
+                                         MachineData.value(1) + QStringLiteral(":\n") +
+                                         MachineData.value(2));
 }
 
 void TWypadekForm::sbDrukujWypadekClick() {
@@ -516,7 +522,8 @@ void TWypadekForm::sbDrukujWypadekClick() {
         print.LoadById(AccidentId);
         ShowPrintPreview(print.Prepare(), this);
     } catch (const std::exception&) {
-        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
     }
 }
 

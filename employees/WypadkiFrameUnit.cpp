@@ -315,8 +315,9 @@ void TWypadkiFrame::RefreshList(bool keepPosition) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
         if (from > to) {
-            core::ShowAlert(1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
-                                              "początkowa!"));
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
+                                           "początkowa!"));
             return;
         }
         // The whole "Do:" day: up to the start of the next one.
@@ -370,8 +371,9 @@ void TWypadkiFrame::sbEdytujClick() {
 void TWypadkiFrame::sbUsunClick() {
     if (!hasRows() || !canModify())
         return;
-    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrany(e) wypadek(ki)?")) !=
-        1)
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Czy na pewno chcesz usunąć wybrany(e) wypadek(ki)?")) !=
+        core::AlertYes)
         return;
     QStringList marked;
     if (core::GetGridSelection(dbgWypadki, kKey, &marked) != 1)
@@ -400,7 +402,7 @@ int TWypadkiFrame::DeleteAccident(const QString& accidentId) {
 
 int TWypadkiFrame::RollbackWithMessage(const QString& message) {
     core::DMMaszyny->DoBackTransaction();
-    core::ShowAlert(2, message);
+    core::ShowAlert(core::AlertError, message);
     return -1;
 }
 
@@ -422,7 +424,8 @@ void TWypadkiFrame::sbDrukujMaszynyClick() {
         main->PrintGridReport(dbgWypadki, QStringLiteral("Wydruk: Wypadki"), title, header, allRows,
                               remarks, signature, 4, addToReports, &headerLines, &options);
     } catch (const std::exception&) {
-        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
     }
 }
 

@@ -65,7 +65,7 @@ QString lookupSingleValue(const QString& sql, const QString& message) {
     const QStringList row = dm().DoSelect(sql);
     if (row.size() > 1 && row.last() == QLatin1String("1"))
         return row.first();
-    core::ShowAlert(2, message);
+    core::ShowAlert(core::AlertError, message);
     return QString();
 }
 
@@ -108,7 +108,7 @@ bool isDuplicate(const TEmployeeValues& v, const QString& excludedId) {
         sql += QStringLiteral(" AND id_pra <> ") + excludedId;
     if (dm().DoSelect(sql).last() == QLatin1String("0"))
         return false;
-    core::ShowAlert(2, QStringLiteral("Podany pracownik istnieje już w bazie!"));
+    core::ShowAlert(core::AlertError, QStringLiteral("Podany pracownik istnieje już w bazie!"));
     return true;
 }
 
@@ -122,7 +122,7 @@ bool lookUpMachines(const TEmployeeValues& v, QStringList& machineIds) {
                 upperLike(row.MachineName),
             QStringLiteral("Nie mogę odnaleźć maszyny!"));
         if (id.isEmpty()) {
-            core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć maszyny w bazie!"));
+            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę znaleźć maszyny w bazie!"));
             return false;
         }
         machineIds << id;
@@ -172,8 +172,9 @@ bool ValidateRequired(TEmployeeValues& v) {
         {&v.Code, "Kod Pracownika"}, {&v.FirstName, "Imię"}, {&v.Surname, "Nazwisko"}};
     for (const auto& [text, label] : required) {
         if (text->trimmed().isEmpty()) {
-            core::ShowAlert(1, QStringLiteral("Pole '") + QString::fromUtf8(label) +
-                                   QStringLiteral("' nie może być puste!"));
+            core::ShowAlert(core::AlertWarning, QStringLiteral("Pole '") +
+                                                    QString::fromUtf8(label) +
+                                                    QStringLiteral("' nie może być puste!"));
             return false;
         }
     }
@@ -231,7 +232,7 @@ int InsertEmployee(TEmployeeValues& v, QString& newId) {
     const auto fail = [](const QString& text) {
         dm().DoBackTransaction();
         if (!text.isEmpty())
-            core::ShowAlert(2, text);
+            core::ShowAlert(core::AlertError, text);
         return -1099;
     };
     dm().DoStartTransaction();
@@ -261,7 +262,7 @@ int InsertEmployee(TEmployeeValues& v, QString& newId) {
 int UpdateEmployee(TEmployeeValues& v, const QString& employeeId) {
     const QString id = numberOr(employeeId, QString());
     if (id.isEmpty()) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę dodać pracownika do bazy!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pracownika do bazy!"));
         return -1099;
     }
     DictionaryIds ids;
@@ -313,7 +314,7 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId) {
     const auto fail = [](const QString& text) {
         dm().DoBackTransaction();
         if (!text.isEmpty())
-            core::ShowAlert(2, text);
+            core::ShowAlert(core::AlertError, text);
         return -1099;
     };
     dm().DoStartTransaction();
@@ -360,7 +361,7 @@ int DeleteEmployee(const QString& employeeId) {
     // Unless the flag reads as false, the employee is the system one, or gone.
     const QString system = core::GetMapValue(&row, QStringLiteral("SYSTEMOWY"));
     if (system.isEmpty() || readsAsTrue(system)) {
-        core::ShowAlert(2, QStringLiteral("Nie można usunąć wybranego rekordu!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można usunąć wybranego rekordu!"));
         return 0;
     }
     // His repairs stay in the machines' history, performed by the system employee.
@@ -382,14 +383,14 @@ int DeleteEmployee(const QString& employeeId) {
         for (int i = 0; i < statements.size(); ++i) {
             if (!dm().DoDelete(statements[i])) {
                 dm().DoBackTransaction();
-                core::ShowAlert(2, i + 1 < statements.size() ? notAll : notDeleted);
+                core::ShowAlert(core::AlertError, i + 1 < statements.size() ? notAll : notDeleted);
                 return -1;
             }
         }
         dm().DoStopTransaction();
     } catch (const platform::db::DbError&) {
         dm().DoBackTransaction();
-        core::ShowAlert(2, notDeleted);
+        core::ShowAlert(core::AlertError, notDeleted);
         return -1;
     }
     return 1;

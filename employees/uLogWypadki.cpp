@@ -32,7 +32,7 @@ bool isId(const QString& text) {
 bool checkNotEmpty(const QString& text, const QString& fieldName) {
     if (!text.trimmed().isEmpty())
         return true;
-    core::ShowAlert(1,
+    core::ShowAlert(core::AlertWarning,
                     QStringLiteral("Pole '") + fieldName + QStringLiteral("' nie może być puste!"));
     return false;
 }
@@ -54,7 +54,7 @@ bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
         sql += QStringLiteral(" AND id_wyp <> ") + accidentId;
     if (dm().DoSelect(sql).last() == QLatin1String("0"))
         return false;
-    core::ShowAlert(2, QStringLiteral("Podany wypadek istnieje już w bazie!"));
+    core::ShowAlert(core::AlertError, QStringLiteral("Podany wypadek istnieje już w bazie!"));
     return true;
 }
 
@@ -67,7 +67,7 @@ QString involvementInsert(const TInvolvedEmployee& employee, const QString& acci
 int rollBack(const QString& text) {
     dm().DoBackTransaction();
     if (!text.isEmpty())
-        core::ShowAlert(2, text);
+        core::ShowAlert(core::AlertError, text);
     return -1099;
 }
 
@@ -128,7 +128,7 @@ int UpdateAccident(const TAccidentValues& v, const QString& accidentId) {
     if (!ValidateFields(v))
         return -1099;
     if (!isId(id)) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę aktualizować danych wypadku!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę aktualizować danych wypadku!"));
         return -1099;
     }
     if (isDuplicate(v, id))
@@ -176,7 +176,7 @@ bool LoadAccident(TAccidentValues& v, const QString& accidentId) {
             id + QStringLiteral(" AND id_mas_wyp = ") + v.MachineId.trimmed());
     }
     if (row.size() < 2 || row.last() != QLatin1String("1")) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę znaleźć informacji o wypadku!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę znaleźć informacji o wypadku!"));
         v.Cause.clear();
         v.Circumstances.clear();
         v.Remarks.clear();

@@ -335,7 +335,7 @@ bool TxfrEdc::FieldEmpty(const QString& fieldName) const {
 }
 
 void TxfrEdc::ShowFieldError(const QString& message, QWidget* control) {
-    core::ShowAlert(1, message);
+    core::ShowAlert(core::AlertWarning, message);
     if (control)
         FocusControl(control);
 }
@@ -358,7 +358,8 @@ QString TxfrEdc::PresetValue(const QString& fieldName) const {
 }
 
 int TxfrEdc::ClearLink(QLineEdit* edit, const QString& fieldName, bool ask) {
-    if (ask && core::ShowAlert(3, QStringLiteral("Czy napewno usunąć powiązanie?")) != 1)
+    if (ask && core::ShowAlert(core::AlertQuestion,
+                               QStringLiteral("Czy napewno usunąć powiązanie?")) != core::AlertYes)
         return 0;
     Values[fieldName] = QStringLiteral("NULL");
     if (edit)
@@ -683,7 +684,8 @@ bool TxfrEdc::endSave(bool commit) {
         } catch (const DbError& e) {
             // A refused commit (another workstation still reads) leaves the transaction
             // open: it is rolled back below, so that nothing stays locked.
-            core::ShowAlert(2, QStringLiteral("Nie udało się zapisać zmian w bazie danych!"),
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Nie udało się zapisać zmian w bazie danych!"),
                             e.message());
         }
     }
@@ -700,7 +702,7 @@ bool TxfrEdc::endSave(bool commit) {
 }
 
 void TxfrEdc::ReportSaveError(const QString& text, const QString& details) {
-    core::ShowAlert(2, text, details);
+    core::ShowAlert(core::AlertError, text, details);
 }
 
 void TxfrEdc::EndSession(int result) {
@@ -756,7 +758,7 @@ void TxfrEdc::OkClicked() {
         ResultId = -1;
         Id = idBefore;
         endSave(false);
-        core::ShowAlert(2, QStringLiteral("Nie udało się zapisać rekordu!"),
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie udało się zapisać rekordu!"),
                         QString::fromUtf8(e.what()));
         return;
     }

@@ -290,7 +290,9 @@ bool ValidateInspection(const TInspectionValues& v) {
         return false;
     }
     if (!v.CounterReading.trimmed().isEmpty() && counterValue(v.CounterReading) < 0 &&
-        core::ShowAlert(3, QStringLiteral("Niepoprawna wartość pola stan licznika!")) != 1) {
+        core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Niepoprawna wartość pola stan licznika!")) !=
+            core::AlertYes) {
         return false;
     }
     return true;
@@ -300,13 +302,14 @@ int InsertInspection(const TInspectionValues& values, QString& resultId) {
     if (!ValidateInspection(values))
         return -7099;
     if (!isId(values.MachineId)) {
-        core::ShowAlert(2, QStringLiteral("Nie można dodać przeglądu do bazy danych!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można dodać przeglądu do bazy danych!"));
         return -1099;
     }
     const QString machineId = values.MachineId.trimmed();
     const auto fail = [](const QString& text) {
         dm().DoBackTransaction();
-        core::ShowAlert(2, text);
+        core::ShowAlert(core::AlertError, text);
         return -1099;
     };
     dm().DoStartTransaction();
@@ -345,7 +348,7 @@ int InsertInspection(const TInspectionValues& values, QString& resultId) {
         return fail(QStringLiteral("Nie można dodać przeglądu!"));
     }
     if (!values.Done)
-        core::ShowAlert(0,
+        core::ShowAlert(core::AlertInfo,
                         QStringLiteral("Zostało ustawione powiadomienie o następnym przeglądzie."));
     return 1;
 }
@@ -356,7 +359,8 @@ int UpdateInspection(const TInspectionValues& values, const QString& recordId,
         return -7099;
     const QString id = recordId.trimmed();
     const auto failed = [] {
-        core::ShowAlert(2, QStringLiteral("Nie można aktualizować danych przeglądu!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można aktualizować danych przeglądu!"));
         return -1099;
     };
     if (!isId(id) || !isId(values.MachineId))
@@ -455,7 +459,7 @@ QString OfferReservationsCopy(const QString& inspectionId, const core::TStringMa
         core::PeekMapValue(&nextRow, QStringLiteral("ID_PRZ")) +
         QStringLiteral(" zaplanowanego na ") +
         core::PeekMapValue(&nextRow, QStringLiteral("DATA_NASTEPNEGO_PRZ")) + QStringLiteral(" ?");
-    return core::ShowAlert(3, question) == 1 ? next : QString();
+    return core::ShowAlert(core::AlertQuestion, question) == core::AlertYes ? next : QString();
 }
 
 int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
@@ -505,13 +509,13 @@ int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
 int DeleteInspection(const QString& inspectionId) {
     const QString id = inspectionId.trimmed();
     if (!isId(id)) {
-        core::ShowAlert(1, QStringLiteral(" Nie można usunąć przeglądu"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć przeglądu"));
         return -2;
     }
     // Warnings come after the rollback, so no message box waits while the write lock is held.
     const auto fail = [](const QString& text, int result) {
         dm().DoBackTransaction();
-        core::ShowAlert(1, text);
+        core::ShowAlert(core::AlertWarning, text);
         return result;
     };
     dm().DoStartTransaction();
@@ -752,7 +756,7 @@ int AddSeriesNotification(const QString& inspectionId, const QString& dateAdded,
         if (failure)
             *failure = text;
         else
-            core::ShowAlert(2, text);
+            core::ShowAlert(core::AlertError, text);
         return 0;
     };
     TStringMap inspection;

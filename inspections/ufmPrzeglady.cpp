@@ -524,8 +524,9 @@ bool TfmPrzeglady::ApplyFilter() {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
         if (from > to) {
-            core::ShowAlert(1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
-                                              "początkowa!"));
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
+                                           "początkowa!"));
             return false;
         }
         const QString format = platform::db::shortDateFormat();
@@ -617,8 +618,9 @@ void TfmPrzeglady::DeleteSelected() {
         !core::MainForm->CheckModuleRight(
             QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))
         return;
-    if (core::ShowAlert(3, QStringLiteral(" Czy na pewno chcesz usunąć wybrany(e) przegląd(y)?")) !=
-        1)
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybrany(e) przegląd(y)?")) !=
+        core::AlertYes)
         return;
     QStringList ids;
     // Without a marked row the current one is meant.

@@ -40,7 +40,8 @@ void TfmTprLst::sbUsunClick() {
     const int id = CurrentId();
     if (id <= 0)
         return;
-    if (core::ShowAlert(3, QStringLiteral("Czy usunąć wybrany typ przeglądu?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany typ przeglądu?")) !=
+        core::AlertYes)
         return;
     DeleteInspectionType(QString::number(id));
     RefreshList(-1);
@@ -54,8 +55,9 @@ int DeleteInspectionType(const QString& typeId) {
     const int result = core::RunSql(QStringLiteral(" delete from typprzegladu where id_tprz = ") +
                                     typeId + QStringLiteral(" "));
     if (result < 0)
-        core::ShowAlert(0, QStringLiteral("Nie można usunąć rekordu, ponieważ jest powiązany z "
-                                          "rekordami w innej tabeli."));
+        core::ShowAlert(core::AlertInfo,
+                        QStringLiteral("Nie można usunąć rekordu, ponieważ jest powiązany z "
+                                       "rekordami w innej tabeli."));
     return result;
 }
 

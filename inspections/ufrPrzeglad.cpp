@@ -163,7 +163,8 @@ TfrPrzeglad::TfrPrzeglad(const QString& id, core::TStringMap* params, QWidget* o
                        "(select min(id_knt) from kontrahenci) "));
     FirmRow = firm;
     if (firm.value(firm.size() - 1) != QLatin1String("1")) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć firmy wykonujacej przeglad!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę odnaleźć firmy wykonujacej przeglad!"));
         FirmRow = {QString(), QString(), QString(), QStringLiteral("CANCEL")};
     } else {
         FirmRow = {firm.value(0), firm.value(1), firm.value(2), QStringLiteral("OK")};
@@ -614,7 +615,8 @@ bool TfrPrzeglad::LoadInspection() {
     if (core::IsPositiveId(id) != 1 ||
         core::SelectToMap(&row, QStringLiteral(" select * from przeglady where id_prz = ") + id +
                                     QStringLiteral(" ")) != 1) {
-        core::ShowAlert(1, QStringLiteral("Nie mogę odczytać danych o przeglądzie z bazy!"));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Nie mogę odczytać danych o przeglądzie z bazy!"));
         ClearFields();
         return false;
     }
@@ -640,7 +642,8 @@ bool TfrPrzeglad::LoadInspection() {
         (core::IsPositiveId(value("fk_knt")) == 1 ? value("fk_knt") : QStringLiteral("0")) +
         QStringLiteral(" "));
     if (firm.value(firm.size() - 1) != QLatin1String("1")) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć firmy wykonujacej przeglad!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę odnaleźć firmy wykonujacej przeglad!"));
         return false;
     }
     FirmRow = {firm.value(0), firm.value(1), firm.value(2), QStringLiteral("OK")};
@@ -679,7 +682,7 @@ bool TfrPrzeglad::LoadInspection() {
                                                        : QStringLiteral("0")) +
         QStringLiteral(" "));
     if (type.value(type.size() - 1) != QLatin1String("1")) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć typu przeglądu!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę odnaleźć typu przeglądu!"));
         return false;
     }
     edTypPrzegladu->setText(type.value(1));
@@ -690,7 +693,7 @@ bool TfrPrzeglad::LoadInspection() {
         (core::IsPositiveId(value("id_mas_prz")) == 1 ? value("id_mas_prz") : QStringLiteral("0")) +
         QStringLiteral(" "));
     if (machine.value(machine.size() - 1) != QLatin1String("1")) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć maszyny!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę odnaleźć maszyny!"));
         return false;
     }
     edMaszyna->setText(machine.value(1));
@@ -802,7 +805,8 @@ int TfrPrzeglad::SaveInspection() {
         ResultId = newId.toInt();
         return 1;
     }
-    if (core::ShowAlert(3, QStringLiteral("Czy chcesz zapisać zmiany?")) != 1) {
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) !=
+        core::AlertYes) {
         ResultId = 0;
         return 0;
     }

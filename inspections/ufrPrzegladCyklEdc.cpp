@@ -111,12 +111,14 @@ int TfrPrzegladCyklEdc::Execute(const QString& inspectionId) {
 
 void TfrPrzegladCyklEdc::sbOKClick() {
     if (edOkres->text().trimmed().isEmpty()) {
-        core::ShowAlert(1, QStringLiteral(" Proszę wpisać okres generowania przeglądów! "));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Proszę wpisać okres generowania przeglądów! "));
         return;
     }
     const QString count = edLiczbaPrz->text().trimmed();
     if (count.isEmpty() || count == QLatin1String("0")) {
-        core::ShowAlert(1, QStringLiteral(" Proszę wpisać liczbę przeglądów do wygenerowania! "));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Proszę wpisać liczbę przeglądów do wygenerowania! "));
         return;
     }
     {

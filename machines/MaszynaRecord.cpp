@@ -36,7 +36,7 @@ QString optionalDate(const std::optional<QDate>& date) {
 }
 
 void warn(TMachineSaveFault* fault, const QString& text, const QString& control = QString()) {
-    core::ShowAlert(1, text);
+    core::ShowAlert(core::AlertWarning, text);
     if (fault)
         fault->Control = control;
 }
@@ -83,7 +83,7 @@ QString idByName(const QString& idColumn, const QString& table, const QString& n
                         table + QStringLiteral(" WHERE ") + nameColumn +
                         QStringLiteral(" LIKE UCASE(") + likeLiteral(wanted) + QStringLiteral(") ");
     if (core::SelectToMap(&row, sql) != 1) {
-        core::ShowAlert(2, error);
+        core::ShowAlert(core::AlertError, error);
         return QString();
     }
     return core::PeekMapValue(&row, QStringLiteral("ID"));
@@ -207,7 +207,7 @@ int runSave(Writes writes, const QString& photoMachineId, const QString& photoFi
         if (!writes(error, machineId)) {
             transaction.rollback();
             if (!error.isEmpty())
-                core::ShowAlert(2, error);
+                core::ShowAlert(core::AlertError, error);
             return kRefused;
         }
         const QString photoId = photoMachineId.isEmpty() ? machineId : photoMachineId;
@@ -244,7 +244,8 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
     if (core::SelectToMap(&row, QStringLiteral(" SELECT min ( id_tprz ) as id_tprz  FROM "
                                                "typprzegladu  ")) != 1 ||
         core::PeekMapValue(&row, QStringLiteral("ID_TPRZ")).isEmpty()) {
-        core::ShowAlert(2, QStringLiteral("Nie można znaleźć typu przeglądu w bazie danych!"));
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można znaleźć typu przeglądu w bazie danych!"));
         return kRefused;
     }
     const QString inspectionType = core::PeekMapValue(&row, QStringLiteral("ID_TPRZ"));
@@ -253,7 +254,7 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
         r.ManufacturerId.trimmed().isEmpty() ? firstContractor : sqlId(r.ManufacturerId);
     const QString systemEmployee = sqlId(core::SystemEmployeeId());
     if (systemEmployee.isEmpty() || manufacturer.isEmpty() || firstContractor.isEmpty()) {
-        core::ShowAlert(2, kNotSaved);
+        core::ShowAlert(core::AlertError, kNotSaved);
         return kRefused;
     }
     auto columns = machineColumns(r, ids, manufacturer, true);
@@ -325,7 +326,7 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault) {
     TStringMap stored;
     if (core::SelectToMap(&stored, QStringLiteral(" select * from maszyny where id_mas = ") + n) !=
         1) {
-        core::ShowAlert(2, kNotSaved);
+        core::ShowAlert(core::AlertError, kNotSaved);
         return kRefused;
     }
     // A changed kind loses the equipment links; the user is asked first, the links go with
@@ -347,7 +348,8 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault) {
                 question = QStringLiteral(
                     " Zmiana rodzaju urządzenia na maszynę spowoduje utratę powiązań z "
                     "maszyami! Kontynuować? ");
-            if (!question.isEmpty() && core::ShowAlert(3, question) != 1)
+            if (!question.isEmpty() &&
+                core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
                 return kRefused;
             dropLinks = true;
         }
@@ -365,7 +367,7 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault) {
     const QString manufacturer =
         r.ManufacturerId.trimmed().isEmpty() ? lowestContractor() : sqlId(r.ManufacturerId);
     if (manufacturer.isEmpty()) {
-        core::ShowAlert(2, kNotSaved);
+        core::ShowAlert(core::AlertError, kNotSaved);
         return kRefused;
     }
     QStringList assignments;
@@ -422,7 +424,7 @@ int LoadMachine(const QString& id, TMachineRecord& record) {
     auto lookup = [](const QString& sql, const QString& error) {
         TStringMap name;
         if (core::SelectToMap(&name, sql) != 1) {
-            core::ShowAlert(2, error);
+            core::ShowAlert(core::AlertError, error);
             return QString();
         }
         return name.empty() ? QString() : name.begin()->second;

@@ -90,7 +90,7 @@ bool runStep(const TCascadeStep& step) {
 int DeleteMachine(const QString& machineId) {
     const QString n = sqlId(machineId);
     if (n.isEmpty() || !core::DMMaszyny) {
-        core::ShowAlert(2, kNotDeleted);
+        core::ShowAlert(core::AlertError, kNotDeleted);
         return -1;
     }
     // The row is read before the transaction, so that the messages of a missing row are
@@ -128,7 +128,7 @@ int DeleteMachine(const QString& machineId) {
         } catch (...) {
         }
     }
-    core::ShowAlert(2, error);
+    core::ShowAlert(core::AlertError, error);
     return -1;
 }
 
@@ -189,7 +189,9 @@ int DeleteMachineLocations(const QStringList& locationIds) {
             return 0;
         ids << id;
     }
-    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybrane lokalizacje?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Czy na pewno chcesz usunąć wybrane lokalizacje?")) !=
+        core::AlertYes)
         return 0;
     return core::RunSql(QStringLiteral(" DELETE FROM lokalizacje WHERE id_lok IN ( ") +
                         ids.join(QLatin1Char(',')) + QStringLiteral(" ) ")) == 1

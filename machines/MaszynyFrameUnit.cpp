@@ -1821,8 +1821,9 @@ void DeleteSelectedMachines(TMaszynyFrame* frame) {
         return;
     if (!frame->qMasMaszyny->Active() || frame->qMasMaszyny->IsEmpty())
         return;
-    if (core::ShowAlert(3, QStringLiteral("Czy na pewno chcesz usunąć wybraną(e) maszynę(y)?")) !=
-        1)
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Czy na pewno chcesz usunąć wybraną(e) maszynę(y)?")) !=
+        core::AlertYes)
         return;
     QStringList ids;
     core::GetGridSelection(frame->dbgMaszyny, QStringLiteral("id_mas"), &ids);

@@ -639,7 +639,9 @@ void TPokazMaszyneForm::sbOKClick() {
             m_newId = newId;
     } else {
         if (!m_changed ||
-            core::ShowAlert(3, QStringLiteral("Czy chcesz zapisać do bazy zmienione dane?")) != 1)
+            core::ShowAlert(core::AlertQuestion,
+                            QStringLiteral("Czy chcesz zapisać do bazy zmienione dane?")) !=
+                core::AlertYes)
             return;
         result = machines::UpdateMachine(record(), &fault);
     }
@@ -662,10 +664,12 @@ void TPokazMaszyneForm::sbDrukujClick() {
         TMaszynaPrintForm print;
         print.PrintMachine(m_id);
     } catch (const platform::db::DbError& e) {
-        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
                         e.message());
     } catch (const std::exception& e) {
-        core::ShowAlert(2, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
                         QString::fromUtf8(e.what()));
     }
 }
@@ -717,7 +721,8 @@ void TPokazMaszyneForm::showInfo(const QString& name, const QString& sql, const 
     if (core::SelectToMap(&row, sql) != 1)
         return;
     const QString description = row.empty() ? QString() : row.begin()->second;
-    core::ShowAlert(0, prefix + name + QStringLiteral(":\n") + description + QStringLiteral(" "));
+    core::ShowAlert(core::AlertInfo,
+                    prefix + name + QStringLiteral(":\n") + description + QStringLiteral(" "));
 }
 
 void TPokazMaszyneForm::sbInfoClick() {

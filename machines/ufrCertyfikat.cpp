@@ -61,7 +61,7 @@ QStringList TfrCertyfikat::Execute(const QString& name, const QString& number) {
 
 void TfrCertyfikat::sbOKClick() {
     if (edNazwa->text().trimmed().isEmpty()) {
-        core::ShowAlert(1, QStringLiteral("Pole 'Nazwa' nie może być puste."));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Pole 'Nazwa' nie może być puste."));
         return;
     }
     m_result = {edNazwa->text().trimmed(), edNumer->text().trimmed(), QStringLiteral("OK")};

@@ -98,7 +98,7 @@ void TfrGrupaMaszyny::loadGroup() {
                                                "cecha6_gru, cecha7_gru, cecha8_gru, cecha9_gru, "
                                                "cecha10_gru  FROM grupa WHERE id_gru = ") +
                                     id + QStringLiteral(" ")) != 1) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę odnaleźć grupy w bazie!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę odnaleźć grupy w bazie!"));
         return;
     }
     editNazwa->setText(core::PeekMapValue(&row, QStringLiteral("NAZWA_GRU")));
@@ -112,7 +112,7 @@ void TfrGrupaMaszyny::loadGroup() {
 void TfrGrupaMaszyny::sbOKClick() {
     const QString name = editNazwa->text().trimmed();
     if (name.isEmpty()) {
-        core::ShowAlert(1, QStringLiteral("Pole: 'Nazwa' nie może być puste!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Pole: 'Nazwa' nie może być puste!"));
         return;
     }
     // QString::toUpper follows Unicode, Polish letters included. The name is compared as a
@@ -134,7 +134,7 @@ void TfrGrupaMaszyny::sbOKClick() {
     } catch (const platform::db::DbError&) {
     }
     if (count != QStringLiteral("0")) {
-        core::ShowAlert(1, QStringLiteral("Dana grupa już istnieje w bazie"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Dana grupa już istnieje w bazie"));
         done(SaveFailed);
         return;
     }

@@ -177,7 +177,7 @@ void TfrListaGrupaMaszyny::sbEdytujClick() {
         TfrGrupaMaszyny editor;
         if (editor.Execute(qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru"))) ==
             TfrGrupaMaszyny::SaveFailed)
-            core::ShowAlert(2, QStringLiteral("Nie mogę zapisać danych!"));
+            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych!"));
     }
     requery();
 }
@@ -190,7 +190,7 @@ void TfrListaGrupaMaszyny::sbUsunClick() {
             3, QStringLiteral("Czy na pewno chcesz usunąć:\n") + name + QStringLiteral("?")) != 1)
         return;
     if (name == kNoGroup || name == QStringLiteral("(BRAK)")) {
-        core::ShowAlert(2, kCannotDelete);
+        core::ShowAlert(core::AlertError, kCannotDelete);
         return;
     }
     const QString id = machines::sqlId(qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru")));
@@ -200,7 +200,7 @@ void TfrListaGrupaMaszyny::sbUsunClick() {
         requery();
         return;
     }
-    core::ShowAlert(2, kCannotDelete);
+    core::ShowAlert(core::AlertError, kCannotDelete);
 }
 
 void TfrListaGrupaMaszyny::sbPokazWszystkoClick() {

@@ -23,7 +23,7 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
     const QString copy = TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")) +
                          QLatin1Char('/') + kSafetyCopyName;
     if (backuper.ZipFiles(database, copy, false) != 0) {
-        core::ShowAlert(2, QStringLiteral("Nie można dokonać konwersji bazy!"),
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można dokonać konwersji bazy!"),
                         QStringLiteral("Nie można wykonać kopii bazy danych przed aktualizacją: ") +
                             backuper.LastError());
         return false;
@@ -42,7 +42,7 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
         core::DMMaszyny->DataModuleDestroy();
     if (backuper.UnzipFiles(copy, QFileInfo(database).absolutePath(), false,
                             QFileInfo(database).fileName()) != 0) {
-        core::ShowAlert(2, QStringLiteral("Nie można przywrócić bazy danych!"),
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można przywrócić bazy danych!"),
                         QStringLiteral("Kopia '%1': %2").arg(copy, backuper.LastError()));
     }
     if (core::DMMaszyny != nullptr)

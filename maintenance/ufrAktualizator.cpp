@@ -185,8 +185,8 @@ bool TfrAktualizator::ConnectUpgradeDb(const QString& fileName,
         connection.close();
     const QString path = core::ProgramPath(fileName);
     if (!QFileInfo::exists(path)) {
-        core::ShowAlert(2, QStringLiteral("Nie można znaleźć pliku bazy danych '") + fileName +
-                               QStringLiteral("'!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można znaleźć pliku bazy danych '") +
+                                              fileName + QStringLiteral("'!"));
         return false;
     }
     for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
@@ -197,7 +197,7 @@ bool TfrAktualizator::ConnectUpgradeDb(const QString& fileName,
             QThread::msleep(static_cast<unsigned long>(m_retryDelayMs));
         }
     }
-    core::ShowAlert(2, QStringLiteral("Nie można połączyć się z bazą!"));
+    core::ShowAlert(core::AlertError, QStringLiteral("Nie można połączyć się z bazą!"));
     return false;
 }
 
@@ -208,7 +208,7 @@ bool TfrAktualizator::DisconnectUpgradeDb(platform::db::Connection& connection) 
         connection.close();
         return true;
     } catch (const std::exception& e) {
-        core::ShowAlert(2, QStringLiteral("Nie można odłączyć się od bazy danych!"),
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można odłączyć się od bazy danych!"),
                         QStringLiteral("[ZELM0007] ") + errorText(e));
         return false;
     }
@@ -255,7 +255,8 @@ bool TfrAktualizator::RunUpgrade() {
             gaWersja->setValue(gaWersja->value() + 1);
         }
     } catch (const std::exception& e) {
-        core::ShowAlert(2, kUpgradeFailed, QStringLiteral("[ZELM0009] ") + errorText(e));
+        core::ShowAlert(core::AlertError, kUpgradeFailed,
+                        QStringLiteral("[ZELM0009] ") + errorText(e));
         failed = true;
     }
 
@@ -292,7 +293,7 @@ bool TfrAktualizator::runVersion(int version) {
                 } catch (const std::exception& e) {
                     // Undone before the box, so that no write lock waits for the user.
                     rollBackTo(base);
-                    core::ShowAlert(2, kUpgradeFailed,
+                    core::ShowAlert(core::AlertError, kUpgradeFailed,
                                     QStringLiteral("[ZELM0011] Błąd w zapytaniu: ") + heading +
                                         QStringLiteral("        Wyjatek zgłoszony przez bazę "
                                                        "danych: ") +
@@ -315,7 +316,8 @@ bool TfrAktualizator::runVersion(int version) {
         return true;
     } catch (const std::exception& e) {
         rollBackTo(base);
-        core::ShowAlert(2, kUpgradeFailed, QStringLiteral("[ZELM0010] ") + errorText(e));
+        core::ShowAlert(core::AlertError, kUpgradeFailed,
+                        QStringLiteral("[ZELM0010] ") + errorText(e));
         return false;
     }
 }
@@ -484,7 +486,7 @@ bool UpdateReceiptItemIssued(const QString& receiptItemId) {
 
 bool RecheckMinimumStockDate(const QString& partId) {
     const auto warn = [] {
-        core::ShowAlert(1,
+        core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Wystąpił błąd podczas aktualizowania stanu magazynu! "));
         return false;
     };

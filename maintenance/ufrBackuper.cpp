@@ -381,7 +381,8 @@ void TfrBackuper::MakeBackup() {
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
         QStringLiteral(".bak");
     if (ZipFiles(SelectedDataFile(), m_backupDir + QLatin1Char('/') + name, true) != 0) {
-        core::ShowAlert(2, QStringLiteral("Nie można wykonać kopii zapasowej!"), m_lastError);
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wykonać kopii zapasowej!"),
+                        m_lastError);
         return;
     }
     m_descriptions->WriteString(kDescriptionsSection, name, edOpis->text());
@@ -401,10 +402,11 @@ void TfrBackuper::RestoreBackup() {
     if (!OtherLoggedInUsers(others))
         return;
     if (!others.isEmpty()) {
-        core::ShowAlert(1, QStringLiteral("Nie można przywrócić bazy danych, dopóki pracują na "
-                                          "niej inni użytkownicy: ") +
-                               others.join(QStringLiteral(", ")) +
-                               QStringLiteral(".\nPoproś ich o zamknięcie programu."));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Nie można przywrócić bazy danych, dopóki pracują na "
+                                       "niej inni użytkownicy: ") +
+                            others.join(QStringLiteral(", ")) +
+                            QStringLiteral(".\nPoproś ich o zamknięcie programu."));
         return;
     }
     QMessageBox question(QMessageBox::Question, QStringLiteral("Przywracanie bazy danych"),
@@ -420,7 +422,8 @@ void TfrBackuper::RestoreBackup() {
     if (UnzipFiles(archive, m_dataDir, true, dataFile) == 0) {
         refreshDataFiles();
     } else {
-        core::ShowAlert(2, QStringLiteral("Nie można przywrócić bazy danych!"), m_lastError);
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można przywrócić bazy danych!"),
+                        m_lastError);
     }
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleCreate();

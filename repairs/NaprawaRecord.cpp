@@ -50,7 +50,8 @@ QString idOrNull(const QString& text) {
 bool requireFilled(const QString& text, const QString& field) {
     if (!text.trimmed().isEmpty())
         return true;
-    core::ShowAlert(1, QStringLiteral("Pole '") + field + QStringLiteral("' nie może być puste!"));
+    core::ShowAlert(core::AlertWarning,
+                    QStringLiteral("Pole '") + field + QStringLiteral("' nie może być puste!"));
     return false;
 }
 
@@ -164,7 +165,7 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
     if (!core::DMMaszyny || !validate(r))
         return kRefused;
     if (IsDuplicateRepair(r)) {
-        core::ShowAlert(2, QStringLiteral("Podana naprawa istnieje już w bazie!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Podana naprawa istnieje już w bazie!"));
         return kRefused;
     }
     QString firm = sqlId(r.FirmId);
@@ -173,7 +174,8 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
         if (core::SelectToMap(&first, QStringLiteral("select id_knt, nazwa_knt, opis_knt from "
                                                      "kontrahenci where id_knt = (select "
                                                      "min(id_knt) from kontrahenci) ")) != 1) {
-            core::ShowAlert(2, QStringLiteral("Brak pierwszej firmy serwisującej w bazie!"));
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Brak pierwszej firmy serwisującej w bazie!"));
             return kRefused;
         }
         firm = core::PeekMapValue(&first, QStringLiteral("ID_KNT"));
@@ -188,7 +190,7 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
                                    names.join(QStringLiteral(", ")) +
                                    QStringLiteral(" )  VALUES ( ") +
                                    values.join(QStringLiteral(", ")) + QStringLiteral(" ) "))) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę dodać naprawy do bazy!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać naprawy do bazy!"));
         return kRefused;
     }
     // Without the new id the follow-ups have nothing to work on; the repair is saved.
@@ -211,7 +213,7 @@ int UpdateRepair(const TRepairRecord& r) {
     if (!core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE naprawy  SET  ") +
                                    assignments.join(QStringLiteral(", ")) +
                                    QStringLiteral("  WHERE id_nap = ") + id + QLatin1Char(' '))) {
-        core::ShowAlert(2, QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
         return kRefused;
     }
     followUps(id, core::HA_CHANGED);

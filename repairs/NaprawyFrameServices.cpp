@@ -80,7 +80,7 @@ int DeleteRepair(const QString& repairId) {
         } catch (...) {
         }
     }
-    core::ShowAlert(1, warning);
+    core::ShowAlert(core::AlertWarning, warning);
     return result;
 }
 

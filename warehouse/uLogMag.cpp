@@ -79,7 +79,7 @@ int CreateRwDocument(const QString& warehouseId) {
                    QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
                    QLatin1Char(' ')) ||
         !lock.Commit()) {
-        core::ShowAlert(2, core::DocumentNumberBusyMessage);
+        core::ShowAlert(core::AlertError, core::DocumentNumberBusyMessage);
         return -2;
     }
     return id.toInt();

@@ -38,7 +38,7 @@ int updatePartsCost(const QString& recordId, const QString& kind, const QString&
     if (!dmInsert(QStringLiteral(" UPDATE ") + table + QStringLiteral(" SET  ") + column +
                   QStringLiteral(" =  ") + TextLiteral(cost) + QStringLiteral("  where ") + key +
                   QStringLiteral(" = ") + IdLiteral(recordId) + QLatin1Char(' '))) {
-        core::ShowAlert(2, failure);
+        core::ShowAlert(core::AlertError, failure);
         return -1;
     }
     if (kind == QLatin1String("P"))
@@ -86,7 +86,7 @@ int IssueReservationItem(const QString& reservationId, const QString& documentId
                       IdLiteral(documentId) + QStringLiteral("  where id_rez = ") + reservation +
                       QLatin1Char(' ')) ||
             !lock.Commit()) {
-            core::ShowAlert(2, QStringLiteral("Nie mogę zapisać WZ!"));
+            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać WZ!"));
             return -2;
         }
     }
@@ -106,12 +106,12 @@ int ReturnReservationItem(const QString& issueItemId) {
     // An item that fulfils no reservation has nothing to take back (and its id 0 must not
     // select the items of every other issue).
     if (core::IsPositiveId(reservation) != 1) {
-        core::ShowAlert(2, failed);
+        core::ShowAlert(core::AlertError, failed);
         return -1;
     }
     TWarehouseWriteLock lock;
     if (!lock.Acquired()) {
-        core::ShowAlert(2, failed);
+        core::ShowAlert(core::AlertError, failed);
         return -1;
     }
     QStringList lots;
@@ -122,12 +122,13 @@ int ReturnReservationItem(const QString& issueItemId) {
                                  "'NIE', wydane_rez ),   cena_jed_rez = '0',  ID_WZ_REZ = NULL  "
                                  "where id_rez = ") +
                   reservation + QLatin1Char(' '))) {
-        core::ShowAlert(2, failed);
+        core::ShowAlert(core::AlertError, failed);
         return -1;
     }
     if (!dmUpdate(QStringLiteral(" delete from pozycje_wz where id_rez_pwz = ") + reservation +
                   QLatin1Char(' '))) {
-        core::ShowAlert(1, QStringLiteral(" Nie można usunąć pozycji_wz (rezerwacja)!"));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Nie można usunąć pozycji_wz (rezerwacja)!"));
         return -1;
     }
     // The lots the deleted items drew on hold their quantity again.
@@ -144,7 +145,8 @@ int DeleteReservation(const QString& reservationId) {
                                       QStringLiteral("id_rez = ") + reservation + QLatin1Char(' '));
     if (!dmUpdate(QStringLiteral(" delete from rezerwacje where id_rez = ") + reservation +
                   QLatin1Char(' '))) {
-        core::ShowAlert(1, QStringLiteral(" Nie można usunąć wybranej rezerwacji!"));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Nie można usunąć wybranej rezerwacji!"));
         return -1;
     }
     OnPartReservationsChanged(part);

@@ -61,7 +61,7 @@ int CreateOrderHeader() {
                    QStringLiteral(", numer = ") + IdLiteral(sequence) +
                    QStringLiteral(" where id_zam = ") + IdLiteral(id) + QLatin1Char(' ')) ||
         !lock.Commit()) {
-        core::ShowAlert(2, core::DocumentNumberBusyMessage);
+        core::ShowAlert(core::AlertError, core::DocumentNumberBusyMessage);
         return -1;
     }
     return id.toInt();

@@ -43,7 +43,7 @@ bool UpdatePartStockInfo(const QString& partId, const QString& /*unused*/) {
             QStringLiteral(", cena_jednostkowa = ") + TextLiteral(GetLastPurchasePrice(partId)) +
             QStringLiteral(" where id_cze = ") + part + QLatin1Char(' '));
     if (!done)
-        core::ShowAlert(1,
+        core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Wystąpił błąd podczas aktualizowania stanu magazynu! "));
     return done;
 }
@@ -91,8 +91,9 @@ bool IsBelowMinimumStock(const QString& partId) {
 void CheckMinimumStock(const QString& partId) {
     if (!IsBelowMinimumStock(partId))
         return;
-    if (core::ShowAlert(3, QStringLiteral("Minimalny stan magazynowy dla części został "
-                                          "przekroczony! Czy dodać powiadomienie?")) == 1)
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Minimalny stan magazynowy dla części został "
+                                       "przekroczony! Czy dodać powiadomienie?")) == core::AlertYes)
         AddMinimumStockNotification(partId);
 }
 
@@ -127,14 +128,15 @@ bool AddMinimumStockNotification(const QString& partId) {
             QStringLiteral(",   '1',   '1',    1,    1,   ") +
             TextLiteral(DateText(QDate::currentDate().addDays(-1))) + QStringLiteral("   ) "));
     if (!inserted)
-        core::ShowAlert(2, QStringLiteral("Nie można dodać powiadomienia !"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można dodać powiadomienia !"));
     return inserted;
 }
 
 bool DeletePart(const QString& partId) {
     if (HasRemainingReceiptItems(partId)) {
-        core::ShowAlert(1, QStringLiteral(" Nie można usunąć wybranej pozycji! Część powiązana "
-                                          "z dokumentami przyjęcia/wydania!"));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Nie można usunąć wybranej pozycji! Część powiązana "
+                                       "z dokumentami przyjęcia/wydania!"));
         return false;
     }
     if (!core::DMMaszyny)
@@ -151,7 +153,7 @@ bool DeletePart(const QString& partId) {
             core::DMMaszyny->DoBackTransaction();
         } catch (const platform::db::DbError&) {
         }
-        core::ShowAlert(2, message);
+        core::ShowAlert(core::AlertError, message);
         return false;
     };
     if (!core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM mas2cze WHERE id_cze_m2c = ") +

@@ -277,7 +277,7 @@ TEST_F(MessageHooksTest, AlertsGoToTheMessageBoxOfTheRun) {
         shown = shownBy(dialog);
         perform(dialog, Action::ClickSecond);
     });
-    EXPECT_EQ(core::ShowAlert(3, QStringLiteral("Usunąć?")), 2);
+    EXPECT_EQ(core::ShowAlert(core::AlertQuestion, QStringLiteral("Usunąć?")), 2);
     ASSERT_NE(core::AlertForm, nullptr);
     EXPECT_EQ(shown.title, QStringLiteral("Pytanie"));
     EXPECT_EQ(shown.text, QStringLiteral("Usunąć?"));
@@ -286,7 +286,7 @@ TEST_F(MessageHooksTest, AlertsGoToTheMessageBoxOfTheRun) {
         shown = shownBy(dialog);
         perform(dialog, Action::Enter);
     });
-    EXPECT_EQ(core::ShowAlert(2, QStringLiteral("Nie można wczytać modułu!"),
+    EXPECT_EQ(core::ShowAlert(core::AlertError, QStringLiteral("Nie można wczytać modułu!"),
                               QStringLiteral("brak pliku")),
               1);
     EXPECT_TRUE(shown.moreShown);
