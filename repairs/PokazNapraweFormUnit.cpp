@@ -149,7 +149,8 @@ QString employeeName(const QString& id) {
                              kEmployeeName);
 }
 
-// Position and employee type of the employee: 2 texts, empty when not found.
+// Surname, first name, position and employee type of the employee: 4 texts, empty when
+// not found (an unknown reporter opens the card with the fields blank).
 QStringList positionAndType(const QString& id, const QString& name, bool* found) {
     core::TStringMap row;
     const int count =
@@ -165,10 +166,10 @@ QStringList positionAndType(const QString& id, const QString& name, bool* found)
     if (found)
         *found = count == 1;
     Q_UNUSED(name);
-    return {core::GetMapValue(&row, QStringLiteral("NAZWISKO_PRA")),
-            core::GetMapValue(&row, QStringLiteral("IMIE_PRA")),
-            core::GetMapValue(&row, QStringLiteral("NAZWA_STA")),
-            core::GetMapValue(&row, QStringLiteral("NAZWA_TPR"))};
+    return {core::PeekMapValue(&row, QStringLiteral("NAZWISKO_PRA")),
+            core::PeekMapValue(&row, QStringLiteral("IMIE_PRA")),
+            core::PeekMapValue(&row, QStringLiteral("NAZWA_STA")),
+            core::PeekMapValue(&row, QStringLiteral("NAZWA_TPR"))};
 }
 
 }  // namespace

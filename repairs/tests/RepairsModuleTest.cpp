@@ -353,6 +353,23 @@ TEST_F(RepairsModuleTest, CardFromRequestCopiesItsActionsAndKeepsTheMachine) {
               QStringLiteral("1"));
 }
 
+TEST_F(RepairsModuleTest, CardFromARequestWithoutReporterOpensWithTheReporterBlank) {
+    login(QStringLiteral("NSF"));
+    const qint64 request =
+        insert(QStringLiteral("insert into zgloszenie (nr_zgloszenia_zgl, id_mas_zgl, opis_zgl) "
+                              "values (8, %1, 'Wyciek')")
+                   .arg(machine));
+    core::TStringMap params{{QStringLiteral("ID_ZGL"), QString::number(request)}};
+    dialogs.next([&](QDialog* d) {
+        auto* card = qobject_cast<TPokazNapraweForm*>(d);
+        EXPECT_TRUE(card->editPracownik->text().trimmed().isEmpty());
+        EXPECT_EQ(card->memoPrzyczyna->toPlainText(), QStringLiteral("Wyciek"));
+        card->sbAnuluj->click();
+    });
+    repairs::AddRepair(&params);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('/')).toStdString();
+}
+
 TEST(RepairRules, LabourCostFollowsThePerformerBox) {
     struct Case {
         float labour, cost;
