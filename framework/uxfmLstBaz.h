@@ -197,6 +197,9 @@ public:
     // A column that the column chooser and the quick customisation do not offer, in both
     // grids (it keeps the visibility the list gives it).
     void SetColumnCustomizable(const QString& fieldName, bool on);
+    // How a field's values show in both grids: a number pattern ("0.00") or a date pattern
+    // ("YYYY-MM-dd  HH:mm"), see platform::grid::FormatDisplay.
+    void SetDisplayFormat(const QString& fieldName, const QString& format);
     // Lets the old grid select several rows (with its selection menu).
     void SetMultiSelect(bool on);
     // A double click in the old grid edits the current row (sbEdytujClick).
