@@ -99,11 +99,6 @@ void TfmLKOcenaMas::FillAddConditions(int idToLocate, QStringList& addConditions
     LoadMachine();
 }
 
-void TfmLKOcenaMas::AfterRefresh() {
-    TxfmLst::AfterRefresh();
-    tvMain->FullExpand();
-}
-
 void TfmLKOcenaMas::LoadMachine() {
     const QString key = core::IsPositiveId(MachineId) == 1 ? MachineId : QStringLiteral("0");
     core::TStringMap machine;
