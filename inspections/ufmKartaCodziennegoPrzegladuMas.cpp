@@ -179,6 +179,7 @@ void TfmKartaCodziennegoPrzegladuMas::LMDDockButton1Click() {
 }
 
 void TfmKartaCodziennegoPrzegladuMas::sbPodgladClick() {
+    tvMain->PostEdit();
     core::TStringMap map;
     FillPrintParams(map);
     TfrKartaCodziennegoPrn print(this, &map);
@@ -195,6 +196,7 @@ void TfmKartaCodziennegoPrzegladuMas::sbZapiszClick() {
     const QString folder = core::ProgramFolder();
     const QString relative =
         QStringLiteral("reports/") + kFilePrefix + stamp + QStringLiteral(".pdf");
+    tvMain->PostEdit();
     core::TStringMap map;
     FillPrintParams(map);
     TfrKartaCodziennegoPrn print(this, &map);

@@ -130,6 +130,7 @@ void TfmLKMas::SpeedButton1Click() {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wybrać maszynę!"));
         return;
     }
+    tvMain->PostEdit();
     core::TStringMap map{{QStringLiteral("ID"), MachineId},
                          {QStringLiteral("RODZAJ"), ChecklistKind}};
     auto print = makePrint(ChecklistKind, this, &map);

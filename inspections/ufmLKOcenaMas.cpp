@@ -182,6 +182,7 @@ void TfmLKOcenaMas::sbPodgladClick() {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wybrać maszynę!"));
         return;
     }
+    tvMain->PostEdit();
     core::TStringMap map;
     FillPrintParams(map);
     TfrLK4Prn print(this, &map);

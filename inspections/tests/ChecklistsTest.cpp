@@ -333,12 +333,14 @@ TEST_F(ChecklistsTest, DailyCardMarksTheChosenMachinesAndSavesIntoMyDocuments) {
             const int rec = card.tvMain->RecNo();
             EXPECT_TRUE(card.tvMain->ClickRadio(rec, QStringLiteral("STAN_TECH"), 1));
             EXPECT_TRUE(card.tvMain->ClickRadio(rec, QStringLiteral("DOPUSZCZENIE"), 2));
-            // The remarks are typed into the cell (the grid's text editor commits them).
+            // The remarks are typed into the cell; saving posts the open edit.
             const int row = card.tvMain->RowOfRecNo(rec);
             const int column = card.tvMain->GridModel()->columnOfField(QStringLiteral("UWAGI"));
             ASSERT_GE(column, 0);
-            EXPECT_TRUE(card.tvMain->GridModel()->setData(
-                card.tvMain->GridModel()->index(row, column), QStringLiteral("Luz")));
+            card.tvMain->edit(card.tvMain->GridModel()->index(row, column));
+            auto* remarks = card.tvMain->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(remarks, nullptr);
+            remarks->setText(QStringLiteral("Luz"));
             card.sbPra->click();
             EXPECT_EQ(card.edPracownik->text(), QStringLiteral("Jan Kowalski"));
             shoot(card.window(), QStringLiteral("daily-card"));

@@ -1363,6 +1363,19 @@ void TxGridView::SetValueWriter(TGridModel::ValueWriter writer) {
                         : QAbstractItemView::NoEditTriggers);
 }
 
+void TxGridView::PostEdit() {
+    if (state() != EditingState)
+        return;
+    // The cell editors are the viewport's own children.
+    const auto editors = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : editors) {
+        if (!editor->isVisible())
+            continue;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 QVector<QRect> TxGridView::RadioRects(const QRect& cell, int itemCount) const {
     QVector<QRect> rects;
     if (itemCount <= 0)

@@ -146,6 +146,9 @@ public:
     // 0), a text column what F2 or a click on the current row's cell lets the user type.
     void SetColumnEditor(const QString& fieldName, const TColumnEditor& editor);
     void SetValueWriter(TGridModel::ValueWriter writer);
+    // Writes what an open cell editor holds and closes it (before the rows are read
+    // elsewhere, a print or a save); nothing when no cell is being edited.
+    void PostEdit();
     // The radio caption of a field's cell at a data row's record number, as a click would.
     bool ClickRadio(int recNo, const QString& fieldName, int item);
     // Where the radio buttons of a cell lie: one rectangle per item.

@@ -532,12 +532,26 @@ TEST_F(TxGridViewTest, ColumnsWithoutFocusArePassedOverByKeysAndClicks) {
     // Nor is such a cell edited, even where its column has an editor; a focusable one is.
     view.SetColumnEditor(QStringLiteral("nazwa_mas"), {ColumnEditorKind::Text, {}});
     view.SetColumnEditor(QStringLiteral("cena_mas"), {ColumnEditorKind::Text, {}});
-    view.SetValueWriter([](int, const QString&, const QVariant&) { return true; });
-    const auto editors = [this] { return view.viewport()->findChildren<QLineEdit*>().size(); };
+    QStringList written;
+    view.SetValueWriter([&written](int, const QString& field, const QVariant& value) {
+        written << field + QLatin1Char(' ') + value.toString();
+        return true;
+    });
+    const auto editors = [this] {
+        int shown = 0;
+        for (QLineEdit* e : view.viewport()->findChildren<QLineEdit*>())
+            shown += e->isVisible() ? 1 : 0;
+        return shown;
+    };
     view.edit(name);
     EXPECT_EQ(editors(), 0);
     view.edit(view.GridModel()->index(name.row(), view.LogicalColumn(3)));
-    EXPECT_EQ(editors(), 1);
+    ASSERT_EQ(editors(), 1);
+    // What the open editor holds is written when the edit is posted.
+    view.viewport()->findChild<QLineEdit*>()->setText(QStringLiteral("12"));
+    view.PostEdit();
+    EXPECT_EQ(editors(), 0);
+    EXPECT_EQ(written, (QStringList{QStringLiteral("cena_mas 12")}));
 }
 
 // The horizontal extent of the dark ink of a group row's text.
