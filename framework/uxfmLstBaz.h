@@ -83,6 +83,14 @@ TListServices& ListServices();
 //     tvMain->GroupBy("RODZAJ_TXT");
 //     tvMain->AddGroupRowSummary({"WARTOSC_MED", SummaryKind::Sum, -1, "Netto: 0.00"});
 //     tvMain->SetGroupSummary({"ILOSC_MED", SummaryKind::Sum, -1, "Ilość: 0"});
+//     tvMain->SetGroupRowsCentred(true);           // group rows' text in the middle
+//     tvMain->SetExpandGroupsOnRefresh(true);      // every group open after each refresh
+//     tvMain->SetColumnFocusable("KOD_MAS", false);  // Tab and the arrows pass over it
+//
+// Either grid shows a field through a display format, set in the constructor as well:
+//
+//     SetDisplayFormat("koszt_nap", "0.00");
+//     SetDisplayFormat("data_naprawy_nap", "YYYY-MM-dd  HH:mm");
 //
 // An edit in place is written by qMain to the list's view (its INSTEAD OF triggers write the
 // tables) in a short transaction; a refused one shows the database's reason and the cell
