@@ -59,8 +59,8 @@ private:
 
 void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
                    const TGridDrawState& state, const QColor& color) {
-    PaintGridCellText(grid, painter, rect, recNo, column, state,
-                      grid.FieldText(recNo, grid.ColumnFieldName(column)), color);
+    PaintGridCellText(grid, painter, rect, recNo, column, state, grid.CellText(recNo, column),
+                      color);
 }
 
 void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,

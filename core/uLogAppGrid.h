@@ -25,11 +25,12 @@ using platform::grid::TXDBGrid;
 
 // Paints one cell of an old grid over the grid's own drawing (the grid's cell-drawing
 // hook): zebra rows (odd white, even 16379885), selected rows 14005919 with white text,
-// a colour given by the module over both (the text colour stays), amounts (REAL values)
-// right-aligned, and two black lines over and under the cells of the current row.
+// a colour given by the module over both (the text colour stays), the text the column shows
+// (its field's display format applied), amounts (REAL values) right-aligned, and two black
+// lines over and under the cells of the current row.
 void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
                    const TGridDrawState& state, const QColor& color = QColor());
-// PaintGridCell showing text in place of the field's own text form (a display format).
+// PaintGridCell showing a text of the caller's in place of the column's own.
 void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
                        const TGridDrawState& state, const QString& text,
                        const QColor& color = QColor());

@@ -214,6 +214,7 @@ void TPracownicyFrame::buildForm() {
         {"status_txt", "Status"}};
     for (const auto& [field, title] : columns)
         dbgPracownicy->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 110);
+    dbgPracownicy->SetDisplayFormat(kRateField, QStringLiteral("0.00"));
     dbgPracownicy->SetSortData(true);
     dbgPracownicy->SetFieldName(QStringLiteral("kod_pra"));
     dbgPracownicy->SetColumnNr(0);
@@ -697,6 +698,7 @@ void TPracownicyFrame::buildTabs() {
                        QStringLiteral("select * from qWypPraKnt  where  id_pra_wyp = :ID_PRA "),
                        QStringLiteral("qWypPraKnt"), QStringLiteral("id_wyp"), qWyp, rdWyp);
     dbWyp->setObjectName(QStringLiteral("dbWyp"));
+    dbWyp->SetDisplayFormat(QStringLiteral("wartosc_wyp"), QStringLiteral("0.00"));
     rdWyp->UserConditions() << QStringLiteral(" id_pra_wyp = :ID_PRA ");
 
     for (platform::grid::TXDBGrid* grid : {dbgUprawnienia, dbgSzkolenia, dbgMaszyny}) {

@@ -47,14 +47,6 @@ namespace {
 const QString kKey = QStringLiteral("id_wyp");
 const QString kDateField = QStringLiteral("data_wypadku_wyp");
 
-// The list's date and time of an accident: "2024-03-05  10:30".
-QString accidentTime(const QString& stored) {
-    const auto when = platform::db::parseJetDateTime(stored);
-    if (!when)
-        return stored;
-    return when->toString(QStringLiteral("yyyy-MM-dd  HH:mm"));
-}
-
 }  // namespace
 
 TWypadkiFrame::TWypadkiFrame(QWidget* owner) : QWidget(owner) {
@@ -217,15 +209,11 @@ void TWypadkiFrame::buildForm() {
     dbgWypadki->SetAscendingSort(true);
     dbgWypadki->SetFormatColumnTitles(true);
     dbgWypadki->SetShowSortDirection(true);
+    dbgWypadki->SetDisplayFormat(kDateField, QStringLiteral("YYYY-MM-dd  HH:mm"));
     dbgWypadki->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
                                            int column,
                                            const platform::grid::TGridDrawState& state) {
-        const QString field = dbgWypadki->ColumnFieldName(column);
-        if (field.compare(kDateField, Qt::CaseInsensitive) == 0 && dbgWypadki->RecordCount() > 0)
-            core::PaintGridCellText(*dbgWypadki, painter, rect, recNo, column, state,
-                                    accidentTime(dbgWypadki->FieldText(recNo, field)));
-        else
-            core::PaintGridCell(*dbgWypadki, painter, rect, recNo, column, state);
+        core::PaintGridCell(*dbgWypadki, painter, rect, recNo, column, state);
     });
     dbgWypadki->installEventFilter(this);
     pmGridZaznacz = AddSelectionMenu(dbgWypadki, this);

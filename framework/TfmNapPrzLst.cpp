@@ -44,6 +44,8 @@ TfmNapLst::TfmNapLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     AddColumn(QStringLiteral("kod_mas"), QStringLiteral("Kod"), 80);
     AddColumn(QStringLiteral("rodzaj_mas_text"), QStringLiteral("Rodzaj"), 90);
     AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Firma naprawiająca"), 180);
+    for (const char* field : {"data_naprawy_nap", "data_uszkodzenia_nap"})
+        SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("YYYY-MM-dd  HH:mm"));
     SetSortField(QStringLiteral("id_nap"), false);
     hideChanges(this);
 }

@@ -658,6 +658,11 @@ void TxfmLstBaz::SetColumnCustomizable(const QString& fieldName, bool on) {
     }
 }
 
+void TxfmLstBaz::SetDisplayFormat(const QString& fieldName, const QString& format) {
+    dbMain->SetDisplayFormat(fieldName, format);
+    tvMain->SetDisplayFormat(fieldName, format);
+}
+
 void TxfmLstBaz::SetMultiSelect(bool on) {
     dbMain->SetMultiSelect(on);
     // The selection menu (connected in buildForm) opens only while several rows may be

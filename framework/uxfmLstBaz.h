@@ -83,6 +83,14 @@ TListServices& ListServices();
 //     tvMain->GroupBy("RODZAJ_TXT");
 //     tvMain->AddGroupRowSummary({"WARTOSC_MED", SummaryKind::Sum, -1, "Netto: 0.00"});
 //     tvMain->SetGroupSummary({"ILOSC_MED", SummaryKind::Sum, -1, "Ilość: 0"});
+//     tvMain->SetGroupRowsCentred(true);           // group rows' text in the middle
+//     tvMain->SetExpandGroupsOnRefresh(true);      // every group open after each refresh
+//     tvMain->SetColumnFocusable("KOD_MAS", false);  // Tab and the arrows pass over it
+//
+// Either grid shows a field through a display format, set in the constructor as well:
+//
+//     SetDisplayFormat("koszt_nap", "0.00");
+//     SetDisplayFormat("data_naprawy_nap", "YYYY-MM-dd  HH:mm");
 //
 // An edit in place is written by qMain to the list's view (its INSTEAD OF triggers write the
 // tables) in a short transaction; a refused one shows the database's reason and the cell
@@ -197,6 +205,9 @@ public:
     // A column that the column chooser and the quick customisation do not offer, in both
     // grids (it keeps the visibility the list gives it).
     void SetColumnCustomizable(const QString& fieldName, bool on);
+    // How a field's values show in both grids: a number pattern ("0.00") or a date pattern
+    // ("YYYY-MM-dd  HH:mm"), see platform::grid::FormatDisplay.
+    void SetDisplayFormat(const QString& fieldName, const QString& format);
     // Lets the old grid select several rows (with its selection menu).
     void SetMultiSelect(bool on);
     // A double click in the old grid edits the current row (sbEdytujClick).

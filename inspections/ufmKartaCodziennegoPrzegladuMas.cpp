@@ -79,6 +79,8 @@ TfmKartaCodziennegoPrzegladuMas::TfmKartaCodziennegoPrzegladuMas(core::TStringMa
     UseNewGrid();
     SetView(QStringLiteral("V_KARTA_CODZIENNEGO_PRZEGLADU"), QStringLiteral("ID_KCN"));
     KeyField = QStringLiteral("ID_KCN");
+    tvMain->SetColumnVisible(
+        AddColumn(QStringLiteral("ID_MAS_KCN"), QStringLiteral("ID_MAS_KCN"), 60), false);
     AddColumn(QStringLiteral("kod_mas"), QStringLiteral("Kod"), 80);
     AddColumn(QStringLiteral("nazwa_mas"), QStringLiteral("Nazwa/Oznaczenie"), 200);
     AddColumn(QStringLiteral("nr_inwentarzowy_mas"), QStringLiteral("Nr inwentarzowy"), 100);
@@ -97,6 +99,15 @@ TfmKartaCodziennegoPrzegladuMas::TfmKartaCodziennegoPrzegladuMas(core::TStringMa
                                                       {QStringLiteral("Nie"), 1},
                                                       {QStringLiteral("Warunkowo"), 2}}});
     SetColumnEditor(QStringLiteral("UWAGI"), {ColumnEditorKind::Text, {}});
+    // Only the marks and remarks take the focus: Tab and the arrows go from one to the next.
+    for (const char* field :
+         {"kod_mas", "nazwa_mas", "nr_inwentarzowy_mas", "pra_odp_text", "ostatnia_lok"})
+        tvMain->SetColumnFocusable(QString::fromLatin1(field), false);
+    tvMain->setTabKeyNavigation(true);
+    // Cells are selected, several at once.
+    tvMain->SetMultiSelect(true);
+    tvMain->setSelectionBehavior(QAbstractItemView::SelectItems);
+    tvMain->SetExpandGroupsOnRefresh(true);
     paSearch->hide();
     tvMain->SetGroupByBoxVisible(false);
     tvMain->SetFooterVisible(false);
@@ -144,11 +155,6 @@ TfmKartaCodziennegoPrzegladuMas::TfmKartaCodziennegoPrzegladuMas(core::TStringMa
         meFirma->setPlainText(core::MainForm->GetCompanyHeaderCrLf());
 }
 
-void TfmKartaCodziennegoPrzegladuMas::AfterRefresh() {
-    TxfmLst::AfterRefresh();
-    tvMain->FullExpand();
-}
-
 void TfmKartaCodziennegoPrzegladuMas::LoadEmployee() {
     edPracownik->setText(EmployeeNameText(EmployeeId));
 }
@@ -173,6 +179,7 @@ void TfmKartaCodziennegoPrzegladuMas::LMDDockButton1Click() {
 }
 
 void TfmKartaCodziennegoPrzegladuMas::sbPodgladClick() {
+    tvMain->PostEdit();
     core::TStringMap map;
     FillPrintParams(map);
     TfrKartaCodziennegoPrn print(this, &map);
@@ -189,6 +196,7 @@ void TfmKartaCodziennegoPrzegladuMas::sbZapiszClick() {
     const QString folder = core::ProgramFolder();
     const QString relative =
         QStringLiteral("reports/") + kFilePrefix + stamp + QStringLiteral(".pdf");
+    tvMain->PostEdit();
     core::TStringMap map;
     FillPrintParams(map);
     TfrKartaCodziennegoPrn print(this, &map);

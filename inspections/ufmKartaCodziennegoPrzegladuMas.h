@@ -33,7 +33,6 @@ public:
     platform::ui::TFlatButton* sbPodglad = nullptr;
     platform::ui::TFlatButton* sbZapisz = nullptr;
 
-    void AfterRefresh() override;
     void LoadEmployee();
     void FillPrintParams(core::TStringMap& map) const;
 

@@ -54,18 +54,32 @@ void SetUpChecklistGrid(TxfmLst& list, bool legalBasisShown) {
     list.UseNewGrid();
     list.SetView(QStringLiteral("v_listy_kontrolne_druk"), QStringLiteral("ID"));
     list.KeyField = QStringLiteral("ID");
+    auto* view = list.tvMain;
+    const auto hide = [view](int place) { view->SetColumnVisible(place, false); };
+    hide(list.AddColumn(QStringLiteral("ID"), QStringLiteral("ID"), 40));
     list.AddColumn(QStringLiteral("LP"), QStringLiteral("Lp"), 40);
+    hide(list.AddColumn(QStringLiteral("RODZAJ"), QStringLiteral("Rodzaj"), 40));
     list.AddColumn(QStringLiteral("PYTANIE"), QStringLiteral("Pytanie"), 420);
-    if (legalBasisShown)
+    const int legalBasis =
         list.AddColumn(QStringLiteral("PODST_PRAW1"), QStringLiteral("Podstawa prawna"), 220);
+    if (!legalBasisShown) {
+        hide(legalBasis);
+        list.SetColumnCustomizable(QStringLiteral("PODST_PRAW1"), false);
+    }
     list.AddColumn(QStringLiteral("ODPOWIEDZ"), QStringLiteral("Odpowiedź"), 320);
+    // Grouped by the kind's caption, kept hidden and untitled: the group rows show the
+    // caption alone, centred, and every group opens again with each refresh.
+    hide(list.AddColumn(QStringLiteral("RODZAJ_TXT"), QString(), 200));
+    list.SetColumnCustomizable(QStringLiteral("RODZAJ_TXT"), false);
     list.SetSortField(QStringLiteral("LP"));
     SetAnswerColumnEditor(list);
-    list.tvMain->GroupBy(QStringLiteral("RODZAJ_TXT"));
-    list.tvMain->SetGroupFooters(platform::grid::GroupFooterMode::Hidden);
-    list.tvMain->SetGroupByBoxVisible(false);
-    list.tvMain->SetFooterVisible(false);
-    list.tvMain->SetFilterRowVisible(false);
+    view->GroupBy(QStringLiteral("RODZAJ_TXT"));
+    view->SetGroupRowsCentred(true);
+    view->SetExpandGroupsOnRefresh(true);
+    view->SetGroupFooters(platform::grid::GroupFooterMode::Hidden);
+    view->SetGroupByBoxVisible(false);
+    view->SetFooterVisible(false);
+    view->SetFilterRowVisible(false);
     list.paSearch->hide();
 }
 
@@ -100,11 +114,6 @@ void TfmLKMas::FillAddConditions(int idToLocate, QStringList& addConditions) {
         addConditions << condition;
 }
 
-void TfmLKMas::AfterRefresh() {
-    TxfmLst::AfterRefresh();
-    tvMain->FullExpand();
-}
-
 void TfmLKMas::sbMidClick() {
     core::TStringMap map{{QStringLiteral("_@LOCATE#"), MachineId}};
     if (PickMachineWithLines(&map, this) <= 0)
@@ -121,6 +130,7 @@ void TfmLKMas::SpeedButton1Click() {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wybrać maszynę!"));
         return;
     }
+    tvMain->PostEdit();
     core::TStringMap map{{QStringLiteral("ID"), MachineId},
                          {QStringLiteral("RODZAJ"), ChecklistKind}};
     auto print = makePrint(ChecklistKind, this, &map);

@@ -28,7 +28,6 @@ public:
     platform::ui::TFlatButton* SpeedButton2 = nullptr;  // "Zapisz"
 
     void FillAddConditions(int idToLocate, QStringList& addConditions) override;
-    void AfterRefresh() override;
 
     void sbMidClick();
     void SpeedButton1Click();

@@ -99,11 +99,6 @@ void TfmLKOcenaMas::FillAddConditions(int idToLocate, QStringList& addConditions
     LoadMachine();
 }
 
-void TfmLKOcenaMas::AfterRefresh() {
-    TxfmLst::AfterRefresh();
-    tvMain->FullExpand();
-}
-
 void TfmLKOcenaMas::LoadMachine() {
     const QString key = core::IsPositiveId(MachineId) == 1 ? MachineId : QStringLiteral("0");
     core::TStringMap machine;
@@ -187,6 +182,7 @@ void TfmLKOcenaMas::sbPodgladClick() {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wybrać maszynę!"));
         return;
     }
+    tvMain->PostEdit();
     core::TStringMap map;
     FillPrintParams(map);
     TfrLK4Prn print(this, &map);

@@ -41,7 +41,6 @@ public:
     platform::ui::TFlatButton* sbZapisz = nullptr;
 
     void FillAddConditions(int idToLocate, QStringList& addConditions) override;
-    void AfterRefresh() override;
     int AddItem() override;
     int EditItem(int id) override;
     int DeleteItem(int id) override;

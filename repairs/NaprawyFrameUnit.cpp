@@ -38,7 +38,6 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
-#include "repairs/NaprawaPrintFormUnit.h"
 #include "repairs/NaprawyFrameServices.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "repairs/WarehouseServices.h"
@@ -107,18 +106,6 @@ const std::pair<const char*, const char*> kColumns[] = {
     {"kod_lpr", "Kod linii"},
     {"ODEBRAL", "Odebrał"},
 };
-
-bool isMomentColumn(const QString& field) {
-    return field == QLatin1String("data_planowana_nap") ||
-           field == QLatin1String("data_naprawy_nap") ||
-           field == QLatin1String("data_uszkodzenia_nap");
-}
-
-bool isAmountColumn(const QString& field) {
-    return field == QLatin1String("koszt_nap") || field == QLatin1String("koszt_czesci_nap") ||
-           field == QLatin1String("koszt_rob_nap") || field == QLatin1String("med_nap_netto") ||
-           field == QLatin1String("med_nap_brutto");
-}
 
 bool checkRepairRight() {
     return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("N"));
@@ -346,20 +333,17 @@ void TNaprawyFrame::buildForm() {
     dbgNaprawy->SetAscendingSort(false);
     dbgNaprawy->SetFormatColumnTitles(true);
     dbgNaprawy->SetShowSortDirection(true);
+    // Dates with two blanks before the time, amounts with two decimals.
+    for (const char* field : {"data_planowana_nap", "data_naprawy_nap", "data_uszkodzenia_nap"})
+        dbgNaprawy->SetDisplayFormat(QString::fromLatin1(field),
+                                     QStringLiteral("YYYY-MM-dd  HH:mm"));
+    for (const char* field :
+         {"koszt_nap", "koszt_czesci_nap", "koszt_rob_nap", "med_nap_netto", "med_nap_brutto"})
+        dbgNaprawy->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
     dbgNaprawy->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
                                            int column,
                                            const platform::grid::TGridDrawState& state) {
-        // Dates with two blanks before the time, amounts with two decimals.
-        const QString field = dbgNaprawy->ColumnFieldName(column).toLower();
-        const QString value = dbgNaprawy->FieldText(recNo, field);
-        if (isMomentColumn(field) && !value.isEmpty())
-            core::PaintGridCellText(*dbgNaprawy, painter, rect, recNo, column, state,
-                                    TNaprawaPrintForm::MomentText(value));
-        else if (isAmountColumn(field) && !value.isEmpty())
-            core::PaintGridCellText(*dbgNaprawy, painter, rect, recNo, column, state,
-                                    core::FormatAmountText(value));
-        else
-            core::PaintGridCell(*dbgNaprawy, painter, rect, recNo, column, state);
+        core::PaintGridCell(*dbgNaprawy, painter, rect, recNo, column, state);
     });
     dbgNaprawy->setContextMenuPolicy(Qt::CustomContextMenu);
     pmGridZaznacz = new QMenu(this);

@@ -245,6 +245,28 @@ TEST_F(PickersTest, FrameworkListsShowTheirTitles) {
     EXPECT_EQ(PickCostCentre(&map, &owner), centre.toInt());
 }
 
+TEST_F(PickersTest, TheRepairListShowsItsDatesWithTheTimeAfterTwoBlanks) {
+    const QString machine = insertMachine(QStringLiteral("N-1"), 0);
+    db().execute(QStringLiteral("insert into NAPRAWY (id_mas_nap, data_naprawy_nap, "
+                                "data_uszkodzenia_nap) values (%1, '2024-05-01 08:05:00', "
+                                "'2024-04-30')")
+                     .arg(machine));
+    QStringList shown;
+    dialogs.next([&shown](QDialog* d) {
+        auto* pick = qobject_cast<TxfrListaWyboru*>(d);
+        ASSERT_NE(pick, nullptr);
+        auto* grid = pick->List->dbMain;
+        ASSERT_EQ(grid->RecordCount(), 1);
+        for (const char* field : {"data_naprawy_nap", "data_uszkodzenia_nap"})
+            shown << grid->CellText(1, grid->ColumnIndex(QLatin1String(field)));
+        pick->reject();
+    });
+    TStringMap map;
+    EXPECT_EQ(PickRepair(&map, &owner), 0);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("2024-05-01  08:05"),
+                                  QStringLiteral("2024-04-30  00:00")}));
+}
+
 TEST_F(PickersTest, TheMediaKindEditorPicksItsUnitFromTheTitledUnitList) {
     db().execute(QStringLiteral("insert into JEDNOSTKI_MIARY (KOD_JM) values ('kWh')"));
     const QString unit =

@@ -2,6 +2,7 @@
 // through the services the machines module calls, with their prints.
 #include <QDateEdit>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -135,6 +136,18 @@ TEST_F(ChecklistsTest, EachChecklistListsItsKindsAndAnAnswerIsStoredAtOnce) {
                               : QStringLiteral("G"));
             }
             EXPECT_EQ(shown.join(QLatin1Char(',')), QStringLiteral("G,2,G,3,3")) << shown.size();
+            // The group rows show the kind's caption alone, centred; groups closed by the user
+            // open again with the next refresh.
+            EXPECT_EQ(list.tvMain->GridModel()->groupText(0),
+                      QStringLiteral("Wymagania inne (formalne) dla nowych maszyn wprowadzonych "
+                                     "do obrotu"));
+            EXPECT_TRUE(list.tvMain->GroupRowsCentred());
+            EXPECT_FALSE(
+                list.tvMain->ColumnVisible(list.tvMain->ColumnIndex(QStringLiteral("RODZAJ_TXT"))));
+            list.tvMain->FullCollapse();
+            ASSERT_EQ(list.tvMain->model()->rowCount(), 2);
+            list.RefreshList(0);
+            EXPECT_EQ(list.tvMain->model()->rowCount(), 5);
             // No machine yet: preview and save only warn.
             list.SpeedButton1->click();
             list.SpeedButton2->click();
@@ -299,16 +312,35 @@ TEST_F(ChecklistsTest, DailyCardMarksTheChosenMachinesAndSavesIntoMyDocuments) {
                                          "from karta_codziennego_przegladu order by 1)")),
                       QStringLiteral("%1,%2").arg(machine).arg(third));
             ASSERT_EQ(card.tvMain->RecordCount(), 2);
+            // The focus goes only to the marks and remarks: Tab from the last of them goes on to
+            // the next machine's first.
+            const auto focusedField = [&card] {
+                return card.tvMain->GridModel()->columnFieldName(
+                    card.tvMain->currentIndex().column());
+            };
+            card.tvMain->SetRecNo(1);
+            EXPECT_EQ(focusedField(), QStringLiteral("STAN_TECH"));
+            QStringList tabbed;
+            for (int i = 0; i < 3; ++i) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QApplication::sendEvent(card.tvMain, &tab);
+                tabbed << focusedField();
+            }
+            EXPECT_EQ(tabbed, (QStringList{QStringLiteral("DOPUSZCZENIE"), QStringLiteral("UWAGI"),
+                                           QStringLiteral("STAN_TECH")}));
+            EXPECT_EQ(card.tvMain->RecNo(), 2);
             ASSERT_TRUE(card.tvMain->Locate(QStringLiteral("kod_mas"), QStringLiteral("T-1")));
             const int rec = card.tvMain->RecNo();
             EXPECT_TRUE(card.tvMain->ClickRadio(rec, QStringLiteral("STAN_TECH"), 1));
             EXPECT_TRUE(card.tvMain->ClickRadio(rec, QStringLiteral("DOPUSZCZENIE"), 2));
-            // The remarks are typed into the cell (the grid's text editor commits them).
+            // The remarks are typed into the cell; saving posts the open edit.
             const int row = card.tvMain->RowOfRecNo(rec);
             const int column = card.tvMain->GridModel()->columnOfField(QStringLiteral("UWAGI"));
             ASSERT_GE(column, 0);
-            EXPECT_TRUE(card.tvMain->GridModel()->setData(
-                card.tvMain->GridModel()->index(row, column), QStringLiteral("Luz")));
+            card.tvMain->edit(card.tvMain->GridModel()->index(row, column));
+            auto* remarks = card.tvMain->viewport()->findChild<QLineEdit*>();
+            ASSERT_NE(remarks, nullptr);
+            remarks->setText(QStringLiteral("Luz"));
             card.sbPra->click();
             EXPECT_EQ(card.edPracownik->text(), QStringLiteral("Jan Kowalski"));
             shoot(card.window(), QStringLiteral("daily-card"));

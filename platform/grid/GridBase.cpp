@@ -237,6 +237,20 @@ void TGridBase::SetColumnCustomizable(int index, bool on) {
     m_model->setColumnCustomizable(LogicalColumn(index), on);
 }
 
+void TGridBase::SetDisplayFormat(const QString& fieldName, const QString& format) {
+    m_model->setDisplayFormat(fieldName, format);
+}
+
+QString TGridBase::DisplayFormat(const QString& fieldName) const {
+    return m_model->displayFormat(fieldName);
+}
+
+QString TGridBase::CellText(int recNo, int column) const {
+    if (recNo < 1 || recNo > RecordCount())
+        return QString();
+    return m_model->displayText(m_model->orderedRows()[recNo - 1], LogicalColumn(column));
+}
+
 void TGridBase::MoveColumn(int from, int to) {
     if (from < 0 || to < 0 || from >= ColumnCount() || to >= ColumnCount() || from == to)
         return;
@@ -280,7 +294,7 @@ void TGridBase::SetRecNo(int recNo) {
     }
     if (row < 0)
         return;
-    const int column = std::max(0, LogicalColumn(0));
+    const int column = homeColumn();
     selectionModel()->setCurrentIndex(
         m_model->index(row, column),
         m_multiSelect ? QItemSelectionModel::NoUpdate
@@ -494,6 +508,10 @@ void TGridBase::SetZebra(const QColor& odd, const QColor& even) {
     viewport()->update();
 }
 
+int TGridBase::homeColumn() const {
+    return std::max(0, LogicalColumn(0));
+}
+
 QColor TGridBase::rowBackground(int row) const {
     if (m_zebraOdd.isValid() && m_zebraEven.isValid())
         return row % 2 == 0 ? m_zebraOdd : m_zebraEven;
@@ -547,8 +565,7 @@ void TGridBase::moveCurrentRow(int delta) {
         return;
     const int from = currentIndex().isValid() ? currentIndex().row() : -1;
     const int row = std::clamp(from < 0 ? 0 : from + delta, 0, rows - 1);
-    const int column =
-        currentIndex().isValid() ? currentIndex().column() : std::max(0, LogicalColumn(0));
+    const int column = currentIndex().isValid() ? currentIndex().column() : homeColumn();
     const QModelIndex target = m_model->index(row, column);
     selectionModel()->setCurrentIndex(
         target, m_multiSelect ? QItemSelectionModel::NoUpdate
@@ -648,7 +665,7 @@ void TGridBase::restoreState() {
     if (row < 0 && m_model->rowCount() > 0)
         row = 0;
     if (row >= 0) {
-        const int column = std::max(0, LogicalColumn(0));
+        const int column = homeColumn();
         selectionModel()->setCurrentIndex(
             m_model->index(row, column),
             m_multiSelect ? QItemSelectionModel::NoUpdate

@@ -88,6 +88,12 @@ public:
     // unless its owner says not; the column keeps the visibility its owner gives it).
     bool ColumnCustomizable(int index) const;
     void SetColumnCustomizable(int index, bool on);
+    // The display format of a field (see FormatDisplay): every column bound to it shows its
+    // values so, while FieldText keeps giving the values' own text form.
+    void SetDisplayFormat(const QString& fieldName, const QString& format);
+    QString DisplayFormat(const QString& fieldName) const;
+    // The text the column at a place shows in a data row (record number from 1).
+    QString CellText(int recNo, int column) const;
     // Moves a column as a drag by the user would.
     void MoveColumn(int from, int to);
     // The model column of a place, and the place of a model column.
@@ -178,6 +184,8 @@ protected:
                            const QModelIndex& index) const;
     // Background of a data row before selection.
     virtual QColor rowBackground(int row) const;
+    // The column the current cell takes when a row becomes current by code: the leftmost.
+    virtual int homeColumn() const;
     // The wheel moves the current row by one, towards the user to the next row.
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

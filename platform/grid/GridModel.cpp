@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "platform/db/JetCollation.h"
+#include "platform/db/JetValue.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/GridTexts.h"
 
@@ -95,6 +96,10 @@ void TGridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QS
     applyFilter();
     applyOrder();
     buildGroups();
+    if (m_expandAllOnResult) {
+        m_defaultExpanded = true;
+        m_toggledGroups.clear();
+    }
     buildRows();
 }
 
@@ -634,6 +639,9 @@ QString TGridModel::groupText(int row) const {
     QString title = column >= 0 ? m_columns[column].title : field;
     if (title.endsWith(QLatin1Char('+')) || title.endsWith(QLatin1Char('-')))
         title.chop(2);
+    // A grouping column without a title (one kept hidden for grouping) gives the value alone.
+    if (title.isEmpty())
+        return g->valueText;
     return title + QStringLiteral(" : ") + g->valueText;
 }
 
@@ -794,6 +802,110 @@ QString FormatSummary(const QString& format, const QVariant& value) {
     return format.left(start) + number + format.mid(end + 1);
 }
 
+namespace {
+
+// A format is a number pattern when it holds a digit placeholder.
+bool isNumberFormat(const QString& format) {
+    return format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'));
+}
+
+QString formatMoment(const QString& format, const QDateTime& moment) {
+    QString out;
+    bool afterHour = false;
+    for (int i = 0; i < format.size();) {
+        const QChar letter = format[i].toLower();
+        int run = 1;
+        while (i + run < format.size() && format[i + run].toLower() == letter)
+            ++run;
+        const auto number = [run](int value, int width) {
+            return QStringLiteral("%1").arg(value, run >= 2 ? width : 1, 10, QLatin1Char('0'));
+        };
+        switch (letter.unicode()) {
+            case 'y':
+                out += run >= 3 ? QString::number(moment.date().year())
+                                : number(moment.date().year() % 100, 2);
+                afterHour = false;
+                break;
+            case 'm':
+                out += afterHour ? number(moment.time().minute(), 2)
+                                 : number(moment.date().month(), 2);
+                afterHour = false;
+                break;
+            case 'd':
+                out += number(moment.date().day(), 2);
+                afterHour = false;
+                break;
+            case 'h':
+                out += number(moment.time().hour(), 2);
+                afterHour = true;
+                break;
+            case 'n':
+                out += number(moment.time().minute(), 2);
+                afterHour = false;
+                break;
+            case 's':
+                out += number(moment.time().second(), 2);
+                afterHour = false;
+                break;
+            default:
+                // Separators keep an hour's hold on the minutes that follow it.
+                out += format.mid(i, run);
+                break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString FormatDisplay(const QString& format, const QVariant& value, db::ColumnKind kind) {
+    if (isNull(value))
+        return QString();
+    if (format.isEmpty())
+        return db::textForm(value, kind);
+    if (isNumberFormat(format)) {
+        double number = 0;
+        if (isNumberType(value))
+            number = value.toDouble();
+        else if (!db::parseNumber(value.toString(), number, true))
+            return db::textForm(value, kind);
+        return FormatSummary(format, number);
+    }
+    const std::optional<QDateTime> moment =
+        value.typeId() == QMetaType::QString
+            ? db::parseJetDateTime(value.toString())
+            : (kind == db::ColumnKind::Date ? db::variantToDateTime(value) : std::nullopt);
+    if (!moment || !moment->isValid())
+        return db::textForm(value, kind);
+    return formatMoment(format, *moment);
+}
+
+void TGridModel::setDisplayFormat(const QString& fieldName, const QString& format) {
+    if (format.isEmpty())
+        m_displayFormats.remove(fieldName.toUpper());
+    else
+        m_displayFormats.insert(fieldName.toUpper(), format);
+    if (!m_rows.empty() && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QString TGridModel::displayFormat(const QString& fieldName) const {
+    return m_displayFormats.value(fieldName.toUpper());
+}
+
+QString TGridModel::displayText(int sourceRow, int column) const {
+    if (column < 0 || column >= m_columns.size())
+        return QString();
+    const Column& c = m_columns[column];
+    if (m_displayFormats.isEmpty())
+        return sourceText(sourceRow, c.field);
+    const QString format = m_displayFormats.value(c.fieldName.toUpper());
+    if (format.isEmpty())
+        return sourceText(sourceRow, c.field);
+    return FormatDisplay(format, sourceValue(sourceRow, c.field), fieldKind(c.field));
+}
+
 QString TGridModel::summaryText(const TGridSummary& summary, int first, int last) const {
     const QVariant v = summaryValue(summary, first, last);
     if (!summary.format.isEmpty() && summary.kind != SummaryKind::None) {
@@ -883,7 +995,8 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
                     column.editor.kind == ColumnEditorKind::Check ||
                     (role == Qt::DisplayRole && column.editor.kind == ColumnEditorKind::RadioGroup))
                     return QVariant();
-                return sourceText(code, column.field);
+                return role == Qt::DisplayRole ? displayText(code, index.column())
+                                               : sourceText(code, column.field);
             case Qt::CheckStateRole:
                 if ((m_booleanChecks && fieldKind(column.field) == db::ColumnKind::Boolean) ||
                     column.editor.kind == ColumnEditorKind::Check)

@@ -35,6 +35,15 @@ struct TGridSummary {
 // pattern's place empty.
 QString FormatSummary(const QString& format, const QVariant& value);
 
+// A value written through a display format: a number pattern as FormatSummary reads it
+// ("0.00", "#,##0.00"), or a date pattern whose letters, in either case, stand for the
+// year (y), month (m), day (d), hour (h), minutes (n, or m right after an hour) and seconds
+// (s), doubled letters with a leading zero ("YYYY-MM-dd  HH:mm", "yyyy-mm-dd hh:nn"); any
+// other character is written as it is. NULL gives an empty text; a value that reads
+// neither as a number nor as a date keeps its text form.
+QString FormatDisplay(const QString& format, const QVariant& value,
+                      db::ColumnKind kind = db::ColumnKind::Text);
+
 // How a column of the newer grid is edited in place: not at all, as text, as a check box
 // or as a group of radio buttons, each a caption standing for the value it writes.
 enum class ColumnEditorKind { None, Text, Check, RadioGroup };
@@ -130,6 +139,13 @@ public:
     // Index of the first column bound to the field (without regard to case), -1 if none.
     int columnOfField(const QString& fieldName) const;
 
+    // The display format of a field (FormatDisplay) for every column bound to it; an empty
+    // format shows the field's own text form again.
+    void setDisplayFormat(const QString& fieldName, const QString& format);
+    QString displayFormat(const QString& fieldName) const;
+    // The text a column shows for a source row: the display format of its field applied.
+    QString displayText(int sourceRow, int column) const;
+
     // Boolean fields shown as check marks (the newer grid) instead of "True"/"False".
     void setBooleanChecks(bool on) { m_booleanChecks = on; }
 
@@ -195,7 +211,8 @@ public:
     void setGroupKeys(const QVector<TGridSortKey>& keys);
     const QVector<TGridSortKey>& groupKeys() const { return m_groupKeys; }
     int groupLevel(int row) const;
-    // "Title : value" of a group row (title of the field's column, else the field name).
+    // "Title : value" of a group row (title of the field's column, else the field name); the
+    // value alone when the field's column has an empty title.
     QString groupText(int row) const;
     // Data rows in the group of a group or group footer row.
     int groupRecordCount(int row) const;
@@ -204,6 +221,8 @@ public:
     bool isGroupExpanded(int row) const;
     void setGroupExpanded(int row, bool expanded);
     void setAllGroupsExpanded(bool expanded);
+    // Every group expanded again by each new result.
+    void setExpandAllOnResult(bool on) { m_expandAllOnResult = on; }
     void setGroupFooterMode(GroupFooterMode mode);
     GroupFooterMode groupFooterMode() const { return m_groupFooterMode; }
 
@@ -295,8 +314,9 @@ private:
     TFilterGroup m_customFilter;
     ValueWriter m_writer;
     QVector<TGridSortKey> m_groupKeys;
-    QMap<QString, QString> m_filters;      // upper-case field name -> pattern
-    QMap<QString, QString> m_filterNames;  // upper-case field name -> name as given
+    QMap<QString, QString> m_filters;          // upper-case field name -> pattern
+    QMap<QString, QString> m_filterNames;      // upper-case field name -> name as given
+    QHash<QString, QString> m_displayFormats;  // upper-case field name -> format
     bool m_filterActive = true;
 
     std::vector<int> m_filtered;                  // source rows passing the filter, in source order
@@ -308,6 +328,7 @@ private:
     // Display rows: >= 0 a source row; < 0 a group (-1 - 2g) or group footer (-2 - 2g).
     std::vector<int> m_rows;
     bool m_defaultExpanded = false;
+    bool m_expandAllOnResult = false;
     QSet<QString> m_toggledGroups;
     GroupFooterMode m_groupFooterMode = GroupFooterMode::Hidden;
 

@@ -771,6 +771,69 @@ void TxGridView::FullCollapse() {
     GridModel()->setAllGroupsExpanded(false);
 }
 
+void TxGridView::SetExpandGroupsOnRefresh(bool on) {
+    GridModel()->setExpandAllOnResult(on);
+}
+
+void TxGridView::SetGroupRowsCentred(bool on) {
+    m_groupRowsCentred = on;
+    viewport()->update();
+}
+
+QRect TxGridView::GroupRowTextRect(int row) const {
+    const QRect r(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
+    const QRect box = groupGlyphRect(row);
+    if (!m_groupRowsCentred)
+        return QRect(box.right() + 6, r.top(), r.width() - box.right() - 6, r.height());
+    // Centred over the width shown, clear of the box on both sides.
+    const int margin = std::max(0, box.right() + 6);
+    return r.adjusted(margin, 0, -margin, 0);
+}
+
+void TxGridView::SetColumnFocusable(const QString& fieldName, bool on) {
+    if (on)
+        m_noFocusFields.remove(fieldName.toUpper());
+    else
+        m_noFocusFields.insert(fieldName.toUpper());
+    // The current cell leaves a column that no longer takes the focus.
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !focusableColumn(current.column())) {
+        int column = focusableFrom(current.column(), 1);
+        if (column < 0)
+            column = focusableFrom(current.column(), -1);
+        if (column >= 0)
+            selectionModel()->setCurrentIndex(GridModel()->index(current.row(), column),
+                                              QItemSelectionModel::NoUpdate);
+    }
+}
+
+bool TxGridView::ColumnFocusable(const QString& fieldName) const {
+    return !m_noFocusFields.contains(fieldName.toUpper());
+}
+
+bool TxGridView::focusableColumn(int logical) const {
+    if (logical < 0 || logical >= GridModel()->columnCount() || isColumnHidden(logical))
+        return false;
+    return m_noFocusFields.isEmpty() ||
+           !m_noFocusFields.contains(GridModel()->columnFieldName(logical).toUpper());
+}
+
+int TxGridView::focusableFrom(int logical, int step) const {
+    for (int place = ColumnPlace(logical); place >= 0 && place < ColumnCount(); place += step) {
+        if (focusableColumn(LogicalColumn(place)))
+            return LogicalColumn(place);
+    }
+    return -1;
+}
+
+int TxGridView::homeColumn() const {
+    const int first = TGridBase::homeColumn();
+    if (m_noFocusFields.isEmpty())
+        return first;
+    const int column = focusableFrom(first, 1);
+    return column >= 0 ? column : first;
+}
+
 namespace {
 
 void setSummary(QVector<TGridSummary>& list, const QString& fieldName, SummaryKind kind,
@@ -1030,8 +1093,10 @@ void TxGridView::paintEvent(QPaintEvent* event) {
         const QString summaries = GridModel()->groupRowSummaryText(row);
         if (!summaries.isEmpty())
             text += QStringLiteral("    ") + summaries;
-        p.drawText(QRect(box.right() + 6, r.top(), r.width(), r.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, text);
+        const QRect textRect = GroupRowTextRect(row);
+        p.drawText(textRect,
+                   (m_groupRowsCentred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
+                   QFontMetrics(bold).elidedText(text, Qt::ElideRight, textRect.width()));
     }
 }
 
@@ -1041,6 +1106,16 @@ void TxGridView::mousePressEvent(QMouseEvent* event) {
     if (index.isValid() && GridModel()->rowKind(index.row()) == RowKind::Group &&
         groupGlyphRect(index.row()).adjusted(-3, -3, 3, 3).contains(pos)) {
         GridModel()->setGroupExpanded(index.row(), !GridModel()->isGroupExpanded(index.row()));
+        return;
+    }
+    if (index.isValid() && !m_noFocusFields.isEmpty() && !focusableColumn(index.column())) {
+        // The row becomes current, the focus stays in its column.
+        const int previous = currentIndex().isValid() ? currentIndex().column() : -1;
+        TGridBase::mousePressEvent(event);
+        const int column = focusableColumn(previous) ? previous : homeColumn();
+        if (currentIndex().isValid() && column != currentIndex().column())
+            selectionModel()->setCurrentIndex(GridModel()->index(currentIndex().row(), column),
+                                              QItemSelectionModel::NoUpdate);
         return;
     }
     TGridBase::mousePressEvent(event);
@@ -1079,6 +1154,39 @@ void TxGridView::keyPressEvent(QKeyEvent* event) {
         }
     }
     TGridBase::keyPressEvent(event);
+}
+
+QModelIndex TxGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = TGridBase::moveCursor(action, modifiers);
+    if (m_noFocusFields.isEmpty() || !next.isValid() || focusableColumn(next.column()))
+        return next;
+    const bool backwards =
+        action == MoveLeft || action == MovePrevious || action == MoveHome || action == MoveUp;
+    const int step = backwards ? -1 : 1;
+    int column = focusableFrom(next.column(), step);
+    if (column >= 0)
+        return GridModel()->index(next.row(), column);
+    if (action == MoveNext || action == MovePrevious) {
+        // Tab past the last column that takes the focus goes on to the next row's first
+        // (Shift+Tab to the previous row's last).
+        const int row = next.row() + (next.row() == currentIndex().row() ? step : 0);
+        const int from = LogicalColumn(backwards ? ColumnCount() - 1 : 0);
+        column = focusableFrom(from, step);
+        if (row >= 0 && row < GridModel()->rowCount() && column >= 0)
+            return GridModel()->index(row, column);
+        return currentIndex();
+    }
+    if (action == MoveLeft || action == MoveRight)
+        return currentIndex();
+    // Up, down, page or end moves out of a column without the focus: the nearest one.
+    column = focusableFrom(next.column(), -step);
+    return column >= 0 ? GridModel()->index(next.row(), column) : next;
+}
+
+bool TxGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (index.isValid() && !m_noFocusFields.isEmpty() && !focusableColumn(index.column()))
+        return false;
+    return TGridBase::edit(index, trigger, event);
 }
 
 bool TxGridView::eventFilter(QObject* watched, QEvent* event) {
@@ -1253,6 +1361,19 @@ void TxGridView::SetValueWriter(TGridModel::ValueWriter writer) {
     setEditTriggers(GridModel()->hasValueWriter()
                         ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                         : QAbstractItemView::NoEditTriggers);
+}
+
+void TxGridView::PostEdit() {
+    if (state() != EditingState)
+        return;
+    // The cell editors are the viewport's own children.
+    const auto editors = viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* editor : editors) {
+        if (!editor->isVisible())
+            continue;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 QVector<QRect> TxGridView::RadioRects(const QRect& cell, int itemCount) const {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include "platform/grid/GridBase.h"
@@ -56,6 +57,7 @@ class TxGridView : public TGridBase {
 public:
     explicit TxGridView(QWidget* parent = nullptr);
     ~TxGridView() override;
+    using TGridBase::edit;
 
     // The view's section in layout files; the objectName when empty.
     QString UniqueName() const;
@@ -111,6 +113,21 @@ public:
     QStringList GroupFields() const;
     void FullExpand();
     void FullCollapse();
+    // Every group opened again whenever a new result comes (a refresh), whatever the user
+    // had closed.
+    void SetExpandGroupsOnRefresh(bool on);
+    // Group rows' text centred across the grid (the box that opens or closes them stays at
+    // the left).
+    void SetGroupRowsCentred(bool on);
+    bool GroupRowsCentred() const { return m_groupRowsCentred; }
+    // Where a group row's text is drawn.
+    QRect GroupRowTextRect(int row) const;
+
+    // Columns that take no focus: the current cell never stands in them; the arrow keys and
+    // Tab pass over them, and a click on one makes its row current in the column the focus
+    // had. Their cells are not edited.
+    void SetColumnFocusable(const QString& fieldName, bool on);
+    bool ColumnFocusable(const QString& fieldName) const;
 
     // Summaries.
     void SetFooterSummary(const QString& fieldName, SummaryKind kind, int decimals = -1);
@@ -129,6 +146,9 @@ public:
     // 0), a text column what F2 or a click on the current row's cell lets the user type.
     void SetColumnEditor(const QString& fieldName, const TColumnEditor& editor);
     void SetValueWriter(TGridModel::ValueWriter writer);
+    // Writes what an open cell editor holds and closes it (before the rows are read
+    // elsewhere, a print or a save); nothing when no cell is being edited.
+    void PostEdit();
     // The radio caption of a field's cell at a data row's record number, as a click would.
     bool ClickRadio(int recNo, const QString& fieldName, int item);
     // Where the radio buttons of a cell lie: one rectangle per item.
@@ -161,9 +181,12 @@ protected:
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option,
                    const QModelIndex& index) const override;
     QColor rowBackground(int row) const override;
+    int homeColumn() const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -185,6 +208,10 @@ private:
     int rowHeightHint() const;
     int sortStateOf(int logical) const;
     QRect groupGlyphRect(int row) const;
+    bool focusableColumn(int logical) const;
+    // The focusable column nearest to a model column in a direction (+1 right, -1 left, in
+    // screen order), -1 when there is none.
+    int focusableFrom(int logical, int step) const;
 
     QString m_uniqueName;
     TGridViewStyles m_styles;
@@ -199,6 +226,8 @@ private:
     bool m_filterBoxVisible = true;
     bool m_autoWidth = false;
     bool m_quickCustomization = true;
+    bool m_groupRowsCentred = false;
+    QSet<QString> m_noFocusFields;  // upper-case field names
     bool m_inGeometries = false;
     bool m_geometriesAgain = false;
     bool m_fitting = false;

@@ -480,3 +480,130 @@ TEST_F(TxGridViewTest, ARadioColumnWritesAtOnceAndARefusalKeepsTheOldValue) {
     EXPECT_EQ(writes, (QStringList{QStringLiteral("1 aktywna_mas -1"),
                                    QStringLiteral("1 nazwa_mas Zbiornik 2")}));
 }
+
+namespace {
+
+using platform::grid::TxGridView;
+
+// Presses a key in the view and answers the place of the current cell's column.
+int press(TxGridView& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&view, &event);
+    return view.ColumnPlace(view.currentIndex().column());
+}
+
+TEST_F(TxGridViewTest, ColumnsWithoutFocusArePassedOverByKeysAndClicks) {
+    // Places: 0 Id, 1 Nazwa, 2 Grupa, 3 Cena, 4 Aktywna.
+    view.setTabKeyNavigation(true);
+    view.setFocus();
+    view.SetRecNo(1);
+    view.SetColumnFocusable(QStringLiteral("nazwa_mas"), false);
+    view.SetColumnFocusable(QStringLiteral("GRUPA_MAS"), false);
+    EXPECT_FALSE(view.ColumnFocusable(QStringLiteral("nazwa_mas")));
+    ASSERT_EQ(view.ColumnPlace(view.currentIndex().column()), 0);
+
+    EXPECT_EQ(press(view, Qt::Key_Right), 3);
+    EXPECT_EQ(press(view, Qt::Key_Left), 0);
+    EXPECT_EQ(press(view, Qt::Key_Left), 0);  // nothing to the left: it stays
+    EXPECT_EQ(press(view, Qt::Key_Tab), 3);
+    EXPECT_EQ(press(view, Qt::Key_Tab), 4);
+    // Past the last column Tab goes on to the next row's first, Shift+Tab comes back.
+    EXPECT_EQ(press(view, Qt::Key_Tab), 0);
+    EXPECT_EQ(view.RecNo(), 2);
+    EXPECT_EQ(press(view, Qt::Key_Backtab, Qt::ShiftModifier), 4);
+    EXPECT_EQ(view.RecNo(), 1);
+
+    // The first column losing the focus hands it on; code moving the row keeps it off.
+    view.SetColumnFocusable(QStringLiteral("ID"), false);
+    EXPECT_EQ(view.ColumnPlace(view.currentIndex().column()), 4);
+    view.SetRecNo(5);
+    EXPECT_EQ(view.ColumnPlace(view.currentIndex().column()), 3);
+    EXPECT_EQ(press(view, Qt::Key_Down), 3);
+
+    // A click on a cell without focus makes its row current in the focused column.
+    const QModelIndex name = view.GridModel()->index(view.RowOfRecNo(8), view.LogicalColumn(1));
+    const QPoint at = view.visualRect(name).center();
+    QMouseEvent click(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &click);
+    EXPECT_EQ(view.RecNo(), 8);
+    EXPECT_EQ(view.ColumnPlace(view.currentIndex().column()), 3);
+
+    // Nor is such a cell edited, even where its column has an editor; a focusable one is.
+    view.SetColumnEditor(QStringLiteral("nazwa_mas"), {ColumnEditorKind::Text, {}});
+    view.SetColumnEditor(QStringLiteral("cena_mas"), {ColumnEditorKind::Text, {}});
+    QStringList written;
+    view.SetValueWriter([&written](int, const QString& field, const QVariant& value) {
+        written << field + QLatin1Char(' ') + value.toString();
+        return true;
+    });
+    const auto editors = [this] {
+        int shown = 0;
+        for (QLineEdit* e : view.viewport()->findChildren<QLineEdit*>())
+            shown += e->isVisible() ? 1 : 0;
+        return shown;
+    };
+    view.edit(name);
+    EXPECT_EQ(editors(), 0);
+    view.edit(view.GridModel()->index(name.row(), view.LogicalColumn(3)));
+    ASSERT_EQ(editors(), 1);
+    // What the open editor holds is written when the edit is posted.
+    view.viewport()->findChild<QLineEdit*>()->setText(QStringLiteral("12"));
+    view.PostEdit();
+    EXPECT_EQ(editors(), 0);
+    EXPECT_EQ(written, (QStringList{QStringLiteral("cena_mas 12")}));
+}
+
+// The horizontal extent of the dark ink of a group row's text.
+std::pair<int, int> groupTextInk(TxGridView& view, int row) {
+    const QImage image = view.viewport()->grab().toImage();
+    const QRect text = view.GroupRowTextRect(row);
+    int left = image.width();
+    int right = -1;
+    for (int y = text.top(); y <= text.bottom() && y < image.height(); ++y) {
+        for (int x = text.left(); x <= text.right() && x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
+TEST_F(TxGridViewTest, GroupRowsCentredAndOpenedAgainByEachRefresh) {
+    view.SetColumnAutoWidth(true);
+    view.GroupBy(QStringLiteral("grupa_mas"));
+    view.FullExpand();
+    QApplication::processEvents();
+    ASSERT_EQ(view.GridModel()->rowKind(0), RowKind::Group);
+
+    const auto [leftBefore, rightBefore] = groupTextInk(view, 0);
+    const int width = view.viewport()->width();
+    EXPECT_LT(leftBefore, width / 4);  // at the left by default
+    view.SetGroupRowsCentred(true);
+    QApplication::processEvents();
+    const auto [left, right] = groupTextInk(view, 0);
+    ASSERT_LT(left, right);
+    EXPECT_NEAR((left + right) / 2.0, width / 2.0, 4.0);
+    EXPECT_NEAR(right - left, rightBefore - leftBefore, 2);
+
+    // Without the option closed groups stay closed over a refresh; with it all open again.
+    const auto allShown = [this] {
+        for (int source = 0; source < view.GridModel()->sourceRowCount(); ++source) {
+            if (view.GridModel()->rowOfSource(source) < 0)
+                return false;
+        }
+        return true;
+    };
+    view.GridModel()->setGroupExpanded(0, false);
+    view.SetResult(gridtest::machines());
+    EXPECT_FALSE(allShown());
+    view.SetExpandGroupsOnRefresh(true);
+    view.FullCollapse();
+    EXPECT_FALSE(allShown());
+    view.SetResult(gridtest::machines());
+    EXPECT_TRUE(allShown());
+}
+
+}  // namespace

@@ -364,3 +364,65 @@ TEST_F(XDBGridTest, DraggingATitleEndsWithAClickThatDoesNotSort) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridDisplayFormat, ValuesTakeTheFormsTheirFormatsGive) {
+    using platform::db::ColumnKind;
+    const struct {
+        const char* format;
+        QVariant value;
+        ColumnKind kind;
+        const char* text;
+    } cases[] = {
+        // Numbers: read from numbers or from texts with either separator.
+        {"0.00", 1200.5, ColumnKind::Number, "1200,50"},
+        {"0.00", QVariant(qlonglong(3)), ColumnKind::Number, "3,00"},
+        {"0.00", QStringLiteral("12,5"), ColumnKind::Text, "12,50"},
+        {"0.00", QStringLiteral("7.126"), ColumnKind::Text, "7,13"},
+        {"0.00", QVariant(), ColumnKind::Number, ""},
+        {"0.00", QStringLiteral("brak"), ColumnKind::Text, "brak"},
+        // Dates: m after an hour is minutes, letters in either case.
+        {"YYYY-MM-dd  HH:mm", QStringLiteral("2023-05-01 10:30:00"), ColumnKind::Date,
+         "2023-05-01  10:30"},
+        {"YYYY-MM-dd  HH:mm", QStringLiteral("2023-05-01"), ColumnKind::Date, "2023-05-01  00:00"},
+        {"yyyy-mm-dd hh:nn", QStringLiteral("2024-02-29 07:05:09"), ColumnKind::Date,
+         "2024-02-29 07:05"},
+        {"YYYY-MM-dd", QStringLiteral("2024-02-29 07:05:09"), ColumnKind::Date, "2024-02-29"},
+        {"d.m.yy h:nn:ss", QStringLiteral("2024-02-09 07:05:09"), ColumnKind::Date,
+         "9.2.24 7:05:09"},
+        // Jet's numeric date: days since 1899-12-30 and the time as the fraction.
+        {"YYYY-MM-dd  HH:mm", 45047.4375, ColumnKind::Date, "2023-05-01  10:30"},
+        {"YYYY-MM-dd  HH:mm", QVariant(), ColumnKind::Date, ""},
+        {"YYYY-MM-dd  HH:mm", QStringLiteral("jutro"), ColumnKind::Text, "jutro"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDisplay(QString::fromUtf8(c.format), c.value, c.kind),
+                  QString::fromUtf8(c.text))
+            << c.format << " " << c.value.toString().toStdString();
+}
+
+TEST(GridDisplayFormat, TheColumnsOfAFieldShowItsFormatTheFieldKeepsItsText) {
+    TXDBGrid grid;
+    grid.AddColumn(QStringLiteral("nazwa_mas"), QStringLiteral("Nazwa"), 120);
+    grid.AddColumn(QStringLiteral("cena_mas"), QStringLiteral("Cena"), 60);
+    grid.AddColumn(QStringLiteral("data_rej"), QStringLiteral("Data"), 60);
+    grid.SetDisplayFormat(QStringLiteral("CENA_MAS"), QStringLiteral("0.00"));
+    grid.SetDisplayFormat(QStringLiteral("data_rej"), QStringLiteral("YYYY-MM-dd  HH:mm"));
+    grid.SetResult(gridtest::machines());
+    // Row 1 "żuraw" 1200,5 on 2023-05-01; row 6 "Sprężarka" at 10:30 that day.
+    EXPECT_EQ(grid.CellText(1, 1), QStringLiteral("1200,50"));
+    EXPECT_EQ(grid.FieldText(1, QStringLiteral("cena_mas")), QStringLiteral("1200,5"));
+    EXPECT_EQ(grid.CellText(6, 2), QStringLiteral("2023-05-01  10:30"));
+    EXPECT_EQ(grid.CellText(6, 0), QStringLiteral("Sprężarka"));
+    // The cell shows the same text, also after the columns were moved.
+    grid.MoveColumn(1, 0);
+    EXPECT_EQ(grid.CellText(1, 0), QStringLiteral("1200,50"));
+    EXPECT_EQ(grid.GridModel()->index(0, grid.LogicalColumn(0)).data().toString(),
+              grid.CellText(grid.RecNoOfRow(0), 0));
+    // An empty format gives the field's own text form back.
+    grid.SetDisplayFormat(QStringLiteral("cena_mas"), QString());
+    EXPECT_EQ(grid.CellText(1, 0), QStringLiteral("1200,5"));
+}
+
+}  // namespace
