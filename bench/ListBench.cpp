@@ -120,32 +120,55 @@ std::unique_ptr<TfmKntLst> openList(core::TStringMap& params, bool newGrid) {
     return frame;
 }
 
-// From Init (the query run, the rows handed to the grid) to the first rows painted; the
-// memory counter is what the open list adds to the process.
+// From Init (the query run, its first rows handed to the grid) to the first rows painted;
+// the memory counter is what the open list adds to the process once every row is read.
 void BM_OpenAndPaint(benchmark::State& state) {
     program();
     const bool newGrid = state.range(0) != 0;
     double added = 0;
+    int shown = 0;
     int rows = 0;
     for (auto _ : state) {
         core::TStringMap params;
         const double before = heapInUse();
         auto frame = openList(params, newGrid);
-        added = heapInUse() - before;
-        rows = frame->qMain->RecordCount();
         state.PauseTiming();
+        shown = frame->qMain->FetchedCount();
+        rows = frame->qMain->RecordCount();
+        added = heapInUse() - before;
         frame.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
     state.counters["list_MB"] = added / (1024.0 * 1024.0);
+    state.counters["rows_first"] = shown;
+    state.counters["rows"] = rows;
+}
+
+// From Init until every row is read by the slices the event loop runs (the list can be
+// used meanwhile).
+void BM_OpenAndReadAll(benchmark::State& state) {
+    program();
+    int rows = 0;
+    for (auto _ : state) {
+        core::TStringMap params;
+        auto frame = openList(params, false);
+        while (frame->qMain->Fetching())
+            QApplication::processEvents();
+        rows = frame->qMain->FetchedCount();
+        state.PauseTiming();
+        frame.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
     state.counters["rows"] = rows;
 }
 
 // A click on the name title of the open list: the grid sorts the rows it holds (Polish
 // order, on sort keys built for the column on the first click after new rows) and paints
-// them; the statement does not run again. Each iteration starts from rows just read, so
-// the keys are built every time.
+// them; the statement does not run again. Each iteration starts from rows just read (all
+// of them: a click before the last slice reads the rest first), so the keys are built
+// every time.
 void BM_TitleClickSort(benchmark::State& state) {
     core::TStringMap params;
     auto frame = openList(params, false);
@@ -153,6 +176,7 @@ void BM_TitleClickSort(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         frame->RefreshList(0);
+        frame->qMain->FetchAll();
         QApplication::processEvents();
         state.ResumeTiming();
         frame->dbMain->TitleClick(2);
@@ -214,6 +238,7 @@ void BM_StatementOnly(benchmark::State& state) {
 
 BENCHMARK(BM_StatementOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenAndReadAll)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TitleClickSort)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BinarySortOfNames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SearchTo100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,8 +1,10 @@
 #include "framework/TxDataSet.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QtDebug>
 #include <algorithm>
 
 #include "core/DMMaszynyUnit.h"
@@ -13,6 +15,11 @@ using platform::db::ResultSet;
 using platform::grid::TGridBase;
 
 namespace {
+
+// Rows read by Open before the list is shown: more than any screen holds.
+constexpr int kFirstRows = 200;
+// A slice read from the event loop takes about this long, so the window stays responsive.
+constexpr int kSliceMs = 25;
 
 // The named parameters (":name") of a statement, outside its text literals.
 QStringList parameterNames(const QString& sql) {
@@ -61,7 +68,12 @@ void releaseLater(std::shared_ptr<const ResultSet> rows) {
 
 }  // namespace
 
-TxDataSet::TxDataSet(QObject* parent) : QObject(parent), m_result(emptyResult()) {}
+TxDataSet::TxDataSet(QObject* parent)
+    : QObject(parent), m_result(emptyResult()), m_fetchTimer(new QTimer(this)) {
+    m_fetchTimer->setSingleShot(true);
+    m_fetchTimer->setInterval(0);
+    connect(m_fetchTimer, &QTimer::timeout, this, &TxDataSet::fetchSlice);
+}
 
 TxDataSet::~TxDataSet() = default;
 
@@ -122,15 +134,23 @@ void TxDataSet::Open() {
                 params.insert(name, QVariant());
         }
     }
-    ResultSet rows;
+    m_cursor.reset();
+    m_fetchTimer->stop();
+    std::unique_ptr<platform::db::Cursor> cursor;
     try {
-        rows = connection->select(m_sql, params);
+        cursor = connection->openCursor(m_sql, params);
+        cursor->fetch(kFirstRows);
     } catch (...) {
         Close();
         throw;
     }
     std::shared_ptr<const ResultSet> previous = std::move(m_result);
-    m_result = std::make_shared<ResultSet>(std::move(rows));
+    m_result = cursor->result();
+    if (!cursor->atEnd()) {
+        m_cursor = std::move(cursor);
+        m_cursor->setRowsReadHandler([this] { rowsRead(); });
+        m_fetchTimer->start();
+    }
     m_boundParams = params;
     m_active = true;
     m_current = m_result->rows.empty() ? -1 : 0;
@@ -144,6 +164,8 @@ void TxDataSet::Close() {
     if (!m_active && m_result == emptyResult())
         return;
     m_active = false;
+    m_cursor.reset();
+    m_fetchTimer->stop();
     std::shared_ptr<const ResultSet> previous = std::move(m_result);
     m_result = emptyResult();
     m_boundParams.clear();
@@ -159,7 +181,7 @@ void TxDataSet::publish() {
     m_syncing = true;
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid) {
-            grid->SetResult(m_result, m_sql);
+            grid->SetResult(m_result, m_sql, fetcher());
             grid->SetStatementParts(m_parts);
             grid->SetStatementParams(m_boundParams);
         }
@@ -233,7 +255,7 @@ void TxDataSet::AddGrid(TGridBase* grid) {
         return;
     m_grids.append(grid);
     connect(grid, &TGridBase::RowChanged, this, [this, grid] { gridRowChanged(grid); });
-    grid->SetResult(m_result, m_sql);
+    grid->SetResult(m_result, m_sql, fetcher());
     grid->SetStatementParts(m_parts);
     grid->SetStatementParams(m_boundParams);
     if (m_current >= 0) {
@@ -306,21 +328,24 @@ platform::db::ColumnKind TxDataSet::FieldKind(const QString& name) const {
 
 QVariant TxDataSet::Value(int row, const QString& field) const {
     const int f = FieldIndex(field);
-    if (f < 0 || row < 0 || row >= RecordCount())
+    fetchUpTo(row);
+    if (f < 0 || row < 0 || row >= FetchedCount())
         return QVariant();
     return m_result->rows[static_cast<size_t>(row)][static_cast<size_t>(f)];
 }
 
 QString TxDataSet::Text(int row, const QString& field) const {
     const int f = FieldIndex(field);
-    if (f < 0 || row < 0 || row >= RecordCount())
+    fetchUpTo(row);
+    if (f < 0 || row < 0 || row >= FetchedCount())
         return QString();
     return platform::db::textForm(m_result->rows[static_cast<size_t>(row)][static_cast<size_t>(f)],
                                   m_result->kinds[static_cast<size_t>(f)]);
 }
 
 void TxDataSet::SetCurrentRow(int row) {
-    if (row < 0 || row >= RecordCount())
+    fetchUpTo(row);
+    if (row < 0 || row >= FetchedCount())
         return;
     setCurrent(row, nullptr);
 }
@@ -338,12 +363,13 @@ int TxDataSet::RecNo() const {
 void TxDataSet::SetRecNo(int recNo) {
     if (IsEmpty())
         return;
-    recNo = std::clamp(recNo, 1, RecordCount());
+    fetchUpTo(recNo - 1);
+    recNo = std::clamp(recNo, 1, FetchedCount());
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid) {
-            const auto& order = grid->GridModel()->orderedRows();
-            if (recNo <= static_cast<int>(order.size()))
-                SetCurrentRow(order[static_cast<size_t>(recNo - 1)]);
+            const int row = grid->GridModel()->orderedRowAt(recNo - 1);
+            if (row >= 0)
+                SetCurrentRow(row);
             return;
         }
     }
@@ -368,17 +394,20 @@ bool TxDataSet::Locate(const QString& field, const QString& text) {
         return platform::db::textForm(
                    m_result->rows[static_cast<size_t>(row)][static_cast<size_t>(f)], kind) == text;
     };
-    // In the order shown, so that the first match is the one the user sees first.
+    // In the order shown, so that the first match is the one the user sees first; the rows
+    // not read yet are read only when those read do not hold the text.
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (!grid)
             continue;
-        for (int row : grid->GridModel()->orderedRows()) {
+        for (int position = 0;; ++position) {
+            const int row = grid->GridModel()->orderedRowAt(position);
+            if (row < 0)
+                return false;
             if (matches(row)) {
                 SetCurrentRow(row);
                 return true;
             }
         }
-        return false;
     }
     for (int row = 0; row < RecordCount(); ++row) {
         if (matches(row)) {
@@ -398,4 +427,75 @@ int TxDataSet::RecordToMap(core::TStringMap* map) const {
     for (int f = 0; f < FieldCount(); ++f)
         (*map)[m_result->names[f].toUpper()] = Text(m_current, m_result->names[f]);
     return FieldCount();
+}
+
+std::shared_ptr<const ResultSet> TxDataSet::Result() const {
+    fetchUpTo(-1);
+    return m_result;
+}
+
+int TxDataSet::RecordCount() const {
+    fetchUpTo(-1);
+    return FetchedCount();
+}
+
+void TxDataSet::FetchAll() {
+    fetchRows(-1);
+}
+
+void TxDataSet::fetchUpTo(int row) const {
+    if (m_cursor && (row < 0 || row >= FetchedCount()))
+        const_cast<TxDataSet*>(this)->fetchRows(-1);
+}
+
+platform::grid::TGridModel::RowFetcher TxDataSet::fetcher() {
+    if (!m_cursor)
+        return {};
+    return [self = QPointer<TxDataSet>(this)](int count) {
+        if (self)
+            self->fetchRows(count);
+    };
+}
+
+void TxDataSet::fetchRows(int count) {
+    if (!m_cursor)
+        return;
+    try {
+        m_cursor->fetch(count);
+    } catch (const platform::db::DbError& e) {
+        // The rows read so far stay listed.
+        qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << e.what();
+    }
+    rowsRead();
+}
+
+void TxDataSet::fetchSlice() {
+    if (!m_cursor)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        while (!m_cursor->atEnd() && timer.elapsed() < kSliceMs)
+            m_cursor->fetch(100);
+    } catch (const platform::db::DbError& e) {
+        qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << e.what();
+    }
+    rowsRead();
+}
+
+void TxDataSet::rowsRead() {
+    if (!m_cursor)
+        return;
+    const bool complete = m_cursor->atEnd();
+    if (complete) {
+        m_cursor.reset();
+        m_fetchTimer->stop();
+    } else {
+        m_fetchTimer->start();
+    }
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid)
+            grid->GridModel()->sourceRowsAppended(m_result.get(), complete);
+    }
+    emit RowsFetched();
 }

@@ -5,12 +5,14 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <memory>
 #include <optional>
 
 #include "core/TStringMap.h"
 #include "platform/db/Connection.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/StatementParts.h"
 
 namespace platform::grid {
@@ -23,6 +25,12 @@ class TGridBase;
 // takes a master (SetMasterSource), binds every parameter named after a master field
 // (":ID_MAS") to the master's current row, and runs again whenever the master's current
 // row changes, as long as it is open.
+//
+// Open reads the first rows only and shows them at once; the rest is read in slices from
+// the event loop (and a slice more whenever a grid scrolls to the end of the rows read).
+// Whatever needs every row reads the rest first: the record count, a row or record number
+// beyond those read, Locate, Result, a grid's own order, filter, groups and summaries, and
+// any write on the connection.
 //
 // Rows are addressed by their index in the result ("row", from 0, in the statement's
 // order); the record number (RecNo, from 1) counts in the order the first attached grid
@@ -53,6 +61,11 @@ public:
     void Open();
     void Close();
     bool Active() const { return m_active; }
+    // Whether rows are still being read, and how many were read so far.
+    bool Fetching() const { return m_cursor != nullptr; }
+    int FetchedCount() const { return static_cast<int>(m_result->rows.size()); }
+    // Reads every row left now.
+    void FetchAll();
 
     // The master whose current row gives the parameters; null: none. Not owned.
     void SetMasterSource(TxDataSet* master);
@@ -74,10 +87,10 @@ public:
     // database's reason; the rows keep the old value.
     void PostValue(int row, const QString& field, const QVariant& value);
 
-    // Rows and fields (an empty result while closed).
-    std::shared_ptr<const platform::db::ResultSet> Result() const { return m_result; }
-    int RecordCount() const { return static_cast<int>(m_result->rows.size()); }
-    bool IsEmpty() const { return RecordCount() == 0; }
+    // Rows and fields (an empty result while closed); both read every row first.
+    std::shared_ptr<const platform::db::ResultSet> Result() const;
+    int RecordCount() const;
+    bool IsEmpty() const { return FetchedCount() == 0; }
     int FieldCount() const { return static_cast<int>(m_result->names.size()); }
     QStringList FieldNames() const { return m_result->names; }
     // Index of a field found without regard to letter case; -1 when there is none.
@@ -111,12 +124,21 @@ signals:
     void AfterClose();
     // The current row changed (also after every open and close).
     void DataChanged();
+    // More rows were read; the last ones when Fetching() turned false.
+    void RowsFetched();
 
 private:
     void publish();
     void gridRowChanged(platform::grid::TGridBase* grid);
     void setCurrent(int row, platform::grid::TGridBase* except);
     void masterChanged();
+    // Reads count more rows (every row left when count < 0) and hands them to the grids.
+    void fetchRows(int count);
+    void fetchSlice();
+    void rowsRead();
+    // Reads rows until the row index exists or every row is read.
+    void fetchUpTo(int row) const;
+    platform::grid::TGridModel::RowFetcher fetcher();
 
     platform::db::Connection* m_connection = nullptr;
     QString m_sql;
@@ -133,4 +155,7 @@ private:
     QPointer<TxDataSet> m_master;
     QList<QPointer<platform::grid::TGridBase>> m_grids;
     bool m_syncing = false;
+    // The statement's rows not read yet; null once every row is read.
+    std::unique_ptr<platform::db::Cursor> m_cursor;
+    QTimer* m_fetchTimer;
 };

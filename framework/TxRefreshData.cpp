@@ -223,7 +223,18 @@ void TxRefreshData::Requery(int idToLocate) {
         m_mainQuery->SetStatementParts({WherePart().trimmed(), OrderPart().trimmed()});
     if (target != -1 && m_mainQuery)
         m_mainQuery->Locate(m_primaryKey, QString::number(target));
-    writeCount(m_mainQuery ? m_mainQuery->RecordCount() : 0);
+    // The count of a list still being read is shown once its last rows are in.
+    disconnect(m_countConnection);
+    if (m_mainQuery && m_mainQuery->Fetching() && m_statusIlosc) {
+        m_countConnection = connect(m_mainQuery, &TxDataSet::RowsFetched, this, [this] {
+            if (m_mainQuery && !m_mainQuery->Fetching()) {
+                disconnect(m_countConnection);
+                writeCount(m_mainQuery->RecordCount());
+            }
+        });
+        return;
+    }
+    writeCount(m_mainQuery && m_statusIlosc ? m_mainQuery->RecordCount() : 0);
 }
 
 void TxRefreshData::writeCount(int count) {

@@ -182,6 +182,7 @@ private:
     bool m_useFilters = true;
     QString m_viewName;
     QPointer<QStatusBar> m_statusIlosc;
+    QMetaObject::Connection m_countConnection;
     int m_panelNr = 0;
     QString m_primaryKey;
     bool m_useSpecialChars = false;

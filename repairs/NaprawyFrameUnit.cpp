@@ -171,6 +171,14 @@ QString RepairTotalsText(const QString& fromPart) {
                       static_cast<qint64>(value("CZAS_POS_NAP_SUM").toDouble()));
 }
 
+QString RepairListFromPart(const TxDataSet& list) {
+    const auto& parts = list.StatementParts();
+    if (!parts)
+        return QStringLiteral(" from (") + list.Sql() + QStringLiteral(" )");
+    return QStringLiteral(" from ( select * from qNapNaprawy ") + parts->where +
+           QStringLiteral(" )");
+}
+
 TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("TNaprawyFrame"));
     const auto wait = std::make_unique<core::TWaitForm>(this);
@@ -959,8 +967,7 @@ void TNaprawyFrame::sbDrukujMaszynyClick() {
             companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
         QString totals;
         if (allRows) {
-            totals = RepairTotalsText(QStringLiteral(" from (") + qNapNaprawy->Sql() +
-                                      QStringLiteral(" )"));
+            totals = RepairTotalsText(RepairListFromPart(*qNapNaprawy));
         } else {
             QStringList ids;
             if (core::GetGridSelection(dbgNaprawy, kKey, &ids) < 1 || ids.isEmpty()) {

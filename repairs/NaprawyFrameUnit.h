@@ -37,6 +37,10 @@ QString MinutesTotalText(qint64 minutes);
 // The totals lines of the list print over the rows of fromPart (" from ( ... )"), each
 // line ended by "\n\r"; zeros when the query gives no row.
 QString RepairTotalsText(const QString& fromPart);
+// The from part of the totals over every row of the list: its statement as it ran, without
+// its order, which sums do not need and which would make the database build every column
+// of every row before summing.
+QString RepairListFromPart(const TxDataSet& list);
 // The totals lines for no repairs at all.
 QString ZeroTotalsText();
 

@@ -76,7 +76,13 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     auto* frame = new TMaszynyFrame(&panel);
-    report("open (first rows)", timer, frame->qMasMaszyny->RecordCount());
+    report("open (first rows)", timer, frame->qMasMaszyny->FetchedCount());
+
+    // The rest of the rows, read in slices while the list can be used.
+    timer.restart();
+    while (frame->qMasMaszyny->Fetching())
+        QCoreApplication::processEvents();
+    report("all rows read", timer, frame->qMasMaszyny->FetchedCount());
 
     timer.restart();
     frame->dbgMaszyny->TitleClick(1);
@@ -87,11 +93,11 @@ int main(int argc, char** argv) {
     timer.restart();
     frame->xeditSzukaj->setText(QStringLiteral("K"));
     QCoreApplication::processEvents();
-    report("one-letter search", timer, frame->qMasMaszyny->RecordCount());
+    report("one-letter search (first)", timer, frame->qMasMaszyny->FetchedCount());
 
     timer.restart();
     frame->xeditSzukaj->setText(QStringLiteral("K9"));
-    report("two-letter search", timer, frame->qMasMaszyny->RecordCount());
+    report("two-letter search (first)", timer, frame->qMasMaszyny->FetchedCount());
     delete frame;
     dm.reset();
     core::DMMaszyny = nullptr;

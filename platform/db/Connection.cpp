@@ -35,7 +35,62 @@ QVariant columnValue(sqlite3_stmt* stmt, int i) {
     }
 }
 
+void describeColumns(sqlite3_stmt* stmt, ResultSet& result) {
+    const int count = sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i) {
+        result.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        result.kinds.push_back(decl ? kindOfDeclaredType(QString::fromUtf8(decl))
+                                    : ColumnKind::Unknown);
+        result.declaredTypes << (decl ? QString::fromUtf8(decl) : QString());
+    }
+}
+
+void readRow(sqlite3_stmt* stmt, ResultSet& result) {
+    const int count = static_cast<int>(result.names.size());
+    std::vector<QVariant> row;
+    row.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        row.push_back(columnValue(stmt, i));
+    result.rows.push_back(std::move(row));
+}
+
 }  // namespace
+
+Cursor::Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
+               std::shared_ptr<ResultSet> result)
+    : m_connection(connection), m_sql(std::move(sql)), m_stmt(stmt), m_result(std::move(result)) {
+    m_connection->m_cursors.append(this);
+}
+
+Cursor::~Cursor() {
+    finish();
+}
+
+void Cursor::finish() {
+    if (!m_stmt)
+        return;
+    m_connection->m_cursors.removeOne(this);
+    m_connection->release(m_sql, m_stmt);
+    m_stmt = nullptr;
+}
+
+int Cursor::fetch(int maxRows) {
+    int read = 0;
+    while (m_stmt && (maxRows < 0 || read < maxRows)) {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW) {
+            readRow(m_stmt, *m_result);
+            ++read;
+            continue;
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection->m_db));
+        finish();
+        if (rc != SQLITE_DONE)
+            throw DbError(message, m_sql, rc);
+    }
+    return read;
+}
 
 Connection::Connection() = default;
 
@@ -84,6 +139,9 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
 void Connection::close() {
     if (!m_db)
         return;
+    // Cursors left open end where they are: their rows go with the connection.
+    while (!m_cursors.isEmpty())
+        m_cursors.first()->finish();
     if (m_journal)
         m_journal->connectionClosed();
     for (sqlite3_stmt* stmt : std::as_const(m_statements))
@@ -291,6 +349,7 @@ auto Connection::inOwnTransaction(Work work) {
 }
 
 int Connection::execute(const QString& jetSql, const Params& params) {
+    finishCursors();
     const auto runIt = [&] {
         run(jetSql, params, nullptr, nullptr);
         return sqlite3_changes(m_db);
@@ -301,31 +360,51 @@ int Connection::execute(const QString& jetSql, const Params& params) {
 
 ResultSet Connection::select(const QString& jetSql, const Params& params) {
     ResultSet result;
-    int count = 0;
-    const auto describe = [&result, &count](sqlite3_stmt* stmt) {
-        count = sqlite3_column_count(stmt);
-        for (int i = 0; i < count; ++i) {
-            result.names << QString::fromUtf8(sqlite3_column_name(stmt, i));
-            const char* decl = sqlite3_column_decltype(stmt, i);
-            result.kinds.push_back(decl ? kindOfDeclaredType(QString::fromUtf8(decl))
-                                        : ColumnKind::Unknown);
-            result.declaredTypes << (decl ? QString::fromUtf8(decl) : QString());
-        }
-    };
-    const auto read = [&result, &count](sqlite3_stmt* stmt) {
-        std::vector<QVariant> row;
-        row.reserve(static_cast<size_t>(count));
-        for (int i = 0; i < count; ++i)
-            row.push_back(columnValue(stmt, i));
-        result.rows.push_back(std::move(row));
-    };
+    const auto describe = [&result](sqlite3_stmt* stmt) { describeColumns(stmt, result); };
+    const auto read = [&result](sqlite3_stmt* stmt) { readRow(stmt, result); };
     run(jetSql, params, describe, read);
     return result;
+}
+
+std::unique_ptr<Cursor> Connection::openCursor(const QString& jetSql, const Params& params) {
+    const QString sql = translate(jetSql);
+    sqlite3_stmt* stmt = prepare(sql, jetSql);
+    auto result = std::make_shared<ResultSet>();
+    const bool readOnly = sqlite3_stmt_readonly(stmt) != 0;
+    try {
+        if (m_level == 0 && !readOnly)
+            checkFileIdentity();
+        describeColumns(stmt, *result);
+        bind(stmt, params, sql);
+    } catch (...) {
+        release(sql, stmt);
+        throw;
+    }
+    std::unique_ptr<Cursor> cursor(new Cursor(this, sql, stmt, std::move(result)));
+    // A read kept open inside a transaction would outlive its end; a write is done at once.
+    if (m_level > 0 || !readOnly)
+        cursor->fetch(-1);
+    return cursor;
+}
+
+void Connection::finishCursors() {
+    while (!m_cursors.isEmpty()) {
+        Cursor* cursor = m_cursors.first();
+        const std::function<void()> handler = cursor->m_rowsRead;
+        try {
+            cursor->fetch(-1);
+        } catch (const DbError&) {
+            // The rows read so far stay; the write goes on.
+        }
+        if (handler)
+            handler();
+    }
 }
 
 void Connection::executeScript(const QString& sqliteSql) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"), sqliteSql);
+    finishCursors();
     if (journalRecording()) {
         inOwnTransaction([&] {
             run(sqliteSql);
@@ -344,6 +423,7 @@ qint64 Connection::lastInsertId() const {
 int Connection::beginTransaction(bool immediate) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    finishCursors();
     if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
         // SQLite ended the transaction itself after an error; start afresh.
         m_level = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -19,6 +20,7 @@ struct sqlite3_stmt;
 namespace platform::db {
 
 class ChangeJournal;
+class Connection;
 
 // One result read in full: column names, their kinds, and the rows as SQLite values.
 struct ResultSet {
@@ -31,6 +33,40 @@ struct ResultSet {
 
 // Named (":ID_MAS") and positional ("?", counted from 1 as ":1") parameter values.
 using Params = QHash<QString, QVariant>;
+
+// A statement whose rows are read a slice at a time into a result that grows in place
+// (shared with whoever shows it). While a cursor has rows left it keeps its statement,
+// and with it the file's read lock, so its owner reads the rest soon (in slices from the
+// event loop) or drops the cursor. The connection reads every open cursor to its end
+// before it writes, begins or ends a transaction, so that the rows are those of the
+// moment the statement ran.
+class Cursor {
+public:
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    // The rows read so far (the column names and kinds from the start).
+    const std::shared_ptr<ResultSet>& result() const { return m_result; }
+    bool atEnd() const { return m_stmt == nullptr; }
+    // Reads up to maxRows more rows (every row left when maxRows < 0); answers how many it
+    // read. A failing step ends the cursor (the rows read stay) and throws DbError.
+    int fetch(int maxRows);
+    // Called after the connection read the cursor to its end on its own (before a write).
+    void setRowsReadHandler(std::function<void()> handler) { m_rowsRead = std::move(handler); }
+
+private:
+    friend class Connection;
+    Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
+           std::shared_ptr<ResultSet> result);
+    void finish();
+
+    Connection* m_connection;
+    QString m_sql;
+    sqlite3_stmt* m_stmt;
+    std::shared_ptr<ResultSet> m_result;
+    std::function<void()> m_rowsRead;
+};
 
 // The connection to one database file. Statements are written in the Jet dialect and
 // translated (translations and prepared statements are cached by statement text).
@@ -55,6 +91,12 @@ public:
     int execute(const QString& jetSql, const Params& params = {});
     // Runs a statement and reads all its rows.
     ResultSet select(const QString& jetSql, const Params& params = {});
+    // Runs a statement and reads its first rows only: the cursor reads the rest (see
+    // Cursor). Inside a transaction, and for a statement that writes, every row is read at
+    // once. Throws DbError when the statement cannot run.
+    std::unique_ptr<Cursor> openCursor(const QString& jetSql, const Params& params = {});
+    // Reads every open cursor to its end, telling their owners.
+    void finishCursors();
     // Runs plain SQLite SQL, several statements at once, with no translation.
     void executeScript(const QString& sqliteSql);
 
@@ -95,6 +137,7 @@ public:
     std::weak_ptr<ChangeJournal> journalHandle();
 
 private:
+    friend class Cursor;
     struct TableInfo {
         QStringList columns;
         QHash<QString, ColumnKind> kinds;  // keyed by upper-case column name
@@ -127,6 +170,8 @@ private:
     bool m_replaced = false;
     std::function<void(const QString& path)> m_onReplaced;
     std::shared_ptr<ChangeJournal> m_journal;
+    // Cursors with rows left, in the order they were opened.
+    QList<Cursor*> m_cursors;
 };
 
 // The text form in which the program reads a value of a column of the given kind:

@@ -114,11 +114,12 @@ void TGridBase::SetResult(db::ResultSet result, const QString& sql) {
     SetResult(std::make_shared<const db::ResultSet>(std::move(result)), sql);
 }
 
-void TGridBase::SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql) {
+void TGridBase::SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql,
+                          TGridModel::RowFetcher fetcher) {
     m_statementParts.reset();
     m_statementParams.clear();
     m_keepStateOnRebuild = false;
-    m_model->setResult(std::move(result), sql);
+    m_model->setResult(std::move(result), sql, std::move(fetcher));
     m_keepStateOnRebuild = true;
 }
 
@@ -272,9 +273,8 @@ int TGridBase::RecNoOfRow(int row) const {
 }
 
 int TGridBase::RowOfRecNo(int recNo) const {
-    if (recNo < 1 || recNo > RecordCount())
-        return -1;
-    return m_model->rowOfSource(m_model->orderedRows()[recNo - 1]);
+    const int source = m_model->orderedRowAt(recNo - 1);
+    return source < 0 ? -1 : m_model->rowOfSource(source);
 }
 
 int TGridBase::RecNo() const {
@@ -283,9 +283,10 @@ int TGridBase::RecNo() const {
 }
 
 void TGridBase::SetRecNo(int recNo) {
-    if (RecordCount() == 0)
+    const int count = recNo > m_model->loadedRowCount() ? RecordCount() : m_model->loadedRowCount();
+    if (count == 0)
         return;
-    recNo = std::clamp(recNo, 1, RecordCount());
+    recNo = std::clamp(recNo, 1, count);
     int row = RowOfRecNo(recNo);
     if (row < 0) {
         // The row lies in a collapsed group.
@@ -311,15 +312,11 @@ QString TGridBase::FieldText(const QString& fieldName) const {
 }
 
 QString TGridBase::FieldText(int recNo, const QString& fieldName) const {
-    if (recNo < 1 || recNo > RecordCount())
-        return QString();
-    return m_model->sourceText(m_model->orderedRows()[recNo - 1], m_model->fieldIndex(fieldName));
+    return m_model->sourceText(m_model->orderedRowAt(recNo - 1), m_model->fieldIndex(fieldName));
 }
 
 QVariant TGridBase::FieldValue(int recNo, const QString& fieldName) const {
-    if (recNo < 1 || recNo > RecordCount())
-        return QVariant();
-    return m_model->sourceValue(m_model->orderedRows()[recNo - 1], m_model->fieldIndex(fieldName));
+    return m_model->sourceValue(m_model->orderedRowAt(recNo - 1), m_model->fieldIndex(fieldName));
 }
 
 db::ColumnKind TGridBase::FieldKind(const QString& fieldName) const {
@@ -330,15 +327,17 @@ bool TGridBase::Locate(const QString& fieldName, const QString& text, bool caseI
     const int field = m_model->fieldIndex(fieldName);
     if (field < 0)
         return false;
-    const auto& order = m_model->orderedRows();
     const Qt::CaseSensitivity cs = caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (m_model->sourceText(order[i], field).compare(text, cs) == 0) {
-            SetRecNo(static_cast<int>(i) + 1);
+    // The rows read so far first: the rest is read only when they do not hold the text.
+    for (int i = 0;; ++i) {
+        const int source = m_model->orderedRowAt(i);
+        if (source < 0)
+            return false;
+        if (m_model->sourceText(source, field).compare(text, cs) == 0) {
+            SetRecNo(i + 1);
             return true;
         }
     }
-    return false;
 }
 
 void TGridBase::SetMultiSelect(bool on) {

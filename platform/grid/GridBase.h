@@ -51,7 +51,9 @@ public:
 
     // Data. A new result puts the cursor on the first row and clears the selection.
     void SetResult(db::ResultSet result, const QString& sql = QString());
-    void SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql = QString());
+    // A result still being read comes with its fetcher (see TGridModel::setResult).
+    void SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql = QString(),
+                   TGridModel::RowFetcher fetcher = TGridModel::RowFetcher());
     // A snapshot of an open query's rows (and its statement).
     void SetQuery(const db::Query& query);
     void ClearResult();
@@ -100,7 +102,8 @@ public:
     int LogicalColumn(int index) const;
     int ColumnPlace(int logicalColumn) const;
 
-    // The cursor over the data rows.
+    // The cursor over the data rows. The count reads every row of a result still being
+    // read; the other members read more only when a record number lies beyond those read.
     int RecordCount() const;
     // Number of the current data row, from 1; 0 when there is none.
     int RecNo() const;

@@ -75,13 +75,27 @@ TGridModel::TGridModel(QObject* parent) : QAbstractTableModel(parent), m_result(
 
 TGridModel::~TGridModel() = default;
 
-void TGridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QString& sql) {
+void TGridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QString& sql,
+                           RowFetcher fetcher) {
     const bool hadColumns = !m_columns.isEmpty();
     const QStringList oldNames = m_result->names;
     m_result = result ? std::move(result) : emptyResult();
     m_sql = sql;
     m_resultOrder = m_nextResultOrder;
     m_nextResultOrder.clear();
+    m_fetcher = std::move(fetcher);
+    // Rows shown otherwise than as they come need every row at once.
+    if (m_fetcher && (!shownAsCame(m_sortKeys) || (m_filterActive && hasFilter()))) {
+        const RowFetcher fetch = m_fetcher;
+        m_settingResult = true;
+        try {
+            fetch(-1);
+        } catch (...) {
+            m_settingResult = false;
+            throw;
+        }
+        m_settingResult = false;
+    }
     m_ranks.assign(m_result->names.size(), {});
     const bool autoChange = m_autoColumns && (!hadColumns || m_columnsAreAuto) &&
                             (!hadColumns || oldNames != m_result->names);
@@ -353,6 +367,22 @@ const std::vector<int>& TGridModel::ranks(int field) const {
     return cache;
 }
 
+bool TGridModel::rowPasses(int sourceRow) const {
+    if (!m_filterActive)
+        return true;
+    for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it) {
+        if (!TFilterPattern(it.value()).matches(sourceText(sourceRow, fieldIndex(it.key()))))
+            return false;
+    }
+    if (m_customFilter.isEmpty())
+        return true;
+    const FilterFieldReader reader = [this, sourceRow](const QString& name) {
+        const int field = fieldIndex(name);
+        return std::make_pair(sourceValue(sourceRow, field), fieldKind(field));
+    };
+    return FilterMatches(m_customFilter, reader, QDate::currentDate());
+}
+
 void TGridModel::applyFilter() {
     const int n = sourceRowCount();
     m_filtered.clear();
@@ -388,7 +418,90 @@ void TGridModel::applyFilter() {
         if (pass)
             m_filtered.push_back(r);
     }
+    m_seenRows = n;
     m_footerCache.clear();
+}
+
+bool TGridModel::shownAsCame(const QVector<TGridSortKey>& sortKeys) const {
+    return m_groupKeys.isEmpty() &&
+           (sortKeys.isEmpty() ||
+            (sortKeys.size() <= m_resultOrder.size() &&
+             std::equal(sortKeys.begin(), sortKeys.end(), m_resultOrder.begin())));
+}
+
+void TGridModel::fetchAll() {
+    if (!m_fetcher)
+        return;
+    // The fetcher reports through sourceRowsAppended, which forgets it.
+    const RowFetcher fetch = m_fetcher;
+    fetch(-1);
+    m_fetcher = RowFetcher();
+}
+
+bool TGridModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && m_fetcher;
+}
+
+void TGridModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || !m_fetcher)
+        return;
+    const RowFetcher fetch = m_fetcher;
+    fetch(500);
+}
+
+void TGridModel::sourceRowsAppended(const db::ResultSet* result, bool complete) {
+    if (result != m_result.get())
+        return;
+    if (complete)
+        m_fetcher = RowFetcher();
+    const int n = sourceRowCount();
+    if (m_settingResult || n == m_seenRows)
+        return;
+    if (!shownAsCame(m_sortKeys)) {
+        applyFilter();
+        applyOrder();
+        buildGroups();
+        buildRows();
+        return;
+    }
+    // Shown as they come: the new rows that pass the filter go after the others.
+    std::vector<int> added;
+    for (int r = m_seenRows; r < n; ++r) {
+        if (rowPasses(r))
+            added.push_back(r);
+    }
+    m_seenRows = n;
+    m_positionOfSource.clear();
+    m_rowOfSource.clear();
+    m_footerCache.clear();
+    if (!added.empty()) {
+        m_filtered.insert(m_filtered.end(), added.begin(), added.end());
+        m_order.insert(m_order.end(), added.begin(), added.end());
+        const int first = static_cast<int>(m_rows.size());
+        beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
+        m_rows.insert(m_rows.end(), added.begin(), added.end());
+        endInsertRows();
+    }
+    if (complete)
+        emit summariesChanged();
+}
+
+const std::vector<int>& TGridModel::orderedRows() const {
+    const_cast<TGridModel*>(this)->fetchAll();
+    return m_order;
+}
+
+int TGridModel::dataRowCount() const {
+    const_cast<TGridModel*>(this)->fetchAll();
+    return static_cast<int>(m_order.size());
+}
+
+int TGridModel::orderedRowAt(int position) const {
+    if (position < 0)
+        return -1;
+    if (position >= static_cast<int>(m_order.size()))
+        const_cast<TGridModel*>(this)->fetchAll();
+    return position < static_cast<int>(m_order.size()) ? m_order[position] : -1;
 }
 
 void TGridModel::applyOrder() {
@@ -396,9 +509,7 @@ void TGridModel::applyOrder() {
     m_positionOfSource.clear();
     // Rows that came in the order asked for stay as they came (the sort keys are built only
     // when the user asks for another order).
-    if (m_groupKeys.isEmpty() && !m_sortKeys.isEmpty() &&
-        m_sortKeys.size() <= m_resultOrder.size() &&
-        std::equal(m_sortKeys.begin(), m_sortKeys.end(), m_resultOrder.begin()))
+    if (shownAsCame(m_sortKeys))
         return;
     struct Key {
         const std::vector<int>* ranks;
@@ -553,6 +664,8 @@ int TGridModel::orderPosition(int sourceRow) const {
 }
 
 void TGridModel::setSortKeys(const QVector<TGridSortKey>& keys) {
+    if (!shownAsCame(keys))
+        fetchAll();
     m_sortKeys = keys;
     applyOrder();
     buildGroups();
@@ -569,6 +682,7 @@ void TGridModel::setFilter(const QString& fieldName, const QString& pattern) {
     } else {
         if (m_filters.value(key) == pattern)
             return;
+        fetchAll();
         m_filters.insert(key, pattern);
         m_filterNames.insert(key, fieldName);
     }
@@ -603,6 +717,7 @@ void TGridModel::clearFilters() {
 void TGridModel::setFilterActive(bool active) {
     if (m_filterActive == active)
         return;
+    fetchAll();
     m_filterActive = active;
     applyFilter();
     applyOrder();
@@ -611,6 +726,8 @@ void TGridModel::setFilterActive(bool active) {
 }
 
 void TGridModel::setGroupKeys(const QVector<TGridSortKey>& keys) {
+    if (!keys.isEmpty())
+        fetchAll();
     m_groupKeys = keys;
     m_toggledGroups.clear();
     applyOrder();
@@ -713,6 +830,7 @@ std::optional<double> TGridModel::numberAt(int sourceRow, int field) const {
 }
 
 QVariant TGridModel::summaryValue(const TGridSummary& summary, int first, int last) const {
+    const_cast<TGridModel*>(this)->fetchAll();
     const int field = fieldIndex(summary.fieldName);
     first = std::max(first, 0);
     last = std::min(last, dataRowCount() - 1);
@@ -955,6 +1073,7 @@ QString TGridModel::footerText(int column) const {
     const auto cached = m_footerCache.constFind(column);
     if (cached != m_footerCache.constEnd())
         return cached.value();
+    const_cast<TGridModel*>(this)->fetchAll();
     QString text;
     for (const TGridSummary& s : m_footerSummaries) {
         if (s.fieldName.compare(m_columns[column].fieldName, Qt::CaseInsensitive) == 0) {
@@ -1126,6 +1245,8 @@ bool TGridModel::columnCustomizable(int column) const {
 }
 
 void TGridModel::setCustomFilter(const TFilterGroup& filter) {
+    if (!filter.isEmpty())
+        fetchAll();
     m_customFilter = filter;
     applyFilter();
     applyOrder();

@@ -106,8 +106,14 @@ public:
     explicit TGridModel(QObject* parent = nullptr);
     ~TGridModel() override;
 
-    // The result.
-    void setResult(std::shared_ptr<const db::ResultSet> result, const QString& sql = QString());
+    // The result. A result still being read comes with its fetcher: fetch(count) reads at
+    // least count more rows into it (every row left when count < 0) and reports them
+    // through sourceRowsAppended. Until then the model shows the rows read so far, in the
+    // order they came; whatever needs every row (an order of the model's own, grouping, a
+    // filter, summaries, the count of data rows, the ordered rows) reads the rest first.
+    using RowFetcher = std::function<void(int count)>;
+    void setResult(std::shared_ptr<const db::ResultSet> result, const QString& sql = QString(),
+                   RowFetcher fetcher = RowFetcher());
     void clearResult();
     const db::ResultSet& result() const { return *m_result; }
     const QString& sql() const { return m_sql; }
@@ -115,7 +121,16 @@ public:
     // Field index found without regard to letter case; -1 when there is none.
     int fieldIndex(const QString& name) const;
     db::ColumnKind fieldKind(int field) const;
+    // Rows of the result read so far.
     int sourceRowCount() const { return static_cast<int>(m_result->rows.size()); }
+    // Whether the result has every row; reads the rest of a result still being read.
+    bool allRowsRead() const { return !m_fetcher; }
+    void fetchAll();
+    // More rows of the result (the one given) were read; complete: they were the last.
+    void sourceRowsAppended(const db::ResultSet* result, bool complete);
+    // Scrolling to the end of the rows read so far reads a slice more.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     QVariant sourceValue(int sourceRow, int field) const;
     QString sourceText(int sourceRow, int field) const;
 
@@ -176,9 +191,16 @@ public:
     int sourceRow(int row) const;
     // Display row of a source row; -1 when it is filtered out or in a collapsed group.
     int rowOfSource(int sourceRow) const;
-    // The data rows that pass the filter, in display order (collapsed ones included).
-    const std::vector<int>& orderedRows() const { return m_order; }
-    int dataRowCount() const { return static_cast<int>(m_order.size()); }
+    // The data rows that pass the filter, in display order (collapsed ones included); both
+    // read every row first.
+    const std::vector<int>& orderedRows() const;
+    int dataRowCount() const;
+    // The same among the rows read so far, which come first in display order while the
+    // rest is being read.
+    int loadedRowCount() const { return static_cast<int>(m_order.size()); }
+    // Source row at a position of orderedRows(), reading more rows only when the position
+    // lies beyond those read; -1 when there is no such position.
+    int orderedRowAt(int position) const;
     // Position of a source row in orderedRows(), -1 when filtered out.
     int orderPosition(int sourceRow) const;
 
@@ -285,6 +307,9 @@ private:
 
     void resolveFields();
     void syncAutoColumns();
+    // Whether rows are shown in the order they came (no order of the model's own, no groups).
+    bool shownAsCame(const QVector<TGridSortKey>& sortKeys) const;
+    bool rowPasses(int sourceRow) const;
     // Rank of every source row's value of a field in the field's order (equal values,
     // letter case ignored, share a rank; NULL ranks lowest).
     const std::vector<int>& ranks(int field) const;
@@ -319,6 +344,9 @@ private:
     QHash<QString, QString> m_displayFormats;  // upper-case field name -> format
     bool m_filterActive = true;
 
+    RowFetcher m_fetcher;  // empty once every row is read
+    bool m_settingResult = false;
+    int m_seenRows = 0;                           // source rows the filter has seen
     std::vector<int> m_filtered;                  // source rows passing the filter, in source order
     std::vector<int> m_order;                     // the same, in display order
     mutable std::vector<int> m_positionOfSource;  // built when asked

@@ -1,5 +1,6 @@
 // Times the repairs module on 100,000 machines with 1,000,000 repairs: opening it (first
-// rows shown), the totals of the list print over all rows, and a kind filter.
+// rows shown), the totals of the list print over all rows, reading the rest of the rows,
+// and a kind filter.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QButtonGroup>
@@ -53,6 +54,17 @@ int main(int argc, char** argv) {
                            "% 100000, CASE WHEN n % 97 = 0 THEN 'NIE' ELSE 'TAK' END, "
                            "'2024-02-01 10:00:00', '2024-02-01 08:00:00', n % 500, n % 90, "
                            "n % 300 FROM s;") +
+            // The dictionaries the repairs point to hold some rows, as in use: statistics of
+            // one-row tables lead SQLite to scan the repairs through an index and sort them
+            // all before the first row.
+            series(40) +
+            QStringLiteral("INSERT INTO PRACOWNICY (kod_pra, nazwisko_pra) SELECT 'P' || n, "
+                           "'Nazwisko ' || n FROM s;") +
+            series(30) +
+            QStringLiteral("INSERT INTO KONTRAHENCI (kod_knt, nazwa_knt) SELECT 'K' || n, "
+                           "'Firma ' || n FROM s;") +
+            series(10) +
+            QStringLiteral("INSERT INTO GRUPA (nazwa_gru) SELECT 'GRUPA ' || n FROM s;") +
             QStringLiteral("COMMIT; ANALYZE;"));
         std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));
     }
@@ -65,18 +77,24 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     auto* frame = new repairs::TNaprawyFrame(&panel);
-    report("open (first rows)", timer, frame->qNapNaprawy->RecordCount());
+    report("open (first rows)", timer, frame->qNapNaprawy->FetchedCount());
 
     timer.restart();
-    const QString totals = repairs::RepairTotalsText(
-        QStringLiteral(" from (") + frame->qNapNaprawy->Sql() + QStringLiteral(" )"));
-    report("totals over all rows", timer, frame->qNapNaprawy->RecordCount());
+    const QString totals =
+        repairs::RepairTotalsText(repairs::RepairListFromPart(*frame->qNapNaprawy));
+    report("totals over all rows", timer, frame->qNapNaprawy->FetchedCount());
+
+    // The rest of the rows, read in slices while the list can be used.
+    timer.restart();
+    while (frame->qNapNaprawy->Fetching())
+        QCoreApplication::processEvents();
+    report("all rows read", timer, frame->qNapNaprawy->FetchedCount());
     std::printf("%s\n", qPrintable(totals.section(QLatin1Char('\n'), 0, 0)));
 
     timer.restart();
     frame->grRodzaj->button(3)->click();
     QCoreApplication::processEvents();
-    report("kind filter (tools)", timer, frame->qNapNaprawy->RecordCount());
+    report("kind filter (first rows)", timer, frame->qNapNaprawy->FetchedCount());
     delete frame;
     dm.reset();
     core::DMMaszyny = nullptr;

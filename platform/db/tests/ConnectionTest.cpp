@@ -329,3 +329,41 @@ TEST(ConnectionOpen, MissingFileIsAnError) {
     EXPECT_THROW(db.open(home.file(QStringLiteral("db/brak.mdb"))), DbError);
     EXPECT_FALSE(db.isOpen());
 }
+
+namespace {
+
+// A cursor reads its rows a slice at a time into one growing result; a write on the
+// connection first reads it to its end (telling its owner), so the rows are those from
+// before the write; inside a transaction a cursor reads everything at once.
+TEST_F(ConnectionTest, ACursorReadsInSlicesAndAWriteFinishesItFirst) {
+    db.executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 50) "
+        "INSERT INTO MASZYNY (kod_mas) SELECT printf('M%02d', n) FROM s;"));
+    auto cursor = db.openCursor(QStringLiteral("SELECT kod_mas FROM MASZYNY ORDER BY kod_mas"));
+    EXPECT_EQ(cursor->result()->names, QStringList{QStringLiteral("kod_mas")});
+    EXPECT_EQ(cursor->fetch(10), 10);
+    EXPECT_FALSE(cursor->atEnd());
+    int told = 0;
+    cursor->setRowsReadHandler([&told] { ++told; });
+    db.execute(QStringLiteral("INSERT INTO MASZYNY (kod_mas) VALUES ('M99')"));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(cursor->atEnd());
+    ASSERT_EQ(cursor->result()->rows.size(), 50u);
+    EXPECT_EQ(cursor->result()->rows.back()[0].toString(), QStringLiteral("M50"));
+    EXPECT_EQ(cursor->fetch(-1), 0);
+
+    db.beginTransaction();
+    auto inside = db.openCursor(QStringLiteral("SELECT kod_mas FROM MASZYNY"));
+    EXPECT_TRUE(inside->atEnd());
+    EXPECT_EQ(inside->result()->rows.size(), 51u);
+    db.rollback();
+
+    // A cursor dropped with rows left lets the same statement run again.
+    auto dropped = db.openCursor(QStringLiteral("SELECT kod_mas FROM MASZYNY ORDER BY kod_mas"));
+    dropped->fetch(1);
+    dropped.reset();
+    EXPECT_EQ(db.select(QStringLiteral("SELECT kod_mas FROM MASZYNY ORDER BY kod_mas")).rows.size(),
+              51u);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Lists over more rows than the first slice: what is shown at once, what reads the rest
+// first, and that the rows are those of the moment the statement ran.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "framework/TxDataSet.h"
+#include "platform/grid/TxGridView.h"
+#include "platform/grid/XDBGrid.h"
+#include "tests/support/ShellTestFixture.h"
+
+namespace {
+
+using platform::grid::SummaryKind;
+using platform::grid::TGridSortKey;
+using platform::grid::TGridSummary;
+using platform::grid::TXDBGrid;
+
+constexpr int kRows = 1500;
+
+class PagedListTest : public shelltest::ShellTest {
+protected:
+    // Contractors "K0001".."K1500" (after the reserved "(brak)"), named in reverse.
+    void SetUp() override {
+        ShellTest::SetUp();
+        db().executeScript(QStringLiteral(
+            "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 1500) "
+            "INSERT INTO KONTRAHENCI (KOD_KNT, NAZWA_KNT) "
+            "SELECT printf('K%04d', n), printf('Firma %04d', 1501 - n) FROM s;"));
+    }
+
+    void open(TxDataSet& list, TXDBGrid& grid) {
+        grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
+        grid.AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"));
+        list.AddGrid(&grid);
+        list.SetSql(
+            QStringLiteral("SELECT kod_knt, nazwa_knt, id_knt FROM KONTRAHENCI "
+                           "WHERE id_knt > 1 ORDER BY kod_knt"));
+        list.Open();
+    }
+};
+
+TEST_F(PagedListTest, OpenShowsTheFirstRowsAndTheEventLoopReadsTheRest) {
+    TxDataSet list;
+    TXDBGrid grid;
+    open(list, grid);
+    ASSERT_TRUE(list.Fetching());
+    const int first = list.FetchedCount();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, kRows);
+    EXPECT_EQ(grid.GridModel()->rowCount(), first);
+    EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+    int rowsSignals = 0;
+    QObject::connect(&list, &TxDataSet::RowsFetched, [&] { ++rowsSignals; });
+    while (list.Fetching())
+        QCoreApplication::processEvents();
+    EXPECT_GE(rowsSignals, 1);
+    EXPECT_EQ(list.FetchedCount(), kRows);
+    EXPECT_EQ(grid.GridModel()->rowCount(), kRows);
+    EXPECT_EQ(grid.FieldText(kRows, QStringLiteral("kod_knt")), QStringLiteral("K1500"));
+    // The current row stayed where the user was.
+    EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+}
+
+// Each of these needs every row: it reads the rest first and answers as if the list had
+// been read whole.
+TEST_F(PagedListTest, WhatNeedsEveryRowReadsTheRestFirst) {
+    struct Case {
+        const char* what;
+        std::function<QString(TxDataSet&, TXDBGrid&)> run;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"record count", [](TxDataSet& l, TXDBGrid&) { return QString::number(l.RecordCount()); },
+         QString::number(kRows)},
+        {"grid record count",
+         [](TxDataSet&, TXDBGrid& g) { return QString::number(g.RecordCount()); },
+         QString::number(kRows)},
+        {"locate beyond the first rows",
+         [](TxDataSet& l, TXDBGrid&) {
+             return l.Locate(QStringLiteral("kod_knt"), QStringLiteral("K1400"))
+                        ? l.FieldText(QStringLiteral("nazwa_knt"))
+                        : QString();
+         },
+         QStringLiteral("Firma 0101")},
+        {"last record number",
+         [](TxDataSet& l, TXDBGrid&) {
+             l.SetRecNo(kRows);
+             return l.FieldText(QStringLiteral("kod_knt"));
+         },
+         QStringLiteral("K1500")},
+        {"sort by name (client side)",
+         [](TxDataSet& l, TXDBGrid& g) {
+             g.GridModel()->setSortKeys({TGridSortKey{QStringLiteral("nazwa_knt"), true}});
+             l.SetRecNo(1);
+             return l.FieldText(QStringLiteral("kod_knt"));
+         },
+         QStringLiteral("K1500")},
+        {"filter on the name",
+         [](TxDataSet&, TXDBGrid& g) {
+             g.GridModel()->setFilter(QStringLiteral("nazwa_knt"), QStringLiteral("firma 0001"));
+             return g.FieldText(1, QStringLiteral("kod_knt")) + QLatin1Char('/') +
+                    QString::number(g.GridModel()->rowCount());
+         },
+         QStringLiteral("K1500/1")},
+        {"footer count",
+         [](TxDataSet&, TXDBGrid& g) {
+             g.GridModel()->setFooterSummaries(
+                 {TGridSummary{QStringLiteral("kod_knt"), SummaryKind::Count}});
+             return g.GridModel()->footerText(0);
+         },
+         QStringLiteral("Ilość=") + QString::number(kRows)},
+        {"every row of the result",
+         [](TxDataSet& l, TXDBGrid&) {
+             return QString::number(static_cast<int>(l.Result()->rows.size()));
+         },
+         QString::number(kRows)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TxDataSet list;
+        TXDBGrid grid;
+        open(list, grid);
+        ASSERT_TRUE(list.Fetching());
+        EXPECT_EQ(c.run(list, grid), c.expected);
+        EXPECT_FALSE(list.Fetching());
+        EXPECT_EQ(grid.GridModel()->sourceRowCount(), kRows);
+    }
+}
+
+// A write on the connection reads every open list to its end first: the rows are those
+// from before the write, and nothing waits on the list's read.
+TEST_F(PagedListTest, AWriteReadsTheOpenListsToTheirEndFirst) {
+    TxDataSet list;
+    TXDBGrid grid;
+    open(list, grid);
+    ASSERT_TRUE(list.Fetching());
+    db().execute(QStringLiteral("DELETE FROM KONTRAHENCI WHERE KOD_KNT = 'K1500'"));
+    EXPECT_FALSE(list.Fetching());
+    EXPECT_EQ(grid.GridModel()->rowCount(), kRows);
+    EXPECT_EQ(grid.FieldText(kRows, QStringLiteral("kod_knt")), QStringLiteral("K1500"));
+    list.Open();
+    EXPECT_EQ(list.RecordCount(), kRows - 1);
+}
+
+}  // namespace
