@@ -182,6 +182,9 @@ TEST_F(ContractorsTest, TheListsRepairAndInspectionTotalsFollowEveryWriteAndUndo
         QStringLiteral("update przeglady set fk_knt = %1, koszt_prz = 3 where id_prz = %2")
             .arg(b, p1),
         QStringLiteral("delete from naprawy where id_nap = ") + r3,
+        QStringLiteral("insert into naprawy (id_mas_nap, koszt_nap) values (%1, 1.25)")
+            .arg(machine),
+        QStringLiteral("update naprawy set koszt_nap = koszt_nap, fk_knt = fk_knt"),
         QStringLiteral("update naprawy set fk_knt = NULL where id_nap = ") + r2,
         QStringLiteral("delete from przeglady where id_prz = ") + p1,
     };
