@@ -1018,12 +1018,14 @@ bool rewriteForOuterList(std::vector<Node>& expr, size_t columnIndex, ListSplit&
 //   SELECT (subquery) AS s, t.a - s AS d FROM t WHERE w
 //   -> SELECT jet_c1 AS s, (jet_r1 - jet_c1) AS d
 //      FROM (SELECT (subquery) AS jet_c1, t.a AS jet_r1 FROM t WHERE w LIMIT -1 OFFSET 0)
-// (OFFSET keeps SQLite from merging the derived table back into the outer SELECT.) Only
-// a plain SELECT is split: no DISTINCT, grouping, aggregates, ordering, limits, compound
-// parts or parameters, every column named, a column that uses an alias holding no
-// subquery and reading only aliases and named table columns, and no alias of such a
-// column read by the FROM or WHERE clause. Answers the number of nodes that replaced
-// items[selectIndex..], or 0 when the list was left alone.
+// (OFFSET keeps SQLite from merging the derived table back into the outer SELECT; it also
+// keeps the conditions of an enclosing statement out of the derived table, so such a
+// list is computed whole before they filter it.) Only a plain SELECT is split: no
+// DISTINCT, grouping, aggregates, ordering, limits, compound parts or parameters, every
+// column named, a column that uses an alias holding no subquery and reading only aliases
+// and named table columns, and no alias of such a column read by the FROM or WHERE
+// clause. Answers the number of nodes that replaced items[selectIndex..], or 0 when the
+// list was left alone.
 size_t computeAliasesOnce(std::vector<Node>& items, size_t selectIndex,
                           const std::vector<std::vector<Node>>& listParts,
                           const QSet<QString>& fromColumns) {
