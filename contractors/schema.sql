@@ -190,9 +190,172 @@ INSERT INTO CZASOKRES (ID, OKRES) VALUES (4, 'Rok');
 
 -- Saved queries.
 
+-- The cost and number of the repairs and of the inspections of each contractor that
+-- performed any (the performing firm of the repair or inspection), kept by the triggers
+-- below so that the contractors list reads them instead of summing every repair. Each
+-- write adds or takes away its own row's share, which costs the same whatever the number
+-- of the contractor's rows (the reserved contractor has most repairs). The cost is
+-- KOSZT + KOMP: KOMP keeps the rounding error of every addition (compensated summation),
+-- so taking a cost away again leaves the sum of the remaining costs (10.5 + 0.2 - 10.5
+-- is 0.2, not 0.1999999999999993); a row is dropped when its count falls to 0, and a cost
+-- written again unchanged leaves it alone. The tables have no primary key on purpose: the
+-- change journal leaves them out, and undoing a change of NAPRAWY or PRZEGLADY runs
+-- these triggers again. A conflict clause would be overridden by the writing
+-- statement's, hence the NOT EXISTS.
+CREATE TABLE KONTRAHENCI_NAPRAWY (
+    FK_KNT INTEGER NOT NULL,
+    KOSZT REAL NOT NULL,
+    KOMP REAL NOT NULL,
+    LICZBA INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX UX_KONTRAHENCI_NAPRAWY_FK_KNT ON KONTRAHENCI_NAPRAWY(FK_KNT);
+CREATE TABLE KONTRAHENCI_PRZEGLADY (
+    FK_KNT INTEGER NOT NULL,
+    KOSZT REAL NOT NULL,
+    KOMP REAL NOT NULL,
+    LICZBA INTEGER NOT NULL
+);
+CREATE UNIQUE INDEX UX_KONTRAHENCI_PRZEGLADY_FK_KNT ON KONTRAHENCI_PRZEGLADY(FK_KNT);
+INSERT INTO KONTRAHENCI_NAPRAWY (FK_KNT, KOSZT, KOMP, LICZBA)
+SELECT FK_KNT, coalesce(SUM(KOSZT_NAP), 0), 0, COUNT(*) FROM NAPRAWY WHERE FK_KNT IS NOT NULL
+GROUP BY FK_KNT;
+INSERT INTO KONTRAHENCI_PRZEGLADY (FK_KNT, KOSZT, KOMP, LICZBA)
+SELECT FK_KNT, coalesce(SUM(KOSZT_PRZ), 0), 0, COUNT(*) FROM PRZEGLADY WHERE FK_KNT IS NOT NULL
+GROUP BY FK_KNT;
+
+CREATE TRIGGER TR_NAPRAWY_KNT_INS AFTER INSERT ON NAPRAWY WHEN NEW.FK_KNT IS NOT NULL
+BEGIN
+    INSERT INTO KONTRAHENCI_NAPRAWY (FK_KNT, KOSZT, KOMP, LICZBA)
+    SELECT NEW.FK_KNT, 0, 0, 0
+    WHERE NOT EXISTS (SELECT 1 FROM KONTRAHENCI_NAPRAWY WHERE FK_KNT = NEW.FK_KNT);
+    UPDATE KONTRAHENCI_NAPRAWY
+    SET KOSZT = KOSZT + coalesce(NEW.KOSZT_NAP, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(NEW.KOSZT_NAP, 0))
+                           THEN KOSZT - (KOSZT + coalesce(NEW.KOSZT_NAP, 0)) + coalesce(NEW.KOSZT_NAP, 0)
+                           ELSE coalesce(NEW.KOSZT_NAP, 0) - (KOSZT + coalesce(NEW.KOSZT_NAP, 0)) + KOSZT END,
+        LICZBA = LICZBA + 1
+    WHERE FK_KNT = NEW.FK_KNT;
+END;
+CREATE TRIGGER TR_NAPRAWY_KNT_DEL AFTER DELETE ON NAPRAWY WHEN OLD.FK_KNT IS NOT NULL
+BEGIN
+    UPDATE KONTRAHENCI_NAPRAWY
+    SET KOSZT = KOSZT - coalesce(OLD.KOSZT_NAP, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(OLD.KOSZT_NAP, 0))
+                           THEN KOSZT - (KOSZT - coalesce(OLD.KOSZT_NAP, 0)) - coalesce(OLD.KOSZT_NAP, 0)
+                           ELSE -coalesce(OLD.KOSZT_NAP, 0) - (KOSZT - coalesce(OLD.KOSZT_NAP, 0)) + KOSZT END,
+        LICZBA = LICZBA - 1
+    WHERE FK_KNT = OLD.FK_KNT;
+    DELETE FROM KONTRAHENCI_NAPRAWY WHERE FK_KNT = OLD.FK_KNT AND LICZBA <= 0;
+END;
+CREATE TRIGGER TR_NAPRAWY_KNT_UPD_KOSZT AFTER UPDATE OF KOSZT_NAP ON NAPRAWY
+WHEN NEW.FK_KNT IS OLD.FK_KNT AND NEW.KOSZT_NAP IS NOT OLD.KOSZT_NAP
+BEGIN
+    UPDATE KONTRAHENCI_NAPRAWY
+    SET KOSZT = KOSZT - coalesce(OLD.KOSZT_NAP, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(OLD.KOSZT_NAP, 0))
+                           THEN KOSZT - (KOSZT - coalesce(OLD.KOSZT_NAP, 0)) - coalesce(OLD.KOSZT_NAP, 0)
+                           ELSE -coalesce(OLD.KOSZT_NAP, 0) - (KOSZT - coalesce(OLD.KOSZT_NAP, 0)) + KOSZT END,
+        LICZBA = LICZBA - 0
+    WHERE FK_KNT = OLD.FK_KNT;
+    UPDATE KONTRAHENCI_NAPRAWY
+    SET KOSZT = KOSZT + coalesce(NEW.KOSZT_NAP, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(NEW.KOSZT_NAP, 0))
+                           THEN KOSZT - (KOSZT + coalesce(NEW.KOSZT_NAP, 0)) + coalesce(NEW.KOSZT_NAP, 0)
+                           ELSE coalesce(NEW.KOSZT_NAP, 0) - (KOSZT + coalesce(NEW.KOSZT_NAP, 0)) + KOSZT END,
+        LICZBA = LICZBA + 0
+    WHERE FK_KNT = NEW.FK_KNT;
+END;
+CREATE TRIGGER TR_NAPRAWY_KNT_UPD_KNT AFTER UPDATE OF FK_KNT ON NAPRAWY
+WHEN NEW.FK_KNT IS NOT OLD.FK_KNT
+BEGIN
+    UPDATE KONTRAHENCI_NAPRAWY
+    SET KOSZT = KOSZT - coalesce(OLD.KOSZT_NAP, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(OLD.KOSZT_NAP, 0))
+                           THEN KOSZT - (KOSZT - coalesce(OLD.KOSZT_NAP, 0)) - coalesce(OLD.KOSZT_NAP, 0)
+                           ELSE -coalesce(OLD.KOSZT_NAP, 0) - (KOSZT - coalesce(OLD.KOSZT_NAP, 0)) + KOSZT END,
+        LICZBA = LICZBA - 1
+    WHERE FK_KNT = OLD.FK_KNT;
+    DELETE FROM KONTRAHENCI_NAPRAWY WHERE FK_KNT = OLD.FK_KNT AND LICZBA <= 0;
+    INSERT INTO KONTRAHENCI_NAPRAWY (FK_KNT, KOSZT, KOMP, LICZBA)
+    SELECT NEW.FK_KNT, 0, 0, 0
+    WHERE NEW.FK_KNT IS NOT NULL
+      AND NOT EXISTS (SELECT 1 FROM KONTRAHENCI_NAPRAWY WHERE FK_KNT = NEW.FK_KNT);
+    UPDATE KONTRAHENCI_NAPRAWY
+    SET KOSZT = KOSZT + coalesce(NEW.KOSZT_NAP, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(NEW.KOSZT_NAP, 0))
+                           THEN KOSZT - (KOSZT + coalesce(NEW.KOSZT_NAP, 0)) + coalesce(NEW.KOSZT_NAP, 0)
+                           ELSE coalesce(NEW.KOSZT_NAP, 0) - (KOSZT + coalesce(NEW.KOSZT_NAP, 0)) + KOSZT END,
+        LICZBA = LICZBA + 1
+    WHERE FK_KNT = NEW.FK_KNT;
+END;
+CREATE TRIGGER TR_PRZEGLADY_KNT_INS AFTER INSERT ON PRZEGLADY WHEN NEW.FK_KNT IS NOT NULL
+BEGIN
+    INSERT INTO KONTRAHENCI_PRZEGLADY (FK_KNT, KOSZT, KOMP, LICZBA)
+    SELECT NEW.FK_KNT, 0, 0, 0
+    WHERE NOT EXISTS (SELECT 1 FROM KONTRAHENCI_PRZEGLADY WHERE FK_KNT = NEW.FK_KNT);
+    UPDATE KONTRAHENCI_PRZEGLADY
+    SET KOSZT = KOSZT + coalesce(NEW.KOSZT_PRZ, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(NEW.KOSZT_PRZ, 0))
+                           THEN KOSZT - (KOSZT + coalesce(NEW.KOSZT_PRZ, 0)) + coalesce(NEW.KOSZT_PRZ, 0)
+                           ELSE coalesce(NEW.KOSZT_PRZ, 0) - (KOSZT + coalesce(NEW.KOSZT_PRZ, 0)) + KOSZT END,
+        LICZBA = LICZBA + 1
+    WHERE FK_KNT = NEW.FK_KNT;
+END;
+CREATE TRIGGER TR_PRZEGLADY_KNT_DEL AFTER DELETE ON PRZEGLADY WHEN OLD.FK_KNT IS NOT NULL
+BEGIN
+    UPDATE KONTRAHENCI_PRZEGLADY
+    SET KOSZT = KOSZT - coalesce(OLD.KOSZT_PRZ, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(OLD.KOSZT_PRZ, 0))
+                           THEN KOSZT - (KOSZT - coalesce(OLD.KOSZT_PRZ, 0)) - coalesce(OLD.KOSZT_PRZ, 0)
+                           ELSE -coalesce(OLD.KOSZT_PRZ, 0) - (KOSZT - coalesce(OLD.KOSZT_PRZ, 0)) + KOSZT END,
+        LICZBA = LICZBA - 1
+    WHERE FK_KNT = OLD.FK_KNT;
+    DELETE FROM KONTRAHENCI_PRZEGLADY WHERE FK_KNT = OLD.FK_KNT AND LICZBA <= 0;
+END;
+CREATE TRIGGER TR_PRZEGLADY_KNT_UPD_KOSZT AFTER UPDATE OF KOSZT_PRZ ON PRZEGLADY
+WHEN NEW.FK_KNT IS OLD.FK_KNT AND NEW.KOSZT_PRZ IS NOT OLD.KOSZT_PRZ
+BEGIN
+    UPDATE KONTRAHENCI_PRZEGLADY
+    SET KOSZT = KOSZT - coalesce(OLD.KOSZT_PRZ, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(OLD.KOSZT_PRZ, 0))
+                           THEN KOSZT - (KOSZT - coalesce(OLD.KOSZT_PRZ, 0)) - coalesce(OLD.KOSZT_PRZ, 0)
+                           ELSE -coalesce(OLD.KOSZT_PRZ, 0) - (KOSZT - coalesce(OLD.KOSZT_PRZ, 0)) + KOSZT END,
+        LICZBA = LICZBA - 0
+    WHERE FK_KNT = OLD.FK_KNT;
+    UPDATE KONTRAHENCI_PRZEGLADY
+    SET KOSZT = KOSZT + coalesce(NEW.KOSZT_PRZ, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(NEW.KOSZT_PRZ, 0))
+                           THEN KOSZT - (KOSZT + coalesce(NEW.KOSZT_PRZ, 0)) + coalesce(NEW.KOSZT_PRZ, 0)
+                           ELSE coalesce(NEW.KOSZT_PRZ, 0) - (KOSZT + coalesce(NEW.KOSZT_PRZ, 0)) + KOSZT END,
+        LICZBA = LICZBA + 0
+    WHERE FK_KNT = NEW.FK_KNT;
+END;
+CREATE TRIGGER TR_PRZEGLADY_KNT_UPD_KNT AFTER UPDATE OF FK_KNT ON PRZEGLADY
+WHEN NEW.FK_KNT IS NOT OLD.FK_KNT
+BEGIN
+    UPDATE KONTRAHENCI_PRZEGLADY
+    SET KOSZT = KOSZT - coalesce(OLD.KOSZT_PRZ, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(OLD.KOSZT_PRZ, 0))
+                           THEN KOSZT - (KOSZT - coalesce(OLD.KOSZT_PRZ, 0)) - coalesce(OLD.KOSZT_PRZ, 0)
+                           ELSE -coalesce(OLD.KOSZT_PRZ, 0) - (KOSZT - coalesce(OLD.KOSZT_PRZ, 0)) + KOSZT END,
+        LICZBA = LICZBA - 1
+    WHERE FK_KNT = OLD.FK_KNT;
+    DELETE FROM KONTRAHENCI_PRZEGLADY WHERE FK_KNT = OLD.FK_KNT AND LICZBA <= 0;
+    INSERT INTO KONTRAHENCI_PRZEGLADY (FK_KNT, KOSZT, KOMP, LICZBA)
+    SELECT NEW.FK_KNT, 0, 0, 0
+    WHERE NEW.FK_KNT IS NOT NULL
+      AND NOT EXISTS (SELECT 1 FROM KONTRAHENCI_PRZEGLADY WHERE FK_KNT = NEW.FK_KNT);
+    UPDATE KONTRAHENCI_PRZEGLADY
+    SET KOSZT = KOSZT + coalesce(NEW.KOSZT_PRZ, 0),
+        KOMP = KOMP + CASE WHEN abs(KOSZT) >= abs(coalesce(NEW.KOSZT_PRZ, 0))
+                           THEN KOSZT - (KOSZT + coalesce(NEW.KOSZT_PRZ, 0)) + coalesce(NEW.KOSZT_PRZ, 0)
+                           ELSE coalesce(NEW.KOSZT_PRZ, 0) - (KOSZT + coalesce(NEW.KOSZT_PRZ, 0)) + KOSZT END,
+        LICZBA = LICZBA + 1
+    WHERE FK_KNT = NEW.FK_KNT;
+END;
+
 -- Contractors with their types in words and the cost and number of the repairs and
--- inspections they performed (the performing firm of the repair or inspection). The sums
--- are taken once per statement over the covering indexes below, not per contractor.
+-- inspections they performed.
 CREATE VIEW qKontrahenci AS
 SELECT k.ID_KNT AS id_knt,
        k.KOD_KNT AS kod_knt,
@@ -223,17 +386,13 @@ SELECT k.ID_KNT AS id_knt,
               || CASE WHEN k.TYP_UB_KNT <> 0 THEN ', Ubezpieczyciel' ELSE '' END
               || CASE WHEN k.TYP_FRL_KNT <> 0 THEN ', Firma leasingująca' ELSE '' END,
               3) AS typ_knt_text,
-       coalesce(n.KOSZT, 0) AS KOSZT_NAPRAW,
+       coalesce(n.KOSZT + n.KOMP, 0) AS KOSZT_NAPRAW,
        coalesce(n.LICZBA, 0) AS LICZBA_NAPRAW,
-       coalesce(p.KOSZT, 0) AS KOSZT_PRZEGLADOW,
+       coalesce(p.KOSZT + p.KOMP, 0) AS KOSZT_PRZEGLADOW,
        coalesce(p.LICZBA, 0) AS LICZBA_PRZEGLADOW
 FROM KONTRAHENCI k
-LEFT JOIN (SELECT FK_KNT, SUM(KOSZT_NAP) AS KOSZT, COUNT(*) AS LICZBA
-           FROM NAPRAWY GROUP BY FK_KNT) n ON n.FK_KNT = k.ID_KNT
-LEFT JOIN (SELECT FK_KNT, SUM(KOSZT_PRZ) AS KOSZT, COUNT(*) AS LICZBA
-           FROM PRZEGLADY GROUP BY FK_KNT) p ON p.FK_KNT = k.ID_KNT;
-CREATE INDEX IX_NAPRAWY_FK_KNT_KOSZT_NAP ON NAPRAWY(FK_KNT, KOSZT_NAP);
-CREATE INDEX IX_PRZEGLADY_FK_KNT_KOSZT_PRZ ON PRZEGLADY(FK_KNT, KOSZT_PRZ);
+LEFT JOIN KONTRAHENCI_NAPRAWY n ON n.FK_KNT = k.ID_KNT
+LEFT JOIN KONTRAHENCI_PRZEGLADY p ON p.FK_KNT = k.ID_KNT;
 
 -- Machines linked to contractors. A link whose machine was deleted is still listed, so
 -- that it can be removed.

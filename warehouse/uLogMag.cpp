@@ -329,23 +329,26 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
 QString StockValueOnDaySql(const QDate& day) {
     const QString d = QStringLiteral(" CDATE('") + day.toString(platform::db::shortDateFormat()) +
                       QStringLiteral("') ");
+    // The lots are summed per part and warehouse id first; the names are joined to the
+    // summed rows (a part or warehouse id has one name, so the rows are those of a grouping
+    // by the names as well), which spares sorting every lot by its texts.
     return QStringLiteral(
-               " ( select id_cze_ppz, NAZWA_MGZ, ID_MGZ_PZ,  kod_cze, nazwa_cze, sum ( "
+               " ( select s.id_cze_ppz, MAGAZYNY.NAZWA_MGZ, s.ID_MGZ_PZ, CZESCI.kod_cze, "
+               "CZESCI.nazwa_cze, s.ilosc, s.wartosc FROM (( select id_cze_ppz, ID_MGZ_PZ, sum ( "
                "roznica_sztuk ) as ilosc  , sum ( wartosc_roznicy ) as wartosc   FROM ( "
-               " SELECT POZYCJE_PZ.id_cze_ppz, PZ.data_pz, ID_MGZ_PZ, POZYCJE_PZ.id_ppz, "
-               "POZYCJE_PZ.cena_netto_ppz, CZESCI.kod_cze, CZESCI.nazwa_cze, MAGAZYNY.NAZWA_MGZ, "
-               "POZYCJE_PZ.SZTUK_PPZ, ( select iif( sum ( pozycje_wz.sztuk_pwz ) is null, 0,  sum "
-               "( pozycje_wz.sztuk_pwz ) )    from pozycje_wz, wz where  pozycje_wz.id_ppz_pwz = "
-               "pozycje_pz.id_ppz  and pozycje_wz.id_wz_pwz =  wz.id_wz  and wz.data_wz <= ") +
+               " SELECT POZYCJE_PZ.id_cze_ppz, PZ.ID_MGZ_PZ, ( select iif( sum ( "
+               "pozycje_wz.sztuk_pwz ) is null, 0,  sum ( pozycje_wz.sztuk_pwz ) )    from "
+               "pozycje_wz, wz where  pozycje_wz.id_ppz_pwz = pozycje_pz.id_ppz  and "
+               "pozycje_wz.id_wz_pwz =  wz.id_wz  and wz.data_wz <= ") +
            d +
            QStringLiteral(
                " )  as suma_pwz,  POZYCJE_PZ.SZTUK_PPZ - suma_pwz as roznica_sztuk,  "
-               "POZYCJE_PZ.cena_netto_ppz *roznica_sztuk as wartosc_roznicy  FROM ((POZYCJE_PZ "
-               "INNER JOIN PZ ON POZYCJE_PZ.id_pz_ppz = PZ.id_pz) INNER JOIN MAGAZYNY ON "
-               "PZ.ID_MGZ_PZ = MAGAZYNY.ID_MGZ) LEFT JOIN CZESCI ON POZYCJE_PZ.id_cze_ppz = "
-               "CZESCI.id_cze  WHERE PZ.data_pz <= ") +
+               "POZYCJE_PZ.cena_netto_ppz *roznica_sztuk as wartosc_roznicy  FROM POZYCJE_PZ "
+               "INNER JOIN PZ ON POZYCJE_PZ.id_pz_ppz = PZ.id_pz  WHERE PZ.data_pz <= ") +
            d +
-           QStringLiteral(" )  GROUP BY id_cze_ppz, NAZWA_MGZ, kod_cze, nazwa_cze, ID_MGZ_PZ  ) ");
+           QStringLiteral(
+               " )  GROUP BY id_cze_ppz, ID_MGZ_PZ ) AS s INNER JOIN MAGAZYNY ON s.ID_MGZ_PZ = "
+               "MAGAZYNY.ID_MGZ) LEFT JOIN CZESCI ON s.id_cze_ppz = CZESCI.id_cze  ) ");
 }
 
 }  // namespace warehouse

@@ -1,5 +1,6 @@
 #include "calendar/uKalendarzSync.h"
 #include "contractors/uLogKontrahenci.h"
+#include "core/DocumentSession.h"
 #include "core/uLogApp.h"
 #include "tests/support/FreshDatabaseTest.h"
 
@@ -148,6 +149,61 @@ TEST_F(ContractorsTest, TheReservedRowAndMissingRowsAreLeftInSilence) {
     EXPECT_EQ(contractors::DeleteRental(QStringLiteral("1; delete from maszyny")), 0);
     EXPECT_EQ(count(QStringLiteral("wypozyczenia")), 1);
     EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(ContractorsTest, TheListsRepairAndInspectionTotalsFollowEveryWriteAndUndo) {
+    const QString a = contractor(QStringLiteral("Serwis A"));
+    const QString b = contractor(QStringLiteral("Serwis B"));
+    const QString listed = QStringLiteral(
+        "select id_knt, KOSZT_NAPRAW, LICZBA_NAPRAW, KOSZT_PRZEGLADOW, LICZBA_PRZEGLADOW from "
+        "qKontrahenci order by id_knt");
+    // The same figures summed over the tables themselves.
+    const QString summed = QStringLiteral(
+        "select k.id_knt, coalesce((select sum(koszt_nap) from naprawy where fk_knt = "
+        "k.id_knt), 0), (select count(*) from naprawy where fk_knt = k.id_knt), "
+        "coalesce((select sum(koszt_prz) from przeglady where fk_knt = k.id_knt), 0), (select "
+        "count(*) from przeglady where fk_knt = k.id_knt) from kontrahenci k order by id_knt");
+    const auto repair = [&](const QString& firm, const QString& cost) {
+        return id(insert(QStringLiteral("insert into naprawy (id_mas_nap, fk_knt, koszt_nap) "
+                                        "values (%1, %2, %3)")
+                             .arg(machine, firm, cost)));
+    };
+    const QString r1 = repair(a, QStringLiteral("10.5"));
+    const QString r2 = repair(a, QStringLiteral("0.1"));
+    const QString r3 = repair(b, QStringLiteral("NULL"));
+    const QString p1 = id(insert(
+        QStringLiteral("insert into przeglady (id_mas_prz, fk_knt, koszt_prz) values (%1, %2, 0.2)")
+            .arg(machine, a)));
+    const QStringList steps = {
+        QString(),
+        QStringLiteral("update naprawy set koszt_nap = 0.2 where id_nap = ") + r2,
+        QStringLiteral("update naprawy set fk_knt = %1 where id_nap = %2").arg(b, r1),
+        QStringLiteral("update naprawy set uwagi_nap = 'x' where id_nap = ") + r3,
+        QStringLiteral("update przeglady set fk_knt = %1, koszt_prz = 3 where id_prz = %2")
+            .arg(b, p1),
+        QStringLiteral("delete from naprawy where id_nap = ") + r3,
+        QStringLiteral("insert into naprawy (id_mas_nap, koszt_nap) values (%1, 1.25)")
+            .arg(machine),
+        QStringLiteral("update naprawy set koszt_nap = koszt_nap, fk_knt = fk_knt"),
+        QStringLiteral("update naprawy set fk_knt = NULL where id_nap = ") + r2,
+        QStringLiteral("delete from przeglady where id_prz = ") + p1,
+    };
+    for (const QString& step : steps) {
+        if (!step.isEmpty())
+            exec(step);
+        EXPECT_EQ(rows(listed), rows(summed)) << step.toStdString();
+    }
+    EXPECT_EQ(one(listed + QStringLiteral(" limit 1 offset 2")), b + QStringLiteral("|10,5|1|0|0"));
+
+    // Undoing a document's writes runs the totals back as well.
+    const QStringList before = rows(listed);
+    core::TDocumentSession session;
+    repair(a, QStringLiteral("4"));
+    exec(QStringLiteral("update naprawy set koszt_nap = 1, fk_knt = %1 where id_nap = %2")
+             .arg(a, r1));
+    EXPECT_EQ(one(listed + QStringLiteral(" limit 1 offset 1")), a + QStringLiteral("|5|2|0|0"));
+    EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+    EXPECT_EQ(rows(listed), before);
 }
 
 TEST_F(ContractorsTest, AFailingDeleteLeavesTheIssueWithItsReturnAndEvents) {

@@ -64,15 +64,17 @@ TEST_F(SchemaTest, EveryViewReadsAndNoLinkIsBroken) {
 }
 
 // Cancelling a document undoes its changes through SQLite's session extension, which
-// ignores tables without a primary key.
+// ignores tables without a primary key. Only a table that triggers fill from other tables
+// may go without one: undoing the other tables' changes runs the triggers again.
 TEST_F(SchemaTest, EveryTableHasAPrimaryKey) {
     const QStringList tables = column(QStringLiteral(
         "select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"));
     EXPECT_GT(tables.size(), 50);
-    const QStringList withoutKey = column(
-        QStringLiteral("select m.name from sqlite_master m where m.type = 'table' and m.name not "
-                       "like 'sqlite_%' and not exists (select 1 from pragma_table_info(m.name) p "
-                       "where p.pk > 0)"));
+    const QStringList withoutKey = column(QStringLiteral(
+        "select m.name from sqlite_master m where m.type = 'table' and m.name not like "
+        "'sqlite_%' and not exists (select 1 from pragma_table_info(m.name) p where p.pk > 0) "
+        "and not exists (select 1 from sqlite_master t where t.type = 'trigger' and t.sql like "
+        "'%INSERT INTO ' || m.name || ' %')"));
     EXPECT_TRUE(withoutKey.isEmpty()) << withoutKey.join(QStringLiteral(", ")).toStdString();
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 #include "platform/db/SystemFormats.h"
@@ -847,6 +848,296 @@ bool replaceAliases(std::vector<Node>& expr, const QHash<QString, std::vector<No
     return replaced;
 }
 
+// Whether the nodes hold a subquery at any depth.
+bool hasSubquery(const std::vector<Node>& expr) {
+    for (const Node& n : expr) {
+        if (n.isGroup() && (isSelect(n.kids) || hasSubquery(n.kids)))
+            return true;
+    }
+    return false;
+}
+
+// Whether the nodes hold a parameter at any depth (moving parts of a statement would
+// change the order in which its positional parameters are bound).
+bool hasParam(const std::vector<Node>& expr) {
+    for (const Node& n : expr) {
+        if (n.tok.type == T::Param || (n.isGroup() && hasParam(n.kids)))
+            return true;
+    }
+    return false;
+}
+
+// Whether the nodes call an aggregate or window function outside their subqueries.
+bool hasAggregate(const std::vector<Node>& expr) {
+    static const QSet<QString> names = {
+        QStringLiteral("SUM"),     QStringLiteral("COUNT"),        QStringLiteral("AVG"),
+        QStringLiteral("MIN"),     QStringLiteral("MAX"),          QStringLiteral("TOTAL"),
+        QStringLiteral("STDEV"),   QStringLiteral("STDEVP"),       QStringLiteral("VAR"),
+        QStringLiteral("VARP"),    QStringLiteral("GROUP_CONCAT"), QStringLiteral("JET_FIRST"),
+        QStringLiteral("JET_LAST")};
+    for (size_t i = 0; i < expr.size(); ++i) {
+        const Node& n = expr[i];
+        if (n.isGroup()) {
+            if (!isSelect(n.kids) && hasAggregate(n.kids))
+                return true;
+            continue;
+        }
+        const bool call = i + 1 < expr.size() && expr[i + 1].isGroup();
+        if (n.tok.type == T::Ident &&
+            ((call && names.contains(n.tok.text.toUpper())) || is(n, "OVER")))
+            return true;
+    }
+    return false;
+}
+
+// Whether an unqualified name of the nodes (subqueries included) is one of names.
+bool usesName(const std::vector<Node>& expr, const QSet<QString>& names) {
+    for (size_t i = 0; i < expr.size(); ++i) {
+        const Node& n = expr[i];
+        if (n.isGroup()) {
+            if (usesName(n.kids, names))
+                return true;
+            continue;
+        }
+        const bool qualified = i > 0 && expr[i - 1].tok.type == T::Dot;
+        if (isName(n) && !qualified && names.contains(n.tok.text.toUpper()))
+            return true;
+    }
+    return false;
+}
+
+// The words of SQL that may stand unqualified inside an expression and are no names.
+bool isExpressionWord(const Node& n) {
+    static const QSet<QString> words = {
+        QStringLiteral("AND"),    QStringLiteral("OR"),      QStringLiteral("NOT"),
+        QStringLiteral("IS"),     QStringLiteral("NULL"),    QStringLiteral("LIKE"),
+        QStringLiteral("GLOB"),   QStringLiteral("BETWEEN"), QStringLiteral("CASE"),
+        QStringLiteral("WHEN"),   QStringLiteral("THEN"),    QStringLiteral("ELSE"),
+        QStringLiteral("END"),    QStringLiteral("ESCAPE"),  QStringLiteral("COLLATE"),
+        QStringLiteral("NOCASE"), QStringLiteral("BINARY"),  QStringLiteral("ISNULL"),
+        QStringLiteral("NOTNULL")};
+    return n.tok.type == T::Ident && words.contains(n.tok.text.toUpper());
+}
+
+// Whether the nodes are one name, qualified or not ("a", "t.a").
+bool isNameChain(const std::vector<Node>& nodes) {
+    if (nodes.size() % 2 == 0)
+        return false;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (i % 2 == 0 ? !isName(nodes[i]) : nodes[i].tok.type != T::Dot)
+            return false;
+    }
+    return true;
+}
+
+// One column of a select list: its expression and its alias (empty without AS).
+struct ListColumn {
+    std::vector<Node> expr;
+    std::vector<Node> alias;
+};
+
+ListColumn listColumn(const std::vector<Node>& column) {
+    const bool aliased =
+        column.size() >= 3 && is(column[column.size() - 2], "AS") && isName(column.back());
+    if (!aliased)
+        return {column, {}};
+    return {std::vector<Node>(column.begin(), column.end() - 2), {column.back()}};
+}
+
+// The state of one select list being split into the list that computes each aliased
+// expression once (inner) and the list that uses those values (outer).
+struct ListSplit {
+    // Alias (upper case) -> the index of its column, for the aliases a later column uses.
+    QHash<QString, size_t> aliases;
+    const QSet<QString>* fromColumns = nullptr;
+    // What the outer list reads an alias as: the inner column's name or the expression.
+    std::vector<std::vector<Node>> outerValue;
+    // Names and columns of the FROM tables that the outer list reads, carried through the
+    // inner list: text (upper case) -> carried name, and the inner list's extra columns.
+    QHash<QString, QString> carriedNames;
+    std::vector<std::vector<Node>> carried;
+};
+
+// Rewrites a dependent column's expression for the outer list: aliases of earlier columns
+// become their outer values, names of the FROM tables become carried columns. Answers
+// false when the expression holds something the outer list cannot read (a subquery, a
+// name that is neither an alias nor a known column).
+bool rewriteForOuterList(std::vector<Node>& expr, size_t columnIndex, ListSplit& split) {
+    for (size_t i = 0; i < expr.size(); ++i) {
+        Node& n = expr[i];
+        if (n.isGroup()) {
+            if (isSelect(n.kids) || !rewriteForOuterList(n.kids, columnIndex, split))
+                return false;
+            continue;
+        }
+        if (!isName(n))
+            continue;
+        if (i + 1 < expr.size() && expr[i + 1].isGroup())
+            continue;  // a call
+        size_t last = i;
+        while (last + 2 < expr.size() && expr[last + 1].tok.type == T::Dot &&
+               isName(expr[last + 2]))
+            last += 2;
+        const QString upper = n.tok.text.toUpper();
+        if (last == i) {
+            const auto alias = split.aliases.constFind(upper);
+            if (alias != split.aliases.constEnd() && alias.value() < columnIndex) {
+                n = group(split.outerValue[alias.value()]);
+                continue;
+            }
+            if (isExpressionWord(n))
+                continue;
+            if (!split.fromColumns->contains(upper))
+                return false;
+        }
+        QString text;
+        for (size_t k = i; k <= last; k += 2)
+            text += (k > i ? QStringLiteral(".") : QString()) + expr[k].tok.text.toUpper();
+        QString name = split.carriedNames.value(text);
+        if (name.isEmpty()) {
+            name = QStringLiteral("jet_r%1").arg(split.carried.size() + 1);
+            split.carriedNames.insert(text, name);
+            std::vector<Node> column(expr.begin() + static_cast<long>(i),
+                                     expr.begin() + static_cast<long>(last + 1));
+            column.push_back(ident(QStringLiteral("AS")));
+            column.push_back(ident(name));
+            split.carried.push_back(std::move(column));
+        }
+        expr.erase(expr.begin() + static_cast<long>(i + 1),
+                   expr.begin() + static_cast<long>(last + 1));
+        n = ident(name);
+    }
+    return true;
+}
+
+// SQLite evaluates an expression once per use, so an alias that a later column uses,
+// replaced by its expression, is computed again for every use; for a subquery that is
+// costly. When such an alias holds a subquery, the list is split instead: the SELECT
+// becomes an outer SELECT over a derived table that computes every column which uses no
+// alias, once, and carries the table columns the other columns read:
+//   SELECT (subquery) AS s, t.a - s AS d FROM t WHERE w
+//   -> SELECT jet_c1 AS s, (jet_r1 - jet_c1) AS d
+//      FROM (SELECT (subquery) AS jet_c1, t.a AS jet_r1 FROM t WHERE w LIMIT -1 OFFSET 0)
+// (OFFSET keeps SQLite from merging the derived table back into the outer SELECT; it also
+// keeps the conditions of an enclosing statement out of the derived table, so such a
+// list is computed whole before they filter it.) Only a plain SELECT is split: no
+// DISTINCT, grouping, aggregates, ordering, limits, compound parts or parameters, every
+// column named, a column that uses an alias holding no subquery and reading only aliases
+// and named table columns, and no alias of such a column read by the FROM or WHERE
+// clause. Answers the number of nodes that replaced items[selectIndex..], or 0 when the
+// list was left alone.
+size_t computeAliasesOnce(std::vector<Node>& items, size_t selectIndex,
+                          const std::vector<std::vector<Node>>& listParts,
+                          const QSet<QString>& fromColumns) {
+    const auto [start, end] = selectList(items, selectIndex);
+    if (start != selectIndex + 1 || end >= items.size() || !is(items[end], "FROM"))
+        return 0;
+    for (size_t k = 0; k < selectIndex; ++k) {
+        if (is(items[k], "UNION") || is(items[k], "INTERSECT") || is(items[k], "EXCEPT"))
+            return 0;
+    }
+    size_t statementEnd = end;
+    while (statementEnd < items.size() && items[statementEnd].tok.type != T::End) {
+        static const char* const words[] = {"GROUP",  "HAVING", "ORDER",  "UNION",  "INTERSECT",
+                                            "EXCEPT", "LIMIT",  "WINDOW", "SELECT", "INTO"};
+        for (const char* w : words) {
+            if (is(items[statementEnd], w))
+                return 0;
+        }
+        ++statementEnd;
+    }
+    const std::vector<Node> statement(items.begin() + static_cast<long>(selectIndex),
+                                      items.begin() + static_cast<long>(statementEnd));
+    if (hasParam(statement))
+        return 0;
+
+    std::vector<ListColumn> columns;
+    ListSplit split;
+    split.fromColumns = &fromColumns;
+    for (const auto& part : listParts) {
+        columns.push_back(listColumn(part));
+        const ListColumn& column = columns.back();
+        if (column.expr.empty() || hasAggregate(column.expr))
+            return 0;
+        if (column.alias.empty() && !isNameChain(column.expr))
+            return 0;
+        if (!column.alias.empty()) {
+            const QString name = column.alias[0].tok.text.toUpper();
+            if (!fromColumns.contains(name) && !split.aliases.contains(name))
+                split.aliases.insert(name, columns.size() - 1);
+        }
+    }
+    // Which columns use an earlier alias, and which hold a subquery (their own or an
+    // alias's).
+    std::vector<bool> dependent(columns.size()), costly(columns.size());
+    bool worthIt = false;
+    QSet<QString> dependentAliases;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        costly[c] = hasSubquery(columns[c].expr);
+        for (auto it = split.aliases.constBegin(); it != split.aliases.constEnd(); ++it) {
+            if (it.value() >= c || !usesName(columns[c].expr, {it.key()}))
+                continue;
+            dependent[c] = true;
+            if (costly[it.value()]) {
+                costly[c] = true;
+                worthIt = true;
+            }
+        }
+        if (dependent[c] && !columns[c].alias.empty())
+            dependentAliases.insert(columns[c].alias[0].tok.text.toUpper());
+    }
+    if (!worthIt)
+        return 0;
+    const std::vector<Node> rest(items.begin() + static_cast<long>(end),
+                                 items.begin() + static_cast<long>(statementEnd));
+    if (usesName(rest, dependentAliases))
+        return 0;
+
+    std::vector<std::vector<Node>> inner, outer;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const ListColumn& column = columns[c];
+        const QString innerName = QStringLiteral("jet_c%1").arg(c + 1);
+        const std::vector<Node> outputName =
+            column.alias.empty() ? std::vector<Node>{column.expr.back()} : column.alias;
+        std::vector<Node> outerColumn;
+        if (dependent[c]) {
+            std::vector<Node> expr = column.expr;
+            if (!rewriteForOuterList(expr, c, split))
+                return 0;
+            split.outerValue.push_back(expr);
+            outerColumn = std::move(expr);
+        } else {
+            std::vector<Node> innerColumn = column.expr;
+            innerColumn.push_back(ident(QStringLiteral("AS")));
+            innerColumn.push_back(ident(innerName));
+            inner.push_back(std::move(innerColumn));
+            split.outerValue.push_back({ident(innerName)});
+            outerColumn = {ident(innerName)};
+        }
+        outerColumn.push_back(ident(QStringLiteral("AS")));
+        outerColumn.insert(outerColumn.end(), outputName.begin(), outputName.end());
+        outer.push_back(std::move(outerColumn));
+    }
+    inner.insert(inner.end(), split.carried.begin(), split.carried.end());
+
+    std::vector<Node> derived{items[selectIndex]};
+    const std::vector<Node> innerList = joinWithCommas(inner);
+    derived.insert(derived.end(), innerList.begin(), innerList.end());
+    derived.insert(derived.end(), rest.begin(), rest.end());
+    derived.insert(derived.end(), {ident(QStringLiteral("LIMIT")), number(QStringLiteral("-1")),
+                                   ident(QStringLiteral("OFFSET")), number(QStringLiteral("0"))});
+    std::vector<Node> replacement{items[selectIndex]};
+    const std::vector<Node> outerList = joinWithCommas(outer);
+    replacement.insert(replacement.end(), outerList.begin(), outerList.end());
+    replacement.push_back(items[end]);
+    replacement.push_back(group(std::move(derived)));
+    items.erase(items.begin() + static_cast<long>(selectIndex),
+                items.begin() + static_cast<long>(statementEnd));
+    items.insert(items.begin() + static_cast<long>(selectIndex), replacement.begin(),
+                 replacement.end());
+    return replacement.size();
+}
+
 // Jet lets a column of a select list use an alias given earlier in the same list
 // ("a * 2 AS podwojny, podwojny + 1 AS x"), where SQLite knows only the FROM tables'
 // columns. Such a name is replaced by the alias's expression, unless a table of the FROM
@@ -868,6 +1159,15 @@ void substituteListAliases(std::vector<Node>& items, SchemaInfo* schema) {
         QHash<QString, std::vector<Node>> aliases;
         bool fromKnown = false;
         QSet<QString> fromColumns;
+        if (std::any_of(columns.begin(), columns.end(),
+                        [](const std::vector<Node>& c) { return hasSubquery(c); })) {
+            fromKnown = true;
+            addColumnsOfFrom(items, end, schema, fromColumns);
+            if (const size_t size = computeAliasesOnce(items, i, columns, fromColumns)) {
+                i += size - 1;
+                continue;
+            }
+        }
         bool changed = false;
         for (auto& column : columns) {
             const bool aliased =

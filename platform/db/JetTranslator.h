@@ -23,10 +23,11 @@ public:
 // TABLE, Jet function names (renamed to "jet_" + name), a text literal operand of
 // arithmetic that is a number in the system's decimal form ('12,50' is 12.5), and an
 // alias of a select list used by a later column of the same list (replaced by its
-// expression unless a FROM table has a column of that name). The values that INSERT and
-// UPDATE write are wrapped in the conversion of their column's kind, as Jet converted
-// a written value to its column's type. schema may be null (no conversions then, and
-// every later use of an alias's name is taken for the alias).
+// expression unless a FROM table has a column of that name; when the alias holds a
+// subquery, a plain SELECT is split so that a derived table computes it once). The
+// values that INSERT and UPDATE write are wrapped in the conversion of their column's
+// kind, as Jet converted a written value to its column's type. schema may be null (no
+// conversions then, and every later use of an alias's name is taken for the alias).
 QString translateJet(const QString& jetSql, SchemaInfo* schema);
 
 // True when the statement changes the schema (CREATE, ALTER, DROP).

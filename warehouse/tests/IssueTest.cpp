@@ -256,6 +256,8 @@ TEST_F(IssueTest, StockValueOnADay) {
     const QString b = lot(receipt(QStringLiteral("1"), QStringLiteral("2024-02-10")), p, 2, 12);
     lot(receipt(QStringLiteral("1"), QStringLiteral("2024-04-01")), p, 9, 50);
     const QString c = lot(receipt(second, QStringLiteral("2024-01-10")), q, 1, 7);
+    // The same part in the second warehouse is a row of its own.
+    lot(receipt(second, QStringLiteral("2024-02-01")), p, 4, 5);
     drawn(issueDocument(QStringLiteral("1"), QStringLiteral("RW"), QStringLiteral("2024-03-01")), a,
           p, 2);
     drawn(issueDocument(QStringLiteral("1"), QStringLiteral("RW"), QStringLiteral("2024-03-01")), b,
@@ -268,7 +270,8 @@ TEST_F(IssueTest, StockValueOnADay) {
                         warehouse::StockValueOnDaySql(QDate(2024, 3, 15)) +
                         QStringLiteral(" order by ID_MGZ_PZ, kod_cze");
     EXPECT_EQ(rows(sql),
-              (QStringList{QStringLiteral("1|P1|2|22"), QStringLiteral("%1|P2|0|0").arg(second)}));
+              (QStringList{QStringLiteral("1|P1|2|22"), QStringLiteral("%1|P1|4|20").arg(second),
+                           QStringLiteral("%1|P2|0|0").arg(second)}));
     EXPECT_EQ(rows(QStringLiteral("select ilosc, wartosc from ") +
                    warehouse::StockValueOnDaySql(QDate(2024, 1, 31)) +
                    QStringLiteral(" order by ID_MGZ_PZ")),

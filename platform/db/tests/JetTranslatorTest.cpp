@@ -176,3 +176,74 @@ TEST_F(JetStatementTest, LaterColumnsUseEarlierAliasesOfTheirOwnList) {
         EXPECT_EQ(rows(QString::fromUtf8(c.sql)), QString::fromUtf8(c.rows)) << c.sql;
     }
 }
+
+TEST(JetTranslator, AnAliasHoldingASubqueryIsComputedOnceForItsList) {
+    struct Case {
+        const char* jet;
+        const char* sqlite;
+    };
+    const Case cases[] = {
+        // The list is split: a derived table computes the subquery once and carries the
+        // table columns that the later columns read.
+        {"select t.a, (select sum(q) from u where u.id = t.id) as s, t.b - s as d, d * 2 as e "
+         "from t inner join v on v.id = t.id where t.c = 1",
+         "select jet_c1 AS a, jet_c2 AS s, jet_r1 - (jet_c2) AS d, (jet_r1 - (jet_c2)) * 2 AS e "
+         "from(select t.a AS jet_c1, (select sum(q) from u where u.id = t.id) AS jet_c2, t.b AS "
+         "jet_r1 from t inner join v on v.id = t.id where t.c = 1 LIMIT -1 OFFSET 0)"},
+        // Ordering, grouping, parameters or a name the list does not know: the alias is
+        // replaced by its expression as for any other alias.
+        {"select (select max(q) from u) as s, t.b - s as d from t order by t.a",
+         "select(select max(q) from u) as s, t.b - ((select max(q) from u)) as d from t order by "
+         "t.a"},
+        {"select t.a, (select max(q) from u where u.a = t.a) as s, s + 1 as d from t group by t.a",
+         "select t.a, (select max(q) from u where u.a = t.a) as s, ((select max(q) from u "
+         "where u.a = t.a)) + 1 as d from t group by t.a"},
+        {"select (select max(q) from u where u.a = ?) as s, t.b - s as d from t",
+         "select(select max(q) from u where u.a = ?) as s, t.b - ((select max(q) from u "
+         "where u.a = ?)) as d from t"},
+        {"select (select max(q) from u) as s, b - s as d from t",
+         "select(select max(q) from u) as s, b - ((select max(q) from u)) as d from t"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(translateJet(QString::fromUtf8(c.jet), nullptr), QString::fromUtf8(c.sqlite))
+            << c.jet;
+    }
+}
+
+TEST_F(JetStatementTest, AnAliasHoldingASubqueryKeepsItsValues) {
+    struct Case {
+        const char* sql;
+        const char* rows;
+    };
+    // r draws a new random number on every evaluation: r = r holds only when it is
+    // computed once per row.
+    const char* const draw =
+        "(select abs(random()) + 0 * n.koszt from maszyny m where m.id_mas = n.id_mas_nap)";
+    const Case cases[] = {
+        {"select id_nap, same, zero from (select n.id_nap, %1 AS r, r = r AS same, r - r AS zero "
+         "from naprawy n) order by id_nap",
+         "1|1|0/2|1|0"},
+        // Joins, qualified and plain columns, a chain of aliases, a quoted alias, all below an
+        // aggregate.
+        {"select id_mas_nap, sum(d), sum(e), max([z m]) from (select n.id_mas_nap, (select "
+         "count(*) from naprawy x where x.id_mas_nap <= n.id_mas_nap) AS c, n.koszt_czesci - c AS "
+         "d, d * koszt AS e, m.nazwa_mas & c AS [z m] from (naprawy n inner join maszyny m on "
+         "m.id_mas = n.id_mas_nap) where n.koszt > 0) group by id_mas_nap",
+         "1|9|45|Tokarka1/2|18|126|Prasa2"},
+        // A table column named like an alias stays the column.
+        {"select (select max(id_mas) from maszyny) AS koszt, koszt + 1 AS k from naprawy n "
+         "where id_nap = 1",
+         "2|6"},
+        // WHERE reading a later column's alias, and grouping: the alias is replaced.
+        {"select n.id_nap, (select count(*) from maszyny m where m.id_mas >= n.id_mas_nap) AS c, "
+         "n.koszt - c AS d from naprawy n where d > 4",
+         "2|1|6"},
+        {"select n.id_mas_nap, (select max(koszt) from naprawy x where x.id_mas_nap = "
+         "n.id_mas_nap) AS m, m + 1 AS m1 from naprawy n group by n.id_mas_nap",
+         "1|5|6/2|7|8"},
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.sql).arg(QString::fromUtf8(draw));
+        EXPECT_EQ(rows(sql), QString::fromUtf8(c.rows)) << c.sql;
+    }
+}
