@@ -33,6 +33,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
 
 using platform::grid::TGridBase;
 using platform::grid::TXDBGrid;
@@ -47,87 +48,31 @@ TListServices& ListServices() {
 
 namespace {
 
-// The tool-bar pictures, drawn so that the program needs no image files.
+// The tool-bar pictures, from the program's icon set.
 enum class Glyph { Add, Edit, Delete, Clone, Print, PrintDetails, Excel, ShowAll, Columns };
 
 QIcon glyphIcon(Glyph glyph) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor dark(40, 40, 40);
     switch (glyph) {
         case Glyph::Add:
-            p.setPen(QPen(QColor(0, 140, 0), 3, Qt::SolidLine, Qt::FlatCap));
-            p.drawLine(8, 2, 8, 14);
-            p.drawLine(2, 8, 14, 8);
-            break;
+            return platform::ui::Icon(QStringLiteral("list-add"));
         case Glyph::Edit:
-            p.setPen(QPen(dark, 1));
-            p.setBrush(QColor(240, 200, 60));
-            p.drawPolygon(
-                QPolygonF({QPointF(3, 11), QPointF(11, 3), QPointF(13, 5), QPointF(5, 13)}));
-            p.setBrush(dark);
-            p.drawPolygon(QPolygonF({QPointF(3, 11), QPointF(5, 13), QPointF(2, 14)}));
-            break;
+            return platform::ui::Icon(QStringLiteral("document-edit"));
         case Glyph::Delete:
-            p.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
-            p.drawLine(3, 3, 13, 13);
-            p.drawLine(13, 3, 3, 13);
-            break;
+            return platform::ui::Icon(QStringLiteral("edit-delete"));
         case Glyph::Clone:
-            p.setPen(QPen(dark, 1));
-            p.setBrush(Qt::white);
-            p.drawRect(QRectF(1.5, 1.5, 9, 10));
-            p.drawRect(QRectF(5.5, 4.5, 9, 10));
-            break;
+            return platform::ui::Icon(QStringLiteral("edit-clone"));
         case Glyph::Print:
+            return platform::ui::Icon(QStringLiteral("document-print"));
         case Glyph::PrintDetails:
-            p.setPen(QPen(dark, 1));
-            p.setBrush(Qt::white);
-            p.drawRect(QRectF(4.5, 1.5, 7, 5));
-            p.setBrush(QColor(150, 150, 150));
-            p.drawRect(QRectF(1.5, 6.5, 13, 6));
-            p.setBrush(Qt::white);
-            p.drawRect(QRectF(4.5, 10.5, 7, 4));
-            if (glyph == Glyph::PrintDetails) {
-                p.setPen(QPen(QColor(0, 0, 160), 1));
-                p.drawLine(6, 12, 10, 12);
-            }
-            break;
+            return platform::ui::Icon(QStringLiteral("document-preview"));
         case Glyph::Excel:
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(30, 120, 60));
-            p.drawRect(QRectF(1, 1, 14, 14));
-            p.setPen(QPen(Qt::white, 2));
-            p.drawLine(5, 4, 11, 12);
-            p.drawLine(11, 4, 5, 12);
-            break;
-        case Glyph::ShowAll: {
-            QPainterPath funnel;
-            funnel.moveTo(1, 2);
-            funnel.lineTo(15, 2);
-            funnel.lineTo(9.5, 8);
-            funnel.lineTo(9.5, 14);
-            funnel.lineTo(6.5, 12);
-            funnel.lineTo(6.5, 8);
-            funnel.closeSubpath();
-            p.setPen(QPen(dark, 1));
-            p.setBrush(QColor(90, 140, 210));
-            p.drawPath(funnel);
-            break;
-        }
+            return platform::ui::Icon(QStringLiteral("x-office-spreadsheet"));
+        case Glyph::ShowAll:
+            return platform::ui::Icon(QStringLiteral("view-filter"));
         case Glyph::Columns:
-            p.setPen(QPen(dark, 1));
-            p.setBrush(Qt::white);
-            p.drawRect(QRectF(1.5, 2.5, 13, 11));
-            p.setBrush(QColor(90, 140, 210));
-            p.drawRect(QRectF(1.5, 2.5, 13, 3));
-            p.drawLine(6, 3, 6, 13);
-            p.drawLine(10, 3, 10, 13);
-            break;
+            return platform::ui::Icon(QStringLiteral("view-file-columns"));
     }
-    return QIcon(pixmap);
+    return QIcon();
 }
 
 TFlatButton* toolButton(QWidget* parent, const QString& name, const QString& hint, Glyph glyph) {
