@@ -15,6 +15,7 @@
 #include "employees/PracownicyGui.h"
 #include "employees/SzkolenieFormUnit.h"
 #include "employees/uLogSzkolenia.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -43,11 +44,12 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
 
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(8, 4, 8, 4);
-    sbDodaj = ToolButton(this, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj =
-        ToolButton(this, "sbEdytuj", QStringLiteral("Edytuj"), QStyle::SP_FileDialogDetailedView);
-    sbKlonuj = ToolButton(this, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
-    sbUsun = ToolButton(this, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbDodaj =
+        NewToolButton(this, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = NewToolButton(this, "sbEdytuj", QStringLiteral("Edytuj"),
+                             QStyle::SP_FileDialogDetailedView);
+    sbKlonuj = NewToolButton(this, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
+    sbUsun = NewToolButton(this, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     Label1 = new QLabel(QStringLiteral("Szukaj wg"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     xcbSzukaj = new TXComboBox(this);
@@ -55,8 +57,8 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     xcbSzukaj->setMinimumWidth(150);
     xeditSzukaj = new TXEdit(this);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    sbPokazWszystko = ToolButton(this, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                 QStyle::SP_BrowserReload);
+    sbPokazWszystko = NewToolButton(this, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    QStyle::SP_BrowserReload);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun)})
         tools->addWidget(w);

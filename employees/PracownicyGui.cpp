@@ -40,40 +40,4 @@ QTabWidget* NewPageControl(QWidget* parent) {
     return NewDrawnPageControl(parent);
 }
 
-platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
-                                      QStyle::StandardPixmap icon) {
-    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
-}
-
-QLabel* StripCaption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
-QMenu* AddSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner) {
-    auto* menu = new QMenu(owner);
-    menu->setObjectName(QStringLiteral("pmGridZaznacz"));
-    QAction* all = menu->addAction(QStringLiteral("Zaznacz wszystko"));
-    all->setObjectName(QStringLiteral("mniZaznaczWszystko"));
-    all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    QAction* invert = menu->addAction(QStringLiteral("Odwróć zaznaczenie"));
-    invert->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
-    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    core::SetGridMenuLook(menu);
-    QObject::connect(all, &QAction::triggered, owner, [grid] { core::GridSelectAll(grid); });
-    QObject::connect(invert, &QAction::triggered, owner,
-                     [grid] { core::GridInvertSelection(grid); });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
-                     [grid, menu](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
-    return menu;
-}
-
 }  // namespace employees

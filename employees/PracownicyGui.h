@@ -48,15 +48,4 @@ QString NumberOr(const QString& text, const QString& fallback);
 // A tab control whose tabs are drawn as the program draws them (DrawPageTab).
 QTabWidget* NewPageControl(QWidget* parent);
 
-// A 30-pixel tool button of the modules' toolbars, with its hint and standard picture.
-platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
-                                      QStyle::StandardPixmap icon);
-
-// The bold caption of a folding panel ("F I L T R O W A N I E").
-QLabel* StripCaption(const QString& text, QWidget* parent);
-
-// The grid's pop-up menu pmGridZaznacz: "Zaznacz wszystko" (Ctrl+A) and "Odwróć
-// zaznaczenie" (Ctrl+R), drawn as the program's grid menus.
-QMenu* AddSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner);
-
 }  // namespace employees
