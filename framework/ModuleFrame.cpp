@@ -40,7 +40,8 @@ platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, c
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout) {
     auto* bar = new QFrame(parent);
     bar->setObjectName(QStringLiteral("pnlAction"));
-    platform::ui::setBackground(bar, colour);
+    if (colour.isValid())
+        platform::ui::setBackground(bar, colour);
     auto* tools = new QHBoxLayout(bar);
     tools->setContentsMargins(4, 2, 4, 2);
     if (layout)

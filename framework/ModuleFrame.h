@@ -34,8 +34,8 @@ platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, c
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
                                          const char* iconName);
 
-// The toolbar strip "pnlAction" over a module's list, in the colour given; its layout has the
-// toolbar's margins.
+// The toolbar strip "pnlAction" over a module's list, in the colour given (an invalid colour
+// keeps the parent's); its layout has the toolbar's margins.
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
 
 // A bold caption, as of a folding panel ("F I L T R O W A N I E").
