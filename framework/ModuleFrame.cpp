@@ -12,6 +12,8 @@
 #include "core/MessageHooks.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -165,4 +167,44 @@ bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
         for (const QString& key : marked)
             deleteRow(key);
     return true;
+}
+
+DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, const QString& view,
+                         const QString& key, const QString& condition,
+                         std::initializer_list<std::pair<const char*, const char*>> columns,
+                         TxDataSet* master,
+                         const std::function<void(platform::grid::TXDBGrid*)>& setUpGrid) {
+    DetailList list;
+    auto* grid = new platform::grid::TXDBGrid(sheet);
+    list.grid = grid;
+    grid->setObjectName(name);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->SetMultiSelect(true);
+    for (const auto& [field, title] : columns)
+        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    if (setUpGrid)
+        setUpGrid(grid);
+    QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, owner,
+                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                         core::GridShiftClick(grid, modifiers);
+                     });
+    list.query = new TxDataSet(owner);
+    list.query->AddGrid(grid);
+    list.query->SetMasterSource(master);
+    list.rd = new TADORefreshData(owner);
+    list.rd->SetMainQuery(list.query);
+    list.rd->SetViewName(view);
+    list.rd->SetPrimaryKey(key);
+    list.rd->SetMainGrid(grid);
+    list.rd->SetUseFilters(true);
+    list.rd->SetSortData(true);
+    list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
+    list.rd->SetCharsToDouble(QStringLiteral("'"));
+    list.rd->SetConversionSequence(QStringLiteral("[a]"));
+    list.rd->AddConditions() << condition;
+    TADORefreshData* rd = list.rd;
+    QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
+                     [rd](int) { rd->Refresh(true); });
+    return list;
 }

@@ -5,15 +5,20 @@
 #include <QString>
 #include <QStyle>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QObject;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
+class TADORefreshData;
 class TDBDetails;
+class TxDataSet;
 class TXPanel;
 namespace platform::grid {
 class TXDBGrid;
@@ -79,3 +84,20 @@ ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add
 bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
                       const QString& question,
                       const std::function<void(const QString&)>& deleteRow);
+
+// A list of what belongs to the current row of a module's list (its parts, its media), on one
+// of the module's lower tabs: a multi-select grid in sheet with the columns (100 pixels each),
+// its query following master, its refresher over view with condition, searching with the
+// program's special characters; shift-click marks a range, a click on a title refreshes.
+// setUpGrid runs on the grid before the query takes it. The query and refresher belong to
+// owner.
+struct DetailList {
+    platform::grid::TXDBGrid* grid = nullptr;
+    TxDataSet* query = nullptr;
+    TADORefreshData* rd = nullptr;
+};
+DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, const QString& view,
+                         const QString& key, const QString& condition,
+                         std::initializer_list<std::pair<const char*, const char*>> columns,
+                         TxDataSet* master,
+                         const std::function<void(platform::grid::TXDBGrid*)>& setUpGrid = {});

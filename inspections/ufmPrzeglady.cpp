@@ -643,42 +643,19 @@ TfmPrzeglady::TPartsList TfmPrzeglady::partsList(
     QWidget* sheet, const char* name, const QString& view, const QString& key,
     const QString& condition, std::initializer_list<std::pair<const char*, const char*>> columns) {
     TPartsList list;
-    list.grid = new platform::grid::TXDBGrid(sheet);
-    platform::grid::TXDBGrid* grid = list.grid;
-    grid->setObjectName(QLatin1String(name));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->SetMultiSelect(true);
-    for (const auto& [field, title] : columns)
-        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    grid->SetSortData(true);
-    grid->SetFieldName(key);
-    grid->SetAscendingSort(true);
-    setAmountColumns(grid, {QStringLiteral("cena_jed_rez"), QStringLiteral("wartosc_rez_plan"),
-                            QStringLiteral("WARTOSC_MED"), QStringLiteral("WARTOSC_BRUTTO_MED")});
-    connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(grid, modifiers);
-            });
-    list.query = new TxDataSet(this);
-    list.query->setObjectName(QStringLiteral("rd") + QLatin1String(name));
-    list.query->AddGrid(grid);
     // The parameter :ID_PRZ follows the current inspection.
-    list.query->SetMasterSource(qPrzeglady);
-    list.rd = new TADORefreshData(this);
-    list.rd->SetMainQuery(list.query);
-    list.rd->SetViewName(view);
-    list.rd->SetPrimaryKey(key);
-    list.rd->SetMainGrid(grid);
-    list.rd->SetUseFilters(true);
-    list.rd->SetSortData(true);
-    list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
-    list.rd->SetCharsToDouble(QStringLiteral("'"));
-    list.rd->SetConversionSequence(QStringLiteral("[a]"));
-    list.rd->AddConditions() << condition;
-    TADORefreshData* rd = list.rd;
-    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) { rd->Refresh(true); });
-    sheet->layout()->addWidget(grid);
+    static_cast<DetailList&>(list) = NewDetailList(
+        sheet, this, name, view, key, condition, columns, qPrzeglady,
+        [&key](platform::grid::TXDBGrid* grid) {
+            grid->SetSortData(true);
+            grid->SetFieldName(key);
+            grid->SetAscendingSort(true);
+            setAmountColumns(grid,
+                             {QStringLiteral("cena_jed_rez"), QStringLiteral("wartosc_rez_plan"),
+                              QStringLiteral("WARTOSC_MED"), QStringLiteral("WARTOSC_BRUTTO_MED")});
+        });
+    list.query->setObjectName(QStringLiteral("rd") + QLatin1String(name));
+    sheet->layout()->addWidget(list.grid);
     return list;
 }
 

@@ -422,47 +422,22 @@ TNaprawyFrame::TPartsList TNaprawyFrame::partsList(
     QWidget* sheet, const char* name, const QString& view, const QString& key,
     const QString& condition,
     const std::initializer_list<std::pair<const char*, const char*>>& columns) {
-    TPartsList list;
-    list.grid = new platform::grid::TXDBGrid(sheet);
-    list.grid->setObjectName(QLatin1String(name));
-    list.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list.grid->SetMultiSelect(true);
-    for (const auto& [field, title] : columns)
-        list.grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    platform::grid::TXDBGrid* grid = list.grid;
-    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
-                                     const platform::grid::TGridDrawState& state) {
-        // The planned value of a reservation with two decimals.
-        const QString field = grid->ColumnFieldName(column).toLower();
-        const QString value = grid->FieldText(recNo, field);
-        if (field == QLatin1String("wartosc_rez_plan") && !value.isEmpty())
-            core::PaintGridCellText(*grid, painter, rect, recNo, column, state,
-                                    core::FormatAmountText(value));
-        else
-            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
-    });
-    connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(grid, modifiers);
+    return NewDetailList(
+        sheet, this, name, view, key, condition, columns, qNapNaprawy,
+        [](platform::grid::TXDBGrid* grid) {
+            grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo,
+                                             int column,
+                                             const platform::grid::TGridDrawState& state) {
+                // The planned value of a reservation with two decimals.
+                const QString field = grid->ColumnFieldName(column).toLower();
+                const QString value = grid->FieldText(recNo, field);
+                if (field == QLatin1String("wartosc_rez_plan") && !value.isEmpty())
+                    core::PaintGridCellText(*grid, painter, rect, recNo, column, state,
+                                            core::FormatAmountText(value));
+                else
+                    core::PaintGridCell(*grid, painter, rect, recNo, column, state);
             });
-    list.query = new TxDataSet(this);
-    list.query->AddGrid(grid);
-    list.query->SetMasterSource(qNapNaprawy);
-    list.rd = new TADORefreshData(this);
-    list.rd->SetMainQuery(list.query);
-    list.rd->SetViewName(view);
-    list.rd->SetPrimaryKey(key);
-    list.rd->SetMainGrid(grid);
-    list.rd->SetUseFilters(true);
-    list.rd->SetSortData(true);
-    list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
-    list.rd->SetCharsToDouble(QStringLiteral("'"));
-    list.rd->SetConversionSequence(QStringLiteral("[a]"));
-    list.rd->AddConditions() << condition;
-    TADORefreshData* rd = list.rd;
-    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) { rd->Refresh(true); });
-    return list;
+        });
 }
 
 void TNaprawyFrame::buildLowerTabs() {
