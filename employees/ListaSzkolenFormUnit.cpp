@@ -69,32 +69,13 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     tools->addWidget(sbPokazWszystko);
     layout->addLayout(tools);
 
-    dbgLista = new platform::grid::TXDBGrid(this);
-    dbgLista->setObjectName(QStringLiteral("dbgLista"));
-    dbgLista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgLista->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgLista->AddColumn(QStringLiteral("data_szk"), QStringLiteral("Data"), 80);
-    dbgLista->AddColumn(QStringLiteral("nazwa_szk"), QStringLiteral("Nazwa"), 150);
-    dbgLista->AddColumn(QStringLiteral("prowadzacy_szk"), QStringLiteral("Prowadzący"), 100);
-    dbgLista->AddColumn(QStringLiteral("opis_szk"), QStringLiteral("Opis"), 350);
-    dbgLista->SetSortData(true);
-    dbgLista->SetFieldName(QStringLiteral("data_szk"));
-    dbgLista->SetColumnNr(0);
-    dbgLista->SetAscendingSort(true);
-    dbgLista->SetFormatColumnTitles(true);
-    dbgLista->SetShowSortDirection(true);
-    dbgLista->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                         int column, const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgLista, painter, rect, recNo, column, state);
-    });
+    dbgLista = NewPickGrid(this, {{"data_szk", "Data", 80},
+                                  {"nazwa_szk", "Nazwa", 150},
+                                  {"prowadzacy_szk", "Prowadzący", 100},
+                                  {"opis_szk", "Opis", 350}});
     layout->addWidget(dbgLista, 1);
 
-    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
-                          platform::ui::Icon(QStyle::SP_DialogApplyButton));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
+    auto* bar = NewPickBar(this, &sbOK, &sbAnuluj);
     layout->addWidget(bar);
 
     qListaSzkolen = new TxDataSet(this);
@@ -102,17 +83,8 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     qListaSzkolen->AddGrid(dbgLista);
     rdListaSzkolen = new TADORefreshData(this);
     rdListaSzkolen->setObjectName(QStringLiteral("rdListaSzkolen"));
-    rdListaSzkolen->SetViewName(QStringLiteral("qListaSzkolen"));
-    rdListaSzkolen->SetPrimaryKey(QStringLiteral("id_szk"));
-    rdListaSzkolen->SetMainQuery(qListaSzkolen);
-    rdListaSzkolen->SetMainGrid(dbgLista);
-    rdListaSzkolen->SetMainCombo(xcbSzukaj);
-    rdListaSzkolen->SetMainEdit(xeditSzukaj);
-    rdListaSzkolen->SetSortData(true);
-    rdListaSzkolen->SetUseFilters(true);
-    rdListaSzkolen->SetSpecialChars(QStringLiteral("[]%-_^"));
-    rdListaSzkolen->SetCharsToDouble(QStringLiteral("'"));
-    rdListaSzkolen->SetConversionSequence(QStringLiteral("[a]"));
+    SetUpPickRefresh(rdListaSzkolen, QStringLiteral("qListaSzkolen"), QStringLiteral("id_szk"),
+                     qListaSzkolen, dbgLista, xcbSzukaj, xeditSzukaj);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbOKClick);
     connect(dbgLista, &platform::grid::TXDBGrid::OnDblClick, this, &TListaSzkolenForm::sbOKClick);
