@@ -28,6 +28,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -45,24 +46,6 @@ namespace calendar {
 namespace {
 
 enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
-
-platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
-                                      QStyle::StandardPixmap icon) {
-    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
-}
-
-QLabel* stripCaption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
 }  // namespace
 
 TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : QWidget(owner) {
@@ -95,29 +78,26 @@ void TPowiadomieniaFrame::buildForm() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlAction = new QFrame(this);
-    pnlAction->setObjectName(QStringLiteral("pnlAction"));
-    platform::ui::setBackground(pnlAction, DialogColor());
-    auto* actions = new QHBoxLayout(pnlAction);
-    actions->setContentsMargins(4, 2, 4, 2);
-    sbDodaj =
-        toolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = toolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
-                          QStyle::SP_FileDialogDetailedView);
-    sbUsun = toolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    QHBoxLayout* actions = nullptr;
+    pnlAction = NewToolBar(this, DialogColor(), &actions);
+    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"),
+                            QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
+                             QStyle::SP_FileDialogDetailedView);
+    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     sbDrukujMaszyny =
-        toolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
-    sbPokazWszystko = toolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                 QStyle::SP_BrowserReload);
-    sbKolumny = toolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                           QStyle::SP_FileDialogListView);
-    sbExcel = toolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                         QStyle::SP_DialogSaveButton);
+        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
+    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    QStyle::SP_BrowserReload);
+    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                              QStyle::SP_FileDialogListView);
+    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                            QStyle::SP_DialogSaveButton);
     sbDrukujSzczegolyPowiadomienia =
-        toolButton(pnlAction, "sbDrukujSzczegolyPowiadomienia",
-                   QStringLiteral("Drukuj szczegóły powiadomienia"), QStyle::SP_FileLinkIcon);
-    sbZatwierdz = toolButton(pnlAction, "sbZatwierdz", QStringLiteral("Zmień status"),
-                             QStyle::SP_DialogApplyButton);
+        NewToolButton(pnlAction, "sbDrukujSzczegolyPowiadomienia",
+                      QStringLiteral("Drukuj szczegóły powiadomienia"), QStyle::SP_FileLinkIcon);
+    sbZatwierdz = NewToolButton(pnlAction, "sbZatwierdz", QStringLiteral("Zmień status"),
+                                QStyle::SP_DialogApplyButton);
     Label1 = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
     xcbSzukaj = new TXComboBox(pnlAction);
     xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
@@ -125,8 +105,8 @@ void TPowiadomieniaFrame::buildForm() {
     xeditSzukaj = new TXEdit(pnlAction);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
     xeditSzukaj->setMinimumWidth(160);
-    sbWyslijUwagi = toolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                               QStyle::SP_MessageBoxQuestion);
+    sbWyslijUwagi = NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                  QStyle::SP_MessageBoxQuestion);
     btTimeRefresh =
         new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
                                       platform::ui::Icon(QStyle::SP_BrowserReload), pnlAction);
@@ -150,14 +130,10 @@ void TPowiadomieniaFrame::buildForm() {
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start.
-    pnlFiltrowanie = new TXPanel(this);
-    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
-    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
-    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
-    filterLayout->setContentsMargins(26, 3, 4, 0);
-    filterLayout->setSpacing(2);
-    filterLayout->addWidget(stripCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
+    filterLayout->addWidget(
+        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     pnlFiltr = new QWidget(pnlFiltrowanie);
     pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
     auto* filters = new QHBoxLayout(pnlFiltr);
@@ -175,7 +151,7 @@ void TPowiadomieniaFrame::buildForm() {
     cbDataDodania = new QCheckBox(QStringLiteral("Data dodania"), pnlFiltr);
     cbDataDodania->setObjectName(QStringLiteral("cbDataDodania"));
     sbFiltruj =
-        toolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
     auto* dates = new QVBoxLayout;
     auto* range = new QHBoxLayout;
     range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
@@ -205,11 +181,7 @@ void TPowiadomieniaFrame::buildForm() {
     grRodzaj->button(kAll)->setChecked(true);
     filters->addWidget(status);
     filterLayout->addWidget(pnlFiltr, 1);
-    pnlFiltrowanie->SetUnfoldedSize(105);
-    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    pnlFiltr->setFixedHeight(0);
-    pnlFiltr->hide();
-    pnlFiltrowanie->UpdateArrow();
+    FoldAtStart(pnlFiltrowanie, pnlFiltr, 105);
     layout->addWidget(pnlFiltrowanie);
 
     auto* body = new QHBoxLayout;
@@ -251,43 +223,15 @@ void TPowiadomieniaFrame::buildForm() {
         core::PaintGridCell(*dbgPowiadomienia, painter, rect, recNo, column, state);
     });
     dbgPowiadomienia->installEventFilter(this);
-    dbgPowiadomienia->setContextMenuPolicy(Qt::CustomContextMenu);
-    pmGridZaznacz = new QMenu(this);
-    QAction* mniZaznaczWszystko = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
-    mniZaznaczWszystko->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    pmGridZaznacz->addSeparator();
-    QAction* mniOdwrzaznaczenie = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
-    mniOdwrzaznaczenie->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    core::SetGridMenuLook(pmGridZaznacz);
-    connect(mniZaznaczWszystko, &QAction::triggered, this,
-            [this] { core::GridSelectAll(dbgPowiadomienia); });
-    connect(mniOdwrzaznaczenie, &QAction::triggered, this,
-            [this] { core::GridInvertSelection(dbgPowiadomienia); });
-    connect(dbgPowiadomienia, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmGridZaznacz->popup(dbgPowiadomienia->mapToGlobal(at)); });
+    pmGridZaznacz = AddGridSelectionMenu(dbgPowiadomienia, this, true);
     body->addWidget(dbgPowiadomienia, 1);
 
-    xpnlSzczegoly = new TXPanel(this);
-    xpnlSzczegoly->setObjectName(QStringLiteral("xpnlSzczegoly"));
-    xpnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
-    xpnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* detailsLayout = new QVBoxLayout(xpnlSzczegoly);
-    detailsLayout->setContentsMargins(2, 26, 2, 2);
-    pnlSzczegoly = new QWidget(xpnlSzczegoly);
-    auto* inner = new QVBoxLayout(pnlSzczegoly);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(stripCaption(QStringLiteral("S Z C Z E G Ó Ł Y"), pnlSzczegoly));
-    PageScroller1 = new QScrollArea(pnlSzczegoly);
-    PageScroller1->setWidgetResizable(true);
-    dbdPowiadomienia = new TDBDetails;
-    dbdPowiadomienia->setObjectName(QStringLiteral("dbdPowiadomienia"));
-    PageScroller1->setWidget(dbdPowiadomienia);
-    inner->addWidget(PageScroller1, 1);
-    detailsLayout->addWidget(pnlSzczegoly, 1);
-    xpnlSzczegoly->SetUnfoldedSize(150);
-    xpnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
-    pnlSzczegoly->hide();
-    xpnlSzczegoly->UpdateArrow();
+    const DetailsPanel details = NewDetailsPanel(
+        this, "xpnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y"), "dbdPowiadomienia", 0);
+    xpnlSzczegoly = details.panel;
+    pnlSzczegoly = details.content;
+    PageScroller1 = details.scroller;
+    dbdPowiadomienia = details.details;
     body->addWidget(xpnlSzczegoly);
     layout->addLayout(body, 1);
 
@@ -424,14 +368,10 @@ void TPowiadomieniaFrame::sbUsunClick() {
         return;
     if (!hasRows())
         return;
-    if (core::ShowAlert(
-            3, QStringLiteral("Czy na pewno chcesz usunąć wybrane powiadomienie(a)?")) == 1) {
-        QStringList ids;
-        core::GetGridSelection(dbgPowiadomienia, QStringLiteral("id_pow"), &ids);
-        // A refusal of one does not stop the others.
-        for (const QString& id : ids)
-            DeleteNotification(id);
-    }
+    // A refusal of one does not stop the others.
+    DeleteMarkedRows(dbgPowiadomienia, QStringLiteral("id_pow"),
+                     QStringLiteral("Czy na pewno chcesz usunąć wybrane powiadomienie(a)?"),
+                     [](const QString& id) { DeleteNotification(id); });
     RefreshList(0);
 }
 
@@ -530,33 +470,19 @@ void TPowiadomieniaFrame::xeditSzukajChange() {
 }
 
 void TPowiadomieniaFrame::pnlFiltrowanieChangeState() {
-    const bool folded = pnlFiltrowanie->Folded();
-    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
-    pnlFiltr->setVisible(!folded);
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
 }
 
 void TPowiadomieniaFrame::xpnlSzczegolyChangeState() {
-    const bool folded = xpnlSzczegoly->Folded();
-    pnlSzczegoly->setFixedWidth(folded ? 0 : std::max(0, xpnlSzczegoly->UnfoldedSize() - 23));
-    pnlSzczegoly->setVisible(!folded);
+    FitFoldedContent(xpnlSzczegoly, pnlSzczegoly);
 }
 
 bool TPowiadomieniaFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dbgPowiadomienia && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasRows()) {
-            sbEdytujClick();
-            return true;
-        }
-        if (key == Qt::Key_Insert) {
-            sbDodajClick();
-            return true;
-        }
-        if (key == Qt::Key_Delete && hasRows()) {
-            sbUsunClick();
-            return true;
-        }
-    }
+    if (watched == dbgPowiadomienia && event->type() == QEvent::KeyPress &&
+        RunListKey(
+            static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
+            [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 

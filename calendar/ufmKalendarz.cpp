@@ -19,6 +19,7 @@
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
@@ -35,16 +36,6 @@ namespace calendar {
 namespace {
 
 constexpr int kFoldedHeight = 23;
-
-platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
-                                      const char* icon) {
-    auto* button = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QString::fromLatin1(icon)), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
-}
 
 QLineEdit* shownName(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
@@ -131,11 +122,11 @@ void TfmKalendarz::buildForm() {
     filters->addLayout(view);
     auto* choices = new QGridLayout;
     edMas = shownName(paFiltr, "edMas");
-    sbMas = toolButton(paFiltr, "sbMas", QStringLiteral("Wybierz Maszynę"), "edit-find");
+    sbMas = NewToolButton(paFiltr, "sbMas", QStringLiteral("Wybierz Maszynę"), "edit-find");
     edPrac = shownName(paFiltr, "edPrac");
-    sbPrac = toolButton(paFiltr, "sbPrac", QStringLiteral("Wybierz Pracownika"), "edit-find");
+    sbPrac = NewToolButton(paFiltr, "sbPrac", QStringLiteral("Wybierz Pracownika"), "edit-find");
     edTpz = shownName(paFiltr, "edTpz");
-    sbTpz = toolButton(paFiltr, "sbTpz", QStringLiteral("Pokaż typy zadań"), "edit-find");
+    sbTpz = NewToolButton(paFiltr, "sbTpz", QStringLiteral("Pokaż typy zadań"), "edit-find");
     const QString labels[] = {QStringLiteral("Maszyna: "), QStringLiteral("Pracownik: "),
                               QStringLiteral("Typ Zadania:")};
     QLineEdit* edits[] = {edMas, edPrac, edTpz};
@@ -153,9 +144,9 @@ void TfmKalendarz::buildForm() {
     rest->addWidget(ckStatus);
     auto* restButtons = new QHBoxLayout;
     sbCzyscFiltry =
-        toolButton(paFiltr, "sbCzyscFiltry", QStringLiteral("Wyczyść filtry"), "edit-clear");
+        NewToolButton(paFiltr, "sbCzyscFiltry", QStringLiteral("Wyczyść filtry"), "edit-clear");
     sbWyslijUwagi =
-        toolButton(paFiltr, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
+        NewToolButton(paFiltr, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
     restButtons->addWidget(sbCzyscFiltry);
     restButtons->addWidget(sbWyslijUwagi);
     restButtons->addStretch(1);
@@ -184,14 +175,16 @@ void TfmKalendarz::buildForm() {
     auto* inner = new QVBoxLayout(paDetIn);
     inner->setContentsMargins(0, 0, 0, 0);
     auto* tools = new QHBoxLayout;
-    sbDodZd = toolButton(paDetIn, "sbDodZd", QStringLiteral("Dodaj"), "list-add");
-    sbEdZd = toolButton(paDetIn, "sbEdZd", QStringLiteral("Edytuj"), "document-edit");
-    sbUsZd = toolButton(paDetIn, "sbUsZd", QStringLiteral("Usuń"), "edit-delete");
-    SpeedButton6 = toolButton(paDetIn, "SpeedButton6", QStringLiteral("Drukuj"), "document-print");
+    sbDodZd = NewToolButton(paDetIn, "sbDodZd", QStringLiteral("Dodaj"), "list-add");
+    sbEdZd = NewToolButton(paDetIn, "sbEdZd", QStringLiteral("Edytuj"), "document-edit");
+    sbUsZd = NewToolButton(paDetIn, "sbUsZd", QStringLiteral("Usuń"), "edit-delete");
+    SpeedButton6 =
+        NewToolButton(paDetIn, "SpeedButton6", QStringLiteral("Drukuj"), "document-print");
     sbZdazrenie =
-        toolButton(paDetIn, "sbZdazrenie", QStringLiteral("Pokaż zdarzenie"), "document-open");
-    sbDodajZglNapPrz = toolButton(paDetIn, "sbDodajZglNapPrz",
-                                  QStringLiteral("Dodaj zgłoszenie naprawy / przeglądu"), "tools");
+        NewToolButton(paDetIn, "sbZdazrenie", QStringLiteral("Pokaż zdarzenie"), "document-open");
+    sbDodajZglNapPrz =
+        NewToolButton(paDetIn, "sbDodajZglNapPrz",
+                      QStringLiteral("Dodaj zgłoszenie naprawy / przeglądu"), "tools");
     for (QWidget* w : {static_cast<QWidget*>(sbDodZd), static_cast<QWidget*>(sbEdZd),
                        static_cast<QWidget*>(sbUsZd), static_cast<QWidget*>(SpeedButton6),
                        static_cast<QWidget*>(sbZdazrenie), static_cast<QWidget*>(sbDodajZglNapPrz)})

@@ -11,6 +11,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -23,15 +24,6 @@
 namespace contractors {
 
 namespace {
-
-platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
-                                      QStyle::StandardPixmap icon) {
-    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
-}
 
 // A read-only grid of a tab, ordered by its list query (a click on a title sorts).
 platform::grid::TXDBGrid* tabGrid(QWidget* parent, const char* name) {
@@ -70,9 +62,10 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
     BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
     BindClick(sbExcel, [this] { sbExcelClick(); });
     auto* bar = static_cast<QHBoxLayout*>(paSearch->layout());
-    sbEmail = toolButton(paSearch, "sbEmail", QStringLiteral("Email"), QStyle::SP_DialogYesButton);
-    sbWyslijUwagi = toolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                               QStyle::SP_MessageBoxQuestion);
+    sbEmail =
+        NewToolButton(paSearch, "sbEmail", QStringLiteral("Email"), QStyle::SP_DialogYesButton);
+    sbWyslijUwagi = NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                  QStyle::SP_MessageBoxQuestion);
     bar->addWidget(sbEmail);
     bar->addWidget(sbWyslijUwagi);
     BindClick(sbEmail, [this] { sbEmailClick(); });
@@ -162,8 +155,8 @@ void TfmKntMain::buildTabs() {
     tsMas->setObjectName(QStringLiteral("tsMas"));
     auto* buttons = new QHBoxLayout;
     sbDodajMas =
-        toolButton(tsMas, "sbDodajMas", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbUsunMas = toolButton(tsMas, "sbUsunMas", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+        NewToolButton(tsMas, "sbDodajMas", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
+    sbUsunMas = NewToolButton(tsMas, "sbUsunMas", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     buttons->addWidget(sbDodajMas);
     buttons->addWidget(sbUsunMas);
     buttons->addStretch(1);

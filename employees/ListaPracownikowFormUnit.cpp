@@ -56,33 +56,14 @@ TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
     search->addWidget(sbPokazWszystko);
     layout->addLayout(search);
 
-    dbgLista = new platform::grid::TXDBGrid(this);
-    dbgLista->setObjectName(QStringLiteral("dbgLista"));
-    dbgLista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgLista->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgLista->AddColumn(QStringLiteral("nazwisko_pra"), QStringLiteral("Nazwisko"), 130);
-    dbgLista->AddColumn(QStringLiteral("imie_pra"), QStringLiteral("Imię"), 100);
-    dbgLista->AddColumn(QStringLiteral("nazwa_sta"), QStringLiteral("Stanowisko"), 120);
-    dbgLista->AddColumn(QStringLiteral("nazwa_tpr"), QStringLiteral("Typ"), 100);
-    dbgLista->AddColumn(QStringLiteral("nazwa_kor"), QStringLiteral("Komórka"), 120);
-    dbgLista->SetSortData(true);
-    dbgLista->SetFieldName(QStringLiteral("nazwisko_pra"));
-    dbgLista->SetColumnNr(0);
-    dbgLista->SetAscendingSort(true);
-    dbgLista->SetFormatColumnTitles(true);
-    dbgLista->SetShowSortDirection(true);
-    dbgLista->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                         int column, const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgLista, painter, rect, recNo, column, state);
-    });
+    dbgLista = NewPickGrid(this, {{"nazwisko_pra", "Nazwisko", 130},
+                                  {"imie_pra", "Imię", 100},
+                                  {"nazwa_sta", "Stanowisko", 120},
+                                  {"nazwa_tpr", "Typ", 100},
+                                  {"nazwa_kor", "Komórka", 120}});
     layout->addWidget(dbgLista, 1);
 
-    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
-                          platform::ui::Icon(QStyle::SP_DialogApplyButton));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
+    auto* bar = NewPickBar(this, &sbOK, &sbAnuluj);
     layout->addWidget(bar);
 
     qListaPracownikow = new TxDataSet(this);
@@ -90,19 +71,10 @@ TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
     qListaPracownikow->AddGrid(dbgLista);
     rdListaPracownikow = new TADORefreshData(this);
     rdListaPracownikow->setObjectName(QStringLiteral("rdListaPracownikow"));
-    rdListaPracownikow->SetViewName(QStringLiteral("qListaPracownikow"));
-    rdListaPracownikow->SetPrimaryKey(QStringLiteral("id_pra"));
-    rdListaPracownikow->SetMainQuery(qListaPracownikow);
-    rdListaPracownikow->SetMainGrid(dbgLista);
-    rdListaPracownikow->SetMainCombo(xcbSzukaj);
-    rdListaPracownikow->SetMainEdit(xeditSzukaj);
+    SetUpPickRefresh(rdListaPracownikow, QStringLiteral("qListaPracownikow"),
+                     QStringLiteral("id_pra"), qListaPracownikow, dbgLista, xcbSzukaj, xeditSzukaj);
     // Inactive employees are never offered, "Pokaż Wszystko" included.
     rdListaPracownikow->SetUserConditions({QStringLiteral("nieaktywny = false")});
-    rdListaPracownikow->SetSortData(true);
-    rdListaPracownikow->SetUseFilters(true);
-    rdListaPracownikow->SetSpecialChars(QStringLiteral("[]%-_^"));
-    rdListaPracownikow->SetCharsToDouble(QStringLiteral("'"));
-    rdListaPracownikow->SetConversionSequence(QStringLiteral("[a]"));
 
     connect(sbOK, &QAbstractButton::clicked, this, &TListaPracownikowForm::sbOKClick);
     connect(dbgLista, &platform::grid::TXDBGrid::OnDblClick, this,

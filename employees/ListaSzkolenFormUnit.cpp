@@ -15,6 +15,7 @@
 #include "employees/PracownicyGui.h"
 #include "employees/SzkolenieFormUnit.h"
 #include "employees/uLogSzkolenia.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -43,11 +44,12 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
 
     auto* tools = new QHBoxLayout;
     tools->setContentsMargins(8, 4, 8, 4);
-    sbDodaj = ToolButton(this, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj =
-        ToolButton(this, "sbEdytuj", QStringLiteral("Edytuj"), QStyle::SP_FileDialogDetailedView);
-    sbKlonuj = ToolButton(this, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
-    sbUsun = ToolButton(this, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbDodaj =
+        NewToolButton(this, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = NewToolButton(this, "sbEdytuj", QStringLiteral("Edytuj"),
+                             QStyle::SP_FileDialogDetailedView);
+    sbKlonuj = NewToolButton(this, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
+    sbUsun = NewToolButton(this, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     Label1 = new QLabel(QStringLiteral("Szukaj wg"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     xcbSzukaj = new TXComboBox(this);
@@ -55,8 +57,8 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     xcbSzukaj->setMinimumWidth(150);
     xeditSzukaj = new TXEdit(this);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    sbPokazWszystko = ToolButton(this, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                 QStyle::SP_BrowserReload);
+    sbPokazWszystko = NewToolButton(this, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    QStyle::SP_BrowserReload);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun)})
         tools->addWidget(w);
@@ -67,32 +69,13 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     tools->addWidget(sbPokazWszystko);
     layout->addLayout(tools);
 
-    dbgLista = new platform::grid::TXDBGrid(this);
-    dbgLista->setObjectName(QStringLiteral("dbgLista"));
-    dbgLista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgLista->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgLista->AddColumn(QStringLiteral("data_szk"), QStringLiteral("Data"), 80);
-    dbgLista->AddColumn(QStringLiteral("nazwa_szk"), QStringLiteral("Nazwa"), 150);
-    dbgLista->AddColumn(QStringLiteral("prowadzacy_szk"), QStringLiteral("Prowadzący"), 100);
-    dbgLista->AddColumn(QStringLiteral("opis_szk"), QStringLiteral("Opis"), 350);
-    dbgLista->SetSortData(true);
-    dbgLista->SetFieldName(QStringLiteral("data_szk"));
-    dbgLista->SetColumnNr(0);
-    dbgLista->SetAscendingSort(true);
-    dbgLista->SetFormatColumnTitles(true);
-    dbgLista->SetShowSortDirection(true);
-    dbgLista->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                         int column, const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgLista, painter, rect, recNo, column, state);
-    });
+    dbgLista = NewPickGrid(this, {{"data_szk", "Data", 80},
+                                  {"nazwa_szk", "Nazwa", 150},
+                                  {"prowadzacy_szk", "Prowadzący", 100},
+                                  {"opis_szk", "Opis", 350}});
     layout->addWidget(dbgLista, 1);
 
-    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
-                          platform::ui::Icon(QStyle::SP_DialogApplyButton));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
+    auto* bar = NewPickBar(this, &sbOK, &sbAnuluj);
     layout->addWidget(bar);
 
     qListaSzkolen = new TxDataSet(this);
@@ -100,17 +83,8 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     qListaSzkolen->AddGrid(dbgLista);
     rdListaSzkolen = new TADORefreshData(this);
     rdListaSzkolen->setObjectName(QStringLiteral("rdListaSzkolen"));
-    rdListaSzkolen->SetViewName(QStringLiteral("qListaSzkolen"));
-    rdListaSzkolen->SetPrimaryKey(QStringLiteral("id_szk"));
-    rdListaSzkolen->SetMainQuery(qListaSzkolen);
-    rdListaSzkolen->SetMainGrid(dbgLista);
-    rdListaSzkolen->SetMainCombo(xcbSzukaj);
-    rdListaSzkolen->SetMainEdit(xeditSzukaj);
-    rdListaSzkolen->SetSortData(true);
-    rdListaSzkolen->SetUseFilters(true);
-    rdListaSzkolen->SetSpecialChars(QStringLiteral("[]%-_^"));
-    rdListaSzkolen->SetCharsToDouble(QStringLiteral("'"));
-    rdListaSzkolen->SetConversionSequence(QStringLiteral("[a]"));
+    SetUpPickRefresh(rdListaSzkolen, QStringLiteral("qListaSzkolen"), QStringLiteral("id_szk"),
+                     qListaSzkolen, dbgLista, xcbSzukaj, xeditSzukaj);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbOKClick);
     connect(dbgLista, &platform::grid::TXDBGrid::OnDblClick, this, &TListaSzkolenForm::sbOKClick);

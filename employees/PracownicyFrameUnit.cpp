@@ -34,6 +34,7 @@
 #include "employees/ufmWpsLst.h"
 #include "employees/ufrPraPrn.h"
 #include "framework/DBDetails.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -101,23 +102,20 @@ void TPracownicyFrame::buildForm() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlAction = new QFrame(this);
-    pnlAction->setObjectName(QStringLiteral("pnlAction"));
-    platform::ui::setBackground(pnlAction, DialogColor());
-    auto* actions = new QHBoxLayout(pnlAction);
-    actions->setContentsMargins(4, 2, 4, 2);
-    sbDodaj =
-        ToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = ToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
-                          QStyle::SP_FileDialogDetailedView);
-    sbUsun = ToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    QHBoxLayout* actions = nullptr;
+    pnlAction = NewToolBar(this, DialogColor(), &actions);
+    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"),
+                            QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
+                             QStyle::SP_FileDialogDetailedView);
+    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     sbDrukujMaszyny =
-        ToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
-    sbExcel = ToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                         QStyle::SP_DialogSaveButton);
-    sbDrukPrzeglad = ToolButton(pnlAction, "sbDrukPrzeglad",
-                                QStringLiteral("Drukuj szczegółowy raport pracowników"),
-                                QStyle::SP_FileLinkIcon);
+        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
+    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                            QStyle::SP_DialogSaveButton);
+    sbDrukPrzeglad = NewToolButton(pnlAction, "sbDrukPrzeglad",
+                                   QStringLiteral("Drukuj szczegółowy raport pracowników"),
+                                   QStyle::SP_FileLinkIcon);
     Label1 = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
     Label1->setObjectName(QStringLiteral("Label1"));
     xcbSzukaj = new TXComboBox(pnlAction);
@@ -126,12 +124,12 @@ void TPracownicyFrame::buildForm() {
     xeditSzukaj = new TXEdit(pnlAction);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
     xeditSzukaj->setMinimumWidth(160);
-    sbPokazWszystko = ToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                 QStyle::SP_BrowserReload);
-    sbKolumny = ToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                           QStyle::SP_FileDialogListView);
-    sbWyslijUwagi = ToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                               QStyle::SP_MessageBoxQuestion);
+    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    QStyle::SP_BrowserReload);
+    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                              QStyle::SP_FileDialogListView);
+    sbWyslijUwagi = NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                  QStyle::SP_MessageBoxQuestion);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
                        static_cast<QWidget*>(sbExcel), static_cast<QWidget*>(sbDrukPrzeglad)})
@@ -147,14 +145,10 @@ void TPracownicyFrame::buildForm() {
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start.
-    pnlFiltrowanie = new TXPanel(this);
-    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
-    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
-    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
-    filterLayout->setContentsMargins(26, 3, 4, 0);
-    filterLayout->setSpacing(2);
-    filterLayout->addWidget(StripCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
+    filterLayout->addWidget(
+        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     pnlFiltr = new QWidget(pnlFiltrowanie);
     pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
     auto* filters = new QHBoxLayout(pnlFiltr);
@@ -170,7 +164,7 @@ void TPracownicyFrame::buildForm() {
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     sbFiltruj =
-        ToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
     auto* dates = new QVBoxLayout;
     dates->addWidget(cbZatrudnienie);
     auto* range = new QHBoxLayout;
@@ -185,11 +179,7 @@ void TPracownicyFrame::buildForm() {
     paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
     filters->addWidget(paMrozenieFiltracji, 1);
     filterLayout->addWidget(pnlFiltr, 1);
-    pnlFiltrowanie->SetUnfoldedSize(105);
-    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    pnlFiltr->setFixedHeight(0);
-    pnlFiltr->hide();
-    pnlFiltrowanie->UpdateArrow();
+    FoldAtStart(pnlFiltrowanie, pnlFiltr, 105);
     layout->addWidget(pnlFiltrowanie);
 
     // The list with the details side panel, folded at start.
@@ -227,33 +217,16 @@ void TPracownicyFrame::buildForm() {
         core::PaintGridCell(*dbgPracownicy, painter, rect, recNo, column, state);
     });
     dbgPracownicy->installEventFilter(this);
-    pmGridZaznacz = AddSelectionMenu(dbgPracownicy, this);
+    pmGridZaznacz = AddGridSelectionMenu(dbgPracownicy, this);
     body->addWidget(dbgPracownicy, 1);
 
-    xpnlSzczegoly = new TXPanel(this);
-    xpnlSzczegoly->setObjectName(QStringLiteral("xpnlSzczegoly"));
-    xpnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
-    xpnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* detailsLayout = new QVBoxLayout(xpnlSzczegoly);
-    detailsLayout->setContentsMargins(2, 26, 2, 2);
-    pnlSzczegoly = new QWidget(xpnlSzczegoly);
+    const DetailsPanel details = NewDetailsPanel(
+        this, "xpnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y "), "dbdPracownicy");
+    xpnlSzczegoly = details.panel;
+    pnlSzczegoly = details.content;
     pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
-    auto* inner = new QVBoxLayout(pnlSzczegoly);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(StripCaption(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegoly));
-    PageScroller1 = new QScrollArea(pnlSzczegoly);
-    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-    PageScroller1->setWidgetResizable(true);
-    PageScroller1->verticalScrollBar()->setSingleStep(10);
-    dbdPracownicy = new TDBDetails;
-    dbdPracownicy->setObjectName(QStringLiteral("dbdPracownicy"));
-    PageScroller1->setWidget(dbdPracownicy);
-    inner->addWidget(PageScroller1, 1);
-    detailsLayout->addWidget(pnlSzczegoly, 1);
-    xpnlSzczegoly->SetUnfoldedSize(150);
-    xpnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
-    pnlSzczegoly->hide();
-    xpnlSzczegoly->UpdateArrow();
+    PageScroller1 = details.scroller;
+    dbdPracownicy = details.details;
     body->addWidget(xpnlSzczegoly);
     layout->addLayout(body, 1);
 
@@ -263,7 +236,7 @@ void TPracownicyFrame::buildForm() {
     auto* info = new QVBoxLayout(pnlInfo);
     info->setContentsMargins(0, 0, 0, 0);
     info->setSpacing(0);
-    auto* infoBar = StripCaption(QStringLiteral("INFORMACJE DODATKOWE"), pnlInfo);
+    auto* infoBar = NewBoldCaption(QStringLiteral("INFORMACJE DODATKOWE"), pnlInfo);
     infoBar->setAutoFillBackground(true);
     platform::ui::setBackground(infoBar, DialogColor());
     infoBar->setContentsMargins(6, 2, 6, 2);
@@ -505,35 +478,21 @@ bool TPracownicyFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         detailKey(watched, static_cast<QKeyEvent*>(event)->key()))
         return true;
-    if (watched == dbgPracownicy && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasRows()) {
-            sbEdytujClick();
-            return true;
-        }
-        if (key == Qt::Key_Insert) {
-            sbDodajClick();
-            return true;
-        }
-        if (key == Qt::Key_Delete && hasRows()) {
-            sbUsunClick();
-            return true;
-        }
-    }
+    if (watched == dbgPracownicy && event->type() == QEvent::KeyPress &&
+        RunListKey(
+            static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
+            [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void TPracownicyFrame::pnlFiltrowanieChangeState() {
-    const bool folded = pnlFiltrowanie->Folded();
-    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
-    pnlFiltr->setVisible(!folded);
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
     resizeEvent(nullptr);
 }
 
 void TPracownicyFrame::xpnlSzczegolyChangeState() {
-    const bool folded = xpnlSzczegoly->Folded();
-    pnlSzczegoly->setFixedWidth(folded ? 0 : std::max(0, xpnlSzczegoly->UnfoldedSize() - 23));
-    pnlSzczegoly->setVisible(!folded);
+    FitFoldedContent(xpnlSzczegoly, pnlSzczegoly);
 }
 
 void TPracownicyFrame::resizeEvent(QResizeEvent* event) {
@@ -608,12 +567,13 @@ void TPracownicyFrame::buildTabs() {
         row->addStretch(1);
         static_cast<QVBoxLayout*>(tab->layout())->addLayout(row);
     };
-    sbDodajUprawnienie = ToolButton(tsUprawnienia, "sbDodajUprawnienie", QStringLiteral("Dodaj"),
-                                    QStyle::SP_FileDialogNewFolder);
-    sbEdytujUprawnienie = ToolButton(tsUprawnienia, "sbEdytujUprawnienie", QStringLiteral("Edytuj"),
-                                     QStyle::SP_FileDialogDetailedView);
-    sbUsunUprawnienie = ToolButton(tsUprawnienia, "sbUsunUprawnienie", QStringLiteral("Usuń"),
-                                   QStyle::SP_TrashIcon);
+    sbDodajUprawnienie = NewToolButton(tsUprawnienia, "sbDodajUprawnienie", QStringLiteral("Dodaj"),
+                                       QStyle::SP_FileDialogNewFolder);
+    sbEdytujUprawnienie =
+        NewToolButton(tsUprawnienia, "sbEdytujUprawnienie", QStringLiteral("Edytuj"),
+                      QStyle::SP_FileDialogDetailedView);
+    sbUsunUprawnienie = NewToolButton(tsUprawnienia, "sbUsunUprawnienie", QStringLiteral("Usuń"),
+                                      QStyle::SP_TrashIcon);
     buttonRow(tsUprawnienia, {sbDodajUprawnienie, sbEdytujUprawnienie, sbUsunUprawnienie});
     dbgUprawnienia = detailGrid(
         tsUprawnienia, "dbgUprawnienia",
@@ -625,12 +585,12 @@ void TPracownicyFrame::buildTabs() {
         QStringLiteral("qPraUprawnienia"), QStringLiteral("id_upr"), qUprawnienia, rdUprawnienia);
     rdUprawnienia->AddConditions() << QStringLiteral("id_pra_upr = :ID_PRA");
 
-    sbDodajSzkolenie = ToolButton(tsSzkolenia, "sbDodajSzkolenie", QStringLiteral("Dodaj"),
-                                  QStyle::SP_FileDialogNewFolder);
-    sbEdytujSzkolenie = ToolButton(tsSzkolenia, "sbEdytujSzkolenie", QStringLiteral("Edytuj"),
-                                   QStyle::SP_FileDialogDetailedView);
+    sbDodajSzkolenie = NewToolButton(tsSzkolenia, "sbDodajSzkolenie", QStringLiteral("Dodaj"),
+                                     QStyle::SP_FileDialogNewFolder);
+    sbEdytujSzkolenie = NewToolButton(tsSzkolenia, "sbEdytujSzkolenie", QStringLiteral("Edytuj"),
+                                      QStyle::SP_FileDialogDetailedView);
     sbUsunSzkolenie =
-        ToolButton(tsSzkolenia, "sbUsunSzkolenie", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+        NewToolButton(tsSzkolenia, "sbUsunSzkolenie", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     buttonRow(tsSzkolenia, {sbDodajSzkolenie, sbEdytujSzkolenie, sbUsunSzkolenie});
     dbgSzkolenia = detailGrid(
         tsSzkolenia, "dbgSzkolenia",
@@ -643,12 +603,12 @@ void TPracownicyFrame::buildTabs() {
         QStringLiteral("qPraSzkolenia"), QStringLiteral("id_szk"), qSzkolenia, rdSzkolenia);
     rdSzkolenia->AddConditions() << QStringLiteral("id_pra_p2s = :ID_PRA");
 
-    sbDodajMaszyne = ToolButton(tsMaszyny, "sbDodajMaszyne", QStringLiteral("Dodaj"),
-                                QStyle::SP_FileDialogNewFolder);
-    sbEdytujMaszyne = ToolButton(tsMaszyny, "sbEdytujMaszyne", QStringLiteral("Edytuj"),
-                                 QStyle::SP_FileDialogDetailedView);
+    sbDodajMaszyne = NewToolButton(tsMaszyny, "sbDodajMaszyne", QStringLiteral("Dodaj"),
+                                   QStyle::SP_FileDialogNewFolder);
+    sbEdytujMaszyne = NewToolButton(tsMaszyny, "sbEdytujMaszyne", QStringLiteral("Edytuj"),
+                                    QStyle::SP_FileDialogDetailedView);
     sbUsunMaszyne =
-        ToolButton(tsMaszyny, "sbUsunMaszyne", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+        NewToolButton(tsMaszyny, "sbUsunMaszyne", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     sbDodajWiele = new platform::ui::TFlatButton(QStringLiteral("Dodaj wiele maszyn"),
                                                  platform::ui::Icon(QStyle::SP_FileDialogNewFolder),
                                                  tsMaszyny);
@@ -1025,15 +985,10 @@ bool TPracownicyFrame::detailKey(QObject* watched, int key) {
         if (watched != entry.grid)
             continue;
         const bool rows = entry.query->Active() && !entry.query->IsEmpty();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && rows)
-            (this->*entry.edit)();
-        else if (key == Qt::Key_Insert)
-            (this->*entry.add)();
-        else if (key == Qt::Key_Delete && rows)
-            (this->*entry.remove)();
-        else
-            return false;
-        return true;
+        return RunListKey(
+                   key, rows, [this, &entry] { (this->*entry.add)(); },
+                   [this, &entry] { (this->*entry.edit)(); },
+                   [this, &entry] { (this->*entry.remove)(); }) == ListKeyResult::Done;
     }
     return false;
 }

@@ -10,8 +10,13 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DrawnTabs.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
@@ -40,40 +45,52 @@ QTabWidget* NewPageControl(QWidget* parent) {
     return NewDrawnPageControl(parent);
 }
 
-platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
-                                      QStyle::StandardPixmap icon) {
-    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
+platform::grid::TXDBGrid* NewPickGrid(
+    QWidget* parent, std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
+    auto* grid = new platform::grid::TXDBGrid(parent);
+    grid->setObjectName(QStringLiteral("dbgLista"));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const auto& [field, title, width] : columns)
+        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), width);
+    grid->SetSortData(true);
+    grid->SetFieldName(QString::fromLatin1(std::get<0>(*columns.begin())));
+    grid->SetColumnNr(0);
+    grid->SetAscendingSort(true);
+    grid->SetFormatColumnTitles(true);
+    grid->SetShowSortDirection(true);
+    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+    });
+    return grid;
 }
 
-QLabel* StripCaption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
+platform::ui::TButtonBar* NewPickBar(QWidget* parent, platform::ui::TFlatButton** ok,
+                                     platform::ui::TFlatButton** cancel) {
+    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, parent);
+    *ok = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
+                         platform::ui::Icon(QStyle::SP_DialogApplyButton));
+    *cancel = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                             platform::ui::Icon(QStyle::SP_DialogCancelButton));
+    return bar;
 }
 
-QMenu* AddSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner) {
-    auto* menu = new QMenu(owner);
-    menu->setObjectName(QStringLiteral("pmGridZaznacz"));
-    QAction* all = menu->addAction(QStringLiteral("Zaznacz wszystko"));
-    all->setObjectName(QStringLiteral("mniZaznaczWszystko"));
-    all->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    QAction* invert = menu->addAction(QStringLiteral("Odwróć zaznaczenie"));
-    invert->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
-    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    core::SetGridMenuLook(menu);
-    QObject::connect(all, &QAction::triggered, owner, [grid] { core::GridSelectAll(grid); });
-    QObject::connect(invert, &QAction::triggered, owner,
-                     [grid] { core::GridInvertSelection(grid); });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
-                     [grid, menu](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
-    return menu;
+void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& key,
+                      TxDataSet* query, platform::grid::TXDBGrid* grid, TXComboBox* combo,
+                      TXEdit* edit) {
+    rd->SetViewName(view);
+    rd->SetPrimaryKey(key);
+    rd->SetMainQuery(query);
+    rd->SetMainGrid(grid);
+    rd->SetMainCombo(combo);
+    rd->SetMainEdit(edit);
+    rd->SetSortData(true);
+    rd->SetUseFilters(true);
+    rd->SetSpecialChars(QStringLiteral("[]%-_^"));
+    rd->SetCharsToDouble(QStringLiteral("'"));
+    rd->SetConversionSequence(QStringLiteral("[a]"));
 }
 
 }  // namespace employees

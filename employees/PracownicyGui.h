@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QStyle>
+#include <initializer_list>
+#include <tuple>
 
 #include "core/MainFormServices.h"
 #include "core/uLogAppCtl.h"
@@ -13,13 +15,18 @@ class QPlainTextEdit;
 class QString;
 class QTabWidget;
 class QWidget;
+class TADORefreshData;
+class TXComboBox;
+class TXEdit;
+class TxDataSet;
 
 namespace platform::grid {
 class TXDBGrid;
 }
 namespace platform::ui {
+class TButtonBar;
 class TFlatButton;
-}
+}  // namespace platform::ui
 
 namespace platform::report {
 class Document;
@@ -48,15 +55,16 @@ QString NumberOr(const QString& text, const QString& fallback);
 // A tab control whose tabs are drawn as the program draws them (DrawPageTab).
 QTabWidget* NewPageControl(QWidget* parent);
 
-// A 30-pixel tool button of the modules' toolbars, with its hint and standard picture.
-platform::ui::TFlatButton* ToolButton(QWidget* parent, const char* name, const QString& hint,
-                                      QStyle::StandardPixmap icon);
-
-// The bold caption of a folding panel ("F I L T R O W A N I E").
-QLabel* StripCaption(const QString& text, QWidget* parent);
-
-// The grid's pop-up menu pmGridZaznacz: "Zaznacz wszystko" (Ctrl+A) and "Odwróć
-// zaznaczenie" (Ctrl+R), drawn as the program's grid menus.
-QMenu* AddSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner);
+// The pick lists' pieces. The grid "dbgLista": one row at a time, the columns (field, title,
+// width), sorted by the first column's field.
+platform::grid::TXDBGrid* NewPickGrid(
+    QWidget* parent, std::initializer_list<std::tuple<const char*, const char*, int>> columns);
+// The bottom bar with "&Wybierz" (sbOK) and "&Anuluj" (sbAnuluj).
+platform::ui::TButtonBar* NewPickBar(QWidget* parent, platform::ui::TFlatButton** ok,
+                                     platform::ui::TFlatButton** cancel);
+// The refresher of a pick list over view, searched through combo and edit.
+void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& key,
+                      TxDataSet* query, platform::grid::TXDBGrid* grid, TXComboBox* combo,
+                      TXEdit* edit);
 
 }  // namespace employees

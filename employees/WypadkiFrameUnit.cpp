@@ -27,6 +27,7 @@
 #include "employees/PracownicyGui.h"
 #include "employees/WypadekFormUnit.h"
 #include "framework/DBDetails.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -82,20 +83,17 @@ void TWypadkiFrame::buildForm() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlAction = new QFrame(this);
-    pnlAction->setObjectName(QStringLiteral("pnlAction"));
-    platform::ui::setBackground(pnlAction, DialogColor());
-    auto* actions = new QHBoxLayout(pnlAction);
-    actions->setContentsMargins(4, 2, 4, 2);
-    sbDodaj =
-        ToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = ToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
-                          QStyle::SP_FileDialogDetailedView);
-    sbUsun = ToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    QHBoxLayout* actions = nullptr;
+    pnlAction = NewToolBar(this, DialogColor(), &actions);
+    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"),
+                            QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
+                             QStyle::SP_FileDialogDetailedView);
+    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
     sbDrukujMaszyny =
-        ToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
-    sbExcel = ToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                         QStyle::SP_DialogSaveButton);
+        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
+    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                            QStyle::SP_DialogSaveButton);
     auto* label = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
     xcbSzukaj = new TXComboBox(pnlAction);
     xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
@@ -103,12 +101,12 @@ void TWypadkiFrame::buildForm() {
     xeditSzukaj = new TXEdit(pnlAction);
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
     xeditSzukaj->setMinimumWidth(160);
-    sbPokazWszystko = ToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                 QStyle::SP_BrowserReload);
-    sbKolumny = ToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                           QStyle::SP_FileDialogListView);
-    sbWyslijUwagi = ToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                               QStyle::SP_MessageBoxQuestion);
+    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    QStyle::SP_BrowserReload);
+    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                              QStyle::SP_FileDialogListView);
+    sbWyslijUwagi = NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                  QStyle::SP_MessageBoxQuestion);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
                        static_cast<QWidget*>(sbExcel)})
@@ -124,15 +122,10 @@ void TWypadkiFrame::buildForm() {
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start, with the machine kind in its header.
-    pnlFiltrowanie = new TXPanel(this);
-    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
-    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
-    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
-    filterLayout->setContentsMargins(26, 3, 4, 0);
-    filterLayout->setSpacing(2);
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
     auto* header = new QHBoxLayout;
-    header->addWidget(StripCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     header->addSpacing(20);
     grRodzaj = new QButtonGroup(this);
     grRodzaj->setObjectName(QStringLiteral("grRodzaj"));
@@ -161,7 +154,7 @@ void TWypadkiFrame::buildForm() {
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     sbFiltruj =
-        ToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
     auto* dates = new QVBoxLayout;
     dates->addWidget(cbWypadki);
     auto* range = new QHBoxLayout;
@@ -176,11 +169,7 @@ void TWypadkiFrame::buildForm() {
     paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
     filters->addWidget(paMrozenieFiltracji, 1);
     filterLayout->addWidget(pnlFiltr, 1);
-    pnlFiltrowanie->SetUnfoldedSize(105);
-    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    pnlFiltr->setFixedHeight(0);
-    pnlFiltr->hide();
-    pnlFiltrowanie->UpdateArrow();
+    FoldAtStart(pnlFiltrowanie, pnlFiltr, 105);
     layout->addWidget(pnlFiltrowanie);
 
     // The list with the details side panel, folded at start.
@@ -216,32 +205,15 @@ void TWypadkiFrame::buildForm() {
         core::PaintGridCell(*dbgWypadki, painter, rect, recNo, column, state);
     });
     dbgWypadki->installEventFilter(this);
-    pmGridZaznacz = AddSelectionMenu(dbgWypadki, this);
+    pmGridZaznacz = AddGridSelectionMenu(dbgWypadki, this);
     body->addWidget(dbgWypadki, 1);
 
-    pnlSzczegoly = new TXPanel(this);
-    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
-    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
-    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
-    detailsLayout->setContentsMargins(2, 26, 2, 2);
-    pnlSzczegolyInner = new QWidget(pnlSzczegoly);
-    auto* inner = new QVBoxLayout(pnlSzczegolyInner);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(StripCaption(QStringLiteral("S Z C Z E G Ó Ł Y"), pnlSzczegolyInner));
-    PageScroller1 = new QScrollArea(pnlSzczegolyInner);
-    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-    PageScroller1->setWidgetResizable(true);
-    PageScroller1->verticalScrollBar()->setSingleStep(10);
-    dbdWypadki = new TDBDetails;
-    dbdWypadki->setObjectName(QStringLiteral("dbdWypadki"));
-    PageScroller1->setWidget(dbdWypadki);
-    inner->addWidget(PageScroller1, 1);
-    detailsLayout->addWidget(pnlSzczegolyInner, 1);
-    pnlSzczegoly->SetUnfoldedSize(150);
-    pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
-    pnlSzczegolyInner->hide();
-    pnlSzczegoly->UpdateArrow();
+    const DetailsPanel details =
+        NewDetailsPanel(this, "pnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y"), "dbdWypadki");
+    pnlSzczegoly = details.panel;
+    pnlSzczegolyInner = details.content;
+    PageScroller1 = details.scroller;
+    dbdWypadki = details.details;
     body->addWidget(pnlSzczegoly);
     layout->addLayout(body, 1);
 
@@ -359,15 +331,9 @@ void TWypadkiFrame::sbEdytujClick() {
 void TWypadkiFrame::sbUsunClick() {
     if (!hasRows() || !canModify())
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Czy na pewno chcesz usunąć wybrany(e) wypadek(ki)?")) !=
-        core::AlertYes)
-        return;
-    QStringList marked;
-    if (core::GetGridSelection(dbgWypadki, kKey, &marked) != 1)
-        return;
-    for (const QString& id : marked)
-        DeleteAccident(id);
+    DeleteMarkedRows(dbgWypadki, kKey,
+                     QStringLiteral("Czy na pewno chcesz usunąć wybrany(e) wypadek(ki)?"),
+                     [this](const QString& id) { DeleteAccident(id); });
 }
 
 int TWypadkiFrame::DeleteAccident(const QString& accidentId) {
@@ -460,34 +426,20 @@ void TWypadkiFrame::dbgWypadkiKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool TWypadkiFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dbgWypadki && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && hasRows()) {
-            sbEdytujClick();
-            return true;
-        }
-        if (key == Qt::Key_Insert) {
-            sbDodajClick();
-            return true;
-        }
-        if (key == Qt::Key_Delete && hasRows()) {
-            sbUsunClick();
-            return true;
-        }
-    }
+    if (watched == dbgWypadki && event->type() == QEvent::KeyPress &&
+        RunListKey(
+            static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
+            [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
 void TWypadkiFrame::pnlFiltrowanieChangeState() {
-    const bool folded = pnlFiltrowanie->Folded();
-    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
-    pnlFiltr->setVisible(!folded);
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
 }
 
 void TWypadkiFrame::pnlSzczegolyChangeState() {
-    const bool folded = pnlSzczegoly->Folded();
-    pnlSzczegolyInner->setFixedWidth(folded ? 0 : std::max(0, pnlSzczegoly->UnfoldedSize() - 23));
-    pnlSzczegolyInner->setVisible(!folded);
+    FitFoldedContent(pnlSzczegoly, pnlSzczegolyInner);
 }
 
 }  // namespace employees

@@ -27,6 +27,7 @@
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
 #include "framework/DBDetails.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -51,25 +52,6 @@ namespace {
 const QString kAnyLocation = QStringLiteral("...Dowolna...");
 const QString kKey = QStringLiteral("id_prz");
 
-platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
-                                      QStyle::StandardPixmap icon) {
-    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
-}
-
-platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
-                                      const char* icon) {
-    auto* button = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QString::fromLatin1(icon)), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
-}
-
 // Paints the grid's cells, the amounts of the named fields with two decimals.
 void setAmountColumns(platform::grid::TXDBGrid* grid, const QStringList& amountFields) {
     grid->SetOnDrawColumnCell([grid, amountFields](QPainter& painter, const QRect& rect, int recNo,
@@ -87,14 +69,6 @@ void setAmountColumns(platform::grid::TXDBGrid* grid, const QStringList& amountF
 
 bool checkRight(const char* code) {
     return core::MainForm && core::MainForm->CheckModuleRight(QString::fromLatin1(code));
-}
-
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
 }
 
 // The list's columns in their design order (titles as the users know them).
@@ -242,26 +216,27 @@ void TfmPrzeglady::buildForm() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlAction = new QFrame(this);
-    pnlAction->setObjectName(QStringLiteral("pnlAction"));
-    auto* actions = new QHBoxLayout(pnlAction);
-    actions->setContentsMargins(4, 2, 4, 2);
-    sbDodaj =
-        toolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = toolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
-                          QStyle::SP_FileDialogDetailedView);
-    sbKlonuj = toolButton(pnlAction, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
-    sbUsun = toolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
-    sbRez = toolButton(pnlAction, "sbRez",
-                       QStringLiteral("Wystawienie dokumentu RW na podstawie części przypisanych "
-                                      "do przeglądu"),
-                       "package");
+    QHBoxLayout* actions = nullptr;
+    pnlAction = NewToolBar(this, QColor(), &actions);
+    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"),
+                            QStyle::SP_FileDialogNewFolder);
+    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
+                             QStyle::SP_FileDialogDetailedView);
+    sbKlonuj =
+        NewToolButton(pnlAction, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
+    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
+    sbRez =
+        NewToolButton(pnlAction, "sbRez",
+                      QStringLiteral("Wystawienie dokumentu RW na podstawie części przypisanych "
+                                     "do przeglądu"),
+                      "package");
     sbDrukujPrzeglady =
-        toolButton(pnlAction, "sbDrukujPrzeglady", QStringLiteral("Drukuj"), "document-print");
-    sbDrukPrzeglad = toolButton(pnlAction, "sbDrukPrzeglad",
-                                QStringLiteral("Drukuj szczegóły przeglądu"), "document-preview");
-    sbExcel = toolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                         QStyle::SP_DialogSaveButton);
+        NewToolButton(pnlAction, "sbDrukujPrzeglady", QStringLiteral("Drukuj"), "document-print");
+    sbDrukPrzeglad =
+        NewToolButton(pnlAction, "sbDrukPrzeglad", QStringLiteral("Drukuj szczegóły przeglądu"),
+                      "document-preview");
+    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                            QStyle::SP_DialogSaveButton);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun),
                        static_cast<QWidget*>(sbRez), static_cast<QWidget*>(sbDrukujPrzeglady),
@@ -277,28 +252,23 @@ void TfmPrzeglady::buildForm() {
     xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
     xeditSzukaj->setMinimumWidth(160);
     actions->addWidget(xeditSzukaj);
-    sbPokazWszystko = toolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                 QStyle::SP_BrowserReload);
-    sbKolumny = toolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                           QStyle::SP_FileDialogListView);
+    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    QStyle::SP_BrowserReload);
+    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                              QStyle::SP_FileDialogListView);
     actions->addWidget(sbPokazWszystko);
     actions->addWidget(sbKolumny);
     actions->addStretch(1);
-    sbWyslijUwagi = toolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                               QStyle::SP_MessageBoxQuestion);
+    sbWyslijUwagi = NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                  QStyle::SP_MessageBoxQuestion);
     actions->addWidget(sbWyslijUwagi);
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start; the machine kind stays on its header.
-    pnlFiltrowanie = new TXPanel(this);
-    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
-    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
-    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
-    filterLayout->setContentsMargins(26, 3, 4, 0);
-    filterLayout->setSpacing(2);
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
     auto* header = new QHBoxLayout;
-    header->addWidget(boldLabel(QStringLiteral("F I L T R O W A N I E "), pnlFiltrowanie));
+    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E "), pnlFiltrowanie));
     header->addSpacing(30);
     grRodzaj = new QButtonGroup(this);
     const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
@@ -333,7 +303,7 @@ void TfmPrzeglady::buildForm() {
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     sbFiltruj =
-        toolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
     auto* range = new QHBoxLayout;
     range->addWidget(new QLabel(QStringLiteral("Od: "), pnlFiltr));
     range->addWidget(xdtPocz);
@@ -363,11 +333,7 @@ void TfmPrzeglady::buildForm() {
     paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
     filters->addWidget(paMrozenieFiltracji, 1);
     filterLayout->addWidget(pnlFiltr, 1);
-    pnlFiltrowanie->SetUnfoldedSize(145);
-    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    pnlFiltr->setFixedHeight(0);
-    pnlFiltr->hide();
-    pnlFiltrowanie->UpdateArrow();
+    FoldAtStart(pnlFiltrowanie, pnlFiltr, 145);
     layout->addWidget(pnlFiltrowanie);
 
     // The list with the details panel at its right, folded at start.
@@ -389,46 +355,15 @@ void TfmPrzeglady::buildForm() {
     dbgPrzeglady->SetShowSortDirection(true);
     setAmountColumns(dbgPrzeglady, {QStringLiteral("koszt_prz"), QStringLiteral("koszt_czesci_prz"),
                                     QStringLiteral("koszt_rob_prz")});
-    dbgPrzeglady->setContextMenuPolicy(Qt::CustomContextMenu);
-    pmGridZaznacz = new QMenu(this);
-    pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
-    QAction* selectAll = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
-    selectAll->setObjectName(QStringLiteral("mniZaznaczWszystko"));
-    selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    pmGridZaznacz->addSeparator();
-    QAction* invert = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
-    invert->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
-    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    core::SetGridMenuLook(pmGridZaznacz);
-    connect(selectAll, &QAction::triggered, this, [this] { core::GridSelectAll(dbgPrzeglady); });
-    connect(invert, &QAction::triggered, this, [this] { core::GridInvertSelection(dbgPrzeglady); });
-    connect(dbgPrzeglady, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmGridZaznacz->popup(dbgPrzeglady->mapToGlobal(at)); });
+    pmGridZaznacz = AddGridSelectionMenu(dbgPrzeglady, this, true);
     body->addWidget(dbgPrzeglady, 1);
 
-    pnlSzczegoly = new TXPanel(this);
-    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
-    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
-    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
-    detailsLayout->setContentsMargins(2, 26, 2, 2);
-    pnlSzczegolyIn = new QWidget(pnlSzczegoly);
-    auto* inner = new QVBoxLayout(pnlSzczegolyIn);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(boldLabel(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegolyIn));
-    PageScroller1 = new QScrollArea(pnlSzczegolyIn);
-    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-    PageScroller1->setWidgetResizable(true);
-    PageScroller1->verticalScrollBar()->setSingleStep(10);
-    dbDetailsPrzeglady = new TDBDetails;
-    dbDetailsPrzeglady->setObjectName(QStringLiteral("dbDetailsPrzeglady"));
-    PageScroller1->setWidget(dbDetailsPrzeglady);
-    inner->addWidget(PageScroller1, 1);
-    detailsLayout->addWidget(pnlSzczegolyIn, 1);
-    pnlSzczegoly->SetUnfoldedSize(150);
-    pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
-    pnlSzczegolyIn->hide();
-    pnlSzczegoly->UpdateArrow();
+    const DetailsPanel details = NewDetailsPanel(
+        this, "pnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y "), "dbDetailsPrzeglady");
+    pnlSzczegoly = details.panel;
+    pnlSzczegolyIn = details.content;
+    PageScroller1 = details.scroller;
+    dbDetailsPrzeglady = details.details;
     body->addWidget(pnlSzczegoly);
     layout->addLayout(body, 1);
 
@@ -438,7 +373,7 @@ void TfmPrzeglady::buildForm() {
     auto* info = new QVBoxLayout(pnlInfo);
     info->setContentsMargins(0, 0, 0, 0);
     info->setSpacing(0);
-    QLabel* infoBar = boldLabel(QStringLiteral("   CZĘŚCI W PRZEGLĄDZIE "), pnlInfo);
+    QLabel* infoBar = NewBoldCaption(QStringLiteral("   CZĘŚCI W PRZEGLĄDZIE "), pnlInfo);
     infoBar->setAutoFillBackground(true);
     platform::ui::setBackground(infoBar, platform::ui::winColor(14731962));
     infoBar->setContentsMargins(6, 2, 6, 2);
@@ -684,18 +619,14 @@ void TfmPrzeglady::dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TfmPrzeglady::pnlFiltrowanieChangeState() {
-    const bool folded = pnlFiltrowanie->Folded();
-    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
-    pnlFiltr->setVisible(!folded);
-    if (!folded)
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
+    if (!pnlFiltrowanie->Folded())
         FillLocations();
     resizeEvent(nullptr);
 }
 
 void TfmPrzeglady::pnlSzczegolyChangeState() {
-    const bool folded = pnlSzczegoly->Folded();
-    pnlSzczegolyIn->setFixedWidth(folded ? 0 : std::max(0, pnlSzczegoly->UnfoldedSize() - 23));
-    pnlSzczegolyIn->setVisible(!folded);
+    FitFoldedContent(pnlSzczegoly, pnlSzczegolyIn);
 }
 
 void TfmPrzeglady::resizeEvent(QResizeEvent* event) {
@@ -712,42 +643,19 @@ TfmPrzeglady::TPartsList TfmPrzeglady::partsList(
     QWidget* sheet, const char* name, const QString& view, const QString& key,
     const QString& condition, std::initializer_list<std::pair<const char*, const char*>> columns) {
     TPartsList list;
-    list.grid = new platform::grid::TXDBGrid(sheet);
-    platform::grid::TXDBGrid* grid = list.grid;
-    grid->setObjectName(QLatin1String(name));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->SetMultiSelect(true);
-    for (const auto& [field, title] : columns)
-        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    grid->SetSortData(true);
-    grid->SetFieldName(key);
-    grid->SetAscendingSort(true);
-    setAmountColumns(grid, {QStringLiteral("cena_jed_rez"), QStringLiteral("wartosc_rez_plan"),
-                            QStringLiteral("WARTOSC_MED"), QStringLiteral("WARTOSC_BRUTTO_MED")});
-    connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(grid, modifiers);
-            });
-    list.query = new TxDataSet(this);
-    list.query->setObjectName(QStringLiteral("rd") + QLatin1String(name));
-    list.query->AddGrid(grid);
     // The parameter :ID_PRZ follows the current inspection.
-    list.query->SetMasterSource(qPrzeglady);
-    list.rd = new TADORefreshData(this);
-    list.rd->SetMainQuery(list.query);
-    list.rd->SetViewName(view);
-    list.rd->SetPrimaryKey(key);
-    list.rd->SetMainGrid(grid);
-    list.rd->SetUseFilters(true);
-    list.rd->SetSortData(true);
-    list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
-    list.rd->SetCharsToDouble(QStringLiteral("'"));
-    list.rd->SetConversionSequence(QStringLiteral("[a]"));
-    list.rd->AddConditions() << condition;
-    TADORefreshData* rd = list.rd;
-    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) { rd->Refresh(true); });
-    sheet->layout()->addWidget(grid);
+    static_cast<DetailList&>(list) = NewDetailList(
+        sheet, this, name, view, key, condition, columns, qPrzeglady,
+        [&key](platform::grid::TXDBGrid* grid) {
+            grid->SetSortData(true);
+            grid->SetFieldName(key);
+            grid->SetAscendingSort(true);
+            setAmountColumns(grid,
+                             {QStringLiteral("cena_jed_rez"), QStringLiteral("wartosc_rez_plan"),
+                              QStringLiteral("WARTOSC_MED"), QStringLiteral("WARTOSC_BRUTTO_MED")});
+        });
+    list.query->setObjectName(QStringLiteral("rd") + QLatin1String(name));
+    sheet->layout()->addWidget(list.grid);
     return list;
 }
 
@@ -766,7 +674,7 @@ void TfmPrzeglady::buildPartsTabs() {
             auto* bar = new QVBoxLayout;
             bar->setContentsMargins(2, 2, 2, 2);
             for (const auto& [button, objectName, tip, icon] : buttons) {
-                *button = toolButton(page, objectName, QString::fromUtf8(tip), icon);
+                *button = NewToolButton(page, objectName, QString::fromUtf8(tip), icon);
                 bar->addWidget(*button);
             }
             bar->addStretch(1);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/TStringMap.h"
+#include "framework/ModuleFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -112,10 +113,7 @@ public:
     TADORefreshData* rdPrzeglady = nullptr;
 
     // "Części zarezerwowane", "Części użyte", "Media": lists of the current inspection.
-    struct TPartsList {
-        platform::grid::TXDBGrid* grid = nullptr;
-        TxDataSet* query = nullptr;
-        TADORefreshData* rd = nullptr;
+    struct TPartsList : DetailList {
         bool hasRows() const;
     };
     TPartsList Rez;

@@ -23,6 +23,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -302,19 +303,7 @@ void TMaszynyFrame::buildForm() {
         core::PaintGridCell(*dbgMaszyny, painter, rect, recNo, column, state, colour);
     });
     listLayout->addWidget(dbgMaszyny, 1);
-    pmGridZaznacz = new QMenu(dbgMaszyny);
-    pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
-    QAction* selectAll = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
-    selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    pmGridZaznacz->addSeparator();
-    QAction* invert = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
-    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    core::SetGridMenuLook(pmGridZaznacz);
-    connect(selectAll, &QAction::triggered, this, [this] { core::GridSelectAll(dbgMaszyny); });
-    connect(invert, &QAction::triggered, this, [this] { core::GridInvertSelection(dbgMaszyny); });
-    dbgMaszyny->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dbgMaszyny, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmGridZaznacz->popup(dbgMaszyny->mapToGlobal(at)); });
+    pmGridZaznacz = AddGridSelectionMenu(dbgMaszyny, dbgMaszyny, true);
 
     pnlSzczegoly = new TXPanel(panel1);
     pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
@@ -1675,17 +1664,10 @@ void TMaszynyFrame::dbgMaszynyTitleClick(int column) {
 
 void TMaszynyFrame::dbgMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     const bool rows = qMasMaszyny->Active() && !qMasMaszyny->IsEmpty();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (rows)
-            sbEdytujClick();
-    } else if (key == Qt::Key_Insert) {
-        sbDodajClick();
-    } else if (key == Qt::Key_Delete) {
-        if (rows)
-            sbUsunClick();
-    } else {
+    if (RunListKey(
+            key, rows, [this] { sbDodajClick(); }, [this] { sbEdytujClick(); },
+            [this] { sbUsunClick(); }) == ListKeyResult::NotListKey)
         core::GridSelectionKeyUp(key, modifiers, dbgMaszyny);
-    }
 }
 
 void TMaszynyFrame::sbDodajClick() {

@@ -26,6 +26,7 @@
 #include "core/uLogAppText.h"
 #include "framework/DBDetails.h"
 #include "framework/DrawnTabs.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -47,24 +48,6 @@ namespace repairs {
 namespace {
 
 const QString kKey = QStringLiteral("id_nap");
-
-platform::ui::TFlatButton* toolButton(QWidget* parent, const char* name, const QString& hint,
-                                      const char* icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), platform::ui::Icon(QLatin1String(icon)), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(30, 30);
-    return button;
-}
-
-QLabel* boldLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
 
 // The list's columns in their design order.
 const std::pair<const char*, const char*> kColumns[] = {
@@ -215,23 +198,21 @@ void TNaprawyFrame::buildForm() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    pnlAction = new QFrame(this);
-    pnlAction->setObjectName(QStringLiteral("pnlAction"));
-    auto* actions = new QHBoxLayout(pnlAction);
-    actions->setContentsMargins(4, 2, 4, 2);
-    sbDodaj = toolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), "list-add");
-    sbEdytuj = toolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
-    sbUsun = toolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), "edit-delete");
+    QHBoxLayout* actions = nullptr;
+    pnlAction = NewToolBar(this, QColor(), &actions);
+    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), "list-add");
+    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
+    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), "edit-delete");
     sbDrukujMaszyny =
-        toolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), "document-print");
-    sbPokazWszystko =
-        toolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    sbKolumny =
-        toolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"), "view-list-details");
-    sbExcel =
-        toolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"), "document-export");
-    sbDrukPrzeglad = toolButton(pnlAction, "sbDrukPrzeglad",
-                                QStringLiteral("Drukuj szczegóły naprawy"), "document-preview");
+        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), "document-print");
+    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    "view-refresh");
+    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                              "view-list-details");
+    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                            "document-export");
+    sbDrukPrzeglad = NewToolButton(pnlAction, "sbDrukPrzeglad",
+                                   QStringLiteral("Drukuj szczegóły naprawy"), "document-preview");
     for (QWidget* w :
          std::initializer_list<QWidget*>{sbDodaj, sbEdytuj, sbUsun, sbDrukujMaszyny,
                                          sbPokazWszystko, sbKolumny, sbExcel, sbDrukPrzeglad})
@@ -248,20 +229,15 @@ void TNaprawyFrame::buildForm() {
     actions->addWidget(xeditSzukaj);
     actions->addStretch(1);
     sbWyslijUwagi =
-        toolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
+        NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
     actions->addWidget(sbWyslijUwagi);
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start; the machine kind stays on its header.
-    pnlFiltrowanie = new TXPanel(this);
-    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
-    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
-    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
-    filterLayout->setContentsMargins(26, 3, 4, 0);
-    filterLayout->setSpacing(2);
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
     auto* header = new QHBoxLayout;
-    header->addWidget(boldLabel(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     header->addSpacing(30);
     grRodzaj = new QButtonGroup(this);
     const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
@@ -295,7 +271,7 @@ void TNaprawyFrame::buildForm() {
         picker->setShowCheckBox(false);
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    sbFiltruj = toolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), "go-next");
+    sbFiltruj = NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), "go-next");
     auto* range = new QHBoxLayout;
     range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
     range->addWidget(xdtPocz);
@@ -317,11 +293,7 @@ void TNaprawyFrame::buildForm() {
     paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
     filters->addWidget(paMrozenieFiltracji, 1);
     filterLayout->addWidget(pnlFiltr, 1);
-    pnlFiltrowanie->SetUnfoldedSize(145);
-    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    pnlFiltr->setFixedHeight(0);
-    pnlFiltr->hide();
-    pnlFiltrowanie->UpdateArrow();
+    FoldAtStart(pnlFiltrowanie, pnlFiltr, 145);
     layout->addWidget(pnlFiltrowanie);
 
     // The list with the details panel at its right, folded at start.
@@ -353,45 +325,15 @@ void TNaprawyFrame::buildForm() {
                                            const platform::grid::TGridDrawState& state) {
         core::PaintGridCell(*dbgNaprawy, painter, rect, recNo, column, state);
     });
-    dbgNaprawy->setContextMenuPolicy(Qt::CustomContextMenu);
-    pmGridZaznacz = new QMenu(this);
-    pmGridZaznacz->setObjectName(QStringLiteral("pmGridZaznacz"));
-    QAction* selectAll = pmGridZaznacz->addAction(QStringLiteral("Zaznacz wszystko"));
-    selectAll->setObjectName(QStringLiteral("mniZaznaczWszystko"));
-    selectAll->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    QAction* invert = pmGridZaznacz->addAction(QStringLiteral("Odwróć zaznaczenie"));
-    invert->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
-    invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
-    core::SetGridMenuLook(pmGridZaznacz);
-    connect(selectAll, &QAction::triggered, this, [this] { core::GridSelectAll(dbgNaprawy); });
-    connect(invert, &QAction::triggered, this, [this] { core::GridInvertSelection(dbgNaprawy); });
-    connect(dbgNaprawy, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { pmGridZaznacz->popup(dbgNaprawy->mapToGlobal(at)); });
+    pmGridZaznacz = AddGridSelectionMenu(dbgNaprawy, this);
     body->addWidget(dbgNaprawy, 1);
 
-    pnlSzczegoly = new TXPanel(this);
-    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
-    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
-    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
-    detailsLayout->setContentsMargins(2, 26, 2, 2);
-    pnlSzczegolyIn = new QWidget(pnlSzczegoly);
-    auto* inner = new QVBoxLayout(pnlSzczegolyIn);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(boldLabel(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegolyIn));
-    PageScroller1 = new QScrollArea(pnlSzczegolyIn);
-    PageScroller1->setObjectName(QStringLiteral("PageScroller1"));
-    PageScroller1->setWidgetResizable(true);
-    PageScroller1->verticalScrollBar()->setSingleStep(10);
-    dbDetailsNaprawy = new TDBDetails;
-    dbDetailsNaprawy->setObjectName(QStringLiteral("dbDetailsNaprawy"));
-    PageScroller1->setWidget(dbDetailsNaprawy);
-    inner->addWidget(PageScroller1, 1);
-    detailsLayout->addWidget(pnlSzczegolyIn, 1);
-    pnlSzczegoly->SetUnfoldedSize(150);
-    pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
-    pnlSzczegolyIn->hide();
-    pnlSzczegoly->UpdateArrow();
+    const DetailsPanel details = NewDetailsPanel(
+        this, "pnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y "), "dbDetailsNaprawy");
+    pnlSzczegoly = details.panel;
+    pnlSzczegolyIn = details.content;
+    PageScroller1 = details.scroller;
+    dbDetailsNaprawy = details.details;
     body->addWidget(pnlSzczegoly);
     layout->addLayout(body, 1);
 
@@ -401,7 +343,7 @@ void TNaprawyFrame::buildForm() {
     auto* info = new QVBoxLayout(pnlInfo);
     info->setContentsMargins(0, 0, 0, 0);
     info->setSpacing(0);
-    QLabel* infoBar = boldLabel(QStringLiteral("   CZĘŚCI W NAPRAWIE"), pnlInfo);
+    QLabel* infoBar = NewBoldCaption(QStringLiteral("   CZĘŚCI W NAPRAWIE"), pnlInfo);
     infoBar->setAutoFillBackground(true);
     platform::ui::setBackground(infoBar, platform::ui::winColor(14731962));
     infoBar->setContentsMargins(6, 2, 6, 2);
@@ -472,47 +414,22 @@ TNaprawyFrame::TPartsList TNaprawyFrame::partsList(
     QWidget* sheet, const char* name, const QString& view, const QString& key,
     const QString& condition,
     const std::initializer_list<std::pair<const char*, const char*>>& columns) {
-    TPartsList list;
-    list.grid = new platform::grid::TXDBGrid(sheet);
-    list.grid->setObjectName(QLatin1String(name));
-    list.grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list.grid->SetMultiSelect(true);
-    for (const auto& [field, title] : columns)
-        list.grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    platform::grid::TXDBGrid* grid = list.grid;
-    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
-                                     const platform::grid::TGridDrawState& state) {
-        // The planned value of a reservation with two decimals.
-        const QString field = grid->ColumnFieldName(column).toLower();
-        const QString value = grid->FieldText(recNo, field);
-        if (field == QLatin1String("wartosc_rez_plan") && !value.isEmpty())
-            core::PaintGridCellText(*grid, painter, rect, recNo, column, state,
-                                    core::FormatAmountText(value));
-        else
-            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
-    });
-    connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(grid, modifiers);
+    return NewDetailList(
+        sheet, this, name, view, key, condition, columns, qNapNaprawy,
+        [](platform::grid::TXDBGrid* grid) {
+            grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo,
+                                             int column,
+                                             const platform::grid::TGridDrawState& state) {
+                // The planned value of a reservation with two decimals.
+                const QString field = grid->ColumnFieldName(column).toLower();
+                const QString value = grid->FieldText(recNo, field);
+                if (field == QLatin1String("wartosc_rez_plan") && !value.isEmpty())
+                    core::PaintGridCellText(*grid, painter, rect, recNo, column, state,
+                                            core::FormatAmountText(value));
+                else
+                    core::PaintGridCell(*grid, painter, rect, recNo, column, state);
             });
-    list.query = new TxDataSet(this);
-    list.query->AddGrid(grid);
-    list.query->SetMasterSource(qNapNaprawy);
-    list.rd = new TADORefreshData(this);
-    list.rd->SetMainQuery(list.query);
-    list.rd->SetViewName(view);
-    list.rd->SetPrimaryKey(key);
-    list.rd->SetMainGrid(grid);
-    list.rd->SetUseFilters(true);
-    list.rd->SetSortData(true);
-    list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
-    list.rd->SetCharsToDouble(QStringLiteral("'"));
-    list.rd->SetConversionSequence(QStringLiteral("[a]"));
-    list.rd->AddConditions() << condition;
-    TADORefreshData* rd = list.rd;
-    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) { rd->Refresh(true); });
-    return list;
+        });
 }
 
 void TNaprawyFrame::buildLowerTabs() {
@@ -528,7 +445,7 @@ void TNaprawyFrame::buildLowerTabs() {
             auto hint = hints.begin();
             for (platform::ui::TFlatButton** button : buttons) {
                 const auto& [objectName, tip, icon] = *hint++;
-                *button = toolButton(page, objectName, QString::fromUtf8(tip), icon);
+                *button = NewToolButton(page, objectName, QString::fromUtf8(tip), icon);
                 bar->addWidget(*button);
             }
             bar->addStretch(1);
@@ -921,14 +838,10 @@ void TNaprawyFrame::sbUsunClick() {
     if (!core::MainForm->CheckModuleRight(
             QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) naprawę(y)?")) !=
-        core::AlertYes)
+    if (!DeleteMarkedRows(dbgNaprawy, kKey,
+                          QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) naprawę(y)?"),
+                          [this](const QString& id) { DeleteRepair(id); }))
         return;
-    QStringList ids;
-    if (core::GetGridSelection(dbgNaprawy, kKey, &ids) >= 1)
-        for (const QString& id : ids)
-            DeleteRepair(id);
     RefreshList(-1);
 }
 
@@ -1015,33 +928,18 @@ void TNaprawyFrame::xeditSzukajChange() {
 }
 
 void TNaprawyFrame::dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (hasRows())
-            sbEdytujClick();
-        return;
-    }
-    if (key == Qt::Key_Insert) {
-        sbDodajClick();
-        return;
-    }
-    if (key == Qt::Key_Delete) {
-        if (hasRows())
-            sbUsunClick();
-        return;
-    }
-    core::GridSelectionKeyUp(key, modifiers, dbgNaprawy);
+    if (RunListKey(
+            key, hasRows(), [this] { sbDodajClick(); }, [this] { sbEdytujClick(); },
+            [this] { sbUsunClick(); }) == ListKeyResult::NotListKey)
+        core::GridSelectionKeyUp(key, modifiers, dbgNaprawy);
 }
 
 void TNaprawyFrame::pnlFiltrowanieChangeState() {
-    const bool folded = pnlFiltrowanie->Folded();
-    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
-    pnlFiltr->setVisible(!folded);
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
 }
 
 void TNaprawyFrame::pnlSzczegolyChangeState() {
-    const bool folded = pnlSzczegoly->Folded();
-    pnlSzczegolyIn->setFixedWidth(folded ? 0 : std::max(0, pnlSzczegoly->UnfoldedSize() - 23));
-    pnlSzczegolyIn->setVisible(!folded);
+    FitFoldedContent(pnlSzczegoly, pnlSzczegolyIn);
 }
 
 void TNaprawyFrame::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/TStringMap.h"
+#include "framework/ModuleFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -107,11 +108,7 @@ public:
     QTabWidget* pcMag = nullptr;
 
     // "Części zarezerwowane", "Części użyte", "Media": lists of the current repair.
-    struct TPartsList {
-        platform::grid::TXDBGrid* grid = nullptr;
-        TxDataSet* query = nullptr;
-        TADORefreshData* rd = nullptr;
-    };
+    using TPartsList = DetailList;
     TPartsList Rez;
     TPartsList Wyd;
     TPartsList Med;

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QAnyStringView>
+#include <QIcon>
+#include <QString>
+#include <QStyle>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QObject;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+class TADORefreshData;
+class TDBDetails;
+class TxDataSet;
+class TXPanel;
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace platform::ui {
+class TFlatButton;
+}
+
+// The pieces the module frames share: the toolbar and its 30-pixel buttons, the folding
+// filter panel over the list, the folding details panel beside it, the grid's selection menu,
+// the list keys and the delete of the marked rows.
+
+// A 30-pixel tool button without a caption: its hint and picture.
+platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
+                                         const QIcon& icon);
+platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
+                                         QStyle::StandardPixmap icon);
+platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
+                                         const char* iconName);
+
+// The toolbar strip "pnlAction" over a module's list, in the colour given (an invalid colour
+// keeps the parent's); its layout has the toolbar's margins.
+QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
+
+// A bold caption, as of a folding panel ("F I L T R O W A N I E").
+QLabel* NewBoldCaption(const QString& text, QWidget* parent);
+
+// The folding filter panel "pnlFiltrowanie" over a module's list, with the program's arrows;
+// its layout leaves the arrow room on the left.
+TXPanel* NewFilterPanel(QWidget* parent, QVBoxLayout** layout);
+
+// Folds the panel at start: unfolded it is unfoldedSize high (wide), folded its content is
+// hidden (and, in a top panel, of no height).
+void FoldAtStart(TXPanel* panel, QWidget* content, int unfoldedSize);
+
+// Sizes and shows the content after the panel folded or unfolded: its height in a top panel,
+// its width in a side panel, the panel's unfolded size less the arrow strip.
+void FitFoldedContent(TXPanel* panel, QWidget* content);
+
+// The details panel at the right of a module's list, folded at start: the bold caption, the
+// scroller "PageScroller1" (scrollStep pixels a line; 0 keeps the default) and the details.
+struct DetailsPanel {
+    TXPanel* panel = nullptr;
+    QWidget* content = nullptr;
+    QScrollArea* scroller = nullptr;
+    TDBDetails* details = nullptr;
+};
+DetailsPanel NewDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,
+                             QAnyStringView detailsName, int scrollStep = 10);
+
+// The grid's pop-up menu "pmGridZaznacz": "Zaznacz wszystko" (Ctrl+A) and "Odwróć
+// zaznaczenie" (Ctrl+R), with a separator between them when separated, drawn as the
+// program's grid menus. The menu belongs to owner.
+QMenu* AddGridSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner, bool separated = false);
+
+// The list keys: Enter or Return edits and Delete deletes when the list has rows, Insert adds.
+enum class ListKeyResult { NotListKey, Done, NoRows };
+ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add,
+                         const std::function<void()>& edit, const std::function<void()>& remove);
+
+// Asks the question and, on "Tak", passes the key of each marked row to deleteRow (none when
+// no row is marked). False when the user declines.
+bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
+                      const QString& question,
+                      const std::function<void(const QString&)>& deleteRow);
+
+// A list of what belongs to the current row of a module's list (its parts, its media), on one
+// of the module's lower tabs: a multi-select grid in sheet with the columns (100 pixels each),
+// its query following master, its refresher over view with condition, searching with the
+// program's special characters; shift-click marks a range, a click on a title refreshes.
+// setUpGrid runs on the grid before the query takes it. The query and refresher belong to
+// owner.
+struct DetailList {
+    platform::grid::TXDBGrid* grid = nullptr;
+    TxDataSet* query = nullptr;
+    TADORefreshData* rd = nullptr;
+};
+DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, const QString& view,
+                         const QString& key, const QString& condition,
+                         std::initializer_list<std::pair<const char*, const char*>> columns,
+                         TxDataSet* master,
+                         const std::function<void(platform::grid::TXDBGrid*)>& setUpGrid = {});
