@@ -192,9 +192,9 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                                   QStringLiteral(".pdf");
             try {
                 platform::report::SavePdf(document, ProgramFolder() + saved);
+                // The typed title is encoded, so that marks in it cannot break the tree.
                 AppendLineLocked(tree, kRootLine,
-                                 titleText + QStringLiteral("###") + ProgramFolder() + saved +
-                                     QStringLiteral("@@@6"));
+                                 EncodeTreeNode(titleText, ProgramFolder() + saved, 6));
             } catch (const std::exception& e) {
                 ShowAlert(AlertError, QStringLiteral("Nie można zapisać raportu wydruku"),
                           QStringLiteral("[ZELM0002] ") + QString::fromUtf8(e.what()));

@@ -104,4 +104,39 @@ void ReplaceLinesLocked(const QString& path, const QStringList& loaded, QStringL
     WriteTextLines(path, lines);
 }
 
+namespace {
+
+// Shrinks every run of three marks to two until none is left.
+QString withoutMark(QString text, const QString& mark) {
+    while (text.contains(mark))
+        text.replace(mark, mark.left(2));
+    return text;
+}
+
+QString oneLine(QString text) {
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+}  // namespace
+
+QString EncodeTreeNode(const QString& title, const QString& path, int image) {
+    const QString pathMark = QStringLiteral("###");
+    const QString imageMark = QStringLiteral("@@@");
+    QString name = oneLine(title);
+    int blanks = 0;
+    while (blanks < name.size() &&
+           (name[blanks] == QLatin1Char('\t') || name[blanks] == QLatin1Char(' ')))
+        ++blanks;
+    name = withoutMark(withoutMark(name.mid(blanks), pathMark), imageMark);
+    // A path ending in "@" would run into the image mark.
+    QString file = withoutMark(oneLine(path), imageMark);
+    while (file.endsWith(QLatin1Char('@')))
+        file.chop(1);
+    if (image < 0 || image > 6 || (image == 6 && file.isEmpty()))
+        image = 0;
+    return name + pathMark + file + imageMark + QString::number(image);
+}
+
 }  // namespace core

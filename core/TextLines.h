@@ -30,4 +30,11 @@ void AppendLineLocked(const QString& path, const QString& firstLine, const QStri
 // end. Throws std::runtime_error when the file cannot be written.
 void ReplaceLinesLocked(const QString& path, const QStringList& loaded, QStringList lines);
 
+// One node of a document tree file ("db/raporty.txt", "db/docs.txt"): title "###" path
+// "@@@" image. Written so that it always reads back as written: the title loses its
+// leading blanks and TABs, "###" and "@@@" in the title and "@@@" in the path shrink to two
+// characters, a path loses its closing "@"s, line breaks become blanks, an image outside 0
+// to 6 (or 6, a document, without a path) is written as 0.
+QString EncodeTreeNode(const QString& title, const QString& path, int image);
+
 }  // namespace core

@@ -129,19 +129,7 @@ bool DecodeLongTree(const TTextTree& tree, TxDocTree& decoded, QString* error) {
 }
 
 QString EncodeLongNode(const QString& title, const TxTreeDoc& doc) {
-    QString name = oneLine(title);
-    int blanks = 0;
-    while (blanks < name.size() && isIndent(name[blanks]))
-        ++blanks;
-    name = withoutMark(withoutMark(name.mid(blanks), kPathMark), kImageMark);
-    // A path ending in "@" would run into the image mark.
-    QString path = withoutMark(oneLine(doc.GetPath()), kImageMark);
-    while (path.endsWith(QLatin1Char('@')))
-        path.chop(1);
-    int image = doc.GetImage();
-    if (image < 0 || image > 6 || (image == ImageDocument && path.isEmpty()))
-        image = 0;
-    return name + kPathMark + path + kImageMark + QString::number(image);
+    return core::EncodeTreeNode(title, doc.GetPath(), doc.GetImage());
 }
 
 QStringList TreeLines(const TxDocTree& tree) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/MainFormServices.h"
+#include "core/TextLines.h"
 #include "core/uConst.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/uPrintServices.h"
@@ -192,6 +193,19 @@ TEST_F(PrintReportTest, PrintGridSavesTheReportAsPdfAndAddsItToTheTree) {
     // Opening it from the tree hands the PDF to the system's viewer.
     TfrReportPreview().LoadAndShow(saved);
     EXPECT_EQ(opened, QStringList{saved});
+}
+
+TEST_F(PrintReportTest, ATypedTitleWithTheTreesMarksCannotBreakTheTree) {
+    QDir().mkpath(home.file(QStringLiteral("reports")));
+    scriptOptions(QStringLiteral("Stan###na@@@dziś"), true);
+    form->PrintGrid(&grid, QStringLiteral("Kontrahenci"), 0, nullptr);
+    const QStringList tree = core::ReadTextLines(home.file(QStringLiteral("db/raporty.txt")));
+    ASSERT_EQ(tree.size(), 2);
+    // The marks shrink in the title, so the path and the image read back whole.
+    EXPECT_TRUE(tree[1].startsWith(QStringLiteral("Stan##na@@dziś###") + core::ProgramFolder() +
+                                   QStringLiteral("reports/raport")))
+        << tree[1].toStdString();
+    EXPECT_TRUE(tree[1].endsWith(QStringLiteral(".pdf@@@6")));
 }
 
 TEST_F(PrintReportTest, CancellingTheOptionsPrintsAndSavesNothing) {
