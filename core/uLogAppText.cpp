@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 
+#include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
 
 namespace core {
@@ -120,6 +121,44 @@ QString MinutesTotalText(qint64 minutes) {
     if (days > 0 || hours > 0 || rest > 0)
         text += QString::number(rest) + QStringLiteral("min ");
     return text.isEmpty() ? QStringLiteral("0 dni 0 godzin 0 minut") : text;
+}
+
+namespace {
+
+QString workTotals(const QString& work, const QString& cost, const QString& parts,
+                   const QString& labour, const QString& media, qint64 minutes, qint64 downtime) {
+    const QString end = QStringLiteral("\n\r");
+    return QStringLiteral("Koszt ") + work + QStringLiteral(": ") + FormatAmountText(cost) + end +
+           QStringLiteral("Koszt części: ") + FormatAmountText(parts) + end +
+           QStringLiteral("Koszt robocizny: ") + FormatAmountText(labour) + end +
+           QStringLiteral("Koszt mediów: ") + FormatAmountText(media) + end +
+           QStringLiteral("Czas ") + work + QStringLiteral(": ") + MinutesTotalText(minutes) + end +
+           QStringLiteral("Czas przestojów: ") + MinutesTotalText(downtime) + end;
+}
+
+}  // namespace
+
+QString ZeroWorkTotalsText(const QString& work) {
+    const QString zero = QStringLiteral("0");
+    return workTotals(work, zero, zero, zero, zero, 0, 0);
+}
+
+QString WorkTotalsText(const QString& work, const TWorkTotalsColumns& columns,
+                       const QString& fromPart) {
+    const QStringList fields{columns.cost,  columns.parts,   columns.labour,
+                             columns.media, columns.minutes, columns.downtime};
+    QStringList sums;
+    for (int i = 0; i < fields.size(); ++i)
+        sums << QStringLiteral("iif( sum( %1 ) is NULL, 0, sum( %1 )) AS SUMA%2")
+                    .arg(fields[i])
+                    .arg(i);
+    TStringMap row;
+    if (SelectToMap(&row, QStringLiteral(" select ") + sums.join(QStringLiteral(", ")) +
+                              QLatin1Char(' ') + fromPart) <= 0)
+        return ZeroWorkTotalsText(work);
+    const auto sum = [&row](int i) { return PeekMapValue(&row, QStringLiteral("SUMA%1").arg(i)); };
+    return workTotals(work, sum(0), sum(1), sum(2), sum(3), static_cast<qint64>(sum(4).toDouble()),
+                      static_cast<qint64>(sum(5).toDouble()));
 }
 
 QString MinutesToText(qint32 minutes) {

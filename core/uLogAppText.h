@@ -44,6 +44,18 @@ QString MinutesToText(qint32 minutes);
 // "45min ", and "0 dni 0 godzin 0 minut" for none.
 QString MinutesTotalText(qint64 minutes);
 
+// The columns summed under a list print of repairs or inspections.
+struct TWorkTotalsColumns {
+    QString cost, parts, labour, media, minutes, downtime;
+};
+// The totals text of such a print: the columns summed over fromPart (" from ..."), as
+// "Koszt <work>: 1 234,50", the part, labour and media costs, "Czas <work>: " and
+// "Czas przestojów: ", each line ending in LF CR. Zeros when the sums cannot be read.
+QString WorkTotalsText(const QString& work, const TWorkTotalsColumns& columns,
+                       const QString& fromPart);
+// The same text with every sum zero.
+QString ZeroWorkTotalsText(const QString& work);
+
 // True when the texts are equal, letter case included.
 bool TextsEqual(const QString& a, const QString& b);
 

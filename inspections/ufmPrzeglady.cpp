@@ -134,50 +134,16 @@ QString listSource() {
 
 }  // namespace
 
-namespace {
-
-QString totalsText(const QString& inspections, const QString& parts, const QString& labour,
-                   const QString& media, qint64 minutes, qint64 downtime) {
-    const QString end = QStringLiteral("\n\r");
-    return QStringLiteral("Koszt przeglądów: ") + core::FormatAmountText(inspections) + end +
-           QStringLiteral("Koszt części: ") + core::FormatAmountText(parts) + end +
-           QStringLiteral("Koszt robocizny: ") + core::FormatAmountText(labour) + end +
-           QStringLiteral("Koszt mediów: ") + core::FormatAmountText(media) + end +
-           QStringLiteral("Czas przeglądów: ") + core::MinutesTotalText(minutes) + end +
-           QStringLiteral("Czas przestojów: ") + core::MinutesTotalText(downtime) + end;
-}
-
-}  // namespace
-
 QString ZeroInspectionTotalsText() {
-    return totalsText(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                      QStringLiteral("0"), 0, 0);
+    return core::ZeroWorkTotalsText(QStringLiteral("przeglądów"));
 }
 
 QString InspectionTotalsText(const QString& fromPart) {
-    const auto sum = [](const char* column, const char* alias) {
-        return QStringLiteral("iif( sum( %1 ) is NULL, 0, sum( %1 )) AS %2")
-            .arg(QLatin1String(column), QLatin1String(alias));
-    };
-    const QString sql = QStringLiteral(" select ") +
-                        QStringList{sum("koszt_prz", "KOSZT_PRZ_SUM"),
-                                    sum("koszt_czesci_prz", "KOSZT_CZESCI_PRZ_SUM"),
-                                    sum("koszt_rob_prz", "KOSZT_ROB_PRZ_SUM"),
-                                    sum("koszt_med_prz", "KOSZT_MED_PRZ_SUM"),
-                                    sum("czas_prz", "CZAS_PRZ_SUM"),
-                                    sum("czas_pos_prz", "CZAS_POS_PRZ_SUM")}
-                            .join(QStringLiteral(", ")) +
-                        QLatin1Char(' ') + fromPart;
-    core::TStringMap row;
-    if (core::SelectToMap(&row, sql) <= 0)
-        return ZeroInspectionTotalsText();
-    const auto value = [&row](const char* key) {
-        return core::PeekMapValue(&row, QLatin1String(key));
-    };
-    return totalsText(value("KOSZT_PRZ_SUM"), value("KOSZT_CZESCI_PRZ_SUM"),
-                      value("KOSZT_ROB_PRZ_SUM"), value("KOSZT_MED_PRZ_SUM"),
-                      static_cast<qint64>(value("CZAS_PRZ_SUM").toDouble()),
-                      static_cast<qint64>(value("CZAS_POS_PRZ_SUM").toDouble()));
+    return core::WorkTotalsText(QStringLiteral("przeglądów"),
+                                {QStringLiteral("koszt_prz"), QStringLiteral("koszt_czesci_prz"),
+                                 QStringLiteral("koszt_rob_prz"), QStringLiteral("koszt_med_prz"),
+                                 QStringLiteral("czas_prz"), QStringLiteral("czas_pos_prz")},
+                                fromPart);
 }
 
 TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {

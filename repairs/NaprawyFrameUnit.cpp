@@ -104,54 +104,16 @@ std::pair<QString, QString> firmOf(const QString& repairId) {
 
 }  // namespace
 
-QString MinutesTotalText(qint64 minutes) {
-    return core::MinutesTotalText(minutes);
-}
-
-namespace {
-
-QString totalsText(const QString& repairs, const QString& parts, const QString& labour,
-                   const QString& media, qint64 repairMinutes, qint64 downtimeMinutes) {
-    const QString end = QStringLiteral("\n\r");
-    return QStringLiteral("Koszt napraw: ") + core::FormatAmountText(repairs) + end +
-           QStringLiteral("Koszt części: ") + core::FormatAmountText(parts) + end +
-           QStringLiteral("Koszt robocizny: ") + core::FormatAmountText(labour) + end +
-           QStringLiteral("Koszt mediów: ") + core::FormatAmountText(media) + end +
-           QStringLiteral("Czas napraw: ") + MinutesTotalText(repairMinutes) + end +
-           QStringLiteral("Czas przestojów: ") + MinutesTotalText(downtimeMinutes) + end;
-}
-
-}  // namespace
-
 QString ZeroTotalsText() {
-    return totalsText(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                      QStringLiteral("0"), 0, 0);
+    return core::ZeroWorkTotalsText(QStringLiteral("napraw"));
 }
 
 QString RepairTotalsText(const QString& fromPart) {
-    const auto sum = [](const char* column, const char* alias) {
-        return QStringLiteral("iif( sum( %1 ) is NULL, 0, sum( %1 )) AS %2")
-            .arg(QLatin1String(column), QLatin1String(alias));
-    };
-    const QString sql = QStringLiteral(" select ") +
-                        QStringList{sum("koszt_nap", "KOSZT_NAP_SUM"),
-                                    sum("koszt_czesci_nap", "KOSZT_CZESCI_NAP_SUM"),
-                                    sum("koszt_rob_nap", "KOSZT_ROB_NAP_SUM"),
-                                    sum("med_nap_netto", "KOSZT_MED_NAP_NETTO_SUM"),
-                                    sum("czas_nap", "CZAS_NAP_SUM"),
-                                    sum("czas_pos_nap", "CZAS_POS_NAP_SUM")}
-                            .join(QStringLiteral(", ")) +
-                        fromPart;
-    core::TStringMap row;
-    if (core::SelectToMap(&row, sql) <= 0)
-        return ZeroTotalsText();
-    const auto value = [&row](const char* key) {
-        return core::GetMapValue(&row, QLatin1String(key));
-    };
-    return totalsText(value("KOSZT_NAP_SUM"), value("KOSZT_CZESCI_NAP_SUM"),
-                      value("KOSZT_ROB_NAP_SUM"), value("KOSZT_MED_NAP_NETTO_SUM"),
-                      static_cast<qint64>(value("CZAS_NAP_SUM").toDouble()),
-                      static_cast<qint64>(value("CZAS_POS_NAP_SUM").toDouble()));
+    return core::WorkTotalsText(QStringLiteral("napraw"),
+                                {QStringLiteral("koszt_nap"), QStringLiteral("koszt_czesci_nap"),
+                                 QStringLiteral("koszt_rob_nap"), QStringLiteral("med_nap_netto"),
+                                 QStringLiteral("czas_nap"), QStringLiteral("czas_pos_nap")},
+                                fromPart);
 }
 
 QString RepairListFromPart(const TxDataSet& list) {

@@ -32,9 +32,6 @@ class TFlatButton;
 
 namespace repairs {
 
-// A sum of minutes as the list print shows it: "1dni 1godz 0min ", "45min ", and
-// "0 dni 0 godzin 0 minut" for none.
-QString MinutesTotalText(qint64 minutes);
 // The totals lines of the list print over the rows of fromPart (" from ( ... )"), each
 // line ended by "\n\r"; zeros when the query gives no row.
 QString RepairTotalsText(const QString& fromPart);

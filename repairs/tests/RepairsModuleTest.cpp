@@ -16,6 +16,7 @@
 #include "core/tests/ShellTestFixture.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
 #include "framework/TxDataSet.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -386,10 +387,10 @@ TEST(RepairRules, LabourCostFollowsThePerformerBox) {
 }
 
 TEST(RepairRules, TimeTotalsAndExecutorsAsPrinted) {
-    EXPECT_EQ(repairs::MinutesTotalText(0), QStringLiteral("0 dni 0 godzin 0 minut"));
-    EXPECT_EQ(repairs::MinutesTotalText(45), QStringLiteral("45min "));
-    EXPECT_EQ(repairs::MinutesTotalText(1500), QStringLiteral("1dni 1godz 0min "));
-    EXPECT_EQ(repairs::MinutesTotalText(60), QStringLiteral("1godz 0min "));
+    EXPECT_EQ(core::MinutesTotalText(0), QStringLiteral("0 dni 0 godzin 0 minut"));
+    EXPECT_EQ(core::MinutesTotalText(45), QStringLiteral("45min "));
+    EXPECT_EQ(core::MinutesTotalText(1500), QStringLiteral("1dni 1godz 0min "));
+    EXPECT_EQ(core::MinutesTotalText(60), QStringLiteral("1godz 0min "));
     EXPECT_TRUE(repairs::ZeroTotalsText().startsWith(QStringLiteral("Koszt napraw: 0,00\n\r")));
     EXPECT_EQ(repairs::TNaprawaPrintForm::JoinExecutors(
                   {QStringLiteral("A"), QString(), QStringLiteral("C")}),
