@@ -4,23 +4,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
-#include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "employees/PracownicyGui.h"
 #include "platform/controls/XCheckBox.h"
 #include "platform/controls/XEdit.h"
-#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/FormStyle.h"
-#include "platform/ui/HeaderLabel.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/ModalSeam.h"
 
 namespace employees {
 
@@ -53,36 +45,11 @@ QString groupName(const QString& machineId) {
 }  // namespace
 
 TMaszynaPracownikForm::TMaszynaPracownikForm(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TMaszynaPracownikForm"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::ui::setBackground(this, DialogColor());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    lblHeader = new platform::ui::THeaderLabel(QString(), HeaderColor(), this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    layout->addWidget(lblHeader);
-
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(10, 8, 10, 8);
-    auto* picture = new QLabel(this);
-    picture->setPixmap(platform::ui::Icon(QStyle::SP_ComputerIcon).pixmap(48, 48));
-    grid->addWidget(picture, 0, 0, 4, 1, Qt::AlignTop);
-    auto* laMaszyna = new QLabel(QStringLiteral("Nazwa Maszyny:"), this);
-    QFont bold = laMaszyna->font();
-    bold.setBold(true);
-    laMaszyna->setFont(bold);
-    grid->addWidget(laMaszyna, 0, 1);
-    editMaszyna = new TXEdit(this);
-    editMaszyna->setObjectName(QStringLiteral("editMaszyna"));
-    editMaszyna->setReadOnly(true);
-    editMaszyna->setMaxLength(255);
-    grid->addWidget(editMaszyna, 0, 2);
-    sbSzukajMaszyny = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), this);
-    sbSzukajMaszyny->setObjectName(QStringLiteral("sbSzukajMaszyny"));
-    sbSzukajMaszyny->setToolTip(QStringLiteral("Szukaj Maszyny"));
-    sbSzukajMaszyny->setFixedSize(26, 26);
-    grid->addWidget(sbSzukajMaszyny, 0, 3);
+    const EditDialogFrame frame = NewEditDialogFrame(this, QStringLiteral("TMaszynaPracownikForm"));
+    lblHeader = frame.header;
+    QGridLayout* grid = frame.grid;
+    AddDialogPicture(this, grid, 4);
+    AddMachineSearch(this, grid, 0, &editMaszyna, &sbSzukajMaszyny);
     grid->addWidget(new QLabel(QStringLiteral("Grupa:"), this), 1, 1);
     laGrupa = new QLabel(this);
     laGrupa->setObjectName(QStringLiteral("laGrupa"));
@@ -91,26 +58,14 @@ TMaszynaPracownikForm::TMaszynaPracownikForm(QWidget* owner) : QDialog(owner) {
     xcbGrupa->setObjectName(QStringLiteral("xcbGrupa"));
     grid->addWidget(xcbGrupa, 2, 1, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Zakres Obowiązków:"), this), 3, 1, Qt::AlignTop);
-    memoOpis = new QPlainTextEdit(this);
-    memoOpis->setObjectName(QStringLiteral("memoOpis"));
-    memoOpis->setFixedHeight(70);
-    InstallKeyFilter(memoOpis);
-    LimitLength(memoOpis, 255);
+    memoOpis = NewDialogMemo(this, QStringLiteral("memoOpis"), 70);
     grid->addWidget(memoOpis, 3, 2, 1, 2);
     grid->setColumnStretch(2, 1);
-    layout->addLayout(grid, 1);
-
-    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
-    layout->addWidget(bar);
+    AddConfirmBar(
+        this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
     connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
             &TMaszynaPracownikForm::sbSzukajClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TMaszynaPracownikForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TMaszynaPracownikForm::sbAnulujClick);
     resize(480, 230);
 }
 
@@ -144,11 +99,10 @@ QStringList TMaszynaPracownikForm::ExecuteEntry(const QString& machineCode,
 }
 
 QStringList TMaszynaPracownikForm::show(const QString& caption) {
-    lblHeader->setText(caption);
-    setWindowTitle(caption);
-    m_answer = QStringList{QString(), QString(), QString(), QString(), QStringLiteral("CANCEL")};
-    platform::ui::centerWindow(this, core::MainForm);
-    platform::ui::ShowModal(this);
+    RunEditDialog(this, lblHeader, caption, [this] {
+        m_answer =
+            QStringList{QString(), QString(), QString(), QString(), QStringLiteral("CANCEL")};
+    });
     return m_answer;
 }
 
@@ -201,16 +155,8 @@ void TMaszynaPracownikForm::sbAnulujClick() {
 }
 
 void TMaszynaPracownikForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormHasFocus(this)) {
-        event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape)
-        sbAnulujClick();
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        sbOKClick();
-    else
-        event->ignore();
+    HandleEditKeys(
+        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 }
 
 }  // namespace employees

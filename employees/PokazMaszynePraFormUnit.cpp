@@ -4,100 +4,35 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
-#include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "employees/PracownicyGui.h"
 #include "platform/controls/XEdit.h"
-#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/FormStyle.h"
-#include "platform/ui/HeaderLabel.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/ModalSeam.h"
 
 namespace employees {
 
-namespace {
-
-bool isNew(const QString& id) {
-    return id.isEmpty() || id == QLatin1String("0");
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
-}  // namespace
-
 TPokazMaszynePraForm::TPokazMaszynePraForm(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TPokazMaszynePraForm"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::ui::setBackground(this, DialogColor());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    lblHeader = new platform::ui::THeaderLabel(QString(), HeaderColor(), this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    layout->addWidget(lblHeader);
-
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(10, 8, 10, 8);
-    auto* picture = new QLabel(this);
-    picture->setPixmap(platform::ui::Icon(QStyle::SP_ComputerIcon).pixmap(48, 48));
-    grid->addWidget(picture, 0, 0, 5, 1, Qt::AlignTop);
-    grid->addWidget(new QLabel(QStringLiteral(" Nazwisko i Imię Pracownika:"), this), 0, 1, 1, 3);
-    lblPracownik = new QLabel(this);
-    lblPracownik->setObjectName(QStringLiteral("lblPracownik"));
-    QFont bold = lblPracownik->font();
-    bold.setBold(true);
-    lblPracownik->setFont(bold);
-    grid->addWidget(lblPracownik, 1, 1, 1, 3);
-    auto* laMaszyna = new QLabel(QStringLiteral("Nazwa Maszyny:"), this);
-    laMaszyna->setFont(bold);
-    grid->addWidget(laMaszyna, 2, 1);
-    editMaszyna = new TXEdit(this);
-    editMaszyna->setObjectName(QStringLiteral("editMaszyna"));
-    editMaszyna->setReadOnly(true);
-    editMaszyna->setMaxLength(255);
-    grid->addWidget(editMaszyna, 2, 2);
-    sbSzukajMaszyny = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), this);
-    sbSzukajMaszyny->setObjectName(QStringLiteral("sbSzukajMaszyny"));
-    sbSzukajMaszyny->setToolTip(QStringLiteral("Szukaj Maszyny"));
-    sbSzukajMaszyny->setFixedSize(26, 26);
-    grid->addWidget(sbSzukajMaszyny, 2, 3);
+    const EditDialogFrame frame = NewEditDialogFrame(this, QStringLiteral("TPokazMaszynePraForm"));
+    lblHeader = frame.header;
+    QGridLayout* grid = frame.grid;
+    AddDialogPicture(this, grid, 5);
+    lblPracownik = AddEmployeeCaption(this, grid, 3);
+    AddMachineSearch(this, grid, 2, &editMaszyna, &sbSzukajMaszyny);
     grid->addWidget(new QLabel(QStringLiteral("Zakres Obowiązków:"), this), 3, 1, Qt::AlignTop);
-    memoOpis = new QPlainTextEdit(this);
-    memoOpis->setObjectName(QStringLiteral("memoOpis"));
-    memoOpis->setFixedHeight(60);
+    memoOpis = NewDialogMemo(this, QStringLiteral("memoOpis"), 60);
     grid->addWidget(memoOpis, 3, 2, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Uwagi:"), this), 4, 1, Qt::AlignTop);
-    meUwagi = new QPlainTextEdit(this);
-    meUwagi->setObjectName(QStringLiteral("meUwagi"));
-    meUwagi->setFixedHeight(60);
+    meUwagi = NewDialogMemo(this, QStringLiteral("meUwagi"), 60);
     grid->addWidget(meUwagi, 4, 2, 1, 2);
-    for (QPlainTextEdit* memo : {memoOpis, meUwagi}) {
-        InstallKeyFilter(memo);
-        LimitLength(memo, 255);
-    }
     grid->setColumnStretch(2, 1);
-    layout->addLayout(grid, 1);
-
-    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
-    layout->addWidget(bar);
+    AddConfirmBar(
+        this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
     connect(sbSzukajMaszyny, &QAbstractButton::clicked, this, &TPokazMaszynePraForm::sbSzukajClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TPokazMaszynePraForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TPokazMaszynePraForm::sbAnulujClick);
     connect(editMaszyna, &QLineEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
     connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
     connect(meUwagi, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
@@ -111,18 +46,18 @@ int TPokazMaszynePraForm::Execute(const QString& assignmentId, int accessLevel,
     m_employeeId = employeeId;
     m_accessLevel = accessLevel;
     lblPracownik->setText(surname + QStringLiteral(" ") + firstName);
-    const QString caption = isNew(assignmentId) ? QStringLiteral("Przypisz Maszynę")
-                                                : QStringLiteral("Szczegóły Przypisania");
-    lblHeader->setText(caption);
-    setWindowTitle(caption);
-    if (isNew(assignmentId)) {
-        editMaszyna->clear();
-        memoOpis->clear();
-    } else {
-        load();
-    }
-    platform::ui::centerWindow(this, core::MainForm);
-    return platform::ui::ShowModal(this);
+    const bool adding = IsNewId(assignmentId);
+    return RunEditDialog(
+        this, lblHeader,
+        adding ? QStringLiteral("Przypisz Maszynę") : QStringLiteral("Szczegóły Przypisania"),
+        [this, adding] {
+            if (adding) {
+                editMaszyna->clear();
+                memoOpis->clear();
+            } else {
+                load();
+            }
+        });
 }
 
 void TPokazMaszynePraForm::load() {
@@ -184,8 +119,8 @@ int TPokazMaszynePraForm::InsertAssignment() {
         QStringLiteral(" VALUES ( ") + QStringLiteral(" ") +
         NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(", ") + QStringLiteral(" ") +
         machine + QStringLiteral(", ") + QStringLiteral(" ") +
-        quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") + QStringLiteral(" ") +
-        quoted(meUwagi->toPlainText().trimmed()) + QStringLiteral(" ") + QStringLiteral(" ) ");
+        Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") + QStringLiteral(" ") +
+        Quoted(meUwagi->toPlainText().trimmed()) + QStringLiteral(" ") + QStringLiteral(" ) ");
     if (core::DMMaszyny->DoInsert(sql))
         return 1;
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));
@@ -201,8 +136,8 @@ int TPokazMaszynePraForm::UpdateAssignment() {
                         NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(", ") +
                         QStringLiteral(" id_mas_p2m = ") + machine + QStringLiteral(", ") +
                         QStringLiteral(" czynnosci_p2m = ") +
-                        quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
-                        QStringLiteral(" uwagi_p2m = ") + quoted(meUwagi->toPlainText().trimmed()) +
+                        Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
+                        QStringLiteral(" uwagi_p2m = ") + Quoted(meUwagi->toPlainText().trimmed()) +
                         QStringLiteral(" ") + QStringLiteral(" WHERE id_p2m = ") +
                         NumberOr(m_assignmentId, QStringLiteral("0")) + QStringLiteral(" ");
     if (core::DMMaszyny->DoUpdate(sql))
@@ -212,20 +147,9 @@ int TPokazMaszynePraForm::UpdateAssignment() {
 }
 
 void TPokazMaszynePraForm::sbOKClick() {
-    if (isNew(m_assignmentId)) {
-        if (InsertAssignment() == 1)
-            done(1);
-        return;
-    }
-    if (m_changed) {
-        if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) ==
-            core::AlertYes) {
-            if (UpdateAssignment() == 1)
-                done(1);
-            return;
-        }
-    }
-    done(1);
+    ConfirmEdit(
+        this, IsNewId(m_assignmentId), m_changed, [this] { return InsertAssignment(); },
+        [this] { return UpdateAssignment(); });
 }
 
 void TPokazMaszynePraForm::sbAnulujClick() {
@@ -233,16 +157,8 @@ void TPokazMaszynePraForm::sbAnulujClick() {
 }
 
 void TPokazMaszynePraForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormHasFocus(this)) {
-        event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape)
-        sbAnulujClick();
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        sbOKClick();
-    else
-        event->ignore();
+    HandleEditKeys(
+        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 }
 
 }  // namespace employees

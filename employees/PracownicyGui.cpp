@@ -1,12 +1,18 @@
 #include "employees/PracownicyGui.h"
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "core/MainFormServices.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DrawnTabs.h"
@@ -19,7 +25,9 @@
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ModalSeam.h"
 
 namespace employees {
 
@@ -91,6 +99,160 @@ void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& k
     rd->SetSpecialChars(QStringLiteral("[]%-_^"));
     rd->SetCharsToDouble(QStringLiteral("'"));
     rd->SetConversionSequence(QStringLiteral("[a]"));
+}
+
+bool IsNewId(const QString& id) {
+    return id.isEmpty() || id == QLatin1String("0");
+}
+
+QString Quoted(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
+}
+
+QString LikeQuoted(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
+}
+
+QString UpperLatin(const QString& text) {
+    QString result = text;
+    for (QChar& c : result) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = c.toUpper();
+    }
+    return result;
+}
+
+EditDialogFrame NewEditDialogFrame(QDialog* dialog, const QString& objectName,
+                                   const QString& header) {
+    dialog->setObjectName(objectName);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::ui::setBackground(dialog, DialogColor());
+    EditDialogFrame frame;
+    frame.layout = new QVBoxLayout(dialog);
+    frame.layout->setContentsMargins(0, 0, 0, 0);
+    frame.header = new platform::ui::THeaderLabel(header, HeaderColor(), dialog);
+    frame.header->setObjectName(QStringLiteral("lblHeader"));
+    frame.layout->addWidget(frame.header);
+    frame.grid = new QGridLayout;
+    frame.grid->setContentsMargins(10, 8, 10, 8);
+    frame.layout->addLayout(frame.grid, 1);
+    return frame;
+}
+
+void AddDialogPicture(QDialog* dialog, QGridLayout* grid, int rows) {
+    auto* picture = new QLabel(dialog);
+    picture->setPixmap(platform::ui::Icon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    grid->addWidget(picture, 0, 0, rows, 1, Qt::AlignTop);
+}
+
+QLabel* NewBoldLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+QLabel* AddEmployeeCaption(QDialog* dialog, QGridLayout* grid, int columns) {
+    grid->addWidget(new QLabel(QStringLiteral(" Nazwisko i Imię Pracownika:"), dialog), 0, 1, 1,
+                    columns);
+    QLabel* employee = NewBoldLabel(QString(), dialog);
+    employee->setObjectName(QStringLiteral("lblPracownik"));
+    grid->addWidget(employee, 1, 1, 1, columns);
+    return employee;
+}
+
+void AddNameAndDescription(QDialog* dialog, QGridLayout* grid, int row, TXEdit** name,
+                           QPlainTextEdit** description) {
+    grid->addWidget(NewBoldLabel(QStringLiteral("Nazwa:"), dialog), row, 1);
+    *name = new TXEdit(dialog);
+    (*name)->setObjectName(QStringLiteral("editNazwa"));
+    (*name)->setMaxLength(255);
+    grid->addWidget(*name, row, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Opis:"), dialog), row + 1, 1, Qt::AlignTop);
+    *description = NewDialogMemo(dialog, QStringLiteral("memoOpis"), 60);
+    (*description)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->addWidget(*description, row + 1, 2);
+    QObject::connect(*name, &TXEdit::OnKeyPress, dialog,
+                     [](QChar& key) { key = core::FilterKey(key); });
+}
+
+void AddMachineSearch(QDialog* dialog, QGridLayout* grid, int row, TXEdit** machine,
+                      platform::ui::TFlatButton** search) {
+    grid->addWidget(NewBoldLabel(QStringLiteral("Nazwa Maszyny:"), dialog), row, 1);
+    *machine = new TXEdit(dialog);
+    (*machine)->setObjectName(QStringLiteral("editMaszyna"));
+    (*machine)->setReadOnly(true);
+    (*machine)->setMaxLength(255);
+    grid->addWidget(*machine, row, 2);
+    *search = new platform::ui::TFlatButton(
+        QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), dialog);
+    (*search)->setObjectName(QStringLiteral("sbSzukajMaszyny"));
+    (*search)->setToolTip(QStringLiteral("Szukaj Maszyny"));
+    (*search)->setFixedSize(26, 26);
+    grid->addWidget(*search, row, 3);
+}
+
+QPlainTextEdit* NewDialogMemo(QWidget* parent, const QString& objectName, int height) {
+    auto* memo = new QPlainTextEdit(parent);
+    memo->setObjectName(objectName);
+    memo->setFixedHeight(height);
+    InstallKeyFilter(memo);
+    LimitLength(memo, 255);
+    return memo;
+}
+
+void AddConfirmBar(QDialog* dialog, QVBoxLayout* layout, platform::ui::TFlatButton** okButton,
+                   platform::ui::TFlatButton** cancelButton, const std::function<void()>& ok,
+                   const std::function<void()>& cancel) {
+    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, dialog);
+    *okButton = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
+                               platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
+    *cancelButton = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                                   platform::ui::Icon(QStyle::SP_DialogCancelButton));
+    layout->addWidget(bar);
+    QObject::connect(*okButton, &QAbstractButton::clicked, dialog, ok);
+    QObject::connect(*cancelButton, &QAbstractButton::clicked, dialog, cancel);
+}
+
+int RunEditDialog(QDialog* dialog, platform::ui::THeaderLabel* header, const QString& caption,
+                  const std::function<void()>& fill) {
+    header->setText(caption);
+    dialog->setWindowTitle(caption);
+    fill();
+    platform::ui::centerWindow(dialog, core::MainForm);
+    return platform::ui::ShowModal(dialog);
+}
+
+void ConfirmEdit(QDialog* dialog, bool isNew, bool changed, const std::function<int()>& insert,
+                 const std::function<int()>& update) {
+    if (isNew) {
+        if (insert() == 1)
+            dialog->done(1);
+        return;
+    }
+    if (changed &&
+        core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) ==
+            core::AlertYes) {
+        if (update() == 1)
+            dialog->done(1);
+        return;
+    }
+    dialog->done(1);
+}
+
+void HandleEditKeys(QDialog* dialog, QKeyEvent* event, const std::function<void()>& ok,
+                    const std::function<void()>& cancel) {
+    if (!FormHasFocus(dialog)) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape)
+        cancel();
+    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        ok();
+    else
+        event->ignore();
 }
 
 }  // namespace employees

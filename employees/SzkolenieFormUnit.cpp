@@ -4,13 +4,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QVBoxLayout>
 #include <exception>
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
-#include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -18,38 +15,11 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
-#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/FormStyle.h"
-#include "platform/ui/HeaderLabel.h"
-#include "platform/ui/Icons.h"
-#include "platform/ui/ModalSeam.h"
 
 namespace employees {
 
 namespace {
-
-bool isNew(const QString& id) {
-    return id.isEmpty() || id == QLatin1String("0");
-}
-
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
-QString likePattern(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
-}
-
-// Capitals in the letters a to z only; the database's UCASE does the others.
-QString upperLatin(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = c.toUpper();
-    }
-    return result;
-}
 
 QString dateText(const TXDateTimePicker* picker) {
     return picker->pickerDate().toString(platform::db::shortDateFormat());
@@ -61,24 +31,12 @@ const QString kDuplicate =
 }  // namespace
 
 TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TSzkolenieForm"));
     setWindowTitle(QStringLiteral("Szkolenie"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::ui::setBackground(this, DialogColor());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    lblHeader =
-        new platform::ui::THeaderLabel(QStringLiteral("Dodaj Szkolenie"), HeaderColor(), this);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    layout->addWidget(lblHeader);
-
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(10, 8, 10, 8);
-    auto* laNazwa = new QLabel(QStringLiteral(" Rodzaj/Nazwa:"), this);
-    QFont bold = laNazwa->font();
-    bold.setBold(true);
-    laNazwa->setFont(bold);
-    grid->addWidget(laNazwa, 0, 0);
+    const EditDialogFrame frame = NewEditDialogFrame(this, QStringLiteral("TSzkolenieForm"),
+                                                     QStringLiteral("Dodaj Szkolenie"));
+    lblHeader = frame.header;
+    QGridLayout* grid = frame.grid;
+    grid->addWidget(NewBoldLabel(QStringLiteral(" Rodzaj/Nazwa:"), this), 0, 0);
     editNazwa = new TXEdit(this);
     editNazwa->setObjectName(QStringLiteral("editNazwa"));
     editNazwa->setMaxLength(255);
@@ -95,36 +53,23 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
         picker->setShowCheckBox(false);
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    auto* laProwadzacy = new QLabel(QStringLiteral(" Prowadzący Szkolenie:"), this);
-    laProwadzacy->setFont(bold);
-    grid->addWidget(laProwadzacy, 3, 0);
+    grid->addWidget(NewBoldLabel(QStringLiteral(" Prowadzący Szkolenie:"), this), 3, 0);
     editProwadzacy = new TXEdit(this);
     editProwadzacy->setObjectName(QStringLiteral("editProwadzacy"));
     editProwadzacy->setMaxLength(255);
     grid->addWidget(editProwadzacy, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral(" Opis:"), this), 4, 0, Qt::AlignTop);
-    memoOpis = new QPlainTextEdit(this);
-    memoOpis->setObjectName(QStringLiteral("memoOpis"));
-    memoOpis->setFixedHeight(70);
-    InstallKeyFilter(memoOpis);
-    LimitLength(memoOpis, 255);
+    memoOpis = NewDialogMemo(this, QStringLiteral("memoOpis"), 70);
     grid->addWidget(memoOpis, 4, 1);
     grid->setColumnStretch(1, 1);
-    layout->addLayout(grid, 1);
     setTabOrder(editNazwa, dtpSzkolenia);
     setTabOrder(dtpSzkolenia, dtpKoniecSzkolenia);
     setTabOrder(dtpKoniecSzkolenia, editProwadzacy);
     setTabOrder(editProwadzacy, memoOpis);
 
-    auto* bar = new platform::ui::TButtonBar(BarColor(), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          platform::ui::Icon(QStyle::SP_DialogApplyButton), QSize(100, 30));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
-    layout->addWidget(bar);
+    AddConfirmBar(
+        this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TSzkolenieForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TSzkolenieForm::sbAnulujClick);
     for (TXEdit* edit : {editNazwa, editProwadzacy}) {
         connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
         connect(edit, &QLineEdit::textChanged, this, &TSzkolenieForm::Zmiany);
@@ -139,16 +84,16 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
 int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel) {
     m_trainingId = trainingId;
     m_accessLevel = accessLevel;
-    const QString caption = isNew(trainingId) ? QStringLiteral("Dodaj Szkolenie")
-                                              : QStringLiteral("Szczegóły Szkolenia");
-    lblHeader->setText(caption);
-    setWindowTitle(caption);
-    if (isNew(trainingId))
-        clearFields();
-    else
-        load();
-    platform::ui::centerWindow(this, core::MainForm);
-    return platform::ui::ShowModal(this);
+    const bool adding = IsNewId(trainingId);
+    return RunEditDialog(
+        this, lblHeader,
+        adding ? QStringLiteral("Dodaj Szkolenie") : QStringLiteral("Szczegóły Szkolenia"),
+        [this, adding] {
+            if (adding)
+                clearFields();
+            else
+                load();
+        });
 }
 
 QString TSzkolenieForm::EditAndGetName(const QString& trainingId, int accessLevel) {
@@ -187,7 +132,7 @@ void TSzkolenieForm::load() {
 }
 
 void TSzkolenieForm::Zmiany() {
-    if (!isNew(m_trainingId))
+    if (!IsNewId(m_trainingId))
         m_changed = true;
 }
 
@@ -216,11 +161,10 @@ bool TSzkolenieForm::isUnique(const QString& excludeCondition) {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_szk FROM szkolenia WHERE data_szk LIKE CDATE('") +
             dateText(dtpSzkolenia) + QStringLiteral("') AND prowadzacy_szk LIKE UCASE(") +
-            likePattern(upperLatin(editProwadzacy->text().trimmed())) +
+            LikeQuoted(UpperLatin(editProwadzacy->text().trimmed())) +
             QStringLiteral(") AND nazwa_szk LIKE UCASE(") +
-            likePattern(upperLatin(editNazwa->text().trimmed())) +
-            QStringLiteral(") AND opis_szk LIKE ") +
-            likePattern(memoOpis->toPlainText().trimmed()) +
+            LikeQuoted(UpperLatin(editNazwa->text().trimmed())) +
+            QStringLiteral(") AND opis_szk LIKE ") + LikeQuoted(memoOpis->toPlainText().trimmed()) +
             QStringLiteral(" AND data_koniec_szk LIKE CDATE('") + dateText(dtpKoniecSzkolenia) +
             QStringLiteral("') ") + excludeCondition);
     } catch (const std::exception&) {
@@ -241,11 +185,11 @@ int TSzkolenieForm::InsertTraining() {
         QStringLiteral(
             " INSERT INTO szkolenia ( data_szk, prowadzacy_szk, nazwa_szk, opis_szk, "
             "data_koniec_szk )  VALUES ( ") +
-        quoted(dateText(dtpSzkolenia)) + QStringLiteral(", UCASE(") +
-        quoted(upperLatin(editProwadzacy->text().trimmed())) + QStringLiteral("), UCASE(") +
-        quoted(upperLatin(editNazwa->text().trimmed())) + QStringLiteral("), ") +
-        quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
-        quoted(dateText(dtpKoniecSzkolenia)) + QStringLiteral(" ) ");
+        Quoted(dateText(dtpSzkolenia)) + QStringLiteral(", UCASE(") +
+        Quoted(UpperLatin(editProwadzacy->text().trimmed())) + QStringLiteral("), UCASE(") +
+        Quoted(UpperLatin(editNazwa->text().trimmed())) + QStringLiteral("), ") +
+        Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
+        Quoted(dateText(dtpKoniecSzkolenia)) + QStringLiteral(" ) ");
     if (!core::DMMaszyny->DoInsert(sql)) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie można dodać szkolenia do bazy danych!"));
@@ -265,12 +209,12 @@ int TSzkolenieForm::UpdateTraining() {
     if (!isUnique(QStringLiteral(" AND id_szk <> ") + id + QStringLiteral(" ")))
         return -1099;
     const QString sql =
-        QStringLiteral(" UPDATE szkolenia SET data_szk = ") + quoted(dateText(dtpSzkolenia)) +
+        QStringLiteral(" UPDATE szkolenia SET data_szk = ") + Quoted(dateText(dtpSzkolenia)) +
         QStringLiteral(", prowadzacy_szk = UCASE(") +
-        quoted(upperLatin(editProwadzacy->text().trimmed())) +
-        QStringLiteral("), nazwa_szk = UCASE(") + quoted(upperLatin(editNazwa->text().trimmed())) +
-        QStringLiteral("), opis_szk = ") + quoted(memoOpis->toPlainText().trimmed()) +
-        QStringLiteral(", data_koniec_szk = ") + quoted(dateText(dtpKoniecSzkolenia)) +
+        Quoted(UpperLatin(editProwadzacy->text().trimmed())) +
+        QStringLiteral("), nazwa_szk = UCASE(") + Quoted(UpperLatin(editNazwa->text().trimmed())) +
+        QStringLiteral("), opis_szk = ") + Quoted(memoOpis->toPlainText().trimmed()) +
+        QStringLiteral(", data_koniec_szk = ") + Quoted(dateText(dtpKoniecSzkolenia)) +
         QStringLiteral(" WHERE id_szk = ") + id + QStringLiteral(" ");
     if (!core::DMMaszyny->DoUpdate(sql)) {
         core::ShowAlert(core::AlertError,
@@ -282,19 +226,9 @@ int TSzkolenieForm::UpdateTraining() {
 }
 
 void TSzkolenieForm::sbOKClick() {
-    if (isNew(m_trainingId)) {
-        if (InsertTraining() == 1)
-            done(1);
-        return;
-    }
-    if (m_changed &&
-        core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) ==
-            core::AlertYes) {
-        if (UpdateTraining() == 1)
-            done(1);
-        return;
-    }
-    done(1);
+    ConfirmEdit(
+        this, IsNewId(m_trainingId), m_changed, [this] { return InsertTraining(); },
+        [this] { return UpdateTraining(); });
 }
 
 void TSzkolenieForm::sbAnulujClick() {
@@ -302,16 +236,8 @@ void TSzkolenieForm::sbAnulujClick() {
 }
 
 void TSzkolenieForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormHasFocus(this)) {
-        event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape)
-        sbAnulujClick();
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        sbOKClick();
-    else
-        event->ignore();
+    HandleEditKeys(
+        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 }
 
 }  // namespace employees

@@ -21,22 +21,23 @@
 #include "platform/ui/Icons.h"
 
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         const QIcon& icon) {
+                                         const QIcon& icon, int size) {
     auto* button = new platform::ui::TFlatButton(QString(), icon, parent);
     button->setObjectName(name);
     button->setToolTip(hint);
-    button->setFixedSize(30, 30);
+    button->setFixedSize(size, size);
     return button;
 }
 
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         QStyle::StandardPixmap icon) {
-    return NewToolButton(parent, name, hint, platform::ui::Icon(icon));
+                                         QStyle::StandardPixmap icon, int size) {
+    return NewToolButton(parent, name, hint, platform::ui::Icon(icon), size);
 }
 
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         const char* iconName) {
-    return NewToolButton(parent, name, hint, platform::ui::Icon(QString::fromLatin1(iconName)));
+                                         const char* iconName, int size) {
+    return NewToolButton(parent, name, hint, platform::ui::Icon(QString::fromLatin1(iconName)),
+                         size);
 }
 
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout) {
@@ -59,13 +60,13 @@ QLabel* NewBoldCaption(const QString& text, QWidget* parent) {
     return label;
 }
 
-TXPanel* NewFilterPanel(QWidget* parent, QVBoxLayout** layout) {
+TXPanel* NewFilterPanel(QWidget* parent, QVBoxLayout** layout, int rightMargin) {
     auto* panel = new TXPanel(parent);
     panel->setObjectName(QStringLiteral("pnlFiltrowanie"));
     panel->SetAlign(TXPanel::TAlign::Top);
     panel->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
     auto* filterLayout = new QVBoxLayout(panel);
-    filterLayout->setContentsMargins(26, 3, 4, 0);
+    filterLayout->setContentsMargins(26, 3, rightMargin, 0);
     filterLayout->setSpacing(2);
     if (layout)
         *layout = filterLayout;

@@ -31,13 +31,14 @@ class TFlatButton;
 // filter panel over the list, the folding details panel beside it, the grid's selection menu,
 // the list keys and the delete of the marked rows.
 
-// A 30-pixel tool button without a caption: its hint and picture.
+// A square tool button without a caption, size pixels (30 in most modules): its hint and
+// picture.
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         const QIcon& icon);
+                                         const QIcon& icon, int size = 30);
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         QStyle::StandardPixmap icon);
+                                         QStyle::StandardPixmap icon, int size = 30);
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         const char* iconName);
+                                         const char* iconName, int size = 30);
 
 // The toolbar strip "pnlAction" over a module's list, in the colour given (an invalid colour
 // keeps the parent's); its layout has the toolbar's margins.
@@ -47,8 +48,8 @@ QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
 QLabel* NewBoldCaption(const QString& text, QWidget* parent);
 
 // The folding filter panel "pnlFiltrowanie" over a module's list, with the program's arrows;
-// its layout leaves the arrow room on the left.
-TXPanel* NewFilterPanel(QWidget* parent, QVBoxLayout** layout);
+// its layout leaves the arrow room on the left and rightMargin pixels on the right.
+TXPanel* NewFilterPanel(QWidget* parent, QVBoxLayout** layout, int rightMargin = 4);
 
 // Folds the panel at start: unfolded it is unfoldedSize high (wide), folded its content is
 // hidden (and, in a top panel, of no height).

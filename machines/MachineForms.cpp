@@ -13,6 +13,7 @@
 
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "framework/ModuleFrame.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -119,11 +120,7 @@ QFrame* okCancelBar(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
 
 platform::ui::TFlatButton* toolButton(QWidget* parent, const QString& name, const QString& hint,
                                       QStyle::StandardPixmap icon) {
-    auto* button = new platform::ui::TFlatButton(QString(), platform::ui::Icon(icon), parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setFixedSize(28, 28);
-    return button;
+    return NewToolButton(parent, name, hint, icon, 28);
 }
 
 void installKeyFilter(QWidget* widget) {

@@ -33,7 +33,7 @@ QLabel* headerLabel(const QString& text, QWidget* parent,
 // The bottom bar with the accept and cancel buttons (named "sbOK" and "sbAnuluj").
 QFrame* okCancelBar(QWidget* parent, QPushButton*& ok, QPushButton*& cancel,
                     const QString& okText = QStringLiteral("&Zatwierdź"));
-// A tool button with an icon and a hint.
+// The machine register's 28-pixel tool button with an icon and a hint.
 platform::ui::TFlatButton* toolButton(QWidget* parent, const QString& name, const QString& hint,
                                       QStyle::StandardPixmap icon);
 // Drops the characters # ' * [ ^ typed into the widget (an edit box or a memo).

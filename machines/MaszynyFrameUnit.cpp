@@ -67,14 +67,6 @@ bool hasRight(const QString& code, const QString& message = QString()) {
     return core::MainForm && core::MainForm->CheckModuleRight(code, message, !message.isEmpty());
 }
 
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
 // A read-only multi-select grid as the frame's lists have.
 platform::grid::TXDBGrid* listGrid(QWidget* parent, const QString& name) {
     auto* grid = new platform::grid::TXDBGrid(parent);
@@ -126,11 +118,8 @@ void TMaszynyFrame::buildForm() {
     layout->setSpacing(0);
 
     // Tool bar.
-    pnlAction = new QFrame(this);
-    pnlAction->setObjectName(QStringLiteral("pnlAction"));
-    machines::paintPanel(pnlAction, 14005919);
-    auto* tools = new QHBoxLayout(pnlAction);
-    tools->setContentsMargins(4, 2, 4, 2);
+    QHBoxLayout* tools = nullptr;
+    pnlAction = NewToolBar(this, platform::ui::winColor(14005919), &tools);
     sbDodaj = machines::toolButton(pnlAction, QStringLiteral("sbDodaj"), QStringLiteral("Dodaj"),
                                    QStyle::SP_FileDialogNewFolder);
     sbEdytuj = machines::toolButton(pnlAction, QStringLiteral("sbEdytuj"), QStringLiteral("Edytuj"),
@@ -163,10 +152,7 @@ void TMaszynyFrame::buildForm() {
     tools->addWidget(sbPokazWszystko);
     // The commands over the list and the chosen machines.
     const auto command = [this](const char* name, const char* hint, const char* icon) {
-        platform::ui::TFlatButton* button = machines::toolButton(
-            pnlAction, QLatin1String(name), QString::fromUtf8(hint), QStyle::SP_FileIcon);
-        button->setIcon(platform::ui::Icon(QLatin1String(icon)));
-        return button;
+        return NewToolButton(pnlAction, QLatin1String(name), QString::fromUtf8(hint), icon, 28);
     };
     sbDrukujMaszyny = command("sbDrukujMaszyny", "Drukuj", "document-print");
     sbDrukujMaszynaRep =
@@ -190,17 +176,13 @@ void TMaszynyFrame::buildForm() {
     layout->addWidget(pnlAction);
 
     // Filter panel, folded at start.
-    pnlFiltrowanie = new TXPanel(this);
-    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
-    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
-    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &filterLayout, 2);
     pnlFiltrowanie->SetFolded(true);
     pnlFiltrowanie->SetUnfoldedSize(105);
     pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
-    filterLayout->setContentsMargins(26, 3, 2, 0);
-    filterLayout->setSpacing(2);
-    filterLayout->addWidget(caption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    filterLayout->addWidget(
+        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     pnlFiltr = new QWidget(pnlFiltrowanie);
     pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
     auto* filter = new QGridLayout(pnlFiltr);
@@ -314,7 +296,7 @@ void TMaszynyFrame::buildForm() {
     pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
     auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
     detailsLayout->setContentsMargins(0, 24, 0, 0);
-    detailsLayout->addWidget(caption(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegoly));
+    detailsLayout->addWidget(NewBoldCaption(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegoly));
     pnlSzczegolyTabeli = new QScrollArea(pnlSzczegoly);
     pnlSzczegolyTabeli->setObjectName(QStringLiteral("pnlSzczegolyTabeli"));
     pnlSzczegolyTabeli->setWidgetResizable(true);
