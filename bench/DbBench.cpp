@@ -1,7 +1,7 @@
 // Measures what the Jet layer costs over raw SQLite on one 100,000-row table: a
 // filtered, Polish-sorted list of 100 rows and a full count, each run through the data
 // module, the dataset and raw sqlite3 calls; and a sort of all names in Polish order
-// against the binary sort.
+// against the binary sort; and the search bar's LIKE conditions over every row.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -133,8 +133,26 @@ void BM_Sort_Binary(benchmark::State& s) {
            QStringLiteral("SELECT nazwa_mas FROM BENCH_MASZYNY ORDER BY nazwa_mas COLLATE BINARY"));
 }
 
+// The search bar's condition over every row (no index helps): a prefix and a part of the
+// name in upper case, as the list writes them, patterns with "_" and a class, UCASE alone
+// and the bare scan.
+void BM_Like(benchmark::State& s) {
+    static const QString conditions[] = {
+        QStringLiteral("UCASE(nazwa_mas) LIKE 'ŻURAW%'"),
+        QStringLiteral("UCASE(nazwa_mas) LIKE '%URAW 1%'"),
+        QStringLiteral("nazwa_mas LIKE 'ż_raw 1%'"),
+        QStringLiteral("nazwa_mas LIKE '[Żz]uraw 1%'"),
+        QStringLiteral("length(UCASE(nazwa_mas)) > 0"),
+        QStringLiteral("length(nazwa_mas) > 0"),
+    };
+    const QString& condition = conditions[s.range(0)];
+    s.SetLabel(condition.toStdString());
+    runRaw(s, QStringLiteral("SELECT count(*) FROM BENCH_MASZYNY WHERE ") + condition);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Like)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Dataset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_DoSelect)->Unit(benchmark::kMillisecond);

@@ -58,6 +58,9 @@ TfmZgl2Lst::TfmZgl2Lst(core::TStringMap* params, QWidget* owner) : TxfmLst(param
         AddColumn(name, QString::fromUtf8(title), width);
     }
     SetSortField(QStringLiteral("data_biezaca_zgl"), false);
+    // One day's requests newest first too. The date index gives this order as it is read
+    // (no sort before the first rows), so a refresh shows its first rows at once.
+    rdMain->SetSecondOrderField(QStringLiteral("id_zgl"));
     for (QWidget* w : {static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbPokazWszystko),
                        static_cast<QWidget*>(sbKolumny), static_cast<QWidget*>(cbFiltr),
                        static_cast<QWidget*>(edFiltr)})

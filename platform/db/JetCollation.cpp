@@ -4,8 +4,14 @@
 #include <unicode/ucol.h>
 #include <unicode/uiter.h>
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/db/Utf8Text.h"
 
 namespace platform::db {
 
@@ -134,7 +140,106 @@ QString argText(sqlite3_value* v) {
     return QString::fromUtf8(text, sqlite3_value_bytes(v));
 }
 
-// like(pattern, value[, escape]): SQLite's signature behind "value LIKE pattern".
+// A unit folded as sameLetter folds it (ASCII without the table).
+inline char16_t foldUnit(char16_t u) {
+    if (u < 0x80)
+        return (u >= u'A' && u <= u'Z') ? static_cast<char16_t>(u + 32) : u;
+    return static_cast<char16_t>(QChar::toCaseFolded(static_cast<char32_t>(u)));
+}
+
+// A pattern compiled once per statement. Patterns without "_", "[" or the escape
+// character and with "%" only at their ends are matched on the value's bytes, folded as
+// they are read; any other pattern, and a value that is not plain UTF-8, go through
+// likeAt.
+struct CompiledLike {
+    enum Kind { Exact, Prefix, Suffix, Contains, General };
+
+    QByteArray bytes;  // the pattern as given, to tell it is still the same
+    QChar escape;
+    Kind kind = General;
+    std::u16string literal;  // folded; the pattern without its "%" ends
+    QString pattern;
+
+    CompiledLike(const char* text, int length, QChar escapeChar)
+        : bytes(text, length), escape(escapeChar), pattern(QString::fromUtf8(bytes)) {
+        if (pattern.contains(QLatin1Char('_')) || pattern.contains(QLatin1Char('[')) ||
+            (!escape.isNull() && pattern.contains(escape)))
+            return;
+        const qsizetype size = pattern.size();
+        qsizetype first = 0;
+        while (first < size && pattern[first] == QLatin1Char('%'))
+            ++first;
+        qsizetype last = size;
+        while (last > first && pattern[last - 1] == QLatin1Char('%'))
+            --last;
+        if (QStringView(pattern).mid(first, last - first).contains(QLatin1Char('%')))
+            return;
+        const bool anyBefore = first > 0;
+        const bool anyAfter = last < size || (first == size && size > 0);
+        kind = anyBefore ? (anyAfter ? Contains : Suffix) : (anyAfter ? Prefix : Exact);
+        for (qsizetype i = first; i < last; ++i)
+            literal.push_back(foldUnit(pattern[i].unicode()));
+    }
+
+    bool same(const char* text, int length, QChar escapeChar) const {
+        return escape == escapeChar && bytes.size() == length &&
+               std::memcmp(bytes.constData(), text, static_cast<size_t>(length)) == 0;
+    }
+
+    // 1 or 0; -1 when the value is not plain UTF-8 and likeAt must answer.
+    int matchBytes(const unsigned char* p, const unsigned char* end) const {
+        char16_t units[2];
+        if (kind == Prefix) {
+            size_t i = 0;
+            while (i < literal.size()) {
+                if (p == end)
+                    return 0;
+                const int n = utf8::read(p, end, units);
+                if (n == 0)
+                    return -1;
+                for (int k = 0; k < n && i < literal.size(); ++k, ++i) {
+                    if (foldUnit(units[k]) != literal[i])
+                        return 0;
+                }
+            }
+            return 1;
+        }
+        QVarLengthArray<char16_t, 256> folded;
+        while (p < end) {
+            const int n = utf8::read(p, end, units);
+            if (n == 0)
+                return -1;
+            for (int k = 0; k < n; ++k)
+                folded.push_back(foldUnit(units[k]));
+        }
+        const std::u16string_view value(folded.constData(), static_cast<size_t>(folded.size()));
+        switch (kind) {
+            case Exact:
+                return value == literal ? 1 : 0;
+            case Suffix:
+                return value.size() >= literal.size() &&
+                               value.substr(value.size() - literal.size()) == literal
+                           ? 1
+                           : 0;
+            default:
+                return value.find(literal) != std::u16string_view::npos ? 1 : 0;
+        }
+    }
+
+    bool match(sqlite3_value* value) const {
+        if (kind != General) {
+            const auto* p = sqlite3_value_text(value);
+            const int length = sqlite3_value_bytes(value);
+            const int answer = matchBytes(p, p + length);
+            if (answer >= 0)
+                return answer == 1;
+        }
+        return jetLike(argText(value), pattern, escape);
+    }
+};
+
+// like(pattern, value[, escape]): SQLite's signature behind "value LIKE pattern". The
+// compiled pattern is kept with the statement while the pattern stays the same.
 void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     for (int i = 0; i < argc; ++i) {
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
@@ -151,7 +256,18 @@ void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         }
         escape = e[0];
     }
-    sqlite3_result_int(ctx, jetLike(argText(argv[1]), argText(argv[0]), escape) ? 1 : 0);
+    const auto* pattern = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int patternLength = sqlite3_value_bytes(argv[0]);
+    const auto* kept = static_cast<const CompiledLike*>(sqlite3_get_auxdata(ctx, 0));
+    if (kept && kept->same(pattern, patternLength, escape)) {
+        sqlite3_result_int(ctx, kept->match(argv[1]) ? 1 : 0);
+        return;
+    }
+    auto compiled = std::make_unique<CompiledLike>(pattern, patternLength, escape);
+    sqlite3_result_int(ctx, compiled->match(argv[1]) ? 1 : 0);
+    // SQLite may free it at once: nothing touches it after this.
+    sqlite3_set_auxdata(ctx, 0, compiled.release(),
+                        [](void* p) { delete static_cast<CompiledLike*>(p); });
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ QByteArray polishSortKey(const QString& text);
 bool jetLike(const QString& value, const QString& pattern, QChar escape = QChar());
 
 // Replaces NOCASE by the Polish case-insensitive collation and LIKE by Jet's on the
-// connection.
+// connection. The SQL LIKE compiles its pattern once per statement; patterns without "_",
+// classes or the escape character and with "%" only at their ends are matched on the
+// value's bytes, answering as jetLike does.
 void registerPolishText(sqlite3* db);
 
 }  // namespace platform::db

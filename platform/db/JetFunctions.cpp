@@ -4,15 +4,18 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "platform/db/DbError.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/db/Utf8Text.h"
 
 namespace platform::db {
 
@@ -1154,6 +1157,61 @@ QString lower(const QString& s) {
     return s.toLower();
 }
 
+// The upper case of each character of the Basic Multilingual Plane as QString::toUpper
+// gives it, where that is one character; kSpecialUpper where it is more (ß, ligatures)
+// and for surrogates.
+constexpr char16_t kSpecialUpper = 0xD800;
+
+const std::vector<char16_t>& upperTable() {
+    static const std::vector<char16_t> table = [] {
+        std::vector<char16_t> t(0x10000, kSpecialUpper);
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                continue;
+            const QString upper = QString(QChar(cp)).toUpper();
+            if (upper.size() == 1 && !upper[0].isSurrogate())
+                t[cp] = upper[0].unicode();
+        }
+        return t;
+    }();
+    return table;
+}
+
+// UCASE on the text's bytes, character by character through the table; a value that is
+// not plain UTF-8 of the BMP, or holds a character whose upper case is longer, goes the
+// QString way. Answers false when it left the result to that way.
+bool upperBytes(sqlite3_context* context, sqlite3_value* v) {
+    const auto* p = sqlite3_value_text(v);
+    const int length = sqlite3_value_bytes(v);
+    const unsigned char* end = p + length;
+    // A two-byte character may become a three-byte one, never more. SQLite copies the
+    // result into the cell it reuses row after row.
+    QVarLengthArray<char, 512> out(static_cast<qsizetype>(length) * 3 / 2 + 4);
+    const std::vector<char16_t>& table = upperTable();
+    char* written = out.data();
+    char16_t units[2];
+    while (p < end) {
+        if (*p < 0x80) {
+            const unsigned char b = *p++;
+            *written++ = static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b);
+            continue;
+        }
+        const char16_t upper = utf8::read(p, end, units) == 1 ? table[units[0]] : kSpecialUpper;
+        if (upper == kSpecialUpper)
+            return false;
+        written += utf8::write(upper, written);
+    }
+    sqlite3_result_text64(context, out.data(), static_cast<sqlite3_uint64>(written - out.data()),
+                          SQLITE_TRANSIENT, SQLITE_UTF8);
+    return true;
+}
+
+void fnUCase(sqlite3_context* context, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && upperBytes(context, argv[0]))
+        return;
+    scalar<textFunction<upper>>(context, argc, argv);
+}
+
 // VBA's Trim functions remove blanks only, not tabs or line breaks.
 QString trimLeft(const QString& s) {
     int i = 0;
@@ -1637,7 +1695,7 @@ const Definition kDefinitions[] = {
     {"jet_isnumeric", 1, 1, true, scalar<fnIsNumeric>},
     {"jet_nz", 1, 2, true, scalar<fnNz>},
     {"jet_strcomp", 2, 3, true, scalar<fnStrComp>},
-    {"jet_ucase", 1, 1, true, scalar<textFunction<upper>>},
+    {"jet_ucase", 1, 1, true, fnUCase},
     {"jet_lcase", 1, 1, true, scalar<textFunction<lower>>},
     {"jet_trim", 1, 1, true, scalar<textFunction<trimBoth>>},
     {"jet_ltrim", 1, 1, true, scalar<textFunction<trimLeft>>},

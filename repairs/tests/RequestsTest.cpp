@@ -1,6 +1,7 @@
 // Requests driven as a user: the request form as one undoable document, its numbering on
 // two workstations, the action slots and the rights, the dispatch to the work made for a
 // request, the printout's groups, the request texts sent by e-mail or message, the lists.
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QLabel>
@@ -563,6 +564,43 @@ TEST_F(RequestsTest, TodaysListRefreshesEachMinuteWhileTheButtonIsPressed) {
         d->reject();
     });
     form->ShowTodaysRequests();
+}
+
+// A long list of all requests: newest first, one day's requests newest number first; the
+// minute refresh after another workstation's write keeps a row among the first ones without
+// reading every row first.
+TEST_F(RequestsTest, AllRequestsTickKeepsAFirstRowWithoutReadingEveryRow) {
+    login(QStringLiteral("L"));
+    db().executeScript(QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                      "FROM s WHERE n < 1000) INSERT INTO zgloszenie "
+                                      "(id_mas_zgl, nr_zgloszenia_zgl, data_biezaca_zgl) SELECT "
+                                      "%1, n, date('2024-01-01', '+' || (n % 5) || ' days') "
+                                      "FROM s")
+                           .arg(machine));
+    QWidget panel;
+    core::TStringMap params;
+    auto* list = Interface::FrameSimple<repairs::TfmZgl2Lst>(&params, &panel);
+    while (list->qMain->Fetching())
+        QApplication::processEvents();
+    ASSERT_EQ(list->qMain->RecordCount(), 1000);
+    for (int row = 1; row < 1000; ++row) {
+        const QString day = list->qMain->Text(row, QStringLiteral("data_biezaca_zgl"));
+        const QString before = list->qMain->Text(row - 1, QStringLiteral("data_biezaca_zgl"));
+        ASSERT_TRUE(before > day || (before == day &&
+                                     list->qMain->Value(row - 1, QStringLiteral("id_zgl")).toInt() >
+                                         list->qMain->Value(row, QStringLiteral("id_zgl")).toInt()))
+            << "row " << row;
+    }
+    list->qMain->SetCurrentRow(120);
+    const QString current = list->qMain->FieldText(QStringLiteral("id_zgl"));
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.execute(QStringLiteral("update zgloszenie set opis_zgl = 'Zmiana' where id_zgl = 5"));
+    list->Timer1Timer();
+    EXPECT_EQ(list->qMain->FieldText(QStringLiteral("id_zgl")), current);
+    EXPECT_EQ(list->qMain->CurrentRow(), 120);
+    EXPECT_TRUE(list->qMain->Fetching());
+    EXPECT_LT(list->qMain->FetchedCount(), 1000);
 }
 
 TEST_F(RequestsTest, MachineRequestListFiltersAndDeletesWithRightNine) {

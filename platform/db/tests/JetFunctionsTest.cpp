@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
@@ -239,6 +240,54 @@ TEST_F(JetFunctions, ReturnJetResults) {
         EXPECT_TRUE(out.ok) << c.sql << ": " << out.text;
         EXPECT_EQ(out.text, c.expected) << c.sql;
     }
+}
+
+// UCASE works on the text's bytes where it can; every answer must be QString::toUpper's:
+// each character of the BMP, characters whose upper case is longer (ß, ligatures), others
+// outside the BMP, and text that is not valid UTF-8.
+TEST_F(JetFunctions, UCaseAnswersAsQStringDoes) {
+    std::vector<QByteArray> values = {"straße",
+                                      "ﬁlet",
+                                      "zażółć ﬀ",
+                                      "\xf0\x90\x90\xa8x",
+                                      "ab\xc3",
+                                      "\xc3(",
+                                      "\xef\xbb\xbf"
+                                      "a",
+                                      ""};
+    for (char32_t cp = 1; cp < 0x10000; ++cp) {
+        if (cp < 0xD800 || cp > 0xDFFF)
+            values.push_back((QStringLiteral("a") + QChar(static_cast<char16_t>(cp))).toUtf8());
+    }
+    exec("CREATE TABLE u (n INTEGER PRIMARY KEY, v TEXT)");
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(m_db, "INSERT INTO u (v) VALUES (?)", -1, &stmt, nullptr),
+              SQLITE_OK);
+    for (const QByteArray& v : values) {
+        sqlite3_bind_text(stmt, 1, v.constData(), static_cast<int>(v.size()), SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(m_db, "SELECT v, jet_ucase(v) FROM u ORDER BY n", -1, &stmt, nullptr),
+        SQLITE_OK);
+    std::vector<QByteArray> results;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QByteArray value(static_cast<const char*>(sqlite3_column_blob(stmt, 0)),
+                               sqlite3_column_bytes(stmt, 0));
+        const QByteArray upper(static_cast<const char*>(sqlite3_column_blob(stmt, 1)),
+                               sqlite3_column_bytes(stmt, 1));
+        EXPECT_EQ(upper, QString::fromUtf8(value).toUpper().toUtf8()) << value.toHex().data();
+        results.push_back(upper);
+    }
+    sqlite3_finalize(stmt);
+    ASSERT_EQ(results.size(), values.size());
+    EXPECT_EQ(results[0], QByteArray("STRASSE"));
+    EXPECT_EQ(results[2], QByteArray("ZAŻÓŁĆ FF"));
+    EXPECT_EQ(results[3], QByteArray("\xf0\x90\x90\x80X"));
+    EXPECT_EQ(results[7], QByteArray(""));
+    EXPECT_EQ(run("SELECT jet_ucase(125)").text, "125");
 }
 
 TEST_F(JetFunctions, ReportErrors) {
