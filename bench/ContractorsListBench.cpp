@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "contractors/ufmKntMain.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
@@ -23,15 +24,11 @@ constexpr int kContractors = 20000;
 constexpr int kRepairs = 1000000;
 
 struct Program {
-    QTemporaryDir dir;
+    bench::BenchHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
 
     Program() {
-        qputenv("ZELM_HOME", dir.path().toUtf8());
-        QDir(dir.path()).mkpath(QStringLiteral("db"));
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        const QString file = dir.filePath(QStringLiteral("db/maszyny.mdb"));
-        core::CreateNewDatabase(file, QStringLiteral("Bench-Haslo1"));
+        const QString file = home.databasePath();
         {
             platform::db::Connection db;
             db.open(file);

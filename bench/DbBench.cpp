@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
@@ -25,14 +26,11 @@ const QString kList = QStringLiteral(
 const QString kCount = QStringLiteral("SELECT count(*) FROM BENCH_MASZYNY");
 
 struct Fixture {
-    QTemporaryDir dir;
+    bench::BenchHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
 
     Fixture() {
-        qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-        QDir(dir.path()).mkpath(QStringLiteral("db"));
-        const QString path = core::ProgramPath(core::DatabaseFile);
-        core::CreateNewDatabase(path, QStringLiteral("haslo"));
+        const QString path = home.databasePath();
         platform::db::Connection db;
         db.open(path);
         db.executeScript(

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "framework/uxfmLst.h"
@@ -36,15 +37,11 @@ double heapInUse() {
 
 // The program folder with a new database holding the contractors, and the data module on it.
 struct Program {
-    QTemporaryDir dir;
+    bench::BenchHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
 
     Program() {
-        qputenv("ZELM_HOME", dir.path().toUtf8());
-        QDir(dir.path()).mkpath(QStringLiteral("db"));
-        QDir(dir.path()).mkpath(QStringLiteral("data"));
-        const QString file = dir.filePath(QStringLiteral("db/maszyny.mdb"));
-        core::CreateNewDatabase(file, QStringLiteral("Bench-Haslo1"));
+        const QString file = home.databasePath();
         {
             platform::db::Connection db;
             db.open(file);

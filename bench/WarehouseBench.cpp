@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/UserSession.h"
@@ -33,16 +34,13 @@ constexpr int kDays = 3 * 365;
 constexpr int kBigPartLots = 100;
 
 struct Fixture {
-    QTemporaryDir dir;
+    bench::BenchHome home;
     std::unique_ptr<core::TDMMaszyny> dm;
     QString bigPart;
     QDate first = QDate(2022, 1, 1);
 
     Fixture() {
-        qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-        QDir(dir.path()).mkpath(QStringLiteral("db"));
-        const QString path = core::ProgramPath(core::DatabaseFile);
-        core::CreateNewDatabase(path, QStringLiteral("haslo"));
+        const QString path = home.databasePath();
         platform::db::Connection db;
         db.open(path);
         db.beginTransaction();

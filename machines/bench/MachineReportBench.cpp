@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
@@ -37,36 +38,27 @@ qint64 timePrint(int count, int* pages) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    const bench::BenchHome home;
+    const QString path = home.databasePath();
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
         db.executeScript(
-            QStringLiteral("BEGIN;") + series(5000) +
+            QStringLiteral("BEGIN;") + bench::Series(5000) +
             QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas, rodzaj_mas) SELECT 'K' || n, "
                            "'Maszyna ' || n, 0 FROM s;") +
-            series(15000) +
+            bench::Series(15000) +
             QStringLiteral("INSERT INTO LOKALIZACJE (id_mas_lok, miejsce_lok, stala_lok, "
                            "data_od_lok) SELECT 1 + n % 5000, 'Hala ' || (n % 50), 'Nie', "
                            "'2024-01-01' FROM s;") +
-            series(25000) +
+            bench::Series(25000) +
             QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, wykonano_nap, "
                            "przyczyna_uszkodzenia_nap, data_uszkodzenia_nap) SELECT 1 + n % 5000, "
                            "'TAK', 'Awaria ' || n, '2024-02-01' FROM s;") +
-            series(15000) +
+            bench::Series(15000) +
             QStringLiteral("INSERT INTO PRZEGLADY (id_mas_prz, data_prz) SELECT 1 + n % 5000, "
                            "'2024-03-01' FROM s;") +
-            series(10000) +
+            bench::Series(10000) +
             QStringLiteral("INSERT INTO POMIARY (id_mas_pom, data_pom) SELECT 1 + n % 5000, "
                            "'2024-04-01' FROM s;") +
             QStringLiteral("COMMIT; ANALYZE;"));

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
@@ -28,27 +29,18 @@ void report(const char* what, const QElapsedTimer& timer, int rows) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    const bench::BenchHome home;
+    const QString path = home.databasePath();
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
         QElapsedTimer fill;
         fill.start();
         db.executeScript(
-            QStringLiteral("BEGIN;") + series(100000) +
+            QStringLiteral("BEGIN;") + bench::Series(100000) +
             QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas, rodzaj_mas) SELECT 'K' || n, "
                            "'Maszyna ' || (n * 7919 % 100000), n % 4 FROM s;") +
-            series(1000000) +
+            bench::Series(1000000) +
             QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, wykonano_nap, data_naprawy_nap, "
                            "data_uszkodzenia_nap, koszt_nap, czas_nap, czas_pos_nap) SELECT 1 + n "
                            "% 100000, CASE WHEN n % 97 = 0 THEN 'NIE' ELSE 'TAK' END, "
@@ -57,13 +49,13 @@ int main(int argc, char** argv) {
             // The dictionaries the repairs point to hold some rows, as in use: statistics of
             // one-row tables lead SQLite to scan the repairs through an index and sort them
             // all before the first row.
-            series(40) +
+            bench::Series(40) +
             QStringLiteral("INSERT INTO PRACOWNICY (kod_pra, nazwisko_pra) SELECT 'P' || n, "
                            "'Nazwisko ' || n FROM s;") +
-            series(30) +
+            bench::Series(30) +
             QStringLiteral("INSERT INTO KONTRAHENCI (kod_knt, nazwa_knt) SELECT 'K' || n, "
                            "'Firma ' || n FROM s;") +
-            series(10) +
+            bench::Series(10) +
             QStringLiteral("INSERT INTO GRUPA (nazwa_gru) SELECT 'GRUPA ' || n FROM s;") +
             QStringLiteral("COMMIT; ANALYZE;"));
         std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));

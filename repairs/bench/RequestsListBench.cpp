@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
@@ -24,28 +25,19 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    const bench::BenchHome home;
+    const QString path = home.databasePath();
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
         QElapsedTimer fill;
         fill.start();
         db.executeScript(
-            QStringLiteral("BEGIN;") + series(10000) +
+            QStringLiteral("BEGIN;") + bench::Series(10000) +
             QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas, rodzaj_mas, "
                            "nr_inwentarzowy_mas) SELECT 'K' || n, 'Maszyna ' || n, n % 4, "
                            "'INW' || n FROM s;") +
-            series(200000) +
+            bench::Series(200000) +
             QStringLiteral("INSERT INTO ZGLOSZENIE (id_mas_zgl, kod_mas_zgl, nazwa_mas_zgl, "
                            "nr_zgloszenia_zgl, typ_zgl, data_biezaca_zgl, prac_zglaszajacy_zgl, "
                            "opis_zgl, lokalizacja_mas_zgl) SELECT 1 + n % 10000, 'K' || (1 + n "

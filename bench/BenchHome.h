@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "core/NewDatabase.h"
+#include "core/uConst.h"
+
+// What every benchmark starts from: a temporary program folder (ZELM_HOME) with a new,
+// empty database, removed at the end, and the row series its fills select from.
+namespace bench {
+
+class BenchHome {
+public:
+    BenchHome() {
+        qputenv("ZELM_HOME", QFile::encodeName(m_dir.path()));
+        QDir(m_dir.path()).mkpath(QStringLiteral("db"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        core::CreateNewDatabase(databasePath(), QStringLiteral("Bench-Haslo1"));
+    }
+    QString databasePath() const { return core::ProgramPath(core::DatabaseFile); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A common table expression naming the numbers 1 to count as the rows n of s, for
+// "INSERT ... SELECT ... FROM s" fills.
+inline QString Series(int count) {
+    return QStringLiteral(
+               "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) ")
+        .arg(count);
+}
+
+}  // namespace bench
