@@ -201,6 +201,7 @@ int AddIssueItem(const QString& documentId, core::TStringMap line) {
     if (!counts.isEmpty())
         item[QStringLiteral("DOLICZ")] = core::QuoteByType(counts, core::TD_LOGICZNY);
 
+    bool issued = false;
     for (; !lotList->eof(); lotList->next()) {
         const double left = lotList->fieldByName(QStringLiteral("POZ")).asFloat();
         const double taken = wanted > left ? left : wanted;
@@ -210,10 +211,15 @@ int AddIssueItem(const QString& documentId, core::TStringMap line) {
         item[QStringLiteral("SZTUK_PWZ")] = NumberLiteral(taken);
         if (core::InsertMap(item, QStringLiteral("POZYCJE_WZ")) != 0)
             return -4;
-        RefreshReceiptItemStock(lot);
+        UpdateReceiptItemIssued(lot);
+        issued = true;
         if (wanted <= 0)
             break;
     }
+    // Every lot is of the same part, whose stock only falls here: its stock data is
+    // rewritten once, from the final state, as a refresh after each lot would leave it.
+    if (issued)
+        UpdatePartStockInfo(core::PeekMapValue(&line, QStringLiteral("ID_CZE_PWZ")));
     return lock.Commit() ? 1 : -4;
 }
 
