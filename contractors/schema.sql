@@ -394,6 +394,11 @@ FROM KONTRAHENCI k
 LEFT JOIN KONTRAHENCI_NAPRAWY n ON n.FK_KNT = k.ID_KNT
 LEFT JOIN KONTRAHENCI_PRZEGLADY p ON p.FK_KNT = k.ID_KNT;
 
+-- The covering indexes over which an earlier form of the list summed every repair and
+-- inspection; the totals tables above took their place.
+DROP INDEX IF EXISTS IX_NAPRAWY_FK_KNT_KOSZT_NAP;
+DROP INDEX IF EXISTS IX_PRZEGLADY_FK_KNT_KOSZT_PRZ;
+
 -- Machines linked to contractors. A link whose machine was deleted is still listed, so
 -- that it can be removed.
 CREATE VIEW qKnt2Mas AS
