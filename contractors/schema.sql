@@ -32,6 +32,8 @@ CREATE TABLE KONTRAHENCI (
     TYP_UB_KNT BOOLEAN NOT NULL DEFAULT 0,
     TYP_FRL_KNT BOOLEAN NOT NULL DEFAULT 0
 );
+-- The contractors list's order.
+CREATE INDEX IX_KONTRAHENCI_KOD_KNT ON KONTRAHENCI(KOD_KNT);
 
 -- Machines linked to a contractor; one row per pair (checked by the program). The
 -- machine delete leaves these rows, so the machine id is a plain number.
