@@ -28,7 +28,8 @@ CREATE TABLE REJESTR (
     ilosc_rej REAL
 );
 
-CREATE INDEX IX_REJESTR_ID_MAS_REJ ON REJESTR(id_mas_rej, data_rej);
+-- Also covers the machine list's sum of each machine's register.
+CREATE INDEX IX_REJESTR_ID_MAS_REJ ON REJESTR(id_mas_rej, data_rej, ilosc_rej);
 CREATE INDEX IX_REJESTR_ID_PRA_REJ ON REJESTR(id_pra_rej);
 
 -- Maintenance activities of a machine in the register, due after a number of units

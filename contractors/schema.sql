@@ -32,6 +32,8 @@ CREATE TABLE KONTRAHENCI (
     TYP_UB_KNT BOOLEAN NOT NULL DEFAULT 0,
     TYP_FRL_KNT BOOLEAN NOT NULL DEFAULT 0
 );
+-- The contractors list's order.
+CREATE INDEX IX_KONTRAHENCI_KOD_KNT ON KONTRAHENCI(KOD_KNT);
 
 -- Machines linked to a contractor; one row per pair (checked by the program). The
 -- machine delete leaves these rows, so the machine id is a plain number.
@@ -393,6 +395,11 @@ SELECT k.ID_KNT AS id_knt,
 FROM KONTRAHENCI k
 LEFT JOIN KONTRAHENCI_NAPRAWY n ON n.FK_KNT = k.ID_KNT
 LEFT JOIN KONTRAHENCI_PRZEGLADY p ON p.FK_KNT = k.ID_KNT;
+
+-- The covering indexes over which an earlier form of the list summed every repair and
+-- inspection; the totals tables above took their place.
+DROP INDEX IF EXISTS IX_NAPRAWY_FK_KNT_KOSZT_NAP;
+DROP INDEX IF EXISTS IX_PRZEGLADY_FK_KNT_KOSZT_PRZ;
 
 -- Machines linked to contractors. A link whose machine was deleted is still listed, so
 -- that it can be removed.

@@ -22,6 +22,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/NewDatabase.h"
 #include "core/OProgramieFormUnit.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
@@ -536,6 +537,8 @@ void TMainForm::FormShow() {
             close();
             return;
         }
+        // What the schema scripts gained since an earlier build made the database.
+        UpdateSchema(dataModule().ADOConnection);
         const QString counter =
             SelectValue(QStringLiteral("wartosc_opcji"), QStringLiteral("opcje"),
                         QStringLiteral(" nazwa_opcji LIKE 'ilosc_uruchomien' "));

@@ -1,10 +1,19 @@
 #include "core/NewDatabase.h"
 
+#include <sqlite3.h>
+
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <cctype>
+#include <cstring>
+#include <memory>
 
 #include "core/PasswordHash.h"
 #include "core/SchemaScripts.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 
 namespace core {
 
@@ -37,6 +46,183 @@ void CreateNewDatabase(const QString& path, const QString& administratorPassword
         QFile::remove(path);
         throw;
     }
+}
+
+namespace {
+
+using platform::db::DbError;
+
+// One object of a database schema as sqlite_master describes it.
+struct SchemaObject {
+    QString type;  // "table", "index", "view" or "trigger"
+    QString name;
+    QString sql;
+};
+
+// What a database made from the schema scripts holds, and what the scripts write and drop.
+struct ReferenceSchema {
+    QList<SchemaObject> objects;       // in the order the scripts create them
+    QHash<QString, QStringList> rows;  // the INSERT statements of each table (upper-case name)
+    QList<SchemaObject> dropped;       // "DROP ... IF EXISTS" of the scripts (type and name)
+};
+
+// The statement without the comments and blanks before it.
+QString statementText(const char* begin, const char* end) {
+    const char* p = begin;
+    while (p < end) {
+        if (std::isspace(static_cast<unsigned char>(*p))) {
+            ++p;
+        } else if (p + 1 < end && p[0] == '-' && p[1] == '-') {
+            while (p < end && *p != '\n')
+                ++p;
+        } else if (p + 1 < end && p[0] == '/' && p[1] == '*') {
+            const char* close = std::strstr(p + 2, "*/");
+            p = close && close < end ? close + 2 : end;
+        } else {
+            break;
+        }
+    }
+    return QString::fromUtf8(p, static_cast<qsizetype>(end - p)).trimmed();
+}
+
+QString quotedName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+QList<SchemaObject> readObjects(sqlite3* db, const char* sql) {
+    QList<SchemaObject> objects;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql));
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        auto text = [stmt](int column) {
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+        };
+        objects.append({text(0), text(1), text(2)});
+    }
+    const int rc = sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(sql));
+    return objects;
+}
+
+// The schema objects of a database (its own ones, not SQLite's), in creation order.
+QList<SchemaObject> schemaObjects(sqlite3* db) {
+    return readObjects(db,
+                       "SELECT type, name, sql FROM sqlite_master "
+                       "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+}
+
+// Runs the schema scripts statement by statement in a database in memory, noting what
+// each statement writes or drops.
+ReferenceSchema buildReferenceSchema() {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open(":memory:", &raw);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+    if (opened != SQLITE_OK)
+        throw DbError(QStringLiteral("Nie można utworzyć bazy wzorcowej."));
+    static const QRegularExpression insertInto(
+        QStringLiteral(R"(^INSERT\s+(?:OR\s+\w+\s+)?INTO\s+["\[`]?(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropIfExists(
+        QStringLiteral(R"(^DROP\s+(TABLE|INDEX|VIEW|TRIGGER)\s+IF\s+EXISTS\s+["\[`]?(\w+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    ReferenceSchema reference;
+    for (const SchemaScript& script : SchemaScripts()) {
+        const char* tail = script.sql;
+        while (*tail) {
+            const char* start = tail;
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db.get(), start, -1, &stmt, &tail) != SQLITE_OK) {
+                throw DbError(QStringLiteral("%1/schema.sql: %2")
+                                  .arg(QString::fromUtf8(script.folder),
+                                       QString::fromUtf8(sqlite3_errmsg(db.get()))));
+            }
+            if (!stmt) {
+                if (tail == start)
+                    break;
+                continue;
+            }
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+            }
+            if (sqlite3_finalize(stmt) != SQLITE_OK) {
+                throw DbError(QStringLiteral("%1/schema.sql: %2")
+                                  .arg(QString::fromUtf8(script.folder),
+                                       QString::fromUtf8(sqlite3_errmsg(db.get()))));
+            }
+            const QString text = statementText(start, tail);
+            if (const auto m = insertInto.match(text); m.hasMatch())
+                reference.rows[m.captured(1).toUpper()].append(text);
+            else if (const auto d = dropIfExists.match(text); d.hasMatch())
+                reference.dropped.append({d.captured(1).toLower(), d.captured(2), text});
+        }
+    }
+    reference.objects = schemaObjects(db.get());
+    return reference;
+}
+
+const ReferenceSchema& referenceSchema() {
+    static const ReferenceSchema reference = buildReferenceSchema();
+    return reference;
+}
+
+// The statements that bring a database holding the stored objects to the reference.
+QStringList schemaChanges(const ReferenceSchema& reference,
+                          const QList<SchemaObject>& storedObjects) {
+    QHash<QString, SchemaObject> stored;
+    for (const SchemaObject& object : storedObjects)
+        stored.insert(object.name.toUpper(), object);
+    QSet<QString> wanted;
+    for (const SchemaObject& object : reference.objects)
+        wanted.insert(object.name.toUpper());
+
+    QStringList changes;
+    for (const SchemaObject& retired : reference.dropped) {
+        const QString key = retired.name.toUpper();
+        if (!wanted.contains(key) && stored.value(key).type == retired.type)
+            changes << retired.sql;
+    }
+    // Tables first, each with its rows, then what stands on them.
+    for (const SchemaObject& object : reference.objects) {
+        if (object.type == QLatin1String("table") && !stored.contains(object.name.toUpper()))
+            changes << object.sql << reference.rows.value(object.name.toUpper());
+    }
+    for (const SchemaObject& object : reference.objects) {
+        if (object.type == QLatin1String("table"))
+            continue;
+        const auto it = stored.constFind(object.name.toUpper());
+        if (it != stored.cend()) {
+            if (it->type == object.type && it->sql == object.sql)
+                continue;
+            if (it->type == QLatin1String("table")) {
+                throw DbError(QStringLiteral("Tabela %1 w bazie danych nosi nazwę obiektu "
+                                             "schematu (%2).")
+                                  .arg(it->name, object.type));
+            }
+            changes << QStringLiteral("DROP %1 %2").arg(it->type.toUpper(), quotedName(it->name));
+        }
+        changes << object.sql;
+    }
+    return changes;
+}
+
+}  // namespace
+
+bool UpdateSchema(platform::db::Connection& db) {
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    const ReferenceSchema& reference = referenceSchema();
+    if (schemaChanges(reference, schemaObjects(db.handle())).isEmpty())
+        return false;
+    // Looked at again under the write lock: another workstation may have done it meanwhile.
+    platform::db::Transaction transaction(db, true);
+    const QStringList changes = schemaChanges(reference, schemaObjects(db.handle()));
+    for (const QString& statement : changes)
+        db.executeScript(statement);
+    transaction.commit();
+    return !changes.isEmpty();
 }
 
 }  // namespace core

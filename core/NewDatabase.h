@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform::db {
+class Connection;
+}
+
 namespace core {
 
 // The administrator's login in a new database.
@@ -12,5 +16,16 @@ inline const QString AdministratorLogin = QStringLiteral("ADMINISTRATOR");
 // as a hash. Throws platform::db::DbError; an existing file is refused and left as it was,
 // and so is an empty password.
 void CreateNewDatabase(const QString& path, const QString& administratorPassword);
+
+// Gives a database at the current version what the schema scripts have gained since an
+// earlier build created it, so that it holds the objects a new database gets, without a
+// new version number. Compared with a database made from the scripts: a missing table is
+// created and given the rows the scripts write into it; a missing index, view or trigger
+// is created, and one whose stored SQL differs is made again from the scripts; an object
+// the scripts drop with "DROP ... IF EXISTS" and no longer create is dropped. Tables that
+// exist are left as they are. Everything is done in one transaction, taken only when
+// something differs, so a current database is not written. Answers whether anything
+// changed; throws platform::db::DbError (nothing changed then).
+bool UpdateSchema(platform::db::Connection& db);
 
 }  // namespace core

@@ -76,7 +76,11 @@ CREATE INDEX IX_MASZYNY_ID_CMA_MAS ON MASZYNY(id_cma_mas);
 CREATE INDEX IX_MASZYNY_ID_GRU_MAS ON MASZYNY(id_gru_mas);
 CREATE INDEX IX_MASZYNY_FK_KNT ON MASZYNY(fk_knt);
 CREATE INDEX IX_MASZYNY_ID_KNT_ODEBRAL_MAS ON MASZYNY(ID_KNT_ODEBRAL_MAS);
-CREATE INDEX IX_MASZYNY_RODZAJ_MAS ON MASZYNY(rodzaj_mas);
+-- The machine list's order. The kind has no index: the lists ask for most kinds at once,
+-- and an index on it would be taken for them, so that every machine of those kinds was
+-- worked out and sorted before the first row.
+CREATE INDEX IX_MASZYNY_KOD_MAS ON MASZYNY(kod_mas);
+DROP INDEX IF EXISTS IX_MASZYNY_RODZAJ_MAS;
 
 -- Every machine id ever registered, also after the machine's delete (no link to
 -- MASZYNY). Production-line components, line repairs and leases name machines by it.
@@ -112,7 +116,8 @@ CREATE TABLE LOKALIZACJE (
     data_od_lok DATETIME,
     data_do_lok DATETIME
 );
-CREATE INDEX IX_LOKALIZACJE_ID_MAS_LOK ON LOKALIZACJE(id_mas_lok);
+-- Covers the choice of each machine's current location in the machine list.
+CREATE INDEX IX_LOKALIZACJE_ID_MAS_LOK ON LOKALIZACJE(id_mas_lok, stala_lok, data_od_lok, data_do_lok);
 CREATE INDEX IX_LOKALIZACJE_ID_MIE_LOK ON LOKALIZACJE(id_mie_lok);
 
 -- Documents (files) attached to a machine. typ_dok is true for a file copied into the
@@ -213,6 +218,9 @@ VALUES (1, '(brak)', '', 'Cecha I', 'Cecha II', 'Cecha III', 'Cecha IV', 'Cecha 
 --   pra_odp_text      the responsible employee, surname and first name;
 --   Suma_rej          the operating hours registered for the machine (NULL when none);
 --   JEST_ROD_MAS, JEST_ROD_OSP, JEST_ROD_LPR, JEST_ROD_NARZ   1 for the row's kind, else 0.
+-- The dictionary names are looked up per row rather than joined, so that the list ordered
+-- by the machine code is read in the order of its index: its first rows come before the
+-- computed columns of every machine are worked out.
 CREATE VIEW qMasMaszyny AS
 SELECT m.*,
        CASE WHEN m.data_wyc_mas IS NULL THEN 0 ELSE -1 END AS wycofana,
@@ -224,14 +232,14 @@ SELECT m.*,
        (SELECT MIN(p.data_nastepnego_prz) FROM PRZEGLADY p
         WHERE p.id_mas_prz = m.id_mas AND p.data_wyk_prz IS NULL
           AND date(p.data_nastepnego_prz) <= date('now', 'localtime')) AS ZmianaKoloruPrz,
-       g.nazwa_gru AS nazwa_gru,
-       t.nazwa_tma AS nazwa_tma,
-       t.opis_tma AS opis_tma,
-       c.nazwa_cma AS nazwa_cma,
-       c.opis_cma AS opis_cma,
-       k.kod_knt AS kod_knt,
-       k.nazwa_knt AS nazwa_knt,
-       k.adres_knt AS adres_knt,
+       (SELECT g.nazwa_gru FROM GRUPA g WHERE g.id_gru = m.id_gru_mas) AS nazwa_gru,
+       (SELECT t.nazwa_tma FROM TYPMASZYNY t WHERE t.ID_TMA = m.id_tma_mas) AS nazwa_tma,
+       (SELECT t.opis_tma FROM TYPMASZYNY t WHERE t.ID_TMA = m.id_tma_mas) AS opis_tma,
+       (SELECT c.nazwa_cma FROM CZYNNOSCIMASZYNY c WHERE c.ID_CMA = m.id_cma_mas) AS nazwa_cma,
+       (SELECT c.opis_cma FROM CZYNNOSCIMASZYNY c WHERE c.ID_CMA = m.id_cma_mas) AS opis_cma,
+       (SELECT k.kod_knt FROM KONTRAHENCI k WHERE k.ID_KNT = m.fk_knt) AS kod_knt,
+       (SELECT k.nazwa_knt FROM KONTRAHENCI k WHERE k.ID_KNT = m.fk_knt) AS nazwa_knt,
+       (SELECT k.adres_knt FROM KONTRAHENCI k WHERE k.ID_KNT = m.fk_knt) AS adres_knt,
        CASE m.rodzaj_mas WHEN 0 THEN 'Maszyna' WHEN 1 THEN 'Osprzęt'
                          WHEN 2 THEN 'Linia produkcyjna' WHEN 3 THEN 'Narzędzie'
                          ELSE '' END AS rodzaj_mas_text,
@@ -248,10 +256,6 @@ SELECT m.*,
        CASE WHEN m.rodzaj_mas = 2 THEN 1 ELSE 0 END AS JEST_ROD_LPR,
        CASE WHEN m.rodzaj_mas = 3 THEN 1 ELSE 0 END AS JEST_ROD_NARZ
 FROM MASZYNY m
-LEFT JOIN GRUPA g ON g.id_gru = m.id_gru_mas
-LEFT JOIN TYPMASZYNY t ON t.ID_TMA = m.id_tma_mas
-LEFT JOIN CZYNNOSCIMASZYNY c ON c.ID_CMA = m.id_cma_mas
-LEFT JOIN KONTRAHENCI k ON k.ID_KNT = m.fk_knt
 LEFT JOIN LOKALIZACJE loc ON loc.id_lok = (
     SELECT l.id_lok FROM LOKALIZACJE l
     WHERE l.id_mas_lok = m.id_mas

@@ -152,7 +152,8 @@ CREATE TABLE NAPRAWY (
     -- The line repair this repair belongs to; 0 for an ordinary repair.
     ID_NGR_NAP INTEGER DEFAULT 0
 );
-CREATE INDEX IX_NAPRAWY_ID_MAS_NAP ON NAPRAWY(id_mas_nap);
+-- Covers the machine list's oldest open repair of each machine.
+CREATE INDEX IX_NAPRAWY_ID_MAS_NAP ON NAPRAWY(id_mas_nap, wykonano_nap, data_uszkodzenia_nap);
 CREATE INDEX IX_NAPRAWY_ID_PRA_NAP ON NAPRAWY(id_pra_nap);
 CREATE INDEX IX_NAPRAWY_FK_KNT ON NAPRAWY(fk_knt);
 CREATE INDEX IX_NAPRAWY_ID_ZGL_NAP ON NAPRAWY(ID_ZGL_NAP);

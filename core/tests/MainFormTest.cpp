@@ -183,6 +183,15 @@ TEST_F(MainFormTest, MissingOptionsTableEndsTheStartUp) {
     EXPECT_TRUE(form->UserLogin.isEmpty());
 }
 
+TEST_F(MainFormTest, StartUpGivesTheDatabaseWhatTheSchemaGainedBeforeTheLogin) {
+    db().executeScript(QStringLiteral("DROP INDEX IX_ZADANIA_STATUS_DATA"));
+    startAndCancelLogin();
+    const auto rows = db().select(
+        QStringLiteral("select name from sqlite_master where name = 'IX_ZADANIA_STATUS_DATA'"));
+    EXPECT_EQ(rows.rows.size(), 1u);
+    EXPECT_TRUE(alerts.empty());
+}
+
 TEST_F(MainFormTest, RunCounterIsIncrementedAfterTheVersionCheck) {
     struct Case {
         const char* stored;  // null: no row

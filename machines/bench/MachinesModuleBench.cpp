@@ -1,6 +1,9 @@
 // Times the machines module on 100,000 machines with 300,000 locations and 1,000,000
 // repairs: opening it (first rows shown), a title-click sort and a one-letter search.
-// Run with QT_QPA_PLATFORM=offscreen.
+// Run with QT_QPA_PLATFORM=offscreen; "--no-analyze" leaves the database without the
+// statistics of ANALYZE, as the program's databases are.
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,19 +59,33 @@ int main(int argc, char** argv) {
             QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, wykonano_nap, "
                            "data_uszkodzenia_nap) SELECT 1 + n % 100000, CASE WHEN n % 97 = 0 "
                            "THEN 'NIE' ELSE 'TAK' END, '2024-02-01' FROM s;") +
-            QStringLiteral("COMMIT; ANALYZE;"));
+            QStringLiteral("COMMIT;"));
+        if (!QCoreApplication::arguments().contains(QStringLiteral("--no-analyze")))
+            db.executeScript(QStringLiteral("ANALYZE;"));
         std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));
     }
     auto dm = std::make_unique<core::TDMMaszyny>();
     core::DMMaszyny = dm.get();
     dm->DataModuleCreate();
 
-    // The statement alone, without the list component and the grid.
+    // The statement alone, without the list component and the grid, and its plan.
+    const QString statement = QStringLiteral(
+        "SELECT * FROM qMasMaszyny WHERE ( rodzaj_mas in ( 0, 1, 3 ) ) AND ( "
+        "rodzaj_mas in ( 0, 1, 3) and wycofana = false ) ORDER BY kod_mas");
+    const QString translated = dm->ADOConnection.translate(statement);
+    std::printf("%s\n", qPrintable(translated));
+    {
+        sqlite3_stmt* plan = nullptr;
+        sqlite3_prepare_v2(dm->ADOConnection.handle(),
+                           ("EXPLAIN QUERY PLAN " + translated).toUtf8().constData(), -1, &plan,
+                           nullptr);
+        while (plan && sqlite3_step(plan) == SQLITE_ROW)
+            std::printf("  %s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+        sqlite3_finalize(plan);
+    }
     QElapsedTimer query;
     query.start();
-    const auto rows = dm->ADOConnection.select(
-        QStringLiteral("SELECT * FROM qMasMaszyny WHERE ( rodzaj_mas in ( 0, 1, 3 ) ) AND ( "
-                       "rodzaj_mas in ( 0, 1, 3) and wycofana = false ) ORDER BY kod_mas"));
+    const auto rows = dm->ADOConnection.select(statement);
     report("statement alone", query, static_cast<int>(rows.rows.size()));
 
     QWidget panel;

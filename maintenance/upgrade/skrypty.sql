@@ -5,6 +5,9 @@
 -- version number, which nothing else in the program writes.
 --
 -- A new database is created at version 28; its schema is the program's schema scripts.
+-- What those scripts gain without a new version (indexes, views, triggers, new tables with
+-- their rows, objects they drop) reaches an existing database at start-up, after this
+-- upgrade and before the login: core::UpdateSchema compares it with the scripts.
 -- The built-in migrations keep the versions that introduced them.
 
 CREATE TABLE skrypty (
