@@ -211,3 +211,8 @@ void TxfmLst::resizeEvent(QResizeEvent* event) {
     TxfmLstBaz::resizeEvent(event);
     FrameResize();
 }
+
+void TxfmLst::showEvent(QShowEvent* event) {
+    TxfmLstBaz::showEvent(event);
+    FrameResize();
+}

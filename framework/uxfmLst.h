@@ -85,6 +85,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The size a frame gets before it is first shown reaches it without a resize event
+    // while visible: the detail area takes its share on showing too.
+    void showEvent(QShowEvent* event) override;
     // Detail area height: the frame's height divided by this.
     static constexpr int DetailDivisor = 2;
 

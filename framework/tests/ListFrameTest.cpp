@@ -572,7 +572,8 @@ TEST_F(ListFrameTest, TheDetailArea) {
     const int before = frame.paDetIn->height();
     frame.resize(600, 300);  // hidden: the height stays
     EXPECT_EQ(frame.paDetIn->height(), before);
-    frame.show();
+    frame.show();  // on showing, the size it got while hidden counts
+    EXPECT_EQ(frame.paDetIn->height(), frame.height() / 2);
     frame.resize(600, 500);
     QApplication::processEvents();
     EXPECT_EQ(frame.paDetIn->height(), 250);
