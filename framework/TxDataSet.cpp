@@ -136,6 +136,7 @@ void TxDataSet::Open() {
     }
     m_cursor.reset();
     m_fetchTimer->stop();
+    m_pendingField = -1;
     std::unique_ptr<platform::db::Cursor> cursor;
     try {
         cursor = connection->openCursor(m_sql, params);
@@ -166,6 +167,7 @@ void TxDataSet::Close() {
     m_active = false;
     m_cursor.reset();
     m_fetchTimer->stop();
+    m_pendingField = -1;
     std::shared_ptr<const ResultSet> previous = std::move(m_result);
     m_result = emptyResult();
     m_boundParams.clear();
@@ -295,6 +297,8 @@ void TxDataSet::gridRowChanged(TGridBase* grid) {
 }
 
 void TxDataSet::setCurrent(int row, TGridBase* except) {
+    // Any move of the current row (the user's or the code's) wins over a waiting locate.
+    m_pendingField = -1;
     const int previous = m_current;
     m_current = row;
     m_syncing = true;
@@ -386,6 +390,7 @@ int TxDataSet::FieldAsInteger(const QString& field) const {
 }
 
 bool TxDataSet::Locate(const QString& field, const QString& text) {
+    m_pendingField = -1;
     const int f = FieldIndex(field);
     if (f < 0)
         return false;
@@ -415,6 +420,41 @@ bool TxDataSet::Locate(const QString& field, const QString& text) {
             return true;
         }
     }
+    return false;
+}
+
+bool TxDataSet::LocateWhenRead(const QString& field, const QString& text) {
+    if (!m_cursor)
+        return Locate(field, text);
+    m_pendingField = -1;
+    const int f = FieldIndex(field);
+    if (f < 0)
+        return false;
+    // While rows are being read the grids show them in the statement's order (an order of
+    // their own reads every row first), so the rows read are looked at in their own order.
+    m_pendingField = f;
+    m_pendingText = text;
+    m_pendingFrom = 0;
+    return resolvePendingLocate();
+}
+
+bool TxDataSet::resolvePendingLocate() {
+    if (m_pendingField < 0)
+        return false;
+    const auto kind = m_result->kinds[static_cast<size_t>(m_pendingField)];
+    const int count = FetchedCount();
+    for (int row = m_pendingFrom; row < count; ++row) {
+        const auto& cells = m_result->rows[static_cast<size_t>(row)];
+        if (platform::db::textForm(cells[static_cast<size_t>(m_pendingField)], kind) ==
+            m_pendingText) {
+            setCurrent(row, nullptr);
+            return true;
+        }
+    }
+    m_pendingFrom = count;
+    // Every row is read and none holds the text: the current row stays.
+    if (!m_cursor)
+        m_pendingField = -1;
     return false;
 }
 
@@ -497,5 +537,6 @@ void TxDataSet::rowsRead() {
         if (grid)
             grid->GridModel()->sourceRowsAppended(m_result.get(), complete);
     }
+    resolvePendingLocate();
     emit RowsFetched();
 }

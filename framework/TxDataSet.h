@@ -29,8 +29,8 @@ class TGridBase;
 // Open reads the first rows only and shows them at once; the rest is read in slices from
 // the event loop (and a slice more whenever a grid scrolls to the end of the rows read).
 // Whatever needs every row reads the rest first: the record count, a row or record number
-// beyond those read, Locate, Result, a grid's own order, filter, groups and summaries, and
-// any write on the connection.
+// beyond those read, Locate (LocateWhenRead waits for the rows instead), Result, a grid's own
+// order, filter, groups and summaries, and any write on the connection.
 //
 // Rows are addressed by their index in the result ("row", from 0, in the statement's
 // order); the record number (RecNo, from 1) counts in the order the first attached grid
@@ -115,6 +115,14 @@ public:
     // Makes current the first row (in the order shown) whose field's text equals text
     // exactly; false when there is none, the current row then unchanged.
     bool Locate(const QString& field, const QString& text);
+    // Like Locate, but without reading the rest first: when the rows read so far do not
+    // hold the text and rows are still being read, the locate waits for them and the row
+    // found becomes current (the grids scroll to it) as it arrives. A move of the current
+    // row, another Locate, Open or Close before that drops it; so does the end of the rows.
+    // True when the row was found at once.
+    bool LocateWhenRead(const QString& field, const QString& text);
+    // Whether a LocateWhenRead is still waiting for its row.
+    bool LocatePending() const { return m_pendingField >= 0; }
     // The current row into a map: one entry per field, keyed by the upper-case field name,
     // with its text. Answers the number of fields, 0 without a current row (map emptied).
     int RecordToMap(core::TStringMap* map) const;
@@ -139,6 +147,9 @@ private:
     // Reads rows until the row index exists or every row is read.
     void fetchUpTo(int row) const;
     platform::grid::TGridModel::RowFetcher fetcher();
+    // Looks for the waiting locate's text in the rows read since the last look; true when
+    // its row was found (and made current).
+    bool resolvePendingLocate();
 
     platform::db::Connection* m_connection = nullptr;
     QString m_sql;
@@ -158,4 +169,9 @@ private:
     // The statement's rows not read yet; null once every row is read.
     std::unique_ptr<platform::db::Cursor> m_cursor;
     QTimer* m_fetchTimer;
+    // The locate waiting for rows not read yet: its field (-1: none), its text and the
+    // rows already looked at.
+    int m_pendingField = -1;
+    QString m_pendingText;
+    int m_pendingFrom = 0;
 };

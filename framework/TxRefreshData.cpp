@@ -221,8 +221,15 @@ void TxRefreshData::Requery(int idToLocate) {
     // The grids keep the condition and order apart, for exports of the same rows.
     if (m_mainQuery)
         m_mainQuery->SetStatementParts({WherePart().trimmed(), OrderPart().trimmed()});
-    if (target != -1 && m_mainQuery)
-        m_mainQuery->Locate(m_primaryKey, QString::number(target));
+    // The record that was current (a new order or search may put it deep in the list) is
+    // found as its rows arrive, the first rows shown meanwhile; a record asked for by its
+    // key is found now, reading the rest first when needed.
+    if (target != -1 && m_mainQuery) {
+        if (idToLocate == 0)
+            m_mainQuery->LocateWhenRead(m_primaryKey, QString::number(target));
+        else
+            m_mainQuery->Locate(m_primaryKey, QString::number(target));
+    }
     // The count of a list still being read is shown once its last rows are in.
     disconnect(m_countConnection);
     if (m_mainQuery && m_mainQuery->Fetching() && m_statusIlosc) {

@@ -118,8 +118,10 @@ public:
     // Requery(0) when keepPosition, else Requery(-1).
     void Refresh(bool keepPosition);
     // Builds and runs the statement. idToLocate -1: stay on the first record; 0: find the
-    // record that was current again; any other: find the record with that key. Database
-    // errors reach the caller (the dataset is then closed).
+    // record that was current again, at once when it is among the first rows read, else as
+    // its row arrives (unless the user moves first; the first record stays current when it
+    // is gone); any other: find the record with that key now. Database errors reach the
+    // caller (the dataset is then closed).
     void Requery(int idToLocate);
     // Freezes the current search as a condition (always "starts with").
     void AddCondition();
@@ -210,6 +212,6 @@ public:
 
 // Refreshes a list and finds a record again by its id text (an id that is not a number
 // counts as -1): a closed list or -1 refreshes onto the first record, 0 keeps the current
-// record, a positive id refreshes and makes the record with that key current; any other
-// negative id does nothing.
+// record (as Refresh(true), once its row is read), a positive id refreshes and makes the record
+// with that key current; any other negative id does nothing.
 void RefreshAndLocate(TxRefreshData* component, const QString& idText);

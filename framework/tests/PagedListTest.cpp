@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
 #include "tests/support/ShellTestFixture.h"
@@ -141,6 +142,68 @@ TEST_F(PagedListTest, AWriteReadsTheOpenListsToTheirEndFirst) {
     EXPECT_EQ(grid.FieldText(kRows, QStringLiteral("kod_knt")), QStringLiteral("K1500"));
     list.Open();
     EXPECT_EQ(list.RecordCount(), kRows - 1);
+}
+
+// A refresh in a new order keeps the record that was current; when its row lies beyond the
+// first rows, the first rows are shown at once and the record becomes current as its row
+// arrives, unless the user moves first or the record is gone. A record asked for by its key
+// is found at once.
+TEST_F(PagedListTest, ARefreshFindsTheCurrentRecordAgainAsItsRowArrives) {
+    struct Case {
+        const char* what;
+        // Requery's argument; 0 keeps the current record "K0001".
+        int idToLocate;
+        // A condition of the refresh.
+        QString condition;
+        // Done after the refresh, before the rest is read.
+        std::function<void(TXDBGrid&)> meanwhile;
+        bool readsTheRest;
+        QString expected;
+        int expectedRecNo;
+    };
+    const std::vector<Case> cases = {
+        {"deep in the new order", 0, QString(), nullptr, false, QStringLiteral("K0001"), kRows},
+        {"the user moves first", 0, QString(), [](TXDBGrid& g) { g.SetRecNo(3); }, false,
+         QStringLiteral("K1498"), 3},
+        {"not in the new rows", 0, QStringLiteral("kod_knt <> 'K0001'"), nullptr, false,
+         QStringLiteral("K1500"), 1},
+        {"asked for by its key", 2, QString(), nullptr, true, QStringLiteral("K0001"), kRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TxDataSet list;
+        TXDBGrid grid;
+        grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
+        grid.AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"));
+        grid.SetFormatColumnTitles(true);
+        list.AddGrid(&grid);
+        TADORefreshData rd;
+        rd.SetMainQuery(&list);
+        rd.SetMainGrid(&grid);
+        rd.SetViewName(QStringLiteral("KONTRAHENCI"));
+        rd.SetPrimaryKey(QStringLiteral("id_knt"));
+        rd.AddConditions() << QStringLiteral("id_knt > 1");
+        grid.TitleClick(0);
+        rd.Refresh(false);
+        ASSERT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+        ASSERT_EQ(list.FieldAsInteger(QStringLiteral("id_knt")), 2);
+        // By name, "K0001" is the last row.
+        grid.TitleClick(1);
+        if (!c.condition.isEmpty())
+            rd.AddConditions() << c.condition;
+        rd.Requery(c.idToLocate);
+        EXPECT_EQ(list.Fetching(), !c.readsTheRest);
+        if (!c.readsTheRest)
+            EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K1500"));
+        if (c.meanwhile)
+            c.meanwhile(grid);
+        while (list.Fetching())
+            QCoreApplication::processEvents();
+        EXPECT_FALSE(list.LocatePending());
+        EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), c.expected);
+        EXPECT_EQ(grid.RecNo(), c.expectedRecNo);
+        EXPECT_EQ(grid.FieldText(QStringLiteral("kod_knt")), c.expected);
+    }
 }
 
 }  // namespace

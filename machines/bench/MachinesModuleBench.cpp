@@ -101,16 +101,29 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     report("all rows read", timer, frame->qMasMaszyny->FetchedCount());
 
+    // The current machine lies deep in the new order: the first rows are shown at once and
+    // the machine becomes current again once its row is read.
+    const QString current = frame->qMasMaszyny->FieldText(QStringLiteral("kod_mas"));
     timer.restart();
     frame->dbgMaszyny->TitleClick(1);
     QCoreApplication::processEvents();
-    report("title click (name)", timer, frame->qMasMaszyny->RecordCount());
+    report("title click (first rows)", timer, frame->qMasMaszyny->FetchedCount());
+    timer.restart();
+    while (frame->qMasMaszyny->Fetching())
+        QCoreApplication::processEvents();
+    report("title click (rest read)", timer, frame->qMasMaszyny->FetchedCount());
+    std::printf("current machine kept: %s\n",
+                frame->qMasMaszyny->FieldText(QStringLiteral("kod_mas")) == current ? "yes" : "no");
 
     frame->xcbSzukaj->setCurrentIndex(frame->xcbSzukaj->findData(QStringLiteral("kod_mas")));
     timer.restart();
     frame->xeditSzukaj->setText(QStringLiteral("K"));
     QCoreApplication::processEvents();
     report("one-letter search (first)", timer, frame->qMasMaszyny->FetchedCount());
+    timer.restart();
+    while (frame->qMasMaszyny->Fetching())
+        QCoreApplication::processEvents();
+    report("one-letter search (rest)", timer, frame->qMasMaszyny->FetchedCount());
 
     timer.restart();
     frame->xeditSzukaj->setText(QStringLiteral("K9"));

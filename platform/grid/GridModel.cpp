@@ -81,8 +81,14 @@ void TGridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QS
     const QStringList oldNames = m_result->names;
     m_result = result ? std::move(result) : emptyResult();
     m_sql = sql;
-    m_resultOrder = m_nextResultOrder;
-    m_nextResultOrder.clear();
+    // A closed dataset's empty result (its statement is being replaced) leaves the order
+    // for the result that follows it.
+    if (m_result->names.isEmpty()) {
+        m_resultOrder.clear();
+    } else {
+        m_resultOrder = m_nextResultOrder;
+        m_nextResultOrder.clear();
+    }
     m_fetcher = std::move(fetcher);
     // Rows shown otherwise than as they come need every row at once.
     if (m_fetcher && (!shownAsCame(m_sortKeys) || (m_filterActive && hasFilter()))) {

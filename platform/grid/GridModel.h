@@ -206,7 +206,8 @@ public:
 
     // The order the rows of the next result come in (the ORDER BY of their statement). While
     // the model's own ordering is the start of it and nothing is grouped, the rows are shown
-    // as they came, without sorting them again.
+    // as they came, without sorting them again. An empty result (of a closed dataset) in
+    // between keeps it for the next.
     void setResultOrder(const QVector<TGridSortKey>& keys) { m_nextResultOrder = keys; }
 
     // Ordering (after the group keys).
