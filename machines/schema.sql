@@ -76,10 +76,12 @@ CREATE INDEX IX_MASZYNY_ID_CMA_MAS ON MASZYNY(id_cma_mas);
 CREATE INDEX IX_MASZYNY_ID_GRU_MAS ON MASZYNY(id_gru_mas);
 CREATE INDEX IX_MASZYNY_FK_KNT ON MASZYNY(fk_knt);
 CREATE INDEX IX_MASZYNY_ID_KNT_ODEBRAL_MAS ON MASZYNY(ID_KNT_ODEBRAL_MAS);
--- The machine list's order. The kind has no index: the lists ask for most kinds at once,
+-- The machine list's orders: by code when it opens, by name after a title click (so that
+-- the first rows come without sorting every machine first). The kind has no index: the lists ask for most kinds at once,
 -- and an index on it would be taken for them, so that every machine of those kinds was
 -- worked out and sorted before the first row.
 CREATE INDEX IX_MASZYNY_KOD_MAS ON MASZYNY(kod_mas);
+CREATE INDEX IX_MASZYNY_NAZWA_MAS ON MASZYNY(nazwa_mas);
 DROP INDEX IF EXISTS IX_MASZYNY_RODZAJ_MAS;
 
 -- Every machine id ever registered, also after the machine's delete (no link to

@@ -44,10 +44,12 @@ TEST_F(MachineListViewTest, DictionaryNamesAreThoseOfTheJoinedTables) {
 
 // Ordered by the code, the list is read in the order of the code's index, not sorted
 // after every row was worked out; so are the contractors by theirs.
-TEST_F(MachineListViewTest, ListsOrderedByCodeAreReadInTheIndexOrder) {
+TEST_F(MachineListViewTest, ListsOrderedByCodeOrNameAreReadInTheIndexOrder) {
     const char* const statements[] = {
         "SELECT * FROM qMasMaszyny WHERE (rodzaj_mas in (0, 1, 3)) AND (rodzaj_mas in (0, 1, "
         "3) and wycofana = 0) ORDER BY kod_mas",
+        "SELECT * FROM qMasMaszyny WHERE (rodzaj_mas in (0, 1, 3)) AND (rodzaj_mas in (0, 1, "
+        "3) and wycofana = 0) ORDER BY nazwa_mas",
         "SELECT * FROM qKontrahenci ORDER BY kod_knt",
     };
     for (const char* statement : statements) {
