@@ -170,9 +170,24 @@ bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
     return true;
 }
 
+const DetailColumns& MediaDetailColumns() {
+    static const DetailColumns columns{{"NAZWA_MR", "Rodzaj"},
+                                       {"ILOSC_MED", "Ilość"},
+                                       {"KOD_JM", "Jm"},
+                                       {"WARTOSC_MED", "Wart. netto"},
+                                       {"STAWKA_VAT_MED", "Stawka vat"},
+                                       {"WARTOSC_BRUTTO_MED", "Wart. bruto"},
+                                       {"DATA_OD_MED", "Od"},
+                                       {"DATA_DO_MED", "Do"},
+                                       {"FAKTURA_MED", "Faktura"},
+                                       {"DATA_WPROWADZENIA_MED", "Data wprowadzenia"},
+                                       {"PRACOWNIK", "Wprowadził"},
+                                       {"UWAGI_MED", "Uwagi"}};
+    return columns;
+}
+
 DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, const QString& view,
-                         const QString& key, const QString& condition,
-                         std::initializer_list<std::pair<const char*, const char*>> columns,
+                         const QString& key, const QString& condition, const DetailColumns& columns,
                          TxDataSet* master,
                          const std::function<void(platform::grid::TXDBGrid*)>& setUpGrid) {
     DetailList list;

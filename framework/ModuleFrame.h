@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 class QFrame;
 class QHBoxLayout;
@@ -86,6 +87,11 @@ bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
                       const QString& question,
                       const std::function<void(const QString&)>& deleteRow);
 
+// The fields and titles of a detail list's columns, in order.
+using DetailColumns = std::vector<std::pair<const char*, const char*>>;
+// The columns of the media entries of a repair or an inspection (view qMedia).
+const DetailColumns& MediaDetailColumns();
+
 // A list of what belongs to the current row of a module's list (its parts, its media), on one
 // of the module's lower tabs: a multi-select grid in sheet with the columns (100 pixels each),
 // its query following master, its refresher over view with condition, searching with the
@@ -98,7 +104,6 @@ struct DetailList {
     TADORefreshData* rd = nullptr;
 };
 DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, const QString& view,
-                         const QString& key, const QString& condition,
-                         std::initializer_list<std::pair<const char*, const char*>> columns,
+                         const QString& key, const QString& condition, const DetailColumns& columns,
                          TxDataSet* master,
                          const std::function<void(platform::grid::TXDBGrid*)>& setUpGrid = {});

@@ -605,9 +605,10 @@ bool TfmPrzeglady::TPartsList::hasRows() const {
     return query->Active() && !query->IsEmpty();
 }
 
-TfmPrzeglady::TPartsList TfmPrzeglady::partsList(
-    QWidget* sheet, const char* name, const QString& view, const QString& key,
-    const QString& condition, std::initializer_list<std::pair<const char*, const char*>> columns) {
+TfmPrzeglady::TPartsList TfmPrzeglady::partsList(QWidget* sheet, const char* name,
+                                                 const QString& view, const QString& key,
+                                                 const QString& condition,
+                                                 const DetailColumns& columns) {
     TPartsList list;
     // The parameter :ID_PRZ follows the current inspection.
     static_cast<DetailList&>(list) = NewDetailList(
@@ -686,19 +687,7 @@ void TfmPrzeglady::buildPartsTabs() {
                           {&SpeedButton4, "SpeedButton4", "Edytuj", "document-edit"},
                           {&SpeedButton5, "SpeedButton5", "Usuń", "edit-delete"}});
     Med = partsList(med, "dbMed", QStringLiteral("qMedia"), QStringLiteral("id_med"),
-                    QStringLiteral("ID_PRZ_MED = :ID_PRZ"),
-                    {{"NAZWA_MR", "Rodzaj"},
-                     {"ILOSC_MED", "Ilość"},
-                     {"KOD_JM", "Jm"},
-                     {"WARTOSC_MED", "Wart. netto"},
-                     {"STAWKA_VAT_MED", "Stawka vat"},
-                     {"WARTOSC_BRUTTO_MED", "Wart. bruto"},
-                     {"DATA_OD_MED", "Od"},
-                     {"DATA_DO_MED", "Do"},
-                     {"FAKTURA_MED", "Faktura"},
-                     {"DATA_WPROWADZENIA_MED", "Data wprowadzenia"},
-                     {"PRACOWNIK", "Wprowadził"},
-                     {"UWAGI_MED", "Uwagi"}});
+                    QStringLiteral("ID_PRZ_MED = :ID_PRZ"), MediaDetailColumns());
 
     connect(sbDodajRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbDodajRezClick);
     connect(sbEdRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbEdRezClick);

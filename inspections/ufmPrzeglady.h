@@ -152,8 +152,7 @@ private:
     void buildForm();
     void buildPartsTabs();
     TPartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
-                         const QString& condition,
-                         std::initializer_list<std::pair<const char*, const char*>> columns);
+                         const QString& condition, const DetailColumns& columns);
     // The reservation editor on id ("0": a new one preset by params); the saved id or 0.
     int editReservation(const QString& id, core::TStringMap params);
     void deleteMarkedReservations(const TPartsList& list);

@@ -372,10 +372,10 @@ void TNaprawyFrame::buildForm() {
     connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TNaprawyFrame::pnlSzczegolyChangeState);
 }
 
-TNaprawyFrame::TPartsList TNaprawyFrame::partsList(
-    QWidget* sheet, const char* name, const QString& view, const QString& key,
-    const QString& condition,
-    const std::initializer_list<std::pair<const char*, const char*>>& columns) {
+TNaprawyFrame::TPartsList TNaprawyFrame::partsList(QWidget* sheet, const char* name,
+                                                   const QString& view, const QString& key,
+                                                   const QString& condition,
+                                                   const DetailColumns& columns) {
     return NewDetailList(
         sheet, this, name, view, key, condition, columns, qNapNaprawy,
         [](platform::grid::TXDBGrid* grid) {
@@ -458,19 +458,7 @@ void TNaprawyFrame::buildLowerTabs() {
                {"SpeedButton4", "Edytuj", "document-edit"},
                {"SpeedButton5", "Usuń", "edit-delete"}});
     Med = partsList(med, "dbMed", QStringLiteral("qMedia"), QStringLiteral("id_med"),
-                    QStringLiteral("ID_NAP_MED = :ID_NAP"),
-                    {{"NAZWA_MR", "Rodzaj"},
-                     {"ILOSC_MED", "Ilość"},
-                     {"KOD_JM", "Jm"},
-                     {"WARTOSC_MED", "Wart. netto"},
-                     {"STAWKA_VAT_MED", "Stawka vat"},
-                     {"WARTOSC_BRUTTO_MED", "Wart. bruto"},
-                     {"DATA_OD_MED", "Od"},
-                     {"DATA_DO_MED", "Do"},
-                     {"FAKTURA_MED", "Faktura"},
-                     {"DATA_WPROWADZENIA_MED", "Data wprowadzenia"},
-                     {"PRACOWNIK", "Wprowadził"},
-                     {"UWAGI_MED", "Uwagi"}});
+                    QStringLiteral("ID_NAP_MED = :ID_NAP"), MediaDetailColumns());
     med->layout()->addWidget(Med.grid);
 
     connect(sbDodajRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDodajRezClick);

@@ -145,8 +145,7 @@ private:
     void buildForm();
     void buildLowerTabs();
     TPartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
-                         const QString& condition,
-                         const std::initializer_list<std::pair<const char*, const char*>>& columns);
+                         const QString& condition, const DetailColumns& columns);
     // Deletes the reservations marked in list after the question; refreshes it.
     void deleteMarkedReservations(const TPartsList& list);
     bool hasRows() const;
