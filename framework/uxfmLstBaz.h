@@ -74,8 +74,11 @@ TListServices& ListServices();
 //
 // A title click in either grid sorts the rows the list holds (Polish order, letter case
 // ignored) without running the statement again; the statement runs on Init and on each
-// change of the conditions. The newer grid offers more, set up in the constructor after
-// its columns:
+// change of the conditions. Its first rows show at once and the rest is read from the event
+// loop (qMain->Fetching()); whatever needs every row (RecordCount, a client-side sort, the
+// filter row, footers, marking all, export) reads the rest first, and a refresh finds the
+// current record again as its row arrives. The newer grid offers more, set up in the
+// constructor after its columns:
 //
 //     SetColumnEditor("ODPOWIEDZ", {ColumnEditorKind::RadioGroup,
 //                                   {{"TAK", "TAK"}, {"NIE", "NIE"}}});  // posted at once
