@@ -186,12 +186,8 @@ void TPowiadomieniaFrame::buildForm() {
 
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    dbgPowiadomienia = new platform::grid::TXDBGrid(this);
-    dbgPowiadomienia->setObjectName(QStringLiteral("dbgPowiadomienia"));
-    dbgPowiadomienia->SetUniqueName(QStringLiteral("dbgPowPowiadomienia"));
-    dbgPowiadomienia->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgPowiadomienia->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgPowiadomienia->SetMultiSelect(true);
+    dbgPowiadomienia =
+        NewModuleGrid(this, "dbgPowiadomienia", QStringLiteral("dbgPowPowiadomienia"));
     struct Column {
         const char* field;
         const char* title;

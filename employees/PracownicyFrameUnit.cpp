@@ -185,12 +185,7 @@ void TPracownicyFrame::buildForm() {
     // The list with the details side panel, folded at start.
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    dbgPracownicy = new platform::grid::TXDBGrid(this);
-    dbgPracownicy->setObjectName(QStringLiteral("dbgPracownicy"));
-    dbgPracownicy->SetUniqueName(QStringLiteral("dbgPracownicy"));
-    dbgPracownicy->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgPracownicy->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgPracownicy->SetMultiSelect(true);
+    dbgPracownicy = NewModuleGrid(this, "dbgPracownicy", QStringLiteral("dbgPracownicy"));
     const std::pair<const char*, const char*> columns[] = {
         {"kod_pra", "Kod"},
         {"nazwisko_pra", "Nazwisko"},

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -40,6 +39,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
 
 namespace employees {
 
@@ -127,16 +127,7 @@ void TWypadkiFrame::buildForm() {
     auto* header = new QHBoxLayout;
     header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     header->addSpacing(20);
-    grRodzaj = new QButtonGroup(this);
-    grRodzaj->setObjectName(QStringLiteral("grRodzaj"));
-    const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
-                             QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")};
-    for (int i = 0; i < 4; ++i) {
-        auto* radio = new QRadioButton(kinds[i], pnlFiltrowanie);
-        grRodzaj->addButton(radio, i);
-        header->addWidget(radio);
-    }
-    grRodzaj->button(0)->setChecked(true);
+    grRodzaj = AddMachineKindChoice(pnlFiltrowanie, header, this);
     header->addStretch(1);
     filterLayout->addLayout(header);
     pnlFiltr = new QWidget(pnlFiltrowanie);
@@ -145,25 +136,14 @@ void TWypadkiFrame::buildForm() {
     filters->setContentsMargins(0, 0, 0, 0);
     cbWypadki = new QCheckBox(QStringLiteral("Data wypadku"), pnlFiltr);
     cbWypadki->setObjectName(QStringLiteral("cbWypadki"));
-    xdtPocz = new TXDateTimePicker(pnlFiltr);
-    xdtPocz->setObjectName(QStringLiteral("xdtPocz"));
-    xdtKon = new TXDateTimePicker(pnlFiltr);
-    xdtKon->setObjectName(QStringLiteral("xdtKon"));
-    for (TXDateTimePicker* picker : {xdtPocz, xdtKon}) {
-        picker->setShowCheckBox(false);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    sbFiltruj =
-        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
+    const DateRangeFilter range =
+        NewDateRangeFilter(pnlFiltr, platform::ui::Icon(QStyle::SP_ArrowForward));
+    xdtPocz = range.from;
+    xdtKon = range.to;
+    sbFiltruj = range.filter;
     auto* dates = new QVBoxLayout;
     dates->addWidget(cbWypadki);
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
-    range->addWidget(xdtPocz);
-    range->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr));
-    range->addWidget(xdtKon);
-    range->addWidget(sbFiltruj);
-    dates->addLayout(range);
+    dates->addLayout(range.row);
     dates->addStretch(1);
     filters->addLayout(dates);
     paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
@@ -175,12 +155,7 @@ void TWypadkiFrame::buildForm() {
     // The list with the details side panel, folded at start.
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    dbgWypadki = new platform::grid::TXDBGrid(this);
-    dbgWypadki->setObjectName(QStringLiteral("dbgWypadki"));
-    dbgWypadki->SetUniqueName(QStringLiteral("dbgWypWypadki"));
-    dbgWypadki->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgWypadki->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgWypadki->SetMultiSelect(true);
+    dbgWypadki = NewModuleGrid(this, "dbgWypadki", QStringLiteral("dbgWypWypadki"));
     const struct {
         const char* field;
         const char* title;

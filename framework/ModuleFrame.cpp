@@ -1,9 +1,11 @@
 #include "framework/ModuleFrame.h"
 
+#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -14,6 +16,7 @@
 #include "framework/DBDetails.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -38,6 +41,53 @@ platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, c
                                          const char* iconName, int size) {
     return NewToolButton(parent, name, hint, platform::ui::Icon(QString::fromLatin1(iconName)),
                          size);
+}
+
+QButtonGroup* AddMachineKindChoice(QWidget* panel, QHBoxLayout* header, QObject* owner) {
+    auto* group = new QButtonGroup(owner);
+    group->setObjectName(QStringLiteral("grRodzaj"));
+    const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
+                             QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")};
+    for (int i = 0; i < 4; ++i) {
+        auto* kind = new QRadioButton(kinds[i], panel);
+        kind->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
+        group->addButton(kind, i);
+        header->addWidget(kind);
+    }
+    group->button(0)->setChecked(true);
+    return group;
+}
+
+DateRangeFilter NewDateRangeFilter(QWidget* parent, const QIcon& filterIcon,
+                                   const QString& fromCaption, const QString& toCaption) {
+    DateRangeFilter range;
+    range.from = new TXDateTimePicker(parent);
+    range.from->setObjectName(QStringLiteral("xdtPocz"));
+    range.to = new TXDateTimePicker(parent);
+    range.to->setObjectName(QStringLiteral("xdtKon"));
+    for (TXDateTimePicker* picker : {range.from, range.to}) {
+        picker->setShowCheckBox(false);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    range.filter = NewToolButton(parent, "sbFiltruj", QStringLiteral("Filtruj"), filterIcon);
+    range.row = new QHBoxLayout;
+    range.row->addWidget(new QLabel(fromCaption, parent));
+    range.row->addWidget(range.from);
+    range.row->addWidget(new QLabel(toCaption, parent));
+    range.row->addWidget(range.to);
+    range.row->addWidget(range.filter);
+    return range;
+}
+
+platform::grid::TXDBGrid* NewModuleGrid(QWidget* parent, QAnyStringView name,
+                                        const QString& layoutName) {
+    auto* grid = new platform::grid::TXDBGrid(parent);
+    grid->setObjectName(name);
+    grid->SetUniqueName(layoutName);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->SetMultiSelect(true);
+    return grid;
 }
 
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout) {

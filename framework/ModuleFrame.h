@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+class QButtonGroup;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -20,6 +21,7 @@ class QWidget;
 class TADORefreshData;
 class TDBDetails;
 class TxDataSet;
+class TXDateTimePicker;
 class TXPanel;
 namespace platform::grid {
 class TXDBGrid;
@@ -40,6 +42,28 @@ platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, c
                                          QStyle::StandardPixmap icon, int size = 30);
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
                                          const char* iconName, int size = 30);
+
+// The machine-kind choice on a filter panel's header: "Wszystko" (checked), "Maszyny",
+// "Osprzęt" and "Narzędzia", ids 0 to 3 (the group "grRodzaj", its buttons "grRodzaj0" to
+// "grRodzaj3"), added to header.
+QButtonGroup* AddMachineKindChoice(QWidget* panel, QHBoxLayout* header, QObject* owner);
+
+// A filter's date range: from and to pickers ("yyyy-MM-dd", no check box, "xdtPocz" and
+// "xdtKon") after their captions, then the button "sbFiltruj" with its picture, in one row.
+struct DateRangeFilter {
+    TXDateTimePicker* from = nullptr;
+    TXDateTimePicker* to = nullptr;
+    platform::ui::TFlatButton* filter = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+DateRangeFilter NewDateRangeFilter(QWidget* parent, const QIcon& filterIcon,
+                                   const QString& fromCaption = QStringLiteral("Od:"),
+                                   const QString& toCaption = QStringLiteral("Do:"));
+
+// A module's main list grid: whole rows selected, no editing in its cells, several rows
+// marked; its column layout is stored under layoutName.
+platform::grid::TXDBGrid* NewModuleGrid(QWidget* parent, QAnyStringView name,
+                                        const QString& layoutName);
 
 // The toolbar strip "pnlAction" over a module's list, in the colour given (an invalid colour
 // keeps the parent's); its layout has the toolbar's margins.

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -236,16 +235,7 @@ void TfmPrzeglady::buildForm() {
     auto* header = new QHBoxLayout;
     header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E "), pnlFiltrowanie));
     header->addSpacing(30);
-    grRodzaj = new QButtonGroup(this);
-    const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
-                             QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")};
-    for (int i = 0; i < 4; ++i) {
-        auto* kind = new QRadioButton(kinds[i], pnlFiltrowanie);
-        kind->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
-        grRodzaj->addButton(kind, i);
-        header->addWidget(kind);
-    }
-    grRodzaj->button(0)->setChecked(true);
+    grRodzaj = AddMachineKindChoice(pnlFiltrowanie, header, this);
     header->addStretch(1);
     filterLayout->addLayout(header);
 
@@ -260,23 +250,13 @@ void TfmPrzeglady::buildForm() {
     ckNastepny->setObjectName(QStringLiteral("ckNastepny"));
     dates->addWidget(ckOstatni);
     dates->addWidget(ckNastepny);
-    xdtPocz = new TXDateTimePicker(pnlFiltr);
-    xdtPocz->setObjectName(QStringLiteral("xdtPocz"));
-    xdtKon = new TXDateTimePicker(pnlFiltr);
-    xdtKon->setObjectName(QStringLiteral("xdtKon"));
-    for (TXDateTimePicker* picker : {xdtPocz, xdtKon}) {
-        picker->setShowCheckBox(false);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    sbFiltruj =
-        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Od: "), pnlFiltr));
-    range->addWidget(xdtPocz);
-    range->addWidget(new QLabel(QStringLiteral("Do: "), pnlFiltr));
-    range->addWidget(xdtKon);
-    range->addWidget(sbFiltruj);
-    dates->addLayout(range);
+    const DateRangeFilter range =
+        NewDateRangeFilter(pnlFiltr, platform::ui::Icon(QStyle::SP_ArrowForward),
+                           QStringLiteral("Od: "), QStringLiteral("Do: "));
+    xdtPocz = range.from;
+    xdtKon = range.to;
+    sbFiltruj = range.filter;
+    dates->addLayout(range.row);
     dates->addStretch(1);
     filters->addLayout(dates);
     auto* states = new QVBoxLayout;
@@ -305,12 +285,7 @@ void TfmPrzeglady::buildForm() {
     // The list with the details panel at its right, folded at start.
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    dbgPrzeglady = new platform::grid::TXDBGrid(this);
-    dbgPrzeglady->setObjectName(QStringLiteral("dbgPrzeglady"));
-    dbgPrzeglady->SetUniqueName(QStringLiteral("dbgPrzPrzeglady"));
-    dbgPrzeglady->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgPrzeglady->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgPrzeglady->SetMultiSelect(true);
+    dbgPrzeglady = NewModuleGrid(this, "dbgPrzeglady", QStringLiteral("dbgPrzPrzeglady"));
     for (const auto& [field, title] : kColumns)
         dbgPrzeglady->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
     dbgPrzeglady->SetSortData(true);

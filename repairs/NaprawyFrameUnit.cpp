@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -201,16 +200,7 @@ void TNaprawyFrame::buildForm() {
     auto* header = new QHBoxLayout;
     header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     header->addSpacing(30);
-    grRodzaj = new QButtonGroup(this);
-    const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
-                             QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")};
-    for (int i = 0; i < 4; ++i) {
-        auto* kind = new QRadioButton(kinds[i], pnlFiltrowanie);
-        kind->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
-        grRodzaj->addButton(kind, i);
-        header->addWidget(kind);
-    }
-    grRodzaj->button(0)->setChecked(true);
+    grRodzaj = AddMachineKindChoice(pnlFiltrowanie, header, this);
     header->addStretch(1);
     filterLayout->addLayout(header);
 
@@ -225,22 +215,12 @@ void TNaprawyFrame::buildForm() {
     cbUszkodzenie->setObjectName(QStringLiteral("cbUszkodzenie"));
     dates->addWidget(cbNaprawa);
     dates->addWidget(cbUszkodzenie);
-    xdtPocz = new TXDateTimePicker(pnlFiltr);
-    xdtPocz->setObjectName(QStringLiteral("xdtPocz"));
-    xdtKon = new TXDateTimePicker(pnlFiltr);
-    xdtKon->setObjectName(QStringLiteral("xdtKon"));
-    for (TXDateTimePicker* picker : {xdtPocz, xdtKon}) {
-        picker->setShowCheckBox(false);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    sbFiltruj = NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), "go-next");
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
-    range->addWidget(xdtPocz);
-    range->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr));
-    range->addWidget(xdtKon);
-    range->addWidget(sbFiltruj);
-    dates->addLayout(range);
+    const DateRangeFilter range =
+        NewDateRangeFilter(pnlFiltr, platform::ui::Icon(QStringLiteral("go-next")));
+    xdtPocz = range.from;
+    xdtKon = range.to;
+    sbFiltruj = range.filter;
+    dates->addLayout(range.row);
     dates->addStretch(1);
     filters->addLayout(dates);
     auto* states = new QVBoxLayout;
@@ -261,12 +241,7 @@ void TNaprawyFrame::buildForm() {
     // The list with the details panel at its right, folded at start.
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    dbgNaprawy = new platform::grid::TXDBGrid(this);
-    dbgNaprawy->setObjectName(QStringLiteral("dbgNaprawy"));
-    dbgNaprawy->SetUniqueName(QStringLiteral("dbgNapNaprawy"));
-    dbgNaprawy->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgNaprawy->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgNaprawy->SetMultiSelect(true);
+    dbgNaprawy = NewModuleGrid(this, "dbgNaprawy", QStringLiteral("dbgNapNaprawy"));
     for (const auto& [field, title] : kColumns)
         dbgNaprawy->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
     dbgNaprawy->SetSortData(true);
