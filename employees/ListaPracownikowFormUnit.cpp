@@ -125,12 +125,7 @@ void TListaPracownikowForm::sbAnulujClick() {
 }
 
 void TListaPracownikowForm::sbPokazWszystkoClick() {
-    xcbSzukaj->setCurrentIndex(-1);
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
-    rdListaPracownikow->AddConditions().clear();
-    rdListaPracownikow->Refresh(false);
+    ShowAllPicks(rdListaPracownikow, xcbSzukaj, xeditSzukaj);
 }
 
 void TListaPracownikowForm::xeditSzukajChange() {
@@ -139,16 +134,8 @@ void TListaPracownikowForm::xeditSzukajChange() {
 }
 
 void TListaPracownikowForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormHasFocus(this)) {
-        event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape)
-        sbAnulujClick();
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        sbOKClick();
-    else
-        event->ignore();
+    HandleEditKeys(
+        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 }
 
 }  // namespace employees

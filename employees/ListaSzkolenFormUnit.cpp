@@ -200,12 +200,7 @@ void TListaSzkolenForm::sbUsunClick() {
 }
 
 void TListaSzkolenForm::sbPokazWszystkoClick() {
-    xcbSzukaj->setCurrentIndex(-1);
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
-    rdListaSzkolen->AddConditions().clear();
-    rdListaSzkolen->Refresh(false);
+    ShowAllPicks(rdListaSzkolen, xcbSzukaj, xeditSzukaj);
 }
 
 void TListaSzkolenForm::xeditSzukajChange() {
@@ -214,16 +209,8 @@ void TListaSzkolenForm::xeditSzukajChange() {
 }
 
 void TListaSzkolenForm::keyPressEvent(QKeyEvent* event) {
-    if (!FormHasFocus(this)) {
-        event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape)
-        sbAnulujClick();
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        sbOKClick();
-    else
-        event->ignore();
+    HandleEditKeys(
+        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 }
 
 }  // namespace employees

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -99,6 +100,16 @@ void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& k
     rd->SetSpecialChars(QStringLiteral("[]%-_^"));
     rd->SetCharsToDouble(QStringLiteral("'"));
     rd->SetConversionSequence(QStringLiteral("[a]"));
+}
+
+void ShowAllPicks(TADORefreshData* rd, TXComboBox* combo, TXEdit* edit) {
+    combo->setCurrentIndex(-1);
+    {
+        const QSignalBlocker block(edit);
+        edit->clear();
+    }
+    rd->AddConditions().clear();
+    rd->Refresh(false);
 }
 
 bool IsNewId(const QString& id) {

@@ -71,6 +71,8 @@ platform::ui::TButtonBar* NewPickBar(QWidget* parent, platform::ui::TFlatButton*
 void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& key,
                       TxDataSet* query, platform::grid::TXDBGrid* grid, TXComboBox* combo,
                       TXEdit* edit);
+// "Pokaż wszystko" of a picker: no search field, no search text, no added conditions.
+void ShowAllPicks(TADORefreshData* rd, TXComboBox* combo, TXEdit* edit);
 
 // The SQL pieces of the editing dialogs. A record id that adds a row: empty or "0".
 bool IsNewId(const QString& id);
