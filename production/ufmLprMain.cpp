@@ -255,6 +255,8 @@ void TfmLprMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
 }
 
 int TfmLprMain::AfterInit() {
+    // The module exports through the main window, not through the list services.
+    sbExcel->setEnabled(core::MainForm != nullptr);
     rdMas->Refresh(false);
     rdLok->Refresh(false);
     rdPra->Refresh(false);
