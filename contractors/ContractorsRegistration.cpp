@@ -2,6 +2,7 @@
 
 #include "contractors/ufmKntLst.h"
 #include "contractors/ufmKntMain.h"
+#include "contractors/ufmWypLst.h"
 #include "contractors/ufmWypMain.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
@@ -18,6 +19,9 @@ void RegisterContractors() {
     });
     core::ModuleServices().contractors.EditRentalByType = [](const QString& id) {
         return EditRentalByType(id);
+    };
+    core::ModuleServices().contractors.RentalList = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmWypLst>(params, owner) ? 1 : 0;
     };
     core::ModuleServices().contractors.ContractorList = [](core::TStringMap* params,
                                                            QWidget* owner) {

@@ -6,12 +6,17 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "contractors/RentalEditing.h"
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufrRezEdc.h"
+#include "contractors/ufrWdkEdc.h"
+#include "contractors/ufrWdmPrn.h"
 #include "contractors/ufrWypEdc.h"
 #include "contractors/ufrZwrEdc.h"
+#include "contractors/ufrZwrPrn.h"
+#include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -137,6 +142,7 @@ TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     buildFilterPanel();
     buildRentalsTab();
     buildReservationsTab();
+    buildDocumentsTab();
     pcDetails->setCurrentIndex(0);
 }
 
@@ -304,6 +310,41 @@ void TfmWypMain::buildReservationsTab() {
     BindClick(sbRez, [this] { sbRezClick(); });
 }
 
+void TfmWypMain::buildDocumentsTab() {
+    tsMag = AddDetailPage(QStringLiteral("Dokumenty"));
+    tsMag->setObjectName(QStringLiteral("tsMag"));
+    QHBoxLayout* buttons = buttonRow(tsMag);
+    sbDodajDokPoz = NewToolButton(tsMag, "sbDodajDokPoz", QStringLiteral("Dodaj"), "list-add");
+    btEdWdk = NewToolButton(tsMag, "btEdWdk", QStringLiteral("Edytuj"), "document-edit");
+    btUsunWdk = NewToolButton(tsMag, "btUsunWdk", QStringLiteral("Usuń"), "edit-delete");
+    sbDrukujWz = NewToolButton(tsMag, "sbDrukujWz", QStringLiteral("Drukuj dokument wydania"),
+                               "document-print");
+    for (QWidget* button : {sbDodajDokPoz, btEdWdk, btUsunWdk, sbDrukujWz})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    // Every document, whatever item is current.
+    const DetailList documents = NewDetailList(
+        tsMag, this, QStringLiteral("dbWdk"), QStringLiteral("WYP_DOK"), QStringLiteral("id_wdk"),
+        QString(),
+        {{"DATA_WDK", "Data Utworzenia"}, {"TYTUL_WDK", "Tytuł Dokumentu"}, {"UWAGI_WDK", "Uwagi"}},
+        nullptr, [](platform::grid::TXDBGrid* grid) { grid->SetMultiSelect(false); });
+    dbWdk = documents.grid;
+    qWdk = documents.query;
+    rdWdk = documents.rd;
+    qWdk->setObjectName(QStringLiteral("qWdk"));
+    rdWdk->setObjectName(QStringLiteral("rdWdk"));
+    rdWdk->AddConditions().clear();
+    tsMag->layout()->addWidget(dbWdk);
+
+    BindClick(sbDodajDokPoz, [this] { sbDodajDokPozClick(); });
+    BindClick(btEdWdk, [this] { btEdWdkClick(); });
+    connect(dbWdk, &platform::grid::TXDBGrid::OnDblClick, this,
+            [this] { RunGuarded([this] { btEdWdkClick(); }); });
+    BindClick(btUsunWdk, [this] { btUsunWdkClick(); });
+    BindClick(sbDrukujWz, [this] { sbDrukujWzClick(); });
+    BindClick(sbDrukujWypZwr, [this] { sbDrukujWypZwrClick(); });
+}
+
 void TfmWypMain::FillAddConditions(int, QStringList& addConditions) {
     static const char* const kinds[] = {nullptr, " rodzaj_mas = 0 ", " rodzaj_mas = 1 ",
                                         " rodzaj_mas = 3 "};
@@ -331,6 +372,7 @@ int TfmWypMain::AfterInit() {
     sbExcel->setEnabled(core::MainForm != nullptr);
     rdWyp->Refresh(false);
     rdRez->Refresh(false);
+    rdWdk->Refresh(false);
     return 1;
 }
 
@@ -492,6 +534,86 @@ void TfmWypMain::sbRezClick() {
         return;
     IssueFromReservation(QString::number(id));
     refreshAll();
+}
+
+int TfmWypMain::DeleteRentalDocument(const QString& id) {
+    const QString key = core::SqlId(id);
+    if (key.isEmpty())
+        return -1;
+    return core::RunSql(QStringLiteral(" delete from WYP_DOK where id_wdk = ") + key +
+                        QLatin1Char(' ')) == 1
+               ? 1
+               : -1;
+}
+
+void TfmWypMain::PrintIssueOrReturn(const QString& id) {
+    core::TStringMap row;
+    if (!ReadRentalRow(id, row))
+        return;
+    const QString kind = core::PeekMapValue(&row, QStringLiteral("TYP_WYP")).trimmed().toUpper();
+    std::unique_ptr<TfrWypPrn> print;
+    if (kind == QLatin1String("W"))
+        print = std::make_unique<TfrWypPrn>(this);
+    else if (kind == QLatin1String("Z"))
+        print = std::make_unique<TfrZwrPrn>(this);
+    else
+        return;
+    print->LoadById(id);
+    core::ShowPrintPreview(print->Prepare(), this);
+}
+
+void TfmWypMain::PrintRentalDocument(const QString& id) {
+    TfrWdmPrn print(this);
+    print.LoadById(id);
+    core::ShowPrintPreview(print.Prepare(), this);
+}
+
+void TfmWypMain::sbDrukujWypZwrClick() {
+    const int id = tabRowId(qWyp);
+    if (id > 0)
+        PrintIssueOrReturn(QString::number(id));
+}
+
+void TfmWypMain::sbDodajDokPozClick() {
+    if (!CanModify())
+        return;
+    const int result = Interface::EdcSimple<TfrWdkEdc>(QStringLiteral("0"), nullptr, this);
+    if (result > 0)
+        RefreshAndLocate(rdWdk, QString::number(result));
+}
+
+void TfmWypMain::btEdWdkClick() {
+    const int id = qWdk->Active() && !qWdk->IsEmpty()
+                       ? qWdk->FieldText(QStringLiteral("ID_WDK")).trimmed().toInt()
+                       : 0;
+    if (id <= 0 || !CanModify())
+        return;
+    const int result = Interface::EdcSimple<TfrWdkEdc>(QString::number(id), nullptr, this);
+    if (result > 0)
+        RefreshAndLocate(rdWdk, QString::number(result));
+    else
+        rdWdk->Refresh(true);
+}
+
+void TfmWypMain::btUsunWdkClick() {
+    const QString id = qWdk->Active() && !qWdk->IsEmpty()
+                           ? qWdk->FieldText(QStringLiteral("ID_WDK")).trimmed()
+                           : QString();
+    if (id.toInt() <= 0 || !CanModify())
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany dokument?")) !=
+        core::AlertYes)
+        return;
+    if (DeleteRentalDocument(id) > 0)
+        RefreshAndLocate(rdWdk, id);
+}
+
+void TfmWypMain::sbDrukujWzClick() {
+    const QString id = qWdk->Active() && !qWdk->IsEmpty()
+                           ? qWdk->FieldText(QStringLiteral("ID_WDK")).trimmed()
+                           : QString();
+    if (id.toInt() > 0)
+        PrintRentalDocument(id);
 }
 
 void TfmWypMain::sbDrukujMaszynyClick() {

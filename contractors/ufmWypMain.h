@@ -25,8 +25,8 @@ int EditRentalByType(const QString& id, QWidget* owner = nullptr);
 // The rentals module (1700): every machine, equipment item and tool (no production lines)
 // with its rental status, narrowed by kind, by status boxes and by frozen searches; for the
 // current item its issues and returns (with a period filter and their total value) and its
-// reservations. One button lends an available item or takes a rented one back. Changes
-// need right "X".
+// reservations, and every rental document. One button lends an available item or takes a
+// rented one back. Changes need right "X"; prints need none.
 class TfmWypMain : public TxfmLst {
     Q_OBJECT
 public:
@@ -39,6 +39,13 @@ public:
     int OpenReturnEditor(const QString& rentalId);
     int NewReservation(int machineId);
     int IssueFromReservation(const QString& reservationId);
+    // Deletes the document; its positions go with it (never the rentals they name). 1, or -1
+    // when the delete failed (nothing shown).
+    int DeleteRentalDocument(const QString& id);
+    // The preview of the issue ("W") or return ("Z") print; any other row prints nothing.
+    void PrintIssueOrReturn(const QString& id);
+    // The preview of the document with its positions.
+    void PrintRentalDocument(const QString& id);
     // The period of the rentals tab: its conditions from the period panel (while unfolded),
     // then the tab re-read. Only while the rentals tab is the current one.
     void ApplyRentalDateFilter(bool keepPosition);
@@ -53,6 +60,11 @@ public:
     void sbEdRezClick();
     void SpeedButton4Click();
     void sbRezClick();
+    void sbDrukujWypZwrClick();
+    void sbDodajDokPozClick();
+    void btEdWdkClick();
+    void btUsunWdkClick();
+    void sbDrukujWzClick();
     void sbDrukujMaszynyClick();
     void sbExcelClick();
     void sbWyslijUwagiClick();
@@ -90,6 +102,15 @@ public:
     TxDataSet* qRez = nullptr;
     TADORefreshData* rdRez = nullptr;
 
+    QWidget* tsMag = nullptr;
+    platform::ui::TFlatButton* sbDodajDokPoz = nullptr;
+    platform::ui::TFlatButton* btEdWdk = nullptr;
+    platform::ui::TFlatButton* btUsunWdk = nullptr;
+    platform::ui::TFlatButton* sbDrukujWz = nullptr;
+    platform::grid::TXDBGrid* dbWdk = nullptr;
+    TxDataSet* qWdk = nullptr;
+    TADORefreshData* rdWdk = nullptr;
+
 protected:
     void FillAddConditions(int idToLocate, QStringList& addConditions) override;
     int AfterInit() override;
@@ -99,6 +120,7 @@ private:
     void buildFilterPanel();
     void buildRentalsTab();
     void buildReservationsTab();
+    void buildDocumentsTab();
     // The machine list and the two tabs of the current item read again.
     void refreshAll();
     // The tab's current rental row id; 0 when the tab is empty.

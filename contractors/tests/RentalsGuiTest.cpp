@@ -10,20 +10,27 @@
 #include <deque>
 
 #include "contractors/ContractorsRegistration.h"
+#include "contractors/ufmWypLst.h"
 #include "contractors/ufmWypMain.h"
 #include "contractors/ufrRezEdc.h"
+#include "contractors/ufrWdkEdc.h"
+#include "contractors/ufrWdmPrn.h"
 #include "contractors/ufrWypEdc.h"
+#include "contractors/ufrWypPrn.h"
 #include "contractors/ufrZwrEdc.h"
 #include "core/DocumentSession.h"
+#include "core/MainFormServices.h"
 #include "core/ModuleServices.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
+#include "framework/uxfrListaWyboru.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
 
 namespace rentalsguitest {
@@ -45,6 +52,9 @@ protected:
         form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
         core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
         contractors::RegisterContractors();
+        core::PrintServices().Preview = [this](const platform::report::Document& d, QWidget*) {
+            previews.push_back(d);
+        };
         // The employee picker answers the queued ids; the contractor list the queued one.
         core::ModuleServices().employees.EmployeePicker = [this](QWidget*) {
             if (employeeAnswers.empty())
@@ -80,6 +90,7 @@ protected:
     }
 
     void TearDown() override {
+        core::PrintServices() = core::TPrintServices();
         core::UnregisterModule(1600);
         core::UnregisterModule(1700);
         ShellTest::TearDown();
@@ -152,6 +163,27 @@ protected:
         picker->setDate(QDate::fromString(date, Qt::ISODate));
     }
 
+    // The next rentals pick list chooses the row.
+    void pickRental(qint64 id) {
+        dialogs.next([id](QDialog* d) {
+            auto* pick = qobject_cast<TxfrListaWyboru*>(d);
+            ASSERT_NE(pick, nullptr);
+            ASSERT_TRUE(pick->List->qMain->Locate(QStringLiteral("id_wyp"), QString::number(id)));
+            pick->sbOK->click();
+        });
+    }
+    QStringList positions(qint64 document) {
+        platform::db::Query q(&db());
+        q.setSql(QStringLiteral("select id_wyp_wdp from wyp_dok_poz where id_wdk_wdp = ") +
+                 QString::number(document) + QStringLiteral(" order by id_wyp_wdp"));
+        q.open();
+        QStringList ids;
+        for (; !q.eof(); q.next())
+            ids << q.text(0);
+        return ids;
+    }
+
+    std::vector<platform::report::Document> previews;
     std::deque<qint64> employeeAnswers;
     qint64 lathe = 0, drill = 0, line = 0, issuer = 0, borrower = 0, firm = 0;
 };
@@ -547,6 +579,202 @@ TEST_F(RentalsTest, CalendarOpensRentalEventsInTheirEditor) {
     EXPECT_EQ(core::CallModuleService(core::ModuleServices().contractors.EditRentalByType, -9,
                                       QString::number(rental)),
               0);
+}
+
+TEST_F(RentalsTest, NewDocumentCancelledLeavesNothingAndSavedTakesTheTitleAsTyped) {
+    const qint64 rental = issue(lathe, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-04"));
+    TfmWypMain* frame = openModule();
+    frame->pcDetails->setCurrentIndex(2);
+    onEditor<contractors::TfrWdkEdc>([&](contractors::TfrWdkEdc& e) {
+        EXPECT_EQ(e.edTytul->text(), QString());
+        EXPECT_EQ(e.dtpData->date(), QDate::currentDate());
+        pickRental(rental);
+        e.sbWyp->click();
+        EXPECT_EQ(e.dbWyp->RecordCount(), 1);
+        e.sbAnuluj->click();
+    });
+    frame->sbDodajDokPoz->click();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from wyp_dok")), QStringLiteral("0"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from wyp_dok_poz")), QStringLiteral("0"));
+
+    onEditor<contractors::TfrWdkEdc>([&](contractors::TfrWdkEdc& e) {
+        EXPECT_EQ(e.edTytul->maxLength(), 50);
+        e.sbOK->click();
+    });
+    frame->sbDodajDokPoz->click();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from wyp_dok")), QStringLiteral("1"));
+    EXPECT_EQ(one(QStringLiteral("select coalesce(tytul_wdk, '') from wyp_dok")), QString());
+    EXPECT_EQ(frame->qWdk->RecordCount(), 1);
+}
+
+TEST_F(RentalsTest, DocumentPositionsFollowOkAndCancelAndAreUniquePerDocument) {
+    const qint64 a = issue(lathe, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-04"));
+    const qint64 b = issue(drill, QStringLiteral("2024-03-02"), QStringLiteral("2024-03-05"));
+    const qint64 c = issue(line, QStringLiteral("2024-03-03"), QStringLiteral("2024-03-06"));
+    const qint64 document =
+        exec(QStringLiteral("insert into wyp_dok (tytul_wdk, data_wdk) values ('Wydanie', "
+                            "'2024-03-01')"));
+    exec(QStringLiteral("insert into wyp_dok_poz (id_wdk_wdp, id_wyp_wdp) values (%1, %2)")
+             .arg(document)
+             .arg(a));
+    exec(QStringLiteral("insert into wyp_dok_poz (id_wdk_wdp, id_wyp_wdp) values (%1, %2)")
+             .arg(document)
+             .arg(b));
+    const QStringList before{QString::number(a), QString::number(b)};
+    // Add c, remove a.
+    const auto edit = [&](bool ok) {
+        onEditor<contractors::TfrWdkEdc>([&, ok](contractors::TfrWdkEdc& e) {
+            EXPECT_EQ(e.edTytul->text(), QStringLiteral("Wydanie"));
+            pickRental(c);
+            e.sbWyp->click();
+            ASSERT_TRUE(e.qWyp->Locate(QStringLiteral("id_wyp_wdp"), QString::number(a)));
+            e.sbUsunRez->click();
+            EXPECT_EQ(e.dbWyp->RecordCount(), 2);
+            (ok ? e.sbOK : e.sbAnuluj)->click();
+        });
+        return Interface::EdcSimple<contractors::TfrWdkEdc>(QString::number(document), nullptr,
+                                                            form.get());
+    };
+    EXPECT_EQ(edit(false), 0);
+    EXPECT_EQ(positions(document), before);
+    EXPECT_EQ(edit(true), document);
+    QStringList after{QString::number(b), QString::number(c)};
+    EXPECT_EQ(positions(document), after);
+
+    // The same rental twice: the warning, one row; in a second document it is accepted.
+    alerts.clear();
+    EXPECT_EQ(contractors::TfrWdkEdc::AddPosition(QString::number(b), QString::number(document)),
+              0);
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Wybrana pozycja już istnieje!")});
+    EXPECT_EQ(positions(document), after);
+    const qint64 second = exec(QStringLiteral("insert into wyp_dok (tytul_wdk) values ('Drugi')"));
+    EXPECT_GT(contractors::TfrWdkEdc::AddPosition(QString::number(b), QString::number(second)), 0);
+
+    // Deleting the document takes its positions, never the rentals.
+    TfmWypMain* frame = openModule();
+    frame->pcDetails->setCurrentIndex(2);
+    ASSERT_TRUE(frame->qWdk->Locate(QStringLiteral("id_wdk"), QString::number(document)));
+    frame->btUsunWdk->click();
+    EXPECT_TRUE(positions(document).isEmpty());
+    EXPECT_EQ(count(QStringLiteral("id_wyp in (") + QString::number(b) + QLatin1Char(',') +
+                    QString::number(c) + QLatin1Char(')')),
+              2);
+    EXPECT_EQ(positions(second), QStringList{QString::number(b)});
+    EXPECT_EQ(frame->qWdk->RecordCount(), 1);
+}
+
+// Every text element of the page, and that no two of them overlap.
+static QStringList textsWithoutOverlap(const platform::report::Document& document, int page) {
+    QStringList texts;
+    QVector<QRectF> rects;
+    for (const platform::report::Element& e : document.elements(page)) {
+        if (e.type != platform::report::Element::Type::Text || e.lines.join(QString()).isEmpty())
+            continue;
+        const QRectF inner = e.rect.adjusted(0.3, 0.3, -0.3, -0.3);
+        for (const QRectF& other : rects)
+            EXPECT_FALSE(inner.intersects(other)) << e.lines.join(' ').toStdString();
+        rects << inner;
+        texts << e.lines.join(QLatin1Char(' '));
+    }
+    return texts;
+}
+
+TEST_F(RentalsTest, DocumentPrintListsEveryPositionUnderItsHeadingsAndGrowsWithLongTexts) {
+    const QString longRemark = QStringLiteral("Początek ") +
+                               QStringLiteral("uwagi do pozycji ").repeated(12) +
+                               QStringLiteral("Koniec");
+    db().execute(QStringLiteral("update maszyny set nazwa_mas = 'Wiertarka stołowa z długą "
+                                "nazwą do sprawdzenia zawijania' where id_mas = ") +
+                 QString::number(drill));
+    const qint64 document =
+        exec(QStringLiteral("insert into wyp_dok (tytul_wdk, data_wdk, uwagi_wdk) values "
+                            "('Przekazanie', '2024-03-01', '%1')")
+                 .arg(QStringLiteral("Start ") + QStringLiteral("uwagi dokumentu ").repeated(10) +
+                      QStringLiteral("Meta")));
+    for (const qint64 machine : {lathe, drill, line}) {
+        const qint64 rental =
+            issue(machine, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-04"));
+        db().execute(QStringLiteral("update wypozyczenia set opis_wyp = '") + longRemark +
+                     QStringLiteral("' where id_wyp = ") + QString::number(rental));
+        exec(QStringLiteral("insert into wyp_dok_poz (id_wdk_wdp, id_wyp_wdp) values (%1, %2)")
+                 .arg(document)
+                 .arg(rental));
+    }
+    TfmWypMain* frame = openModule();
+    frame->pcDetails->setCurrentIndex(2);
+    frame->sbDrukujWz->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const platform::report::Document& print = previews.front();
+    QStringList texts;
+    for (int page = 0; page < print.pageCount(); ++page)
+        texts << textsWithoutOverlap(print, page);
+    const QString all = texts.join(QLatin1Char(' '));
+    for (const char* word : {"Przekazanie", "2024-03-01", "Pozycje:", "Uwagi:", "Start", "Meta",
+                             "Tokarka", "zawijania", "Linia"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(word))) << word;
+    EXPECT_EQ(all.count(QStringLiteral("Koniec")), 3);
+    EXPECT_EQ(all.count(QStringLiteral("Początek")), 3);
+    // Each machine's name stands under "Nazwa Maszyny" (repeated on every page).
+    int names = 0;
+    for (int page = 0; page < print.pageCount(); ++page) {
+        QRectF heading;
+        for (const platform::report::Element& e : print.elements(page)) {
+            if (e.lines.join(QLatin1Char(' ')) == QStringLiteral("Nazwa Maszyny"))
+                heading = e.rect;
+        }
+        for (const platform::report::Element& e : print.elements(page)) {
+            const QString text = e.lines.join(QLatin1Char(' '));
+            if (text != QStringLiteral("Tokarka") && text != QStringLiteral("Linia") &&
+                !text.startsWith(QStringLiteral("Wiertarka")))
+                continue;
+            ++names;
+            ASSERT_FALSE(heading.isNull());
+            EXPECT_NEAR(e.rect.left(), heading.left(), 0.5);
+            EXPECT_GT(e.rect.top(), heading.bottom() - 0.1);
+        }
+    }
+    EXPECT_EQ(names, 3);
+
+    // A document without positions prints its header and "Uwagi:".
+    previews.clear();
+    db().execute(QStringLiteral("delete from wyp_dok_poz"));
+    frame->sbDrukujWz->click();
+    ASSERT_EQ(previews.size(), 1u);
+    const QString empty = previews.front().pageTexts(0).join(QLatin1Char(' '));
+    EXPECT_TRUE(empty.contains(QStringLiteral("Uwagi:")));
+    EXPECT_TRUE(empty.contains(QStringLiteral("Meta")));
+    EXPECT_FALSE(empty.contains(QStringLiteral("Tokarka")));
+}
+
+TEST_F(RentalsTest, IssueAndReturnPrintOneRowAndAReservationNothing) {
+    const qint64 rental = issue(lathe, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-04"));
+    exec(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                        "id_prawyd_wyp, data_zwr_wyp, id_wyp_wyp) values ('Z', %1, %2, %3, "
+                        "'2024-03-04', %4)")
+             .arg(lathe)
+             .arg(borrower)
+             .arg(issuer)
+             .arg(rental));
+    const qint64 reservation =
+        exec(QStringLiteral(
+                 "insert into wypozyczenia (typ_wyp, id_mas_wyp, id_prawyd_wyp, data_wyd_wyp, "
+                 "data_zwr_wyp) values ('R', %1, %2, '2024-04-01', '2024-04-02')")
+                 .arg(lathe)
+                 .arg(issuer));
+    TfmWypMain* frame = openModule();
+    locate(frame, lathe);
+    ASSERT_TRUE(frame->qWyp->Locate(QStringLiteral("id_wyp"), QString::number(rental)));
+    frame->sbDrukujWypZwr->click();
+    ASSERT_TRUE(frame->qWyp->Locate(QStringLiteral("typ_wyp"), QStringLiteral("Z")));
+    frame->sbDrukujWypZwr->click();
+    frame->PrintIssueOrReturn(QString::number(reservation));
+    ASSERT_EQ(previews.size(), 2u);
+    const QString issued = textsWithoutOverlap(previews[0], 0).join(QLatin1Char(' '));
+    EXPECT_TRUE(issued.startsWith(QStringLiteral("Wypożyczenie"))) << issued.toStdString();
+    EXPECT_TRUE(issued.contains(QStringLiteral("Nowak Anna")));
+    EXPECT_EQ(issued.count(QStringLiteral("Tokarka")), 1);
+    const QString returned = textsWithoutOverlap(previews[1], 0).join(QLatin1Char(' '));
+    EXPECT_TRUE(returned.startsWith(QStringLiteral("Zwrot"))) << returned.toStdString();
 }
 
 }  // namespace
