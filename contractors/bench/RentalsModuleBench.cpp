@@ -1,6 +1,9 @@
-// Times the rentals module on 100,000 items with 1,000,000 rental rows: opening it (first
-// rows shown), a status box, and the rentals tab of an item with 1,000 rentals. Run with
-// QT_QPA_PLATFORM=offscreen.
+// Times the rentals module on 100,000 items with 1,000,000 rental rows and 50,000 rental
+// documents: opening it (first rows shown), a status box, the rentals tab of an item with
+// 1,000 rentals, the documents tab, and the print of a document of 500 positions (the last
+// figure counts pages). Run with QT_QPA_PLATFORM=offscreen.
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -9,11 +12,13 @@
 
 #include "bench/BenchHome.h"
 #include "contractors/ufmWypMain.h"
+#include "contractors/ufrWdmPrn.h"
 #include "core/DMMaszynyUnit.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
 #include "platform/db/Connection.h"
+#include "platform/report/ReportDocument.h"
 
 namespace {
 
@@ -58,6 +63,12 @@ int main(int argc, char** argv) {
             QStringLiteral("INSERT INTO WYPOZYCZENIA (TYP_WYP, ID_MAS_WYP, ID_PRAWYD_WYP, "
                            "DATA_WYD_WYP, DATA_ZWR_WYP) SELECT 'R', 1 + n * 7 % 100000, 1, "
                            "'2030-01-01', '2030-01-05' FROM s;") +
+            bench::Series(50000) +
+            QStringLiteral("INSERT INTO WYP_DOK (DATA_WDK, TYTUL_WDK, UWAGI_WDK) SELECT "
+                           "'2024-02-01', 'Dokument ' || n, 'Uwagi ' || n FROM s;") +
+            bench::Series(500) +
+            QStringLiteral("INSERT INTO WYP_DOK_POZ (ID_WDK_WDP, ID_WYP_WDP) SELECT 1, n + 1 "
+                           "FROM s;") +
             QStringLiteral("COMMIT;"));
         std::printf("database filled in %lld ms (%s rental rows)\n",
                     static_cast<long long>(fill.elapsed()),
@@ -69,6 +80,20 @@ int main(int argc, char** argv) {
     auto dm = std::make_unique<core::TDMMaszyny>();
     core::DMMaszyny = dm.get();
     dm->DataModuleCreate();
+
+    // The statement of the "Wypożyczone" list and its plan.
+    const QString statement = dm->ADOConnection.translate(QStringLiteral(
+        "SELECT * FROM qWypMaszyny WHERE  rodzaj_mas <> 2  AND  ( DOSTEPNA =  False   )  "
+        "ORDER BY kod_mas"));
+    {
+        sqlite3_stmt* plan = nullptr;
+        sqlite3_prepare_v2(dm->ADOConnection.handle(),
+                           ("EXPLAIN QUERY PLAN " + statement).toUtf8().constData(), -1, &plan,
+                           nullptr);
+        while (plan && sqlite3_step(plan) == SQLITE_ROW)
+            std::printf("  %s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+        sqlite3_finalize(plan);
+    }
 
     QWidget panel;
     panel.resize(1280, 800);
@@ -98,6 +123,16 @@ int main(int argc, char** argv) {
     while (frame->qWyp->Fetching())
         QCoreApplication::processEvents();
     report("rentals tab refreshed", timer, frame->qWyp->FetchedCount());
+
+    timer.restart();
+    frame->rdWdk->Refresh(false);
+    report("documents tab (first rows)", timer, frame->qWdk->FetchedCount());
+
+    timer.restart();
+    contractors::TfrWdmPrn print;
+    print.LoadById(QStringLiteral("1"));
+    const platform::report::Document document = print.Prepare();
+    report("document of 500 positions laid out", timer, document.pageCount());
     delete frame;
     dm.reset();
     core::DMMaszyny = nullptr;
