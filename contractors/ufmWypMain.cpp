@@ -386,10 +386,10 @@ void TfmWypMain::refreshAll() {
     rdRez->Refresh(true);
 }
 
-int TfmWypMain::tabRowId(TxDataSet* query) {
+int TfmWypMain::tabRowId(TxDataSet* query, const QString& key) {
     if (!query->Active() || query->IsEmpty())
         return 0;
-    return query->FieldText(QStringLiteral("id_wyp")).trimmed().toInt();
+    return query->FieldText(key).trimmed().toInt();
 }
 
 void TfmWypMain::ShowRentalTotal() {
@@ -482,22 +482,31 @@ void TfmWypMain::sbWypClick() {
     RefreshAndLocate(rdWyp, QString::number(result));
 }
 
-void TfmWypMain::sbEdytujWypZwrClick() {
-    const int id = tabRowId(qWyp);
+// EditRentalByType asks the right itself: a refusal shows once.
+void TfmWypMain::editTabRow(TxDataSet* query, TADORefreshData* list) {
+    const int id = tabRowId(query);
     if (id <= 0)
         return;
     const int result = EditRentalByType(QString::number(id), this);
-    RefreshAndLocate(rdWyp, QString::number(result));
+    RefreshAndLocate(list, QString::number(result));
 }
 
-void TfmWypMain::sbUsunWypClick() {
-    const int id = tabRowId(qWyp);
+void TfmWypMain::deleteTabRow(TxDataSet* query) {
+    const int id = tabRowId(query);
     if (id <= 0 || !CanModify())
         return;
     if (core::ShowAlert(core::AlertQuestion, kDeleteQuestion) != core::AlertYes)
         return;
     DeleteRental(QString::number(id));
     refreshAll();
+}
+
+void TfmWypMain::sbEdytujWypZwrClick() {
+    editTabRow(qWyp, rdWyp);
+}
+
+void TfmWypMain::sbUsunWypClick() {
+    deleteTabRow(qWyp);
 }
 
 void TfmWypMain::sbDodajRezClick() {
@@ -510,22 +519,11 @@ void TfmWypMain::sbDodajRezClick() {
 }
 
 void TfmWypMain::sbEdRezClick() {
-    const int id = tabRowId(qRez);
-    if (id <= 0)
-        return;
-    // EditRentalByType asks the right itself: the refusal shows once.
-    const int result = EditRentalByType(QString::number(id), this);
-    RefreshAndLocate(rdRez, QString::number(result));
+    editTabRow(qRez, rdRez);
 }
 
 void TfmWypMain::SpeedButton4Click() {
-    const int id = tabRowId(qRez);
-    if (id <= 0 || !CanModify())
-        return;
-    if (core::ShowAlert(core::AlertQuestion, kDeleteQuestion) != core::AlertYes)
-        return;
-    DeleteRental(QString::number(id));
-    refreshAll();
+    deleteTabRow(qRez);
 }
 
 void TfmWypMain::sbRezClick() {
@@ -583,9 +581,7 @@ void TfmWypMain::sbDodajDokPozClick() {
 }
 
 void TfmWypMain::btEdWdkClick() {
-    const int id = qWdk->Active() && !qWdk->IsEmpty()
-                       ? qWdk->FieldText(QStringLiteral("ID_WDK")).trimmed().toInt()
-                       : 0;
+    const int id = tabRowId(qWdk, QStringLiteral("ID_WDK"));
     if (id <= 0 || !CanModify())
         return;
     const int result = Interface::EdcSimple<TfrWdkEdc>(QString::number(id), nullptr, this);
@@ -596,24 +592,20 @@ void TfmWypMain::btEdWdkClick() {
 }
 
 void TfmWypMain::btUsunWdkClick() {
-    const QString id = qWdk->Active() && !qWdk->IsEmpty()
-                           ? qWdk->FieldText(QStringLiteral("ID_WDK")).trimmed()
-                           : QString();
-    if (id.toInt() <= 0 || !CanModify())
+    const int id = tabRowId(qWdk, QStringLiteral("ID_WDK"));
+    if (id <= 0 || !CanModify())
         return;
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany dokument?")) !=
         core::AlertYes)
         return;
-    if (DeleteRentalDocument(id) > 0)
-        RefreshAndLocate(rdWdk, id);
+    if (DeleteRentalDocument(QString::number(id)) > 0)
+        RefreshAndLocate(rdWdk, QString::number(id));
 }
 
 void TfmWypMain::sbDrukujWzClick() {
-    const QString id = qWdk->Active() && !qWdk->IsEmpty()
-                           ? qWdk->FieldText(QStringLiteral("ID_WDK")).trimmed()
-                           : QString();
-    if (id.toInt() > 0)
-        PrintRentalDocument(id);
+    const int id = tabRowId(qWdk, QStringLiteral("ID_WDK"));
+    if (id > 0)
+        PrintRentalDocument(QString::number(id));
 }
 
 void TfmWypMain::sbDrukujMaszynyClick() {

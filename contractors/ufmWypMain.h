@@ -123,8 +123,12 @@ private:
     void buildDocumentsTab();
     // The machine list and the two tabs of the current item read again.
     void refreshAll();
-    // The tab's current rental row id; 0 when the tab is empty.
-    static int tabRowId(TxDataSet* query);
+    // The key of the tab's current row; 0 when the tab is empty.
+    static int tabRowId(TxDataSet* query, const QString& key = QStringLiteral("id_wyp"));
+    // The tab's row in the editor of its kind / deleted after the question; the tab (and
+    // for a delete the item list) read again.
+    void editTabRow(TxDataSet* query, TADORefreshData* list);
+    void deleteTabRow(TxDataSet* query);
 };
 
 }  // namespace contractors
