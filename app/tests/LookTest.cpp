@@ -33,6 +33,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "production/ufrLprEdc.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -147,6 +148,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new contractors::TfrRezEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWdkEdc"),
          [this] { return new contractors::TfrWdkEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrLprEdc"),
+         [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
