@@ -40,11 +40,6 @@ TXEdit* amountEdit(QWidget* parent, const char* name, int digits, int length) {
     return edit;
 }
 
-double number(const QString& text) {
-    double value = 0;
-    return platform::db::parseNumber(text, value, true) ? value : 0;
-}
-
 }  // namespace
 
 TfrMedEdc::TfrMedEdc(const QString& id, core::TStringMap* params, QWidget* owner)
@@ -312,11 +307,11 @@ bool TfrMedEdc::Validate() {
         ShowFieldError(QStringLiteral("Proszę wybrać rodzaj mediów!"), lbtRdz);
         return false;
     }
-    if (number(FieldValue(QStringLiteral("ILOSC_MED"))) <= 0) {
+    if (NumberOrZero(FieldValue(QStringLiteral("ILOSC_MED"))) <= 0) {
         ShowFieldError(QStringLiteral("Proszę wprowadzić ilość!"), edIlosc);
         return false;
     }
-    if (number(FieldValue(QStringLiteral("WARTOSC_MED"))) <= 0) {
+    if (NumberOrZero(FieldValue(QStringLiteral("WARTOSC_MED"))) <= 0) {
         ShowFieldError(QStringLiteral("Proszę określić wartość!"), edNetto);
         return false;
     }
