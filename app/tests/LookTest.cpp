@@ -21,14 +21,18 @@
 #include "core/ufrCoNowego.h"
 #include "core/ufrPobierzWartosc.h"
 #include "core/ufrPopup.h"
+#include "employees/PracownikFormUnit.h"
+#include "employees/WypadekFormUnit.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
+#include "machines/PokazMaszynyFormUnit.h"
 #include "maintenance/ufrBackuper.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -135,6 +139,11 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
          [this] { return new TfrUztEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        // The record cards, with their button bars on the screen.
+        {QStringLiteral("TPokazMaszyneForm"), [] { return new TPokazMaszyneForm; }},
+        {QStringLiteral("TPokazNapraweForm"), [] { return new repairs::TPokazNapraweForm; }},
+        {QStringLiteral("TPracownikForm"), [] { return new employees::TPracownikForm; }},
+        {QStringLiteral("TPokazWypadekForm"), [] { return new employees::TPokazWypadekForm; }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
