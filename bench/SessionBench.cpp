@@ -138,8 +138,9 @@ void BM_SaveWithCheckAgainstPlain(benchmark::State& state) {
     Fixture& f = fixture();
     platform::db::Connection& db = f.dm->ADOConnection;
     const QStringList written{QStringLiteral("ILOSC_POZ"), QStringLiteral("DATA_POZ")};
+    // The checked save writes a row of its own, watched by the check; the plain one another.
     core::TSaveCheck check;
-    check.Remember(QStringLiteral("BENCH_POZ"), QStringLiteral("ID_POZ"), QStringLiteral("7000"));
+    check.Remember(QStringLiteral("BENCH_POZ"), QStringLiteral("ID_POZ"), QStringLiteral("7001"));
     using Clock = std::chrono::steady_clock;
     Clock::duration plain{};
     Clock::duration checked{};
@@ -156,7 +157,7 @@ void BM_SaveWithCheckAgainstPlain(benchmark::State& state) {
             break;
         }
         db.execute(QStringLiteral("update BENCH_POZ set ILOSC_POZ = %1, DATA_POZ = '2024-04-01' "
-                                  "where ID_POZ = 7000")
+                                  "where ID_POZ = 7001")
                        .arg(n));
         db.commit();
         checked += Clock::now() - t1;

@@ -1,8 +1,5 @@
 #include "core/SaveCheck.h"
 
-// The session extension's declarations are compiled in only with these two.
-#define SQLITE_ENABLE_SESSION
-#define SQLITE_ENABLE_PREUPDATE_HOOK
 #include <sqlite3.h>
 
 #include "core/DMMaszynyUnit.h"
@@ -30,14 +27,22 @@ platform::db::Connection& connection() {
 
 }  // namespace
 
-// A session of SQLite's session extension on the connection, recording its own writes into
-// the remembered table; ended with the check, unless the connection went first.
+// A temporary trigger of this connection on the remembered row: it fires only for this
+// workstation's own writes and notes, at each write, the columns it changed. Dropped with
+// the check, unless the connection went first.
 struct TSaveCheck::Watch {
     sqlite3* db = nullptr;
-    sqlite3_session* session = nullptr;
+    int number = 0;
+    QString trigger() const { return QStringLiteral("zelm_own_writes_%1").arg(number); }
     ~Watch() {
-        if (session && DMMaszyny && DMMaszyny->ADOConnection.handle() == db)
-            sqlite3session_delete(session);
+        if (!DMMaszyny || DMMaszyny->ADOConnection.handle() != db)
+            return;
+        try {
+            DMMaszyny->ADOConnection.executeScript(
+                QStringLiteral("DROP TRIGGER IF EXISTS temp.") + trigger() +
+                QStringLiteral("; DELETE FROM temp.zelm_own_writes WHERE watch = %1").arg(number));
+        } catch (const platform::db::DbError&) {
+        }
     }
 };
 
@@ -48,14 +53,32 @@ void TSaveCheck::watch() {
     m_watch.reset();
     if (!DMMaszyny || !DMMaszyny->ADOConnection.handle())
         return;
+    static int watches = 0;
     auto watch = std::make_unique<Watch>();
     watch->db = DMMaszyny->ADOConnection.handle();
-    if (sqlite3session_create(watch->db, "main", &watch->session) != SQLITE_OK) {
-        watch->session = nullptr;
+    watch->number = ++watches;
+    try {
+        const QString quote = QStringLiteral("\"");
+        QStringList changed;
+        for (const QString& column : connection().columns(m_table)) {
+            const QString name = quote + QString(column).replace(quote, quote + quote) + quote;
+            changed << QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN '%2,' ELSE '' END")
+                           .arg(name, column.toUpper().replace(QLatin1Char('\''), QString()));
+        }
+        if (changed.isEmpty())
+            return;
+        connection().executeScript(
+            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zelm_own_writes (watch INTEGER, "
+                           "cols TEXT); CREATE TEMP TRIGGER ") +
+            watch->trigger() + QStringLiteral(" AFTER UPDATE ON main.\"") + m_table +
+            QStringLiteral("\" WHEN OLD.\"") + m_keyField + QStringLiteral("\" = ") + m_id +
+            QStringLiteral(" BEGIN INSERT INTO zelm_own_writes (watch, cols) VALUES (%1, ")
+                .arg(watch->number) +
+            changed.join(QStringLiteral(" || ")) + QStringLiteral("); END;"));
+    } catch (const platform::db::DbError&) {
+        watch->db = nullptr;  // nothing to drop
         return;
     }
-    if (sqlite3session_attach(watch->session, m_table.toUtf8().constData()) != SQLITE_OK)
-        return;
     m_watch = std::move(watch);
 }
 
@@ -63,46 +86,12 @@ QStringList TSaveCheck::ownChanges() const {
     QStringList changed;
     if (!m_watch || !DMMaszyny || DMMaszyny->ADOConnection.handle() != m_watch->db)
         return changed;
-    int size = 0;
-    void* data = nullptr;
-    if (sqlite3session_changeset(m_watch->session, &size, &data) != SQLITE_OK) {
-        sqlite3_free(data);
-        return changed;
-    }
-    QStringList names;
-    sqlite3_changeset_iter* it = nullptr;
-    if (size > 0 && sqlite3changeset_start(&it, size, data) == SQLITE_OK) {
-        const qint64 key = m_id.toLongLong();
-        while (sqlite3changeset_next(it) == SQLITE_ROW) {
-            const char* table = nullptr;
-            int columns = 0;
-            int op = 0;
-            int indirect = 0;
-            sqlite3changeset_op(it, &table, &columns, &op, &indirect);
-            if (op != SQLITE_UPDATE)
-                continue;
-            unsigned char* pk = nullptr;
-            int pkColumns = 0;
-            sqlite3changeset_pk(it, &pk, &pkColumns);
-            bool thisRow = false;
-            for (int i = 0; i < pkColumns; ++i) {
-                sqlite3_value* old = nullptr;
-                if (pk[i] && sqlite3changeset_old(it, i, &old) == SQLITE_OK && old)
-                    thisRow = sqlite3_value_int64(old) == key;
-            }
-            if (!thisRow)
-                continue;
-            if (names.isEmpty())
-                names = connection().columns(m_table);
-            for (int i = 0; i < columns && i < names.size(); ++i) {
-                sqlite3_value* now = nullptr;
-                if (sqlite3changeset_new(it, i, &now) == SQLITE_OK && now)
-                    changed << names[i].toUpper();
-            }
-        }
-        sqlite3changeset_finalize(it);
-    }
-    sqlite3_free(data);
+    platform::db::Query q(&connection());
+    q.setSql(QStringLiteral("select cols from zelm_own_writes where watch = ") +
+             QString::number(m_watch->number));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        changed << q.text(0).split(QLatin1Char(','), Qt::SkipEmptyParts);
     return changed;
 }
 
@@ -155,9 +144,15 @@ void TSaveCheck::Refresh() {
     m_overwrite = false;
     try {
         m_row = readRow();
-        watch();
         for (int i = 0; i < m_listSql.size(); ++i)
             m_lists[i] = readList(m_listSql[i]);
+        // The row as stored now is the new starting point: earlier own writes are in it.
+        if (m_watch) {
+            platform::db::Query q(&connection());
+            q.setSql(QStringLiteral("delete from zelm_own_writes where watch = ") +
+                     QString::number(m_watch->number));
+            q.execSql();
+        }
     } catch (const platform::db::DbError&) {
         Clear();
     }
@@ -244,6 +239,31 @@ bool TSaveCheck::Verify(const QStringList& columns) {
     if (changed)
         m_state = TState::Changed;
     return !changed;
+}
+
+int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QString& failure) {
+    const auto failed = [&failure] {
+        if (!failure.isEmpty())
+            ShowAlert(AlertError, failure);
+        return -1;
+    };
+    try {
+        connection().beginTransaction(check != nullptr);
+    } catch (const platform::db::DbError&) {
+        return failed();
+    }
+    try {
+        if (!check || check->Verify(columns))
+            return 1;
+        connection().rollback();
+        return 0;
+    } catch (const platform::db::DbError&) {
+        try {
+            connection().rollback();
+        } catch (const platform::db::DbError&) {
+        }
+        return failed();
+    }
 }
 
 bool TSaveCheck::Resolve() {

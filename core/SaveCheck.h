@@ -21,8 +21,8 @@ extern const QString SaveRowDeletedText;
 // back and then calls Resolve, which asks whether to save anyway ("Tak": the next Verify
 // passes once, and the caller runs the save again) or says that the row is gone. What this
 // workstation itself wrote into the row since it was remembered (detail lines of the editor
-// recomputing a total of its row) is watched with a session of the connection and never
-// counts as another workstation's change. Cost: one read by key per save.
+// recomputing a total of its row) is noted at each write by a temporary trigger of the
+// connection and never counts as another workstation's change. Cost: one read by key per save.
 class TSaveCheck {
 public:
     enum class TState { Unchanged, Changed, Deleted };
@@ -62,9 +62,9 @@ private:
     struct Watch;
     TStringMap readRow() const;
     static QString readList(const QString& sql);
-    // Starts watching this connection's own writes into the table.
+    // Starts watching this connection's own writes into the row.
     void watch();
-    // The columns of the row that this connection wrote since watch().
+    // The columns of the row that this connection changed since watch().
     QStringList ownChanges() const;
 
     QString m_table;
@@ -77,6 +77,13 @@ private:
     bool m_overwrite = false;
     std::unique_ptr<Watch> m_watch;
 };
+
+// Begins the write transaction of a save, taking the write lock at once when check is given
+// (so that what it compares is what the save overwrites), and runs check->Verify(columns) in
+// it. 1: the save may write in the open transaction; 0: the check stopped it (rolled back;
+// RunCheckedSave asks next); -1: nothing is open, the transaction could not begin or the row
+// could not be read (failure is shown when not empty).
+int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QString& failure);
 
 // Runs save, a function that opens its own write transaction, calls check->Verify() in it
 // when check is given, and rolls back when Verify stopped it; when the user then chooses

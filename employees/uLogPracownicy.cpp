@@ -324,17 +324,10 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId, core::TSaveChe
     // With a check, the write lock is taken first and another workstation's change since
     // the card loaded the employee stops the save before it writes.
     const auto save = [&] {
-        try {
-            dm().ADOConnection.beginTransaction(check != nullptr);
-        } catch (const platform::db::DbError&) {
-            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pracownika do bazy!"));
+        if (core::BeginCheckedSave(check, columns,
+                                   QStringLiteral("Nie mogę dodać pracownika do bazy!")) < 1)
             return -1099;
-        }
         try {
-            if (check && !check->Verify(columns)) {
-                dm().DoBackTransaction();
-                return -1099;
-            }
             if (!dm().DoInsert(sql))
                 return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
             if (!dm().DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_pra_p2m = ") + id))

@@ -146,18 +146,10 @@ int UpdateAccident(const TAccidentValues& v, const QString& accidentId, core::TS
                               QStringLiteral("okolicznosci_wyp"), QStringLiteral("uwagi_wyp"),
                               QStringLiteral("data_wypadku_wyp")};
     const auto save = [&] {
-        try {
-            dm().ADOConnection.beginTransaction(check != nullptr);
-        } catch (const platform::db::DbError&) {
-            core::ShowAlert(core::AlertError,
-                            QStringLiteral("Nie mogę aktualizować danych wypadku!"));
+        if (core::BeginCheckedSave(check, columns,
+                                   QStringLiteral("Nie mogę aktualizować danych wypadku!")) < 1)
             return -1099;
-        }
         try {
-            if (check && !check->Verify(columns)) {
-                dm().DoBackTransaction();
-                return -1099;
-            }
             if (!dm().DoInsert(sql))
                 return rollBack(QStringLiteral("Nie mogę aktualizować danych wypadku!"));
             if (!dm().DoDelete(QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p = ") + id)) {

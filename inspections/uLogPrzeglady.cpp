@@ -377,16 +377,10 @@ int UpdateInspection(const TInspectionValues& values, const QString& recordId,
     // With a check, the write lock is taken first and another workstation's change since
     // the editor loaded the inspection stops the save before it writes.
     const auto save = [&] {
+        const int begun = core::BeginCheckedSave(check, columns, QString());
+        if (begun < 1)
+            return begun == 0 ? 0 : failed();
         try {
-            dm().ADOConnection.beginTransaction(check != nullptr);
-        } catch (const platform::db::DbError&) {
-            return failed();
-        }
-        try {
-            if (check && !check->Verify(columns)) {
-                dm().DoBackTransaction();
-                return 0;
-            }
             if (!dm().DoUpdate(sql)) {
                 dm().DoBackTransaction();
                 return failed();

@@ -634,18 +634,10 @@ bool TfrZgloszenieNP::SaveRequest() {
     // another workstation's change since the form loaded the request stops it before it
     // writes, and the question comes after the rollback.
     const auto save = [&] {
-        try {
-            core::DMMaszyny->ADOConnection.beginTransaction(true);
-        } catch (const std::exception& error) {
-            core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać danych do bazy!"),
-                            QString::fromUtf8(error.what()));
+        if (core::BeginCheckedSave(&m_saveCheck, RequestColumns(),
+                                   QStringLiteral("Nie można zapisać danych do bazy!")) < 1)
             return 0;
-        }
         try {
-            if (!m_saveCheck.Verify(RequestColumns())) {
-                core::DMMaszyny->DoBackTransaction();
-                return 0;
-            }
             const int result = SaveRequestRecord(values);
             if (result < 0) {
                 core::DMMaszyny->DoBackTransaction();

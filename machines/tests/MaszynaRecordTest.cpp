@@ -300,9 +300,9 @@ TEST_F(MaszynaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     machine.load = [](const QString& id, core::TSaveCheck& check) {
         machines::RememberMachine(id, check);
     };
-    machine.save = [](const QString& id, core::TSaveCheck& check) {
-        TMachineRecord r;
-        machines::LoadMachine(id, r);
+    machine.save = [&](const QString& id, core::TSaveCheck& check) {
+        TMachineRecord r = bare(QStringLiteral("X-%1").arg(id));
+        r.Id = id;
         r.Description = QStringLiteral("B");
         return machines::UpdateMachine(r, nullptr, &check);
     };

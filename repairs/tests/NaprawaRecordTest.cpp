@@ -182,19 +182,26 @@ TEST_F(NaprawaRecordTest, AnEmptyReceiverIsWrittenBackAsNull) {
     TRepairRecord r;
     ASSERT_TRUE(repairs::LoadRepairRecord(id, &r));
     EXPECT_EQ(r.ReceiverId, QString());
+    r.MachineName = QStringLiteral("Tokarka");  // shown on the card
+    r.ReporterName = QStringLiteral("Nowak Jan");
     ASSERT_EQ(repairs::UpdateRepair(r), 1);
     EXPECT_EQ(one(receiver + id), QStringLiteral("NULL"));
 }
 
 TEST_F(NaprawaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
+    int n = 0;
     zelmtest::TCheckedRecord repair;
-    repair.add = [&] { return save(record()); };
+    repair.add = [&] {
+        TRepairRecord r = record();
+        r.Cause = QStringLiteral("Przyczyna %1").arg(++n);
+        return save(r);
+    };
     repair.load = [](const QString& id, core::TSaveCheck& check) {
         check.Remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), id);
     };
-    repair.save = [](const QString& id, core::TSaveCheck& check) {
-        TRepairRecord r;
-        repairs::LoadRepairRecord(id, &r);
+    repair.save = [&](const QString& id, core::TSaveCheck& check) {
+        TRepairRecord r = record();
+        r.Id = id;
         r.Recommendations = QStringLiteral("B");
         return repairs::UpdateRepair(r, &check);
     };
