@@ -1,10 +1,14 @@
-// zelm-newdb PATH [-p PASSWORD]: creates a new database at the current version. Without
+// zelm-newdb PATH [-p PASSWORD]: creates a new database at the current version, and an
+// empty docs.txt beside it when there is none. Without
 // -p the administrator's password is asked for on a terminal, or made up and shown once
 // when there is none.
 #include <termios.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -75,6 +79,12 @@ int main(int argc, char** argv) {
         err << "Nie można utworzyć bazy danych: " << e.message() << "\n";
         return 1;
     }
+    // The list of documents beside the database (db/docs.txt), which the daily inspection
+    // card appends to; one that exists is never touched.
+    QFile documents(QFileInfo(args[1]).dir().filePath(QStringLiteral("docs.txt")));
+    if (!documents.exists() && !documents.open(QIODevice::WriteOnly))
+        err << "Nie można utworzyć pliku " << documents.fileName() << ".\n";
+    documents.close();
     out << "Utworzono nową bazę danych " << args[1] << ".\n"
         << "Zaloguj się jako " << core::AdministratorLogin;
     if (madeUp)

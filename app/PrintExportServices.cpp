@@ -22,11 +22,13 @@ void registerPrintAndExport() {
     print.ExportGridDirect = [](platform::grid::TGridBase& grid, const QString& fileName,
                                 const QString& sheetPrefix) {
         maintenance::TxExportXLS exporter;
-        exporter.ExportFromGridDirectly(&grid, fileName, sheetPrefix, false);
+        if (exporter.ExportFromGridDirectly(&grid, fileName, sheetPrefix, false) < 0)
+            core::ShowExportFailed(fileName, core::MainForm);
     };
     ListServices().ExportGrid = [](platform::grid::TGridBase& grid, const QString& fileName) {
         maintenance::TxExportXLS exporter;
-        exporter.ExportFromGridDirectly(&grid, fileName, QStringLiteral("Lista"), false);
+        if (exporter.ExportFromGridDirectly(&grid, fileName, QStringLiteral("Lista"), false) < 0)
+            core::ShowExportFailed(fileName, core::MainForm);
     };
     maintenance::SetIssueItemPatch(
         [] { return core::MainForm != nullptr && core::MainForm->PatchIssueItemMachines(); });

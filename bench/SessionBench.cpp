@@ -3,6 +3,8 @@
 // detail tabs save them), and one save with a document open (holding 200 changed rows)
 // against the same save on a twin database with none. The two saves alternate, so that
 // both meet the same load of the disk; the counters give their mean times and the ratio.
+// Last, a save that first checks what it overwrites (the row read again by its key inside
+// the save's transaction) against the same save without the check.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
 #include "core/NewDatabase.h"
+#include "core/SaveCheck.h"
 #include "core/uConst.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -131,10 +134,52 @@ void BM_SaveInDocumentAgainstPlain(benchmark::State& state) {
     state.counters["ratio"] = micro(inDocument) / std::max(micro(plain), 1e-9);
 }
 
+void BM_SaveWithCheckAgainstPlain(benchmark::State& state) {
+    Fixture& f = fixture();
+    platform::db::Connection& db = f.dm->ADOConnection;
+    const QStringList written{QStringLiteral("ILOSC_POZ"), QStringLiteral("DATA_POZ")};
+    // The checked save writes a row of its own, watched by the check; the plain one another.
+    core::TSaveCheck check;
+    check.Remember(QStringLiteral("BENCH_POZ"), QStringLiteral("ID_POZ"), QStringLiteral("7001"));
+    using Clock = std::chrono::steady_clock;
+    Clock::duration plain{};
+    Clock::duration checked{};
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        const auto t0 = Clock::now();
+        save(db, n);
+        const auto t1 = Clock::now();
+        db.beginTransaction(true);
+        if (!check.Verify(written)) {
+            state.SkipWithError("the check found a change");
+            db.rollback();
+            break;
+        }
+        db.execute(QStringLiteral("update BENCH_POZ set ILOSC_POZ = %1, DATA_POZ = '2024-04-01' "
+                                  "where ID_POZ = 7001")
+                       .arg(n));
+        db.commit();
+        checked += Clock::now() - t1;
+        plain += t1 - t0;
+        // The editor would close here; the next round remembers the row anew, untimed.
+        state.PauseTiming();
+        check.Refresh();
+        state.ResumeTiming();
+    }
+    const auto micro = [n](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / std::max(n, 1);
+    };
+    state.counters["plain_us"] = micro(plain);
+    state.counters["checked_us"] = micro(checked);
+    state.counters["ratio"] = micro(checked) / std::max(micro(plain), 1e-9);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CancelDocumentOf200Rows)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SaveInDocumentAgainstPlain)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_SaveWithCheckAgainstPlain)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

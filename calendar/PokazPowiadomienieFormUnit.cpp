@@ -610,6 +610,8 @@ int TPokazPowiadomienieForm::SaveNew() {
                                        DateLiteral(today.addDays(-1))}
                                .join(QStringLiteral(", ")) +
                            QStringLiteral("  ) ");
+    // SaveLinks' failure boxes wait until the transaction has ended.
+    const core::TDeferredMessages deferred;
     core::DMMaszyny->DoStartTransaction();
     try {
         // The key of the row this connection inserted: an identical notification saved
@@ -660,6 +662,8 @@ int TPokazPowiadomienieForm::SaveExisting() {
                     QStringLiteral("data_zaznaczenia_pow = ") + DateLiteral(today.addDays(-1))}
             .join(QStringLiteral(", ")) +
         QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
+    // SaveLinks' failure boxes wait until the transaction has ended.
+    const core::TDeferredMessages deferred;
     core::DMMaszyny->DoStartTransaction();
     try {
         if (!core::DMMaszyny->DoUpdate(update)) {

@@ -50,7 +50,18 @@ ServerSettings readServerSettings(const core::TStringMap* map, const QString& pr
     return read;
 }
 
+// What sending and the connection test both require of the server settings.
+bool usable(ServerSettings& server) {
+    const mail::SmtpSettings& settings = server.settings;
+    if (settings.server.isEmpty() || settings.login.isEmpty() || settings.password.isEmpty() ||
+        server.port.isEmpty())
+        return false;
+    return server.takePort();
+}
+
 }  // namespace
+
+const QString MissingSenderText = QStringLiteral("Brak adresu nadawcy w ustawieniach poczty.");
 
 int SmtpSecurityCode(const QString& choice) {
     if (choice == QLatin1String("1"))
@@ -72,18 +83,18 @@ int SendEmail(core::TStringMap map) {
     const mail::SmtpSettings& settings = server.settings;
     mail::MailMessage message;
     message.senderName = GetMapValue(&map, QStringLiteral("SMTP_NADAWCA_NAZWA"));
-    message.senderAddress = GetMapValue(&map, QStringLiteral("SMTP_NADAWCA_MAIL"));
+    // Addresses go without the blanks around them: the envelope cannot carry them.
+    message.senderAddress = GetMapValue(&map, QStringLiteral("SMTP_NADAWCA_MAIL")).trimmed();
     message.subject = GetMapValue(&map, QStringLiteral("TEMAT_EML"));
     message.body = GetMapValue(&map, QStringLiteral("TRESC_EML")) + QLatin1Char('\n') +
                    core::GetConfigValue(QStringLiteral("SMTP_STOPKA"));
-    message.recipient = GetMapValue(&map, QStringLiteral("ADRES_EML"));
+    message.recipient = GetMapValue(&map, QStringLiteral("ADRES_EML")).trimmed();
     const QString attachment = GetMapValue(&map, QStringLiteral("ZALACZNIK"));
 
-    if (settings.server.isEmpty() || settings.login.isEmpty() || settings.password.isEmpty() ||
-        server.port.isEmpty() || message.recipient.isEmpty())
+    if (!usable(server) || message.recipient.isEmpty())
         return -1;
-    if (!server.takePort())
-        return -1;
+    if (message.senderAddress.isEmpty())
+        return -2;
 
     if (!attachment.isEmpty()) {
         QFile file(attachment);
@@ -108,7 +119,7 @@ int SendEmail(core::TStringMap map) {
 
 int TestSmtpConnection(core::TStringMap* map) {
     ServerSettings server = readServerSettings(map, QStringLiteral("_"));
-    if (!server.takePort())
+    if (!usable(server))
         return -1;
     try {
         mail::TestSmtpServer(server.settings);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "core/TStringMap.h"
 
 // E-mail from the program: the mail server settings of KONFIGURACJA, sending one message
@@ -17,15 +19,18 @@ void LoadSmtpSettings(core::TStringMap* map);
 // which "\n" and the footer SMTP_STOPKA read from the table now are appended), ADRES_EML
 // (one recipient) and ZALACZNIK (an attachment's full path, or empty). The attachment is
 // read before anything is sent, so the caller may delete it as soon as this returns.
-// 1 when the server took the message; -1 without connecting when the server, login,
-// password, port or address is empty, the port is not a number or the attachment cannot
-// be read; -1 on any failure of the server.
+// The addresses are sent without the blanks around them. 1 when the server took the
+// message; -1 without connecting when the server, login, password, port or recipient is
+// empty, the port is not a number or the attachment cannot be read; -2 without connecting
+// when the sender's address is empty (MissingSenderText says so); -1 on any failure of the
+// server.
 int SendEmail(core::TStringMap map);
+extern const QString MissingSenderText;
 
 // Logs in with _SMTP_SERVER, _SMTP_LOGIN, _SMTP_PASSWORD, _SMTP_PORT_NUMBER and
-// _SMTP_SECURE_CONNECTION and quits, sending nothing. Empty values are tried as they are
-// (with an empty login the server is only greeted); a port that is not a number answers -1.
-// 1 when the server accepted them, else -1.
+// _SMTP_SECURE_CONNECTION and quits, sending nothing. Settings that sending refuses (an
+// empty server, login, password or port, a port that is not a number) answer -1 without
+// connecting. 1 when the server accepted them, else -1.
 int TestSmtpConnection(core::TStringMap* map);
 
 // The security code of the settings' choice "Brak", "SSLv3", "TLSv1": "1" gives 3, "2"

@@ -302,7 +302,12 @@ void TfrEmlEdc::SpeedButton1Click() {
     mail[QStringLiteral("TRESC_EML")] = meTresc->toPlainText();
     mail[QStringLiteral("ADRES_EML")] = edEmail->text();
     mail[QStringLiteral("ZALACZNIK")] = m_attachmentPath;
-    if (SendEmail(mail) < 1) {
+    const int sent = SendEmail(mail);
+    if (sent == -2) {
+        core::ShowAlert(core::AlertInfo, MissingSenderText);
+        return;
+    }
+    if (sent < 1) {
         core::ShowAlert(core::AlertInfo,
                         QStringLiteral(" Nie udało się wysłać wiadomości. Proszę sprawdzić "
                                        "ustawienia serwera poczty w konfiguracji programu."));

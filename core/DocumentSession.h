@@ -10,13 +10,14 @@ class Connection;
 
 namespace core {
 
-// The message of an undo refused because another workstation changed the same rows.
+// The message of an undo refused because another workstation changed a value that the
+// document changed.
 extern const QString DocumentUndoRefusedText;
 
 // What became of a cancelled document session.
 enum class TUndoResult {
     Undone,   // the database is as it was when the session began
-    Refused,  // another workstation changed the same rows meanwhile: the data stays as it is
+    Refused,  // another workstation changed a value the document changed: the data stays
     // The database could not be written: the changes stay in the enclosing session, or
     // for the outermost wait in the undo file for the next start of the program.
     Failed,
@@ -26,8 +27,9 @@ enum class TUndoResult {
 // write commits at once in a short transaction of its own, so no workstation waits for a
 // user who is typing; the session records the changes of those writes (the connection's
 // change journal) and Cancel undoes them all in one transaction, refused as a whole when
-// another workstation changed the same rows since. Other workstations see the changes
-// until they are undone.
+// another workstation changed a value that the document changed since (the undo is precise
+// to the column: other columns of the same rows may change meanwhile). Other workstations
+// see the changes until they are undone.
 //
 // Sessions nest: an inner Cancel undoes only the inner session's changes; an inner Commit
 // hands them to the outer session, whose Cancel undoes them too. Sessions begin and end

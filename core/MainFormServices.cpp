@@ -266,6 +266,14 @@ QString TMainForm::AskExcelFile() {
     return sdExcel.selectedFiles().first();
 }
 
+void ShowExportFailed(const QString& fileName, QWidget* owner) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
+                    QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +
+                        fileName + QStringLiteral(" nie jest używany przez inną aplikację"),
+                    QMessageBox::Ok, owner);
+    platform::ui::ShowModal(&box);
+}
+
 void TMainForm::ExportGridToExcel(platform::grid::TGridBase* grid, const QString& name) {
     ExportGridToExcelFile(grid, name);
 }
@@ -276,13 +284,8 @@ void TMainForm::ExportGridToExcelFile(platform::grid::TGridBase* grid, const QSt
     const QString fileName = AskExcelFile();
     if (fileName.isEmpty())
         return;
-    if (!PrintServices().ExportGridTable(*grid, fileName, name)) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
-                        QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +
-                            fileName + QStringLiteral(" nie jest używany przez inną aplikację"),
-                        QMessageBox::Ok, this);
-        platform::ui::ShowModal(&box);
-    }
+    if (!PrintServices().ExportGridTable(*grid, fileName, name))
+        ShowExportFailed(fileName, this);
     QCoreApplication::processEvents();
 }
 

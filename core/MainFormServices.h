@@ -79,6 +79,8 @@ struct TPrintServices {
 TPrintServices& PrintServices();
 // Shows a laid-out report modally in the preview (PrintServices().Preview when set).
 void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
+// The warning of an Excel export whose workbook could not be written.
+void ShowExportFailed(const QString& fileName, QWidget* owner);
 
 // "yyyy_MM_dd_hh_mm_ss" of the time: the stamp of saved reports and machine documents.
 QString ReportTimeStamp(const QDateTime& time);

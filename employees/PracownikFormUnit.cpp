@@ -343,6 +343,10 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
         sbDrukujPracownika->hide();
         caption = QStringLiteral("Dodaj Pracownika");
         ClearFields();
+        // A new employee is not dismissed: the end of employment starts unticked (today's
+        // date shown), so it is stored as NULL unless the user ticks it.
+        dtDataZwolnienia->setPickerDate(QDate::currentDate());
+        dtDataZwolnienia->setChecked(false);
         edRzt->setText(employmentTypeName(QStringLiteral("1")));
         Values[kRzt] = QStringLiteral("1");
     } else {
@@ -406,6 +410,7 @@ void TPracownikForm::LoadEmployee() {
     const QString id = NumberOr(m_recordId, QString());
     if (id.isEmpty() || id.toLongLong() < 1)
         return;
+    SaveCheck.Remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral("SELECT kod_pra, imie_pra, nazwisko_pra, data_urodzenia_pra, ulica_pra, "
                        "kod_pocztowy_pra, miejscowosc_pra, id_woj_pra, nip_pra, pesel_pra, "
@@ -700,7 +705,7 @@ void TPracownikForm::sbOKClick() {
         done(1);
         return;
     }
-    if (UpdateEmployee(values, m_recordId) == 1)
+    if (UpdateEmployee(values, m_recordId, &SaveCheck) == 1)
         done(1);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/SaveCheck.h"
 #include "core/TStringMap.h"
 #include "employees/uLogPracownicy.h"
 
@@ -66,6 +67,8 @@ public:
     const QString& RecordId() const { return m_recordId; }
     // "FK_RZT": the chosen employment type.
     core::TStringMap Values;
+    // The stored employee as the card loaded him, compared at the save.
+    core::TSaveCheck SaveCheck;
 
     platform::ui::THeaderLabel* lblHeader = nullptr;
     TXEdit* editKod = nullptr;

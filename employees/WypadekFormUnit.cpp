@@ -18,6 +18,7 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
+#include "core/uLogApp.h"
 #include "employees/PraWypadekFormUnit.h"
 #include "employees/PracownicyGui.h"
 #include "employees/WypadekPrintFormUnit.h"
@@ -300,9 +301,14 @@ void TWypadekForm::LoadAccident() {
     TAccidentValues values;
     values.Editor = m_kind;
     values.MachineId = MachineId;
-    if (employees::LoadAccident(values, AccidentId))
+    if (employees::LoadAccident(values, AccidentId)) {
+        // The involved employees are rewritten at the save, so they are compared too.
+        m_saveCheck.Remember(QStringLiteral("wypadki"), QStringLiteral("id_wyp"), AccidentId);
+        m_saveCheck.RememberList(
+            QStringLiteral(" select id_pra_w2p, opis_w2p from wyp2pra where id_wyp_w2p = ") +
+            core::SqlId(AccidentId) + QStringLiteral(" order by id_w2p "));
         fill(values);
-    else
+    } else
         ClearFields();
 }
 
@@ -359,7 +365,7 @@ int TWypadekForm::InsertAccident() {
 }
 
 int TWypadekForm::UpdateAccident() {
-    return employees::UpdateAccident(CollectValues(), AccidentId);
+    return employees::UpdateAccident(CollectValues(), AccidentId, &m_saveCheck);
 }
 
 void TWypadekForm::markChanged() {

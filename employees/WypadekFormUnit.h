@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/SaveCheck.h"
 #include "employees/uLogWypadki.h"
 
 class QKeyEvent;
@@ -109,6 +110,8 @@ private:
     TAccidentEditor m_kind;
     // On while the fields are filled by the program: no change is marked.
     bool m_filling = false;
+    // The stored accident as the editor loaded it, compared at the save.
+    core::TSaveCheck m_saveCheck;
 };
 
 // The machine register's editor of one accident of a machine.

@@ -6,6 +6,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/SaveCheck.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -259,7 +260,7 @@ int InsertEmployee(TEmployeeValues& v, QString& newId) {
     return 1;
 }
 
-int UpdateEmployee(TEmployeeValues& v, const QString& employeeId) {
+int UpdateEmployee(TEmployeeValues& v, const QString& employeeId, core::TSaveCheck* check) {
     const QString id = numberOr(employeeId, QString());
     if (id.isEmpty()) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pracownika do bazy!"));
@@ -296,8 +297,11 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId) {
         {"data_zwolnienia", v.Dismissed ? dateText(v.DismissalDate) : QStringLiteral("NULL")},
         {"FK_RZT", numberOr(v.EmploymentTypeId, QStringLiteral("1"))}};
     QStringList set;
-    for (const auto& [column, value] : assignments)
+    QStringList columns;
+    for (const auto& [column, value] : assignments) {
         set << QString::fromLatin1(column) + QStringLiteral(" = ") + value;
+        columns << QString::fromLatin1(column);
+    }
     const QString sql = QStringLiteral(" UPDATE pracownicy SET ") + set.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_pra = ") + id;
 
@@ -317,26 +321,35 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId) {
             core::ShowAlert(core::AlertError, text);
         return -1099;
     };
-    dm().DoStartTransaction();
-    try {
-        if (!dm().DoInsert(sql))
-            return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
-        if (!dm().DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_pra_p2m = ") + id))
-            return fail(QStringLiteral("Nie mogę usunąć starych powiązań pracownika i maszyn!"));
-        for (int i = 0; i < machineIds.size(); ++i) {
-            const auto carried = kept.constFind(machineIds[i]);
-            if (!dm().DoInsert(assignmentInsert(id, machineIds[i], v.Machines[i].Duties,
-                                                carried == kept.cend() ? nullptr : &*carried))) {
+    // With a check, the write lock is taken first and another workstation's change since
+    // the card loaded the employee stops the save before it writes.
+    const auto save = [&] {
+        if (core::BeginCheckedSave(check, columns,
+                                   QStringLiteral("Nie mogę dodać pracownika do bazy!")) < 1)
+            return -1099;
+        try {
+            if (!dm().DoInsert(sql))
+                return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
+            if (!dm().DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_pra_p2m = ") + id))
                 return fail(
-                    QStringLiteral("Nie mogę dodać powiązania pracownika i maszyny do bazy!"));
+                    QStringLiteral("Nie mogę usunąć starych powiązań pracownika i maszyn!"));
+            for (int i = 0; i < machineIds.size(); ++i) {
+                const auto carried = kept.constFind(machineIds[i]);
+                if (!dm().DoInsert(
+                        assignmentInsert(id, machineIds[i], v.Machines[i].Duties,
+                                         carried == kept.cend() ? nullptr : &*carried))) {
+                    return fail(
+                        QStringLiteral("Nie mogę dodać powiązania pracownika i maszyny do bazy!"));
+                }
             }
+            RegisterEmployeeId(id);
+            dm().DoStopTransaction();
+        } catch (const platform::db::DbError&) {
+            return fail(QString());
         }
-        RegisterEmployeeId(id);
-        dm().DoStopTransaction();
-    } catch (const platform::db::DbError&) {
-        return fail(QString());
-    }
-    return 1;
+        return 1;
+    };
+    return core::RunCheckedSave(check, save);
 }
 
 int RegisterEmployeeId(const QString& employeeId) {
@@ -362,6 +375,14 @@ int DeleteEmployee(const QString& employeeId) {
     const QString system = core::GetMapValue(&row, QStringLiteral("SYSTEMOWY"));
     if (system.isEmpty() || readsAsTrue(system)) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie można usunąć wybranego rekordu!"));
+        return 0;
+    }
+    // An accident keeps naming the injured: such an employee can only be marked inactive.
+    if (core::SelectToMap(
+            nullptr, QStringLiteral(" select id_w2p from wyp2pra where id_pra_w2p = ") + id) != 0) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można usunąć pracownika, który jest powiązany z "
+                                       "wypadkiem. Można go oznaczyć jako nieaktywnego."));
         return 0;
     }
     // His repairs stay in the machines' history, performed by the system employee.

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace core {
+class TSaveCheck;
+}
+
 // Employees without windows: saving an employee with his machine assignments, the register
 // of employee ids, deleting an employee and finding one by his display name.
 //
@@ -55,13 +59,17 @@ bool ValidateRequired(TEmployeeValues& values);
 int InsertEmployee(TEmployeeValues& values, QString& newId);
 // Saves the employee; his machine rows are made equal to the list, a machine that stays
 // keeping the remarks and responsibility of its first old row. Place and voivodeship of
-// birth and the reason of dismissal stay as stored. 1 or -1099.
-int UpdateEmployee(TEmployeeValues& values, const QString& employeeId);
+// birth and the reason of dismissal stay as stored. 1 or -1099. With check (the employee
+// as the card loaded him), another workstation's change since stops the save before it
+// writes and asks after the rollback whether to save anyway.
+int UpdateEmployee(TEmployeeValues& values, const QString& employeeId,
+                   core::TSaveCheck* check = nullptr);
 // Makes sure the id is in PRACOWNICYID. The id, or -1 when it could not be added.
 int RegisterEmployeeId(const QString& employeeId);
 // Deletes an employee with his permissions, trainings, accident involvement, notification
 // links, machine assignments and operating-hours rows; his repairs stay, performed by the
-// system employee. 1 deleted, 0 refused (the system employee), -1 failed and rolled back.
+// system employee. 1 deleted, 0 refused (the system employee, or one named in an accident,
+// after the message), -1 failed and rolled back.
 int DeleteEmployee(const QString& employeeId);
 // Assigns every machine of the list to the employee (PRA2MAS rows, a machine already
 // assigned gets a second row), all or none. 1, or -1 after "Nie mogę dodać przypisania

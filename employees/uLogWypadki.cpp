@@ -5,6 +5,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/SaveCheck.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -123,7 +124,7 @@ int InsertAccident(const TAccidentValues& v, QString& newId) {
     return 1;
 }
 
-int UpdateAccident(const TAccidentValues& v, const QString& accidentId) {
+int UpdateAccident(const TAccidentValues& v, const QString& accidentId, core::TSaveCheck* check) {
     const QString id = accidentId.trimmed();
     if (!ValidateFields(v))
         return -1099;
@@ -139,22 +140,32 @@ int UpdateAccident(const TAccidentValues& v, const QString& accidentId) {
                         q(v.Circumstances.trimmed()) + QStringLiteral(", uwagi_wyp = ") +
                         q(v.Remarks.trimmed()) + QStringLiteral(", data_wypadku_wyp = ") +
                         q(dateTimeText(v)) + QStringLiteral(" WHERE id_wyp = ") + id;
-    dm().DoStartTransaction();
-    try {
-        if (!dm().DoInsert(sql))
-            return rollBack(QStringLiteral("Nie mogę aktualizować danych wypadku!"));
-        if (!dm().DoDelete(QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p = ") + id)) {
-            return rollBack(
-                QStringLiteral("Nie mogę usunąć starych powiązań pracowników z wypadkiem!"));
+    // With a check, the write lock is taken first and another workstation's change since
+    // the editor loaded the accident stops the save before it writes.
+    const QStringList columns{QStringLiteral("id_mas_wyp"), QStringLiteral("przyczyna_wyp"),
+                              QStringLiteral("okolicznosci_wyp"), QStringLiteral("uwagi_wyp"),
+                              QStringLiteral("data_wypadku_wyp")};
+    const auto save = [&] {
+        if (core::BeginCheckedSave(check, columns,
+                                   QStringLiteral("Nie mogę aktualizować danych wypadku!")) < 1)
+            return -1099;
+        try {
+            if (!dm().DoInsert(sql))
+                return rollBack(QStringLiteral("Nie mogę aktualizować danych wypadku!"));
+            if (!dm().DoDelete(QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p = ") + id)) {
+                return rollBack(
+                    QStringLiteral("Nie mogę usunąć starych powiązań pracowników z wypadkiem!"));
+            }
+            if (!writeInvolved(v, id))
+                return rollBack(
+                    QStringLiteral("Nie mogę dodać powiązania pracownika z wypadku do bazy!"));
+            dm().DoStopTransaction();
+        } catch (const platform::db::DbError&) {
+            return rollBack(QString());
         }
-        if (!writeInvolved(v, id))
-            return rollBack(
-                QStringLiteral("Nie mogę dodać powiązania pracownika z wypadku do bazy!"));
-        dm().DoStopTransaction();
-    } catch (const platform::db::DbError&) {
-        return rollBack(QString());
-    }
-    return 1;
+        return 1;
+    };
+    return core::RunCheckedSave(check, save);
 }
 
 bool LoadAccident(TAccidentValues& v, const QString& accidentId) {

@@ -5,6 +5,10 @@
 #include <QTime>
 #include <vector>
 
+namespace core {
+class TSaveCheck;
+}
+
 // Accidents without windows: an accident (WYPADKI) is saved with the employees involved
 // (WYP2PRA, always rewritten whole) in one transaction, and read back for its editors.
 namespace employees {
@@ -40,8 +44,11 @@ bool ValidateFields(const TAccidentValues& values);
 // 1 saved (newId set), -1099 refused or failed after the message.
 int InsertAccident(const TAccidentValues& values, QString& newId);
 // 1 saved, -1099 refused or failed after the message. In the module editor the accident
-// moves to the machine chosen.
-int UpdateAccident(const TAccidentValues& values, const QString& accidentId);
+// moves to the machine chosen. With check (the accident as the editor loaded it), another
+// workstation's change since stops the save before it writes and asks after the rollback
+// whether to save anyway.
+int UpdateAccident(const TAccidentValues& values, const QString& accidentId,
+                   core::TSaveCheck* check = nullptr);
 // Fills cause, circumstances, remarks, date and time (the module editor also the machine)
 // from the stored accident. False after "Nie mogę znaleźć informacji o wypadku!", with the
 // fields cleared; the values are left alone for an id below 1.

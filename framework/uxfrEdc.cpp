@@ -248,6 +248,10 @@ int TxfrEdc::Execute() {
 
     SetControls();
     LoadRecord();
+    // A row of its own (the one CreateNewId inserted, or one a subclass loaded itself) is
+    // remembered as it is stored now.
+    if (HasRecord && !SaveCheck.IsSet())
+        SaveCheck.Remember(TableName, KeyField, Id);
     AfterLoad(Values);
     WriteControls();
     SetFieldFromControlConnection();
@@ -280,6 +284,8 @@ int TxfrEdc::LoadRecord() {
                                             QStringLiteral(" = ") + Id + QLatin1Char(' '));
         for (const auto& entry : FieldKinds)
             Values[entry.first] = core::PeekMapValue(&row, entry.first);
+        if (count == 1)
+            SaveCheck.Remember(TableName, KeyField, Id, row);
     }
     if (Params) {
         for (const auto& [key, value] : *Params) {
@@ -664,12 +670,33 @@ bool TxfrEdc::BeginSave() {
         // wait for the other workstation instead of failing half-way.
         m_saveLevel = dataModule().ADOConnection.beginTransaction(true);
         m_deferred.emplace();
-        return true;
     } catch (const DbError& e) {
         m_saveLevel = 0;
         ReportSaveError(QStringLiteral("Nie można rozpocząć zapisu w bazie danych!"), e.message());
         return false;
     }
+    if (!m_checkOnBegin)
+        return true;
+    try {
+        if (SaveCheck.Verify(savedColumns()))
+            return true;
+    } catch (const DbError& e) {
+        ReportSaveError(QStringLiteral("Nie udało się zapisać rekordu!"), e.message());
+    }
+    // OkClicked asks, once the rollback released the lock.
+    endSave(false);
+    return false;
+}
+
+QStringList TxfrEdc::savedColumns() const {
+    QStringList columns;
+    for (const auto& entry : SqlValues)
+        columns << entry.first;
+    if (columns.isEmpty()) {
+        for (const auto& entry : FieldKinds)
+            columns << entry.first;
+    }
+    return columns;
 }
 
 bool TxfrEdc::endSave(bool commit) {
@@ -719,6 +746,21 @@ void TxfrEdc::EndSession(int result) {
 }
 
 void TxfrEdc::OkClicked() {
+    save();
+    // Stopped by another workstation's change: asked now that nothing is locked; "Tak"
+    // saves again over it.
+    if (ResultId < 1 && SaveCheck.State() != core::TSaveCheck::TState::Unchanged &&
+        SaveCheck.Resolve()) {
+        save();
+    }
+}
+
+void TxfrEdc::save() {
+    m_checkOnBegin = true;
+    const struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_checkOnBegin};
     const QString idBefore = Id;
     const bool isInsert = Id == QLatin1String("0");
     try {

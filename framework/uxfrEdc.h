@@ -11,6 +11,7 @@
 
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
+#include "core/SaveCheck.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
 
@@ -52,9 +53,15 @@ class TGradientPanel;
 // deleted in the detail tabs, the editors opened from it) and EndSession, called by
 // Interface::RunEditor with the editor's result, keeps them for a positive result and
 // undoes them otherwise ("&Anuluj", Esc, closing the window, a refused save), as one
-// transaction that is refused when another workstation changed the same rows meanwhile.
-// Other workstations see the record while it is edited. Nothing between BeginSave and the
-// end of the save may wait for the user: the messages met there, ReportSaveError's and
+// transaction that is refused when another workstation changed a value the document changed
+// meanwhile. Other workstations see the record while it is edited.
+//
+// Overwrites: the row as loaded is remembered in SaveCheck (also a row that CreateNewId
+// inserted); the save of "&Zatwierdź" compares the columns it writes with the stored ones
+// right after BeginSave took the write lock. When another workstation changed one since
+// (or deleted the row), the save is rolled back and the user asked whether to save anyway;
+// "Nie" (or a deleted row) leaves the editor open with what was typed. Nothing between BeginSave
+// and the end of the save may wait for the user: the messages met there, ReportSaveError's and
 // those of the follow-up statements alike, are shown after the commit or rollback.
 class TxfrEdc : public QDialog {
     Q_OBJECT
@@ -197,6 +204,8 @@ public:
     std::map<QString, core::E_TYP_DANYCH> FieldKinds;
     std::map<QString, QPointer<QWidget>> FieldControls;
     core::TStringMap SavedValues;
+    // The stored row as the editor loaded it, compared at the save (see the class comment).
+    core::TSaveCheck SaveCheck;
     qint32 ResultId = 0;
     // Detail frames by tab index of pcDetails, owned by the editor (set by EdcDetListSimple).
     std::array<QPointer<TxfmLst>, MaxDetails> Details;
@@ -227,9 +236,14 @@ protected:
 private:
     int openRecord();
     bool endSave(bool commit);
+    // The columns the save writes: those of SqlValues, else the registered fields.
+    QStringList savedColumns() const;
+    void save();
     QString sqlValue(core::E_TYP_DANYCH kind, const QString& value) const;
 
     int m_saveLevel = 0;
+    // Set while "&Zatwierdź" saves: BeginSave then runs the check.
+    bool m_checkOnBegin = false;
     std::optional<core::TDeferredMessages> m_deferred;
     std::unique_ptr<core::TDocumentSession> m_session;
     int m_currentTab = -1;

@@ -7,6 +7,7 @@
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/SaveCheck.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -168,10 +169,14 @@ QString insertStatement(const TInspectionValues& v) {
 
 // The update keeps the editor's forms: performers II to V untrimmed, the invoice number
 // trimmed. Amounts go in quoted, since a decimal comma cannot stand unquoted.
-QString updateStatement(const TInspectionValues& v, const QString& recordId) {
+// columns, when given, receives the names of the columns written.
+QString updateStatement(const TInspectionValues& v, const QString& recordId,
+                        QStringList* columns = nullptr) {
     QStringList set;
-    const auto add = [&set](const QString& column, const QString& value) {
+    const auto add = [&set, columns](const QString& column, const QString& value) {
         set << column + QStringLiteral(" = ") + value;
+        if (columns)
+            *columns << column;
     };
     add(QStringLiteral("zatwierdzono_prz"),
         v.Approved ? QStringLiteral("-1") : QStringLiteral("0"));
@@ -354,7 +359,7 @@ int InsertInspection(const TInspectionValues& values, QString& resultId) {
 }
 
 int UpdateInspection(const TInspectionValues& values, const QString& recordId,
-                     const core::TStringMap& openedRow) {
+                     const core::TStringMap& openedRow, core::TSaveCheck* check) {
     if (!ValidateInspection(values))
         return -7099;
     const QString id = recordId.trimmed();
@@ -367,26 +372,38 @@ int UpdateInspection(const TInspectionValues& values, const QString& recordId,
         return failed();
     const QString copyTarget = OfferReservationsCopy(id, openedRow, values.Done);
     QStringList copiedParts;
-    dm().DoStartTransaction();
-    try {
-        if (!dm().DoUpdate(updateStatement(values, id))) {
+    QStringList columns;
+    const QString sql = updateStatement(values, id, &columns);
+    // With a check, the write lock is taken first and another workstation's change since
+    // the editor loaded the inspection stops the save before it writes.
+    const auto save = [&] {
+        const int begun = core::BeginCheckedSave(check, columns, QString());
+        if (begun < 1)
+            return begun == 0 ? 0 : failed();
+        try {
+            if (!dm().DoUpdate(sql)) {
+                dm().DoBackTransaction();
+                return failed();
+            }
+            calendar::SyncInspectionEvents(id);
+            CloseInspectionNotification(id);
+            MarkRequestDone(id);
+            if (!copyTarget.isEmpty())
+                CopyInspectionReservations(id, copyTarget, &copiedParts);
+            core::AddHistory(core::HA_CHANGED, core::HM_INSPECTION, id, id);
+            dm().DoStopTransaction();
+        } catch (const platform::db::DbError&) {
             dm().DoBackTransaction();
             return failed();
         }
-        calendar::SyncInspectionEvents(id);
-        CloseInspectionNotification(id);
-        MarkRequestDone(id);
-        if (!copyTarget.isEmpty())
-            CopyInspectionReservations(id, copyTarget, &copiedParts);
-        core::AddHistory(core::HA_CHANGED, core::HM_INSPECTION, id, id);
-        dm().DoStopTransaction();
-    } catch (const platform::db::DbError&) {
-        dm().DoBackTransaction();
-        return failed();
-    }
-    if (const auto& check = WarehouseServices().CheckReservedAgainstStock) {
+        return 1;
+    };
+    const int saved = core::RunCheckedSave(check, save);
+    if (saved != 1)
+        return saved == 0 ? -1099 : saved;
+    if (const auto& stockCheck = WarehouseServices().CheckReservedAgainstStock) {
         for (const QString& part : copiedParts)
-            check(part);
+            stockCheck(part);
     }
     return 1;
 }
@@ -663,6 +680,8 @@ bool RecomputeMachineInspectionDates(int machineId) {
     update.setSql(
         QStringLiteral("update PRZEGLADY set DATA_OSTATNIA_PRZ = :OST, "
                        "DATA_POPRZEDNIA_PRZ = :POP where id_prz = :ID"));
+    // A failed row is reported once the transaction has ended.
+    const core::TDeferredMessages deferred;
     dm().DoStartTransaction();
     for (const Inspection& item : inspections) {
         const QString& reference = item.done.isEmpty() ? item.planned : item.done;
@@ -796,6 +815,18 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
     TStringMap source;
     if (!readInspection(inspectionId, source))
         return -1;
+    if (unit < PU_DAY || unit > PU_YEAR) {
+        // Every copy would fall on the planned date itself.
+        const QString type =
+            core::SelectField(QStringLiteral("typprzegladu"), QStringLiteral("id_tprz"),
+                              core::PeekMapValue(&source, QStringLiteral("ID_TPRZ_PRZ")),
+                              QStringLiteral("nazwa_tprz"));
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Typ przeglądu \"") + type +
+                            QStringLiteral("\" ma nieprawidłową jednostkę okresu. Wybierz "
+                                           "jednostkę okresu, aby wygenerować przeglądy."));
+        return -2;
+    }
     const QString id = inspectionId.trimmed();
     const QString baseText = core::PeekMapValue(&source, QStringLiteral("DATA_NASTEPNEGO_PRZ"));
     const QDate base = QDate::fromString(baseText.left(10), platform::db::shortDateFormat());

@@ -8,6 +8,10 @@
 
 #include "core/TStringMap.h"
 
+namespace core {
+class TSaveCheck;
+}
+
 // Inspections without windows: saving an inspection with its reminder, the follow-ups of a
 // save (request done, reminder closed, reservations carried to the next inspection of a
 // series), deleting, the derived cost and date columns, and cyclic series.
@@ -87,8 +91,10 @@ int InsertInspection(const TInspectionValues& values, QString& resultId);
 // Saves an existing inspection; openedRow is its row as loaded. When this save makes it
 // done and its series has a later planned inspection, the question about copying the
 // reservations comes before the transaction and the stock check after it. 1, -7099, -1099.
+// With check (the inspection as the editor loaded it), another workstation's change since
+// stops the save before it writes and asks after the rollback whether to save anyway.
 int UpdateInspection(const TInspectionValues& values, const QString& recordId,
-                     const core::TStringMap& openedRow);
+                     const core::TStringMap& openedRow, core::TSaveCheck* check = nullptr);
 
 // The machine's latest done date (strictly before limit when limit is not empty) as
 // short date text; today, or the limit, when there is none.
@@ -134,7 +140,9 @@ enum TPeriodUnit { PU_DAY = 0, PU_WEEK = 1, PU_MONTH = 2, PU_YEAR = 3 };
 QString ShiftDateByUnit(int unit, int period, int multiplier, const QDate& base);
 // Generates count planned copies of the inspection, the k-th planned period x k units after
 // its planned date and moved to a working day, each with its calendar events and reminder,
-// all in one transaction. 0 done, -1 failed (everything rolled back).
+// all in one transaction. 0 done, -1 failed (everything rolled back), -2 refused before
+// anything was written: unit is none of TPeriodUnit (the message names the inspection's
+// type, whose unit code it came from).
 int GenerateSeries(const QString& inspectionId, int period, int count, int unit, int reminderDays);
 // The reminder of a generated inspection, linked to its machine. 1 added, 0 not. With
 // failure, the error text is handed back in place of being shown.

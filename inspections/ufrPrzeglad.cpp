@@ -24,6 +24,7 @@
 #include "core/uLogAppDomain.h"
 #include "core/uLogAppText.h"
 #include "employees/uLogPracownicy.h"
+#include "framework/CostTotal.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "inspections/ufrPrzegladCyklEdc.h"
@@ -494,6 +495,8 @@ QWidget* TfrPrzeglad::buildCostsTab() {
     connect(sbInfoCzasPrzestoju, &QAbstractButton::clicked, this, [] { core::ShowDowntimeHint(); });
     connect(btKosztCzesci, &QAbstractButton::clicked, this, &TfrPrzeglad::btKosztCzesciClick);
     connect(sbKosztSuma, &QAbstractButton::clicked, this, &TfrPrzeglad::SumCosts);
+    FollowSum(this, xedKosztPrz, {edKosztCzesci, edKosztRobocizny, edMed, edWartFak}, sbKosztSuma,
+              [this] { SumCosts(); });
     return page;
 }
 
@@ -540,8 +543,11 @@ int TfrPrzeglad::LoadRecord() {
     } else {
         setWindowTitle(TitleEdit);
         LoadInspection();
-        core::SelectToMap(&OpenedRow,
-                          QStringLiteral(" select * from przeglady where id_prz = ") + RecordId);
+        if (core::SelectToMap(
+                &OpenedRow,
+                QStringLiteral(" select * from przeglady where id_prz = ") + RecordId) == 1)
+            SaveCheck.Remember(QStringLiteral("przeglady"), QStringLiteral("id_prz"), RecordId,
+                               OpenedRow);
         ShowSeriesSource(RecordId);
         core::ShowLastChange(paZmiany, &OpenedRow);
     }
@@ -810,7 +816,7 @@ int TfrPrzeglad::SaveInspection() {
         ResultId = 0;
         return 0;
     }
-    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow);
+    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow, &SaveCheck);
     if (result != 1)
         return result;
     ResultId = RecordId.toInt();

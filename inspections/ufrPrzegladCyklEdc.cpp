@@ -124,8 +124,10 @@ void TfrPrzegladCyklEdc::sbOKClick() {
     {
         const auto wait = std::make_unique<core::TWaitForm>();
         wait->show();
-        GenerateSeries(InspectionId, numberOr(edOkres->text(), 0), numberOr(count, 0),
-                       cbJednostka->currentIndex(), ReminderDays);
+        // A unit refused (the type's unit code is none of the list) keeps the dialog open.
+        if (GenerateSeries(InspectionId, numberOr(edOkres->text(), 0), numberOr(count, 0),
+                           cbJednostka->currentIndex(), ReminderDays) == -2)
+            return;
     }
     done(QDialog::Accepted);
 }

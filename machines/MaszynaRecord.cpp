@@ -6,6 +6,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/SaveCheck.h"
 #include "core/TStringMap.h"
 #include "core/UserSession.h"
 #include "core/uHistoria.h"
@@ -198,11 +199,12 @@ bool saveCertificates(const QString& machineId, const QList<TCertificate>& certi
 // Runs the writes of a save; answers 1, or -1099 after the rollback and the error (none
 // for an exception or an empty error text).
 template <typename Writes>
-int runSave(Writes writes, const QString& photoMachineId, const QString& photoFile) {
+int runSave(Writes writes, const QString& photoMachineId, const QString& photoFile,
+            bool immediate = false) {
     QString error;
     bool photoFailed = false;
     try {
-        platform::db::Transaction transaction(core::DMMaszyny->ADOConnection);
+        platform::db::Transaction transaction(core::DMMaszyny->ADOConnection, immediate);
         QString machineId;
         if (!writes(error, machineId)) {
             transaction.rollback();
@@ -319,7 +321,7 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
     return result;
 }
 
-int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault) {
+int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSaveCheck* check) {
     const QString n = sqlId(r.Id);
     if (!core::DMMaszyny || n.isEmpty() || !validate(r, fault))
         return kRefused;
@@ -376,32 +378,56 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault) {
     const QString updateSql = QStringLiteral(" UPDATE maszyny SET ") +
                               assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE id_mas = ") + n + QLatin1Char(' ');
-    return runSave(
-        [&](QString& error, QString&) {
-            error.clear();
-            if (dropLinks && !core::DMMaszyny->DoDelete(
-                                 QStringLiteral(" DELETE FROM mas2mas WHERE id_mas_m2m = ") + n +
-                                 QStringLiteral(" or id_osp_m2m = ") + n)) {
-                return false;
-            }
-            error = kNotSaved;
-            if (!core::DMMaszyny->DoInsert(updateSql))
-                return false;
-            error = QStringLiteral(
-                "Aktualizacja maszyny:\nNie można ustawić certyfikatów dla maszyny!");
-            if (!core::DMMaszyny->DoDelete(
-                    QStringLiteral(" DELETE FROM certyfikaty WHERE id_mas_cer = ") + n +
-                    QLatin1Char(' '))) {
-                return false;
-            }
-            error = QStringLiteral(
-                "Aktualizacja maszyny:\nNie można zapisać certyfikatów dla maszyny!");
-            if (!saveCertificates(n, r.Certificates))
-                return false;
-            core::AddHistory(core::HA_CHANGED, core::HM_MACHINE, r.Code.trimmed(), n);
-            return true;
-        },
-        n, r.PendingPhotoFile);
+    QStringList written;
+    for (const auto& column : machineColumns(r, ids, manufacturer, false))
+        written << column.first;
+    const auto save = [&] {
+        return runSave(
+            [&](QString& error, QString&) {
+                error.clear();
+                // Another workstation's change since the card loaded the machine stops the save
+                // before it writes (asked after the rollback).
+                try {
+                    if (check && !check->Verify(written))
+                        return false;
+                } catch (const platform::db::DbError&) {
+                    error = kNotSaved;
+                    return false;
+                }
+                if (dropLinks && !core::DMMaszyny->DoDelete(
+                                     QStringLiteral(" DELETE FROM mas2mas WHERE id_mas_m2m = ") +
+                                     n + QStringLiteral(" or id_osp_m2m = ") + n)) {
+                    return false;
+                }
+                error = kNotSaved;
+                if (!core::DMMaszyny->DoInsert(updateSql))
+                    return false;
+                error = QStringLiteral(
+                    "Aktualizacja maszyny:\nNie można ustawić certyfikatów dla maszyny!");
+                if (!core::DMMaszyny->DoDelete(
+                        QStringLiteral(" DELETE FROM certyfikaty WHERE id_mas_cer = ") + n +
+                        QLatin1Char(' '))) {
+                    return false;
+                }
+                error = QStringLiteral(
+                    "Aktualizacja maszyny:\nNie można zapisać certyfikatów dla maszyny!");
+                if (!saveCertificates(n, r.Certificates))
+                    return false;
+                core::AddHistory(core::HA_CHANGED, core::HM_MACHINE, r.Code.trimmed(), n);
+                return true;
+            },
+            n, r.PendingPhotoFile, check != nullptr);
+    };
+    return core::RunCheckedSave(check, save);
+}
+
+void RememberMachine(const QString& id, core::TSaveCheck& check) {
+    const QString n = sqlId(id);
+    check.Remember(QStringLiteral("maszyny"), QStringLiteral("id_mas"), n);
+    check.RememberList(QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE "
+                                      "id_mas_cer = ") +
+                       (n.isEmpty() ? QStringLiteral("0") : n) +
+                       QStringLiteral(" ORDER BY id_cer "));
 }
 
 int LoadMachine(const QString& id, TMachineRecord& record) {

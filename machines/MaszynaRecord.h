@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace core {
+class TSaveCheck;
+}
+
 // The machine record: one row of MASZYNY as the machine card edits it, with its
 // certificates, a pending photo file and, for a new machine, its last inspection and
 // measurement. InsertMachine and UpdateMachine run every check first (uniqueness of code and
@@ -74,8 +78,14 @@ int InsertMachine(const TMachineRecord& record, QString* newId = nullptr,
                   TMachineSaveFault* fault = nullptr);
 // Rewrites machine record.Id: 1 saved, -1099 refused or failed. A changed kind deletes the
 // machine's equipment links after asking (when it has links and was a machine or
-// equipment), inside the save's transaction, so a refused save keeps them.
-int UpdateMachine(const TMachineRecord& record, TMachineSaveFault* fault = nullptr);
+// equipment), inside the save's transaction, so a refused save keeps them. With check (see
+// RememberMachine), a row or certificate list that another workstation changed since the
+// card loaded it stops the save before it writes and asks after the rollback whether to
+// save anyway.
+int UpdateMachine(const TMachineRecord& record, TMachineSaveFault* fault = nullptr,
+                  core::TSaveCheck* check = nullptr);
+// Remembers machine id's row and certificates as stored now, for UpdateMachine's check.
+void RememberMachine(const QString& id, core::TSaveCheck& check);
 // Reads machine id with its names, certificates and last inspection and measurement. 1, or
 // 0 when there is no such machine (record untouched). A missing dictionary name is shown as
 // an error and left empty.

@@ -457,6 +457,13 @@ void TMaszynyFrame::buildTabs() {
                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
                         core::GridShiftClick(grid, modifiers);
                     });
+            // The notifications read as the production line's tab shows the same query.
+            if (QLatin1String(spec.grid) == QLatin1String("dbgPowiadomienia")) {
+                grid->AddColumn(QStringLiteral("data_zdarzenia_pow"), QStringLiteral("Data"), 90);
+                grid->AddColumn(QStringLiteral("opis_pow"), QStringLiteral("Opis"), 300);
+                grid->AddColumn(QStringLiteral("nazwa_spo"), QStringLiteral("Status"), 100);
+                grid->AddColumn(QStringLiteral("nazwa_tpo"), QStringLiteral("Typ"), 120);
+            }
             sheetLayout->addWidget(tab.grid);
             tab.query = new TxDataSet(this);
             tab.query->AddGrid(tab.grid);

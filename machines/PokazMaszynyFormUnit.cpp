@@ -179,6 +179,16 @@ void TPokazMaszyneForm::buildForm() {
     pcDaneMaszyny->setObjectName(QStringLiteral("pcDaneMaszyny"));
     layout->addWidget(pcDaneMaszyny, 1);
 
+    // The taller pages scroll, so that the card with its buttons fits a 768-pixel screen.
+    auto scrolled = [](QWidget* page, const char* name) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QLatin1String(name));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        return scroll;
+    };
+
     // "Odbiór".
     auto* odbior = new QWidget;
     auto* og = new QGridLayout(odbior);
@@ -230,7 +240,7 @@ void TPokazMaszyneForm::buildForm() {
     og->setRowStretch(6, 1);
     og->setColumnStretch(1, 1);
     og->setColumnStretch(3, 1);
-    pcDaneMaszyny->addTab(odbior, QStringLiteral("Odbiór"));
+    pcDaneMaszyny->addTab(scrolled(odbior, "sbOdbior"), QStringLiteral("Odbiór"));
 
     // "Cechy".
     auto* cechy = new QWidget;
@@ -247,13 +257,7 @@ void TPokazMaszyneForm::buildForm() {
         cg->addWidget(value, i, 1);
     }
     cg->setColumnStretch(1, 1);
-    // Ten features would make the card taller than a 768-pixel screen: they scroll.
-    auto* cechyScroll = new QScrollArea;
-    cechyScroll->setObjectName(QStringLiteral("sbCechy"));
-    cechyScroll->setFrameShape(QFrame::NoFrame);
-    cechyScroll->setWidgetResizable(true);
-    cechyScroll->setWidget(cechy);
-    pcDaneMaszyny->addTab(cechyScroll, QStringLiteral("Cechy"));
+    pcDaneMaszyny->addTab(scrolled(cechy, "sbCechy"), QStringLiteral("Cechy"));
 
     // "Certyfikaty i deklaracje".
     auto* cert = new QWidget;
@@ -301,7 +305,8 @@ void TPokazMaszyneForm::buildForm() {
     ctg->addWidget(new QLabel(QStringLiteral("Numer ewidencyjny UDT:"), cert), 4, 0);
     ctg->addWidget(edNrEwUDT, 4, 1, 1, 3);
     ctg->setColumnStretch(3, 1);
-    pcDaneMaszyny->addTab(cert, QStringLiteral("Certyfikaty i deklaracje"));
+    pcDaneMaszyny->addTab(scrolled(cert, "sbCertyfikaty"),
+                          QStringLiteral("Certyfikaty i deklaracje"));
 
     // "Opis".
     auto* opis = new QWidget;
@@ -490,6 +495,7 @@ bool TPokazMaszyneForm::loadMachine(const QString& id) {
     machines::TMachineRecord r;
     if (machines::LoadMachine(id, r) != 1)
         return false;
+    machines::RememberMachine(id, m_saveCheck);
     m_storedKind = r.Kind;
     rgRodzaj->button(r.Kind == 3 ? 2 : (r.Kind == 1 ? 1 : 0))->setChecked(true);
     editKod->setText(r.Code);
@@ -643,7 +649,7 @@ void TPokazMaszyneForm::sbOKClick() {
                             QStringLiteral("Czy chcesz zapisać do bazy zmienione dane?")) !=
                 core::AlertYes)
             return;
-        result = machines::UpdateMachine(record(), &fault);
+        result = machines::UpdateMachine(record(), &fault, &m_saveCheck);
     }
     if (result == 1) {
         done(1);

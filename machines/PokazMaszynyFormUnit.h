@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/SaveCheck.h"
 #include "machines/MaszynaRecord.h"
 
 class QButtonGroup;
@@ -143,6 +144,8 @@ private:
     bool m_loading = false;
     QString m_manufacturerId;
     int m_storedKind = 0;
+    // The machine as loaded, compared at the save with what is stored then.
+    core::TSaveCheck m_saveCheck;
     QString m_newId;
     QString m_pendingPhoto;
 };

@@ -7,10 +7,13 @@
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/SaveCheck.h"
 #include "core/TStringMap.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/db/Transaction.h"
 #include "repairs/RepairSql.h"
 
 namespace repairs {
@@ -71,12 +74,13 @@ QString reporterId(const TRepairRecord& r) {
     return idOrNull(core::SystemEmployeeId());
 }
 
-// Columns 1 to 51 with their literals, in the order of the table.
-std::vector<std::pair<QString, QString>> repairColumns(const TRepairRecord& r,
-                                                       const QString& firm) {
+// Columns 1 to 51 with their literals, in the order of the table. A blank receiver is the
+// system employee in a new repair and NULL in a stored one.
+std::vector<std::pair<QString, QString>> repairColumns(const TRepairRecord& r, const QString& firm,
+                                                       bool insert) {
     const auto& p = r.Performers;
     const QString receiver =
-        r.ReceiverId.trimmed().isEmpty() ? core::SystemEmployeeId() : r.ReceiverId;
+        r.ReceiverId.trimmed().isEmpty() && insert ? core::SystemEmployeeId() : r.ReceiverId;
     std::vector<std::pair<QString, QString>> c = {
         {QStringLiteral("id_mas_nap"), idOrNull(r.MachineId)},
         {QStringLiteral("id_pra_nap"), reporterId(r)},
@@ -182,7 +186,7 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
     }
     QStringList names;
     QStringList values;
-    for (const auto& [name, value] : repairColumns(r, firm)) {
+    for (const auto& [name, value] : repairColumns(r, firm, true)) {
         names << name;
         values << value;
     }
@@ -203,19 +207,42 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
     return 1;
 }
 
-int UpdateRepair(const TRepairRecord& r) {
+int UpdateRepair(const TRepairRecord& r, core::TSaveCheck* check) {
     const QString id = sqlId(r.Id);
     if (!core::DMMaszyny || !core::IsPositiveId(id) || !validate(r))
         return kRefused;
     QStringList assignments;
-    for (const auto& [name, value] : repairColumns(r, r.FirmId))
+    QStringList columns;
+    for (const auto& [name, value] : repairColumns(r, r.FirmId, false)) {
         assignments << QStringLiteral("  ") + name + QStringLiteral(" = ") + value;
-    if (!core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE naprawy  SET  ") +
-                                   assignments.join(QStringLiteral(", ")) +
-                                   QStringLiteral("  WHERE id_nap = ") + id + QLatin1Char(' '))) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
-        return kRefused;
+        columns << name;
     }
+    const QString sql = QStringLiteral(" UPDATE naprawy  SET  ") +
+                        assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral("  WHERE id_nap = ") + id + QLatin1Char(' ');
+    // With a check, the write lock is taken first, so that the values compared are the ones
+    // overwritten; another workstation's change stops the save before it writes.
+    const auto write = [&] {
+        bool written = false;
+        try {
+            platform::db::Transaction transaction(core::DMMaszyny->ADOConnection, check != nullptr);
+            if (check && !check->Verify(columns))
+                return kRefused;
+            written = core::DMMaszyny->DoUpdate(sql);
+            if (written)
+                transaction.commit();
+        } catch (const platform::db::DbError&) {
+            written = false;
+        }
+        if (!written) {
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
+            return kRefused;
+        }
+        return 1;
+    };
+    if (core::RunCheckedSave(check, write) != 1)
+        return kRefused;
     followUps(id, core::HA_CHANGED);
     return 1;
 }

@@ -6,6 +6,10 @@
 #include <array>
 #include <optional>
 
+namespace core {
+class TSaveCheck;
+}
+
 // The repair record: the 51 columns of NAPRAWY that the repair card writes, as the card's
 // controls hold them. InsertRepair and UpdateRepair validate, write the row with one
 // statement (a transaction of its own) and then, in this order, bring the repair's calendar
@@ -54,7 +58,7 @@ struct TRepairRecord {
     QString InvoiceValue = QStringLiteral("0");          // 43
     QDate StoppedOn = QDate::currentDate();              // 44
     QDateTime PlannedAt = QDateTime::currentDateTime();  // 45
-    QString ReceiverId;                                  // 46; blank: the system employee
+    QString ReceiverId;  // 46; blank: the system employee (new repair) or NULL
 };
 
 // True when a stored repair equals the record in damage day, repair day, the three memos,
@@ -63,8 +67,10 @@ bool IsDuplicateRepair(const TRepairRecord& record);
 
 // Saves a new repair: 1 (newId set), or -1099 after the card's message.
 int InsertRepair(const TRepairRecord& record, QString* newId = nullptr);
-// Rewrites repair record.Id: 1, or -1099 after the card's message.
-int UpdateRepair(const TRepairRecord& record);
+// Rewrites repair record.Id: 1, or -1099 after the card's message. With check (the repair
+// as the card loaded it), another workstation's change since stops the save before it
+// writes and asks after the rollback whether to save anyway.
+int UpdateRepair(const TRepairRecord& record, core::TSaveCheck* check = nullptr);
 // Reads stored repair id into record (Id included); false when it is not found exactly once.
 // Empty columns (rows written by other modules) keep the record's defaults, so a later save
 // writes back what was stored.

@@ -23,6 +23,7 @@
 #include "core/uLogAppDomain.h"
 #include "core/uLogAppText.h"
 #include "employees/uLogPracownicy.h"
+#include "framework/CostTotal.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -415,6 +416,8 @@ QWidget* TPokazNapraweForm::buildCostsTab() {
     grid->setColumnStretch(4, 1);
     connect(btKosztCzesci, &QAbstractButton::clicked, this, &TPokazNapraweForm::btKosztCzesciClick);
     connect(btSumaKoszt, &QAbstractButton::clicked, this, &TPokazNapraweForm::btSumaKosztClick);
+    FollowSum(this, xedKosztNap, {edKosztCzesci, edKosztRobocizny, edMed, edWartFak}, btSumaKoszt,
+              [this] { btSumaKosztClick(); });
     return page;
 }
 
@@ -576,6 +579,7 @@ void TPokazNapraweForm::LoadRepair() {
         ClearForNewRepair();
         return;
     }
+    m_saveCheck.Remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), RepairId);
     m_record = record;
     MachineRow[0] = record.MachineId;
     ReporterRow[0] = record.ReporterId;
@@ -626,9 +630,9 @@ void TPokazNapraweForm::LoadRepair() {
     if (core::IsPositiveId(DefectTypeId.trimmed()))
         edUrd->setText(core::SelectField(QStringLiteral("USTERKI_RODZAJE"), QStringLiteral("ID"),
                                          DefectTypeId, QStringLiteral("NAZWA_URD")));
-    if (!record.ReceiverId.trimmed().isEmpty())
-        ReceiverId = record.ReceiverId;
-    edOdebral->setText(employeeName(ReceiverId));
+    // A repair without a receiver keeps none (the box stays empty and the save writes NULL).
+    ReceiverId = record.ReceiverId.trimmed();
+    edOdebral->setText(ReceiverId.isEmpty() ? QString() : employeeName(ReceiverId));
 
     // Machine and reporter.
     core::TStringMap machine;
@@ -791,7 +795,7 @@ int TPokazNapraweForm::InsertRepair() {
 }
 
 int TPokazNapraweForm::UpdateRepair() {
-    const int result = repairs::UpdateRepair(GatherRecord());
+    const int result = repairs::UpdateRepair(GatherRecord(), &m_saveCheck);
     if (result == 1)
         SavedId = RepairId;
     return result;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 
+#include "core/SaveCheck.h"
 #include "core/TStringMap.h"
 #include "repairs/NaprawaRecord.h"
 
@@ -166,6 +167,8 @@ private:
     bool isNew() const;
     void showReporter();
     TRepairRecord m_record;
+    // The stored repair as the card loaded it, compared at the save.
+    core::TSaveCheck m_saveCheck;
 };
 
 // Previews the print of stored repair repairId.

@@ -4,7 +4,9 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/DomainRules.h"
+#include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
@@ -64,7 +66,10 @@ int InsertBlankRequest(const QString& machineId) {
     // inserts the same number in between.
     try {
         db.beginTransaction(true);
-    } catch (...) {
+    } catch (const platform::db::DbError& e) {
+        // Another workstation kept the lock for the whole wait: say so, nothing was written.
+        if (core::IsDatabaseBusy(e))
+            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
         return -1;
     }
     int id = -1;

@@ -27,7 +27,8 @@ QString NextRequestNumber();
 
 // Inserts a new request of the machine with today's date, its place (CurrentLocationId) and
 // the next number, in one immediate transaction (a savepoint inside the caller's). The new
-// ID_ZGL, or -1.
+// ID_ZGL, or -1 (after DatabaseBusyMessage when another workstation held the write lock
+// for the whole wait).
 int InsertBlankRequest(const QString& machineId);
 
 // Rewrites all 53 columns of request values[0]: the request id; -201 when the machine id

@@ -507,6 +507,7 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
                           (sqlId(LocationId).isEmpty() ? QStringLiteral("0") : sqlId(LocationId)) +
                           QLatin1Char(' '));
     edLokalizacja->setText(core::GetMapValue(&place, QStringLiteral("NAZWA_MIE")));
+    m_saveCheck.Remember(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"), RequestId);
     sbUsunDzialanie->setEnabled(true);
     pcZgloszenie->setCurrentIndex(0);
     refreshParts(-1);
@@ -629,26 +630,34 @@ bool TfrZgloszenieNP::SaveRequest() {
     if (!core::DMMaszyny)
         return false;
     const TRequestValues values = GatherValues();
-    core::DMMaszyny->DoStartTransaction();
-    try {
-        const int result = SaveRequestRecord(values);
-        if (result < 0) {
+    // The write lock is taken first, so that the check compares what the save overwrites:
+    // another workstation's change since the form loaded the request stops it before it
+    // writes, and the question comes after the rollback.
+    const auto save = [&] {
+        if (core::BeginCheckedSave(&m_saveCheck, RequestColumns(),
+                                   QStringLiteral("Nie można zapisać danych do bazy!")) < 1)
+            return 0;
+        try {
+            const int result = SaveRequestRecord(values);
+            if (result < 0) {
+                core::DMMaszyny->DoBackTransaction();
+                if (result == -201)
+                    core::ShowAlert(core::AlertError,
+                                    QStringLiteral("Nie można zapisać danych do bazy! Należy "
+                                                   "wskazać maszynę!"));
+                return 0;
+            }
+            calendar::SyncRequestEvent(RequestId);
+            core::DMMaszyny->DoStopTransaction();
+            return 1;
+        } catch (const std::exception& error) {
             core::DMMaszyny->DoBackTransaction();
-            if (result == -201)
-                core::ShowAlert(core::AlertError,
-                                QStringLiteral("Nie można zapisać danych do bazy! Należy wskazać "
-                                               "maszynę!"));
-            return false;
+            core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać danych do bazy!"),
+                            QString::fromUtf8(error.what()));
+            return 0;
         }
-        calendar::SyncRequestEvent(RequestId);
-        core::DMMaszyny->DoStopTransaction();
-        return true;
-    } catch (const std::exception& error) {
-        core::DMMaszyny->DoBackTransaction();
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać danych do bazy!"),
-                        QString::fromUtf8(error.what()));
-        return false;
-    }
+    };
+    return core::RunCheckedSave(&m_saveCheck, save) > 0;
 }
 
 void TfrZgloszenieNP::sbOKClick() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/SaveCheck.h"
 #include "repairs/ZgloszenieRecord.h"
 
 class QButtonGroup;
@@ -157,6 +158,8 @@ private:
     std::vector<std::unique_ptr<TxDBControl>> m_bindings;
     std::unique_ptr<platform::db::Query> m_loadQuery;
     std::unique_ptr<TxDBTable> m_table;
+    // The stored request as the form loaded it, compared at the save.
+    core::TSaveCheck m_saveCheck;
 };
 
 // The request form for machine id, name and code, run as one document that is undone

@@ -1,6 +1,7 @@
 #include "warehouse/WarehouseSql.h"
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -14,13 +15,15 @@ TWarehouseWriteLock::TWarehouseWriteLock() {
     const bool nested = connection.transactionLevel() > 0;
     try {
         connection.beginTransaction(!nested);
-    } catch (const platform::db::DbError&) {
+    } catch (const platform::db::DbError& e) {
+        m_busy = core::IsDatabaseBusy(e);
         return;
     }
     if (nested) {
         try {
             connection.execute(QStringLiteral("UPDATE MAGAZYNY SET ID_MGZ = ID_MGZ WHERE 1 = 0"));
-        } catch (const platform::db::DbError&) {
+        } catch (const platform::db::DbError& e) {
+            m_busy = core::IsDatabaseBusy(e);
             try {
                 connection.rollback();
             } catch (const platform::db::DbError&) {

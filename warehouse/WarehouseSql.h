@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 
 // Small pieces shared by the warehouse's units: the write lock, literals and silent reads.
@@ -12,7 +13,8 @@ namespace warehouse {
 // rolls back). Outside a transaction it begins one that takes the lock at once, waiting
 // for another workstation's writer; inside the caller's transaction it opens a savepoint
 // and takes the lock with a write that changes nothing, so what is read afterwards stays
-// true until the caller's transaction ends.
+// true until the caller's transaction ends. The messages that ask nothing, shown while it
+// lives, wait until it has ended, so that no box stays open while the lock is held.
 class TWarehouseWriteLock {
 public:
     TWarehouseWriteLock();
@@ -22,11 +24,17 @@ public:
 
     // False when there is no connection or the lock could not be had.
     bool Acquired() const { return m_acquired; }
+    // The lock was not had because another workstation held it for the whole wait; the
+    // caller says so with core::DatabaseBusyMessage.
+    bool Busy() const { return m_busy; }
     // Keeps the writes (for a savepoint: hands them to the caller's transaction).
     bool Commit();
 
 private:
+    // Ends after the destructor's rollback: the messages come after the release.
+    core::TDeferredMessages m_deferred;
     bool m_acquired = false;
+    bool m_busy = false;
 };
 
 // An id for an SQL statement: the number itself, 0 when empty, a text literal otherwise.

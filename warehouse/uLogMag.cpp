@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
@@ -59,6 +60,10 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
 
 int CreateRwDocument(const QString& warehouseId) {
     TWarehouseWriteLock lock;
+    if (lock.Busy()) {
+        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        return -1;
+    }
     const QString id = lock.Acquired()
                            ? core::GetNextNumber(QStringLiteral("id_wz"), QStringLiteral("WZ"))
                            : QString();
@@ -87,6 +92,10 @@ int CreateRwDocument(const QString& warehouseId) {
 
 int CreateReceiptDocument(const QString& warehouseId, const QString& prefix) {
     TWarehouseWriteLock lock;
+    if (lock.Busy()) {
+        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        return -1;
+    }
     const QString id = lock.Acquired()
                            ? core::GetNextNumber(QStringLiteral("id_pz"), QStringLiteral("PZ"))
                            : QString();

@@ -28,10 +28,12 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
                           const QString& editedId, const QDateTime& date);
 
 // An empty RW issue document of today in the warehouse, numbered. Its id; -1 the insert
-// failed, -2 the numbering failed (both reported).
+// failed or another workstation held the write lock for the whole wait, -2 the numbering
+// failed (all reported).
 int CreateRwDocument(const QString& warehouseId);
 // An empty receipt header ("PZ" or "MM+") of today in the warehouse, numbered, totals 0.
-// Its id; -1 the insert failed, -2 the number update failed (both reported).
+// Its id; -1 the insert failed or the write lock was busy, -2 the number update failed (all
+// reported).
 int CreateReceiptDocument(const QString& warehouseId, const QString& prefix);
 
 // The largest value of column in table plus 1 ("1" for an empty table); "-1" when the
@@ -122,7 +124,7 @@ int OnPartsReservationsChanged(QStringList partIds);
 
 // A new purchase order of today with the company's data (section "Firma"), the user's
 // login, totals 0 at rate 23, numbered "ZAM". Its id; -1 when the insert failed (silent) or
-// the numbering failed (reported).
+// the numbering failed or the write lock was busy (reported).
 int CreateOrderHeader();
 // The prices of the part's newest order item (newest order date, then highest item id)
 // into prices: CENA_NETTO_POZ, KWOTA_VAT_POZ, STAWKA_VAT_POZ, CENA_BRUTTO_POZ and

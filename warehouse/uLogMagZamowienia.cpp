@@ -4,6 +4,7 @@
 
 #include "core/CompanyData.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -18,6 +19,10 @@ namespace warehouse {
 
 int CreateOrderHeader() {
     TWarehouseWriteLock lock;
+    if (lock.Busy()) {
+        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        return -1;
+    }
     const QString id = lock.Acquired() ? core::GetNextNumber(QStringLiteral("id_zam"),
                                                              QStringLiteral("zamowienia"))
                                        : QString();
@@ -111,8 +116,11 @@ core::TStringMap& RecalcOrderTotals(int orderId, core::TStringMap& totals) {
 int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId) {
     // One unit: a failure part way leaves no receipt behind.
     TWarehouseWriteLock lock;
-    if (!lock.Acquired())
+    if (!lock.Acquired()) {
+        if (lock.Busy())
+            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
         return -1;
+    }
     const int receipt = CreateReceiptDocument(warehouseId, QStringLiteral("PZ"));
     if (receipt < 0)
         return -1;

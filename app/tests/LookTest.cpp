@@ -26,8 +26,11 @@
 #include "core/ufrCoNowego.h"
 #include "core/ufrPobierzWartosc.h"
 #include "core/ufrPopup.h"
+#include "employees/PracownikFormUnit.h"
+#include "employees/WypadekFormUnit.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
+#include "machines/PokazMaszynyFormUnit.h"
 #include "maintenance/ufrBackuper.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
@@ -36,6 +39,7 @@
 #include "platform/ui/SideButtonPanel.h"
 #include "production/ufrLprEdc.h"
 #include "production/ufrNgrEdc.h"
+#include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -142,6 +146,11 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
          [this] { return new TfrUztEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        // The record cards, with their button bars on the screen.
+        {QStringLiteral("TPokazMaszyneForm"), [] { return new TPokazMaszyneForm; }},
+        {QStringLiteral("TPokazNapraweForm"), [] { return new repairs::TPokazNapraweForm; }},
+        {QStringLiteral("TPracownikForm"), [] { return new employees::TPracownikForm; }},
+        {QStringLiteral("TPokazWypadekForm"), [] { return new employees::TPokazWypadekForm; }},
         {QStringLiteral("TfrWypEdc"),
          [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrZwrEdc"),

@@ -133,6 +133,25 @@ TEST_F(PrintExportTest, AFailedTableExportWarns) {
     EXPECT_TRUE(dialogs.lastTexts().contains(QStringLiteral("Eksport do pliku Excel")));
 }
 
+// A workbook that cannot be written (its folder went while the save dialog was open) is
+// said, on the direct path as on the table export.
+TEST_F(PrintExportTest, AFailedDirectExportWarns) {
+    const QString folder = home.file(QStringLiteral("zniknie"));
+    QDir().mkpath(folder);
+    dialogs.next([folder](QDialog* d) {
+        auto* dialog = qobject_cast<QFileDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(folder);
+        zelmtest::child<QLineEdit>(dialog, "fileNameEdit")->setText(QStringLiteral("e.xlsx"));
+        static_cast<QDialog*>(dialog)->accept();
+        QDir(folder).removeRecursively();
+    });
+    dialogs.answer(QMessageBox::Ok);
+    form->ExportGridToExcelDirect(&grid, QStringLiteral("Czesci"));
+    EXPECT_TRUE(dialogs.lastTexts().contains(QStringLiteral("Eksport do pliku Excel")));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/e.xlsx")));
+}
+
 TEST_F(PrintExportTest, TheListFramesPrintAndExportButtonsAreEnabled) {
     addUser(QStringLiteral("jan"), QStringLiteral("Haslo-1"), QStringLiteral("1"));
     ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Haslo-1")));

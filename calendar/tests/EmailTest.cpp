@@ -179,6 +179,24 @@ TEST_F(EmailTest, SendsTheMessageWithFooterAndAttachment) {
     EXPECT_TRUE(shown().isEmpty());
 }
 
+// Blanks around an address (typed, or stored on a contractor) are dropped, not refused; an
+// empty sender is told apart from the other refusals.
+TEST_F(EmailTest, AddressesGoTrimmedAndAnEmptySenderIsNamed) {
+    TStringMap map = message();
+    map[QStringLiteral("ADRES_EML")] = QStringLiteral("  dostawca@firma.pl ");
+    map[QStringLiteral("SMTP_NADAWCA_MAIL")] = QStringLiteral(" ur@zaklad.pl\t");
+    ASSERT_EQ(calendar::SendEmail(map), 1);
+    const SmtpSession session = onlySession();
+    EXPECT_EQ(session.mailFrom, QStringLiteral("ur@zaklad.pl"));
+    EXPECT_EQ(session.recipients, QStringList{QStringLiteral("dostawca@firma.pl")});
+
+    for (const QString& sender : {QString(), QStringLiteral("  ")}) {
+        map[QStringLiteral("SMTP_NADAWCA_MAIL")] = sender;
+        EXPECT_EQ(calendar::SendEmail(map), -2);
+    }
+    EXPECT_EQ(server.connectionCount(), 1);
+}
+
 // The footer is read from the table when the message is sent; an empty one leaves "\n".
 TEST_F(EmailTest, EmptyFooterLeavesTheLineFeed) {
     const TStringMap map = message();
@@ -238,6 +256,9 @@ TEST_F(EmailTest, ConnectionTestLogsInWithoutSending) {
         {"port not a number", "_SMTP_PORT_NUMBER", QStringLiteral("abc"), -1, 0, std::nullopt},
         {"empty port", "_SMTP_PORT_NUMBER", QString(), -1, 0, std::nullopt},
         {"empty server", "_SMTP_SERVER", QString(), -1, 0, std::nullopt},
+        // Refused as sending refuses them, so a test never passes settings that cannot send.
+        {"empty login", "_SMTP_LOGIN", QString(), -1, 0, std::nullopt},
+        {"empty password", "_SMTP_PASSWORD", QString(), -1, 0, std::nullopt},
         {"TLS required", "_SMTP_SECURE_CONNECTION", QStringLiteral("2"), -1, 1, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -345,6 +345,8 @@ TEST_F(NotificationsGuiTest, AFailingLinkWritesNothing) {
     EXPECT_EQ(
         alertTexts(),
         QStringList{QStringLiteral("Nie mogę dodać powiązania maszyny z powiadomieniem do bazy!")});
+    // Shown after the rollback: no workstation waits for the box.
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
     EXPECT_EQ(count(QStringLiteral("powiadomienia")), 0);
     EXPECT_EQ(count(QStringLiteral("historia")), 0);
     EXPECT_EQ(e.SavedId, 0);

@@ -192,6 +192,11 @@ TEST_F(EmployeesGuiTest, ModuleSearchesAndAddsAnEmployeeWithMachinesOneByOneAndB
     EXPECT_EQ(dialogs.lastTexts(), QString());
     const QString id = one(QStringLiteral("select id_pra from pracownicy where kod_pra = 'Z-9'"));
     ASSERT_NE(id, QStringLiteral("<no row>"));
+    // Not dismissed: the end-of-employment picker started unticked.
+    EXPECT_EQ(one(QStringLiteral("select coalesce(data_zwolnienia, 'NULL') from pracownicy "
+                                 "where id_pra = ") +
+                  id),
+              QStringLiteral("NULL"));
     EXPECT_EQ(count(QStringLiteral("pracownicyid"), QStringLiteral("id_pid = ") + id), 1);
     QStringList stored;
     platform::db::Query q(&db());

@@ -1,5 +1,6 @@
 #include "employees/uLogPracownicy.h"
 #include "tests/support/FreshDatabaseTest.h"
+#include "tests/support/TwoWorkstations.h"
 
 namespace employeestest {
 namespace {
@@ -170,7 +171,6 @@ TEST_F(EmployeesTest, DeleteKeepsTheRepairsWithTheSystemEmployeeAsPerformer) {
     const QStringList dependants{
         QStringLiteral("insert into uprawnienia (nazwa_upr, id_pra_upr) values ('SEP', %1)"),
         QStringLiteral("insert into pra2szk (id_pra_p2s, id_szk_p2s) values (%1, 1)"),
-        QStringLiteral("insert into wyp2pra (id_pra_w2p, id_wyp_w2p) values (%1, 1)"),
         QStringLiteral("insert into pra2pow (id_pra_p2p, id_pow_p2p) values (%1, 1)"),
         QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m) values (%1, 1)"),
         QStringLiteral("insert into rejestr (id_pra_rej, id_mas_rej) values (%1, 1)")};
@@ -185,10 +185,23 @@ TEST_F(EmployeesTest, DeleteKeepsTheRepairsWithTheSystemEmployeeAsPerformer) {
     EXPECT_EQ(one(QStringLiteral("select id_pra_nap from naprawy where id_nap = %1").arg(repair)),
               QStringLiteral("1"));
     EXPECT_EQ(count(QStringLiteral("pracownicy"), QStringLiteral("id_pra = ") + id), 0);
-    for (const char* table : {"uprawnienia", "pra2szk", "wyp2pra", "pra2pow", "pra2mas", "rejestr"})
+    for (const char* table : {"uprawnienia", "pra2szk", "pra2pow", "pra2mas", "rejestr"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     // The register keeps the ids of deleted employees.
     EXPECT_EQ(count(QStringLiteral("pracownicyid"), QStringLiteral("id_pid = ") + id), 1);
+
+    // One named in an accident stays, and so does the accident's link to him.
+    const QString injured =
+        add(employee(QStringLiteral("D3"), QStringLiteral("Ewa"), QStringLiteral("Lis")));
+    exec(
+        QStringLiteral("insert into wyp2pra (id_pra_w2p, id_wyp_w2p) values (%1, 1)").arg(injured));
+    alerts.clear();
+    EXPECT_EQ(employees::DeleteEmployee(injured), 0);
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral("Nie można usunąć pracownika, który jest powiązany z "
+                                         "wypadkiem. Można go oznaczyć jako nieaktywnego.")});
+    EXPECT_EQ(count(QStringLiteral("pracownicy"), QStringLiteral("id_pra = ") + injured), 1);
+    EXPECT_EQ(count(QStringLiteral("wyp2pra"), QStringLiteral("id_pra_w2p = ") + injured), 1);
 }
 
 TEST_F(EmployeesTest, DeleteRefusesTheSystemEmployeeAndRollsBackAFailedStatement) {
@@ -241,6 +254,31 @@ TEST_F(EmployeesTest, FindEmployeeIdByNameSplitsAtTheFirstBlankAndTakesNoPattern
     };
     for (const auto& c : cases)
         EXPECT_EQ(employees::FindEmployeeIdByName(QString::fromUtf8(c.name)), c.expected) << c.name;
+}
+
+TEST_F(EmployeesTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
+    int n = 0;
+    zelmtest::TCheckedRecord person;
+    person.add = [&] {
+        return add(employee(QStringLiteral("W%1").arg(++n), QStringLiteral("Jan"),
+                            QStringLiteral("Nowak%1").arg(n)));
+    };
+    person.load = [](const QString& id, core::TSaveCheck& check) {
+        check.Remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
+    };
+    person.save = [&](const QString& id, core::TSaveCheck& check) {
+        TEmployeeValues v = employee(QStringLiteral("X") + id, QStringLiteral("Jan"),
+                                     QStringLiteral("Zmiana") + id);
+        v.Description = QStringLiteral("B");
+        return employees::UpdateEmployee(v, id, &check);
+    };
+    person.valueSql = QStringLiteral("select opis_pra from pracownicy where id_pra = %1");
+    person.otherUpdate = QStringLiteral("update pracownicy set opis_pra = 'A' where id_pra = %1");
+    person.otherDelete = QStringLiteral("delete from pracownicy where id_pra = %1");
+    person.mine = QStringLiteral("B");
+    person.theirs = QStringLiteral("A");
+    zelmtest::ExpectSaveAsksOverAnotherWorkstation(
+        *this, db(), home.file(QStringLiteral("db/maszyny.mdb")), person);
 }
 
 }  // namespace

@@ -218,24 +218,108 @@ TEST_F(EditorTest, RefusedSaveKeepsTheEditorOpenAndCanBeRepeated) {
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 2);
 }
 
-TEST_F(EditorTest, SaveOfARecordDeletedMeanwhileIsReportedNotTakenAsSaved) {
+// Two workstations on the same ware: the other one saves (or deletes) while this editor is
+// open. A change to a column the editor writes stops the save before it writes: after the
+// rollback it asks, "Nie" keeps the other's values and the editor open with the input,
+// "Tak" writes over them; a column the editor does not write is no conflict; a deleted row
+// is reported and the editor stays open.
+TEST_F(EditorTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
+    struct Case {
+        const char* what;
+        QString otherSql;  // %1: the ware's key
+        QList<int> answers;
+        QString name;     // NAZWA_TOW afterwards
+        QString remarks;  // UWAGI_TOW afterwards
+        bool asked;       // the question, else the deleted row's message (when not saved)
+        bool saved;
+    };
+    const std::vector<Case> cases = {
+        {"changed, Nie",
+         QStringLiteral("update TOWARY set UWAGI_TOW = 'obce' where ID_TOW = %1"),
+         {core::AlertNo},
+         QStringLiteral("Śruba M8"),
+         QStringLiteral("obce"),
+         true,
+         false},
+        {"changed, Tak",
+         QStringLiteral("update TOWARY set UWAGI_TOW = 'obce' where ID_TOW = %1"),
+         {core::AlertYes},
+         QStringLiteral("Śruba M10"),
+         QStringLiteral("linia 1\nlinia 2"),
+         true,
+         true},
+        {"column not written",
+         QStringLiteral("update TOWARY set ZRODLO_TOW = 'obce' where ID_TOW = %1"),
+         {},
+         QStringLiteral("Śruba M10"),
+         QStringLiteral("linia 1\nlinia 2"),
+         false,
+         true},
+        {"deleted",
+         QStringLiteral("delete from TOWARY where ID_TOW = %1"),
+         {},
+         QStringLiteral("<no row>"),
+         QStringLiteral("<no row>"),
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("delete from TOWARY"));
+        const int id = addWare();
+        alerts.clear();
+        answers = c.answers;
+        dialogs.next([&](QDialog* dialog) {
+            auto* editor = static_cast<TfrTowEdc*>(dialog);
+            otherWorkstation()->execute(c.otherSql.arg(id));
+            editor->edNazwa->setText(QStringLiteral("Śruba M10"));
+            editor->sbOK->click();
+            EXPECT_EQ(editor->isVisible(), !c.saved) << c.what;
+            EXPECT_EQ(db().transactionLevel(), 0) << c.what;
+            if (editor->isVisible()) {
+                EXPECT_EQ(editor->edNazwa->text(), QStringLiteral("Śruba M10")) << c.what;
+                editor->sbAnuluj->click();
+            }
+        });
+        const int result = Interface::EdcSimple<TfrTowEdc>(QString::number(id), nullptr, nullptr);
+        EXPECT_EQ(result > 0, c.saved) << c.what;
+        EXPECT_EQ(stored(QStringLiteral("NAZWA_TOW"), id), c.name) << c.what;
+        EXPECT_EQ(stored(QStringLiteral("UWAGI_TOW"), id), c.remarks) << c.what;
+        if (c.asked) {
+            ASSERT_EQ(alerts.size(), 1u) << c.what;
+            EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
+            EXPECT_EQ(alerts[0].text, core::SaveConflictText);
+            EXPECT_EQ(alerts[0].transactionLevel, 0) << c.what;
+        } else if (!c.saved) {
+            EXPECT_EQ(alertTexts(), QStringList{core::SaveRowDeletedText}) << c.what;
+        } else {
+            EXPECT_TRUE(alerts.empty()) << c.what;
+        }
+    }
+}
+
+// What this workstation wrote into the row in an open document (an editor's own detail
+// lines recomputing a column of it) is not taken for another workstation's change.
+TEST_F(EditorTest, SaveCheckLeavesOutThisWorkstationsOpenDocument) {
     const int id = addWare();
-    dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrTowEdc*>(dialog);
-        otherWorkstation()->execute(QStringLiteral("delete from TOWARY where ID_TOW = ") +
-                                    QString::number(id));
-        editor->edNazwa->setText(QStringLiteral("Śruba M10"));
-        editor->sbOK->click();
-        EXPECT_TRUE(editor->isVisible());
-        EXPECT_LT(editor->ResultId, 1);
-        editor->sbAnuluj->click();
-    });
-    EXPECT_EQ(Interface::EdcSimple<TfrTowEdc>(QString::number(id), nullptr, nullptr), 0);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
-    EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("nie ma już w bazie")));
-    EXPECT_EQ(count(QStringLiteral("TOWARY")), 0);
-    EXPECT_EQ(db().transactionLevel(), 0);
+    core::TSaveCheck check;
+    check.Remember(QStringLiteral("TOWARY"), QStringLiteral("ID_TOW"), QString::number(id));
+    const auto verify = [&](const QStringList& columns) {
+        db().beginTransaction(true);
+        const bool passed = check.Verify(columns);
+        db().rollback();
+        return passed;
+    };
+    core::TDocumentSession session;
+    exec(QStringLiteral("update TOWARY set CENA_TOW = 5 where ID_TOW = ") + QString::number(id));
+    EXPECT_TRUE(verify({QStringLiteral("cena_tow"), QStringLiteral("NAZWA_TOW")}));
+    otherWorkstation()->execute(QStringLiteral("update TOWARY set NAZWA_TOW = 'obcy', "
+                                               "KOD_TOW = 'X' where ID_TOW = ") +
+                                QString::number(id));
+    EXPECT_FALSE(verify({QStringLiteral("CENA_TOW"), QStringLiteral("NAZWA_TOW")}));
+    EXPECT_EQ(check.State(), core::TSaveCheck::TState::Changed);
+    EXPECT_TRUE(verify({QStringLiteral("CENA_TOW"), QStringLiteral("UWAGI_TOW")}));
+    EXPECT_FALSE(verify({}));
+    session.Commit();
 }
 
 TEST_F(EditorTest, FailedInsertIsReportedAndTheInputKept) {

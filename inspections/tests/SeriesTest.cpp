@@ -154,5 +154,21 @@ TEST_F(SeriesTest, AFailedLinkRollsTheWholeSeriesBack) {
     EXPECT_EQ(inspections::GenerateSeries(QStringLiteral("0"), 1, 3, inspections::PU_MONTH, 5), -1);
 }
 
+// A type whose unit code is none of the four (the dialog then shows no unit) generates
+// nothing and names the type.
+TEST_F(SeriesTest, AnUnknownUnitIsRefusedNamingTheType) {
+    const QString id = source(QStringLiteral("2024-01-05"));
+    const QString type = QString::number(
+        insert(QStringLiteral("insert into typprzegladu (nazwa_tprz) values ('UDT roczny')")));
+    exec(QStringLiteral("update przeglady set id_tprz_prz = %1 where id_prz = %2").arg(type, id));
+    for (const int unit : {-1, 4}) {
+        alerts.clear();
+        EXPECT_EQ(inspections::GenerateSeries(id, 1, 3, unit, 0), -2) << unit;
+        ASSERT_EQ(alerts.size(), 1u) << unit;
+        EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("\"UDT roczny\""))) << unit;
+    }
+    EXPECT_TRUE(copies(id).isEmpty());
+}
+
 }  // namespace
 }  // namespace inspectionstest

@@ -539,6 +539,14 @@ TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransacti
     f->sbUsunPomiar->click();
     EXPECT_EQ(count("POMIARY"), 0);
     EXPECT_EQ(count("POWIADOMIENIA"), 1) << "only the measurement rows go";
+
+    // The notifications tab names its columns as the production line's tab does.
+    const platform::grid::TXDBGrid* notifications = f->Tabs[6].grid;
+    ASSERT_EQ(notifications->objectName(), QStringLiteral("dbgPowiadomienia"));
+    QStringList titles;
+    for (int i = 0; i < notifications->ColumnCount(); ++i)
+        titles << notifications->ColumnTitle(i);
+    EXPECT_EQ(titles, (QStringList{"Data", "Opis", "Status", "Typ"}));
 }
 
 TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {

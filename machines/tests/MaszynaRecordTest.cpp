@@ -5,6 +5,7 @@
 #include "machines/MaszynaRecord.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/tests/MachinesTestFixture.h"
+#include "tests/support/TwoWorkstations.h"
 
 namespace {
 
@@ -284,6 +285,50 @@ TEST_F(MaszynaRecordTest, ThePendingPhotoIsStoredUnderTheMachineId) {
     ASSERT_EQ(machines::UpdateMachine(r), 1);
     EXPECT_EQ(one("select length(foto) from maszyny_foto"), QStringLiteral("8"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The card's save over another workstation's change of the machine, and of its
+// certificates, which the save rewrites.
+TEST_F(MaszynaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
+    int n = 0;
+    zelmtest::TCheckedRecord machine;
+    machine.add = [&] { return add(bare(QStringLiteral("W-%1").arg(++n))); };
+    machine.load = [](const QString& id, core::TSaveCheck& check) {
+        machines::RememberMachine(id, check);
+    };
+    machine.save = [&](const QString& id, core::TSaveCheck& check) {
+        TMachineRecord r = bare(QStringLiteral("X-%1").arg(id));
+        r.Id = id;
+        r.Description = QStringLiteral("B");
+        return machines::UpdateMachine(r, nullptr, &check);
+    };
+    machine.valueSql = QStringLiteral("select opis_mas from maszyny where id_mas = %1");
+    machine.otherUpdate = QStringLiteral("update maszyny set opis_mas = 'A' where id_mas = %1");
+    machine.otherDelete = QStringLiteral("delete from maszyny where id_mas = %1");
+    machine.mine = QStringLiteral("B");
+    machine.theirs = QStringLiteral("A");
+    zelmtest::ExpectSaveAsksOverAnotherWorkstation(
+        *this, db(), home.file(QStringLiteral("db/maszyny.mdb")), machine);
+
+    // A certificate the other workstation added is a change too.
+    const QString id = machine.add();
+    core::TSaveCheck check;
+    machines::RememberMachine(id, check);
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.execute(QStringLiteral("insert into certyfikaty (nazwa_cer, numer_cer, id_mas_cer) "
+                                 "values ('CE', '1', %1)")
+                      .arg(id));
+    alerts.clear();
+    answers = {core::AlertNo};
+    EXPECT_EQ(machine.save(id, check), -1099);
+    EXPECT_EQ(alertTexts(), QStringList{core::SaveConflictText});
+    EXPECT_EQ(one("select count(*) from certyfikaty where id_mas_cer = " + id),
+              QStringLiteral("1"));
 }
 
 }  // namespace

@@ -247,7 +247,17 @@ void TXDBGrid::diagnosticKey(QChar key) {
     ui::ShowModal(&box);
 }
 
+namespace {
+// The keys pressed on the grid and not yet released, kept as a property of the grid.
+const char* const kPressedKeys = "zelmPressedKeys";
+}  // namespace
+
 void TXDBGrid::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat()) {
+        QVariantList pressed = property(kPressedKeys).toList();
+        pressed << event->key();
+        setProperty(kPressedKeys, pressed);
+    }
     QChar key = event->text().isEmpty() ? QChar() : event->text().at(0);
     if (!key.isNull()) {
         if (m_diagnosticState == 3) {
@@ -267,8 +277,15 @@ void TXDBGrid::keyPressEvent(QKeyEvent* event) {
 
 void TXDBGrid::keyReleaseEvent(QKeyEvent* event) {
     TGridBase::keyReleaseEvent(event);
-    if (!event->isAutoRepeat())
-        emit OnKeyUp(event->key(), event->modifiers());
+    if (event->isAutoRepeat())
+        return;
+    // A key pressed elsewhere (Enter confirming a dialog that closed over the list) and
+    // released here is none of the grid's.
+    QVariantList pressed = property(kPressedKeys).toList();
+    if (!pressed.removeOne(event->key()))
+        return;
+    setProperty(kPressedKeys, pressed);
+    emit OnKeyUp(event->key(), event->modifiers());
 }
 
 void TXDBGrid::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "platform/mail/MimeMessage.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace platform::mail {
@@ -38,6 +39,13 @@ QByteArray encodedWords(const QString& text) {
     if (!chunk.isEmpty() || words.isEmpty())
         words << encodedWord(chunk);
     return words.join("\r\n ");
+}
+
+// A header text on one line: each line break (CR LF, CR or LF) becomes a blank, since a
+// strict reader refuses one inside an encoded header.
+QString oneLine(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\\r\\n|\\r|\\n"));
+    return QString(text).replace(breaks, QStringLiteral(" "));
 }
 
 // "name" <address>, the name as encoded words when it cannot stand in quotes.
@@ -145,9 +153,9 @@ QByteArray BuildMimeMessage(const MailMessage& message, const QDateTime& date) {
     const QByteArray id = QUuid::createUuid().toByteArray(QUuid::Id128);
     QByteArray out;
     out += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + kCrlf;
-    out += "From: " + mailbox(message.senderName, message.senderAddress) + kCrlf;
+    out += "From: " + mailbox(oneLine(message.senderName), message.senderAddress) + kCrlf;
     out += "To: <" + message.recipient.toUtf8() + '>' + kCrlf;
-    out += "Subject: " + EncodeHeaderText(message.subject) + kCrlf;
+    out += "Subject: " + EncodeHeaderText(oneLine(message.subject)) + kCrlf;
     out += "Message-ID: <" + id + '@' + domainOf(message.senderAddress).toUtf8() + '>' + kCrlf;
     out += "MIME-Version: 1.0" + kCrlf;
 

@@ -2,9 +2,39 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace platform::ui {
+
+namespace {
+
+// Selects the day, month or year under the text cursor after a click into the date, or
+// when the date gets the focus without a selection, so that typed digits replace the whole
+// field ("1985" typed into a selected year), as the original picker did.
+class TSectionSelector : public QObject {
+public:
+    explicit TSectionSelector(QDateTimeEdit* edit) : QObject(edit), m_edit(edit) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusIn) {
+            // After the edit has placed its cursor for the click.
+            QTimer::singleShot(0, this, [this, watched] {
+                auto* line = qobject_cast<QLineEdit*>(watched);
+                if (line && !line->hasSelectedText())
+                    m_edit->setSelectedSection(m_edit->currentSection());
+            });
+        }
+        return false;
+    }
+
+private:
+    QDateTimeEdit* m_edit;
+};
+
+}  // namespace
 
 TCheckDatePicker::TCheckDatePicker(QWidget* parent)
     : QWidget(parent), m_check(new QCheckBox(this)), m_edit(new QDateTimeEdit(this)) {
@@ -19,6 +49,8 @@ TCheckDatePicker::TCheckDatePicker(QWidget* parent)
     m_edit->setDateTime(QDateTime::currentDateTime());
     m_value = m_edit->date();
     setFocusProxy(m_edit);
+    if (auto* line = m_edit->findChild<QLineEdit*>())
+        line->installEventFilter(new TSectionSelector(m_edit));
     setSizePolicy(m_edit->sizePolicy());
     connect(m_check, &QCheckBox::toggled, this, &TCheckDatePicker::tickChanged);
     connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, &TCheckDatePicker::emitIfChanged);

@@ -5,6 +5,7 @@
 #include "machines/tests/MachinesTestFixture.h"
 #include "repairs/NaprawaRecord.h"
 #include "repairs/ZgloszenieRecord.h"
+#include "tests/support/TwoWorkstations.h"
 
 namespace {
 
@@ -169,6 +170,48 @@ TEST_F(NaprawaRecordTest, AFailedUpdateKeepsTheRow) {
     EXPECT_EQ(alertTexts().last(), QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
     EXPECT_EQ(one("select przyczyna_uszkodzenia_nap from naprawy"),
               QStringLiteral("Pęknięty pasek"));
+}
+
+// A stored repair without a receiver keeps none when saved again; a new one gets the
+// system employee.
+TEST_F(NaprawaRecordTest, AnEmptyReceiverIsWrittenBackAsNull) {
+    const QString id = save(record());
+    const QString receiver = "select coalesce(ID_PRAODB_NAP, 'NULL') from naprawy where id_nap = ";
+    EXPECT_EQ(one(receiver + id), QStringLiteral("1"));
+    exec(QStringLiteral("update naprawy set ID_PRAODB_NAP = NULL where id_nap = ") + id);
+    TRepairRecord r;
+    ASSERT_TRUE(repairs::LoadRepairRecord(id, &r));
+    EXPECT_EQ(r.ReceiverId, QString());
+    r.MachineName = QStringLiteral("Tokarka");  // shown on the card
+    r.ReporterName = QStringLiteral("Nowak Jan");
+    ASSERT_EQ(repairs::UpdateRepair(r), 1);
+    EXPECT_EQ(one(receiver + id), QStringLiteral("NULL"));
+}
+
+TEST_F(NaprawaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
+    int n = 0;
+    zelmtest::TCheckedRecord repair;
+    repair.add = [&] {
+        TRepairRecord r = record();
+        r.Cause = QStringLiteral("Przyczyna %1").arg(++n);
+        return save(r);
+    };
+    repair.load = [](const QString& id, core::TSaveCheck& check) {
+        check.Remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), id);
+    };
+    repair.save = [&](const QString& id, core::TSaveCheck& check) {
+        TRepairRecord r = record();
+        r.Id = id;
+        r.Recommendations = QStringLiteral("B");
+        return repairs::UpdateRepair(r, &check);
+    };
+    repair.valueSql = QStringLiteral("select uwagi_nap from naprawy where id_nap = %1");
+    repair.otherUpdate = QStringLiteral("update naprawy set uwagi_nap = 'A' where id_nap = %1");
+    repair.otherDelete = QStringLiteral("delete from naprawy where id_nap = %1");
+    repair.mine = QStringLiteral("B");
+    repair.theirs = QStringLiteral("A");
+    zelmtest::ExpectSaveAsksOverAnotherWorkstation(
+        *this, db(), home.file(QStringLiteral("db/maszyny.mdb")), repair);
 }
 
 }  // namespace

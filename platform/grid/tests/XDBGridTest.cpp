@@ -426,3 +426,24 @@ TEST(GridDisplayFormat, TheColumnsOfAFieldShowItsFormatTheFieldKeepsItsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter that confirmed a dialog closing over the list is released on the list: its key-up
+// is none of the list's. A key pressed and released on the list reports its key-up once.
+TEST_F(XDBGridTest, AKeyUpWithoutItsPressOnTheGridIsIgnored) {
+    QList<int> keyUps;
+    QObject::connect(&grid, &TXDBGrid::OnKeyUp,
+                     [&keyUps](int key, Qt::KeyboardModifiers) { keyUps << key; });
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &release);
+    EXPECT_TRUE(keyUps.isEmpty());
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &press);
+    QApplication::sendEvent(&grid, &release);
+    QApplication::sendEvent(&grid, &release);
+    EXPECT_EQ(keyUps, QList<int>{Qt::Key_Return});
+}
+
+}  // namespace

@@ -136,6 +136,22 @@ TEST(MimeMessageTest, SenderNameStandsQuotedOrEncoded) {
     }
 }
 
+// A line break typed into the subject or the sender's name becomes a blank before encoding.
+TEST(MimeMessageTest, LineBreaksInHeaderTextsBecomeBlanks) {
+    MailMessage m = polishMessage();
+    m.subject = QStringLiteral("Przegląd\r\nmaszyny\nM-1\rpilne");
+    m.senderName = QStringLiteral("Dział\nUR");
+    const QByteArray raw = BuildMimeMessage(m, kDate);
+    const zelmtest::ReadMail read = zelmtest::ReadMimeMessage(raw);
+    EXPECT_EQ(read.headers.at("subject"), QStringLiteral("Przegląd maszyny M-1 pilne"));
+    EXPECT_EQ(read.headers.at("from"), QStringLiteral("Dział UR <ur@zaklad.pl>"));
+    m.subject = QStringLiteral("Awaria\nM-1");
+    m.senderName = QStringLiteral("Biuro\r\nUR");
+    const QByteArray ascii = BuildMimeMessage(m, kDate);
+    EXPECT_EQ(headerLines(ascii, "Subject").join(), "Subject: Awaria M-1");
+    EXPECT_EQ(headerLines(ascii, "From").join(), "From: \"Biuro UR\" <ur@zaklad.pl>");
+}
+
 TEST(MimeMessageTest, QuotedPrintableLines) {
     const struct {
         QString text;

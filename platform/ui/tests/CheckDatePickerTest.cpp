@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 #include "platform/ui/CheckDatePicker.h"
 
@@ -85,6 +89,44 @@ TEST_F(CheckDatePickerTest, WithoutCheckBoxThePickerAlwaysHasADate) {
     picker.setDate(QDate());
     EXPECT_EQ(picker.date(), march5);
     EXPECT_EQ(announced, QList<QDate>({QDate(), march5}));
+}
+
+// A click into the year, month or day selects that field, so that typed digits replace it;
+// a day the month does not have is still refused.
+TEST_F(CheckDatePickerTest, AClickSelectsTheFieldAndTypedDigitsReplaceIt) {
+    picker.show();
+    QDateTimeEdit* edit = picker.dateEdit();
+    auto* line = edit->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    const auto clickAndType = [&](int character, const QString& digits) {
+        // The middle of the character'th character of "2024-03-05".
+        const QFontMetrics metrics(line->font());
+        const int x = line->contentsRect().left() + 2 +
+                      metrics.horizontalAdvance(line->text().left(character)) +
+                      metrics.horizontalAdvance(line->text().at(character)) / 2;
+        const QPoint at(x, line->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, line->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, line->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(line, &press);
+        QApplication::sendEvent(line, &release);
+        QApplication::processEvents();
+        for (const QChar digit : digits) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + digit.digitValue(), Qt::NoModifier,
+                          QString(digit));
+            QApplication::sendEvent(edit, &key);
+        }
+    };
+    clickAndType(1, QStringLiteral("1985"));
+    EXPECT_EQ(picker.date(), QDate(1985, 3, 5));
+    clickAndType(9, QStringLiteral("17"));
+    EXPECT_EQ(picker.date(), QDate(1985, 3, 17));
+    clickAndType(6, QStringLiteral("02"));
+    EXPECT_EQ(picker.date(), QDate(1985, 2, 17));
+    clickAndType(9, QStringLiteral("31"));
+    EXPECT_TRUE(picker.date().isValid());
+    EXPECT_EQ(picker.date().month(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,282 @@
+#include "core/SaveCheck.h"
+
+#include <sqlite3.h>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+
+namespace core {
+
+const QString SaveConflictText = QStringLiteral(
+    "Dane tego rekordu zmieniono na innym stanowisku od chwili jego otwarcia. Czy zapisać mimo "
+    "to? Zmiany wprowadzone na innym stanowisku zostaną zastąpione.");
+const QString SaveRowDeletedText =
+    QStringLiteral("Rekord usunięto na innym stanowisku. Nie można go zapisać.");
+
+namespace {
+
+platform::db::Connection& connection() {
+    if (!DMMaszyny || !DMMaszyny->SharedConnection())
+        throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    return DMMaszyny->ADOConnection;
+}
+
+}  // namespace
+
+// A temporary trigger of this connection on the remembered row: it fires only for this
+// workstation's own writes and notes, at each write, the columns it changed. Dropped with
+// the check, unless the connection went first.
+struct TSaveCheck::Watch {
+    sqlite3* db = nullptr;
+    int number = 0;
+    QString trigger() const { return QStringLiteral("zelm_own_writes_%1").arg(number); }
+    ~Watch() {
+        if (!DMMaszyny || DMMaszyny->ADOConnection.handle() != db)
+            return;
+        try {
+            DMMaszyny->ADOConnection.executeScript(
+                QStringLiteral("DROP TRIGGER IF EXISTS temp.") + trigger() +
+                QStringLiteral("; DELETE FROM temp.zelm_own_writes WHERE watch = %1").arg(number));
+        } catch (const platform::db::DbError&) {
+        }
+    }
+};
+
+TSaveCheck::TSaveCheck() = default;
+TSaveCheck::~TSaveCheck() = default;
+
+void TSaveCheck::watch() {
+    m_watch.reset();
+    if (!DMMaszyny || !DMMaszyny->ADOConnection.handle())
+        return;
+    static int watches = 0;
+    auto watch = std::make_unique<Watch>();
+    watch->db = DMMaszyny->ADOConnection.handle();
+    watch->number = ++watches;
+    try {
+        const QString quote = QStringLiteral("\"");
+        QStringList changed;
+        for (const QString& column : connection().columns(m_table)) {
+            const QString name = quote + QString(column).replace(quote, quote + quote) + quote;
+            changed << QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN '%2,' ELSE '' END")
+                           .arg(name, column.toUpper().replace(QLatin1Char('\''), QString()));
+        }
+        if (changed.isEmpty())
+            return;
+        connection().executeScript(
+            QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zelm_own_writes (watch INTEGER, "
+                           "cols TEXT); CREATE TEMP TRIGGER ") +
+            watch->trigger() + QStringLiteral(" AFTER UPDATE ON main.\"") + m_table +
+            QStringLiteral("\" WHEN OLD.\"") + m_keyField + QStringLiteral("\" = ") + m_id +
+            QStringLiteral(" BEGIN INSERT INTO zelm_own_writes (watch, cols) VALUES (%1, ")
+                .arg(watch->number) +
+            changed.join(QStringLiteral(" || ")) + QStringLiteral("); END;"));
+    } catch (const platform::db::DbError&) {
+        watch->db = nullptr;  // nothing to drop
+        return;
+    }
+    m_watch = std::move(watch);
+}
+
+QStringList TSaveCheck::ownChanges() const {
+    QStringList changed;
+    if (!m_watch || !DMMaszyny || DMMaszyny->ADOConnection.handle() != m_watch->db)
+        return changed;
+    platform::db::Query q(&connection());
+    q.setSql(QStringLiteral("select cols from zelm_own_writes where watch = ") +
+             QString::number(m_watch->number));
+    q.open();
+    for (q.first(); !q.eof(); q.next())
+        changed << q.text(0).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return changed;
+}
+
+void TSaveCheck::Remember(const QString& table, const QString& keyField, const QString& id) {
+    Clear();
+    const QString key = SqlId(id);
+    if (table.isEmpty() || keyField.isEmpty() || key.isEmpty())
+        return;
+    m_table = table;
+    m_keyField = keyField;
+    m_id = key;
+    try {
+        m_row = readRow();
+    } catch (const platform::db::DbError&) {
+        // Unreadable now: nothing to compare with, so the save is not checked.
+        Clear();
+        return;
+    }
+    watch();
+}
+
+void TSaveCheck::Remember(const QString& table, const QString& keyField, const QString& id,
+                          const TStringMap& row) {
+    Clear();
+    const QString key = SqlId(id);
+    if (table.isEmpty() || keyField.isEmpty() || key.isEmpty() || row.empty())
+        return;
+    m_table = table;
+    m_keyField = keyField;
+    m_id = key;
+    m_row = row;
+    watch();
+}
+
+void TSaveCheck::RememberList(const QString& sql) {
+    if (!IsSet())
+        return;
+    try {
+        m_lists << readList(sql);
+        m_listSql << sql;
+    } catch (const platform::db::DbError&) {
+        // A list that cannot be read is not compared.
+    }
+}
+
+void TSaveCheck::Refresh() {
+    if (!IsSet())
+        return;
+    m_state = TState::Unchanged;
+    m_overwrite = false;
+    try {
+        m_row = readRow();
+        for (int i = 0; i < m_listSql.size(); ++i)
+            m_lists[i] = readList(m_listSql[i]);
+        // The row as stored now is the new starting point: earlier own writes are in it.
+        if (m_watch) {
+            platform::db::Query q(&connection());
+            q.setSql(QStringLiteral("delete from zelm_own_writes where watch = ") +
+                     QString::number(m_watch->number));
+            q.execSql();
+        }
+    } catch (const platform::db::DbError&) {
+        Clear();
+    }
+}
+
+void TSaveCheck::Clear() {
+    m_table.clear();
+    m_keyField.clear();
+    m_id.clear();
+    m_row.clear();
+    m_listSql.clear();
+    m_lists.clear();
+    m_state = TState::Unchanged;
+    m_overwrite = false;
+    m_watch.reset();
+}
+
+TStringMap TSaveCheck::readRow() const {
+    platform::db::Query q(&connection());
+    q.setSql(QStringLiteral(" select * from ") + m_table + QStringLiteral(" where ") + m_keyField +
+             QStringLiteral(" = ") + m_id);
+    q.open();
+    TStringMap row;
+    if (q.recordCount() > 0)
+        RecordToMap(q, &row);
+    return row;
+}
+
+QString TSaveCheck::readList(const QString& sql) {
+    platform::db::Query q(&connection());
+    q.setSql(sql);
+    q.open();
+    QString text;
+    for (q.first(); !q.eof(); q.next()) {
+        for (int i = 0; i < q.fieldCount(); ++i)
+            text += q.text(i) + QChar(0x1f);
+        text += QChar(0x1e);
+    }
+    return text;
+}
+
+bool TSaveCheck::Verify(const QStringList& columns) {
+    m_state = TState::Unchanged;
+    if (!IsSet())
+        return true;
+    if (m_overwrite) {
+        m_overwrite = false;
+        return true;
+    }
+    const TStringMap stored = readRow();
+    if (stored.empty()) {
+        m_state = TState::Deleted;
+        return false;
+    }
+    const auto differs = [&](const QString& column) {
+        const auto was = m_row.find(column);
+        if (was == m_row.end())
+            return false;
+        const auto now = stored.find(column);
+        return now == stored.end() || now->second != was->second;
+    };
+    QStringList different;
+    if (columns.isEmpty()) {
+        for (const auto& entry : m_row) {
+            if (differs(entry.first))
+                different << entry.first;
+        }
+    } else {
+        for (const QString& column : columns) {
+            const QString name = column.trimmed().toUpper();
+            if (differs(name))
+                different << name;
+        }
+    }
+    // What this workstation wrote into the row meanwhile (the editor's own detail lines
+    // recomputing a column of it) is no other workstation's change.
+    if (!different.isEmpty()) {
+        for (const QString& column : ownChanges())
+            different.removeAll(column);
+    }
+    bool changed = !different.isEmpty();
+    for (int i = 0; !changed && i < m_listSql.size(); ++i)
+        changed = readList(m_listSql[i]) != m_lists[i];
+    if (changed)
+        m_state = TState::Changed;
+    return !changed;
+}
+
+int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QString& failure) {
+    const auto failed = [&failure] {
+        if (!failure.isEmpty())
+            ShowAlert(AlertError, failure);
+        return -1;
+    };
+    try {
+        connection().beginTransaction(check != nullptr);
+    } catch (const platform::db::DbError&) {
+        return failed();
+    }
+    try {
+        if (!check || check->Verify(columns))
+            return 1;
+        connection().rollback();
+        return 0;
+    } catch (const platform::db::DbError&) {
+        try {
+            connection().rollback();
+        } catch (const platform::db::DbError&) {
+        }
+        return failed();
+    }
+}
+
+bool TSaveCheck::Resolve() {
+    const TState state = m_state;
+    m_state = TState::Unchanged;
+    if (state == TState::Deleted) {
+        ShowAlert(AlertError, SaveRowDeletedText);
+        return false;
+    }
+    if (state != TState::Changed)
+        return false;
+    m_overwrite = ShowAlert(AlertQuestion, SaveConflictText) == AlertYes;
+    return m_overwrite;
+}
+
+}  // namespace core
