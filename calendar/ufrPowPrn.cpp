@@ -14,7 +14,7 @@ namespace {
 void addLinkedList(DetailSection& section, const QString& heading, const QList<Column>& columns) {
     section.setPrintIfEmpty(true);
     section.header().setHeight(14);
-    section.header().text(heading, 0, 4, 80).bold().name(heading);
+    section.header().text(heading, 0, 4, 80).bold().wrap().stretch().name(heading);
     section.addColumns(columns, 190, 0, 10);
 }
 
@@ -36,7 +36,8 @@ TfrPowPrn::TfrPowPrn(QWidget* owner) : TfrBazowyPrn(owner, nullptr) {
                                                          {"Status: ", "nazwa_spo"},
                                                          {"Typ powiadomienia: ", "nazwa_tpo"}};
     for (const auto& [caption, field] : lines) {
-        detail.text(QString::fromUtf8(caption), 0, top, 45).bold().right();
+        // The caption grows with its value, so that the lines below move as a whole.
+        detail.text(QString::fromUtf8(caption), 0, top, 45).bold().right().wrap().stretch();
         detail.field(QString::fromLatin1(field), 47, top, 0).wrap().stretch();
         top += 6;
     }

@@ -19,9 +19,10 @@ TPracownikPrintForm::TPracownikPrintForm(QWidget* owner) : TfrBazowyPrn(owner, n
     // Labels right-aligned in bold up to 72 mm, values from 74 mm.
     Band& detail = repMain.detail();
     double top = 0;
+    // A label grows with its value, so that the lines below move as a whole.
     const auto line = [&](const QString& caption, const QString& field, bool boldValue) {
-        detail.text(caption, 0, top, 72).bold().right();
-        auto value = detail.field(field, 74, top, 0);
+        detail.text(caption, 0, top, 72).bold().right().wrap().stretch();
+        auto value = detail.field(field, 74, top, 0).wrap().stretch();
         if (boldValue)
             value.bold();
         top += 6;
@@ -47,7 +48,11 @@ TPracownikPrintForm::TPracownikPrintForm(QWidget* owner) : TfrBazowyPrn(owner, n
         {"Nr Dowodu:", "nr_dowodu_pra"}};
     for (const auto& [caption, field] : rows)
         line(QString::fromUtf8(caption), QString::fromLatin1(field), false);
-    detail.text(QStringLiteral("Stawka za roboczogodzinę (zł/godz.):"), 0, top, 72).bold().right();
+    detail.text(QStringLiteral("Stawka za roboczogodzinę (zł/godz.):"), 0, top, 72)
+        .bold()
+        .right()
+        .wrap()
+        .stretch();
     detail.function([](const BandContext& c) { return RateText(c.data(), c.row()); }, 74, top, 40)
         .name(QStringLiteral("QRDBText18"))
         .right();

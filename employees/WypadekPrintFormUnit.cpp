@@ -44,12 +44,17 @@ TWypadekPrintForm::TWypadekPrintForm(QWidget* owner) : TfrBazowyPrn(owner, nullp
 
     Band& title = repMain.title();
     title.setHeight(mm(67)).setFrame(Frame::bottomLine());
-    title.text(QStringLiteral("Kod Maszyny:"), 0, mm(8), mm(150)).bold().right();
+    // Values grow with their text and move what stands below them.
+    title.text(QStringLiteral("Kod Maszyny:"), 0, mm(6), mm(150)).bold().right().stretch();
     title.function(firstRow(QStringLiteral("kod_mas")), mm(155), mm(6), mm(550))
-        .font(tahoma(13, true));
-    title.text(QStringLiteral("Nazwa Maszyny:"), 0, mm(36), mm(150)).bold().right();
+        .font(tahoma(13, true))
+        .wrap()
+        .stretch();
+    title.text(QStringLiteral("Nazwa Maszyny:"), 0, mm(34), mm(150)).bold().right().stretch();
     title.function(firstRow(QStringLiteral("nazwa_mas")), mm(155), mm(34), mm(550))
-        .font(tahoma(13, true));
+        .font(tahoma(13, true))
+        .wrap()
+        .stretch();
 
     Band& detail = repMain.detail();
     detail.setHeight(mm(248));
@@ -64,9 +69,13 @@ TWypadekPrintForm::TWypadekPrintForm(QWidget* owner) : TfrBazowyPrn(owner, nullp
                  {"Okoliczności:", "okolicznosci_wyp", 101, 62},
                  {"Uwagi:", "uwagi_wyp", 171, 63}};
     for (const auto& box : boxes) {
-        detail.text(QString::fromUtf8(box.caption), 0, mm(box.top), mm(150)).bold().right();
+        detail.text(QString::fromUtf8(box.caption), 0, mm(box.top), mm(150))
+            .bold()
+            .right()
+            .stretch();
         detail.field(QLatin1String(box.field), mm(155), mm(box.top), mm(550), mm(box.height))
-            .wrap();
+            .wrap()
+            .stretch();
     }
 
     DetailSection& involved = AddDetail(
@@ -88,8 +97,8 @@ TWypadekPrintForm::TWypadekPrintForm(QWidget* owner) : TfrBazowyPrn(owner, nullp
     heading.text(QStringLiteral("Uwagi"), mm(304), mm(26), mm(409)).bold();
     Band& row = involved.detail();
     row.setHeight(mm(27)).setFrame(Frame::bottomLine());
-    row.field(QStringLiteral("nazwisko_pra"), 0, mm(6), mm(150));
-    row.field(QStringLiteral("imie_pra"), mm(152), mm(6), mm(150));
+    row.field(QStringLiteral("nazwisko_pra"), 0, mm(6), mm(150)).wrap().stretch();
+    row.field(QStringLiteral("imie_pra"), mm(152), mm(6), mm(150)).wrap().stretch();
     row.field(QStringLiteral("opis_w2p"), mm(304), mm(6), mm(409)).wrap().stretch();
 }
 

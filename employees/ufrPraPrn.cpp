@@ -53,7 +53,12 @@ TfrPraPrn::TfrPraPrn(QWidget* owner) : TfrBazowyPrn(owner, nullptr) {
         {"Rodzaj zatrudnienia", "NAZWA_RZT"},
         {"Data ustania stosunku pracy", "DATA_ZWOLNIENIA"}};
     for (const auto& [caption, field] : rows) {
-        master.text(QString::fromUtf8(caption), 0, top, 50).bold().frame(Frame::all());
+        // The caption's cell grows with its value's, so that both end level.
+        master.text(QString::fromUtf8(caption), 0, top, 50)
+            .bold()
+            .frame(Frame::all())
+            .wrap()
+            .stretch();
         master.field(QString::fromLatin1(field), 50, top, 100).frame(Frame::all()).wrap().stretch();
         top += 5;
     }

@@ -17,33 +17,72 @@ TfrKartaCodziennegoPrn::TfrKartaCodziennegoPrn(QWidget* owner, core::TStringMap*
         .center()
         .bold()
         .size(11);
-    title.text(QString(), 0, 15, 190).name(QStringLiteral("meData"));
+    title.text(QString(), 0, 15, 190).wrap().stretch().name(QStringLiteral("meData"));
     title.text(QString(), 0, 21, 190).wrap().stretch().name(QStringLiteral("meDaneFirmy"));
-    // Widths in millimetres (they fill the printable width, so they are not scaled): the
-    // spanning captions of the mark columns stand over them.
-    repMain.addColumns(
-        {{QStringLiteral("Kod"), QStringLiteral("kod_mas"), 18},
-         {QStringLiteral("Nazwa/oznaczenie"), QStringLiteral("nazwa_mas"), 30},
-         {QStringLiteral("Numer inwentarzowy"), QStringLiteral("nr_inwentarzowy_mas"), 20},
-         {QStringLiteral("Lokalizacja"), QStringLiteral("ostatnia_lok"), 20},
-         {QStringLiteral("Pracownik odpowiedzialny"), QStringLiteral("pra_odp_text"), 22},
-         {QStringLiteral("OK"), QStringLiteral("ST_OK"), 10, Qt::AlignCenter},
-         {QStringLiteral("NOK"), QStringLiteral("ST_NOK"), 10, Qt::AlignCenter},
-         {QStringLiteral("Uwagi"), QStringLiteral("UWAGI"), 25},
-         {QStringLiteral("Tak"), QStringLiteral("ST_TAK"), 11, Qt::AlignCenter},
-         {QStringLiteral("Nie"), QStringLiteral("ST_NIE"), 11, Qt::AlignCenter},
-         {QStringLiteral("Warunkowo"), QStringLiteral("ST_WAR"), 13, Qt::AlignCenter}},
-        190);
+    // Widths in millimetres that fill the printable width. Each heading's words fit its
+    // column in the bold font it prints in, "Stan techniczny" fits over the two mark
+    // columns on one line, and the remarks take what is left.
+    QFont headFont = repMain.font();
+    headFont.setBold(true);
+    const auto fit = [&headFont](const QString& title, double least) {
+        double width = least;
+        for (const QString& word : title.split(QLatin1Char(' ')))
+            width = qMax(width, TextWidth(word, headFont));
+        return width;
+    };
+    const QString stateTitle = QStringLiteral("Stan techniczny");
+    const QString admissionTitle = QStringLiteral("Dopuszczenie do eksploatacji");
+    const double mark = qMax(fit(QStringLiteral("NOK"), 10), TextWidth(stateTitle, headFont) / 2);
+    const double yes = fit(QStringLiteral("Tak"), 10);
+    const double no = fit(QStringLiteral("Nie"), 10);
+    const double conditional = fit(QStringLiteral("Warunkowo"), 13);
+    QList<Column> columns{
+        {QStringLiteral("Kod"), QStringLiteral("kod_mas"), fit(QStringLiteral("Kod"), 14)},
+        {QStringLiteral("Nazwa/oznaczenie"), QStringLiteral("nazwa_mas"),
+         fit(QStringLiteral("Nazwa/oznaczenie"), 24)},
+        {QStringLiteral("Numer inwentarzowy"), QStringLiteral("nr_inwentarzowy_mas"),
+         fit(QStringLiteral("Numer inwentarzowy"), 18)},
+        {QStringLiteral("Lokalizacja"), QStringLiteral("ostatnia_lok"),
+         fit(QStringLiteral("Lokalizacja"), 16)},
+        {QStringLiteral("Pracownik odpowiedzialny"), QStringLiteral("pra_odp_text"),
+         fit(QStringLiteral("Pracownik odpowiedzialny"), 20)},
+        {QStringLiteral("OK"), QStringLiteral("ST_OK"), mark, Qt::AlignCenter},
+        {QStringLiteral("NOK"), QStringLiteral("ST_NOK"), mark, Qt::AlignCenter},
+        {QStringLiteral("Uwagi"), QStringLiteral("UWAGI"), 0},
+        {QStringLiteral("Tak"), QStringLiteral("ST_TAK"), yes, Qt::AlignCenter},
+        {QStringLiteral("Nie"), QStringLiteral("ST_NIE"), no, Qt::AlignCenter},
+        {QStringLiteral("Warunkowo"), QStringLiteral("ST_WAR"), conditional, Qt::AlignCenter}};
+    double used = 0;
+    for (const Column& column : columns)
+        used += column.width;
+    columns[7].width = qMax(fit(QStringLiteral("Uwagi"), 10), 190 - used);
+    double total = 0;
+    double stateLeft = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (i == 5)
+            stateLeft = total;
+        total += columns[i].width;
+    }
+    // The columns are scaled to the printable width; so are the captions' places.
+    const double scale = 190 / total;
+    repMain.addColumns(columns, 190);
+    const double admissionWidth = (yes + no + conditional) * scale;
     Band& header = repMain.columnHeader();
     for (Item& item : header.items())
         item.rect.translate(0, 8);
-    header.text(QStringLiteral("Stan techniczny"), 110, 0, 20, 8).center().bold().wrap();
-    header.text(QStringLiteral("Dopuszczenie do eksploatacji"), 155, 0, 35, 8)
+    // The captions grow with their text and push the column headings down.
+    header.text(stateTitle, stateLeft * scale, 0, 2 * mark * scale, 8)
         .center()
         .bold()
-        .wrap();
+        .wrap()
+        .stretch();
+    header.text(admissionTitle, 190 - admissionWidth, 0, admissionWidth, 8)
+        .center()
+        .bold()
+        .wrap()
+        .stretch();
     Band& summary = repMain.summary();
-    summary.text(QString(), 0, 6, 120).name(QStringLiteral("mePracownik"));
+    summary.text(QString(), 0, 6, 118).wrap().stretch().name(QStringLiteral("mePracownik"));
     summary.text(QStringLiteral("........................................"), 120, 14, 70).center();
     summary.text(QStringLiteral("data i podpis"), 120, 19, 70).center();
 }

@@ -32,7 +32,12 @@ void setUpPage(TfrBazowyPrn& print, const QString& jobTitle, const QStringList& 
     Band& title = print.repMain.title();
     double top = 0;
     for (int i = 0; i < titleLines.size(); ++i) {
-        title.text(titleLines.at(i), 0, top, kWidth).center().bold().size(i == 0 ? 14 : 10).wrap();
+        title.text(titleLines.at(i), 0, top, kWidth)
+            .center()
+            .bold()
+            .size(i == 0 ? 14 : 10)
+            .wrap()
+            .stretch();
         top += i == 0 ? 8 : 6;
     }
 }
@@ -43,7 +48,8 @@ double addMachineLines(Band& detail, const QList<MachineLine>& lines) {
     detail.text(QStringLiteral("Dane ogólne"), 0, 2, kWidth).bold().size(10);
     double top = 9;
     for (const MachineLine& line : lines) {
-        detail.text(line.caption, 0, top, 70);
+        // The caption grows with its value, so that the next line moves as a whole.
+        detail.text(line.caption, 0, top, 70).wrap().stretch();
         detail.function(line.value, 72, top, kWidth - 72).wrap().stretch();
         top += 5;
     }
@@ -62,7 +68,7 @@ void addQuestions(TfrBazowyPrn& print, const QString& name, int kind, const QStr
     section.setPrintIfEmpty(true);
     double top = 2;
     if (!caption.isEmpty()) {
-        section.header().text(caption, 0, top, kWidth).bold().wrap();
+        section.header().text(caption, 0, top, kWidth).bold().wrap().stretch();
         top += 8;
     }
     QList<Column> columns{
@@ -85,15 +91,15 @@ void addQuestions(TfrBazowyPrn& print, const QString& name, int kind, const QStr
     section.header().text(QStringLiteral("Odpowiedzi"), left, top, kWidth - left).center().bold();
 }
 
+// Paragraphs one under the other, each as tall as its text needs in its font (a taller one
+// moves those below it down).
 void addTexts(Band& band, double& top, const QStringList& texts, bool boldFirst = false) {
-    // About 100 characters of the report's font fill a line of the printable width.
     constexpr double kLineHeight = 4.5;
     for (int i = 0; i < texts.size(); ++i) {
-        const int lines = 1 + static_cast<int>(texts.at(i).size()) / 100;
-        auto item = band.text(texts.at(i), 0, top, kWidth, lines * kLineHeight).wrap();
+        auto item = band.text(texts.at(i), 0, top, kWidth, kLineHeight).wrap().stretch();
         if (boldFirst && i == 0)
             item.bold();
-        top += lines * kLineHeight + 2;
+        top += kLineHeight + 2;
     }
 }
 
@@ -259,13 +265,17 @@ TfrLK4Prn::TfrLK4Prn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     setUpPage(*this, QStringLiteral("Karta Kontrolna Maszyny"),
               {QStringLiteral("Karta Kontrolna Maszyny"),
                QStringLiteral("Okresowa ocena stanu maszyny")});
-    repMain.title().text(QString(), 0, 16, kWidth).name(QStringLiteral("meData"));
+    repMain.title().text(QString(), 0, 16, kWidth).wrap().stretch().name(QStringLiteral("meData"));
     const double top = addMachineLines(repMain.detail(), mobileMachineLines());
-    repMain.detail().text(QString(), 0, top, kWidth).name(QStringLiteral("meAktualnyPrzebieg"));
+    repMain.detail()
+        .text(QString(), 0, top, kWidth)
+        .wrap()
+        .stretch()
+        .name(QStringLiteral("meAktualnyPrzebieg"));
     addQuestions(*this, QStringLiteral("frxOdpowiedzi"), 4, QString(),
                  QStringLiteral("Pytania dotyczące badanych problemów"), QString());
     Band& summary = repMain.summary();
-    summary.text(QString(), 0, 4, kWidth).name(QStringLiteral("mePracownik"));
+    summary.text(QString(), 0, 4, kWidth).wrap().stretch().name(QStringLiteral("mePracownik"));
     summary.text(QStringLiteral("Uwagi"), 0, 12, kWidth)
         .bold()
         .name(QStringLiteral("meUwagiLabel"));

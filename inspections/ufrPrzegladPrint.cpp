@@ -57,8 +57,9 @@ TfrPrzegladPrint::TfrPrzegladPrint(QWidget* owner) : TfrBazowyPrn(owner, nullptr
     title.setFrame(Frame::bottomLine());
     double y = 1;
     const auto titled = [&](TextFunction label, TextFunction value, bool big) {
-        title.function(std::move(label), 0, y, 45).bold();
-        ItemRef v = title.function(std::move(value), 47, y, 143);
+        // The label grows with its value, so that the lines below move as a whole.
+        title.function(std::move(label), 0, y, 45).bold().wrap().stretch();
+        ItemRef v = title.function(std::move(value), 47, y, 143).wrap().stretch();
         if (big)
             v.bold().size(10);
         y += big ? 6 : 5;
@@ -79,13 +80,13 @@ TfrPrzegladPrint::TfrPrzegladPrint(QWidget* owner) : TfrBazowyPrn(owner, nullptr
 
     Band& header = repMain.pageHeader();
     header.function(kindLabel("Przegląd nr:", "Remont nr:"), 0, 0, 45).bold().size(10);
-    header.function(firstRow(QStringLiteral("id_prz")), 47, 0, 60).bold().size(10);
+    header.function(firstRow(QStringLiteral("id_prz")), 47, 0, 143).bold().size(10);
 
     Band& detail = repMain.detail();
     y = 2;
     const auto pair = [&](TextFunction label, const char* field, int decimals = -1) {
-        detail.function(std::move(label), 0, y, 50).bold();
-        ItemRef v = detail.field(QString::fromLatin1(field), 52, y, 138);
+        detail.function(std::move(label), 0, y, 50).bold().wrap().stretch();
+        ItemRef v = detail.field(QString::fromLatin1(field), 52, y, 138).wrap().stretch();
         if (decimals >= 0)
             v.decimals(decimals);
         y += 5;
@@ -98,8 +99,12 @@ TfrPrzegladPrint::TfrPrzegladPrint(QWidget* owner) : TfrBazowyPrn(owner, nullptr
     pair(fixed("Firma Wykonująca: "), "nazwa_knt");
     pair(fixed("Wykonawcy:"), "wykonawcy_prz");
     detail.function(unlessNoInspector(QStringLiteral("Inspektor UDT:"), QString()), 0, y, 50)
-        .bold();
-    detail.function(unlessNoInspector(QString(), QStringLiteral("Nazwa_udtknt")), 52, y, 138);
+        .bold()
+        .wrap()
+        .stretch();
+    detail.function(unlessNoInspector(QString(), QStringLiteral("Nazwa_udtknt")), 52, y, 138)
+        .wrap()
+        .stretch();
     y += 5;
     pair(kindLabel("Czas przeglądu:", "Czas remontu:"), "czas_prz2");
     pair(fixed("Czas przestoju:"), "czas_pos_prz2");
@@ -118,7 +123,7 @@ TfrPrzegladPrint::TfrPrzegladPrint(QWidget* owner) : TfrBazowyPrn(owner, nullptr
         });
         Band& band = section.detail();
         if (caption) {
-            band.text(QString::fromUtf8(caption), 0, 1, 50).bold();
+            band.text(QString::fromUtf8(caption), 0, 1, 50).bold().wrap().stretch();
             band.field(name, 52, 1, 138).wrap().stretch();
         } else {
             band.setHeight(4);

@@ -43,10 +43,12 @@ platform::report::Document TMaszynaPrintForm::Layout(const QString& id) const {
 
     auto& d = report.detail();
     double y = 0;
-    d.text(QStringLiteral("Nazwa:"), 0, y, 30).bold();
-    d.field(QStringLiteral("nazwa_mas"), 30, y, 95).bold().size(12).stretch();
-    d.text(QStringLiteral("Kod:"), 130, y, 15).bold();
-    d.field(QStringLiteral("kod_mas"), 145, y, 45).bold().size(12);
+    // Labels stretch with their values, so that each row moves as a whole below a value
+    // that grows.
+    d.text(QStringLiteral("Nazwa:"), 0, y, 30).bold().stretch();
+    d.field(QStringLiteral("nazwa_mas"), 30, y, 95).bold().size(12).wrap().stretch();
+    d.text(QStringLiteral("Kod:"), 130, y, 15).bold().stretch();
+    d.field(QStringLiteral("kod_mas"), 145, y, 45).bold().size(12).wrap().stretch();
     y += 8;
     const std::pair<const char*, const char*> pairs[][2] = {
         {{"Nr Fabryczny:", "nr_fabryczny_mas"}, {"Data Odbioru:", "data_odbioru_mas"}},
@@ -55,45 +57,53 @@ platform::report::Document TMaszynaPrintForm::Layout(const QString& id) const {
          {"Organ/Osoba Odbierająca:", "organ_odbierajacy_mas"}},
     };
     for (const auto& row : pairs) {
-        d.text(QString::fromUtf8(row[0].first), 0, y, 30).bold();
-        d.field(QString::fromLatin1(row[0].second), 30, y, 60);
-        d.text(QString::fromUtf8(row[1].first), 95, y, 40).bold();
-        d.field(QString::fromLatin1(row[1].second), 135, y, 55);
+        d.text(QString::fromUtf8(row[0].first), 0, y, 30).bold().wrap().stretch();
+        d.field(QString::fromLatin1(row[0].second), 30, y, 60).wrap().stretch();
+        d.text(QString::fromUtf8(row[1].first), 95, y, 40).bold().wrap().stretch();
+        d.field(QString::fromLatin1(row[1].second), 135, y, 55).wrap().stretch();
         y += 5;
     }
-    y += 2;
+    // The parts below are bands of their own, so that a long machine card may break
+    // between them onto the next page.
+    auto& dictionaries = report.addPart(QStringLiteral("Slowniki"));
+    y = 2;
     const std::pair<const char*, std::pair<const char*, const char*>> described[] = {
         {"Grupa:", {"nazwa_gru", "opis_gru"}},
         {"Typ:", {"nazwa_tma", "opis_tma"}},
         {"Zadania:", {"nazwa_cma", "opis_cma"}},
     };
     for (const auto& [label, fields] : described) {
-        d.text(QString::fromUtf8(label), 0, y, 30).bold();
-        d.field(QString::fromLatin1(fields.first), 30, y, 160);
-        d.field(QString::fromLatin1(fields.second), 30, y + 4.5, 160).wrap().stretch();
+        dictionaries.text(QString::fromUtf8(label), 0, y, 30).bold().stretch();
+        dictionaries.field(QString::fromLatin1(fields.first), 30, y, 160).wrap().stretch();
+        // An empty label beside the description carries its growth to the next label.
+        dictionaries.text(QString(), 0, y + 4.5, 30).stretch();
+        dictionaries.field(QString::fromLatin1(fields.second), 30, y + 4.5, 160).wrap().stretch();
         y += 10;
     }
+    auto& features = report.addPart(QStringLiteral("Cechy"));
+    y = 0;
     for (int i = 1; i <= 10; ++i) {
-        d.field(QStringLiteral("cecha%1_gru").arg(i), 0, y, 45).bold();
-        d.field(QStringLiteral("cecha%1_mas").arg(i), 45, y, 145).wrap();
+        features.field(QStringLiteral("cecha%1_gru").arg(i), 0, y, 45).bold().wrap().stretch();
+        features.field(QStringLiteral("cecha%1_mas").arg(i), 45, y, 145).wrap().stretch();
         y += 4.5;
     }
-    y += 2;
-    d.text(QStringLiteral("Opis:"), 0, y, 30).bold();
-    d.field(QStringLiteral("opis_mas"), 30, y, 160).wrap();
-    y += 8;
+    auto& description = report.addPart(QStringLiteral("Opis"));
+    description.text(QStringLiteral("Opis:"), 0, 2, 30).bold().stretch();
+    description.field(QStringLiteral("opis_mas"), 30, 2, 160).wrap().stretch();
+    auto& maker = report.addPart(QStringLiteral("Wytworca"));
+    y = 3;
     QFont underlined = platform::report::TahomaFont(8, true);
     underlined.setUnderline(true);
-    d.text(QStringLiteral("Wytwórca:"), 0, y, 40).font(underlined);
+    maker.text(QStringLiteral("Wytwórca:"), 0, y, 40).font(underlined);
     y += 5;
-    const std::pair<const char*, const char*> maker[] = {
+    const std::pair<const char*, const char*> makerLines[] = {
         {"Nazwa:", "nazwa_knt"},     {"Adres:", "adres_knt"}, {"Osoba Kontaktowa:", "osoba_knt"},
         {"Telefon:", "telefon_knt"}, {"NIP:", "nip_knt"},     {"E-mail:", "email_knt"},
         {"Opis:", "opis_knt"},
     };
-    for (const auto& [label, field] : maker) {
-        d.text(QString::fromUtf8(label), 0, y, 35).bold();
-        d.field(QString::fromLatin1(field), 35, y, 155).wrap();
+    for (const auto& [label, field] : makerLines) {
+        maker.text(QString::fromUtf8(label), 0, y, 35).bold().stretch();
+        maker.field(QString::fromLatin1(field), 35, y, 155).wrap().stretch();
         y += 4.5;
     }
 

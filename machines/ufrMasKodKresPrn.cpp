@@ -36,6 +36,7 @@ TfrMasKodKresPrn::TfrMasKodKresPrn(QWidget* owner) : QObject(owner), m_owner(own
             0, 0, px(128.5), px(30))
         .center()
         .wrap()
+        .stretch()
         .name(QStringLiteral("Memo1"));
     label
         .barcodeField(BarcodeType::Code39, QStringLiteral("KOD_KRESKOWY_MAS"), 0, px(32), px(129),

@@ -23,10 +23,10 @@ QFont headingFont() {
 }
 
 // A labelled value of the machine: the label right-aligned before the value, which grows
-// downwards with its text.
+// downwards with its text; the label grows with it, so that the lines below move as a whole.
 void labelled(Band& band, const QString& label, const QString& field, double left, double top,
               double labelWidth, double valueWidth) {
-    band.text(label, left, top, labelWidth).bold().right();
+    band.text(label, left, top, labelWidth).bold().right().wrap().stretch();
     band.field(field, left + labelWidth + 1, top, valueWidth).wrap().stretch().name(field);
 }
 
@@ -64,7 +64,7 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
                                 {"Uwagi:", "opis_mas", 74}};
     for (const TLine& line : leftColumn)
         labelled(master, QString::fromUtf8(line.label), QLatin1String(line.field), 0, line.top, 30,
-                 64);
+                 60);
     const TLine rightColumn[] = {{"Data odbioru:", "data_odbioru_mas", 24},
                                  {"Data zakupu:", "data_zakupu_mas", 29},
                                  {"Organ/osoba odbierająca:", "organ_odbierajacy_mas", 34},

@@ -112,13 +112,13 @@ platform::report::Document TNaprawaPrintForm::Layout() const {
     };
     h.text(value(QStringLiteral("ID_NAP")), 35, 0, 40).bold().size(12);
     h.text(QStringLiteral("Zgłoszenie nr:"), 0, 7, 35).bold();
-    h.text(value(QStringLiteral("NR_ZGLOSZENIA_ZGL")), 35, 7, 60).bold();
+    h.text(value(QStringLiteral("NR_ZGLOSZENIA_ZGL")), 35, 7, 155).bold().wrap().stretch();
 
     auto& t = report.title();
     double y = 0;
     const auto titled = [&](const QString& label, const QString& field, const QString& text) {
-        t.text(label, 0, y, 50).bold();
-        t.text(field.isEmpty() ? text : value(field), 50, y, 140).bold();
+        t.text(label, 0, y, 50).bold().wrap().stretch();
+        t.text(field.isEmpty() ? text : value(field), 50, y, 140).bold().wrap().stretch();
         y += 5;
     };
     titled(QStringLiteral("Kod Maszyny:"), QStringLiteral("KOD_MAS"), QString());
@@ -132,7 +132,8 @@ platform::report::Document TNaprawaPrintForm::Layout() const {
     auto& d = report.detail();
     y = 2;
     const auto pair = [&](const char* label, const char* field, double width = 140) {
-        d.text(QString::fromUtf8(label), 0, y, 50).bold();
+        // The label stretches with its value, so that the rows below move together.
+        d.text(QString::fromUtf8(label), 0, y, 50).bold().wrap().stretch();
         d.field(QString::fromLatin1(field).toUpper(), 50, y, width).wrap().stretch();
         y += 5;
     };

@@ -131,7 +131,6 @@ bool TfrPrintZNP::LoadRequest(const QString& requestId) {
 }
 
 platform::report::Document TfrPrintZNP::Layout() const {
-    using platform::report::DetailSection;
     using platform::report::Report;
     using platform::report::ReportData;
     Report report;
@@ -143,13 +142,9 @@ platform::report::Document TfrPrintZNP::Layout() const {
     const QList<QStringList> rows{m_row};
     const ReportData data(fields, rows);
     report.setData(data);
-    // Each part of the form is a section printed once under the request's one row, so
-    // that a part whose texts grow pushes the next ones down.
-    const auto section = [&report, data](const QString& name) -> Band& {
-        DetailSection& part = report.addDetail(name);
-        part.setRows([data](const ReportData&, int) { return data; });
-        return part.detail();
-    };
+    // Each part of the form is a band of its own under the request's one row, so that a
+    // part whose texts grow pushes the next ones down and the page may break between them.
+    const auto section = [&report](const QString& name) -> Band& { return report.addPart(name); };
 
     Band& title = report.detail();
     title.text(QStringLiteral("Zgłoszenie"), 50, 0, 30).bold().size(12).right();
@@ -165,7 +160,7 @@ platform::report::Document TfrPrintZNP::Layout() const {
         reporter.field(reporterFields[i], i * w, 7, w).center().wrap().stretch();
     reporter.field(QStringLiteral("DATA_BIEZACA_ZGL"), 3 * w, 7, w).center();
     reporter.field(QStringLiteral("CZAS_ZGL"), 3 * w, 11, w).center();
-    reporter.field(QStringLiteral("NR_ZGLOSZENIA_ZGL"), 4 * w, 7, w).center();
+    reporter.field(QStringLiteral("NR_ZGLOSZENIA_ZGL"), 4 * w, 7, w).center().wrap().stretch();
     reporter.field(QStringLiteral("PRAC_ZGLASZAJACY_ZGL"), 5 * w, 7, w).center().wrap().stretch();
     const QStringList reporterCaptions = {QStringLiteral("Nazwa maszyny / urządzenia"),
                                           QStringLiteral("Kod"),
@@ -205,7 +200,9 @@ platform::report::Document TfrPrintZNP::Layout() const {
     Band& activities = section(QStringLiteral("qrsbDzialania"));
     if (RequestIdText == QLatin1String("0")) {
         for (int i = 1; i <= 20; ++i)
-            activities.field(activityField(i), 0, (i - 1) * kLineStep, kWidth, kLineHeight);
+            activities.field(activityField(i), 0, (i - 1) * kLineStep, kWidth, kLineHeight)
+                .wrap()
+                .stretch();
         activities.setHeight(20 * kLineStep);
     } else {
         QStringList texts;
@@ -215,7 +212,9 @@ platform::report::Document TfrPrintZNP::Layout() const {
         const QList<double> tops = PackActivityLines(texts, &height);
         for (int i = 0; i < 20; ++i)
             if (tops[i] >= 0)
-                activities.field(activityField(i + 1), 0, tops[i], kWidth, kLineHeight);
+                activities.field(activityField(i + 1), 0, tops[i], kWidth, kLineHeight)
+                    .wrap()
+                    .stretch();
         activities.setHeight(height);
     }
     if (MaintenanceGroup) {
@@ -231,14 +230,22 @@ platform::report::Document TfrPrintZNP::Layout() const {
             for (int c = 0; c < 2; ++c) {
                 const int n = r + 1 + 3 * c;
                 const double left = c * kWidth / 2;
-                representative.text(QStringLiteral("%1.").arg(n), left, 12 + r * 5, 6).italic();
-                representative.field(QStringLiteral("PODZESPOL%1_ZGL").arg(n), left + 6, 12 + r * 5,
-                                     kWidth / 2 - 8);
+                representative.text(QStringLiteral("%1.").arg(n), left, 12 + r * 5, 6)
+                    .italic()
+                    .stretch();
+                representative
+                    .field(QStringLiteral("PODZESPOL%1_ZGL").arg(n), left + 6, 12 + r * 5,
+                           kWidth / 2 - 8)
+                    .wrap()
+                    .stretch();
             }
         }
         Band& signature = section(QStringLiteral("qrsbWykonawcaPodpis"));
         signature.field(QStringLiteral("DATA_PRZEDSTAWICIEL_WYKONAWCY_ZGL"), 100, 2, 40).center();
-        signature.field(QStringLiteral("PRZEDSTAWICIEL_WYKONAWCY_ZGL"), 140, 2, 50).center();
+        signature.field(QStringLiteral("PRZEDSTAWICIEL_WYKONAWCY_ZGL"), 140, 2, 50)
+            .center()
+            .wrap()
+            .stretch();
         signature.line(100, 7, kWidth, 7);
         signature.text(QStringLiteral("Data i podpis przedstawiciela wykonawcy"), 100, 8, 90)
             .center()
@@ -250,7 +257,7 @@ platform::report::Document TfrPrintZNP::Layout() const {
     acceptance.text(QStringLiteral("Potwierdzam odbiór sprawnej maszyny / urządzenia:"), 0, 7, 100)
         .italic();
     acceptance.field(QStringLiteral("DATA_PRAC_ODBIERAJACY_ZGL"), 100, 9, 40).center();
-    acceptance.field(QStringLiteral("PRAC_ODBIERAJACY_ZGL"), 140, 9, 50).center();
+    acceptance.field(QStringLiteral("PRAC_ODBIERAJACY_ZGL"), 140, 9, 50).center().wrap().stretch();
     acceptance.line(100, 14, kWidth, 14);
     acceptance.text(QStringLiteral("Data i podpis pracownika dokonującego odbioru"), 100, 15, 90)
         .center()

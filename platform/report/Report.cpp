@@ -453,6 +453,12 @@ DetailSection& Report::addDetail(const QString& name) {
     return m_sections.back();
 }
 
+Band& Report::addPart(const QString& name) {
+    DetailSection& section = addDetail(name);
+    section.m_masterRow = true;
+    return section.detail();
+}
+
 DetailSection& Report::addSubReport(const QString& name, Report report) {
     DetailSection& section = addDetail(name);
     section.m_subReport = std::make_shared<Report>(std::move(report));
@@ -517,6 +523,9 @@ LinkedRows DetailSection::rowsFor(const ReportData& master, int row) const {
 }
 
 LinkedRows DetailSection::linkedRows(const ReportData& master, int row) const {
+    if (m_masterRow) {
+        return {master, QVector<int>{row}};
+    }
     if (m_rows) {
         ReportData data = m_rows(master, row);
         QVector<int> rows(data.rowCount());

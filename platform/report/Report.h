@@ -51,6 +51,10 @@ namespace platform::report {
 // not installed the system's sans-serif face.
 QFont TahomaFont(double points, bool bold = false);
 
+// The width in millimetres that a text item needs to show text on one line in font (its
+// padding included), measured as the layout measures: for boxes sized to their text.
+double TextWidth(const QString& text, const QFont& font);
+
 enum class BandKind {
     PageHeader,    // at the top of every page
     Title,         // once, on the first page under the page header
@@ -417,6 +421,7 @@ private:
     QString m_masterField;
     QString m_detailField;
     bool m_linked = false;
+    bool m_masterRow = false;  // a part: the master's own row
     RowsFunction m_rows;
     // Rows by key text, built at the first use of the linked data.
     mutable std::shared_ptr<const QHash<QString, QVector<int>>> m_index;
@@ -480,6 +485,10 @@ public:
 
     // Sections printed under each row (after its detail band), in the order added.
     DetailSection& addDetail(const QString& name);
+    // A further band of each row's own: a section that prints the row itself once under
+    // it (in the order of the sections), so that the page may break between the parts of
+    // a row too tall for one page. Its band is the section's detail band.
+    Band& addPart(const QString& name);
     // A section laid out by a report of its own: its title and column header before the
     // rows, its groups, detail band (and sections) and summary; its page bands do not
     // print. Its rows are those the section links (setData, setRows), else its own.

@@ -5,6 +5,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
 
 #include "platform/db/SystemFormats.h"
@@ -86,6 +87,11 @@ QStringList plainLines(const QString& text) {
 }
 
 }  // namespace
+
+double TextWidth(const QString& text, const QFont& font) {
+    return pxToMm(QFontMetricsF(font, measureDevice()).horizontalAdvance(text)) + 2 * kTextPadX +
+           0.01;
+}
 
 // The state of one layout run.
 class Layouter {
@@ -345,9 +351,12 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
         QFont font;
         double lineHeight = 0;
         bool clip = false;
+        QRectF place;        // where the item stood as described (a line's normalized)
+        double shift = 0;    // moved down by the growth of items above it
+        double bottom = 0;   // a stretching text's bottom with the texts of its row
+        bool below = false;  // some item stands below it and moves with it
     };
     QVector<Measured> measured;
-    double height = band.height();
     for (const Item& item : items) {
         if (!item.visible) {
             continue;
@@ -359,6 +368,7 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
             }
             m.text = textOf(item, context);
         }
+        m.place = item.kind == ItemKind::Line ? item.rect.normalized() : m.rect;
         if (item.kind == ItemKind::Text) {
             const QFontMetricsF metrics(m.font, measureDevice());
             m.lineHeight = pxToMm(metrics.lineSpacing());
@@ -367,6 +377,7 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
             const double needed = m.lines.size() * m.lineHeight + 2 * kTextPadY;
             if (m.rect.height() <= 0) {
                 m.rect.setHeight(item.stretch ? needed : m.lineHeight + 2 * kTextPadY);
+                m.place.setHeight(m.lineHeight + 2 * kTextPadY);
             } else if (item.stretch) {
                 m.rect.setHeight(qMax(m.rect.height(), needed));
             }
@@ -381,12 +392,70 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
                 }
             }
         }
-        if (item.kind != ItemKind::Line) {
-            height = qMax(height, m.rect.bottom());
-        } else {
-            height = qMax(height, qMax(item.rect.top(), item.rect.bottom()));
-        }
         measured.append(m);
+    }
+    // An item below a stretching item that it overlaps horizontally moves down by that
+    // item's growth (and by what moved that item), so that rows laid out at fixed offsets
+    // keep their order and spacing. The stretching texts that start level end level.
+    {
+        constexpr double eps = 0.01;
+        const auto across = [](const QRectF& a, const QRectF& b) {
+            if (a.width() < eps) {
+                return b.left() < a.left() && a.left() < b.right();
+            }
+            if (b.width() < eps) {
+                return a.left() < b.left() && b.left() < a.right();
+            }
+            return qMin(a.right(), b.right()) - qMax(a.left(), b.left()) > eps;
+        };
+        const int count = measured.size();
+        QVector<int> order(count);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return measured[a].place.top() < measured[b].place.top();
+        });
+        QVector<double> growth(count, 0.0);
+        for (int first = 0; first < count;) {
+            const double top = measured[order[first]].place.top();
+            int end = first;
+            while (end < count && measured[order[end]].place.top() - top < eps) {
+                ++end;
+            }
+            double rowBottom = 0;
+            for (int k = first; k < end; ++k) {
+                Measured& m = measured[order[k]];
+                for (int a = 0; a < first; ++a) {
+                    Measured& above = measured[order[a]];
+                    if (above.place.bottom() <= m.place.top() + eps &&
+                        across(above.place, m.place)) {
+                        m.shift = qMax(m.shift, above.shift + growth[order[a]]);
+                        above.below = true;
+                    }
+                }
+                m.bottom = m.rect.bottom() + m.shift;
+                if (m.item->stretch && m.item->kind == ItemKind::Text) {
+                    rowBottom = qMax(rowBottom, m.bottom);
+                }
+            }
+            for (int k = first; k < end; ++k) {
+                Measured& m = measured[order[k]];
+                if (m.item->stretch && m.item->kind == ItemKind::Text) {
+                    m.bottom = rowBottom;
+                    growth[order[k]] = qMax(0.0, rowBottom - m.shift - m.place.bottom());
+                }
+            }
+            first = end;
+        }
+    }
+
+    double height = band.height();
+    for (Measured& m : measured) {
+        m.rect.translate(0, m.shift);
+        if (m.item->kind != ItemKind::Line) {
+            height = qMax(height, m.item->stretch ? m.bottom : m.rect.bottom());
+        } else {
+            height = qMax(height, m.place.bottom() + m.shift);
+        }
     }
 
     Instance instance;
@@ -408,7 +477,9 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
                 element.type = Element::Type::Text;
                 element.rect = m.rect;
                 if (item.stretch) {
-                    element.rect.setBottom(qMax(m.rect.bottom(), height));
+                    // Level with the texts of its row, and with the band's bottom where
+                    // nothing stands below it.
+                    element.rect.setBottom(m.below ? m.bottom : qMax(m.bottom, height));
                 }
                 element.lines = m.lines;
                 element.font = m.font;
@@ -429,7 +500,7 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
             case ItemKind::Line: {
                 Element element;
                 element.type = Element::Type::Line;
-                element.rect = item.rect;
+                element.rect = item.rect.translated(0, m.shift);
                 element.lineWidth = item.lineWidth;
                 element.color = item.color;
                 instance.elements.append(element);

@@ -7,6 +7,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/tests/ReportTestSupport.h"
+#include "tests/support/PrintCheck.h"
 
 using namespace platform::report;
 using reporttest::PdfFixture;
@@ -175,6 +176,73 @@ TEST_F(PdfFixture, WrappedCellStretchesItsRow) {
     for (const QString& word : longText.split(QLatin1Char(' '))) {
         EXPECT_TRUE(text.contains(word)) << word.toStdString();
     }
+}
+
+TEST(ReportLayout, StretchingItemPushesDownWhatStandsBelowIt) {
+    // Label and value rows at fixed 5 mm steps, the first value long; a note in a column of
+    // its own beside them, and a rule under the rows.
+    const QString cause = zelmtest::LongText(QStringLiteral("KONIECPRZYCZYNY"));
+    Report report;
+    report.setData(ReportData(
+        {"PRZYCZYNA", "SRODKI", "UWAGI"},
+        {{cause, QStringLiteral("Wymiana KONIECSRODKOW"), QStringLiteral("KONIECUWAG")}}));
+    Band& d = report.detail();
+    d.text(QStringLiteral("Przyczyna:"), 0, 0, 40).stretch();
+    d.field(QStringLiteral("PRZYCZYNA"), 40, 0, 100).wrap().stretch();
+    d.text(QStringLiteral("Rodzaj Naprawy:"), 0, 5, 40).stretch();
+    d.field(QStringLiteral("SRODKI"), 40, 5, 100).wrap().stretch();
+    d.text(QStringLiteral("Uwagi:"), 0, 10, 40);
+    d.field(QStringLiteral("UWAGI"), 40, 10, 100);
+    d.text(QStringLiteral("Notatka"), 150, 5, 40);
+    d.line(0, 16, 140, 16);
+    const Document document = report.layout();
+
+    EXPECT_TRUE(zelmtest::ShowsWhole(document, {"KONIECPRZYCZYNY", "KONIECSRODKOW", "KONIECUWAG"}));
+    const Element* first = textElement(document, 0, QStringLiteral("Przyczyna:"));
+    const Element* label = textElement(document, 0, QStringLiteral("Rodzaj Naprawy:"));
+    const Element* value = textElement(document, 0, QStringLiteral("Wymiana KONIECSRODKOW"));
+    const Element* last = textElement(document, 0, QStringLiteral("Uwagi:"));
+    const Element* note = textElement(document, 0, QStringLiteral("Notatka"));
+    ASSERT_TRUE(first && label && value && last && note);
+    const Element* wrapped = nullptr;
+    for (const Element& element : document.elements(0)) {
+        if (element.type == Element::Type::Text && element.lines.size() > 3) {
+            wrapped = &element;
+        }
+    }
+    ASSERT_NE(wrapped, nullptr);
+    const double growth = wrapped->rect.height() - (label->rect.height());
+    EXPECT_GT(growth, 10);
+    // The rows below keep their order and their 5 mm spacing, label and value level.
+    EXPECT_NEAR(label->rect.top() - first->rect.top(), 5 + growth, 0.01);
+    EXPECT_NEAR(value->rect.top(), label->rect.top(), 0.01);
+    EXPECT_NEAR(last->rect.top() - label->rect.top(), 5, 0.01);
+    // The label of the long value ends with it.
+    EXPECT_NEAR(first->rect.bottom(), wrapped->rect.bottom(), 0.01);
+    // What stands beside the long value stays where it was; the rule moves with the rows.
+    EXPECT_NEAR(note->rect.top() - first->rect.top(), 5, 0.01);
+    for (const Element& element : document.elements(0)) {
+        if (element.type == Element::Type::Line) {
+            EXPECT_NEAR(element.rect.top() - last->rect.top(), 6, 0.01);
+        }
+    }
+}
+
+TEST(ReportLayout, ShowsWholeFindsCutAndOverprintedTexts) {
+    Report report;
+    report.setData(ReportData({"A"}, {{zelmtest::LongText(QStringLiteral("KONIECA"))}}));
+    // A wrapped text in a box of one line, another text printed over it, and a long
+    // line cut at its box's edge.
+    report.detail().field(QStringLiteral("A"), 0, 0, 60).wrap();
+    report.detail().text(QStringLiteral("Nad"), 10, 0, 20);
+    report.detail().text(QStringLiteral("Bardzo długi tekst KONIECB"), 0, 10, 15);
+    const ::testing::AssertionResult result =
+        zelmtest::ShowsWhole(report.layout(), {"KONIECA", "KONIECB"});
+    ASSERT_FALSE(result);
+    const QString message = QString::fromUtf8(result.message());
+    EXPECT_TRUE(message.contains(QStringLiteral("missing: \"KONIECA\""))) << result.message();
+    EXPECT_TRUE(message.contains(QStringLiteral("cut: \"KONIECB\""))) << result.message();
+    EXPECT_TRUE(message.contains(QStringLiteral("overlaps \"Nad\""))) << result.message();
 }
 
 TEST(ReportLayout, RowFilterAndBeforePrintChooseWhatPrints) {
