@@ -24,6 +24,11 @@
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
 #include "maintenance/ufrBackuper.h"
+#include "maintenance/ufrDefinicje.h"
+#include "maintenance/ufrDwlEdc.h"
+#include "maintenance/ufrFirma.h"
+#include "maintenance/ufrKnfEdc.h"
+#include "maintenance/ufrMailDialog.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
@@ -131,6 +136,15 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TListaElementowForm"), [] { return new TListaElementowForm; }},
         {QStringLiteral("TDodajElementForm"), [] { return new TDodajElementForm; }},
         {QStringLiteral("TfrBackuper"), [] { return new maintenance::TfrBackuper; }},
+        {QStringLiteral("TfrKnfEdc"),
+         [this] { return new maintenance::TfrKnfEdc(QStringLiteral("1"), nullptr, form.get()); }},
+        {QStringLiteral("TfrDwlEdc"),
+         [this] { return new maintenance::TfrDwlEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMailDialog"),
+         [] { return new maintenance::TfrMailDialog(nullptr, nullptr, nullptr); }},
+        {QStringLiteral("TfrFirma"), [this] { return new maintenance::TfrFirma(form.get()); }},
+        {QStringLiteral("TfrDefinicje"),
+         [this] { return new maintenance::TfrDefinicje(form.get()); }},
         {QStringLiteral("TReportPreview"),
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
