@@ -12,6 +12,7 @@
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrDefinicje.h"
 #include "maintenance/ufrFirma.h"
+#include "maintenance/ufrImport.h"
 #include "maintenance/ufrKnfEdc.h"
 #include "platform/ui/ModalSeam.h"
 
@@ -72,6 +73,7 @@ void RegisterMaintenance() {
     services.FieldDefinitions = [](core::TStringMap&, QWidget* owner) {
         EditFieldDefinitions(owner);
     };
+    services.ExcelImport = [](core::TStringMap&, QWidget* owner) { ShowExcelImport(owner); };
 }
 
 }  // namespace maintenance

@@ -27,6 +27,8 @@
 #include "maintenance/ufrDefinicje.h"
 #include "maintenance/ufrDwlEdc.h"
 #include "maintenance/ufrFirma.h"
+#include "maintenance/ufrImport.h"
+#include "maintenance/ufrImportPomoc.h"
 #include "maintenance/ufrKnfEdc.h"
 #include "maintenance/ufrMailDialog.h"
 #include "platform/report/ReportPreview.h"
@@ -143,6 +145,9 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TfrMailDialog"),
          [] { return new maintenance::TfrMailDialog(nullptr, nullptr, nullptr); }},
         {QStringLiteral("TfrFirma"), [this] { return new maintenance::TfrFirma(form.get()); }},
+        {QStringLiteral("TfrImport"), [this] { return new maintenance::TfrImport(form.get()); }},
+        {QStringLiteral("TfrImportPomoc"),
+         [this] { return new maintenance::TfrImportPomoc(form.get()); }},
         {QStringLiteral("TfrDefinicje"),
          [this] { return new maintenance::TfrDefinicje(form.get()); }},
         {QStringLiteral("TReportPreview"),
