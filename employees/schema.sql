@@ -56,6 +56,8 @@ CREATE INDEX IX_PRACOWNICY_ID_TPR_PRA ON PRACOWNICY(id_tpr_pra);
 CREATE INDEX IX_PRACOWNICY_ID_KOR_PRA ON PRACOWNICY(id_kor_pra);
 CREATE INDEX IX_PRACOWNICY_ID_STA_PRA ON PRACOWNICY(id_sta_pra);
 CREATE INDEX IX_PRACOWNICY_FK_RZT ON PRACOWNICY(FK_RZT);
+-- The Excel import's check that a code is not taken yet.
+CREATE INDEX IX_PRACOWNICY_KOD_PRA ON PRACOWNICY(kod_pra);
 
 -- Register of every employee id ever saved; never deleted from, so not linked.
 CREATE TABLE PRACOWNICYID (

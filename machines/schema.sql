@@ -19,6 +19,8 @@ CREATE TABLE GRUPA (
     cecha9_gru TEXT(50) COLLATE NOCASE,
     cecha10_gru TEXT(50) COLLATE NOCASE
 );
+-- The Excel import's check that a group name is not taken yet.
+CREATE INDEX IX_GRUPA_NAZWA_GRU ON GRUPA(nazwa_gru);
 
 -- One row per machine (rodzaj_mas 0), equipment item (1), production line (2) or
 -- tool (3). Writers that leave a column out rely on the defaults: the kind is a

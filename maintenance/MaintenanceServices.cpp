@@ -7,8 +7,13 @@
 #include "core/MessageHooks.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
+#include "framework/uInterface.h"
 #include "maintenance/ufrAktualizator.h"
 #include "maintenance/ufrBackuper.h"
+#include "maintenance/ufrDefinicje.h"
+#include "maintenance/ufrFirma.h"
+#include "maintenance/ufrImport.h"
+#include "maintenance/ufrKnfEdc.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace maintenance {
@@ -61,6 +66,14 @@ void RegisterMaintenance() {
     core::setDatabaseUpgradeHook(&UpgradeWithSafetyCopy);
     core::TShellServices& services = core::ShellServices();
     services.BackupWindow = [](core::TStringMap&, QWidget* owner) { ShowBackupWindow(owner); };
+    services.ConfigurationEditor = [](core::TStringMap& params, QWidget* owner) {
+        Interface::EdcSimple<TfrKnfEdc>(QStringLiteral("1"), &params, owner);
+    };
+    services.CompanyData = [](core::TStringMap&, QWidget* owner) { ShowCompanyData(owner); };
+    services.FieldDefinitions = [](core::TStringMap&, QWidget* owner) {
+        EditFieldDefinitions(owner);
+    };
+    services.ExcelImport = [](core::TStringMap&, QWidget* owner) { ShowExcelImport(owner); };
 }
 
 }  // namespace maintenance

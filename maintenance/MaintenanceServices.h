@@ -9,7 +9,8 @@ class QWidget;
 namespace maintenance {
 
 // Installs the database upgrade of the start-up version check (core::UpgradeHook.h) and
-// the backup window of the main menu.
+// the main menu's backup window, program configuration, company data, extra-field names and the
+// Excel import.
 void RegisterMaintenance();
 
 // The start-up upgrade: packs "db/maszyny.mdb" into "maszyny_kopia.mdb" in the backup

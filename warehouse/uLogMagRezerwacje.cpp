@@ -6,6 +6,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "maintenance/ImportServices.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
@@ -293,6 +294,12 @@ void RegisterDataServices() {
     inspection.DeleteReservation = [](const QString& reservationId) {
         return DeleteReservation(reservationId);
     };
+    // The Excel import numbers its goods receipt as the warehouse does.
+    maintenance::ImportServices().GetNextDocumentNumber =
+        [](QString& number, QString& sequence, const QString& prefix, const QString& editedId,
+           const QDateTime& date) {
+            return GetNextDocumentNumber(number, sequence, prefix, editedId, date);
+        };
 }
 
 }  // namespace warehouse

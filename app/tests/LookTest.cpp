@@ -32,6 +32,13 @@
 #include "framework/ufrPrintReport.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "maintenance/ufrBackuper.h"
+#include "maintenance/ufrDefinicje.h"
+#include "maintenance/ufrDwlEdc.h"
+#include "maintenance/ufrFirma.h"
+#include "maintenance/ufrImport.h"
+#include "maintenance/ufrImportPomoc.h"
+#include "maintenance/ufrKnfEdc.h"
+#include "maintenance/ufrMailDialog.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
@@ -142,6 +149,18 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TListaElementowForm"), [] { return new TListaElementowForm; }},
         {QStringLiteral("TDodajElementForm"), [] { return new TDodajElementForm; }},
         {QStringLiteral("TfrBackuper"), [] { return new maintenance::TfrBackuper; }},
+        {QStringLiteral("TfrKnfEdc"),
+         [this] { return new maintenance::TfrKnfEdc(QStringLiteral("1"), nullptr, form.get()); }},
+        {QStringLiteral("TfrDwlEdc"),
+         [this] { return new maintenance::TfrDwlEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMailDialog"),
+         [] { return new maintenance::TfrMailDialog(nullptr, nullptr, nullptr); }},
+        {QStringLiteral("TfrFirma"), [this] { return new maintenance::TfrFirma(form.get()); }},
+        {QStringLiteral("TfrImport"), [this] { return new maintenance::TfrImport(form.get()); }},
+        {QStringLiteral("TfrImportPomoc"),
+         [this] { return new maintenance::TfrImportPomoc(form.get()); }},
+        {QStringLiteral("TfrDefinicje"),
+         [this] { return new maintenance::TfrDefinicje(form.get()); }},
         {QStringLiteral("TReportPreview"),
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),

@@ -1,11 +1,13 @@
 #include "platform/files/WorkbookReader.h"
 
+#include <freexl.h>
 #include <zip.h>
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -19,6 +21,10 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+// Bounds against hostile workbooks, checked before anything is allocated for them.
+constexpr qint64 kMaxPartBytes = 100LL * 1024 * 1024;
+constexpr qint64 kMaxCells = 5000000;
+constexpr qint64 kMaxCellSlots = 5000000;
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -69,6 +75,11 @@ public:
         if (!entry) {
             fail(m_path, QStringLiteral("uszkodzona część '%1'").arg(name));
         }
+        // The stated size may lie: the bound holds for what is actually inflated too.
+        if ((stat.valid & ZIP_STAT_SIZE) != 0 &&
+            stat.size > static_cast<zip_uint64_t>(kMaxPartBytes)) {
+            fail(m_path, QStringLiteral("część '%1' jest za duża").arg(name));
+        }
         QByteArray bytes;
         char buffer[65536];
         for (;;) {
@@ -78,6 +89,9 @@ public:
             }
             if (n == 0) {
                 break;
+            }
+            if (bytes.size() + n > kMaxPartBytes) {
+                fail(m_path, QStringLiteral("część '%1' jest za duża").arg(name));
             }
             bytes.append(buffer, static_cast<int>(n));
         }
@@ -295,9 +309,24 @@ QVariant serialToDate(double serial, bool date1904) {
     return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(seconds)));
 }
 
+// What a workbook may still take: cells with a value, and the slots the rows and cells
+// need in memory (every row up to the last one used, every cell up to a row's last one).
+struct CellBudget {
+    qint64 cells = 0;
+    qint64 cellSlots = 0;
+
+    void take(const QString& path, qint64 newCells, qint64 newSlots) {
+        cells += newCells;
+        cellSlots += newSlots;
+        if (cells > kMaxCells || cellSlots > kMaxCellSlots) {
+            fail(path, QStringLiteral("skoroszyt ma za dużo komórek"));
+        }
+    }
+};
+
 QList<QVariantList> readSheet(const Package& package, const QString& path, const QString& part,
                               const QStringList& strings, const std::vector<bool>& dateStyles,
-                              bool date1904) {
+                              bool date1904, CellBudget& budget) {
     QList<QVariantList> rows;
     QXmlStreamReader xml(package.read(part));
     int nextRow = 0;
@@ -353,8 +382,12 @@ QList<QVariantList> readSheet(const Package& package, const QString& path, const
         QVariant value;
         if (hasValue) {
             if (type == QLatin1String("s")) {
-                const int index = raw.toInt();
-                value = index >= 0 && index < strings.size() ? strings[index] : QString();
+                bool ok = false;
+                const int index = raw.trimmed().toInt(&ok);
+                if (!ok || index < 0 || index >= strings.size()) {
+                    fail(path, QStringLiteral("błędny numer tekstu '%1'").arg(raw));
+                }
+                value = strings[index];
             } else if (type == QLatin1String("inlineStr")) {
                 value = inlineText;
             } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
@@ -380,6 +413,9 @@ QList<QVariantList> readSheet(const Package& package, const QString& path, const
         }
         if (value.isValid() &&
             !(value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
+            const qint64 newRows = qMax(0, row + 1 - static_cast<int>(rows.size()));
+            const qint64 rowLength = row < rows.size() ? rows[row].size() : 0;
+            budget.take(path, 1, newRows + qMax<qint64>(0, column + 1 - rowLength));
             while (rows.size() <= row) {
                 rows.append(QVariantList());
             }
@@ -394,6 +430,46 @@ QList<QVariantList> readSheet(const Package& package, const QString& path, const
     }
     checkXml(xml, path, part);
     return rows;
+}
+
+struct XlsHandle {
+    explicit XlsHandle(const void* handle) : m_handle(handle) {}
+    ~XlsHandle() {
+        if (m_handle != nullptr) {
+            freexl_close(m_handle);
+        }
+    }
+    XlsHandle(const XlsHandle&) = delete;
+    XlsHandle& operator=(const XlsHandle&) = delete;
+    const void* m_handle;
+};
+
+// One .xls cell as the .xlsx reader gives it: text, number, date, date and time; an
+// empty text or an empty cell is no value.
+QVariant xlsCellValue(const FreeXL_CellValue& cell) {
+    switch (cell.type) {
+        case FREEXL_CELL_INT:
+            return static_cast<double>(cell.value.int_value);
+        case FREEXL_CELL_DOUBLE:
+            return cell.value.double_value;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT: {
+            const QString text = QString::fromUtf8(cell.value.text_value);
+            return text.isEmpty() ? QVariant() : QVariant(text);
+        }
+        case FREEXL_CELL_DATE:
+            return QDate::fromString(QString::fromLatin1(cell.value.text_value),
+                                     QStringLiteral("yyyy-MM-dd"));
+        case FREEXL_CELL_DATETIME: {
+            const QDateTime dt = QDateTime::fromString(QString::fromLatin1(cell.value.text_value),
+                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return dt.isValid() && dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+        }
+        case FREEXL_CELL_TIME:
+            return QString::fromLatin1(cell.value.text_value);
+        default:
+            return QVariant();
+    }
 }
 
 QString numberText(double value, QChar separator) {
@@ -422,9 +498,27 @@ QString numberText(double value, QChar separator) {
 }  // namespace
 
 WorkbookReader::WorkbookReader(const QString& path) : m_path(path) {
-    if (!QFile::exists(path)) {
+    QFile file(path);
+    if (!file.exists()) {
         fail(path, QStringLiteral("brak pliku"));
     }
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(path, file.errorString());
+    }
+    // The format by the file's first bytes: a zip package or an OLE2 compound file.
+    const QByteArray magic = file.read(8);
+    file.close();
+    if (magic.startsWith(QByteArray("PK\x03\x04", 4))) {
+        readXlsx();
+    } else if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) {
+        readXls();
+    } else {
+        fail(path, QStringLiteral("to nie jest skoroszyt .xls ani .xlsx"));
+    }
+}
+
+void WorkbookReader::readXlsx() {
+    const QString& path = m_path;
     const Package package(path);
     QString workbookPart = targetOfType(readRelationships(package, path, QString()),
                                         QStringLiteral("/officeDocument"));
@@ -470,14 +564,96 @@ WorkbookReader::WorkbookReader(const QString& path) : m_path(path) {
         readSharedStrings(package, path, targetOfType(rels, QStringLiteral("/sharedStrings")));
     const std::vector<bool> dateStyles =
         readDateStyles(package, path, targetOfType(rels, QStringLiteral("/styles")));
+    CellBudget budget;
     for (const SheetEntry& entry : entries) {
         m_names.append(entry.name);
         if (entry.part.isEmpty() || !package.has(entry.part)) {
             // A chart sheet or a sheet without its part has no cells.
             m_sheets.append(QList<QVariantList>());
         } else {
-            m_sheets.append(readSheet(package, path, entry.part, strings, dateStyles, date1904));
+            m_sheets.append(
+                readSheet(package, path, entry.part, strings, dateStyles, date1904, budget));
         }
+    }
+}
+
+void WorkbookReader::readXls() {
+    const QString& path = m_path;
+    // The workbook stream lies inside the file, so the file's size bounds it.
+    if (QFileInfo(path).size() > kMaxPartBytes) {
+        fail(path, QStringLiteral("plik jest za duży"));
+    }
+    const QByteArray name = QFile::encodeName(path);
+    // freexl allocates every sheet's cells by the sizes the file states: they are checked
+    // first on a handle that reads no cells.
+    {
+        const void* info = nullptr;
+        const int rc = freexl_open_info(name.constData(), &info);
+        XlsHandle guard(info);
+        if (rc != FREEXL_OK) {
+            fail(path, QStringLiteral("to nie jest skoroszyt .xls (%1)").arg(rc));
+        }
+        unsigned int sheets = 0;
+        if (freexl_get_info(info, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) {
+            fail(path, QStringLiteral("uszkodzony skoroszyt .xls"));
+        }
+        CellBudget budget;
+        for (unsigned int i = 0; i < sheets; ++i) {
+            unsigned int rows = 0;
+            unsigned short columns = 0;
+            if (freexl_select_active_worksheet(info, static_cast<unsigned short>(i)) != FREEXL_OK ||
+                freexl_worksheet_dimensions(info, &rows, &columns) != FREEXL_OK) {
+                fail(path, QStringLiteral("uszkodzony arkusz %1").arg(i + 1));
+            }
+            budget.take(path, 0, static_cast<qint64>(rows) * columns);
+        }
+    }
+    const void* handle = nullptr;
+    const int rc = freexl_open(name.constData(), &handle);
+    XlsHandle guard(handle);
+    if (rc != FREEXL_OK) {
+        fail(path, QStringLiteral("uszkodzony skoroszyt .xls (%1)").arg(rc));
+    }
+    unsigned int sheets = 0;
+    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK) {
+        fail(path, QStringLiteral("uszkodzony skoroszyt .xls"));
+    }
+    for (unsigned int i = 0; i < sheets; ++i) {
+        const char* sheetName = nullptr;
+        unsigned int rows = 0;
+        unsigned short columns = 0;
+        if (freexl_get_worksheet_name(handle, static_cast<unsigned short>(i), &sheetName) !=
+                FREEXL_OK ||
+            freexl_select_active_worksheet(handle, static_cast<unsigned short>(i)) != FREEXL_OK ||
+            freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
+            fail(path, QStringLiteral("uszkodzony arkusz %1").arg(i + 1));
+        }
+        m_names.append(QString::fromUtf8(sheetName ? sheetName : ""));
+        QList<QVariantList> cells;
+        for (unsigned int r = 0; r < rows; ++r) {
+            QVariantList row;
+            for (unsigned short c = 0; c < columns; ++c) {
+                FreeXL_CellValue cell;
+                if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) {
+                    fail(path, QStringLiteral("uszkodzona komórka %1:%2").arg(r + 1).arg(c + 1));
+                }
+                const QVariant value = xlsCellValue(cell);
+                if (!value.isValid()) {
+                    continue;
+                }
+                while (row.size() < c) {
+                    row.append(QVariant());
+                }
+                row.append(value);
+            }
+            if (!row.isEmpty()) {
+                while (cells.size() < static_cast<int>(r)) {
+                    cells.append(QVariantList());
+                }
+                cells.append(row);
+            }
+        }
+        m_sheets.append(cells);
     }
 }
 

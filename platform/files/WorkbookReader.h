@@ -10,9 +10,13 @@
 
 namespace platform::files {
 
-// Reads an .xlsx workbook (libzip and QXmlStreamReader): the names of its sheets and the
-// cells of each, read in full when the reader is made. Formulas are read as their cached
-// values. Every failure (no such file, not a workbook, broken XML) is a WorkbookError.
+// Reads a workbook, .xlsx (libzip and QXmlStreamReader) or .xls (freexl), told apart by the
+// file's first bytes: the names of its sheets and the cells of each, read in full when the
+// reader is made. Formulas are read as their cached values, never evaluated. Every failure
+// (no such file, not a workbook, broken XML, a truncated file, a text index out of range)
+// is a WorkbookError. Hostile files are refused before their content is allocated: a part
+// of the package larger than 100 MB unpacked (an .xls file larger than that), more than
+// 5,000,000 cells with a value, or sheets that would need more than 5,000,000 cell slots.
 class WorkbookReader {
 public:
     explicit WorkbookReader(const QString& path);
@@ -35,6 +39,9 @@ public:
     static QString CellText(const QVariant& cell, QChar decimalSeparator = QLatin1Char(','));
 
 private:
+    void readXlsx();
+    void readXls();
+
     QString m_path;
     QStringList m_names;
     QList<QList<QVariantList>> m_sheets;

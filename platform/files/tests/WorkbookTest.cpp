@@ -268,4 +268,95 @@ TEST_F(WorkbookTest, ReaderRefusesWhatIsNoWorkbook) {
     }
 }
 
+// The fixture written once as .xls (by the template's script) and once as .xlsx reads the
+// same texts.
+TEST_F(WorkbookTest, XlsAndXlsxReadTheSameTexts) {
+    const QString xls = QStringLiteral(ZELM_FILES_FIXTURES "/odczyt.xls");
+    const QString xlsx = path(QStringLiteral("odczyt.xlsx"));
+    {
+        WorkbookWriter writer(xlsx);
+        writer.addSheet(QStringLiteral("Dane"));
+        writer.writeText(0, 0, QStringLiteral("Zażółć gęślą jaźń"));
+        writer.writeNumber(0, 1, 12.5);
+        writer.writeNumber(0, 2, 3);
+        writer.writeDate(0, 3, QDate(2024, 3, 5));
+        writer.writeText(2, 1, QStringLiteral("trzeci"));
+        writer.addSheet(QStringLiteral("Pusty"));
+        writer.close();
+    }
+    for (const QString& file : {xls, xlsx}) {
+        const WorkbookReader reader(file);
+        EXPECT_EQ(reader.sheetNames(), (QStringList{"Dane", "Pusty"})) << file.toStdString();
+        EXPECT_EQ(reader.sheetIndex(QStringLiteral("PUSTY")), 1);
+        const QList<QStringList> rows = reader.rows(0);
+        ASSERT_EQ(rows.size(), 3) << file.toStdString();
+        EXPECT_EQ(rows[0], (QStringList{"Zażółć gęślą jaźń", "12,5", "3", "2024-03-05"}));
+        EXPECT_TRUE(rows[1].isEmpty());
+        EXPECT_EQ(rows[2], (QStringList{"", "trzeci"}));
+        EXPECT_TRUE(reader.rows(1).isEmpty());
+    }
+}
+
+TEST_F(WorkbookTest, ReaderRefusesDamagedAndHostileWorkbooks) {
+    const auto sheetPackage = [this](const QString& name, const QByteArray& sheet,
+                                     const QByteArray& strings) {
+        const QByteArray workbook =
+            "<workbook xmlns:r=\"r\"><sheets><sheet name=\"A\" r:id=\"rId1\"/></sheets>"
+            "</workbook>";
+        const QByteArray rels =
+            "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" "
+            "Target=\"s.xml\"/><Relationship Id=\"rId2\" Type=\"x/sharedStrings\" "
+            "Target=\"t.xml\"/></Relationships>";
+        return package(name, {{"_rels/.rels", kRootRels},
+                              {"xl/workbook.xml", workbook},
+                              {"xl/_rels/workbook.xml.rels", rels},
+                              {"xl/s.xml", sheet},
+                              {"xl/t.xml", strings}});
+    };
+    const QByteArray oneString = "<sst><si><t>a</t></si></sst>";
+    // A cell at the last address of a small sheet is read: the rows up to it fit the bound.
+    const QString farCell =
+        sheetPackage(QStringLiteral("daleko.xlsx"),
+                     "<worksheet><sheetData><row r=\"1048576\"><c r=\"XFD1048576\" t=\"s\"><v>0</v>"
+                     "</c></row></sheetData></worksheet>",
+                     oneString);
+    {
+        const WorkbookReader reader(farCell);
+        ASSERT_EQ(reader.cells(0).size(), 1048576);
+        EXPECT_EQ(reader.rows(0).last().value(16383), QStringLiteral("a"));
+    }
+    // Far cells in many rows would need more slots than the bound allows.
+    QByteArray wide = "<worksheet><sheetData>";
+    for (int r = 1; r <= 400; ++r)
+        wide += QStringLiteral("<row r=\"%1\"><c r=\"XFD%1\"><v>1</v></c></row>").arg(r).toLatin1();
+    wide += "</sheetData></worksheet>";
+    const QString tooWide = sheetPackage(QStringLiteral("szeroki.xlsx"), wide, oneString);
+    const QString badIndex =
+        sheetPackage(QStringLiteral("indeks.xlsx"),
+                     "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>5</v></c></row>"
+                     "</sheetData></worksheet>",
+                     oneString);
+    // A part that inflates past 100 MB (it packs to a few hundred kilobytes).
+    const QString bomb = sheetPackage(
+        QStringLiteral("bomba.xlsx"),
+        "<worksheet><sheetData>" + QByteArray(101 * 1024 * 1024, ' ') + "</sheetData></worksheet>",
+        oneString);
+    buffers.clear();
+    // A text file under an .xlsx name, and the .xls fixture cut short.
+    QFile text(path(QStringLiteral("tekst.xlsx")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("kod maszyny;nazwa maszyny\n");
+    text.close();
+    QFile xls(QStringLiteral(ZELM_FILES_FIXTURES "/odczyt.xls"));
+    ASSERT_TRUE(xls.open(QIODevice::ReadOnly));
+    const QByteArray whole = xls.readAll();
+    QFile cut(path(QStringLiteral("uciety.xls")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.left(whole.size() / 2));
+    cut.close();
+    for (const QString& file : {tooWide, badIndex, bomb, text.fileName(), cut.fileName()}) {
+        EXPECT_THROW(WorkbookReader reader(file), WorkbookError) << file.toStdString();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,389 @@
+// The program configuration, company data and extra-field names dialogs, driven as a user
+// would drive them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "core/MainFormUnit.h"
+#include "core/ModuleServices.h"
+#include "framework/uInterface.h"
+#include "maintenance/MaintenanceServices.h"
+#include "maintenance/uLogUstawienia.h"
+#include "maintenance/ufmDwlLst.h"
+#include "maintenance/ufrDefinicje.h"
+#include "maintenance/ufrDwlEdc.h"
+#include "maintenance/ufrFirma.h"
+#include "maintenance/ufrKnfEdc.h"
+#include "maintenance/ufrMailDialog.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+#include "platform/files/IniFile.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/GradientPanel.h"
+#include "platform/ui/HeaderLabel.h"
+#include "platform/ui/ModalSeam.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/MimeReader.h"
+#include "tests/support/ShellTestFixture.h"
+#include "tests/support/SmtpTestServer.h"
+
+namespace {
+
+using maintenance::TfrDefinicje;
+using maintenance::TfrDwlEdc;
+using maintenance::TfrFirma;
+using maintenance::TfrKnfEdc;
+using maintenance::TfrMailDialog;
+
+class SettingsDialogsTest : public shelltest::ShellTest {
+protected:
+    // Queues the next dialog as a T for handler; a dialog still open afterwards is
+    // cancelled, so a failing check never hangs the test.
+    template <class T>
+    void script(std::function<void(T&)> handler) {
+        dialogs.next([handler](QDialog* d) {
+            auto* dialog = qobject_cast<T*>(d);
+            ASSERT_NE(dialog, nullptr) << d->metaObject()->className();
+            handler(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    }
+
+    // The configuration editor, as the menu opens it, handed to handler.
+    int openConfiguration(std::function<void(TfrKnfEdc&)> handler) {
+        script<TfrKnfEdc>(std::move(handler));
+        return Interface::EdcSimple<TfrKnfEdc>(QStringLiteral("1"), nullptr, nullptr);
+    }
+
+    static maintenance::TfmDwlLst* daysOffList(TfrKnfEdc& editor) {
+        editor.pcDetails->setCurrentIndex(TfrKnfEdc::DaysOffTab);
+        return qobject_cast<maintenance::TfmDwlLst*>(editor.Details[TfrKnfEdc::DaysOffTab].data());
+    }
+
+    // Adds a day off through the list's editor.
+    void addDayOff(maintenance::TfmDwlLst* list, const QString& name, const QDate& date) {
+        script<TfrDwlEdc>([=](TfrDwlEdc& e) {
+            EXPECT_EQ(e.paTitle->caption(), QStringLiteral("NOWY DZIEŃ WOLNY"));
+            e.edNazwa->setText(name);
+            e.dtpData->setDate(date);
+            e.sbOK->click();
+        });
+        list->lbDodaj->click();
+    }
+
+    QStringList rows(const QString& sql) {
+        QStringList out;
+        platform::db::Query q(&db());
+        q.setSql(sql);
+        q.open();
+        for (; !q.eof(); q.next())
+            out << q.text(0);
+        return out;
+    }
+
+    QStringList daysOff() {
+        return rows(
+            QStringLiteral("select ID_DWL || '|' || NAZWA || '|' || DATA from DNI_WOLNE "
+                           "order by ID_DWL"));
+    }
+
+    QString iniPath() const { return home.file(QStringLiteral("data/zelm.ini")); }
+};
+
+TEST_F(SettingsDialogsTest, DaysOffFollowTheConfigurationsOkAndCancel) {
+    db().execute(
+        QStringLiteral("insert into DNI_WOLNE (NAZWA, DATA) values ('Trzech Króli', "
+                       "'2024-01-06')"));
+    const QStringList before = daysOff();
+
+    // Added and cancelled with the configuration: gone.
+    EXPECT_EQ(openConfiguration([this](TfrKnfEdc& e) {
+                  auto* list = daysOffList(e);
+                  ASSERT_NE(list, nullptr);
+                  addDayOff(list, QStringLiteral("Wigilia"), QDate(2024, 12, 24));
+                  EXPECT_EQ(list->qMain->RecordCount(), 2);
+                  e.sbAnuluj->click();
+              }),
+              0);
+    EXPECT_EQ(daysOff(), before);
+
+    // Added and confirmed: kept, without a time of day, and the working days see it.
+    EXPECT_EQ(openConfiguration([this](TfrKnfEdc& e) {
+                  addDayOff(daysOffList(e), QStringLiteral("Wigilia"), QDate(2024, 12, 24));
+                  e.sbOK->click();
+              }),
+              1);
+    ASSERT_EQ(daysOff().size(), 2);
+    EXPECT_TRUE(daysOff().last().endsWith(QStringLiteral("|Wigilia|2024-12-24")));
+    EXPECT_EQ(maintenance::GetNextWorkingDay(QDate(2024, 12, 24)), QDate(2024, 12, 25));
+
+    // Deleted (after the question) and cancelled: back with its id.
+    const QStringList kept = daysOff();
+    alerts.clear();
+    openConfiguration([this](TfrKnfEdc& e) {
+        auto* list = daysOffList(e);
+        list->qMain->Locate(QStringLiteral("NAZWA"), QStringLiteral("Trzech Króli"));
+        list->lbUsun->click();
+        EXPECT_EQ(daysOff().size(), 1);
+        e.sbAnuluj->click();
+    });
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
+    EXPECT_EQ(daysOff(), kept);
+}
+
+TEST_F(SettingsDialogsTest, ConfigurationFieldsEncryptionAndStatusLists) {
+    db().execute(
+        QStringLiteral("update KONFIGURACJA set SMTP_SECURE_CONNECTION = 2, ZAM1_KNF = "
+                       "'Kierownik', SMTP_PASSWORD = 'x''y' where ID_KNF = 1"));
+    QList<core::TStringMap> statusCalls;
+    openConfiguration([&](TfrKnfEdc& e) {
+        EXPECT_EQ(e.paTitle->caption(), QStringLiteral("KONFIGURACJA PROGRAMU"));
+        EXPECT_EQ(e.cbSzyfrowanie->currentText(), QStringLiteral("TLSv1"));
+        EXPECT_EQ(e.edZam1->text(), QStringLiteral("Kierownik"));
+        EXPECT_EQ(e.edPassword->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(e.edPort->maxLength(), 3);
+
+        // Without the warehouse the status list cannot be opened.
+        zelmtest::child<QPushButton>(&e, QStringLiteral("btStatusy2"))->click();
+        EXPECT_EQ(alertTexts().value(0), QStringLiteral("Nie można wczytać modułu!"));
+        core::ModuleServices().warehouse.OrderStatusList = [&](core::TStringMap* p, QWidget*) {
+            statusCalls << *p;
+            return 0;
+        };
+        zelmtest::child<QPushButton>(&e, QStringLiteral("btStatusy3"))->click();
+
+        e.cbSzyfrowanie->setCurrentIndex(1);
+        e.edPort->setText(QStringLiteral("587"));
+        e.cbWolnaSobota->setChecked(true);
+        e.meStopka->setPlainText(QStringLiteral("Pozdrawiam\nDział UR"));
+        e.sbOK->click();
+    });
+    ASSERT_EQ(statusCalls.size(), 1);
+    EXPECT_EQ(statusCalls[0],
+              (core::TStringMap{
+                  {QStringLiteral("_@TITLE#"), QStringLiteral("Definicje statusów dla pola 3")},
+                  {QStringLiteral("_@ZAMKNIJ#"), QStringLiteral("1")},
+                  {QStringLiteral("ZALEZNA"), QStringLiteral("1")},
+                  {QStringLiteral("NUMER_ZST"), QStringLiteral("3")}}));
+    EXPECT_EQ(one(QStringLiteral("select SMTP_SECURE_CONNECTION || '|' || SMTP_PORT_NUMBER || "
+                                 "'|' || WOLNA_SOBOTA || '|' || WOLNA_NIEDZIELA || '|' || "
+                                 "SMTP_PASSWORD || '|' || SMTP_STOPKA from KONFIGURACJA")),
+              QStringLiteral("1|587|-1|0|x'y|Pozdrawiam\nDział UR"));
+
+    // A stored choice that is none of the three shows "Brak"; a save without the row is
+    // reported.
+    db().execute(QStringLiteral("update KONFIGURACJA set SMTP_SECURE_CONNECTION = 7"));
+    openConfiguration([](TfrKnfEdc& e) {
+        EXPECT_EQ(e.cbSzyfrowanie->currentText(), QStringLiteral("Brak"));
+        e.sbAnuluj->click();
+    });
+    db().execute(QStringLiteral("delete from KONFIGURACJA"));
+    alerts.clear();
+    EXPECT_LE(openConfiguration([](TfrKnfEdc& e) {
+                  e.edZam1->setText(QStringLiteral("Nowy"));
+                  e.sbOK->click();
+                  EXPECT_TRUE(e.isVisible());
+              }),
+              0);
+    EXPECT_FALSE(alerts.empty());
+    EXPECT_EQ(one(QStringLiteral("select count(*) from KONFIGURACJA")), QStringLiteral("0"));
+}
+
+TEST_F(SettingsDialogsTest, ConnectionTestAndTestMessageUseTheEditsNotTheStoredSettings) {
+    zelmtest::SmtpTestServer server;
+    db().execute(
+        QStringLiteral("update KONFIGURACJA set SMTP_SERVER = 'nieznany.invalid', "
+                       "SMTP_STOPKA = 'Stopka zapisana' where ID_KNF = 1"));
+    openConfiguration([&](TfrKnfEdc& e) {
+        e.pcDetails->setCurrentIndex(1);
+        e.edServer->setText(QStringLiteral("127.0.0.1"));
+        e.edLogin->setText(QStringLiteral("jan"));
+        e.edPassword->setText(QStringLiteral("tajne"));
+        // The test server listens on a high port, which the 3-digit edit cannot hold.
+        e.edPort->setMaxLength(5);
+        e.edPort->setText(QString::number(server.port()));
+        e.edNadawca->setText(QStringLiteral("Dział UR"));
+        e.edEmailNadawcy->setText(QStringLiteral("ur@zaklad.pl"));
+        e.meStopka->setPlainText(QStringLiteral("Stopka niezapisana"));
+
+        qobject_cast<QPushButton*>(e.btTest)->click();
+        e.edPassword->setText(QStringLiteral("zle"));
+        qobject_cast<QPushButton*>(e.btTest)->click();
+        e.edPassword->setText(QStringLiteral("tajne"));
+
+        // A cancelled address sends nothing; an accepted one sends the test message.
+        script<TfrMailDialog>([](TfrMailDialog& d) { d.sbAnuluj->click(); });
+        qobject_cast<QPushButton*>(e.btWiadomosc)->click();
+        script<TfrMailDialog>([](TfrMailDialog& d) {
+            EXPECT_EQ(d.lblHeader->text(), QStringLiteral("Wiadomość testowa"));
+            d.edMail->setText(QStringLiteral("kierownik@zaklad.pl"));
+            d.sbZatwierdz->click();
+        });
+        qobject_cast<QPushButton*>(e.btWiadomosc)->click();
+        e.sbAnuluj->click();
+    });
+    ASSERT_TRUE(server.waitUntilIdle());
+    EXPECT_EQ(alertTexts(),
+              (QStringList{QStringLiteral(" Połączenie z serwerem jest poprawnie. "),
+                           QStringLiteral(" Nie udało się nawązać połączenia z serwerem. Sprawdź "
+                                          "poprawność ustawień serwera SMTP. "),
+                           QStringLiteral(" Wiadomość wysłana poprawnie. ")}));
+    for (const auto& alert : alerts)
+        EXPECT_EQ(alert.kind, core::AlertInfo);
+    const auto sessions = server.sessions();
+    ASSERT_EQ(sessions.size(), 3u);
+    EXPECT_TRUE(sessions[0].authenticated);
+    EXPECT_FALSE(sessions[1].authenticated);
+    ASSERT_EQ(sessions[2].messages.size(), 1u);
+    EXPECT_EQ(sessions[2].recipients, QStringList{QStringLiteral("kierownik@zaklad.pl")});
+    const zelmtest::ReadMail mail = zelmtest::ReadMimeMessage(sessions[2].messages[0]);
+    EXPECT_EQ(mail.headers.at("subject"), QStringLiteral("Wiaodmosc testowa z programu ZELM"));
+    EXPECT_EQ(mail.headers.at("from"), QStringLiteral("Dział UR <ur@zaklad.pl>"));
+    EXPECT_EQ(mail.body, QStringLiteral("Wiaodmosc testowa z programu ZELM\nStopka zapisana"));
+    // Nothing was saved by the tests.
+    EXPECT_EQ(one(QStringLiteral("select SMTP_SERVER from KONFIGURACJA")),
+              QStringLiteral("nieznany.invalid"));
+}
+
+TEST_F(SettingsDialogsTest, CompanyDataAreWrittenInTheDialogsOrderOnlyWhenConfirmed) {
+    const QStringList keys = maintenance::CompanyDataKeys();
+    // No [Firma] section yet: eleven empty edits; OK writes all eleven in order.
+    script<TfrFirma>([](TfrFirma& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Dane firmy"));
+        EXPECT_EQ(d.edKod->maxLength(), 6);
+        for (TXEdit* edit : d.findChildren<TXEdit*>())
+            EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
+        d.edMiasto->setText(QStringLiteral("Łódź"));
+        d.sbOK->click();
+    });
+    maintenance::ShowCompanyData(nullptr);
+    platform::files::TIniFile ini(iniPath());
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Firma")), keys);
+    EXPECT_EQ(maintenance::ReadCompanyValue(QStringLiteral("miasto")), QStringLiteral("Łódź"));
+
+    // Keys stored in another order are read and rewritten in the dialog's order.
+    QFile::remove(iniPath());
+    ini.WriteString(QStringLiteral("Firma"), QStringLiteral("email"), QStringLiteral("a@b.pl"));
+    ini.WriteString(QStringLiteral("Firma"), QStringLiteral("nazwa"), QStringLiteral("O'Hara"));
+    script<TfrFirma>([](TfrFirma& d) {
+        EXPECT_EQ(d.edNazwa->text(), QStringLiteral("O'Hara"));
+        EXPECT_EQ(d.edEmail->text(), QStringLiteral("a@b.pl"));
+        d.sbOK->click();
+    });
+    maintenance::ShowCompanyData(nullptr);
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Firma")), keys);
+    EXPECT_EQ(maintenance::ReadCompanyValue(QStringLiteral("nazwa")), QStringLiteral("O'Hara"));
+
+    // Cancel leaves the file as it was, byte for byte.
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    script<TfrFirma>([](TfrFirma& d) {
+        d.edNazwa->setText(QStringLiteral("Inna"));
+        d.sbAnuluj->click();
+    });
+    maintenance::ShowCompanyData(nullptr);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    file.close();
+
+    // A file that cannot be written: the message, and the dialog stays open.
+    QFile::remove(iniPath());
+    ASSERT_TRUE(QDir().mkpath(iniPath()));
+    script<TfrFirma>([this](TfrFirma& d) {
+        d.edNazwa->setText(QStringLiteral("Nowa"));
+        d.sbOK->click();
+        EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie można zapisać danych firmy!")});
+        EXPECT_TRUE(d.isVisible());
+        d.sbAnuluj->click();
+    });
+    maintenance::ShowCompanyData(nullptr);
+}
+
+TEST_F(SettingsDialogsTest, FieldNamesAreValidatedTrimmedAndSaved) {
+    const QString sql = QStringLiteral(
+        "select group_concat(KOD_SPL || '=' || NAZWA_SPL, ';') from (select * from SLOWNIK_POL "
+        "where KOD_SPL like 'dod_%' order by KOD_SPL)");
+    const QString stored = one(sql);
+
+    // Cancel: 0 and nothing changed.
+    script<TfrDefinicje>([](TfrDefinicje& d) {
+        d.dod_cze1->setText(QStringLiteral("Zmienione"));
+        d.sbAnuluj->click();
+    });
+    EXPECT_EQ(maintenance::EditFieldDefinitions(nullptr), 0);
+    EXPECT_EQ(one(sql), stored);
+
+    // Broken rules keep the dialog open with an error box; then a valid set is saved trimmed.
+    script<TfrDefinicje>([this](TfrDefinicje& d) {
+        d.dod_cze1->clear();
+        d.dod_cze2->clear();
+        d.bbOkClick();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, core::AlertError);
+        EXPECT_EQ(alerts[0].text,
+                  QStringLiteral("Nazwy pól dodatkowych dla części nie mogą być takie same."));
+        EXPECT_TRUE(d.isVisible());
+        d.dod_cze1->setText(QStringLiteral(" Kolor "));
+        d.dod_cze2->setText(QStringLiteral("kolor"));
+        d.dod_mas1->setText(QStringLiteral("Kolor"));
+        d.dod_mas2->setText(QStringLiteral("Numer inwentarzowy  "));
+        d.sbOK->click();
+    });
+    EXPECT_EQ(maintenance::EditFieldDefinitions(nullptr), 1);
+    EXPECT_EQ(one(sql), QStringLiteral("dod_cze1=Kolor;dod_cze2=kolor;dod_mas1=Kolor;"
+                                       "dod_mas2=Numer inwentarzowy"));
+
+    // A missing row is named when the dialog opens, and its edit stays empty.
+    db().execute(QStringLiteral("delete from SLOWNIK_POL where KOD_SPL = 'dod_mas2'"));
+    script<TfrDefinicje>([](TfrDefinicje& d) {
+        EXPECT_TRUE(d.dod_mas2->text().isEmpty());
+        EXPECT_EQ(d.dod_mas1->text(), QStringLiteral("Kolor"));
+        d.sbAnuluj->click();
+    });
+    maintenance::EditFieldDefinitions(nullptr);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Nieznane pole(dod_mas2)")});
+}
+
+TEST_F(SettingsDialogsTest, MenuItemsOpenTheDialogsOnceRegistered) {
+    maintenance::RegisterMaintenance();
+    makeForm();
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    const auto trigger = [this](const char* name) {
+        auto* item = zelmtest::child<QAction>(form.get(), QLatin1String(name));
+        ASSERT_TRUE(item->isEnabled()) << name;
+        item->trigger();
+    };
+    QStringList opened;
+    script<TfrKnfEdc>([&](TfrKnfEdc& e) {
+        opened << e.objectName();
+        EXPECT_EQ(e.Id, QStringLiteral("1"));
+        e.sbAnuluj->click();
+    });
+    trigger("Konfiguracjaprogramu1");
+    script<TfrFirma>([&](TfrFirma& d) {
+        opened << d.objectName();
+        EXPECT_EQ(d.parentWidget(), form.get());
+        d.sbAnuluj->click();
+    });
+    trigger("Danefirmy1");
+    script<TfrDefinicje>([&](TfrDefinicje& d) {
+        opened << d.objectName();
+        d.sbAnuluj->click();
+    });
+    trigger("Definicjepldodatkowych1");
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("TfrKnfEdc"), QStringLiteral("TfrFirma"),
+                                   QStringLiteral("TfrDefinicje")}));
+    EXPECT_EQ(platform::ui::pendingModalHandlers(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,872 @@
+#include "maintenance/ufrImport.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "maintenance/ImportServices.h"
+#include "maintenance/ufrImportPomoc.h"
+#include "maintenance/ufrPostep.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/files/WorkbookReader.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ModalSeam.h"
+
+using platform::ui::winColor;
+
+namespace maintenance {
+
+namespace {
+
+const QString kTemplate = QStringLiteral("data/zelm.xls");
+const QStringList kSheets = {QStringLiteral("Maszyny"), QStringLiteral("Pracownicy"),
+                             QStringLiteral("Kontrahenci"), QStringLiteral("Grupy"),
+                             QStringLiteral("Magazyn")};
+
+platform::db::Connection& connection() {
+    return core::DMMaszyny->ADOConnection;
+}
+
+QString quoted(const QString& value) {
+    return QStringLiteral(" '") + core::EscapeQuotes(value) + QStringLiteral("' ");
+}
+
+}  // namespace
+
+TfrImport::TfrImport(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrImport"));
+    setWindowTitle(QStringLiteral("Zelmaro"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::ui::setBackground(this, winColor(15391696));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    lblHeader = new platform::ui::THeaderLabel(QStringLiteral("Import danych z programu Excel"),
+                                               winColor(12093025), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    layout->addWidget(lblHeader);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(10, 10, 10, 10);
+    sbSave = new platform::ui::TFlatButton(
+        QStringLiteral("Tworzenie szablonu importu"),
+        platform::ui::Icon(QStringLiteral("x-office-spreadsheet")), this);
+    sbSave->setObjectName(QStringLiteral("sbSave"));
+    sbSave->setToolTip(QStringLiteral("Tworzenie formularza importu"));
+    body->addWidget(sbSave, 0, Qt::AlignLeft);
+    pnlImport = new QFrame(this);
+    pnlImport->setObjectName(QStringLiteral("pnlImport"));
+    auto* row = new QHBoxLayout(pnlImport);
+    row->setContentsMargins(0, 8, 0, 0);
+    edtExcelPath = new QLineEdit(pnlImport);
+    edtExcelPath->setObjectName(QStringLiteral("edtExcelPath"));
+    edtExcelPath->setEnabled(false);
+    edtExcelPath->setMinimumWidth(380);
+    sbWybierz = new platform::ui::TFlatButton(
+        QString(), platform::ui::Icon(QStringLiteral("document-open")), pnlImport);
+    sbWybierz->setObjectName(QStringLiteral("sbWybierz"));
+    sbWybierz->setToolTip(QStringLiteral("Wybranie pliku Excel z danymi do importowania"));
+    sbWybierz->setFixedSize(28, 26);
+    row->addWidget(new QLabel(QStringLiteral("Ścieżka do pliku Excel:"), pnlImport));
+    row->addWidget(edtExcelPath, 1);
+    row->addWidget(sbWybierz);
+    body->addWidget(pnlImport);
+    layout->addLayout(body, 1);
+
+    pnlOkAnuluj = new platform::ui::TButtonBar(winColor(9988927), 39, this);
+    pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
+    sbPomoc = new platform::ui::TFlatButton(
+        QString(), platform::ui::Icon(QStringLiteral("dialog-question")), pnlOkAnuluj);
+    sbPomoc->setObjectName(QStringLiteral("sbPomoc"));
+    sbPomoc->setToolTip(QStringLiteral("Pomoc"));
+    sbPomoc->setFixedSize(30, 30);
+    pnlOkAnuluj->addLeftWidget(sbPomoc);
+    sbImport = pnlOkAnuluj->addButton(QStringLiteral("sbImport"), QStringLiteral("&Importuj"),
+                                      platform::ui::Icon(QStringLiteral("dialog-ok")));
+    sbImport->setToolTip(QStringLiteral("Import danych ze wskazanego pliku xls"));
+    sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                                      platform::ui::Icon(QStringLiteral("dialog-cancel")));
+    layout->addWidget(pnlOkAnuluj);
+
+    connect(sbSave, &QAbstractButton::clicked, this, &TfrImport::sbSaveClick);
+    connect(sbWybierz, &QAbstractButton::clicked, this, &TfrImport::sbWybierzClick);
+    connect(sbImport, &QAbstractButton::clicked, this, &TfrImport::btnOKClick);
+    connect(sbPomoc, &QAbstractButton::clicked, this, &TfrImport::sbPomocClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrImport::sbAnulujClick);
+}
+
+TfrImport::~TfrImport() = default;
+
+void TfrImport::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::ui::centerWindow(this);
+    FormShow();
+}
+
+void TfrImport::FormShow() {
+    if (DatabaseVersion() == core::DatabaseVersion)
+        return;
+    core::ShowAlert(core::AlertError, QStringLiteral("Nieprawidłowa wersja bazy danych!"));
+    core::RequestTerminate();
+    done(QDialog::Rejected);
+}
+
+QString TfrImport::DatabaseVersion() {
+    core::TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral("select * from OPCJE where nazwa_opcji = "
+                                               "'db_wersja' ")) < 1)
+        return QString();
+    return core::PeekMapValue(&row, QStringLiteral("WARTOSC_OPCJI"));
+}
+
+void TfrImport::sbSaveClick() {
+    QFileDialog dialog(this, QStringLiteral("Zelm - miejsce gdzie będzie utworzony plik xls "));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("plik programu Excel (*.xls)"));
+    dialog.setDefaultSuffix(QStringLiteral("xls"));
+    dialog.selectFile(QStringLiteral("zelm"));
+    if (platform::ui::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString target = dialog.selectedFiles().constFirst();
+    if (!CopyTemplate(target)) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można zapisać pliku w wybranym miejscu!"));
+        return;
+    }
+    edtExcelPath->setText(target);
+    core::ShellOpen(target);
+}
+
+bool TfrImport::CopyTemplate(const QString& target) {
+    const QString source = core::ProgramPath(kTemplate);
+    if (!QFile::exists(source))
+        return false;
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
+        return true;
+    if (QFile::exists(target) && !QFile::remove(target))
+        return false;
+    if (!QFile::copy(source, target))
+        return false;
+    // The copy of a read-only installed template must be the user's to fill.
+    QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
+    return true;
+}
+
+void TfrImport::sbWybierzClick() {
+    QFileDialog dialog(this,
+                       QStringLiteral("Zelm - Proszę wskazać plik xls z danymi do zaimportowania"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("pliki programu Excel (*.xls *.xlsx)"));
+    if (platform::ui::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    edtExcelPath->setText(dialog.selectedFiles().constFirst());
+}
+
+void TfrImport::sbPomocClick() {
+    TfrImportPomoc help(this);
+    platform::ui::ShowModal(&help);
+}
+
+void TfrImport::sbAnulujClick() {
+    done(2);
+}
+
+bool TfrImport::ConnectWorkbook(const QString& path) {
+    m_workbook.reset();
+    try {
+        m_workbook = std::make_unique<platform::files::WorkbookReader>(path);
+    } catch (const platform::files::WorkbookError&) {
+        return false;
+    }
+    return true;
+}
+
+void TfrImport::btnOKClick() {
+    const QString path = edtExcelPath->text();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        core::ShowAlert(
+            core::AlertError,
+            QStringLiteral("Nie wskazano pliku do importu lub wskazany plik nie istnieje!"));
+        return;
+    }
+    if (!ConnectWorkbook(path)) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można nawiązać połączenia z plikiem Excel!"));
+        return;
+    }
+    TfrPostep progress;
+    m_progress = &progress;
+    progress.ResetGauge(progress.gaPostepCalosc);
+    progress.SetMaximum(progress.gaPostepCalosc, 3);
+    progress.show();
+    progress.StepGauge(progress.gaPostepCalosc);
+    int counts[5] = {0, 0, 0, 0, 0};
+    bool done = false;
+    {
+        // Every message met during the run waits until its transaction has ended.
+        core::TDeferredMessages deferred;
+        done = RunImport(counts);
+    }
+    m_progress = nullptr;
+    progress.hide();
+    if (!done)
+        return;
+    core::ShowAlert(core::AlertInfo, SummaryText(counts));
+    if (!Refused.isEmpty())
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Pominięto wierszy: ") + QString::number(Refused.size()),
+                        Refused.join(QLatin1Char('\n')));
+    this->done(1);
+}
+
+QString TfrImport::SummaryText(const int counts[5]) {
+    return QStringLiteral("Zaimportowano:\n\nmaszyn:") + QString::number(counts[0]) +
+           QStringLiteral("\npracowników:") + QString::number(counts[1]) +
+           QStringLiteral("\nkontrahentów:") + QString::number(counts[2]) +
+           QStringLiteral("\ngrup:") + QString::number(counts[3]) + QStringLiteral("\nczęści:") +
+           QString::number(counts[4]) + QStringLiteral(" ");
+}
+
+bool TfrImport::RunImport(int counts[5]) {
+    Refused.clear();
+    for (const QString& sheet : kSheets) {
+        if (!m_workbook || m_workbook->sheetIndex(sheet) < 0) {
+            core::ShowAlert(core::AlertError, QStringLiteral("Brak arkusza ") + sheet +
+                                                  QStringLiteral(" w pliku Excel!"));
+            return false;
+        }
+    }
+    // The parts' receipt is numbered by the warehouse: without it nothing is written.
+    if (!ImportServices().GetNextDocumentNumber &&
+        m_workbook->cells(m_workbook->sheetIndex(QStringLiteral("Magazyn"))).size() > 1) {
+        core::ReportMissingModule();
+        return false;
+    }
+    platform::db::Connection& db = connection();
+    // One transaction for the run, holding the write lock from its start.
+    db.beginTransaction(true);
+    try {
+        counts[0] = ImportMachines();
+        if (m_progress)
+            m_progress->StepGauge(m_progress->gaPostepCalosc);
+        counts[1] = ImportEmployees();
+        if (m_progress)
+            m_progress->StepGauge(m_progress->gaPostepCalosc);
+        counts[2] = ImportContractors();
+        counts[3] = ImportGroups();
+        counts[4] = ImportWarehouse();
+        db.commit();
+    } catch (const platform::db::DbError& e) {
+        if (db.transactionLevel() > 0)
+            db.rollback();
+        Refused.clear();
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można zapisać importu: ") + e.message());
+        return false;
+    } catch (...) {
+        if (db.transactionLevel() > 0)
+            db.rollback();
+        throw;
+    }
+    return true;
+}
+
+int TfrImport::ImportMachines() {
+    QStringList headers{
+        QStringLiteral("nazwa maszyny"),         QStringLiteral("numer inwentarzowy"),
+        QStringLiteral("numer fabryczny"),       QStringLiteral("organ odbierający maszynę"),
+        QStringLiteral("rok produkcji maszyny"), QStringLiteral("osoba wprowadzająca zmiany")};
+    QStringList columns{
+        QStringLiteral("nazwa_mas"),         QStringLiteral("nr_inwentarzowy_mas"),
+        QStringLiteral("nr_fabryczny_mas"),  QStringLiteral("organ_odbierajacy_mas"),
+        QStringLiteral("rok_produkcji_mas"), QStringLiteral("nazwisko_zmiany_mas")};
+    for (int i = 1; i <= 10; ++i) {
+        headers << QStringLiteral("cecha %1").arg(i);
+        columns << QStringLiteral("cecha%1_mas").arg(i);
+    }
+    headers << QStringLiteral("opis") << QStringLiteral("deklaracja zgodności");
+    columns << QStringLiteral("opis_mas") << QStringLiteral("deklaracja_zgodnosci_mas");
+    return ImportSheet(QStringLiteral("Maszyny"), headers, QStringLiteral("MASZYNY"), columns);
+}
+
+int TfrImport::ImportEmployees() {
+    const QStringList headers{QStringLiteral("imię"),
+                              QStringLiteral("nazwisko"),
+                              QStringLiteral("miejsce urodzenia"),
+                              QStringLiteral("ulica"),
+                              QStringLiteral("kod pocztowy"),
+                              QStringLiteral("miejscowość"),
+                              QStringLiteral("nip"),
+                              QStringLiteral("pesel"),
+                              QStringLiteral("numer dowodu"),
+                              QStringLiteral("telefon stacjonarny"),
+                              QStringLiteral("telefon komórkowy"),
+                              QStringLiteral("opis"),
+                              QStringLiteral("mail")};
+    const QStringList columns{QStringLiteral("imie_pra"),
+                              QStringLiteral("nazwisko_pra"),
+                              QStringLiteral("miejsce_urodzenia_pra"),
+                              QStringLiteral("ulica_pra"),
+                              QStringLiteral("kod_pocztowy_pra"),
+                              QStringLiteral("miejscowosc_pra"),
+                              QStringLiteral("nip_pra"),
+                              QStringLiteral("pesel_pra"),
+                              QStringLiteral("nr_dowodu_pra"),
+                              QStringLiteral("telefon_stacjonarny_pra"),
+                              QStringLiteral("telefon_komorkowy_pra"),
+                              QStringLiteral("opis_pra"),
+                              QStringLiteral("email_pra")};
+    return ImportSheet(QStringLiteral("Pracownicy"), headers, QStringLiteral("PRACOWNICY"),
+                       columns);
+}
+
+int TfrImport::ImportContractors() {
+    const QStringList headers{QStringLiteral("nazwa kontrahenta"),
+                              QStringLiteral("adres"),
+                              QStringLiteral("NIP"),
+                              QStringLiteral("e-mail"),
+                              QStringLiteral("osoba"),
+                              QStringLiteral("opis"),
+                              QStringLiteral("telefon")};
+    const QStringList columns{QStringLiteral("nazwa_knt"),  QStringLiteral("adres_knt"),
+                              QStringLiteral("nip_knt"),    QStringLiteral("email_knt"),
+                              QStringLiteral("osoba_knt"),  QStringLiteral("opis_knt"),
+                              QStringLiteral("telefon_knt")};
+    return ImportSheet(QStringLiteral("Kontrahenci"), headers, QStringLiteral("KONTRAHENCI"),
+                       columns);
+}
+
+int TfrImport::ImportGroups() {
+    QStringList headers{QStringLiteral("opis grupy")};
+    QStringList columns{QStringLiteral("opis_gru")};
+    for (int i = 1; i <= 10; ++i) {
+        headers << QStringLiteral("cecha %1").arg(i);
+        columns << QStringLiteral("cecha%1_gru").arg(i);
+    }
+    return ImportSheet(QStringLiteral("Grupy"), headers, QStringLiteral("GRUPA"), columns);
+}
+
+int TfrImport::ImportSheet(const QString& sheet, const QStringList& headers, const QString& table,
+                           const QStringList& columns) {
+    const QString sheetTable = (sheet + QLatin1Char('$')).toUpper();
+    const bool noneForEmpty =
+        sheet == QLatin1String("Pracownicy") || sheet == QLatin1String("Grupy");
+    return rowLoop(sheet, [&](const SheetRow& row) {
+        QStringList values;
+        for (int c = 0; c < headers.size(); ++c) {
+            QString value =
+                noneForEmpty ? CellTextOrNone(row, headers[c]) : CellText(row, headers[c]);
+            if (columns[c] == QLatin1String("imie_pra") ||
+                columns[c] == QLatin1String("nazwisko_pra"))
+                value = value.toUpper();
+            checkWidth(table, columns[c], value);
+            values << quoted(value);
+        }
+        const QString tail = SheetExtraValues(sheetTable, row);
+        execute(QStringLiteral("insert into ") + table + QStringLiteral(" ( ") +
+                columns.join(QStringLiteral(", ")) + SheetExtraColumns(sheetTable) +
+                QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) + tail +
+                QStringLiteral(" ) "));
+        AfterRowInsert(table.trimmed().toUpper());
+    });
+}
+
+int TfrImport::rowLoop(const QString& sheet, const std::function<void(const SheetRow&)>& step,
+                       const std::function<void()>& undo) {
+    const QList<QStringList> rows =
+        m_workbook->rows(m_workbook->sheetIndex(sheet), platform::db::decimalSeparator());
+    QStringList headerRow;
+    if (!rows.isEmpty())
+        for (const QString& header : rows.first())
+            headerRow << header.trimmed().toLower();
+    m_sheet = sheet;
+    m_seenKeys.clear();
+    if (m_progress) {
+        m_progress->ResetGauge(m_progress->gaPostepGrupa);
+        m_progress->SetMaximum(m_progress->gaPostepGrupa, qMax(0, rows.size() - 1));
+    }
+    platform::db::Connection& db = connection();
+    const int level = db.transactionLevel();
+    int count = 0;
+    for (int i = 1; i < rows.size(); ++i) {
+        if (m_progress)
+            m_progress->StepGauge(m_progress->gaPostepGrupa);
+        const SheetRow row{&headerRow, rows[i], i + 1};
+        core::DMMaszyny->DoStartTransaction();
+        try {
+            step(row);
+            core::DMMaszyny->DoStopTransaction();
+            ++count;
+        } catch (const RowRefused& refused) {
+            core::DMMaszyny->DoBackTransaction();
+            if (undo)
+                undo();
+            Refused << QStringLiteral("Arkusz ") + sheet + QStringLiteral(", wiersz ") +
+                           QString::number(row.number) + QStringLiteral(": ") + refused.Reason;
+        } catch (...) {
+            while (db.transactionLevel() > level)
+                db.rollback();
+            throw;
+        }
+    }
+    return count;
+}
+
+QString TfrImport::SheetExtraColumns(const QString& sheetTable) const {
+    if (sheetTable == QLatin1String("MASZYNY$"))
+        return QStringLiteral(
+            ", fk_knt, id_tma_mas, id_cma_mas, id_gru_mas, udt_mas, data_udt_mas, "
+            "data_zakupu_mas, data_odbioru_mas, data_zmiany_mas, kod_mas, id_pra_odebral_mas");
+    if (sheetTable == QLatin1String("PRACOWNICY$"))
+        return QStringLiteral(
+            ", kod_pra, data_urodzenia_pra, id_woj_urodzenia_pra, id_woj_pra, id_tpr_pra, "
+            "data_zatrudnienia_pra, id_kor_pra, id_sta_pra");
+    if (sheetTable == QLatin1String("KONTRAHENCI$"))
+        return QStringLiteral(", kod_knt");
+    if (sheetTable == QLatin1String("GRUPY$"))
+        return QStringLiteral(", nazwa_gru");
+    return QString();
+}
+
+QString TfrImport::SheetExtraValues(const QString& sheetTable, const SheetRow& row) {
+    // A key already imported from this sheet names the row that brought it.
+    const auto refuseExisting = [&](const QString& text, const QString& key) {
+        const int first = seenAt(key, row.number);
+        throw RowRefused(first > 0 ? text + QStringLiteral(" (wiersz ") + QString::number(first) +
+                                         QStringLiteral(" tego arkusza)")
+                                   : text);
+    };
+    if (sheetTable == QLatin1String("MASZYNY$")) {
+        const QString key = CellText(row, QStringLiteral("kod maszyny")).trimmed().toUpper();
+        if (key.isEmpty())
+            throw RowRefused(QStringLiteral("Kod maszyny o zerowej długości"));
+        if (RecordExists(QStringLiteral("maszyny"), QStringLiteral("kod_mas"), key))
+            refuseExisting(QStringLiteral("Maszyna o tym kodzie już istnieje w bazie"), key);
+        checkWidth(QStringLiteral("MASZYNY"), QStringLiteral("kod_mas"), key);
+        QString udt;
+        const QString udtDate = DateOrToday(row, QStringLiteral("data udt maszyny"), udt);
+        QString changed;
+        const QString changeDate =
+            DateOrToday(row, QStringLiteral("data zmiany ustawien maszyny"), changed);
+        const QString bought = OptionalDate(row, QStringLiteral("data zakupu maszyny"));
+        const QString received = OptionalDate(row, QStringLiteral("data odbioru maszyny"));
+        const QString employee = core::SystemEmployeeId();
+        if (core::IsPositiveId(employee) != 1)
+            throw RowRefused(QStringLiteral("brak pracownika systemowego"));
+        seenAt(key, row.number);
+        return QStringLiteral(", ") +
+               MinKey(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT")) +
+               QStringLiteral(", ") +
+               MinKey(QStringLiteral("TYPMASZYNY"), QStringLiteral("id_tma")) +
+               QStringLiteral(", ") +
+               MinKey(QStringLiteral("CZYNNOSCIMASZYNY"), QStringLiteral("id_cma")) +
+               QStringLiteral(", ") + MinKey(QStringLiteral("GRUPA"), QStringLiteral("id_gru")) +
+               QStringLiteral(",") + quoted(udt) + QStringLiteral(",") + quoted(udtDate) +
+               QStringLiteral(", ") + bought + QStringLiteral(", ") + received +
+               QStringLiteral(",") + quoted(changeDate) + QStringLiteral(",") + quoted(key) +
+               QStringLiteral(", ") + QString::number(employee.toLongLong());
+    }
+    if (sheetTable == QLatin1String("PRACOWNICY$")) {
+        const QString key = CellText(row, QStringLiteral("kod pracownika")).trimmed().toUpper();
+        if (key.isEmpty())
+            throw RowRefused(QStringLiteral("Kod pracownika o zerowej długości!"));
+        if (RecordExists(QStringLiteral("pracownicy"), QStringLiteral("kod_pra"), key))
+            refuseExisting(QStringLiteral("Pracownik o tym kodzie już istnieje w bazie"), key);
+        checkWidth(QStringLiteral("PRACOWNICY"), QStringLiteral("kod_pra"), key);
+        QString flag;
+        const QString born = DateOrToday(row, QStringLiteral("data urodzenia"), flag);
+        const QString hired = DateOrToday(row, QStringLiteral("data zatrudnienia"), flag);
+        const QString region = MaxKey(QStringLiteral("WOJEWODZTWA"), QStringLiteral("id_woj"));
+        seenAt(key, row.number);
+        return QStringLiteral(",") + quoted(key) + QStringLiteral(",") + quoted(born) +
+               QStringLiteral(", ") + region + QStringLiteral(", ") + region +
+               QStringLiteral(", ") +
+               MinKey(QStringLiteral("TYPPRACOWNIKA"), QStringLiteral("id_tpr")) +
+               QStringLiteral(",") + quoted(hired) + QStringLiteral(", ") +
+               MinKey(QStringLiteral("KOMORKIORGANIZACYJNE"), QStringLiteral("id_kor")) +
+               QStringLiteral(", ") +
+               MinKey(QStringLiteral("STANOWISKA"), QStringLiteral("id_sta"));
+    }
+    if (sheetTable == QLatin1String("KONTRAHENCI$")) {
+        const QString key = CellText(row, QStringLiteral("kod kontrahenta")).trimmed().toUpper();
+        if (key.isEmpty())
+            throw RowRefused(QStringLiteral("Kod kontrahenta o zerowej długości"));
+        if (RecordExists(QStringLiteral("kontrahenci"), QStringLiteral("kod_knt"), key))
+            refuseExisting(QStringLiteral("Kontrahent o tym kodzie już istnieje w bazie"), key);
+        checkWidth(QStringLiteral("KONTRAHENCI"), QStringLiteral("kod_knt"), key);
+        seenAt(key, row.number);
+        return QStringLiteral(",") + quoted(key);
+    }
+    if (sheetTable == QLatin1String("GRUPY$")) {
+        const QString name = CellText(row, QStringLiteral("nazwa grupy"));
+        if (RecordExists(QStringLiteral("grupa"), QStringLiteral("nazwa_gru"), name))
+            refuseExisting(QStringLiteral("Grupa o tym kodzie już istnieje w bazie"),
+                           name.toUpper());
+        checkWidth(QStringLiteral("GRUPA"), QStringLiteral("nazwa_gru"), name);
+        seenAt(name.toUpper(), row.number);
+        return QStringLiteral(",") + quoted(name.toUpper());
+    }
+    return QString();
+}
+
+int TfrImport::seenAt(const QString& key, int rowNumber) {
+    const auto found = m_seenKeys.constFind(key);
+    if (found != m_seenKeys.constEnd() && found.value() != rowNumber)
+        return found.value();
+    m_seenKeys.insert(key, rowNumber);
+    return 0;
+}
+
+QString TfrImport::CellText(const SheetRow& row, const QString& header) const {
+    const int column = row.headers ? row.headers->indexOf(header.toLower()) : -1;
+    if (column < 0)
+        throw RowRefused(QStringLiteral("brak kolumny ") + header);
+    return row.cells.value(column);
+}
+
+QString TfrImport::CellTextOrNone(const SheetRow& row, const QString& header) const {
+    const QString text = CellText(row, header);
+    return text.isEmpty() ? QStringLiteral("(brak)") : text;
+}
+
+bool TfrImport::RecordExists(const QString& table, const QString& column, const QString& value) {
+    platform::db::ResultSet rows = connection().select(
+        QStringLiteral("select * from ") + table + QStringLiteral(" where ") + column +
+        QStringLiteral(" = '") + core::EscapeQuotes(value) + QStringLiteral("' "));
+    return !rows.rows.empty();
+}
+
+QString TfrImport::MinKey(const QString& table, const QString& column) {
+    core::TStringMap row;
+    core::SelectToMap(
+        &row, QStringLiteral("select min(") + column + QStringLiteral(") as minid from ") + table);
+    const QString key = core::PeekMapValue(&row, QStringLiteral("MINID"));
+    if (key.isEmpty())
+        throw RowRefused(QStringLiteral("brak wierszy w tabeli ") + table);
+    return QString::number(key.toLongLong());
+}
+
+QString TfrImport::MaxKey(const QString& table, const QString& column) {
+    core::TStringMap row;
+    core::SelectToMap(
+        &row, QStringLiteral("select max(") + column + QStringLiteral(") as maxid from ") + table);
+    const QString key = core::PeekMapValue(&row, QStringLiteral("MAXID"));
+    if (key.isEmpty())
+        throw RowRefused(QStringLiteral("brak wierszy w tabeli ") + table);
+    return QString::number(key.toLongLong());
+}
+
+QString TfrImport::DateOrToday(const SheetRow& row, const QString& header, QString& flag) const {
+    const QString text = CellText(row, header);
+    if (text.isEmpty()) {
+        flag = QStringLiteral("Nie");
+        return QDate::currentDate().toString(platform::db::shortDateFormat());
+    }
+    flag = QStringLiteral("Tak");
+    return text;
+}
+
+QString TfrImport::OptionalDate(const SheetRow& row, const QString& header) const {
+    const QString text = CellText(row, header).trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("NULL");
+    const QDate date = QDate::fromString(text, platform::db::shortDateFormat());
+    if (!date.isValid())
+        throw RowRefused(QStringLiteral("nieprawidłowa data w kolumnie ") + header +
+                         QStringLiteral(": ") + text);
+    return QLatin1Char('\'') + date.toString(platform::db::shortDateFormat()) + QLatin1Char('\'');
+}
+
+void TfrImport::AfterRowInsert(const QString& table) {
+    if (table != QLatin1String("MASZYNY"))
+        return;
+    // The key the connection itself just inserted, never the table's highest.
+    execute(QStringLiteral("insert into MASZYNYID ( ID_MID ) values ( ") +
+            QString::number(connection().lastInsertId()) + QStringLiteral(" )"));
+}
+
+void TfrImport::execute(const QString& sql) {
+    try {
+        connection().execute(sql);
+    } catch (const platform::db::DbError& e) {
+        throw RowRefused(e.message());
+    }
+}
+
+const QHash<QString, int>& TfrImport::widths(const QString& table) {
+    const QString name = table.toUpper();
+    auto found = m_widths.find(name);
+    if (found != m_widths.end())
+        return found.value();
+    QHash<QString, int> widths;
+    static const QRegularExpression kText(QStringLiteral("^\\s*(?:TEXT|VARCHAR)\\s*\\((\\d+)\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const platform::db::ResultSet info =
+        connection().select(QStringLiteral("pragma table_info(") + name + QStringLiteral(")"));
+    const int nameColumn = info.names.indexOf(QStringLiteral("name"));
+    const int typeColumn = info.names.indexOf(QStringLiteral("type"));
+    if (nameColumn >= 0 && typeColumn >= 0) {
+        for (const auto& column : info.rows) {
+            const QRegularExpressionMatch match =
+                kText.match(column[static_cast<size_t>(typeColumn)].toString());
+            if (match.hasMatch())
+                widths.insert(column[static_cast<size_t>(nameColumn)].toString().toLower(),
+                              match.captured(1).toInt());
+        }
+    }
+    return m_widths.insert(name, widths).value();
+}
+
+void TfrImport::checkWidth(const QString& table, const QString& column, const QString& value) {
+    const int width = widths(table).value(column.toLower(), -1);
+    if (width >= 0 && value.size() > width)
+        throw RowRefused(QStringLiteral("tekst dłuższy niż %1 znaków w kolumnie ").arg(width) +
+                         column);
+}
+
+int TfrImport::ImportWarehouse() {
+    m_receipt = Receipt();
+    Receipt saved;
+    return rowLoop(
+        QStringLiteral("Magazyn"),
+        [&](const SheetRow& row) {
+            saved = m_receipt;
+            const QString part = ImportPart(row);
+            if (m_receipt.id.isEmpty())
+                m_receipt.id = CreateReceipt(row);
+            AddReceiptLine(row, m_receipt.id, part, m_receipt.net, m_receipt.gross, m_receipt.vat);
+            const auto text = [](double total) {
+                return QLatin1Char('\'') + platform::db::formatNumber(total) + QLatin1Char('\'');
+            };
+            SetReceiptField(m_receipt.id, QStringLiteral("cena_netto_pz"), text(m_receipt.net));
+            SetReceiptField(m_receipt.id, QStringLiteral("cena_brutto_pz"), text(m_receipt.gross));
+            SetReceiptField(m_receipt.id, QStringLiteral("kwota_vat_pz"), text(m_receipt.vat));
+            // The common rate of the receipt's lines, as the receipt editor keeps it.
+            const QString rate = m_receipt.rates.size() == 1 ? m_receipt.rates.constBegin().key()
+                                                             : QStringLiteral("Różne stawki");
+            SetReceiptField(m_receipt.id, QStringLiteral("stawka_vat_pz"),
+                            QLatin1Char('\'') + core::EscapeQuotes(rate) + QLatin1Char('\''));
+        },
+        [&] { m_receipt = saved; });
+}
+
+QString TfrImport::ImportPart(const SheetRow& row) {
+    const QString key = CellText(row, QStringLiteral("kod części")).trimmed().toUpper();
+    if (key.isEmpty())
+        throw RowRefused(QStringLiteral("Kod części o zerowej długości"));
+    if (RecordExists(QStringLiteral("czesci"), QStringLiteral("kod_cze"), key)) {
+        const int first = seenAt(key, row.number);
+        throw RowRefused(
+            QStringLiteral("Część o tym kodzie już istnieje w bazie") +
+            (first > 0 ? QStringLiteral(" (wiersz %1 tego arkusza)").arg(first) : QString()));
+    }
+    seenAt(key, row.number);
+    const QString name = CellText(row, QStringLiteral("nazwa części"));
+    const QString catalogue = CellText(row, QStringLiteral("numer katalogowy"));
+    const QString unit = CellText(row, QStringLiteral("jednostka"));
+    const QString stock = CellText(row, QStringLiteral("stan"));
+    QString producer = MinKey(QStringLiteral("kontrahenci"), QStringLiteral("ID_KNT"));
+    QString type = MinKey(QStringLiteral("CZESCI_TYPY"), QStringLiteral("id_czt"));
+    QString supplier = QStringLiteral("1");
+    QString barcode = CellText(row, QStringLiteral("kod kreskowy"));
+    if (RecordExists(QStringLiteral("czesci"), QStringLiteral("kod_kreskowy"), barcode))
+        throw RowRefused(QStringLiteral("Część częśc o tym kodzie kreskowym już istnieje w bazie"));
+    if (barcode.trimmed().isEmpty())
+        barcode = QStringLiteral("@NULL");
+    const auto number = [&](const QString& header) {
+        double value = 0;
+        if (!platform::db::parseNumber(CellText(row, header), value))
+            value = 0;
+        return platform::db::formatNumber(value);
+    };
+    const QString minimum = number(QStringLiteral("minimalny stan magazynowy"));
+    const QString price = number(QStringLiteral("cena jednostkowa"));
+    const QString notes = CellText(row, QStringLiteral("uwagi"));
+    const QString supplierCell = CellText(row, QStringLiteral("dostawca"));
+    if (const int id = lookupOrCreate(
+            supplierCell, QStringLiteral("KOD_KNT"), QStringLiteral("KONTRAHENCI"),
+            QStringLiteral("ID_KNT"),
+            {QStringLiteral("KOD_KNT"), QStringLiteral("NAZWA_KNT"), QStringLiteral("TYP_DOS_KNT")},
+            {supplierCell, supplierCell, QStringLiteral("-1")});
+        id > 0)
+        supplier = QString::number(id);
+    const QString producerCell = CellText(row, QStringLiteral("producent"));
+    if (const int id = lookupOrCreate(
+            producerCell, QStringLiteral("KOD_KNT"), QStringLiteral("KONTRAHENCI"),
+            QStringLiteral("ID_KNT"),
+            {QStringLiteral("KOD_KNT"), QStringLiteral("NAZWA_KNT"), QStringLiteral("TYP_PRO_KNT")},
+            {producerCell, producerCell, QStringLiteral("-1")});
+        id > 0)
+        producer = QString::number(id);
+    const QString typeCell = CellText(row, QStringLiteral("typ częsci"));
+    if (const int id =
+            lookupOrCreate(typeCell, QStringLiteral("NAZWA_CZT"), QStringLiteral("CZESCI_TYPY"),
+                           QStringLiteral("ID_CZT"), {QStringLiteral("NAZWA_CZT")}, {typeCell});
+        id > 0)
+        type = QString::number(id);
+    bool whole = false;
+    const qlonglong quantity = stock.trimmed().toLongLong(&whole);
+    const QString count = whole && quantity > 0 ? QString::number(quantity) : QStringLiteral("0");
+    return InsertRow(
+        QStringLiteral("czesci"), QStringLiteral("id_cze"),
+        {QStringLiteral("nazwa_cze"), QStringLiteral("kod_cze"), QStringLiteral("nr_kat_cze"),
+         QStringLiteral("stan_cze"), QStringLiteral("jest_cze"), QStringLiteral("jednostka_cze"),
+         QStringLiteral("fk_knt"), QStringLiteral("id_czt_cze"), QStringLiteral("id_dosknt_cze"),
+         QStringLiteral("kod_kreskowy"), QStringLiteral("stan_min_cze"),
+         QStringLiteral("cena_jednostkowa"), QStringLiteral("opis_cze")},
+        {name, key, catalogue, count, QStringLiteral("-1"), unit, producer, type, supplier, barcode,
+         minimum, price, notes});
+}
+
+int TfrImport::lookupOrCreate(const QString& value, const QString& nameColumn, const QString& table,
+                              const QString& keyColumn, const QStringList& columns,
+                              const QStringList& values) {
+    if (value.isEmpty())
+        return 0;
+    const int found = LookupId(value, nameColumn, table, keyColumn);
+    if (found >= 1)
+        return found;
+    return InsertRow(table, keyColumn, columns, values).toInt();
+}
+
+QString TfrImport::CreateReceipt(const SheetRow& row) {
+    const auto& numbering = ImportServices().GetNextDocumentNumber;
+    if (!numbering)
+        throw RowRefused(QStringLiteral("Nie można wczytać modułu!"));
+    QString number;
+    QString sequence;
+    numbering(number, sequence, QStringLiteral("PZ"), QString(), QDateTime::currentDateTime());
+    if (number.isEmpty())
+        throw RowRefused(QStringLiteral("brak numeru dokumentu PZ"));
+    return InsertRow(
+        QStringLiteral("pz"), QStringLiteral("id_pz"),
+        {QStringLiteral("numer_pz"), QStringLiteral("stawka_vat_pz"), QStringLiteral("data_pz"),
+         QStringLiteral("uwagi_pz"), QStringLiteral("numer")},
+        {number, QStringLiteral("Różne stawki"),
+         QDate::currentDate().toString(platform::db::shortDateFormat()),
+         CellText(row, QStringLiteral("uwagi")), sequence});
+}
+
+void TfrImport::AddReceiptLine(const SheetRow& row, const QString& receiptId, const QString& partId,
+                               double& net, double& gross, double& vat) {
+    QString netText = CellText(row, QStringLiteral("cena jednostkowa"));
+    if (netText.isEmpty())
+        netText = QStringLiteral("0");
+    QString vatText = CellText(row, QStringLiteral("kwota VAT"));
+    if (vatText.isEmpty())
+        vatText = QStringLiteral("0");
+    const QString cellRate = CellText(row, QStringLiteral("stawka VAT"));
+    static const QStringList kRates{"0", "3", "5", "7", "8", "22", "23"};
+    const QString rate = kRates.contains(cellRate) ? cellRate : QStringLiteral("Różne stawki");
+    double netValue = 0;
+    double vatValue = 0;
+    if (!platform::db::parseNumber(netText, netValue) ||
+        !platform::db::parseNumber(vatText, vatValue))
+        throw RowRefused(QStringLiteral("cena jednostkowa lub kwota VAT nie jest liczbą"));
+    double grossValue = netValue + vatValue;
+    const QString stock = CellText(row, QStringLiteral("stan"));
+    const QString unit = CellText(row, QStringLiteral("jednostka"));
+    const QString name = CellText(row, QStringLiteral("nazwa części"));
+    const QString code = CellText(row, QStringLiteral("kod części"));
+    const QString catalogue = CellText(row, QStringLiteral("numer katalogowy"));
+    if (netValue < 0)
+        netValue = 0;
+    if (grossValue < 0)
+        grossValue = 0;
+    if (vatValue < 0 || netText == QLatin1String("0"))
+        vatValue = 0;
+    bool whole = false;
+    const qlonglong parsed = stock.trimmed().toLongLong(&whole);
+    const qlonglong quantity = whole && parsed > 0 ? parsed : 0;
+    InsertRow(
+        QStringLiteral("pozycje_pz"), QStringLiteral("id_ppz"),
+        {QStringLiteral("cena_netto_ppz"), QStringLiteral("kwota_vat_ppz"),
+         QStringLiteral("stawka_vat_ppz"), QStringLiteral("cena_brutto_ppz"),
+         QStringLiteral("id_pz_ppz"), QStringLiteral("sztuk_ppz"), QStringLiteral("jednostka_ppz"),
+         QStringLiteral("cze_nazwa_ppz"), QStringLiteral("cze_kod_ppz"),
+         QStringLiteral("cze_nr_kat_ppz"), QStringLiteral("id_cze_ppz")},
+        {platform::db::formatNumber(netValue), platform::db::formatNumber(vatValue), rate,
+         platform::db::formatNumber(grossValue), receiptId, QString::number(quantity), unit, name,
+         code, catalogue, partId});
+    net += netValue * quantity;
+    gross += grossValue * quantity;
+    vat += vatValue * quantity;
+    m_receipt.rates[rate] += 1;
+}
+
+void TfrImport::SetReceiptField(const QString& receiptId, const QString& column,
+                                const QString& value) {
+    execute(QStringLiteral("update pz set ") + column + QStringLiteral(" = ") + value +
+            QStringLiteral(" where id_pz = ") + QString::number(receiptId.toLongLong()));
+}
+
+QString TfrImport::InsertRow(const QString& table, const QString& keyColumn,
+                             const QStringList& columns, const QStringList& values) {
+    QStringList literals;
+    for (int i = 0; i < values.size(); ++i) {
+        if (values[i] == QLatin1String("@NULL")) {
+            literals << QStringLiteral(" NULL ");
+        } else {
+            checkWidth(table, columns.value(i), values[i]);
+            literals << quoted(values[i]);
+        }
+    }
+    core::DMMaszyny->DoStartTransaction();
+    try {
+        connection().execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                             columns.join(QStringLiteral(", ")) + QStringLiteral(" ) VALUES ( ") +
+                             literals.join(QLatin1Char(',')) + QStringLiteral(" ) "));
+        core::DMMaszyny->DoStopTransaction();
+    } catch (const platform::db::DbError& e) {
+        core::DMMaszyny->DoBackTransaction();
+        throw RowRefused(e.message());
+    }
+    // The key this connection inserted, never the table's highest.
+    Q_UNUSED(keyColumn);
+    return QString::number(connection().lastInsertId());
+}
+
+int TfrImport::LookupId(const QString& value, const QString& nameColumn, const QString& table,
+                        const QString& keyColumn) {
+    try {
+        const platform::db::ResultSet found = connection().select(
+            QStringLiteral(" select ") + keyColumn + QStringLiteral(" as ID_REC from ") + table +
+            QStringLiteral(" where UCASE( TRIM( ") + nameColumn + QStringLiteral(" ) ) = '") +
+            core::EscapeQuotes(value.toUpper()) + QStringLiteral("'"));
+        if (found.rows.empty() || found.rows.front().empty())
+            return 0;
+        return found.rows.front().front().toInt();
+    } catch (const platform::db::DbError&) {
+        return 0;
+    }
+}
+
+void ShowExcelImport(QWidget* owner) {
+    TfrImport window(owner);
+    platform::ui::ShowModal(&window);
+}
+
+}  // namespace maintenance

@@ -1,0 +1,181 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QFrame;
+class QLineEdit;
+
+namespace platform::files {
+class WorkbookReader;
+}
+namespace platform::ui {
+class TButtonBar;
+class TFlatButton;
+class THeaderLabel;
+}  // namespace platform::ui
+
+namespace maintenance {
+
+class TfrPostep;
+
+// "Import danych z programu Excel": hands out the template workbook "data/zelm.xls",
+// and imports a filled workbook (.xls or .xlsx) sheet by sheet: "Maszyny", "Pracownicy",
+// "Kontrahenci", "Grupy" and "Magazyn". Row 1 of a sheet holds the headers (found without
+// regard to letter case), every further row is one record.
+//
+// The whole run is one transaction holding the database's write lock; each row runs in a
+// savepoint of its own, so a refused row is undone alone while the rows before it stay.
+// The run commits once, before the summary, so a stopped or failed run leaves nothing.
+// Every cell reaches its statement through the quoting helper. Refused rows are listed
+// with their sheet, row number and reason in a second box after the summary.
+class TfrImport : public QDialog {
+    Q_OBJECT
+public:
+    // One row of a sheet: its headers (row 1, lower case), its cells and its number.
+    struct SheetRow {
+        const QStringList* headers = nullptr;
+        QStringList cells;
+        int number = 0;
+    };
+    // Fails the row being imported; the text is the reason the report lists.
+    class RowRefused : public std::runtime_error {
+    public:
+        explicit RowRefused(const QString& reason)
+            : std::runtime_error(reason.toStdString()), Reason(reason) {}
+        QString Reason;
+    };
+
+    explicit TfrImport(QWidget* owner);
+    ~TfrImport() override;
+
+    // Handlers.
+    void FormShow();
+    void sbSaveClick();
+    void sbWybierzClick();
+    void btnOKClick();
+    void sbPomocClick();
+    void sbAnulujClick();
+
+    // Operations.
+    // Reads the workbook whole; false when it cannot be read (no file, not a workbook, a
+    // damaged or hostile one).
+    bool ConnectWorkbook(const QString& path);
+    // Copies "data/zelm.xls" of the program folder over target.
+    bool CopyTemplate(const QString& target);
+    // The version the database states in OPCJE.
+    QString DatabaseVersion();
+    // The whole import of the connected workbook, without the windows: the five counts
+    // (machines, employees, contractors, groups, parts); false (nothing written, reported)
+    // when a sheet is missing or the run cannot be committed.
+    bool RunImport(int counts[5]);
+    // The summary box's text.
+    static QString SummaryText(const int counts[5]);
+
+    int ImportMachines();
+    int ImportEmployees();
+    int ImportContractors();
+    int ImportGroups();
+    // The row loop over one sheet: the headers and columns are paired by position.
+    int ImportSheet(const QString& sheet, const QStringList& headers, const QString& table,
+                    const QStringList& columns);
+    // The fixed tail of columns of a sheet (its table name, "MASZYNY$" and so on), each
+    // preceded by ", ".
+    QString SheetExtraColumns(const QString& sheetTable) const;
+    // The tail's values, each preceded by a comma; refuses the row (RowRefused).
+    QString SheetExtraValues(const QString& sheetTable, const SheetRow& row);
+    // The cell under the header; empty for an empty cell; RowRefused without the header.
+    QString CellText(const SheetRow& row, const QString& header) const;
+    // The same, "(brak)" for an empty cell.
+    QString CellTextOrNone(const SheetRow& row, const QString& header) const;
+    bool RecordExists(const QString& table, const QString& column, const QString& value);
+    // The lowest / highest value of the column; RowRefused when the table has no row.
+    QString MinKey(const QString& table, const QString& column);
+    QString MaxKey(const QString& table, const QString& column);
+    // The cell's text and "Tak"; for an empty cell today's date and "Nie".
+    QString DateOrToday(const SheetRow& row, const QString& header, QString& flag) const;
+    // An SQL value: NULL for an empty cell, the date quoted when it reads "yyyy-MM-dd";
+    // RowRefused otherwise.
+    QString OptionalDate(const SheetRow& row, const QString& header) const;
+    void AfterRowInsert(const QString& table);
+
+    // Sheet "Magazyn": each row a part and a line of one goods receipt made for the run.
+    int ImportWarehouse();
+    // The new part's key; refuses the row for an empty or stored code or a stored bar code.
+    QString ImportPart(const SheetRow& row);
+    // The run's receipt, numbered by the warehouse; its key.
+    QString CreateReceipt(const SheetRow& row);
+    // The row's receipt line; the running totals grow by the line's amounts.
+    void AddReceiptLine(const SheetRow& row, const QString& receiptId, const QString& partId,
+                        double& net, double& gross, double& vat);
+    void SetReceiptField(const QString& receiptId, const QString& column, const QString& value);
+    // Inserts one row in a transaction of its own (values quoted, "@NULL" as NULL); the key
+    // the connection inserted.
+    QString InsertRow(const QString& table, const QString& keyColumn, const QStringList& columns,
+                      const QStringList& values);
+    // The key of the row whose trimmed name equals value in any letter case; 0 when none.
+    int LookupId(const QString& value, const QString& nameColumn, const QString& table,
+                 const QString& keyColumn);
+
+    // Components.
+    platform::ui::THeaderLabel* lblHeader;
+    platform::ui::TFlatButton* sbSave;
+    QFrame* pnlImport;
+    QLineEdit* edtExcelPath;
+    platform::ui::TFlatButton* sbWybierz;
+    platform::ui::TButtonBar* pnlOkAnuluj;
+    platform::ui::TFlatButton* sbPomoc;
+    platform::ui::TFlatButton* sbImport;
+    platform::ui::TFlatButton* sbAnuluj;
+
+    // The rows refused by the last import: "Arkusz ..., wiersz ...: reason".
+    QStringList Refused;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The state of the run's receipt, restored when a row is rolled back.
+    struct Receipt {
+        QString id;
+        double net = 0;
+        double gross = 0;
+        double vat = 0;
+        QHash<QString, int> rates;  // lines by rate
+    };
+
+    // The row loop of a sheet: each row in a savepoint of its own; a refused row is rolled
+    // back and listed, and undo (when given) puts back what the step kept in memory.
+    int rowLoop(const QString& sheet, const std::function<void(const SheetRow&)>& step,
+                const std::function<void()>& undo = {});
+    // A found or created contractor or part type for a lookup cell; 0 when the cell is empty.
+    int lookupOrCreate(const QString& value, const QString& nameColumn, const QString& table,
+                       const QString& keyColumn, const QStringList& columns,
+                       const QStringList& values);
+    // Runs the statement; a failure refuses the row with the database's reason.
+    void execute(const QString& sql);
+    // Refuses a text longer than its column's declared width.
+    void checkWidth(const QString& table, const QString& column, const QString& value);
+    // The declared text widths of a table's columns, by lower-case name.
+    const QHash<QString, int>& widths(const QString& table);
+    // Remembers where a key was imported in the sheet; the row that first had it, or 0.
+    int seenAt(const QString& key, int rowNumber);
+
+    std::unique_ptr<platform::files::WorkbookReader> m_workbook;
+    TfrPostep* m_progress = nullptr;
+    QString m_sheet;
+    QHash<QString, int> m_seenKeys;
+    QHash<QString, QHash<QString, int>> m_widths;
+    Receipt m_receipt;
+};
+
+// "Import z programu Excel" from the menu: the window, modal over owner.
+void ShowExcelImport(QWidget* owner);
+
+}  // namespace maintenance
