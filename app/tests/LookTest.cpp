@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "admin/TfrUztEdc.h"
+#include "analyses/ufrCzasDzialanie.h"
+#include "analyses/ufrCzasRejestr.h"
 #include "core/AdminLoginFormUnit.h"
 #include "core/AlertFormUnit.h"
 #include "core/LoginFormUnit.h"
@@ -135,6 +137,10 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
          [this] { return new TfrUztEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrCzasDzialanie"),
+         [this] { return new analyses::TfrCzasDzialanie(form.get()); }},
+        {QStringLiteral("TfrCzasRejestr"),
+         [this] { return new analyses::TfrCzasRejestr(form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
