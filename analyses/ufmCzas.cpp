@@ -1,26 +1,42 @@
 #include "analyses/ufmCzas.h"
 
+#include <QButtonGroup>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
 
-#include "analyses/uLogCzas.h"
 #include "analyses/ufrCzasDzialanie.h"
+#include "analyses/ufrCzasKartaWybor.h"
 #include "analyses/ufrCzasRejestr.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/UserSession.h"
 #include "core/WaitFormUnit.h"
+#include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
+#include "core/ufrPobierzWartosc.h"
 #include "framework/DrawnTabs.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/ufrPrintReport.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/files/IniFile.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -39,6 +55,9 @@ bool yes(const QString& text) {
 }
 
 const QString kMachineKey = QStringLiteral("id_mas");
+const QString kSettingsFile = QStringLiteral("data/rejczas.ini");
+// The colour of the grid's fixed cells.
+constexpr unsigned kFixedColour = 15257798;
 const QString kActivityKey = QStringLiteral("id_dzi");
 
 // A column of buttons at the left of a list.
@@ -58,8 +77,15 @@ TfmCzas::TfmCzas(QWidget* owner) : QWidget(owner) {
     buildForm();
     pgcCzas->setCurrentIndex(0);
     refreshMachines();
+    dtpCzas->setPickerDate(QDate::currentDate());
     resizeEvent(nullptr);
     wait->hide();
+}
+
+TfmCzas::~TfmCzas() {
+    // Leaving the register tab keeps the user's choices.
+    if (m_shownTab == 1)
+        SaveRegisterSettings();
 }
 
 void TfmCzas::buildForm() {
@@ -76,7 +102,31 @@ void TfmCzas::buildForm() {
         paTop, "sbDaneRejestr", QStringLiteral("Edycja roboczogodzin maszyny"), "chronometer", 30);
     sbDaneRejestr->setText(QStringLiteral("Wpisanie danych do rejestru"));
     sbDaneRejestr->setFixedWidth(210);
+    sbKartaWydruk = NewToolButton(
+        paTop, "sbKartaWydruk", QStringLiteral("Wydruk karty roboczogodzin"), "document-print", 30);
+    sbKartaWydruk->setText(QStringLiteral("Wydruk karty roboczogodzin"));
+    sbKartaWydruk->setFixedWidth(210);
+    top->addWidget(sbKartaWydruk);
     top->addWidget(sbDaneRejestr);
+    top->addSpacing(12);
+    rgOpcjeRej = new QGroupBox(QStringLiteral("Wyświetlaj w rejestrze maszyny:"), paTop);
+    rgOpcjeRej->setObjectName(QStringLiteral("rgOpcjeRej"));
+    rgOpcjeRej->setToolTip(
+        QStringLiteral("Wyświetlenie wszystkich maszyn lub tylko zaznaczonych "
+                       "(za pomocą przycisku CTRL i myszki)"));
+    auto* options = new QHBoxLayout(rgOpcjeRej);
+    options->setContentsMargins(6, 0, 6, 0);
+    rbWszystkie = new QRadioButton(QStringLiteral("Wszystkie"), rgOpcjeRej);
+    rbWszystkie->setObjectName(QStringLiteral("rbWszystkie"));
+    rbZaznaczone = new QRadioButton(QStringLiteral("Tylko zaznaczone"), rgOpcjeRej);
+    rbZaznaczone->setObjectName(QStringLiteral("rbZaznaczone"));
+    rbWszystkie->setChecked(true);
+    rgOpcjeRejGroup = new QButtonGroup(this);
+    rgOpcjeRejGroup->addButton(rbWszystkie, 0);
+    rgOpcjeRejGroup->addButton(rbZaznaczone, 1);
+    options->addWidget(rbWszystkie);
+    options->addWidget(rbZaznaczone);
+    top->addWidget(rgOpcjeRej);
     top->addStretch(1);
     sbWyslijUwagi = NewToolButton(paTop, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
                                   QStyle::SP_MessageBoxQuestion);
@@ -202,8 +252,11 @@ void TfmCzas::buildForm() {
     });
     splitter->addWidget(machines);
     splitter->addWidget(paDzial);
+    buildRegisterTab();
 
     connect(sbDaneRejestr, &QAbstractButton::clicked, this, &TfmCzas::sbDaneRejestrClick);
+    connect(sbKartaWydruk, &QAbstractButton::clicked, this, &TfmCzas::sbKartaWydrukClick);
+    connect(pgcCzas, &QTabWidget::currentChanged, this, &TfmCzas::pgcCzasChange);
     connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TfmCzas::sbWyslijUwagiClick);
     connect(sbDodajMaszyne, &QAbstractButton::clicked, this, &TfmCzas::sbDodajMaszyneClick);
     connect(sbUsunMaszyne, &QAbstractButton::clicked, this, &TfmCzas::sbUsunMaszyneClick);
@@ -404,6 +457,282 @@ void TfmCzas::dbgDzialaniaKeyUp(int key, Qt::KeyboardModifiers modifiers) {
             [this] { sbEdytujDzialanieClick(); },
             [this] { sbUsunDzialanieClick(); }) == ListKeyResult::NotListKey)
         core::GridSelectionKeyUp(key, modifiers, dbgDzialania);
+}
+
+void TfmCzas::buildRegisterTab() {
+    tsRejestr = new QWidget;
+    tsRejestr->setObjectName(QStringLiteral("tsRejestr"));
+    pgcCzas->addTab(tsRejestr, QStringLiteral("Rejestr Roboczogodzin"));
+    auto* sheet = new QVBoxLayout(tsRejestr);
+    sheet->setContentsMargins(4, 4, 4, 4);
+    auto* controls = new QHBoxLayout;
+    auto* la1 = new QLabel(QStringLiteral("Dokładność:"), tsRejestr);
+    la1->setObjectName(QStringLiteral("la1"));
+    controls->addWidget(la1);
+    cbbPrzedzial = new TXComboBox(tsRejestr);
+    cbbPrzedzial->setObjectName(QStringLiteral("cbbPrzedzial"));
+    cbbPrzedzial->setEditable(false);
+    cbbPrzedzial->addItems({QStringLiteral("Dzień"), QStringLiteral("Tydzień"),
+                            QStringLiteral("Miesiąc"), QStringLiteral("Kwartał")});
+    cbbPrzedzial->setCurrentIndex(0);
+    controls->addWidget(cbbPrzedzial);
+    controls->addSpacing(10);
+    laData = new QLabel(QStringLiteral("Od Miesiąca:"), tsRejestr);
+    laData->setObjectName(QStringLiteral("laData"));
+    controls->addWidget(laData);
+    dtpCzas = new TXDateTimePicker(tsRejestr);
+    dtpCzas->setObjectName(QStringLiteral("dtpCzas"));
+    dtpCzas->setDisplayFormat(QStringLiteral("yyyy-MM"));
+    controls->addWidget(dtpCzas);
+    controls->addSpacing(10);
+    laJednostki = new QLabel(QStringLiteral("Ile miesięcy:"), tsRejestr);
+    laJednostki->setObjectName(QStringLiteral("laJednostki"));
+    controls->addWidget(laJednostki);
+    xedLiczJedn = new TXEdit(tsRejestr);
+    xedLiczJedn->setObjectName(QStringLiteral("xedLiczJedn"));
+    xedLiczJedn->SetNumbersOnly(true);
+    xedLiczJedn->SetDigits(0);
+    xedLiczJedn->setMaxLength(2);
+    xedLiczJedn->setText(QStringLiteral("1"));
+    xedLiczJedn->setFixedWidth(40);
+    controls->addWidget(xedLiczJedn);
+    sbFiltruj = NewToolButton(tsRejestr, "sbFiltruj", QStringLiteral("Wylicz roboczogodziny"),
+                              "view-refresh");
+    sbDrukujRob =
+        NewToolButton(tsRejestr, "sbDrukujRob", QStringLiteral("Drukuj"), "document-print");
+    controls->addWidget(sbFiltruj);
+    controls->addWidget(sbDrukujRob);
+    controls->addStretch(1);
+    sheet->addLayout(controls);
+
+    sgCzas = new QTableWidget(tsRejestr);
+    sgCzas->setObjectName(QStringLiteral("sgCzas"));
+    sgCzas->horizontalHeader()->setVisible(false);
+    sgCzas->verticalHeader()->setVisible(false);
+    sgCzas->verticalHeader()->setDefaultSectionSize(16);
+    sgCzas->setWordWrap(true);
+    sgCzas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sgCzas->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    sgCzas->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sgCzas->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    sheet->addWidget(sgCzas, 1);
+
+    connect(cbbPrzedzial, &QComboBox::currentIndexChanged, this, &TfmCzas::cbbPrzedzialChange);
+    connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmCzas::sbFiltrujClick);
+    connect(sbDrukujRob, &QAbstractButton::clicked, this, &TfmCzas::sbDrukujRobClick);
+    connect(sgCzas, &QTableWidget::cellDoubleClicked, this, &TfmCzas::sgCzasDblClick);
+}
+
+void TfmCzas::pgcCzasChange(int index) {
+    if (index == m_shownTab)
+        return;
+    if (CollectRegisterMachines() == 0) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Brak maszyn w rejestrze!"));
+        const QSignalBlocker block(pgcCzas);
+        pgcCzas->setCurrentIndex(m_shownTab);
+        return;
+    }
+    const int left = m_shownTab;
+    m_shownTab = index;
+    if (left == 1)
+        SaveRegisterSettings();
+    if (index == 1) {
+        LoadRegisterSettings();
+        sbFiltrujClick();
+    }
+}
+
+int TfmCzas::CollectRegisterMachines() {
+    MachineIds.clear();
+    MachineCodes.clear();
+    MachineNames.clear();
+    // A list read in pages is read to its end first.
+    if (qCzasMaszyny->Active())
+        qCzasMaszyny->FetchAll();
+    const int rows = dbgCzasMaszyny->RecordCount();
+    const bool onlyMarked = rbZaznaczone->isChecked();
+    const auto take = [this](int recNo) {
+        MachineIds << dbgCzasMaszyny->FieldText(recNo, kMachineKey);
+        MachineCodes << dbgCzasMaszyny->FieldText(recNo, QStringLiteral("kod_mas"));
+        MachineNames << dbgCzasMaszyny->FieldText(recNo, QStringLiteral("nazwa_mas"));
+    };
+    for (int recNo = 1; recNo <= rows; ++recNo)
+        if (!onlyMarked || dbgCzasMaszyny->IsRecordSelected(recNo))
+            take(recNo);
+    // Nothing marked: the walk ended on the last machine, which is taken.
+    if (MachineIds.isEmpty() && rows > 0)
+        take(rows);
+    return static_cast<int>(MachineIds.size());
+}
+
+int TfmCzas::PeriodRowCount() const {
+    return Periods.count() + 5;
+}
+
+void TfmCzas::LoadRegisterSettings() {
+    const platform::files::TIniFile ini(core::ProgramPath(kSettingsFile));
+    const QString section = core::UserSession().Login;
+    const int kind = ini.ReadString(section, QStringLiteral("dokladnosc"), QStringLiteral("0"))
+                         .trimmed()
+                         .toInt();
+    const QString count = ini.ReadString(section, QStringLiteral("jednostek"), QStringLiteral("1"));
+    // A date that no longer reads as one gives today.
+    const QDate date =
+        QDate::fromString(ini.ReadString(section, QStringLiteral("data"), QString()).trimmed(),
+                          platform::db::shortDateFormat());
+    cbbPrzedzial->setCurrentIndex(kind >= 0 && kind <= 3 ? kind : 0);
+    xedLiczJedn->setText(count);
+    dtpCzas->setPickerDate(date.isValid() ? date : QDate::currentDate());
+    cbbPrzedzialChange();
+}
+
+void TfmCzas::SaveRegisterSettings() {
+    platform::files::TIniFile ini(core::ProgramPath(kSettingsFile));
+    const QString section = core::UserSession().Login;
+    ini.WriteString(section, QStringLiteral("dokladnosc"),
+                    QString::number(cbbPrzedzial->currentIndex()));
+    ini.WriteString(section, QStringLiteral("jednostek"), xedLiczJedn->text());
+    ini.WriteString(section, QStringLiteral("data"),
+                    dtpCzas->pickerDate().toString(platform::db::shortDateFormat()));
+}
+
+void TfmCzas::cbbPrzedzialChange() {
+    if (cbbPrzedzial->currentIndex() <= PeriodWeek) {
+        dtpCzas->setDisplayFormat(QStringLiteral("yyyy-MM"));
+        laJednostki->setText(QStringLiteral("Ile miesięcy:"));
+        laData->setText(QStringLiteral("Od Miesiąca:"));
+    } else {
+        dtpCzas->setDisplayFormat(QStringLiteral("yyyy"));
+        laData->setText(QStringLiteral("Od Roku:"));
+        laJednostki->setText(QStringLiteral("Ile lat:"));
+    }
+}
+
+void TfmCzas::sbFiltrujClick() {
+    const QString countText = xedLiczJedn->text().trimmed();
+    if (countText.isEmpty()) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wpisać liczbę okresów!"));
+        return;
+    }
+    const int count = countText.toInt();
+    if (count <= 0) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Liczba okresów musi być większa od 0!"));
+        return;
+    }
+    QString failure;
+    {
+        const auto wait = std::make_unique<core::TWaitForm>(this);
+        wait->show();
+        CollectRegisterMachines();
+        const int machines = static_cast<int>(MachineIds.size());
+        Periods = RegisterPeriods(cbbPrzedzial->currentIndex(), dtpCzas->pickerDate(), count);
+        const int n = Periods.count();
+        sgCzas->clear();
+        sgCzas->setColumnCount(machines + 1);
+        sgCzas->setRowCount(PeriodRowCount());
+        sgCzas->setColumnWidth(0, 150);
+        const auto put = [this](int row, int column, const QString& text) {
+            sgCzas->setItem(row, column, new QTableWidgetItem(text));
+        };
+        put(0, 0, QStringLiteral("Kod Maszyny:"));
+        put(1, 0, QStringLiteral("Nazwa Maszyny:"));
+        for (int i = 0; i < n; ++i)
+            put(i + 2, 0, Periods.Labels.at(i));
+        put(n + 2, 0, QStringLiteral("Suma w okresie:"));
+        put(n + 3, 0, QStringLiteral("Łączna suma:"));
+        put(n + 4, 0, QStringLiteral("Działania:"));
+        try {
+            for (int k = 0; k < machines; ++k) {
+                const QString id = MachineIds.at(k);
+                put(0, k + 1, MachineCodes.at(k));
+                put(1, k + 1, MachineNames.at(k));
+                const QStringList values = PeriodSums(Periods, id);
+                double sum = 0;
+                for (int i = 0; i < n; ++i) {
+                    put(i + 2, k + 1, values.value(i));
+                    double value = 0;
+                    if (!values.value(i).isEmpty() &&
+                        platform::db::parseNumber(values.value(i), value, true))
+                        sum += value;
+                }
+                put(n + 2, k + 1, platform::db::formatDecimal(sum, 0, 2));
+                double total = 0;
+                if (!platform::db::parseNumber(MachineTotal(id), total, true))
+                    total = 0;
+                put(n + 3, k + 1,
+                    platform::db::formatDecimal(total, 0, 2) + QLatin1Char(' ') + MachineUnit(id));
+                put(n + 4, k + 1, ActivitiesText(id));
+            }
+        } catch (const platform::db::DbError& e) {
+            failure = e.message();
+        }
+        sgCzasCellProps();
+        sgCzas->setRowHeight(1, 32);
+        sgCzas->setRowHeight(sgCzas->rowCount() - 1, 64);
+    }
+    if (!failure.isEmpty()) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie można wyliczyć rejestru roboczogodzin!"), failure);
+        return;
+    }
+    SaveRegisterSettings();
+}
+
+void TfmCzas::sgCzasCellProps() {
+    const int rows = sgCzas->rowCount();
+    const QColor fixed = platform::ui::winColor(kFixedColour);
+    for (int r = 0; r < rows; ++r) {
+        const bool fixedRow = r < 2 || (rows > 5 && r >= rows - 3);
+        for (int c = 0; c < sgCzas->columnCount(); ++c) {
+            QTableWidgetItem* item = sgCzas->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                sgCzas->setItem(r, c, item);
+            }
+            if (fixedRow || c == 0) {
+                item->setBackground(fixed);
+                item->setForeground(Qt::black);
+            }
+            if (fixedRow) {
+                QFont font = sgCzas->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
+        }
+    }
+}
+
+void TfmCzas::sgCzasDblClick(int row, int column) {
+    const int n = Periods.count();
+    if (column < 1 || column > MachineIds.size() || row < 2 || row > n + 1)
+        return;
+    OpenHoursCard(MachineIds.at(column - 1), QDateTime(Periods.Starts.at(row - 2), QTime(0, 0)));
+}
+
+void TfmCzas::sbDrukujRobClick() {
+    core::TfrPobierzWartosc ask(this);
+    ask.NumberMode = 0;
+    const QString answer =
+        ask.GetValue(QStringLiteral("Parametry wydruku"),
+                     QStringLiteral("Proszę podać ile maszyn ma znaleźć się na jednej stronie "
+                                    "wydruku:"),
+                     0, QStringLiteral("10"));
+    const int perPage = answer.trimmed().toInt();
+    if (perPage <= 0)
+        return;
+    const int machines = sgCzas->columnCount() - 1;
+    const int pages = machines / perPage + (machines % perPage > 0 ? 1 : 0);
+    for (int page = 0; page < pages; ++page) {
+        TfrPrintStringGrid print;
+        print.BuildFromGrid(sgCzas, 2, 2, 1, page * perPage + 1, perPage);
+        core::ShowPrintPreview(print.Prepare(), this);
+    }
+}
+
+void TfmCzas::sbKartaWydrukClick() {
+    TfrCzasKartaWybor dialog(this);
+    platform::ui::ShowModal(&dialog);
 }
 
 }  // namespace analyses

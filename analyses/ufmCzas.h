@@ -5,9 +5,17 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "analyses/uLogCzas.h"
 #include "framework/ModuleFrame.h"
 
+class QButtonGroup;
+class QGroupBox;
 class QLabel;
+class QRadioButton;
+class QTableWidget;
+class TXComboBox;
+class TXDateTimePicker;
+class TXEdit;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -24,11 +32,16 @@ namespace analyses {
 
 // The operating-hours register module (1300): the machines kept in the register and, under
 // them, the activities of the current machine; the hours card of a machine; a new
-// inspection of it. Every change needs right "J", the new inspection "R".
+// inspection of it; the blank card print. Its second tab is the register grid: for all or
+// the marked machines their units per day, week, month or quarter of a span, with the
+// period sums, the all-time totals and the due activities; it prints in pages of machines.
+// Every change needs right "J", the new inspection "R". The grid's choices are kept per
+// login in "data/rejczas.ini".
 class TfmCzas : public QWidget {
     Q_OBJECT
 public:
     explicit TfmCzas(QWidget* owner);
+    ~TfmCzas() override;
 
     bool AddMachinesToRegister();
     // Right "J", then the machine's activities, register rows and flag in one transaction.
@@ -38,6 +51,22 @@ public:
     bool DeleteActivity(const QString& activityId);
     void OpenHoursCard(const QString& machineId, const QDateTime& date);
     static QStringList GetDueActivities(const QString& machineId);
+
+    // The machines the grid shows (all, or the marked ones; the last one when none is
+    // marked), into the three machine lists; their number.
+    int CollectRegisterMachines();
+    // The number of grid rows for the current periods: the periods and five.
+    int PeriodRowCount() const;
+    void LoadRegisterSettings();
+    void SaveRegisterSettings();
+    void sbFiltrujClick();
+    void sbDrukujRobClick();
+    void sbKartaWydrukClick();
+    void cbbPrzedzialChange();
+    void sgCzasDblClick(int row, int column);
+    // The tab change: refused while the register is empty; entering the register tab loads
+    // the settings and computes the grid, leaving it saves them.
+    void pgcCzasChange(int index);
 
     void sbDodajMaszyneClick();
     void sbUsunMaszyneClick();
@@ -51,7 +80,12 @@ public:
     void dbgDzialaniaKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
     QWidget* paTop = nullptr;
+    platform::ui::TFlatButton* sbKartaWydruk = nullptr;
     platform::ui::TFlatButton* sbDaneRejestr = nullptr;
+    QGroupBox* rgOpcjeRej = nullptr;
+    QButtonGroup* rgOpcjeRejGroup = nullptr;
+    QRadioButton* rbWszystkie = nullptr;
+    QRadioButton* rbZaznaczone = nullptr;
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     QTabWidget* pgcCzas = nullptr;
     QWidget* tsMaszyny = nullptr;
@@ -71,17 +105,38 @@ public:
     TxDataSet* qCzasDzialania = nullptr;
     TADORefreshData* rdCzasDzialania = nullptr;
 
+    QWidget* tsRejestr = nullptr;
+    TXComboBox* cbbPrzedzial = nullptr;
+    QLabel* laData = nullptr;
+    TXDateTimePicker* dtpCzas = nullptr;
+    QLabel* laJednostki = nullptr;
+    TXEdit* xedLiczJedn = nullptr;
+    platform::ui::TFlatButton* sbFiltruj = nullptr;
+    platform::ui::TFlatButton* sbDrukujRob = nullptr;
+    QTableWidget* sgCzas = nullptr;
+
+    // The grid's machines in column order (entry k is column k + 1) and its periods.
+    QStringList MachineIds;
+    QStringList MachineCodes;
+    QStringList MachineNames;
+    TRegisterPeriods Periods;
+
 protected:
     // The activity area keeps half the frame's height.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildForm();
+    void buildRegisterTab();
+    // Paints rows 0 and 1, column 0 and the three summary rows as fixed cells.
+    void sgCzasCellProps();
     void refreshMachines();
     void refreshActivities();
     bool hasMachines() const;
     bool hasActivities() const;
     QString currentMachineId() const;
+
+    int m_shownTab = 0;
 };
 
 }  // namespace analyses

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "analyses/DialogParts.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -60,26 +61,14 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const QColor headerColor = platform::ui::winColor(12093025);
-    auto* header =
-        new platform::ui::TGradientPanel(headerColor.lighter(115), headerColor.darker(125), this);
-    header->setObjectName(QStringLiteral("paHeader"));
-    auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(10, 4, 10, 4);
-    laHeader = new QLabel(QStringLiteral("Nowe działanie"), header);
-    laHeader->setObjectName(QStringLiteral("laHeader"));
-    QFont bold = laHeader->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    laHeader->setFont(bold);
-    platform::ui::setTextColor(laHeader, Qt::white);
-    headerLayout->addWidget(laHeader);
+    QVBoxLayout* headerLayout = nullptr;
+    laHeader = AddDialogHeader(this, layout, QStringLiteral("Nowe działanie"),
+                               QStringLiteral("laHeader"), &headerLayout);
     auto* Label3 = new QLabel(
-        QStringLiteral("Należy wypełnić zgodnie z dokumentacją techniczno - ruchową"), header);
+        QStringLiteral("Należy wypełnić zgodnie z dokumentacją techniczno - ruchową"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     platform::ui::setTextColor(Label3, Qt::white);
     headerLayout->addWidget(Label3);
-    layout->addWidget(header);
 
     auto* client = new QWidget(this);
     auto* form = new QFormLayout(client);
@@ -163,15 +152,8 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
     layout->addWidget(paZmiany);
     core::ShowLastChange(paZmiany, nullptr);
 
-    auto* pnlOkAnuluj = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 39, this);
-    pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
-    sbOK = pnlOkAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                                  platform::ui::Icon(QStyle::SP_DialogOkButton));
-    sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                      platform::ui::Icon(QStyle::SP_DialogCancelButton));
-    for (auto* button : {sbOK, sbAnuluj})
-        button->setTextColor(Qt::white);
-    layout->addWidget(pnlOkAnuluj);
+    AddOkCancelBar(this, layout, QStringLiteral("&Zatwierdź"),
+                   platform::ui::Icon(QStyle::SP_DialogOkButton), &sbOK, &sbAnuluj);
     setMinimumWidth(460);
 
     connect(ckOkresowe, &QAbstractButton::clicked, this, &TfrCzasDzialanie::ckOkresoweClick);

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "analyses/DialogParts.h"
 #include "core/TStringMap.h"
 #include "core/WaitFormUnit.h"
 #include "core/uLogApp.h"
@@ -92,21 +93,8 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const QColor headerColor = platform::ui::winColor(12093025);
-    auto* header =
-        new platform::ui::TGradientPanel(headerColor.lighter(115), headerColor.darker(125), this);
-    header->setObjectName(QStringLiteral("paHeader"));
-    auto* headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(10, 4, 10, 4);
-    lblHeader = new QLabel(QStringLiteral("Karta roboczogodzin"), header);
-    lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont bold = lblHeader->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
-    lblHeader->setFont(bold);
-    platform::ui::setTextColor(lblHeader, Qt::white);
-    headerLayout->addWidget(lblHeader);
-    layout->addWidget(header);
+    lblHeader = AddDialogHeader(this, layout, QStringLiteral("Karta roboczogodzin"),
+                                QStringLiteral("lblHeader"));
 
     auto* client = new QWidget(this);
     auto* grid = new QGridLayout(client);
@@ -177,15 +165,8 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
     laStan->setVisible(false);
     layout->addWidget(client, 1);
 
-    auto* pnlOkAnuluj = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 39, this);
-    pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
-    sbOK = pnlOkAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                                  platform::ui::Icon(QStyle::SP_DialogOkButton));
-    sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                      platform::ui::Icon(QStyle::SP_DialogCancelButton));
-    for (auto* button : {sbOK, sbAnuluj})
-        button->setTextColor(Qt::white);
-    layout->addWidget(pnlOkAnuluj);
+    AddOkCancelBar(this, layout, QStringLiteral("&Zatwierdź"),
+                   platform::ui::Icon(QStyle::SP_DialogOkButton), &sbOK, &sbAnuluj);
     resize(390, 640);
 
     connect(sbMas, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbWybierzMasClick);
