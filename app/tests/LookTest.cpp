@@ -31,6 +31,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "production/ufrLprEdc.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -141,6 +142,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new analyses::TfrCzasDzialanie(form.get()); }},
         {QStringLiteral("TfrCzasRejestr"),
          [this] { return new analyses::TfrCzasRejestr(form.get()); }},
+        {QStringLiteral("TfrLprEdc"),
+         [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
