@@ -507,13 +507,10 @@ TRegisterPeriods RegisterPeriods(int kind, const QDate& date, int count) {
     return periods;
 }
 
-QStringList PeriodSums(const TRegisterPeriods& periods, const QString& machineId) {
-    QStringList values;
-    for (int i = 0; i < periods.count(); ++i)
-        values << QString();
+QString PeriodStatement(const TRegisterPeriods& periods, const QString& machineId) {
     const QString id = core::SqlId(machineId);
-    if (id.isEmpty() || periods.count() == 0 || !core::DMMaszyny)
-        return values;
+    if (id.isEmpty())
+        return QString();
     const QString y = QString::number(periods.From.year());
     QString sql;
     switch (periods.Kind) {
@@ -559,6 +556,16 @@ QStringList PeriodSums(const TRegisterPeriods& periods, const QString& machineId
                   QStringLiteral(" GROUP BY data_rej ORDER BY data_rej asc ");
             break;
     }
+    return sql;
+}
+
+QStringList PeriodSums(const TRegisterPeriods& periods, const QString& machineId) {
+    QStringList values;
+    for (int i = 0; i < periods.count(); ++i)
+        values << QString();
+    const QString sql = PeriodStatement(periods, machineId);
+    if (sql.isEmpty() || periods.count() == 0 || !core::DMMaszyny)
+        return values;
     const platform::db::ResultSet result = core::DMMaszyny->ADOConnection.select(sql);
     // The first day of the period each result row belongs to.
     const auto startOf = [&periods](const std::vector<QVariant>& row) -> QDate {

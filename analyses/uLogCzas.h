@@ -136,6 +136,8 @@ TRegisterPeriods RegisterPeriods(int kind, const QDate& date, int count);
 // before 1 January, begins on the row's Monday, so a week split by the new year is summed.
 // Throws platform::db::DbError when the statement fails.
 QStringList PeriodSums(const TRegisterPeriods& periods, const QString& machineId);
+// The statement PeriodSums runs for the machine; empty for an id that is not a number.
+QString PeriodStatement(const TRegisterPeriods& periods, const QString& machineId);
 
 // The unit of the machine's first activity; empty when it has none.
 QString MachineUnit(const QString& machineId);
