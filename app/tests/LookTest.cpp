@@ -15,6 +15,10 @@
 #include "admin/TfrUztEdc.h"
 #include "analyses/ufrCzasDzialanie.h"
 #include "analyses/ufrCzasRejestr.h"
+#include "contractors/ufrRezEdc.h"
+#include "contractors/ufrWdkEdc.h"
+#include "contractors/ufrWypEdc.h"
+#include "contractors/ufrZwrEdc.h"
 #include "core/AdminLoginFormUnit.h"
 #include "core/AlertFormUnit.h"
 #include "core/LoginFormUnit.h"
@@ -142,6 +146,14 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new analyses::TfrCzasDzialanie(form.get()); }},
         {QStringLiteral("TfrCzasRejestr"),
          [this] { return new analyses::TfrCzasRejestr(form.get()); }},
+        {QStringLiteral("TfrWypEdc"),
+         [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZwrEdc"),
+         [this] { return new contractors::TfrZwrEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrRezEdc"),
+         [this] { return new contractors::TfrRezEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrWdkEdc"),
+         [this] { return new contractors::TfrWdkEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLprEdc"),
          [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
