@@ -1,12 +1,16 @@
 #include "analyses/AnalysesRegistration.h"
 
+#include "analyses/ufmCzas.h"
 #include "analyses/ufrCksEdc.h"
+#include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
 
 namespace analyses {
 
 void RegisterAnalyses() {
+    core::RegisterModule(1300, QStringLiteral("Rejestr roboczogodzin"),
+                         [](QWidget* panel) -> QWidget* { return new TfmCzas(panel); });
     core::ModuleServices().analyses.CostCentreEditor = Interface::EdcSimple<TfrCksEdc>;
 }
 

@@ -3,10 +3,16 @@
 #include <cmath>
 #include <memory>
 
+#include "calendar/uKalendarzSync.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
 #include "core/TStringMap.h"
+#include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/db/Transaction.h"
 
 namespace analyses {
 
@@ -141,6 +147,470 @@ QStringList GetDueActivities(const QString& machineId) {
     }
     list << QString::number(entries);
     return list;
+}
+
+namespace {
+
+QString dateText(const QDate& date) {
+    return date.toString(platform::db::shortDateFormat());
+}
+
+double numberOf(const QString& text) {
+    double value = 0;
+    return platform::db::parseNumber(text, value, true) ? value : 0.0;
+}
+
+// The sum of a list of unit texts over days first to last (1-based); empty texts count 0.
+double sumOf(const QStringList& texts, int first, int last) {
+    double sum = 0;
+    for (int d = std::max(1, first); d <= std::min(last, static_cast<int>(texts.size())); ++d)
+        sum += numberOf(texts.at(d - 1));
+    return sum;
+}
+
+bool dayIsEmpty(const THoursMonth& month, int day) {
+    return month.Units.value(day - 1).trimmed().isEmpty() &&
+           month.Others.value(day - 1).trimmed().isEmpty();
+}
+
+}  // namespace
+
+THoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, const QDate& date) {
+    THoursMonth month;
+    month.MachineId = machineId;
+    month.EmployeeId = employeeId;
+    month.First = QDate(date.year(), date.month(), 1);
+    const int days = month.First.daysInMonth();
+    for (int d = 0; d < days; ++d) {
+        month.Units << QString();
+        month.Others << QString();
+    }
+    const QString m = core::SqlId(machineId);
+    const QString p = core::SqlId(employeeId);
+    if (m.isEmpty() || p.isEmpty() || !core::DMMaszyny)
+        return month;
+    const QString s = dateText(month.First);
+    const QString e = dateText(month.First.addDays(days - 1));
+    core::TStringMap opening;
+    if (core::SelectToMap(&opening, QStringLiteral(" select sum ( ilosc_rej ) as SUMA from rejestr "
+                                                   "where  id_mas_rej = ") +
+                                        m + QStringLiteral(" and data_rej < CDATE( '") + s +
+                                        QStringLiteral("' ) ")) > 0)
+        month.Opening = numberOf(core::PeekMapValue(&opening, QStringLiteral("SUMA")));
+    const std::unique_ptr<platform::db::Query> q = core::OpenNewQuery(
+        QStringLiteral(" select  Day( data_rej ) AS DZIEN,  sum ( ilosc_rej ) AS SUMA,  sum ( iif "
+                       "(  id_pra_rej = ") +
+        p + QStringLiteral(", 0, ilosc_rej ) ) AS SUMA_BEZ_PRA,  sum ( iif (  id_pra_rej = ") + p +
+        QStringLiteral(", ilosc_rej, 0 ) ) AS SUMA_PRA  from rejestr where  id_mas_rej = ") + m +
+        QStringLiteral(" and data_rej >= CDATE( '") + s +
+        QStringLiteral("' )  and data_rej <= CDATE( '") + e +
+        QStringLiteral("' )  GROUP BY Day( data_rej )  ORDER BY Day( data_rej ) ASC "));
+    if (!q)
+        return month;
+    const int dayField = q->fieldIndex(QStringLiteral("DZIEN"));
+    const int othersField = q->fieldIndex(QStringLiteral("SUMA_BEZ_PRA"));
+    const int ownField = q->fieldIndex(QStringLiteral("SUMA_PRA"));
+    for (; !q->eof(); q->next()) {
+        const int d = q->field(dayField).asInteger();
+        if (d < 1 || d > days)
+            continue;
+        const double own = q->field(ownField).asFloat();
+        if (own > 0)
+            month.Units[d - 1] = HoursText(own);
+        month.Others[d - 1] = HoursText(q->field(othersField).asFloat());
+    }
+    return month;
+}
+
+double CounterOfDay(const THoursMonth& month, int day) {
+    return month.Opening + sumOf(month.Units, 1, day) + sumOf(month.Others, 1, day);
+}
+
+double CounterBeforeDay(const THoursMonth& month, int day) {
+    return month.Opening + sumOf(month.Units, 1, day - 1) + sumOf(month.Others, 1, day);
+}
+
+QString HoursText(double value) {
+    return platform::db::formatDecimal(value, 2, 2);
+}
+
+QString DaySumText(const THoursMonth& month, int day) {
+    if (dayIsEmpty(month, day))
+        return QString();
+    return HoursText(numberOf(month.Units.value(day - 1)) + numberOf(month.Others.value(day - 1)));
+}
+
+QString DayCounterText(const THoursMonth& month, int day) {
+    return dayIsEmpty(month, day) ? QString() : HoursText(CounterOfDay(month, day));
+}
+
+QString CheckUnitsText(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return QString();
+    double value = 0;
+    if (!platform::db::parseNumber(text, value, true) || value < 0)
+        return QStringLiteral("Liczba jednostek musi być liczbą nie mniejszą niż 0.");
+    return QString();
+}
+
+QString CheckCounterText(const THoursMonth& month, int day, const QString& text) {
+    double value = 0;
+    if (!platform::db::parseNumber(text, value, true) || value < 0)
+        return QStringLiteral("Stan licznika musi być liczbą nie mniejszą niż 0.");
+    const double before = CounterBeforeDay(month, day);
+    if (value < before)
+        return QStringLiteral(
+                   "Stan licznika nie może być mniejszy niż stan z poprzedniego dnia "
+                   "(") +
+               HoursText(before) + QStringLiteral(").");
+    return QString();
+}
+
+bool ApplyCounterReading(THoursMonth& month, int day, const QString& text) {
+    if (day < 1 || day > month.days() || !CheckCounterText(month, day, text).isEmpty())
+        return false;
+    double value = 0;
+    platform::db::parseNumber(text, value, true);
+    month.Units[day - 1] = HoursText(value - CounterBeforeDay(month, day));
+    return true;
+}
+
+bool SaveHoursMonth(const THoursMonth& month) {
+    const QString m = core::SqlId(month.MachineId);
+    const QString p = core::SqlId(month.EmployeeId);
+    if (m.isEmpty() || p.isEmpty() || !core::DMMaszyny || !month.First.isValid())
+        return false;
+    for (int d = 1; d <= month.days(); ++d) {
+        const QString why = CheckUnitsText(month.Units.at(d - 1));
+        if (!why.isEmpty()) {
+            core::ShowAlert(core::AlertError, QStringLiteral("Dzień %1: ").arg(d) + why);
+            return false;
+        }
+    }
+    const QString y = QString::number(month.First.year());
+    const QString mo = QString::number(month.First.month());
+    QString failure;
+    QString statement;
+    try {
+        platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
+        platform::db::Transaction transaction(connection);
+        for (int d = 1; d <= month.days(); ++d) {
+            const QString u = month.Units.at(d - 1).trimmed();
+            const QString x = QStringLiteral(" and id_pra_rej=") + p +
+                              QStringLiteral(" and Year(data_rej)= ") + y +
+                              QStringLiteral(" and Day(data_rej)= ") + QString::number(d) +
+                              QStringLiteral(" and Month(data_rej) = ") + mo + QStringLiteral("  ");
+            statement = QStringLiteral("select * from rejestr where id_mas_rej=") + m + x;
+            const bool exists = !connection.select(statement).rows.empty();
+            // The typed text is written as the number it reads as.
+            const QString value = platform::db::formatNumber(numberOf(u));
+            if (u.isEmpty() && exists)
+                statement = QStringLiteral("delete from rejestr where id_mas_rej=") + m + x;
+            else if (u.isEmpty())
+                continue;
+            else if (exists)
+                statement = QStringLiteral(" UPDATE rejestr  SET  ilosc_rej = '") + value +
+                            QStringLiteral("'  WHERE id_mas_rej=") + m + x;
+            else
+                statement = QStringLiteral(
+                                " INSERT INTO rejestr(id_mas_rej, ilosc_rej, data_rej, "
+                                "id_pra_rej )  VALUES (  ") +
+                            m + QStringLiteral(", '") + value + QStringLiteral("', '") +
+                            dateText(month.First.addDays(d - 1)) + QStringLiteral("', ") + p +
+                            QStringLiteral(" ) ");
+            connection.execute(statement);
+        }
+        transaction.commit();
+        return true;
+    } catch (const platform::db::DbError& e) {
+        failure = e.message();
+    }
+    // The transaction has been rolled back when the message shows.
+    core::ShowAlert(core::AlertError,
+                    QStringLiteral("Nie można zapisać rejestru roboczogodzin! Żaden dzień "
+                                   "miesiąca nie został zapisany."),
+                    failure + QStringLiteral("\n") + statement);
+    return false;
+}
+
+int CreateDueNotifications(const QStringList& dueList) {
+    if (dueList.isEmpty() || dueList.last() == QLatin1String("0") || !core::DMMaszyny)
+        return 0;
+    const int entries = (static_cast<int>(dueList.size()) - 1) / 7;
+    int made = 0;
+    for (int i = 0; i < entries; ++i) {
+        const QStringList entry = dueList.mid(i * 7, 7);
+        if (entry.at(4) == QLatin1String("1"))
+            continue;
+        const QString activityId = core::SqlId(entry.at(0));
+        if (activityId.isEmpty())
+            return made;
+        const QString unit = entry.at(1);
+        const QString name = entry.at(2);
+        const QString cycle = core::SqlId(entry.at(5));
+        core::TStringMap machine;
+        if (cycle.isEmpty() ||
+            core::SelectToMap(&machine,
+                              QStringLiteral(" select m.nazwa_mas, m.kod_mas, m.id_mas from "
+                                             "maszyny m, dzialania d where d.id_mas_dzi = "
+                                             "m.id_mas and d.id_dzi = ") +
+                                  activityId + QStringLiteral(" ")) != 1)
+            return made;
+        const QString machineId =
+            core::SqlId(core::PeekMapValue(&machine, QStringLiteral("ID_MAS")));
+        const QString kind = unit.toUpper().trimmed();
+        QString unitsText = kind == QLatin1String("KM") ? QStringLiteral(" Zostało przejechanych ")
+                            : kind == QLatin1String("SZT")
+                                ? QStringLiteral(" Zostało wyprodukowanych ")
+                                : QStringLiteral(" Zostało przepracownych ");
+        unitsText += entry.at(6) + QLatin1Char(' ') + unit;
+        const QString description = QStringLiteral("Zbliża się termin przeglądu (Kod:") +
+                                    core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")) +
+                                    QStringLiteral(" - ") + name + QStringLiteral(") ") +
+                                    unitsText + QStringLiteral("  ");
+        const QString today = dateText(QDate::currentDate());
+        const QString yesterday = dateText(QDate::currentDate().addDays(-1));
+        QString failure;
+        QString reason;
+        try {
+            platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
+            platform::db::Transaction transaction(connection);
+            failure = QStringLiteral("Nie można dodać przeglądu!");
+            connection.execute(
+                QStringLiteral(" INSERT INTO powiadomienia  (   opis_pow,  data_dodania_pow,  "
+                               "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
+                               "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
+                               "data_zaznaczenia_pow, FK_DZI_POW )  VALUES ( '") +
+                core::EscapeQuotes(description) + QStringLiteral("', '") + today +
+                QStringLiteral("', '") + today + QStringLiteral("', '") + today +
+                QStringLiteral("', 13, '1', '1', 1, 1, '") + yesterday + QStringLiteral("', ") +
+                activityId + QStringLiteral(" ) "));
+            failure = QStringLiteral("Nie można dodać powiadomienia o dzialaniu!");
+            const QString notificationId = QString::number(connection.lastInsertId());
+            if (machineId.isEmpty())
+                throw platform::db::DbError(QStringLiteral("Brak maszyny działania."));
+            connection.execute(
+                QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) VALUES ( ") +
+                machineId + QStringLiteral(", ") + notificationId + QStringLiteral(" ) "));
+            connection.execute(QStringLiteral(" UPDATE DZIALANIA set powiadomienie_dzi = ") +
+                               cycle + QStringLiteral(", wykonac_dzi = True where id_dzi = ") +
+                               activityId + QStringLiteral(" "));
+            calendar::AddNotificationEvent(notificationId, machineId);
+            transaction.commit();
+            failure.clear();
+        } catch (const platform::db::DbError& e) {
+            reason = e.message();
+        }
+        if (!failure.isEmpty()) {
+            core::ShowAlert(core::AlertError, failure, reason);
+            return made;
+        }
+        ++made;
+        core::ShowAlert(core::AlertInfo,
+                        QStringLiteral("Zostało ustawione powiadomienie o działaniu."));
+    }
+    return made;
+}
+
+bool RemoveRegisterMachine(const QString& machineId) {
+    const QString id = core::SqlId(machineId);
+    if (id.isEmpty() || !core::DMMaszyny)
+        return false;
+    const QStringList statements = {
+        QStringLiteral(" delete from dzialania where id_mas_dzi = ") + id + QLatin1Char(' '),
+        QStringLiteral(" delete from rejestr where id_mas_rej = ") + id + QLatin1Char(' '),
+        QStringLiteral("UPDATE maszyny SET rejczas_mas = False where id_mas = ") + id +
+            QLatin1Char(' ')};
+    QString failure;
+    QString statement;
+    try {
+        platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
+        platform::db::Transaction transaction(connection);
+        for (const QString& sql : statements) {
+            statement = sql;
+            connection.execute(sql);
+        }
+        transaction.commit();
+        return true;
+    } catch (const platform::db::DbError& e) {
+        failure = e.message();
+    }
+    core::ShowAlert(core::AlertError,
+                    QStringLiteral("Nie można usunąć maszyny z rejestru roboczogodzin!"),
+                    failure + QStringLiteral("\n") + statement);
+    return false;
+}
+
+namespace {
+
+QDate mondayOf(const QDate& date) {
+    return date.addDays(1 - date.dayOfWeek());
+}
+
+// The Monday on which week w of year y begins when week 1 holds 1 January.
+QDate weekStart(int year, int week) {
+    return mondayOf(QDate(year, 1, 1)).addDays(7 * (week - 1));
+}
+
+QString sqlDate(const QDate& date) {
+    return QStringLiteral("CDATE('") + dateText(date) + QStringLiteral("')");
+}
+
+}  // namespace
+
+TRegisterPeriods RegisterPeriods(int kind, const QDate& date, int count) {
+    TRegisterPeriods periods;
+    periods.Kind = kind;
+    if (!date.isValid() || count <= 0)
+        return periods;
+    const QDate first(date.year(), date.month(), 1);
+    switch (kind) {
+        case PeriodWeek: {
+            periods.From = mondayOf(first);
+            const QDate last =
+                QDate(date.year(), date.month(), first.daysInMonth()).addMonths(count - 1);
+            periods.To = mondayOf(last).addDays(6);
+            for (QDate monday = periods.From; monday <= periods.To; monday = monday.addDays(7)) {
+                periods.Starts << monday;
+                periods.Labels << dateText(monday) + QStringLiteral(" - ") +
+                                      dateText(monday.addDays(6)) + QStringLiteral(" (") +
+                                      QString::number(monday.weekNumber()) + QStringLiteral(")");
+            }
+            break;
+        }
+        case PeriodMonth:
+        case PeriodQuarter: {
+            periods.From = QDate(date.year(), 1, 1);
+            periods.To = QDate(date.year() + count - 1, 12, 31);
+            const int step = kind == PeriodMonth ? 1 : 3;
+            for (QDate start = periods.From; start <= periods.To; start = start.addMonths(step)) {
+                periods.Starts << start;
+                periods.Labels << (kind == PeriodMonth
+                                       ? start.toString(QStringLiteral("yyyy-MM"))
+                                       : start.toString(QStringLiteral("yyyy")) +
+                                             QStringLiteral(" kwartał:") +
+                                             QString::number((start.month() - 1) / 3 + 1));
+            }
+            break;
+        }
+        default: {
+            periods.Kind = PeriodDay;
+            periods.From = first;
+            periods.To = first.addMonths(count).addDays(-1);
+            for (QDate day = periods.From; day <= periods.To; day = day.addDays(1)) {
+                periods.Starts << day;
+                periods.Labels << dateText(day);
+            }
+            break;
+        }
+    }
+    return periods;
+}
+
+QString PeriodStatement(const TRegisterPeriods& periods, const QString& machineId) {
+    const QString id = core::SqlId(machineId);
+    if (id.isEmpty())
+        return QString();
+    const QString y = QString::number(periods.From.year());
+    QString sql;
+    switch (periods.Kind) {
+        case PeriodWeek: {
+            const QString w = QStringLiteral(" DatePart('ww',data_rej, 2 ) ");
+            sql = QStringLiteral(" SELECT Year(data_rej) AS rok, ") + w +
+                  QStringLiteral(
+                      " AS tydzien, sum(ilosc_rej) AS ilosc FROM rejestr WHERE "
+                      "id_mas_rej=") +
+                  id + QStringLiteral(" and data_rej between ") + sqlDate(periods.From) +
+                  QStringLiteral(" and ") + sqlDate(periods.To) + QStringLiteral(" GROUP BY ") + w +
+                  QStringLiteral(", Year(data_rej) ORDER BY Year(data_rej) asc, ") + w +
+                  QStringLiteral(" asc ");
+            break;
+        }
+        case PeriodMonth:
+            sql = QStringLiteral(
+                      " select Year(data_rej) as rok, Month(data_rej) as mies, "
+                      "sum(ilosc_rej) as ilosc from rejestr where id_mas_rej=") +
+                  id + QStringLiteral(" and Year(data_rej) between ") + y +
+                  QStringLiteral(" and ") + QString::number(periods.To.year() + 1) +
+                  QStringLiteral(
+                      " group by Month(data_rej), Year(data_rej) order by "
+                      "Year(data_rej) asc,  Month(data_rej) asc ");
+            break;
+        case PeriodQuarter:
+            sql = QStringLiteral(
+                      " SELECT Year(data_rej) AS rok, DatePart('q',data_rej) AS "
+                      "kwartal, sum(ilosc_rej) AS ilosc FROM rejestr WHERE "
+                      "id_mas_rej=") +
+                  id + QStringLiteral(" and data_rej between ") + sqlDate(periods.From) +
+                  QStringLiteral(" and ") + sqlDate(periods.To) +
+                  QStringLiteral(
+                      " GROUP BY DatePart('q',data_rej), Year(data_rej) ORDER BY "
+                      "Year(data_rej), DatePart('q',data_rej) ");
+            break;
+        default:
+            sql = QStringLiteral(
+                      "SELECT data_rej,  sum(ilosc_rej) AS ilosc FROM rejestr WHERE "
+                      "id_mas_rej=") +
+                  id + QStringLiteral(" and data_rej between ") + sqlDate(periods.From) +
+                  QStringLiteral(" and ") + sqlDate(periods.To.addDays(1)) +
+                  QStringLiteral(" GROUP BY data_rej ORDER BY data_rej asc ");
+            break;
+    }
+    return sql;
+}
+
+QStringList PeriodSums(const TRegisterPeriods& periods, const QString& machineId) {
+    QStringList values;
+    for (int i = 0; i < periods.count(); ++i)
+        values << QString();
+    const QString sql = PeriodStatement(periods, machineId);
+    if (sql.isEmpty() || periods.count() == 0 || !core::DMMaszyny)
+        return values;
+    const platform::db::ResultSet result = core::DMMaszyny->ADOConnection.select(sql);
+    // The first day of the period each result row belongs to.
+    const auto startOf = [&periods](const std::vector<QVariant>& row) -> QDate {
+        switch (periods.Kind) {
+            case PeriodWeek:
+                return weekStart(row.at(0).toInt(), row.at(1).toInt());
+            case PeriodMonth:
+                return QDate(row.at(0).toInt(), row.at(1).toInt(), 1);
+            case PeriodQuarter:
+                return QDate(row.at(0).toInt(), (row.at(1).toInt() - 1) * 3 + 1, 1);
+            default:
+                return QDate::fromString(row.at(0).toString().left(10), Qt::ISODate);
+        }
+    };
+    // Rows and results are both in date order: one pass over the two.
+    std::vector<double> sums(static_cast<size_t>(periods.count()), 0.0);
+    std::vector<bool> found(static_cast<size_t>(periods.count()), false);
+    int i = 0;
+    for (const std::vector<QVariant>& row : result.rows) {
+        const QDate start = startOf(row);
+        while (i < periods.count() && periods.Starts.at(i) < start)
+            ++i;
+        if (i >= periods.count())
+            break;
+        if (periods.Starts.at(i) != start || row.at(row.size() - 1).isNull())
+            continue;
+        sums[static_cast<size_t>(i)] += row.at(row.size() - 1).toDouble();
+        found[static_cast<size_t>(i)] = true;
+    }
+    for (int k = 0; k < periods.count(); ++k)
+        if (found[static_cast<size_t>(k)])
+            values[k] = platform::db::formatNumber(sums[static_cast<size_t>(k)]);
+    return values;
+}
+
+QString MachineUnit(const QString& machineId) {
+    const QString id = core::SqlId(machineId);
+    QStringList units;
+    if (id.isEmpty() ||
+        core::SelectToVector(units, QStringLiteral(" select jednostka_dzi from dzialania where "
+                                                   "id_mas_dzi = ") +
+                                        id + QLatin1Char(' ')) < 0 ||
+        units.isEmpty())
+        return QString();
+    return units.first();
 }
 
 }  // namespace analyses

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -49,5 +50,96 @@ QString ActivitiesText(const QString& machineId);
 // entry's cycle: periodic powiadomienie_dzi equal to the cycle, otherwise not 0), cycle, T.
 // The number of entries comes last.
 QStringList GetDueActivities(const QString& machineId);
+
+}  // namespace analyses
+
+namespace analyses {
+
+// One calendar month of the hours card: a machine, an employee and, per day, the
+// employee's units as typed and the units of the other employees (both texts, "" for
+// none). The opening counter sums every employee's rows of the machine before the month:
+// the machine's reading, like the counters of the days.
+struct THoursMonth {
+    QString MachineId;
+    QString EmployeeId;
+    QDate First;  // the first day of the month
+    double Opening = 0;
+    QStringList Units;
+    QStringList Others;
+    int days() const { return static_cast<int>(Units.size()); }
+};
+
+// Reads the month of date for the machine and employee (ids checked as numbers; a failed
+// or refused query leaves the days empty).
+THoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, const QDate& date);
+
+// The counter at the end of day d (1-based): the opening counter and every unit of days
+// 1 to d. Before day d: the units of days 1 to d - 1 and the other employees' of day d.
+double CounterOfDay(const THoursMonth& month, int day);
+double CounterBeforeDay(const THoursMonth& month, int day);
+// What the grid shows for day d in "Suma" and "Stan Licznika": empty for a day without
+// units of anybody, else the number with two decimals.
+QString DaySumText(const THoursMonth& month, int day);
+QString DayCounterText(const THoursMonth& month, int day);
+// A number with the two decimals of the card's grid.
+QString HoursText(double value);
+
+// Why a typed text is refused in "Jednostki" (empty and numbers of at least 0 pass) or in
+// "Stan Licznika" of day d (numbers not below the counter before the day pass); an empty
+// text when it is accepted.
+QString CheckUnitsText(const QString& text);
+QString CheckCounterText(const THoursMonth& month, int day, const QString& text);
+// Takes a typed counter reading of day d: the day's units become the reading less the
+// counter before the day. False, and nothing changed, when CheckCounterText refuses it.
+bool ApplyCounterReading(THoursMonth& month, int day, const QString& text);
+
+// Writes the employee's days of the month into REJESTR in one transaction: a day whose
+// units are empty deletes its row, others update or insert it; untouched empty days
+// write nothing. A failing statement rolls the whole month back and shows the error with
+// the statement after the rollback; false then. Units that are not numbers are refused
+// the same way before anything is written.
+bool SaveHoursMonth(const THoursMonth& month);
+
+// Turns the due list of GetDueActivities into notifications: for every entry not yet
+// notified, a notification of type 13 for the activity's machine, its MAS2POW link, the
+// activity marked with the entry's cycle and to be done, and the calendar event; each
+// entry in a transaction of its own, followed by "Zostało ustawione powiadomienie o
+// działaniu.". A failure rolls its entry back, shows the error and ends the walk. The
+// number of notifications made.
+int CreateDueNotifications(const QStringList& dueList);
+
+// Takes a machine out of the register: its activities, every employee's REJESTR rows and
+// then its flag, in one transaction. A failure keeps all of them and shows the error after
+// the rollback; false then (also for an id that is not a number).
+bool RemoveRegisterMachine(const QString& machineId);
+
+// The period kinds of the register grid: the index of "Dzień", "Tydzień", "Miesiąc" and
+// "Kwartał".
+enum TPeriodKind : int { PeriodDay = 0, PeriodWeek = 1, PeriodMonth = 2, PeriodQuarter = 3 };
+
+// The period rows of the register grid for a kind, the date chosen and the number of months
+// (day, week) or years (month, quarter): each row's label and first day, and the span the
+// machines' statements read.
+struct TRegisterPeriods {
+    int Kind = PeriodDay;
+    QStringList Labels;
+    QList<QDate> Starts;
+    QDate From;
+    QDate To;
+    int count() const { return static_cast<int>(Labels.size()); }
+};
+TRegisterPeriods RegisterPeriods(int kind, const QDate& date, int count);
+
+// The machine's units in each period row ("" for a period without units), from one
+// statement per machine whose rows are matched to the periods in one pass. A week row
+// takes the result rows (year, week number) whose week, counted from the Monday on or
+// before 1 January, begins on the row's Monday, so a week split by the new year is summed.
+// Throws platform::db::DbError when the statement fails.
+QStringList PeriodSums(const TRegisterPeriods& periods, const QString& machineId);
+// The statement PeriodSums runs for the machine; empty for an id that is not a number.
+QString PeriodStatement(const TRegisterPeriods& periods, const QString& machineId);
+
+// The unit of the machine's first activity; empty when it has none.
+QString MachineUnit(const QString& machineId);
 
 }  // namespace analyses

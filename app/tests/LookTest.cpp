@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "admin/TfrUztEdc.h"
+#include "analyses/ufrCzasDzialanie.h"
+#include "analyses/ufrCzasRejestr.h"
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrRezEdc.h"
 #include "contractors/ufrWdkEdc.h"
@@ -165,6 +167,10 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
          [this] { return new TfrUztEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrCzasDzialanie"),
+         [this] { return new analyses::TfrCzasDzialanie(form.get()); }},
+        {QStringLiteral("TfrCzasRejestr"),
+         [this] { return new analyses::TfrCzasRejestr(form.get()); }},
         // The record cards, with their button bars on the screen.
         {QStringLiteral("TPokazMaszyneForm"), [] { return new TPokazMaszyneForm; }},
         {QStringLiteral("TPokazNapraweForm"), [] { return new repairs::TPokazNapraweForm; }},

@@ -1,0 +1,191 @@
+// The hours card's month without a window: loading, counters, typed readings, the save in
+// one transaction and the due notifications; and the removal of a register machine.
+#include "analyses/uLogCzas.h"
+#include "tests/support/FreshDatabaseTest.h"
+
+namespace hourscardtest {
+namespace {
+
+using analyses::THoursMonth;
+
+class HoursCardTest : public zelmtest::FreshDatabaseTest {
+protected:
+    void SetUp() override {
+        FreshDatabaseTest::SetUp();
+        machine =
+            QString::number(insert(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas, "
+                                                  "rejczas_mas) values ('K-1', 'Koparka', -1)")));
+        jan = QString::number(insert(QStringLiteral(
+            "insert into pracownicy (imie_pra, nazwisko_pra) values ('Jan', 'Nowak')")));
+        ewa = QString::number(insert(QStringLiteral(
+            "insert into pracownicy (imie_pra, nazwisko_pra) values ('Ewa', 'Lis')")));
+    }
+    void units(const QString& employee, const QString& day, double amount) {
+        insert(QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, ilosc_rej) "
+                              "values (%1, %2, '%3', %4)")
+                   .arg(machine, employee, day)
+                   .arg(amount));
+    }
+    THoursMonth march(const QString& employee) {
+        return analyses::LoadHoursMonth(machine, employee, QDate(2024, 3, 17));
+    }
+    QString machine, jan, ewa;
+};
+
+TEST_F(HoursCardTest, LoadShowsTheEmployeesUnitsAndEveryonesSumsAndCounters) {
+    units(jan, QStringLiteral("2024-02-10"), 60);  // before the month: both employees count
+    units(ewa, QStringLiteral("2024-02-11"), 40);
+    units(jan, QStringLiteral("2024-03-02"), 5);
+    units(ewa, QStringLiteral("2024-03-07"), 3.5);
+    const THoursMonth month = march(jan);
+    EXPECT_EQ(month.days(), 31);
+    EXPECT_DOUBLE_EQ(month.Opening, 100);
+    EXPECT_EQ(month.Units.at(1), QStringLiteral("5,00"));
+    // A day on which only another employee worked: "Suma" and the counter, no units.
+    EXPECT_EQ(month.Units.at(6), QString());
+    EXPECT_EQ(analyses::DaySumText(month, 7), QStringLiteral("3,50"));
+    EXPECT_EQ(analyses::DayCounterText(month, 7), QStringLiteral("108,50"));
+    EXPECT_EQ(analyses::DayCounterText(month, 2), QStringLiteral("105,00"));
+    // Days without anybody's units show nothing.
+    EXPECT_EQ(analyses::DaySumText(month, 3), QString());
+    EXPECT_EQ(analyses::DayCounterText(month, 3), QString());
+    EXPECT_EQ(analyses::LoadHoursMonth(machine, jan, QDate(2024, 4, 1)).days(), 30);
+}
+
+TEST_F(HoursCardTest, ACounterReadingGivesTheDaysUnitsAndALowerOneIsRefused) {
+    units(jan, QStringLiteral("2024-02-10"), 100);
+    units(jan, QStringLiteral("2024-03-09"), 4);
+    THoursMonth month = march(jan);
+    ASSERT_DOUBLE_EQ(analyses::CounterBeforeDay(month, 5), 100);
+    EXPECT_EQ(analyses::DayCounterText(month, 9), QStringLiteral("104,00"));
+
+    EXPECT_FALSE(analyses::ApplyCounterReading(month, 5, QStringLiteral("90")));
+    EXPECT_EQ(analyses::CheckCounterText(month, 5, QStringLiteral("90")),
+              QStringLiteral("Stan licznika nie może być mniejszy niż stan z poprzedniego dnia "
+                             "(100,00)."));
+    EXPECT_EQ(month.Units.at(4), QString());
+
+    ASSERT_TRUE(analyses::ApplyCounterReading(month, 5, QStringLiteral("120")));
+    EXPECT_EQ(month.Units.at(4), QStringLiteral("20,00"));
+    EXPECT_EQ(analyses::DayCounterText(month, 5), QStringLiteral("120,00"));
+    EXPECT_EQ(analyses::DayCounterText(month, 9), QStringLiteral("124,00"));
+
+    for (const char* bad : {"abc", "-1", ""})
+        EXPECT_FALSE(analyses::CheckCounterText(month, 5, QString::fromLatin1(bad)).isEmpty())
+            << bad;
+    EXPECT_TRUE(analyses::CheckUnitsText(QString()).isEmpty());
+    EXPECT_TRUE(analyses::CheckUnitsText(QStringLiteral("2,5")).isEmpty());
+    EXPECT_FALSE(analyses::CheckUnitsText(QStringLiteral("-2")).isEmpty());
+    EXPECT_FALSE(analyses::CheckUnitsText(QStringLiteral("x")).isEmpty());
+}
+
+TEST_F(HoursCardTest, SaveDeletesUpdatesAndInsertsOnlyTheEmployeesTouchedDays) {
+    units(jan, QStringLiteral("2024-03-03"), 8);
+    units(jan, QStringLiteral("2024-03-04"), 6);
+    units(ewa, QStringLiteral("2024-03-03"), 2);
+    THoursMonth month = march(jan);
+    month.Units[2].clear();                  // day 3 cleared: its row goes
+    month.Units[3] = QStringLiteral("7,5");  // day 4 changed
+    month.Units[9] = QStringLiteral("1");    // day 10 new
+    ASSERT_TRUE(analyses::SaveHoursMonth(month));
+    EXPECT_EQ(rows(QStringLiteral("select id_pra_rej || '|' || data_rej || '|' || ilosc_rej from "
+                                  "rejestr order by data_rej, id_pra_rej")),
+              (QStringList{ewa + QStringLiteral("|2024-03-03|2.0"),
+                           jan + QStringLiteral("|2024-03-04|7.5"),
+                           jan + QStringLiteral("|2024-03-10|1.0")}));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(HoursCardTest, AFailingStatementRollsTheWholeMonthBack) {
+    units(jan, QStringLiteral("2024-03-03"), 8);
+    exec(
+        QStringLiteral("create temp trigger refuse_day before insert on rejestr when "
+                       "new.data_rej = '2024-03-20' begin select raise(abort, 'zablokowane'); "
+                       "end;"));
+    THoursMonth month = march(jan);
+    month.Units[2] = QStringLiteral("9");
+    month.Units[4] = QStringLiteral("1");
+    month.Units[19] = QStringLiteral("2");
+    EXPECT_FALSE(analyses::SaveHoursMonth(month));
+    EXPECT_EQ(rows(QStringLiteral("select data_rej || '|' || ilosc_rej from rejestr")),
+              QStringList{QStringLiteral("2024-03-03|8.0")});
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
+    EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("zablokowane")));
+    EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("INSERT INTO rejestr")));
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
+}
+
+TEST_F(HoursCardTest, ASaveCrossingTheReminderNotifiesOncePerCycle) {
+    const QString activity = QString::number(insert(
+        QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, przeg_po_dzi, "
+                       "jednostka_dzi, przyp_od_dzi, przyp_do_dzi) values (%1, 'Wymiana oleju', "
+                       "-1, 100, 'Rh', "
+                       "80, 120)")
+            .arg(machine)));
+    units(jan, QStringLiteral("2024-02-01"), 175);
+    EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)), 0);
+
+    THoursMonth month = march(jan);
+    month.Units[0] = QStringLiteral("10");
+    ASSERT_TRUE(analyses::SaveHoursMonth(month));
+    EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)), 1);
+    EXPECT_EQ(count(QStringLiteral("powiadomienia"), QStringLiteral("fk_dzi_pow = ") + activity),
+              1);
+    EXPECT_EQ(one(QStringLiteral("select opis_pow || '|' || id_tpo_pow from powiadomienia")),
+              QStringLiteral("Zbliża się termin przeglądu (Kod:K-1 - Wymiana oleju)  Zostało "
+                             "przepracownych 185 Rh  |13"));
+    EXPECT_EQ(count(QStringLiteral("mas2pow"), QStringLiteral("id_mas_m2p = ") + machine), 1);
+    EXPECT_EQ(count(QStringLiteral("zadania"), QStringLiteral("id_tpz_zad = 11")), 1);
+    EXPECT_EQ(one(QStringLiteral("select powiadomienie_dzi || '|' || wykonac_dzi from dzialania")),
+              QStringLiteral("2|-1"));
+    EXPECT_EQ(alertTexts().last(), QStringLiteral("Zostało ustawione powiadomienie o działaniu."));
+
+    // Saved again in the same window: nothing new.
+    ASSERT_TRUE(analyses::SaveHoursMonth(month));
+    EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)), 0);
+    EXPECT_EQ(count(QStringLiteral("powiadomienia")), 1);
+    EXPECT_EQ(count(QStringLiteral("mas2pow")), 1);
+}
+
+TEST_F(HoursCardTest, AFailedNotificationStepIsRolledBackAndReported) {
+    insert(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
+                          "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi) values (%1, "
+                          "'Przegląd', 0, 100, 'Km', 50, 120)")
+               .arg(machine));
+    units(jan, QStringLiteral("2024-02-01"), 60);
+    exec(
+        QStringLiteral("create temp trigger refuse_link before insert on mas2pow begin select "
+                       "raise(abort, 'nie'); end;"));
+    EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)), 0);
+    EXPECT_EQ(count(QStringLiteral("powiadomienia")), 0);
+    EXPECT_EQ(one(QStringLiteral("select powiadomienie_dzi from dzialania")), QStringLiteral("0"));
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back().text, QStringLiteral("Nie można dodać powiadomienia o dzialaniu!"));
+    EXPECT_EQ(alerts.back().transactionLevel, 0);
+}
+
+TEST_F(HoursCardTest, RemovingAMachineTakesItsActivitiesAndEveryRowOrNothing) {
+    insert(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi) values (%1, 'A')")
+               .arg(machine));
+    units(jan, QStringLiteral("2024-03-01"), 1);
+    units(ewa, QStringLiteral("2024-03-02"), 2);
+    exec(
+        QStringLiteral("create temp trigger keep_flag before update on maszyny begin select "
+                       "raise(abort, 'nie'); end;"));
+    EXPECT_FALSE(analyses::RemoveRegisterMachine(machine));
+    EXPECT_EQ(count(QStringLiteral("dzialania")), 1);
+    EXPECT_EQ(count(QStringLiteral("rejestr")), 2);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_TRUE(alerts.back().details.contains(QStringLiteral("rejczas_mas")));
+
+    exec(QStringLiteral("drop trigger keep_flag;"));
+    EXPECT_TRUE(analyses::RemoveRegisterMachine(machine));
+    EXPECT_EQ(count(QStringLiteral("dzialania")), 0);
+    EXPECT_EQ(count(QStringLiteral("rejestr")), 0);
+    EXPECT_EQ(one(QStringLiteral("select rejczas_mas || '' from maszyny")), QStringLiteral("0"));
+    EXPECT_FALSE(analyses::RemoveRegisterMachine(QStringLiteral("1 or 1=1")));
+}
+
+}  // namespace
+}  // namespace hourscardtest

@@ -1,0 +1,345 @@
+#include "analyses/ufrCzasDzialanie.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "analyses/DialogParts.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/UserSession.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "framework/ListaElementowFormUnit.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+#include "platform/db/DbError.h"
+#include "platform/db/JetValue.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/GradientPanel.h"
+#include "platform/ui/Icons.h"
+
+namespace analyses {
+
+namespace {
+
+TXEdit* numberEdit(QWidget* parent, const QString& name) {
+    auto* edit = new TXEdit(parent);
+    edit->setObjectName(name);
+    edit->SetNumbersOnly(true);
+    edit->SetDigits(0);
+    edit->setMaxLength(12);
+    return edit;
+}
+
+// The whole number typed, or -1 when the box holds none.
+qint64 wholeNumber(const TXEdit* edit) {
+    bool ok = false;
+    const qint64 value = edit->text().trimmed().toLongLong(&ok);
+    return ok && value >= 0 ? value : -1;
+}
+
+QString quoted(const QString& text) {
+    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
+}
+
+}  // namespace
+
+TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrCzasDzialanie"));
+    setWindowTitle(QStringLiteral("Działania"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QVBoxLayout* headerLayout = nullptr;
+    laHeader = AddDialogHeader(this, layout, QStringLiteral("Nowe działanie"),
+                               QStringLiteral("laHeader"), &headerLayout);
+    auto* Label3 = new QLabel(
+        QStringLiteral("Należy wypełnić zgodnie z dokumentacją techniczno - ruchową"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    platform::ui::setTextColor(Label3, Qt::white);
+    headerLayout->addWidget(Label3);
+
+    auto* client = new QWidget(this);
+    auto* form = new QFormLayout(client);
+    form->setContentsMargins(12, 10, 12, 10);
+    form->setLabelAlignment(Qt::AlignRight);
+    laKodMas = new QLabel(client);
+    laKodMas->setObjectName(QStringLiteral("laKodMas"));
+    form->addRow(QStringLiteral("Kod Maszyny:"), laKodMas);
+    laNazwaMas = new QLabel(client);
+    laNazwaMas->setObjectName(QStringLiteral("laNazwaMas"));
+    laNazwaMas->setWordWrap(true);
+    form->addRow(QStringLiteral("Nazwa Maszyny:"), laNazwaMas);
+
+    auto* typeRow = new QHBoxLayout;
+    xedTyp = new TXEdit(client);
+    xedTyp->setObjectName(QStringLiteral("xedTyp"));
+    xedTyp->setMaxLength(50);
+    // Only digits from the keyboard: a type name comes from the pick list.
+    xedTyp->SetNumbersOnly(true);
+    xedTyp->SetDigits(0);
+    sbSzukajWytworce = new platform::ui::TFlatButton(client);
+    sbSzukajWytworce->setObjectName(QStringLiteral("sbSzukajWytworce"));
+    sbSzukajWytworce->setToolTip(QStringLiteral("Wybierz"));
+    sbSzukajWytworce->setIcon(platform::ui::Icon("edit-find"));
+    sbSzukajWytworce->setFixedSize(24, 24);
+    typeRow->addWidget(xedTyp, 1);
+    typeRow->addWidget(sbSzukajWytworce);
+    form->addRow(QStringLiteral("Typ Działania:"), typeRow);
+
+    ckOkresowe = new QCheckBox(QStringLiteral("Działanie okresowe"), client);
+    ckOkresowe->setObjectName(QStringLiteral("ckOkresowe"));
+    form->addRow(QString(), ckOkresowe);
+
+    auto* nRow = new QHBoxLayout;
+    xedPo = numberEdit(client, QStringLiteral("xedPo"));
+    cbbJednostka = new TXComboBox(client);
+    cbbJednostka->setObjectName(QStringLiteral("cbbJednostka"));
+    cbbJednostka->setEditable(true);
+    cbbJednostka->addItems({QStringLiteral("Rh"), QStringLiteral("Szt"), QStringLiteral("Km")});
+    cbbJednostka->lineEdit()->setMaxLength(20);
+    cbbJednostka->setToolTip(QStringLiteral("Jednostka"));
+    nRow->addWidget(xedPo, 1);
+    nRow->addWidget(cbbJednostka);
+    Label2 = new QLabel(QStringLiteral("Po:"), client);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    form->addRow(Label2, nRow);
+
+    auto* fromRow = new QHBoxLayout;
+    xedOd = numberEdit(client, QStringLiteral("xedOd"));
+    laJedn1 = new QLabel(client);
+    laJedn1->setObjectName(QStringLiteral("laJedn1"));
+    laJedn1->setMinimumWidth(40);
+    fromRow->addWidget(new QLabel(QStringLiteral("Od:"), client));
+    fromRow->addWidget(xedOd, 1);
+    fromRow->addWidget(laJedn1);
+    fromRow->addSpacing(10);
+    xedDo = numberEdit(client, QStringLiteral("xedDo"));
+    laJedn2 = new QLabel(client);
+    laJedn2->setObjectName(QStringLiteral("laJedn2"));
+    laJedn2->setMinimumWidth(40);
+    fromRow->addWidget(new QLabel(QStringLiteral("Do:"), client));
+    fromRow->addWidget(xedDo, 1);
+    fromRow->addWidget(laJedn2);
+    form->addRow(QStringLiteral("Przypomnienie "), fromRow);
+
+    ckWyk = new QCheckBox(QStringLiteral("Do wykonania"), client);
+    ckWyk->setObjectName(QStringLiteral("ckWyk"));
+    ckWyk->setToolTip(QStringLiteral(
+        "Zaznaczona opcja spowoduje wyświetlenie działania \r\nna czerwono na liście działań"));
+    form->addRow(QString(), ckWyk);
+    meOpis = new QPlainTextEdit(client);
+    meOpis->setObjectName(QStringLiteral("meOpis"));
+    meOpis->setFixedHeight(70);
+    core::LimitLength(meOpis, 255);
+    form->addRow(QStringLiteral("  Uwagi: "), meOpis);
+    layout->addWidget(client, 1);
+
+    paZmiany = new QLabel(this);
+    paZmiany->setObjectName(QStringLiteral("paZmiany"));
+    paZmiany->setContentsMargins(12, 2, 12, 2);
+    layout->addWidget(paZmiany);
+    core::ShowLastChange(paZmiany, nullptr);
+
+    AddOkCancelBar(this, layout, QStringLiteral("&Zatwierdź"),
+                   platform::ui::Icon(QStyle::SP_DialogOkButton), &sbOK, &sbAnuluj);
+    setMinimumWidth(460);
+
+    connect(ckOkresowe, &QAbstractButton::clicked, this, &TfrCzasDzialanie::ckOkresoweClick);
+    connect(ckWyk, &QAbstractButton::clicked, this, &TfrCzasDzialanie::ckOkresoweClick);
+    connect(cbbJednostka, &QComboBox::currentTextChanged, this,
+            &TfrCzasDzialanie::cbbJednostkaChange);
+    connect(sbSzukajWytworce, &QAbstractButton::clicked, this,
+            &TfrCzasDzialanie::sbSzukajWytworceClick);
+    connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasDzialanie::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasDzialanie::sbAnulujClick);
+}
+
+void TfrCzasDzialanie::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TfrCzasDzialanie::FormShow() {
+    cbbJednostka->setEditText(QString());
+    cbbJednostkaChange();
+    if (EditMode) {
+        LoadActivity(ActivityId);
+        laHeader->setText(QStringLiteral("Edycja Działania"));
+        ckWyk->setVisible(true);
+    } else {
+        ShowMachine(MachineId);
+        ckWyk->setChecked(false);
+        ckWyk->setVisible(false);
+    }
+}
+
+void TfrCzasDzialanie::ShowMachine(const QString& machineId) {
+    const QString id = core::SqlId(machineId);
+    if (id.isEmpty())
+        return;
+    core::TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" select kod_mas, nazwa_mas from maszyny where "
+                                               "id_mas = ") +
+                                    id + QStringLiteral("  ")) < 1)
+        return;
+    laKodMas->setText(core::PeekMapValue(&row, QStringLiteral("KOD_MAS")));
+    laNazwaMas->setText(core::PeekMapValue(&row, QStringLiteral("NAZWA_MAS")));
+}
+
+void TfrCzasDzialanie::LoadActivity(const QString& activityId) {
+    const QString id = core::SqlId(activityId);
+    if (id.isEmpty())
+        return;
+    core::TStringMap row;
+    if (core::SelectToMap(&row, QStringLiteral(" select * from dzialania where id_dzi = ") + id +
+                                    QStringLiteral(" ")) < 1)
+        return;
+    const auto value = [&row](const char* column) {
+        return core::PeekMapValue(&row, QString::fromLatin1(column));
+    };
+    xedTyp->setText(value("NAZWA_DZI"));
+    ckOkresowe->setChecked(platform::db::jetTruth(value("OKRESOWE_DZI")));
+    xedPo->setText(value("PRZEG_PO_DZI"));
+    cbbJednostka->setEditText(value("JEDNOSTKA_DZI"));
+    xedOd->setText(value("PRZYP_OD_DZI"));
+    xedDo->setText(value("PRZYP_DO_DZI"));
+    ShowMachine(value("ID_MAS_DZI"));
+    ckWyk->setChecked(platform::db::jetTruth(value("WYKONAC_DZI")));
+    meOpis->setPlainText(value("OPIS_DZI"));
+    ckOkresoweClick();
+    cbbJednostkaChange();
+    core::ShowLastChange(paZmiany, &row);
+}
+
+void TfrCzasDzialanie::ckOkresoweClick() {
+    Label2->setText(ckOkresowe->isChecked() ? QStringLiteral("Co:") : QStringLiteral("Po:"));
+}
+
+void TfrCzasDzialanie::cbbJednostkaChange() {
+    laJedn1->setText(cbbJednostka->currentText());
+    laJedn2->setText(cbbJednostka->currentText());
+}
+
+void TfrCzasDzialanie::sbSzukajWytworceClick() {
+    TListaElementowForm list(this);
+    const QStringList answer = list.Execute(
+        QStringLiteral("id_tdz"), QStringLiteral("nazwa_tdz"), QStringLiteral("opis_tdz"),
+        QStringLiteral("typdzialania"), QString(), QStringLiteral("Typ działania"),
+        QStringLiteral("Opis"), QStringLiteral("Typy Działań"), true);
+    if (answer.value(3) == QLatin1String("OK"))
+        xedTyp->setText(answer.value(1));
+}
+
+bool TfrCzasDzialanie::Validate() {
+    const auto warn = [](const char* text) {
+        core::ShowAlert(core::AlertWarning, QString::fromUtf8(text));
+        return false;
+    };
+    if (xedTyp->text().trimmed().isEmpty())
+        return warn("Proszę wybrać/wpisać typ działania!");
+    if (wholeNumber(xedPo) < 0)
+        return warn("Proszę wpisać wartość po jakiej ma nastąpić działanie!");
+    if (cbbJednostka->currentText().trimmed().isEmpty())
+        return warn("Proszę wybrać/wpisać jednostkę!");
+    if (wholeNumber(xedOd) < 0)
+        return warn(
+            "Proszę wpisać po przekroczeniu jakiej wartości ma być wyświetlane przypomnienie!");
+    if (wholeNumber(xedDo) < 0)
+        return warn("Proszę wpisać do jakiej wartości ma być wyświetlane przypomnienie!");
+    if (wholeNumber(xedOd) >= wholeNumber(xedPo))
+        return warn("Przypomnienie musi zaczynać się przed planowanym przeglądem !");
+    if (wholeNumber(xedDo) < wholeNumber(xedPo))
+        return warn("Przypomnienie nie może się konczyć przed planowanym przegladem!");
+    return true;
+}
+
+bool TfrCzasDzialanie::write(const QString& sql) {
+    QString reason;
+    try {
+        core::DMMaszyny->ADOConnection.execute(sql);
+        return true;
+    } catch (const platform::db::DbError& e) {
+        reason = e.message();
+    }
+    core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać działania!"), reason);
+    return false;
+}
+
+bool TfrCzasDzialanie::InsertActivity() {
+    const QString machine = core::SqlId(MachineId);
+    if (machine.isEmpty() || !core::DMMaszyny)
+        return false;
+    const QString today = QDate::currentDate().toString(platform::db::shortDateFormat());
+    return write(
+        QStringLiteral(" INSERT INTO dzialania(id_mas_dzi, nazwa_dzi, okresowe_dzi, przeg_po_dzi, "
+                       "jednostka_dzi, przyp_od_dzi, przyp_do_dzi, data_zm, login_zm, opis_dzi ) "
+                       " VALUES (  ") +
+        machine + QStringLiteral(", ") + quoted(xedTyp->text()) + QStringLiteral(", ") +
+        (ckOkresowe->isChecked() ? QStringLiteral("'-1'") : QStringLiteral("'0'")) +
+        QStringLiteral(", ") + QString::number(wholeNumber(xedPo)) + QStringLiteral(", ") +
+        quoted(cbbJednostka->currentText()) + QStringLiteral(", ") +
+        QString::number(wholeNumber(xedOd)) + QStringLiteral(", ") +
+        QString::number(wholeNumber(xedDo)) + QStringLiteral(", ") + quoted(today) +
+        QStringLiteral(", ") + quoted(core::UserSession().Login) + QStringLiteral(", ") +
+        quoted(meOpis->toPlainText()) + QStringLiteral(" ) "));
+}
+
+bool TfrCzasDzialanie::UpdateActivity() {
+    const QString id = core::SqlId(ActivityId);
+    if (id.isEmpty() || !core::DMMaszyny)
+        return false;
+    const QString today = QDate::currentDate().toString(platform::db::shortDateFormat());
+    const auto yesNo = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+    };
+    return write(QStringLiteral(" UPDATE dzialania  SET    nazwa_dzi = ") + quoted(xedTyp->text()) +
+                 QStringLiteral(",   okresowe_dzi = ") + yesNo(ckOkresowe) +
+                 QStringLiteral(",   przeg_po_dzi = ") + QString::number(wholeNumber(xedPo)) +
+                 QStringLiteral(",   jednostka_dzi = ") + quoted(cbbJednostka->currentText()) +
+                 QStringLiteral(",   przyp_od_dzi = ") + QString::number(wholeNumber(xedOd)) +
+                 QStringLiteral(",   przyp_do_dzi = ") + QString::number(wholeNumber(xedDo)) +
+                 QStringLiteral(",   opis_dzi = ") + quoted(meOpis->toPlainText()) +
+                 QStringLiteral(",   data_zm = ") + quoted(today) +
+                 QStringLiteral(",   login_zm = ") + quoted(core::UserSession().Login) +
+                 QStringLiteral(",   wykonac_dzi = ") + yesNo(ckWyk) +
+                 QStringLiteral("  WHERE id_dzi = ") + id + QStringLiteral(" "));
+}
+
+void TfrCzasDzialanie::sbOKClick() {
+    if (!Validate())
+        return;
+    if (!EditMode) {
+        // A failed insert keeps the dialog open with everything typed.
+        if (InsertActivity())
+            done(QDialog::Accepted);
+        return;
+    }
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) !=
+        core::AlertYes) {
+        done(QDialog::Rejected);
+        return;
+    }
+    if (UpdateActivity())
+        done(QDialog::Accepted);
+}
+
+void TfrCzasDzialanie::sbAnulujClick() {
+    done(QDialog::Rejected);
+}
+
+}  // namespace analyses

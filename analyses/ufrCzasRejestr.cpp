@@ -1,0 +1,323 @@
+#include "analyses/ufrCzasRejestr.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "analyses/DialogParts.h"
+#include "core/TStringMap.h"
+#include "core/WaitFormUnit.h"
+#include "core/uLogApp.h"
+#include "framework/uSlowniki.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/GradientPanel.h"
+#include "platform/ui/Icons.h"
+
+namespace analyses {
+
+namespace {
+
+// The cell editor of the card: a refused value stays in the editor (Enter, Tab and leaving
+// the cell are held back) and the card says why; an accepted one goes to the card, which
+// recomputes the month and moves one row down.
+class TCardDelegate : public QStyledItemDelegate {
+public:
+    TCardDelegate(TfrCzasRejestr* card, QTableWidget* grid)
+        : QStyledItemDelegate(grid), m_card(card), m_grid(grid) {}
+
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit || !m_card->CellEdited(index.row(), index.column(), edit->text()))
+            return;
+        const int next = index.row() + 1;
+        if (next < m_grid->rowCount()) {
+            QTableWidget* grid = m_grid;
+            const int column = index.column();
+            QTimer::singleShot(0, grid,
+                               [grid, next, column] { grid->setCurrentCell(next, column); });
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* edit = qobject_cast<QLineEdit*>(object);
+        if (edit && isEnd(event)) {
+            const QModelIndex index = m_grid->currentIndex();
+            if (!m_card->CellRefusal(index.row(), index.column(), edit->text()).isEmpty()) {
+                m_card->CellEdited(index.row(), index.column(), edit->text());
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    static bool isEnd(QEvent* event) {
+        if (event->type() == QEvent::FocusOut)
+            return true;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+               key == Qt::Key_Backtab;
+    }
+
+    TfrCzasRejestr* m_card;
+    QTableWidget* m_grid;
+};
+
+QString yellowName() {
+    return QStringLiteral("#ffff00");
+}
+
+}  // namespace
+
+TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrCzasRejestr"));
+    setWindowTitle(QStringLiteral("Karta roboczogodzin"));
+    // No system menu: the card closes through its two buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    lblHeader = AddDialogHeader(this, layout, QStringLiteral("Karta roboczogodzin"),
+                                QStringLiteral("lblHeader"));
+
+    auto* client = new QWidget(this);
+    auto* grid = new QGridLayout(client);
+    grid->setContentsMargins(10, 8, 10, 4);
+    const auto picker = [client](QAnyStringView name) {
+        auto* button = new platform::ui::TFlatButton(client);
+        button->setObjectName(name.toString());
+        button->setIcon(platform::ui::Icon("edit-find"));
+        button->setFixedSize(24, 24);
+        return button;
+    };
+    edMas = new QLineEdit(client);
+    edMas->setObjectName(QStringLiteral("edMas"));
+    edMas->setReadOnly(true);
+    sbMas = picker("sbMas");
+    grid->addWidget(new QLabel(QStringLiteral("Maszyna:"), client), 0, 0);
+    grid->addWidget(edMas, 0, 1);
+    grid->addWidget(sbMas, 0, 2);
+    edPra = new QLineEdit(client);
+    edPra->setObjectName(QStringLiteral("edPra"));
+    edPra->setReadOnly(true);
+    sbPra = picker("sbPra");
+    grid->addWidget(new QLabel(QStringLiteral("Pracownik:"), client), 1, 0);
+    grid->addWidget(edPra, 1, 1);
+    grid->addWidget(sbPra, 1, 2);
+    dtpData = new TXDateTimePicker(client);
+    dtpData->setObjectName(QStringLiteral("dtpData"));
+    dtpData->setDisplayFormat(QStringLiteral("yyyy-MM"));
+    dtpData->setPickerDate(QDate::currentDate());
+    grid->addWidget(new QLabel(QStringLiteral("Miesiąc:"), client), 2, 0);
+    grid->addWidget(dtpData, 2, 1);
+
+    sgRob = new QTableWidget(client);
+    sgRob->setObjectName(QStringLiteral("sgRob"));
+    sgRob->setColumnCount(4);
+    const QStringList titles = {QStringLiteral("Dzień"), QStringLiteral("Jednostki"),
+                                QStringLiteral("Suma"), QStringLiteral("Stan Licznika")};
+    const QStringList hints = {QStringLiteral("Dzień wybranego miesiąca"),
+                               QStringLiteral("Liczba jednostek dla wybranego pracownika"),
+                               QStringLiteral("Liczba jednostek dla wszystkich pracowników na "
+                                              "wybranej maszynie"),
+                               QStringLiteral("Stan licznika")};
+    for (int c = 0; c < 4; ++c) {
+        auto* item = new QTableWidgetItem(titles.at(c));
+        item->setToolTip(hints.at(c));
+        sgRob->setHorizontalHeaderItem(c, item);
+    }
+    const int widths[] = {55, 80, 83, 105};
+    for (int c = 0; c < 4; ++c)
+        sgRob->setColumnWidth(c, widths[c]);
+    sgRob->verticalHeader()->setVisible(false);
+    sgRob->verticalHeader()->setDefaultSectionSize(18);
+    sgRob->setSelectionMode(QAbstractItemView::SingleSelection);
+    sgRob->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    sgRob->setItemDelegate(new TCardDelegate(this, sgRob));
+    sgRob->setMinimumHeight(18 * 20);
+    grid->addWidget(sgRob, 3, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(3, 1);
+    laBlad = new QLabel(client);
+    laBlad->setObjectName(QStringLiteral("laBlad"));
+    laBlad->setWordWrap(true);
+    platform::ui::setTextColor(laBlad, Qt::red);
+    grid->addWidget(laBlad, 4, 0, 1, 3);
+    laStan = new QLabel(client);
+    laStan->setObjectName(QStringLiteral("laStan"));
+    laStan->setVisible(false);
+    layout->addWidget(client, 1);
+
+    AddOkCancelBar(this, layout, QStringLiteral("&Zatwierdź"),
+                   platform::ui::Icon(QStyle::SP_DialogOkButton), &sbOK, &sbAnuluj);
+    resize(390, 640);
+
+    connect(sbMas, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbWybierzMasClick);
+    connect(sbPra, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbWybierzPracClick);
+    connect(dtpData, &TXDateTimePicker::dateChanged, this, [this] {
+        if (isActiveWindow())
+            dtpDataChange();
+    });
+    connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbAnulujClick);
+}
+
+void TfrCzasRejestr::OpenFor(const QString& machineId, const QDate& date) {
+    m_machineId = machineId;
+    m_employeeId = QStringLiteral("1");
+    {
+        const QSignalBlocker block(dtpData);
+        dtpData->setPickerDate(date);
+    }
+    edPra->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
+                                     m_employeeId,
+                                     QStringLiteral(" IMIE_PRA & ' ' & NAZWISKO_PRA ")));
+    edMas->setText(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                     m_machineId, QStringLiteral("KOD_MAS")));
+    LoadMonth(m_machineId, m_employeeId, date);
+    m_editable = true;
+}
+
+void TfrCzasRejestr::LoadMonth(const QString& machineId, const QString& employeeId,
+                               const QDate& date) {
+    m_month = LoadHoursMonth(machineId, employeeId, date);
+    laStan->setText(HoursText(m_month.Opening));
+    laBlad->clear();
+    showMonth();
+}
+
+void TfrCzasRejestr::Reload() {
+    LoadMonth(m_machineId, m_employeeId, dtpData->pickerDate());
+}
+
+void TfrCzasRejestr::showMonth() {
+    const QSignalBlocker block(sgRob);
+    sgRob->setRowCount(m_month.days());
+    const QDate today = QDate::currentDate();
+    const bool currentMonth =
+        m_month.First.year() == today.year() && m_month.First.month() == today.month();
+    for (int d = 1; d <= m_month.days(); ++d) {
+        const QString texts[] = {QString::number(d), m_month.Units.at(d - 1),
+                                 DaySumText(m_month, d), DayCounterText(m_month, d)};
+        for (int c = 0; c < 4; ++c) {
+            QTableWidgetItem* item = sgRob->item(d - 1, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                sgRob->setItem(d - 1, c, item);
+            }
+            item->setText(texts[c]);
+            Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (CanEditCell(d - 1, c))
+                flags |= Qt::ItemIsEditable;
+            item->setFlags(flags);
+            if (c != 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // "Suma" is drawn as a fixed cell; today's row yellow in the current month.
+            if (currentMonth && d == today.day())
+                item->setBackground(QColor(yellowName()));
+            else if (c == 2 || c == 0)
+                item->setBackground(palette().color(QPalette::Button));
+            else
+                item->setBackground(QBrush());
+        }
+    }
+}
+
+bool TfrCzasRejestr::CanEditCell(int row, int column) const {
+    return m_editable && row >= 0 && row < m_month.days() && (column == 1 || column == 3);
+}
+
+QString TfrCzasRejestr::CellRefusal(int row, int column, const QString& text) const {
+    if (column == 1)
+        return CheckUnitsText(text);
+    if (column == 3)
+        return CheckCounterText(m_month, row + 1, text);
+    return QString();
+}
+
+bool TfrCzasRejestr::CellEdited(int row, int column, const QString& text) {
+    if (!CanEditCell(row, column))
+        return false;
+    const QString why = CellRefusal(row, column, text);
+    if (!why.isEmpty()) {
+        laBlad->setText(QStringLiteral("Dzień %1: ").arg(row + 1) + why);
+        return false;
+    }
+    laBlad->clear();
+    if (column == 1)
+        m_month.Units[row] = text.trimmed();
+    else
+        ApplyCounterReading(m_month, row + 1, text);
+    showMonth();
+    return true;
+}
+
+void TfrCzasRejestr::sbWybierzMasClick() {
+    core::TStringMap map;
+    if (PickMachine(&map, this) < 1)
+        return;
+    m_machineId = core::PeekMapValue(&map, QStringLiteral("ID_MAS"));
+    edMas->setText(core::PeekMapValue(&map, QStringLiteral("KOD_MAS")));
+    Reload();
+}
+
+void TfrCzasRejestr::sbWybierzPracClick() {
+    core::TStringMap map;
+    if (PickEmployee(&map, this) < 1)
+        return;
+    m_employeeId = core::PeekMapValue(&map, QStringLiteral("ID_PRA"));
+    edPra->setText(core::PeekMapValue(&map, QStringLiteral("NAZWISKO_PRA")) + QLatin1Char(' ') +
+                   core::PeekMapValue(&map, QStringLiteral("IMIE_PRA")));
+    Reload();
+}
+
+void TfrCzasRejestr::dtpDataChange() {
+    Reload();
+}
+
+void TfrCzasRejestr::sbOKClick() {
+    if (!m_editable)
+        return;
+    // An open cell editor hands its text over first; a refused one keeps the card open.
+    if (QWidget* editor = sgRob->indexWidget(sgRob->currentIndex())) {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+            const QModelIndex index = sgRob->currentIndex();
+            if (!CellEdited(index.row(), index.column(), edit->text()))
+                return;
+        }
+    }
+    QStringList due;
+    {
+        const auto wait = std::make_unique<core::TWaitForm>(this);
+        wait->show();
+        // A failed save keeps the card open with the month as typed.
+        if (!SaveHoursMonth(m_month))
+            return;
+        due = GetDueActivities(m_month.MachineId);
+    }
+    CreateDueNotifications(due);
+    done(QDialog::Accepted);
+}
+
+void TfrCzasRejestr::sbAnulujClick() {
+    done(QDialog::Rejected);
+}
+
+}  // namespace analyses

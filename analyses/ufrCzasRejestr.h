@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+#include <QString>
+
+#include "analyses/uLogCzas.h"
+
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class TXDateTimePicker;
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace analyses {
+
+// The hours card "Karta roboczogodzin": one month of one machine for one employee, a row
+// per day with the employee's units ("Jednostki", editable), the units of all employees
+// ("Suma") and the machine's counter ("Stan Licznika", editable: a reading gives the day's
+// units). "&Zatwierdź" writes the month in one transaction and then turns the machine's
+// due activities into notifications. A refused cell keeps its text in the editor and the
+// line under the grid says why.
+class TfrCzasRejestr : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrCzasRejestr(QWidget* owner);
+
+    // Machine, employee 1 and the month of date; loads and allows editing.
+    void OpenFor(const QString& machineId, const QDate& date);
+    void LoadMonth(const QString& machineId, const QString& employeeId, const QDate& date);
+    void Reload();
+
+    // Why text is refused in the cell (row 0 is day 1; columns 1 and 3); empty when it
+    // passes.
+    QString CellRefusal(int row, int column, const QString& text) const;
+    // An edit of the cell ending with text: refused, the reason shows under the grid and
+    // false; accepted, the month is recomputed and shown.
+    bool CellEdited(int row, int column, const QString& text);
+    bool CanEditCell(int row, int column) const;
+
+    void sbWybierzMasClick();
+    void sbWybierzPracClick();
+    void dtpDataChange();
+    void sbOKClick();
+    void sbAnulujClick();
+
+    const THoursMonth& Month() const { return m_month; }
+
+    QLabel* lblHeader = nullptr;
+    QLineEdit* edMas = nullptr;
+    platform::ui::TFlatButton* sbMas = nullptr;
+    QLineEdit* edPra = nullptr;
+    platform::ui::TFlatButton* sbPra = nullptr;
+    TXDateTimePicker* dtpData = nullptr;
+    QTableWidget* sgRob = nullptr;
+    QLabel* laBlad = nullptr;
+    QLabel* laStan = nullptr;
+    platform::ui::TFlatButton* sbOK = nullptr;
+    platform::ui::TFlatButton* sbAnuluj = nullptr;
+
+private:
+    // Writes the month into the grid, today's row yellow in the current month.
+    void showMonth();
+
+    QString m_machineId;
+    QString m_employeeId;
+    THoursMonth m_month;
+    bool m_editable = false;
+};
+
+}  // namespace analyses
