@@ -21,6 +21,9 @@
 #include "core/ufrCoNowego.h"
 #include "core/ufrPobierzWartosc.h"
 #include "core/ufrPopup.h"
+#include "documents/ufrDok.h"
+#include "documents/ufrMDTytul.h"
+#include "documents/ufrWlasciwosci.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
 #include "maintenance/ufrBackuper.h"
@@ -131,6 +134,9 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TListaElementowForm"), [] { return new TListaElementowForm; }},
         {QStringLiteral("TDodajElementForm"), [] { return new TDodajElementForm; }},
         {QStringLiteral("TfrBackuper"), [] { return new maintenance::TfrBackuper; }},
+        {QStringLiteral("TfrMDTytul"), [] { return new documents::TfrMDTytul; }},
+        {QStringLiteral("TfrWlasciwosci"), [] { return new documents::TfrWlasciwosci; }},
+        {QStringLiteral("TfrDok"), [] { return new documents::TfrDok; }},
         {QStringLiteral("TReportPreview"),
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
