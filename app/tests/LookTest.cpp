@@ -32,6 +32,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "production/ufrLprEdc.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -141,6 +142,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
          [this] { return new TfrUztEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrLprEdc"),
+         [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
