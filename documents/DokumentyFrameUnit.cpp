@@ -242,19 +242,21 @@ void TDokumentyFrame::UpdateTreePictures() {
 }
 
 void TDokumentyFrame::ExpandAll() {
-    if (tvDokumenty->topLevelItemCount() == 0)
-        return;
-    tvDokumenty->setUpdatesEnabled(false);
-    tvDokumenty->expandAll();
-    UpdateTreePictures();
-    tvDokumenty->setUpdatesEnabled(true);
+    setAllExpanded(true);
 }
 
 void TDokumentyFrame::CollapseAll() {
+    setAllExpanded(false);
+}
+
+void TDokumentyFrame::setAllExpanded(bool expanded) {
     if (tvDokumenty->topLevelItemCount() == 0)
         return;
     tvDokumenty->setUpdatesEnabled(false);
-    tvDokumenty->collapseAll();
+    if (expanded)
+        tvDokumenty->expandAll();
+    else
+        tvDokumenty->collapseAll();
     UpdateTreePictures();
     tvDokumenty->setUpdatesEnabled(true);
 }

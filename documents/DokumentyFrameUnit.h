@@ -65,6 +65,7 @@ private:
     void LoadDocumentTree(const QString& file);
     void FillDocumentKinds();
     void UpdateTreePictures();
+    void setAllExpanded(bool expanded);
     QWidget* newSheet(const QString& name, const QString& caption);
 
     TfmMojeDokumenty* m_treeFrame = nullptr;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "documents/ufrWlasciwosci.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -29,12 +30,7 @@ TfrMDTytul::TfrMDTytul(QWidget* owner) : QDialog(owner) {
     layout->addWidget(laTytul);
     layout->addWidget(edTytul);
     layout->addWidget(laSciezka);
-    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(0xD5B69F), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          platform::ui::Icon(QStringLiteral("dialog-ok")), QSize(100, 30));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStringLiteral("dialog-cancel")), QSize(100, 30));
-    layout->addWidget(bar);
+    layout->addWidget(NewConfirmBar(this, &sbOK, &sbAnuluj));
     connect(sbOK, &QAbstractButton::clicked, this, &TfrMDTytul::sbOKClick);
     connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrMDTytul::sbAnulujClick);
     resize(380, 150);

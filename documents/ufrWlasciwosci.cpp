@@ -24,6 +24,16 @@ QFileDialog* NewDocumentFileDialog(QWidget* parent) {
     return dialog;
 }
 
+platform::ui::TButtonBar* NewConfirmBar(QWidget* parent, platform::ui::TFlatButton** ok,
+                                        platform::ui::TFlatButton** cancel) {
+    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(0xD5B69F), 40, parent);
+    *ok = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
+                         platform::ui::Icon(QStringLiteral("dialog-ok")), QSize(100, 30));
+    *cancel = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                             platform::ui::Icon(QStringLiteral("dialog-cancel")), QSize(100, 30));
+    return bar;
+}
+
 TfrWlasciwosci::TfrWlasciwosci(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TfrWlasciwosci"));
     setWindowTitle(QStringLiteral("Właściwości"));
@@ -48,12 +58,7 @@ TfrWlasciwosci::TfrWlasciwosci(QWidget* owner) : QDialog(owner) {
     grid->addWidget(edSciezka, 1, 1);
     grid->addWidget(sbUstawSciezke, 1, 2);
     layout->addLayout(grid);
-    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(0xD5B69F), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          platform::ui::Icon(QStringLiteral("dialog-ok")), QSize(100, 30));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStringLiteral("dialog-cancel")), QSize(100, 30));
-    layout->addWidget(bar);
+    layout->addWidget(NewConfirmBar(this, &sbOK, &sbAnuluj));
     od_Dokument = NewDocumentFileDialog(this);
     connect(sbUstawSciezke, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbUstawSciezkeClick);
     connect(sbOK, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbOKClick);

@@ -8,8 +8,9 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 namespace platform::ui {
+class TButtonBar;
 class TFlatButton;
-}
+}  // namespace platform::ui
 
 namespace documents {
 
@@ -42,5 +43,8 @@ private:
 
 // The file-open dialog of the trees: "Wskaż dokument do dodania", every file.
 QFileDialog* NewDocumentFileDialog(QWidget* parent);
+// The bar of "&Zatwierdź" (ok) and "&Anuluj" (cancel) of the trees' dialogs.
+platform::ui::TButtonBar* NewConfirmBar(QWidget* parent, platform::ui::TFlatButton** ok,
+                                        platform::ui::TFlatButton** cancel);
 
 }  // namespace documents
