@@ -13,6 +13,10 @@
 #include <memory>
 
 #include "admin/TfrUztEdc.h"
+#include "contractors/ufrRezEdc.h"
+#include "contractors/ufrWdkEdc.h"
+#include "contractors/ufrWypEdc.h"
+#include "contractors/ufrZwrEdc.h"
 #include "core/AdminLoginFormUnit.h"
 #include "core/AlertFormUnit.h"
 #include "core/LoginFormUnit.h"
@@ -142,6 +146,14 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
          [this] { return new TfrUztEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrWypEdc"),
+         [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZwrEdc"),
+         [this] { return new contractors::TfrZwrEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrRezEdc"),
+         [this] { return new contractors::TfrRezEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrWdkEdc"),
+         [this] { return new contractors::TfrWdkEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLprEdc"),
          [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
