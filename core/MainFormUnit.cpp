@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include "core/MessageHooks.h"
 #include "core/NewDatabase.h"
 #include "core/OProgramieFormUnit.h"
+#include "core/OpenDocument.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
 #include "core/uLogAppText.h"
@@ -239,6 +241,29 @@ void ShellOpen(const QString& target) {
 
 void setShellOpenHook(std::function<void(const QString& target)> hook) {
     shellOpenHook() = std::move(hook);
+}
+
+bool OpenDocumentFile(const QString& storedPath, const QString& missingMessage) {
+    QString path = storedPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile()) {
+        ShowAlert(AlertError, missingMessage);
+        return false;
+    }
+    if (file.suffix() == QLatin1String("qrp")) {
+        if (!MainForm)
+            return false;
+        MainForm->PreviewSavedReport(path);
+        return true;
+    }
+    if (file.isExecutable() &&
+        ShowAlert(AlertQuestion,
+                  QStringLiteral("Wybrany plik jest programem. Czy na pewno chcesz go "
+                                 "uruchomić?")) != AlertYes)
+        return false;
+    ShellOpen(path);
+    return true;
 }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {

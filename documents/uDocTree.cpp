@@ -1,6 +1,10 @@
 #include "documents/uDocTree.h"
 
+#include <QCollator>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "core/TextLines.h"
@@ -162,6 +166,26 @@ bool AppendTreeEntry(const QString& treeFile, const QString& title, const QStrin
     } catch (const std::runtime_error&) {
         return false;
     }
+}
+
+void SortDocTree(TxDocTree& tree) {
+    QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto isDocument = [](const TTreeNode<TxTreeDoc>& node) {
+        const int image = node.Data.GetImage();
+        return image < 1 || image > 4;
+    };
+    const std::function<void(TxDocTree&)> sortLevel = [&](TxDocTree& level) {
+        std::stable_sort(level.begin(), level.end(), [&](const auto& a, const auto& b) {
+            const bool aDoc = isDocument(a);
+            if (aDoc != isDocument(b))
+                return !aDoc;
+            return collator.compare(a.Text, b.Text) < 0;
+        });
+        for (auto& node : level)
+            sortLevel(node.Children);
+    };
+    sortLevel(tree);
 }
 
 }  // namespace documents

@@ -97,4 +97,8 @@ bool RewriteTreeFile(const QString& path, const QStringList& loaded, const TxDoc
 // root line. False when the file cannot be written.
 bool AppendTreeEntry(const QString& treeFile, const QString& title, const QString& producedFile);
 
+// Sorts every level: folders (images 1 to 4) first, then titles in Polish
+// order without regard to case; equal ones keep their order.
+void SortDocTree(TxDocTree& tree);
+
 }  // namespace documents

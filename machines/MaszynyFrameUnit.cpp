@@ -18,6 +18,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/OpenDocument.h"
 #include "core/WaitFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
@@ -1227,8 +1228,9 @@ void TMaszynyFrame::sbEdDokClick() {
 void TMaszynyFrame::sbUruchomDokClick() {
     if (!hasRows(QStringLiteral("tsDokumenty")))
         return;
-    OpenMachineDocument(
-        Tab(QStringLiteral("tsDokumenty")).query->FieldText(QStringLiteral("sciezka_dok")));
+    core::OpenDocumentFile(
+        Tab(QStringLiteral("tsDokumenty")).query->FieldText(QStringLiteral("sciezka_dok")),
+        QStringLiteral("Scieżka nie wskazuje na żaden plik!"));
 }
 
 void TMaszynyFrame::sbUsunDokClick() {
@@ -1712,27 +1714,6 @@ void EditMachineInspection(const QString&, const QString& inspectionId, const QS
     core::TStringMap params{{QStringLiteral("ID_MAS"), machineId}};
     core::CallModuleService(core::ModuleServices().inspections.EditInspection, 0, inspectionId,
                             &params, static_cast<QWidget*>(nullptr));
-}
-
-void OpenMachineDocument(const QString& storedPath) {
-    QString path = storedPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.isFile()) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Scieżka nie wskazuje na żaden plik!"));
-        return;
-    }
-    if (file.suffix() == QLatin1String("qrp")) {
-        if (core::MainForm)
-            core::MainForm->PreviewSavedReport(path);
-        return;
-    }
-    if (file.isExecutable() &&
-        core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Wybrany plik jest programem. Czy na pewno chcesz go "
-                                       "uruchomić?")) != core::AlertYes)
-        return;
-    core::ShellOpen(path);
 }
 
 int AddMachineLocation(int machineId) {

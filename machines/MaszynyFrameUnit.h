@@ -295,11 +295,6 @@ private:
 void EditMachineInspection(const QString& message, const QString& inspectionId,
                            const QString& machineId, const QString& machineName);
 
-// Opens a machine's document file: a missing file is reported, a saved report (".qrp",
-// that case only) goes to the report preview, a program runs only after the question,
-// anything else to the shell. A stored "\" reads as "/".
-void OpenMachineDocument(const QString& storedPath);
-
 // Adds a location to the machine in the location editor: the new LOKALIZACJE id, 0 when
 // cancelled, -1 when the machine does not exist.
 int AddMachineLocation(int machineId);

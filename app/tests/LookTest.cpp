@@ -30,6 +30,9 @@
 #include "core/ufrPopup.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/WypadekFormUnit.h"
+#include "documents/ufrDok.h"
+#include "documents/ufrMDTytul.h"
+#include "documents/ufrWlasciwosci.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
 #include "machines/PokazMaszynyFormUnit.h"
@@ -163,6 +166,9 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new maintenance::TfrImportPomoc(form.get()); }},
         {QStringLiteral("TfrDefinicje"),
          [this] { return new maintenance::TfrDefinicje(form.get()); }},
+        {QStringLiteral("TfrMDTytul"), [] { return new documents::TfrMDTytul; }},
+        {QStringLiteral("TfrWlasciwosci"), [] { return new documents::TfrWlasciwosci; }},
+        {QStringLiteral("TfrDok"), [] { return new documents::TfrDok; }},
         {QStringLiteral("TReportPreview"),
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),

@@ -1,0 +1,170 @@
+// The documents module on large data: the "Raporty" tree of 20,000 reports in 200 folders
+// (showing it; adding a document and a drop, each a rewrite and read-back of the file),
+// the request pick list over 200,000 requests (its first rows) and a fill-in template of
+// 100 data tags over 100,000 employees.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "bench/BenchHome.h"
+#include "core/DMMaszynyUnit.h"
+#include "documents/uDocumentProducer.h"
+#include "documents/ufmMojeDokumenty.h"
+#include "framework/ListaElementowFormUnit.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace {
+
+constexpr int kFolders = 200;
+constexpr int kReports = 20000;
+constexpr int kRequests = 200000;
+constexpr int kEmployees = 100000;
+
+struct Program {
+    bench::BenchHome home;
+    std::unique_ptr<core::TDMMaszyny> dm;
+    QByteArray reportTree;
+
+    Program() {
+        {
+            platform::db::Connection db;
+            db.open(home.databasePath());
+            db.beginTransaction();
+            db.execute(bench::Series(kRequests) +
+                       QStringLiteral("INSERT INTO ZGLOSZENIE (DATA_BIEZACA_ZGL, OPIS_ZGL) SELECT "
+                                      "date('2020-01-01', '+' || (n % 2000) || ' days'), "
+                                      "'Awaria numer ' || n FROM s"));
+            db.execute(bench::Series(kEmployees) +
+                       QStringLiteral("INSERT INTO PRACOWNICY (NAZWISKO_PRA, IMIE_PRA) SELECT "
+                                      "'Nazwisko' || n, 'Imię' || n FROM s"));
+            db.commit();
+        }
+        dm = std::make_unique<core::TDMMaszyny>();
+        core::DMMaszyny = dm.get();
+        dm->DataModuleCreate();
+        QDir().mkpath(home.filePath(QStringLiteral("reports")));
+        for (int f = 0; f < kFolders; ++f) {
+            reportTree += QStringLiteral("Folder %1###@@@2\n").arg(f).toUtf8();
+            for (int r = 0; r < kReports / kFolders; ++r)
+                reportTree += QStringLiteral("\tRaport %1 %2###%3/reports/r%1_%2.pdf@@@6\n")
+                                  .arg(f)
+                                  .arg(r)
+                                  .arg(home.filePath(QString()))
+                                  .toUtf8();
+        }
+    }
+
+    void resetReports() {
+        QFile file(home.filePath(QStringLiteral("db/raporty.txt")));
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(reportTree);
+    }
+};
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+std::unique_ptr<QWidget> reportsSheet() {
+    auto sheet = std::make_unique<QWidget>();
+    sheet->setObjectName(QStringLiteral("tsRaporty"));
+    new QVBoxLayout(sheet.get());
+    return sheet;
+}
+
+void BM_ShowReportTree(benchmark::State& state) {
+    program().resetReports();
+    for (auto _ : state) {
+        auto sheet = reportsSheet();
+        auto* frame =
+            documents::CreateTreeFrame(sheet.get(), QStringLiteral("db/raporty.txt"), false);
+        benchmark::DoNotOptimize(frame->tvMojeDokumenty->topLevelItemCount());
+    }
+}
+BENCHMARK(BM_ShowReportTree)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AddDocumentToReportTree(benchmark::State& state) {
+    program().resetReports();
+    auto sheet = reportsSheet();
+    // Adding a folder is adding a document less the file dialog: one title dialog.
+    auto* frame = documents::CreateTreeFrame(sheet.get(), QStringLiteral("db/raporty.txt"), false);
+    platform::ui::setModalScripting(true);
+    for (auto _ : state) {
+        platform::ui::pushModalHandler([](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("edTytul"))
+                ->setText(QStringLiteral("Nowy"));
+            dialog->accept();
+        });
+        frame->tvMojeDokumenty->setCurrentItem(frame->tvMojeDokumenty->topLevelItem(5));
+        frame->AddItem(true, true);
+    }
+    platform::ui::setModalScripting(false);
+    state.counters["nodes"] = frame->tvMojeDokumenty->topLevelItem(5)->childCount();
+}
+BENCHMARK(BM_AddDocumentToReportTree)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_DropInReportTree(benchmark::State& state) {
+    program().resetReports();
+    auto sheet = reportsSheet();
+    auto* frame = documents::CreateTreeFrame(sheet.get(), QStringLiteral("db/raporty.txt"), false);
+    QTreeWidget* tree = frame->tvMojeDokumenty;
+    for (auto _ : state) {
+        const bool moved = frame->DropNode(tree->topLevelItem(1)->child(0), tree->topLevelItem(7),
+                                           documents::TfmMojeDokumenty::DropSpot::OnItem);
+        benchmark::DoNotOptimize(moved);
+    }
+}
+BENCHMARK(BM_DropInReportTree)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_RequestPickListFirstRows(benchmark::State& state) {
+    program();
+    for (auto _ : state) {
+        TListaElementowForm picker;
+        picker.KeyColumn = QStringLiteral("id_zgl");
+        picker.NameColumn = QStringLiteral("data_biezaca_zgl");
+        picker.DescColumn = QStringLiteral("opis_zgl");
+        picker.TableName = QStringLiteral("ZGLOSZENIE");
+        picker.NameCaption = QStringLiteral("Data zgłoszenia");
+        picker.DescCaption = QStringLiteral("Treść zgłoszenia");
+        picker.Sql = picker.BuildQuery();
+        benchmark::DoNotOptimize(picker.OpenList());
+    }
+}
+BENCHMARK(BM_RequestPickListFirstRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ProduceTemplateOf100DataTags(benchmark::State& state) {
+    program();
+    QString text = QStringLiteral("<html><body>");
+    for (int i = 0; i < 100; ++i)
+        text += QStringLiteral("<p><#PRACOWNICY id=id_pra pole=%1></p>\n")
+                    .arg(i % 2 ? QStringLiteral("nazwisko_pra") : QStringLiteral("imie_pra"));
+    text += QStringLiteral("</body></html>");
+    for (auto _ : state) {
+        documents::TDocumentProducer producer;
+        producer.FRecordId = QString::number(kEmployees / 2);
+        const QString html = documents::ProduceDocument(
+            text, [&](const QString& name, const documents::TTagParams& params) {
+                return producer.FirstPassTag(name, params);
+            });
+        benchmark::DoNotOptimize(html.size());
+    }
+}
+BENCHMARK(BM_ProduceTemplateOf100DataTags)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

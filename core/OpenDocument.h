@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace core {
+
+// Opens a stored document file for the user: a stored "\" reads as "/"; a missing file
+// shows missingMessage (an error); a saved report (".qrp", that case only) goes to the main
+// window's report preview; a program runs only after the user agrees; anything else goes to
+// the shell (ShellOpen). False when nothing was opened.
+bool OpenDocumentFile(const QString& storedPath, const QString& missingMessage);
+
+}  // namespace core
