@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "calendar/uKalendarzSync.h"
+#include "calendar/uPowiadomienia.h"
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
 #include "repairs/NaprawyFrameServices.h"
@@ -234,6 +236,157 @@ void RegisterDataServices() {
         return GetContractorIdByName(name);
     };
     services.DeleteMediaEntry = [](int id) { return DeleteMediaEntry(id); };
+}
+
+int ComputeNextInstalment(const QString& leaseId, QString& remainingRepayment,
+                          QString& remainingDepreciation, QDate& nextPayment) {
+    const QString key = sqlId(leaseId);
+    if (key.isEmpty())
+        return -1;
+    TStringMap row;
+    if (core::SelectToMap(
+            &row,
+            QStringLiteral("SELECT POZ_KWOTA_SPLATY_LSN-RATA_MIES_LSN AS POZ_KW, "
+                           "POZ_KWOTA_AMORTYZACJI_LSN-KWOTA_MIES_AMORTYZACJI_LSN AS POZ_KW_AM, "
+                           "DATA_SPLATY_RATY_LSN, CZASOKRES.ID AS OKRES_ID FROM CZASOKRES RIGHT "
+                           "JOIN LEASINGI ON CZASOKRES.ID = LEASINGI.FK_OKRES_SPLATY WHERE "
+                           "id_lsn = ") +
+                key) != 1)
+        return -1;
+    const QDate current = QDate::fromString(
+        core::PeekMapValue(&row, QStringLiteral("DATA_SPLATY_RATY_LSN")).left(10), Qt::ISODate);
+    if (!current.isValid())
+        return -2;
+    const auto notBelowZero = [](const QString& text) {
+        return text.trimmed().isEmpty() || text.trimmed().startsWith(QLatin1Char('-'))
+                   ? QStringLiteral("0")
+                   : text.trimmed();
+    };
+    QDate next;
+    switch (core::PeekMapValue(&row, QStringLiteral("OKRES_ID")).trimmed().toInt()) {
+        case 1:
+            next = current.addDays(7);
+            break;
+        case 2:
+            next = current.addMonths(1);
+            break;
+        case 3:
+            next = current.addMonths(3);
+            break;
+        case 4:
+            next = current.addMonths(12);
+            break;
+        default:
+            return -3;
+    }
+    remainingRepayment = notBelowZero(core::PeekMapValue(&row, QStringLiteral("POZ_KW")));
+    remainingDepreciation = notBelowZero(core::PeekMapValue(&row, QStringLiteral("POZ_KW_AM")));
+    nextPayment = next;
+    return 1;
+}
+
+int AddLeaseReminder(const QString& leaseId) {
+    const QString key = sqlId(leaseId);
+    if (key.isEmpty())
+        return -1;
+    const QString type = sqlId(calendar::GetNotificationTypeId(core::KindLeasing));
+    if (type.isEmpty())
+        return 0;
+    TStringMap lease;
+    if (core::SelectToMap(&lease, QStringLiteral("SELECT PRZYPOMNIJ_DNI_LSN, DATA_SPLATY_RATY_LSN "
+                                                 "FROM LEASINGI WHERE id_lsn = ") +
+                                      key) != 1)
+        return -1;
+    const QDate payment = QDate::fromString(
+        core::PeekMapValue(&lease, QStringLiteral("DATA_SPLATY_RATY_LSN")).left(10), Qt::ISODate);
+    if (!payment.isValid())
+        return -1;
+    const qlonglong days =
+        wholeNumber(core::PeekMapValue(&lease, QStringLiteral("PRZYPOMNIJ_DNI_LSN")));
+    const auto date = [](const QDate& day) {
+        return QLatin1Char('\'') + day.toString(Qt::ISODate) + QLatin1Char('\'');
+    };
+    const QDate today = QDate::currentDate();
+    const TStringMap reminder{
+        {QStringLiteral("OPIS_POW"),
+         QStringLiteral("'Spłata raty leasingu. Powiadomienie dodane automatycznie.'")},
+        {QStringLiteral("DATA_DODANIA_POW"), date(today)},
+        {QStringLiteral("DATA_ZDARZENIA_POW"), date(payment)},
+        {QStringLiteral("DATA_START_POW"), date(payment.addDays(-days))},
+        {QStringLiteral("ID_TPO_POW"), type},
+        {QStringLiteral("ID_TYP_POW"), key},
+        {QStringLiteral("ID_SPO_POW"), QStringLiteral("'1'")},
+        {QStringLiteral("CZESTOTLIWOSC_POW"), QStringLiteral("'1'")},
+        {QStringLiteral("ID_CPO_POW"), QStringLiteral("1")},
+        {QStringLiteral("ZAWSZE_POW"), QStringLiteral("1")},
+        {QStringLiteral("DATA_ZAZNACZENIA_POW"), date(today.addDays(-1))}};
+    const int id =
+        core::InsertMapGetId(reminder, QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
+    return id > 0 ? id : -1;
+}
+
+int PayLeaseInstalment(const QString& leaseId) {
+    QString repayment;
+    QString depreciation;
+    QDate next;
+    const int computed = ComputeNextInstalment(leaseId, repayment, depreciation, next);
+    if (computed == -2)
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Nie podano terminu spłaty raty!"));
+    if (computed == -3)
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Nie podano okresu spłaty raty!"));
+    if (computed != 1)
+        return 0;
+    const QString key = sqlId(leaseId);
+    const TStringMap values{
+        {QStringLiteral("DATA_SPLATY_RATY_LSN"),
+         QLatin1Char('\'') + next.toString(Qt::ISODate) + QLatin1Char('\'')},
+        {QStringLiteral("POZ_KWOTA_AMORTYZACJI_LSN"),
+         QLatin1Char('\'') + core::EscapeQuotes(depreciation) + QLatin1Char('\'')},
+        {QStringLiteral("POZ_KWOTA_SPLATY_LSN"),
+         QLatin1Char('\'') + core::EscapeQuotes(repayment) + QLatin1Char('\'')}};
+    // Messages wait until the transaction has ended.
+    core::TDeferredMessages deferred;
+    try {
+        TTransaction transaction;
+        if (core::UpdateMap(values, QStringLiteral("LEASINGI"),
+                            QStringLiteral(" where id_lsn = ") + key) < 0 ||
+            AddLeaseReminder(key) < 0)
+            return -1;
+        transaction.commit();
+    } catch (const std::exception&) {
+        return -1;
+    }
+    return 1;
+}
+
+int DeleteLease(const QString& leaseId) {
+    const QString key = sqlId(leaseId);
+    if (key.isEmpty())
+        return -1;
+    const QString type = sqlId(calendar::GetNotificationTypeId(core::KindLeasing));
+    bool deleted = false;
+    {
+        core::TDeferredMessages deferred;
+        try {
+            TTransaction transaction;
+            deleted =
+                (type.isEmpty() ||
+                 core::RunSql(QStringLiteral("delete from powiadomienia where id_typ_pow = ") +
+                              key + QStringLiteral(" and id_tpo_pow = ") + type) == 1) &&
+                core::RunSql(QStringLiteral(" delete from leasingi where id_lsn = ") + key) == 1;
+            if (deleted)
+                transaction.commit();
+        } catch (const std::exception&) {
+            deleted = false;
+        }
+    }
+    if (!deleted) {
+        core::ShowAlert(core::AlertInfo,
+                        QStringLiteral("Nie można usunąć rekordu, ponieważ jest powiązany z "
+                                       "rekordami w innej tabeli."));
+        return -1;
+    }
+    return 1;
 }
 
 }  // namespace contractors

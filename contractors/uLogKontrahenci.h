@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include "core/TStringMap.h"
@@ -49,6 +50,31 @@ int DeleteMediaEntry(int id);
 // old one only when it differs. A repair or inspection that no longer exists is skipped.
 // False when a recomputation failed; the caller then refuses the save.
 bool RecomputeMediaCosts(const core::TStringMap& before, const core::TStringMap& after);
+
+// Leases (LEASINGI) and their payment reminders.
+
+// The arithmetic of one instalment of the lease, writing nothing: the remaining repayment and
+// depreciation less one instalment each, as the database subtracts them ("0" for a negative
+// or empty result), and the next payment date, the current one advanced by the period
+// (1 a week, 2 a month, 3 three months, 4 a year; a month later keeps the day or takes the
+// month's last). 1 computed; -1 the lease is not found (or the query failed); -2 it has no
+// payment date; -3 its period is none of 1 to 4.
+int ComputeNextInstalment(const QString& leaseId, QString& remainingRepayment,
+                          QString& remainingDepreciation, QDate& nextPayment);
+// The reminder of the lease's next payment: a POWIADOMIENIA row of type "LEASINGI" naming
+// the lease, its event on the payment date, starting PRZYPOMNIJ_DNI_LSN days before it and
+// marked yesterday; linked to no machine or employee. The new id; 0 when the type cannot be
+// found or made (nothing written); -1 when the lease cannot be read or the insert failed.
+int AddLeaseReminder(const QString& leaseId);
+// Books one paid instalment: the remaining amounts and the next payment date, and the
+// reminder of that date, in one transaction. The instalment count is not counted down.
+// 1 paid; 0 nothing written: the lease is gone, or it has no payment date or period (after
+// the warning "Nie podano terminu spłaty raty!" / "Nie podano okresu spłaty raty!"); -1 a
+// write failed and nothing stays.
+int PayLeaseInstalment(const QString& leaseId);
+// Deletes the lease with every reminder of it (type "LEASINGI"), in one transaction; the
+// caller has asked. 1 deleted; -1 refused (after the message), nothing deleted.
+int DeleteLease(const QString& leaseId);
 
 // Lends the repairs and inspections the contractor look-up and the media delete they need
 // (they sit below the contractors, so they reach them through core::ContractorServices()).
