@@ -35,6 +35,7 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/Application.h"
 #include "repairs/RepairsRegistration.h"
+#include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
 
 namespace {
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
         warehouse::RegisterDataServices();
+        warehouse::RegisterWarehouse();
         contractors::RegisterDataServices();
         documents::RegisterDocuments();
         analyses::RegisterAnalyses();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -239,6 +240,15 @@ void ShellOpen(const QString& target) {
 
 void setShellOpenHook(std::function<void(const QString& target)> hook) {
     shellOpenHook() = std::move(hook);
+}
+
+bool ConfirmOpenProgram(const QString& path) {
+    const QFileInfo file(path);
+    const bool program = (file.isFile() && file.isExecutable()) ||
+                         file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
+    return !program ||
+           ShowAlert(AlertQuestion, QStringLiteral("Wybrany plik jest programem. Czy na pewno "
+                                                   "chcesz go uruchomić?")) == AlertYes;
 }
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {

@@ -152,6 +152,8 @@ struct TModuleServices {
         ListService StockPartList;   // TfmCzeMagLst
         ListService StockValueList;  // TfmWarLst
         PickerService PartPicker;    // TfrListaCzesci
+        // TfmZstLst, the order-status definitions of acceptance field "NUMER_ZST" (1 to 3).
+        ListService OrderStatusList;
         // TfrRezCzeEdc, a part reservation; presets "_@VAL#ID_NAPPRZ_REZ", "_@VAL#TYP_REZ",
         // "_@VAL#WYDANE_REZ" (and "_@VAL#ZRODLO_REZ", "_@TITLE#").
         EditorService EditReservation;

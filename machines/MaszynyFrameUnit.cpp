@@ -1720,10 +1720,7 @@ void OpenMachineDocument(const QString& storedPath) {
             core::MainForm->PreviewSavedReport(path);
         return;
     }
-    if (file.isExecutable() &&
-        core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Wybrany plik jest programem. Czy na pewno chcesz go "
-                                       "uruchomić?")) != core::AlertYes)
+    if (!core::ConfirmOpenProgram(path))
         return;
     core::ShellOpen(path);
 }

@@ -30,6 +30,10 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
 #include "tests/support/ShellTestFixture.h"
+#include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrLklEdc.h"
+#include "warehouse/ufrMgzEdc.h"
+#include "warehouse/ufrZstEdc.h"
 
 namespace {
 
@@ -135,6 +139,14 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [] { return new platform::report::TReportPreview(platform::report::Document()); }},
         {QStringLiteral("TfrUztEdc"),
          [this] { return new TfrUztEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrCzeEdc"),
+         [this] { return new warehouse::TfrCzeEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMgzEdc"),
+         [this] { return new warehouse::TfrMgzEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZstEdc"),
+         [this] { return new warehouse::TfrZstEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrLklEdc"),
+         [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
