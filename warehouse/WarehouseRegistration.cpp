@@ -3,7 +3,9 @@
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
+#include "warehouse/ufmMag.h"
 #include "warehouse/ufmMgzLst.h"
+#include "warehouse/ufmWarLst.h"
 #include "warehouse/ufmZstLst.h"
 
 namespace warehouse {
@@ -16,9 +18,18 @@ void RegisterWarehouse() {
     services.OrderStatusList = [](core::TStringMap* params, QWidget* owner) {
         return Interface::LstSimple<TfmZstLst>(params, owner) ? 1 : 0;
     };
+    services.StockValueList = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmWarLst>(params, owner) ? 1 : 0;
+    };
     core::ShellServices().WarehousesList = [](core::TStringMap& params, QWidget* owner) {
         Interface::LstSimple<TfmMgzLst>(&params, owner);
+        // The open warehouse module offers the warehouses as they are now.
+        if (core::MainForm && core::MainForm->CurrentModuleNo == 1400)
+            if (auto* module = qobject_cast<TfmMag*>(core::MainForm->CurrentModule))
+                module->FillWarehouseSelector(0);
     };
+    core::RegisterModule(1400, QStringLiteral("Magazyn"),
+                         [](QWidget* panel) -> QWidget* { return new TfmMag(panel); });
 }
 
 }  // namespace warehouse

@@ -73,6 +73,8 @@ protected:
     }
     static QStringList column(TxfmLst* list, const QString& field) {
         QStringList values;
+        if (!list)
+            return values;
         const int rows = list->qMain->RecordCount();
         for (int row = 0; row < rows; ++row)
             values << list->qMain->Text(row, field);
