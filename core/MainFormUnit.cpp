@@ -25,6 +25,7 @@
 #include "core/MessageHooks.h"
 #include "core/NewDatabase.h"
 #include "core/OProgramieFormUnit.h"
+#include "core/ProgramFile.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
 #include "core/uLogAppText.h"

@@ -95,10 +95,6 @@ TShellServices& ShellServices();
 // "mailto:" link. Its result is not checked. Tests replace what it does.
 void ShellOpen(const QString& target);
 void setShellOpenHook(std::function<void(const QString& target)> hook);
-// Before a file is opened with ShellOpen: a program (execute bit, or a ".desktop" launcher)
-// is run only after the question "Wybrany plik jest programem. Czy na pewno chcesz go
-// uruchomić?" was answered "Tak". True when the file may be opened.
-bool ConfirmOpenProgram(const QString& path);
 
 // The main window: side panel of module buttons, menus, the module panel that hosts one
 // module at a time, the status bar; it holds the logged-in user and offers the rights

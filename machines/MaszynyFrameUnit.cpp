@@ -18,6 +18,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/ProgramFile.h"
 #include "core/WaitFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"

@@ -10,6 +10,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/ProgramFile.h"
 #include "core/uLogAppCtl.h"
 #include "framework/SlownikiLst.h"
 #include "framework/uInterface.h"
