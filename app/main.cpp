@@ -34,6 +34,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/Application.h"
+#include "production/ProductionRegistration.h"
 #include "repairs/RepairsRegistration.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
         inspections::RegisterInspections();
         contractors::RegisterContractors();
         repairs::RegisterRepairs();
+        production::RegisterProduction();
 
         mainForm->show();
         if (terminating)

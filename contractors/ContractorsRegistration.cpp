@@ -2,6 +2,8 @@
 
 #include "contractors/ufmKntLst.h"
 #include "contractors/ufmKntMain.h"
+#include "contractors/ufmWypLst.h"
+#include "contractors/ufmWypMain.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
@@ -12,6 +14,15 @@ void RegisterContractors() {
     core::RegisterModule(1600, QStringLiteral("Kontrahenci"), [](QWidget* panel) -> QWidget* {
         return Interface::FrameSimple<TfmKntMain>(nullptr, panel);
     });
+    core::RegisterModule(1700, QStringLiteral("Wypożyczenia"), [](QWidget* panel) -> QWidget* {
+        return Interface::FrameSimple<TfmWypMain>(nullptr, panel);
+    });
+    core::ModuleServices().contractors.EditRentalByType = [](const QString& id) {
+        return EditRentalByType(id);
+    };
+    core::ModuleServices().contractors.RentalList = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmWypLst>(params, owner) ? 1 : 0;
+    };
     core::ModuleServices().contractors.ContractorList = [](core::TStringMap* params,
                                                            QWidget* owner) {
         return Interface::LstSimple<TfmKntLst>(params, owner) ? 1 : 0;

@@ -13,6 +13,10 @@
 #include <memory>
 
 #include "admin/TfrUztEdc.h"
+#include "contractors/ufrRezEdc.h"
+#include "contractors/ufrWdkEdc.h"
+#include "contractors/ufrWypEdc.h"
+#include "contractors/ufrZwrEdc.h"
 #include "core/AdminLoginFormUnit.h"
 #include "core/AlertFormUnit.h"
 #include "core/LoginFormUnit.h"
@@ -29,6 +33,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "production/ufrLprEdc.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrLklEdc.h"
@@ -147,6 +152,16 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new warehouse::TfrZstEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrWypEdc"),
+         [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZwrEdc"),
+         [this] { return new contractors::TfrZwrEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrRezEdc"),
+         [this] { return new contractors::TfrRezEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrWdkEdc"),
+         [this] { return new contractors::TfrWdkEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrLprEdc"),
+         [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
