@@ -3,10 +3,12 @@
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
+#include "warehouse/ufmCzeMagLst.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufmMgzLst.h"
 #include "warehouse/ufmWarLst.h"
 #include "warehouse/ufmZstLst.h"
+#include "warehouse/ufrListaCzesci.h"
 
 namespace warehouse {
 
@@ -27,6 +29,16 @@ void RegisterWarehouse() {
         if (core::MainForm && core::MainForm->CurrentModuleNo == 1400)
             if (auto* module = qobject_cast<TfmMag*>(core::MainForm->CurrentModule))
                 module->FillWarehouseSelector(0);
+    };
+    services.StockPartList = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmCzeMagLst>(params, owner) ? 1 : 0;
+    };
+    services.PartPicker = [](QWidget* owner) {
+        TfrListaCzesci picker(owner);
+        return picker.Execute();
+    };
+    core::ShellServices().StockList = [](core::TStringMap& params, QWidget* owner) {
+        Interface::LstSimple<TfmCzeMagLst>(&params, owner);
     };
     core::RegisterModule(1400, QStringLiteral("Magazyn"),
                          [](QWidget* panel) -> QWidget* { return new TfmMag(panel); });

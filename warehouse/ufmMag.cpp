@@ -28,6 +28,7 @@
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
+#include "machines/MaszynyFrameServices.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -37,8 +38,10 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
+#include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
 #include "warehouse/ufmLklLst.h"
+#include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrMgzEdc.h"
 
 namespace warehouse {
@@ -561,7 +564,7 @@ void TfmMag::buildTabs() {
                QStringLiteral("qListaCzesci"), QStringLiteral("id_cze"));
     Czesci.rd->SetSpecialChars(QStringLiteral("[]-_^"));
     Czesci.grid->SetDisplayFormat(QStringLiteral("cena_jednostkowa"), QStringLiteral("0.00"));
-    tsSpis->layout()->addWidget(Czesci.grid);
+    buildPartsButtons(tsSpis);
 
     QWidget* tsZam = page("tsZamownienia", QStringLiteral("Zamówienia"));
     searchList(tsZam, Zam, "dbgZamowienia", QStringLiteral("dbgZamowienia"), kOrderColumns,
@@ -623,8 +626,9 @@ void TfmMag::buildTabs() {
             {"wydane_rez", "Części Wydane"},
             {"sztuk_rez", "Ilość"},
             {"wart_netto_pwz", "Wartość"}});
-    detail(page("tsMaszyny", QStringLiteral("Maszyny")), Mas, "dbMas",
-           QStringLiteral("qCzeMaszyny"), QStringLiteral("id_m2c"),
+    QWidget* tsMaszyny = page("tsMaszyny", QStringLiteral("Maszyny"));
+    buildMachineButtons(tsMaszyny);
+    detail(tsMaszyny, Mas, "dbMas", QStringLiteral("qCzeMaszyny"), QStringLiteral("id_m2c"),
            QStringLiteral("id_cze_m2c = :ID_CZE"),
            {{"kod_mas", "Kod Maszyny"},
             {"nazwa_mas", "Nazwa Maszyny"},
@@ -643,6 +647,7 @@ void TfmMag::buildTabs() {
     Inne.rd->AddConditions() << QStringLiteral(" id_mgz <> :ID_MGZ")
                              << QStringLiteral(" AKTYWNY_MGZ = true ");
     Inne.rd->SetSecondOrderField(QStringLiteral("id_mgz"));
+    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbRezKeyUp);
 
     QWidget* tsPpz = page("TabSheet1", QStringLiteral("Przyjęcia/Wydania"));
     searchList(tsPpz, Ppz, "dbPpz", QStringLiteral("MagPozPzLista"), kMovementColumns, "cbPpz",
@@ -955,6 +960,211 @@ void TfmMag::LMDSpeedButton1Click() {
 void TfmMag::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     pnlInfo->setFixedHeight(std::max(0, height() / 2));
+}
+
+void TfmMag::buildPartsButtons(QWidget* sheet) {
+    // The button column at the left of the parts, the list's tools in its search row.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    auto* column = new QFrame(sheet);
+    column->setObjectName(QStringLiteral("pnlEksploatacjaMenu"));
+    auto* buttons = new QVBoxLayout(column);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    sbDodajCzesc = NewToolButton(column, "sbDodajCzesc", QStringLiteral("Dodaj"), "list-add");
+    sbEdytujCzesc =
+        NewToolButton(column, "sbEdytujCzesc", QStringLiteral("Edytuj"), "document-edit");
+    sbUsunCzesc = NewToolButton(column, "sbUsunCzesc", QStringLiteral("Usuń"), "edit-delete");
+    sbKlonuj = NewToolButton(column, "sbKlonuj", QStringLiteral("Klonuj"), "edit-clone");
+    for (QWidget* button : {sbDodajCzesc, sbEdytujCzesc, sbUsunCzesc, sbKlonuj})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    body->addWidget(column);
+    body->addWidget(Czesci.grid, 1);
+    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
+    auto* row = static_cast<QHBoxLayout*>(sheet->layout()->itemAt(0)->layout());
+    sbDrukCze = NewToolButton(sheet, "sbDrukCze", QStringLiteral("Drukuj"), "document-print");
+    SpeedButton4 =
+        NewToolButton(sheet, "SpeedButton4", QStringLiteral("Pokaż Wszystko"), "view-refresh");
+    SpeedButton5 = NewToolButton(sheet, "SpeedButton5", QStringLiteral("Wybierz Kolumny"),
+                                 "view-list-details");
+    sbExpCze =
+        NewToolButton(sheet, "sbExpCze", QStringLiteral("Eksportuj do Excel"), "document-export");
+    int at = row->count() - 1;  // before the closing stretch
+    for (QWidget* button : {sbDrukCze, SpeedButton4, SpeedButton5, sbExpCze})
+        row->insertWidget(at++, button);
+    connect(sbDodajCzesc, &QAbstractButton::clicked, this, &TfmMag::sbDodajCzescClick);
+    connect(sbEdytujCzesc, &QAbstractButton::clicked, this, &TfmMag::sbEdytujCzescClick);
+    connect(sbUsunCzesc, &QAbstractButton::clicked, this, &TfmMag::sbUsunCzescClick);
+    connect(sbKlonuj, &QAbstractButton::clicked, this, &TfmMag::sbKlonujClick);
+    connect(sbDrukCze, &QAbstractButton::clicked, this, &TfmMag::sbDrukCzeClick);
+    connect(sbExpCze, &QAbstractButton::clicked, this, &TfmMag::sbExpCzeClick);
+    connect(SpeedButton4, &QAbstractButton::clicked, this, &TfmMag::SpeedButton4Click);
+    connect(SpeedButton5, &QAbstractButton::clicked, this, &TfmMag::SpeedButton5Click);
+    connect(Czesci.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::sbEdytujCzescClick);
+    connect(Czesci.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbgCzesciKeyUp);
+}
+
+void TfmMag::buildMachineButtons(QWidget* sheet) {
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 2, 2, 2);
+    sbDodajMas = NewToolButton(sheet, "sbDodajMas", QStringLiteral("Dodaj"), "list-add");
+    sbUsunMas = NewToolButton(sheet, "sbUsunMas", QStringLiteral("Usuń"), "edit-delete");
+    bar->addWidget(sbDodajMas);
+    bar->addWidget(sbUsunMas);
+    bar->addStretch(1);
+    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(bar);
+    connect(sbDodajMas, &QAbstractButton::clicked, this, &TfmMag::sbDodajMasClick);
+    connect(sbUsunMas, &QAbstractButton::clicked, this, &TfmMag::sbUsunMasClick);
+}
+
+bool TfmMag::stockHasRows() const {
+    return qMag->Active() && !qMag->IsEmpty();
+}
+
+namespace {
+
+bool checkWarehouseRight() {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
+}
+
+bool hasRows(const TfmMag::TTabList& list) {
+    return list.query->Active() && !list.query->IsEmpty();
+}
+
+}  // namespace
+
+int TfmMag::ClonePart(int partId) {
+    core::TStringMap source;
+    if (partId <= 0 || core::SelectToMap(&source, QStringLiteral("select * from czesci where "
+                                                                 "id_cze = ") +
+                                                      QString::number(partId)) < 1)
+        return -1;
+    core::TStringMap params{{QStringLiteral("_@VAL#KOD_CZE"), GetNextPartCode()}};
+    for (const char* field :
+         {"NAZWA_CZE", "KOD_KRESKOWY", "ID_CZT_CZE", "STAN_MIN_CZE", "JEDNOSTKA_CZE", "NR_KAT_CZE",
+          "FK_KNT", "ID_DOSKNT_CZE", "DOD_CZE1", "DOD_CZE2", "OPIS_CZE"})
+        params[QStringLiteral("_@VAL#") + QLatin1String(field)] =
+            core::PeekMapValue(&source, QLatin1String(field));
+    return Interface::EdcSimple<TfrCzeEdc>(QStringLiteral("0"), &params, nullptr);
+}
+
+void TfmMag::sbDodajCzescClick() {
+    if (!checkWarehouseRight())
+        return;
+    const int id = Interface::EdcSimple<TfrCzeEdc>(QStringLiteral("0"), nullptr, this);
+    if (id <= 0)
+        return;
+    rdMag->Refresh(true);
+    Czesci.rd->Requery(id);
+}
+
+void TfmMag::sbEdytujCzescClick() {
+    if (!hasRows(Czesci) || !checkWarehouseRight())
+        return;
+    const QString id = Czesci.query->FieldText(QStringLiteral("id_cze"));
+    if (Interface::EdcSimple<TfrCzeEdc>(id, nullptr, this) <= 0)
+        return;
+    rdMag->Refresh(true);
+    Czesci.rd->Refresh(true);
+}
+
+void TfmMag::sbUsunCzescClick() {
+    if (!hasRows(Czesci) || !checkWarehouseRight())
+        return;
+    if (HasRemainingReceiptItems(Czesci.query->FieldText(QStringLiteral("id_cze")))) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Nie można usunąć wybranej pozycji! Część powiązana z "
+                                       "dokumentami przyjęcia/wydania!"));
+        return;
+    }
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) część(ci)?")) !=
+        core::AlertYes)
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(Czesci.grid, QStringLiteral("id_cze"), &ids) < 1 || ids.isEmpty())
+        ids = QStringList{Czesci.query->FieldText(QStringLiteral("id_cze"))};
+    // Each part is checked again by DeletePart; a refusal does not stop the others.
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (!key.isEmpty())
+            DeletePart(key);
+    }
+    rdMag->Refresh(true);
+    Czesci.rd->Refresh(true);
+}
+
+void TfmMag::sbKlonujClick() {
+    if (!hasRows(Czesci) || !checkWarehouseRight())
+        return;
+    const int id = ClonePart(Czesci.query->FieldText(QStringLiteral("id_cze")).toInt());
+    Czesci.rd->Requery(id);
+}
+
+void TfmMag::sbDrukCzeClick() {
+    if (core::MainForm)
+        core::MainForm->PrintGrid(Czesci.grid, QStringLiteral("Części"), 0);
+}
+
+void TfmMag::sbExpCzeClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcel(Czesci.grid, QStringLiteral("Czesci"));
+}
+
+void TfmMag::SpeedButton4Click() {
+    Czesci.combo->setCurrentIndex(-1);
+    {
+        const QSignalBlocker block(Czesci.edit);
+        Czesci.edit->clear();
+    }
+    RefreshStock(true);
+}
+
+void TfmMag::SpeedButton5Click() {
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(Czesci.grid);
+}
+
+void TfmMag::dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    if (RunListKey(
+            key, hasRows(Czesci), [this] { sbDodajCzescClick(); }, [this] { sbEdytujCzescClick(); },
+            [this] { sbUsunCzescClick(); }) == ListKeyResult::NotListKey)
+        core::GridSelectionKeyUp(key, modifiers, Czesci.grid);
+}
+
+void TfmMag::sbDodajMasClick() {
+    if (!stockHasRows() || !checkWarehouseRight())
+        return;
+    const QString part = core::SqlId(qMag->FieldText(QStringLiteral("id_cze")));
+    core::TStringMap map;
+    if (part.isEmpty() || PickMachine(&map, this) < 1)
+        return;
+    const int link =
+        machines::LinkPartToMachine(part, core::PeekMapValue(&map, QStringLiteral("ID_MAS")));
+    if (link > 0) {
+        RefreshAndLocate(Mas.rd, QString::number(link));
+        return;
+    }
+    core::ShowAlert(core::AlertWarning,
+                    QStringLiteral(" Powiązanie wybranej części z maszyną już istnieje !"));
+}
+
+void TfmMag::sbUsunMasClick() {
+    if (!hasRows(Mas) || !checkWarehouseRight())
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    machines::UnlinkPartFromMachine(Mas.query->FieldText(QStringLiteral("ID_M2C")));
+    Mas.rd->Refresh(false);
+}
+
+void TfmMag::dbRezKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    // Reservations are made and changed from repairs and inspections.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Insert ||
+        key == Qt::Key_Delete)
+        return;
+    core::GridSelectionKeyUp(key, modifiers, Rez.grid);
 }
 
 }  // namespace warehouse

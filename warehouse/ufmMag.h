@@ -64,6 +64,10 @@ public:
     // The chosen warehouse's id; empty for the two "all" items or no choice.
     QString GetSelectedWarehouseId() const;
     void ClearTabSearches();
+    // A new part made from the part's data with the next numeric code, in the part editor:
+    // the new part's id, 0 or less when the editor was cancelled, -1 when the source part
+    // does not exist.
+    int ClonePart(int partId);
 
     // Handlers.
     void pcMagChanging(int tabIndex);
@@ -81,6 +85,20 @@ public:
     void sbDodajClick();
     void sbWyslijUwagiClick();
     void LMDSpeedButton1Click();
+    // The parts tab.
+    void sbDodajCzescClick();
+    void sbEdytujCzescClick();
+    void sbUsunCzescClick();
+    void sbKlonujClick();
+    void sbDrukCzeClick();
+    void sbExpCzeClick();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The machines tab.
+    void sbDodajMasClick();
+    void sbUsunMasClick();
+    void dbRezKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
     // Upper half.
     QWidget* pnlAction = nullptr;
@@ -127,6 +145,16 @@ public:
     TXDateTimePicker* dtpPzWzDo = nullptr;
     QButtonGroup* grStatus = nullptr;
     QCheckBox* ckPowiazane = nullptr;
+    platform::ui::TFlatButton* sbDodajCzesc = nullptr;
+    platform::ui::TFlatButton* sbEdytujCzesc = nullptr;
+    platform::ui::TFlatButton* sbUsunCzesc = nullptr;
+    platform::ui::TFlatButton* sbKlonuj = nullptr;
+    platform::ui::TFlatButton* sbDrukCze = nullptr;
+    platform::ui::TFlatButton* SpeedButton4 = nullptr;
+    platform::ui::TFlatButton* SpeedButton5 = nullptr;
+    platform::ui::TFlatButton* sbExpCze = nullptr;
+    platform::ui::TFlatButton* sbDodajMas = nullptr;
+    platform::ui::TFlatButton* sbUsunMas = nullptr;
     // The storage places of the current part, made on the first visit of its tab.
     TfmLklLst* Lokalizacje = nullptr;
 
@@ -137,6 +165,9 @@ private:
     void buildUpperHalf();
     void buildTabs();
     TTabList* tabList(int tabIndex);
+    void buildPartsButtons(QWidget* sheet);
+    void buildMachineButtons(QWidget* sheet);
+    bool stockHasRows() const;
     QString machineFilter() const { return m_machineFilter; }
 
     // The id of the machine chosen under "Pasujące do maszyny:"; "0" for none.

@@ -36,6 +36,7 @@
 #include "production/ufrLprEdc.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrLklEdc.h"
 #include "warehouse/ufrMgzEdc.h"
 #include "warehouse/ufrZstEdc.h"
@@ -150,6 +151,7 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new warehouse::TfrMgzEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrZstEdc"),
          [this] { return new warehouse::TfrZstEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrListaCzesci"), [] { return new warehouse::TfrListaCzesci; }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
