@@ -2,8 +2,10 @@
 
 #include "contractors/ufmKntLst.h"
 #include "contractors/ufmKntMain.h"
+#include "contractors/ufmMedMain.h"
 #include "contractors/ufmWypLst.h"
 #include "contractors/ufmWypMain.h"
+#include "contractors/ufrMedEdc.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
@@ -20,6 +22,13 @@ void RegisterContractors() {
     core::ModuleServices().contractors.EditRentalByType = [](const QString& id) {
         return EditRentalByType(id);
     };
+    core::RegisterModule(1800, QStringLiteral("Media"), [](QWidget* panel) -> QWidget* {
+        return Interface::FrameSimple<TfmMedMain>(nullptr, panel);
+    });
+    core::ModuleServices().contractors.EditMediaEntry =
+        [](const QString& id, core::TStringMap* params, QWidget* owner) {
+            return Interface::EdcSimple<TfrMedEdc>(id, params, owner);
+        };
     core::ModuleServices().contractors.RentalList = [](core::TStringMap* params, QWidget* owner) {
         return Interface::LstSimple<TfmWypLst>(params, owner) ? 1 : 0;
     };

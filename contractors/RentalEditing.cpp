@@ -15,6 +15,7 @@
 #include "framework/uSlowniki.h"
 #include "framework/uxfrEdc.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/ui/Icons.h"
 
 namespace contractors {
@@ -190,6 +191,11 @@ bool PickRentalState(TxfrEdc& editor, QLineEdit* box) {
     return Interface::ApplyChosenKey(chosen, box, &editor.Values, QStringLiteral("ID_SMS_WYP"),
                                      QStringLiteral("STANY_MASZYN"), QStringLiteral("NAZWA_SMS"),
                                      QStringLiteral("ID_SMS")) > 0;
+}
+
+double NumberOrZero(const QString& text) {
+    double value = 0;
+    return platform::db::parseNumber(text, value, true) ? value : 0;
 }
 
 bool ReadRentalRow(const QString& id, core::TStringMap& row) {

@@ -58,6 +58,9 @@ bool PickTargetMachine(TxfrEdc& editor, bool linked, QLineEdit* box);
 bool PickRentalLocation(TxfrEdc& editor, QLineEdit* box);
 bool PickRentalState(TxfrEdc& editor, QLineEdit* box);
 
+// The text read as a number with either decimal separator; 0 when it is none.
+double NumberOrZero(const QString& text);
+
 // The WYPOZYCZENIA row with that id into row; false unless exactly one row answers.
 bool ReadRentalRow(const QString& id, core::TStringMap& row);
 

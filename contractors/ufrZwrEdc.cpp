@@ -24,11 +24,6 @@ QDate rowDate(const core::TStringMap& row, const QString& field) {
     return QDate::fromString(core::PeekMapValue(&row, field).left(10), Qt::ISODate);
 }
 
-double numberOrZero(const QString& text) {
-    double value = 0;
-    return platform::db::parseNumber(text, value, true) ? value : 0;
-}
-
 }  // namespace
 
 TfrZwrEdc::TfrZwrEdc(const QString& id, core::TStringMap* params, QWidget* owner)
@@ -141,7 +136,7 @@ void TfrZwrEdc::btKosztCzesciClick() {
     if (!id.isEmpty() &&
         core::SelectToMap(&machine, QStringLiteral(" select * from maszyny where id_mas = ") + id +
                                         QLatin1Char(' ')) == 1)
-        price = numberOrZero(core::PeekMapValue(&machine, QStringLiteral("CENA_WYP_MAS")));
+        price = NumberOrZero(core::PeekMapValue(&machine, QStringLiteral("CENA_WYP_MAS")));
     edWartWyp->setText(core::FormatAmountText(platform::db::formatNumber(price * days)));
 }
 
@@ -178,7 +173,7 @@ int TfrZwrEdc::AfterSave() {
         return -1;
     const core::TStringMap value{{QStringLiteral("WARTOSC_WYP"),
                                   QLatin1Char('\'') +
-                                      platform::db::formatNumber(numberOrZero(edWartWyp->text())) +
+                                      platform::db::formatNumber(NumberOrZero(edWartWyp->text())) +
                                       QLatin1Char('\'')}};
     if (core::UpdateMap(value, QStringLiteral("WYPOZYCZENIA"),
                         QStringLiteral(" where id_wyp = ") + issue + QLatin1Char(' ')) < 0)

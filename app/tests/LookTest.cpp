@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "admin/TfrUztEdc.h"
+#include "contractors/ufrMedEdc.h"
 #include "contractors/ufrRezEdc.h"
 #include "contractors/ufrWdkEdc.h"
 #include "contractors/ufrWypEdc.h"
@@ -160,6 +161,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new contractors::TfrZwrEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrRezEdc"),
          [this] { return new contractors::TfrRezEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMedEdc"),
+         [this] { return new contractors::TfrMedEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWdkEdc"),
          [this] { return new contractors::TfrWdkEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLprEdc"),

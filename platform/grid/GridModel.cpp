@@ -913,14 +913,23 @@ QString FormatSummary(const QString& format, const QVariant& value) {
             break;
         }
     }
+    // "0" decimals are always written, "#" decimals only when they are not trailing zeros.
     int decimals = 0;
+    int required = 0;
     if (point >= 0) {
-        for (int i = point + 1; i <= end; ++i)
+        for (int i = point + 1; i <= end; ++i) {
             decimals += digit(format[i]) ? 1 : 0;
+            required += format[i] == QLatin1Char('0') ? 1 : 0;
+        }
     }
     QString number;
     if (value.isValid() && !value.isNull()) {
         number = QString::number(value.toDouble(), 'f', decimals);
+        for (int dropped = 0; dropped < decimals - required && number.endsWith(QLatin1Char('0'));
+             ++dropped)
+            number.chop(1);
+        if (number.endsWith(QLatin1Char('.')))
+            number.chop(1);
         number.replace(QLatin1Char('.'), db::decimalSeparator());
     }
     return format.left(start) + number + format.mid(end + 1);

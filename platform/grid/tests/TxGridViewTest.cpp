@@ -349,9 +349,16 @@ TEST(GridSummaryFormat, ThePatternTakesTheValue) {
         QVariant value;
         const char* text;
     } cases[] = {
-        {"Netto: 0.00", 12.5, "Netto: 12,50"},       {"Ilość: 0", 4, "Ilość: 4"},
-        {"Brutto: 0.00 zł", 3.0, "Brutto: 3,00 zł"}, {"Razem #,##0.0", 7.25, "Razem 7,3"},
-        {"Netto: 0.00", QVariant(), "Netto: "},      {"Bez wzoru", 5, "Bez wzoru"},
+        {"Netto: 0.00", 12.5, "Netto: 12,50"},
+        {"Ilość: 0", 4, "Ilość: 4"},
+        {"Brutto: 0.00 zł", 3.0, "Brutto: 3,00 zł"},
+        {"Razem #,##0.0", 7.25, "Razem 7,3"},
+        {"Netto: 0.00", QVariant(), "Netto: "},
+        {"Bez wzoru", 5, "Bez wzoru"},
+        {"0.####", 2.5, "2,5"},
+        {"0.####", 3.0, "3"},
+        {"0.0#", 1.2, "1,2"},
+        {"0.####", 0.12345, "0,1235"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatSummary(QString::fromUtf8(c.format), c.value), QString::fromUtf8(c.text))

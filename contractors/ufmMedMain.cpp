@@ -1,0 +1,183 @@
+#include "contractors/ufmMedMain.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "contractors/uLogKontrahenci.h"
+#include "contractors/ufrMedEdc.h"
+#include "core/MainFormUnit.h"
+#include "framework/ModuleFrame.h"
+#include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/TxGridView.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
+
+namespace contractors {
+
+using platform::grid::SummaryKind;
+using platform::grid::TGridSummary;
+
+TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    setObjectName(QStringLiteral("TfmMedMain"));
+    TableName = QStringLiteral("MEDIA");
+    KeyField = QStringLiteral("id_med");
+    RightsLetter = QStringLiteral("C");
+    UseNewGrid();
+    SetView(QStringLiteral("qMedia"), QStringLiteral("id_med"));
+    const std::pair<const char*, const char*> columns[] = {
+        {"NAZWA_MR", "Rodzaj"},
+        {"GLOBALNE_TXT", "Typ"},
+        {"ILOSC_MED", "Ilość"},
+        {"KOD_JM", "Jednostka miary"},
+        {"DATA_OD_MED", "Od"},
+        {"DATA_DO_MED", "Do"},
+        {"WARTOSC_MED", "Całkowita wartość netto"},
+        {"STAWKA_VAT_MED", "Stawka VAT"},
+        {"WARTOSC_BRUTTO_MED", "Całkowita wartość brutto"},
+        {"kod_mas", "Kod maszyny"},
+        {"nazwa_mas", "Nazwa maszyny"},
+        {"DATA_WPROWADZENIA_MED", "Data wprowadzenia"},
+        {"PRACOWNIK", "Wprowadził"},
+        {"FAKTURA_MED", "Faktrua"},
+        {"UWAGI_MED", "Uwagi"}};
+    for (const auto& [field, title] : columns)
+        AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
+    SetSortField(QStringLiteral("DATA_WPROWADZENIA_MED"));
+    SetDisplayFormat(QStringLiteral("ILOSC_MED"), QStringLiteral("0.####"));
+    SetDisplayFormat(QStringLiteral("WARTOSC_MED"), QStringLiteral("0.00"));
+    SetDisplayFormat(QStringLiteral("WARTOSC_BRUTTO_MED"), QStringLiteral("0.00"));
+    tvMain->SetMultiSelect(true);
+    tvMain->SetFooterVisible(true);
+    tvMain->SetFooterSummary(QStringLiteral("WARTOSC_MED"), SummaryKind::Sum, 2);
+    tvMain->SetFooterSummary(QStringLiteral("WARTOSC_BRUTTO_MED"), SummaryKind::Sum, 2);
+    tvMain->AddGroupRowSummary(
+        {QStringLiteral("WARTOSC_MED"), SummaryKind::Sum, 2, QStringLiteral("Netto: 0.00")});
+    tvMain->AddGroupRowSummary({QStringLiteral("WARTOSC_BRUTTO_MED"), SummaryKind::Sum, 2,
+                                QStringLiteral("Brutto: 0.00")});
+    tvMain->AddGroupRowSummary(
+        {QStringLiteral("ILOSC_MED"), SummaryKind::Sum, -1, QStringLiteral("Ilość: 0")});
+    tvMain->SetGroupSummary(QStringLiteral("WARTOSC_MED"), SummaryKind::Sum, 2);
+    tvMain->SetGroupSummary(QStringLiteral("WARTOSC_BRUTTO_MED"), SummaryKind::Sum, 2);
+    tvMain->SetGroupSummary(QStringLiteral("ILOSC_MED"), SummaryKind::Sum, 4);
+
+    paTitle->hide();
+    cbFiltr->hide();
+    edFiltr->hide();
+    sbPokazWszystko->hide();
+    sbKolumny->hide();
+    sbDrukujMaszyny->show();
+    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
+    sbWyslijUwagi = NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                  QStyle::SP_MessageBoxQuestion);
+    static_cast<QHBoxLayout*>(paSearch->layout())->addWidget(sbWyslijUwagi);
+    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+
+    // The filter panel: the kind in its header, the entry dates in its body.
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
+    auto* header = new QHBoxLayout;
+    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    header->addSpacing(20);
+    rgTyp = new QButtonGroup(this);
+    rgTyp->setObjectName(QStringLiteral("rgTyp"));
+    const QString kinds[] = {QStringLiteral("Wszystkie"), QStringLiteral("Globalne"),
+                             QStringLiteral("Lokalne")};
+    for (int i = 0; i < 3; ++i) {
+        auto* kind = new QRadioButton(kinds[i], pnlFiltrowanie);
+        kind->setObjectName(QStringLiteral("rgTyp%1").arg(i));
+        rgTyp->addButton(kind, i);
+        header->addWidget(kind);
+    }
+    rgTyp->button(0)->setChecked(true);
+    header->addStretch(1);
+    filterLayout->addLayout(header);
+    paFiltr = new QWidget(pnlFiltrowanie);
+    paFiltr->setObjectName(QStringLiteral("paFiltr"));
+    auto* dates = new QHBoxLayout(paFiltr);
+    dates->setContentsMargins(0, 0, 0, 0);
+    dates->addWidget(new QLabel(QStringLiteral("Data wprowadzenia od "), paFiltr));
+    dtpOd = new TXDateTimePicker(paFiltr);
+    dtpOd->setObjectName(QStringLiteral("dtpOd"));
+    dtpDo = new TXDateTimePicker(paFiltr);
+    dtpDo->setObjectName(QStringLiteral("dtpDo"));
+    const QDate today = QDate::currentDate();
+    dtpOd->setPickerDate(QDate(today.year(), today.month(), 1));
+    dtpDo->setPickerDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    for (TXDateTimePicker* picker : {dtpOd, dtpDo}) {
+        picker->setShowCheckBox(true);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setChecked(false);
+    }
+    dates->addWidget(dtpOd);
+    dates->addWidget(new QLabel(QStringLiteral(" do "), paFiltr));
+    dates->addWidget(dtpDo);
+    SpeedButton2 = new platform::ui::TFlatButton(
+        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), paFiltr);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    dates->addWidget(SpeedButton2);
+    dates->addStretch(1);
+    filterLayout->addWidget(paFiltr, 1);
+    FoldAtStart(pnlFiltrowanie, paFiltr, 104);
+    FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+            [this] { RunGuarded([this] { FitFoldedContent(pnlFiltrowanie, paFiltr); }); });
+    connect(rgTyp, &QButtonGroup::idClicked, this,
+            [this](int) { RunGuarded([this] { RefreshList(0); }); });
+    BindClick(SpeedButton2, [this] { RefreshList(0); });
+}
+
+void TfmMedMain::FillAddConditions(int, QStringList& addConditions) {
+    if (rgTyp->checkedId() == 1)
+        addConditions << QStringLiteral(" globalne = true ");
+    else if (rgTyp->checkedId() == 2)
+        addConditions << QStringLiteral(" globalne = false ");
+    // The dates count only while the panel is unfolded; folding keeps the ticks.
+    if (!pnlFiltrowanie->Folded()) {
+        const QString format = platform::db::shortDateFormat();
+        if (dtpOd->isChecked())
+            addConditions << QStringLiteral(" CDATE ( DATA_WPROWADZENIA_MED ) >= CDATE('") +
+                                 dtpOd->pickerDate().toString(format) + QStringLiteral("') ");
+        if (dtpDo->isChecked())
+            addConditions << QStringLiteral(" CDATE ( DATA_WPROWADZENIA_MED ) <= CDATE('") +
+                                 dtpDo->pickerDate().toString(format) + QStringLiteral("') ");
+    }
+    // A user limited to his machines sees no global entries either.
+    if (core::MainForm)
+        core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("id_mas_med"));
+}
+
+int TfmMedMain::AddItem() {
+    core::TStringMap params;
+    return Interface::EdcSimple<TfrMedEdc>(QStringLiteral("0"), &params, this);
+}
+
+int TfmMedMain::EditItem(int id) {
+    return Interface::EdcSimple<TfrMedEdc>(QString::number(id), nullptr, this);
+}
+
+// DeleteMediaEntry asks its own question; the list is read again whatever came of it.
+int TfmMedMain::DeleteItem(int id) {
+    DeleteMediaEntry(id);
+    RefreshList(0);
+    return 0;
+}
+
+void TfmMedMain::sbDrukujMaszynyClick() {
+    core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Media")}};
+    PrintList(&options);
+}
+
+void TfmMedMain::sbWyslijUwagiClick() {
+    if (core::MainForm)
+        core::MainForm->SendRemarks();
+}
+
+}  // namespace contractors
