@@ -159,38 +159,36 @@ LEFT JOIN MASZYNY m ON m.id_mas = p.ID_MAS_PRZ
 LEFT JOIN KONTRAHENCI k ON k.ID_KNT = p.FK_KNT;
 
 -- Line repairs with totals over their machine repairs (costs, repair minutes, count),
--- the reporting employee, the request number and the durations in words.
+-- the reporting employee, the request number and the durations in words. The totals are
+-- read per line repair, so that a line's list does not sum every grouped repair first.
 CREATE VIEW qNaprawy_grupy AS
 SELECT g.*,
-       coalesce(s.KOSZT_NAP_SUM, 0) AS KOSZT_NAP_SUM,
-       coalesce(s.KOSZT_CZESCI_NAP_SUM, 0) AS KOSZT_CZESCI_NAP_SUM,
-       coalesce(s.KOSZT_ROB_NAP_SUM, 0) AS KOSZT_ROB_NAP_SUM,
-       coalesce(s.KOSZT_FAK_NAP_SUM, 0) AS KOSZT_FAK_NAP_SUM,
-       coalesce(s.CZAS_NAP_SUM, 0) AS CZAS_NAP_SUM,
-       coalesce(s.ILE_NAP_SUM, 0) AS ILE_NAP_SUM,
-       CASE WHEN p.ID_PRA IS NOT NULL
-            THEN coalesce(p.NAZWISKO_PRA, '') || ' ' || coalesce(p.IMIE_PRA, '')
-            ELSE '' END AS PRACOWNIK_ZGLASZAJACY_TXT,
-       z.NR_ZGLOSZENIA_ZGL AS nr_zgloszenia_zgl,
-       (coalesce(s.CZAS_NAP_SUM, 0) / 1440) || ' d. '
-       || ((coalesce(s.CZAS_NAP_SUM, 0) % 1440) / 60) || ' godz. '
-       || (coalesce(s.CZAS_NAP_SUM, 0) % 60) || ' min.' AS CZAS_NGR_TXT,
+       coalesce((SELECT SUM(n.KOSZT_NAP) FROM NAPRAWY n
+                 WHERE n.ID_NGR_NAP = g.ID_NGR), 0) AS KOSZT_NAP_SUM,
+       coalesce((SELECT SUM(n.KOSZT_CZESCI_NAP) FROM NAPRAWY n
+                 WHERE n.ID_NGR_NAP = g.ID_NGR), 0) AS KOSZT_CZESCI_NAP_SUM,
+       coalesce((SELECT SUM(n.KOSZT_ROB_NAP) FROM NAPRAWY n
+                 WHERE n.ID_NGR_NAP = g.ID_NGR), 0) AS KOSZT_ROB_NAP_SUM,
+       coalesce((SELECT SUM(n.KOSZT_FAK_NAP) FROM NAPRAWY n
+                 WHERE n.ID_NGR_NAP = g.ID_NGR), 0) AS KOSZT_FAK_NAP_SUM,
+       coalesce((SELECT SUM(CAST(n.CZAS_NAP AS INTEGER)) FROM NAPRAWY n
+                 WHERE n.ID_NGR_NAP = g.ID_NGR), 0) AS CZAS_NAP_SUM,
+       (SELECT COUNT(*) FROM NAPRAWY n WHERE n.ID_NGR_NAP = g.ID_NGR) AS ILE_NAP_SUM,
+       coalesce((SELECT coalesce(p.NAZWISKO_PRA, '') || ' ' || coalesce(p.IMIE_PRA, '')
+                 FROM PRACOWNICY p WHERE p.ID_PRA = g.ID_PRC_NGR), '')
+           AS PRACOWNIK_ZGLASZAJACY_TXT,
+       (SELECT z.NR_ZGLOSZENIA_ZGL FROM ZGLOSZENIE z WHERE z.ID_ZGL = g.ID_ZGL_NGR)
+           AS nr_zgloszenia_zgl,
+       (coalesce((SELECT SUM(CAST(n.CZAS_NAP AS INTEGER)) FROM NAPRAWY n
+                  WHERE n.ID_NGR_NAP = g.ID_NGR), 0) / 1440) || ' d. '
+       || ((coalesce((SELECT SUM(CAST(n.CZAS_NAP AS INTEGER)) FROM NAPRAWY n
+                      WHERE n.ID_NGR_NAP = g.ID_NGR), 0) % 1440) / 60) || ' godz. '
+       || (coalesce((SELECT SUM(CAST(n.CZAS_NAP AS INTEGER)) FROM NAPRAWY n
+                     WHERE n.ID_NGR_NAP = g.ID_NGR), 0) % 60) || ' min.' AS CZAS_NGR_TXT,
        (CAST(g.CZAS_PRZESTOJU_NGR AS INTEGER) / 1440) || ' d. '
        || ((CAST(g.CZAS_PRZESTOJU_NGR AS INTEGER) % 1440) / 60) || ' godz. '
        || (CAST(g.CZAS_PRZESTOJU_NGR AS INTEGER) % 60) || ' min.' AS CZAS_PRZESTOJU_NGR_TXT
-FROM NAPRAWY_GRUPY g
-LEFT JOIN (SELECT n.ID_NGR_NAP AS ID_NGR_NAP,
-                  SUM(n.KOSZT_NAP) AS KOSZT_NAP_SUM,
-                  SUM(n.KOSZT_CZESCI_NAP) AS KOSZT_CZESCI_NAP_SUM,
-                  SUM(n.KOSZT_ROB_NAP) AS KOSZT_ROB_NAP_SUM,
-                  SUM(n.KOSZT_FAK_NAP) AS KOSZT_FAK_NAP_SUM,
-                  SUM(CAST(n.CZAS_NAP AS INTEGER)) AS CZAS_NAP_SUM,
-                  COUNT(*) AS ILE_NAP_SUM
-           FROM NAPRAWY n
-           WHERE n.ID_NGR_NAP > 0
-           GROUP BY n.ID_NGR_NAP) s ON s.ID_NGR_NAP = g.ID_NGR
-LEFT JOIN PRACOWNICY p ON p.ID_PRA = g.ID_PRC_NGR
-LEFT JOIN ZGLOSZENIE z ON z.ID_ZGL = g.ID_ZGL_NGR;
+FROM NAPRAWY_GRUPY g;
 
 -- Line inspections with totals over their machine inspections (costs, media of those
 -- inspections, inspection minutes, count), the inspection type, the request number

@@ -27,6 +27,7 @@
 #include "production/uLogLinie.h"
 #include "production/ufmLprNapLst.h"
 #include "production/ufmLprPrzLst.h"
+#include "production/ufmNgrLst.h"
 #include "production/ufmPowLst.h"
 #include "production/ufmWczLprLst.h"
 #include "production/ufrLprEdc.h"
@@ -338,6 +339,11 @@ void TfmLprMain::refreshTab(int tabIndex) {
                 }
             }
             break;
+        case TabRepairs: {
+            core::TStringMap map = link("ID_MID_NGR", false);
+            Interface::LstDetListSimple<TfmNgrLst>(&map, this, tabIndex);
+            break;
+        }
         case TabNotifications: {
             core::TStringMap map = link("ID_MAS_M2P", false);
             Interface::LstDetListSimple<TfmPowLst>(&map, this, tabIndex);
@@ -359,7 +365,7 @@ void TfmLprMain::refreshTab(int tabIndex) {
             break;
         }
         default:
-            // Line inspections, line repairs and events have their pages only.
+            // Line inspections and events have their pages only.
             break;
     }
 }

@@ -35,6 +35,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
 #include "production/ufrLprEdc.h"
+#include "production/ufrNgrEdc.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrListaCzesci.h"
@@ -167,6 +168,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new contractors::TfrWdkEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLprEdc"),
          [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrNgrEdc"),
+         [this] { return new production::TfrNgrEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());

@@ -19,6 +19,7 @@
 #include "framework/uInterface.h"
 #include "platform/db/Connection.h"
 #include "production/ufmLprMain.h"
+#include "production/ufmNgrLst.h"
 
 namespace {
 
@@ -35,6 +36,72 @@ void explain(platform::db::Connection& db, const QString& statement) {
     while (plan && sqlite3_step(plan) == SQLITE_ROW)
         std::printf("  %s\n", reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
     sqlite3_finalize(plan);
+}
+
+// A database of its own with `repairs` repairs, a fifth of them in line repairs of ten each,
+// twenty line repairs a line, and the time to refresh the line repairs tab of one line (the best
+// of five, after one to warm up).
+qint64 lineRepairsTab(int repairs) {
+    QTemporaryDir dir;
+    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
+    QDir(dir.path()).mkpath(QStringLiteral("db"));
+    const QString path = core::ProgramPath(core::DatabaseFile);
+    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    const int groups = repairs / 50;
+    {
+        platform::db::Connection db;
+        db.open(path);
+        const auto series = [](int count) {
+            return QStringLiteral(
+                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
+                       "WHERE n < %1) ")
+                .arg(count);
+        };
+        db.executeScript(
+            QStringLiteral("BEGIN;") + series(100000) +
+            QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas, rodzaj_mas) SELECT 'K' || n, "
+                           "'Maszyna ' || n, CASE WHEN n % 100 = 0 THEN 2 ELSE 0 END FROM s;") +
+            series(groups) +
+            QStringLiteral("INSERT INTO NAPRAWY_GRUPY (id_mid_ngr, czas_przestoju_ngr) SELECT "
+                           "100 * (1 + n % %1), n % 300 FROM s;")
+                .arg(groups / 20) +
+            series(repairs) +
+            QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, wykonano_nap, koszt_nap, czas_nap, "
+                           "data_uszkodzenia_nap, id_ngr_nap) SELECT 1 + n % 100000, 'TAK', 10, "
+                           "30, '2024-02-01', CASE WHEN n % 5 = 0 THEN 1 + (n / 5) % %1 ELSE 0 "
+                           "END FROM s;")
+                .arg(groups) +
+            QStringLiteral("COMMIT;ANALYZE;"));
+    }
+    auto dm = std::make_unique<core::TDMMaszyny>();
+    core::DMMaszyny = dm.get();
+    dm->DataModuleCreate();
+    explain(dm->ADOConnection,
+            QStringLiteral("SELECT * FROM qNaprawy_grupy WHERE ID_MID_NGR = 500 ORDER BY ID_NGR"));
+    core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_MID_NGR")},
+                            {QStringLiteral("_@FK_VALUE"), QStringLiteral("500")}};
+    QWidget owner;
+    auto* list = new production::TfmNgrLst(&params, &owner);
+    list->LinkField = QStringLiteral("ID_MID_NGR");
+    list->LinkValue = QStringLiteral("500");
+    list->Init();
+    qint64 best = -1;
+    QElapsedTimer timer;
+    for (int i = 0; i < 6; ++i) {
+        timer.start();
+        list->RefreshList(0);
+        while (list->qMain->Fetching())
+            QCoreApplication::processEvents();
+        const qint64 spent = timer.nsecsElapsed() / 1000;
+        if (i > 0 && (best < 0 || spent < best))
+            best = spent;
+    }
+    std::printf("line repairs tab, %d repairs: %lld us (%d line repairs listed)\n", repairs,
+                static_cast<long long>(best), list->qMain->RecordCount());
+    delete list;
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    return best;
 }
 
 }  // namespace
@@ -129,5 +196,11 @@ int main(int argc, char** argv) {
     delete frame;
     dm.reset();
     core::DMMaszyny = nullptr;
+
+    // The line repairs tab of one line: 1,000,000 repairs against 10,000.
+    const qint64 large = lineRepairsTab(1000000);
+    const qint64 small = lineRepairsTab(10000);
+    std::printf("line repairs tab: %.2f times the small database's\n",
+                small > 0 ? double(large) / double(small) : 0.0);
     return 0;
 }
