@@ -36,6 +36,7 @@
 #include "platform/ui/Application.h"
 #include "production/ProductionRegistration.h"
 #include "repairs/RepairsRegistration.h"
+#include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
 
 namespace {
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
         warehouse::RegisterDataServices();
+        warehouse::RegisterWarehouse();
         contractors::RegisterDataServices();
         documents::RegisterDocuments();
         analyses::RegisterAnalyses();

@@ -243,6 +243,15 @@ void setShellOpenHook(std::function<void(const QString& target)> hook) {
     shellOpenHook() = std::move(hook);
 }
 
+bool ConfirmOpenProgram(const QString& path) {
+    const QFileInfo file(path);
+    const bool program = (file.isFile() && file.isExecutable()) ||
+                         file.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0;
+    return !program ||
+           ShowAlert(AlertQuestion, QStringLiteral("Wybrany plik jest programem. Czy na pewno "
+                                                   "chcesz go uruchomić?")) == AlertYes;
+}
+
 bool OpenDocumentFile(const QString& storedPath, const QString& missingMessage) {
     QString path = storedPath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -257,10 +266,7 @@ bool OpenDocumentFile(const QString& storedPath, const QString& missingMessage) 
         MainForm->PreviewSavedReport(path);
         return true;
     }
-    if (file.isExecutable() &&
-        ShowAlert(AlertQuestion,
-                  QStringLiteral("Wybrany plik jest programem. Czy na pewno chcesz go "
-                                 "uruchomić?")) != AlertYes)
+    if (!ConfirmOpenProgram(path))
         return false;
     ShellOpen(path);
     return true;

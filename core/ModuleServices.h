@@ -154,9 +154,9 @@ struct TModuleServices {
         ListService WarehouseList;   // TfmMgzLst
         ListService StockPartList;   // TfmCzeMagLst
         ListService StockValueList;  // TfmWarLst
-        // TfmZstLst, the order statuses of approval field "NUMER_ZST" (1, 2 or 3).
+        PickerService PartPicker;    // TfrListaCzesci
+        // TfmZstLst, the order-status definitions of acceptance field "NUMER_ZST" (1 to 3).
         ListService OrderStatusList;
-        PickerService PartPicker;  // TfrListaCzesci
         // TfrRezCzeEdc, a part reservation; presets "_@VAL#ID_NAPPRZ_REZ", "_@VAL#TYP_REZ",
         // "_@VAL#WYDANE_REZ" (and "_@VAL#ZRODLO_REZ", "_@TITLE#").
         EditorService EditReservation;

@@ -53,6 +53,11 @@
 #include "production/ufrNgrEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
+#include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrListaCzesci.h"
+#include "warehouse/ufrLklEdc.h"
+#include "warehouse/ufrMgzEdc.h"
+#include "warehouse/ufrZstEdc.h"
 
 namespace {
 
@@ -182,6 +187,15 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TPokazNapraweForm"), [] { return new repairs::TPokazNapraweForm; }},
         {QStringLiteral("TPracownikForm"), [] { return new employees::TPracownikForm; }},
         {QStringLiteral("TPokazWypadekForm"), [] { return new employees::TPokazWypadekForm; }},
+        {QStringLiteral("TfrCzeEdc"),
+         [this] { return new warehouse::TfrCzeEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMgzEdc"),
+         [this] { return new warehouse::TfrMgzEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZstEdc"),
+         [this] { return new warehouse::TfrZstEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrListaCzesci"), [] { return new warehouse::TfrListaCzesci; }},
+        {QStringLiteral("TfrLklEdc"),
+         [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
          [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrZwrEdc"),

@@ -1,0 +1,147 @@
+// Times the warehouse module on the generated warehouse data (20,000 parts, 3 warehouses,
+// 1,000,000 movements): opening it to the first painted stock rows, switching the selector
+// to "...WSZYSTKIE...", the stock value of today with its footer sums, and a write on the
+// connection (one issue line, rolled back) right after opening, with how long another
+// connection's write waits meanwhile. Best of three runs each.
+// Run with QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "bench/BenchHome.h"
+#include "bench/WarehouseData.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/UserSession.h"
+#include "core/uLogAppCtl.h"
+#include "framework/TxDataSet.h"
+#include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/db/Connection.h"
+#include "warehouse/WarehouseRegistration.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/ufmMag.h"
+#include "warehouse/ufmWarLst.h"
+
+namespace {
+
+// Runs the event loop until done answers true (the rows arrive from it).
+void waitFor(const std::function<bool()>& done) {
+    while (!done())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+qint64 best(const std::function<qint64()>& run) {
+    qint64 least = -1;
+    for (int i = 0; i < 3; ++i) {
+        const qint64 ms = run();
+        least = least < 0 ? ms : std::min(least, ms);
+    }
+    return least;
+}
+
+void report(const char* what, qint64 ms) {
+    std::printf("%-52s %6lld ms\n", what, static_cast<long long>(ms));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const bench::BenchHome home;
+    QElapsedTimer fill;
+    fill.start();
+    const QString bigPart = bench::WarehouseData::Fill(home.databasePath());
+    std::printf("data generated in %lld ms\n", static_cast<long long>(fill.elapsed()));
+    core::TDMMaszyny dm;
+    core::DMMaszyny = &dm;
+    dm.DataModuleCreate();
+    core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
+    warehouse::RegisterWarehouse();
+
+    QWidget host;
+    host.resize(1366, 728);
+    auto* layout = new QVBoxLayout(&host);
+    host.show();
+    std::unique_ptr<warehouse::TfmMag> frame;
+    const auto open = [&] {
+        frame.reset();
+        QElapsedTimer timer;
+        timer.start();
+        frame = std::make_unique<warehouse::TfmMag>(&host);
+        layout->addWidget(frame.get());
+        frame->show();
+        waitFor([&] { return frame->qMag->FetchedCount() > 0; });
+        QApplication::processEvents();
+        return timer.elapsed();
+    };
+    report("module opened to its first stock rows", best(open));
+
+    report("selector to \"...WSZYSTKIE...\" to the first rows", best([&] {
+               core::SelectByComboId(frame->cbMag, QStringLiteral("1"));
+               frame->cbMagSelect();
+               waitFor([&] { return !frame->qMag->Fetching(); });
+               QElapsedTimer timer;
+               timer.start();
+               core::SelectByComboId(frame->cbMag, QStringLiteral("-1"));
+               frame->cbMagSelect();
+               waitFor([&] { return frame->qMag->FetchedCount() > 0; });
+               QApplication::processEvents();
+               return timer.elapsed();
+           }));
+
+    report("\" Wartość \" to the list with its footer sums", best([&] {
+               QElapsedTimer timer;
+               timer.start();
+               core::TStringMap params;
+               std::unique_ptr<warehouse::TfmWarLst> list(
+                   Interface::FrameSimple<warehouse::TfmWarLst>(&params, nullptr));
+               waitFor([&] { return !list->qMain->Fetching(); });
+               const bool summed = !list->laNetto->text().isEmpty();
+               const qint64 ms = timer.elapsed();
+               return summed ? ms : -1;
+           }));
+
+    const core::TStringMap line = {{QStringLiteral("SZTUK_PWZ"), QStringLiteral("25")},
+                                   {QStringLiteral("ID_CZE_PWZ"), bigPart},
+                                   {QStringLiteral("ID_MAS_PWZ"), QStringLiteral("0")},
+                                   {QStringLiteral("ID_NAPPRZ_PWZ"), QStringLiteral("0")},
+                                   {QStringLiteral("SERIA_PWZ"), QString()},
+                                   {QStringLiteral("CZE_KOD_PWZ"), QStringLiteral("K")},
+                                   {QStringLiteral("CZE_NAZWA_PWZ"), QStringLiteral("N")},
+                                   {QStringLiteral("TYP_NAP_PWZ"), QString()}};
+    qint64 otherWait = 0;
+    report("a write right after opening (reading included)", best([&] {
+               frame.reset();
+               frame = std::make_unique<warehouse::TfmMag>(&host);
+               layout->addWidget(frame.get());
+               frame->show();
+               QElapsedTimer timer;
+               timer.start();
+               dm.DoStartTransaction();
+               const int result = warehouse::AddIssueItem(QStringLiteral("1"), line);
+               dm.DoBackTransaction();
+               const qint64 ms = timer.elapsed();
+               // Another workstation's write while the module's lists read.
+               frame.reset();
+               frame = std::make_unique<warehouse::TfmMag>(&host);
+               layout->addWidget(frame.get());
+               frame->show();
+               platform::db::Connection other;
+               other.open(home.databasePath());
+               QElapsedTimer wait;
+               wait.start();
+               other.execute(QStringLiteral("update MAGAZYNY set OPIS_MGZ = 'x' where ID_MGZ = 1"));
+               otherWait = std::max(otherWait, wait.elapsed());
+               other.close();
+               return result == 1 ? ms : -1;
+           }));
+    report("another connection's write meanwhile (longest)", otherWait);
+    frame.reset();
+    core::DMMaszyny = nullptr;
+    return 0;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "core/ModuleServices.h"
+#include "core/UserSession.h"
+#include "framework/uxfmLst.h"
+#include "tests/support/ShellTestFixture.h"
+#include "warehouse/WarehouseRegistration.h"
+
+namespace warehouseguitest {
+
+// The screens' fixture: a main window whose user holds right "G", the warehouse's screens
+// registered, and builders of warehouse rows.
+class WarehouseGuiTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        makeForm();
+        form->PrepareWindow();
+        form->RightsText = QStringLiteral("G1");
+        core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
+        warehouse::RegisterWarehouse();
+    }
+
+    qint64 exec(const QString& sql) {
+        db().execute(sql);
+        return db().lastInsertId();
+    }
+    QString id(const QString& sql) { return QString::number(exec(sql)); }
+    int count(const QString& table, const QString& where) {
+        return one(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") +
+                   where)
+            .toInt();
+    }
+    QString warehouse(const QString& name, bool active = true) {
+        return id(QStringLiteral("insert into MAGAZYNY (NAZWA_MGZ, AKTYWNY_MGZ) values ('%1', %2)")
+                      .arg(name, active ? QStringLiteral("-1") : QStringLiteral("0")));
+    }
+    QString part(const QString& code, const QString& barcode = QString(), double minimum = 0) {
+        return id(QStringLiteral("insert into CZESCI (KOD_CZE, NAZWA_CZE, KOD_KRESKOWY, "
+                                 "STAN_MIN_CZE) values ('%1', 'Część %1', %2, %3)")
+                      .arg(code, barcode.isEmpty()
+                                     ? QStringLiteral("NULL")
+                                     : QLatin1Char('\'') + barcode + QLatin1Char('\''))
+                      .arg(minimum));
+    }
+    // A receipt of the part into the warehouse: the lot's id.
+    QString receive(const QString& warehouseId, const QString& partId, double quantity,
+                    const QString& date = QStringLiteral("2024-05-01")) {
+        const QString receipt =
+            id(QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz) values ('%1', 'PZ', "
+                              "%2)")
+                   .arg(date, warehouseId));
+        return id(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, sztuk_ppz, "
+                                 "cena_netto_ppz, stawka_vat_ppz) values (%1, %2, %3, 10, '23')")
+                      .arg(receipt, partId)
+                      .arg(quantity));
+    }
+
+    // The next dialog is an editor of class T, handed to script.
+    template <class T>
+    void editor(const std::function<void(T&)>& script) {
+        dialogs.next([script](QDialog* d) {
+            auto* e = qobject_cast<T*>(d);
+            ASSERT_NE(e, nullptr) << d->metaObject()->className();
+            script(*e);
+        });
+    }
+    static void locate(TxfmLst* list, const QString& field, const QString& key) {
+        ASSERT_TRUE(list->qMain->Locate(field, key));
+    }
+    static QStringList column(TxfmLst* list, const QString& field) {
+        QStringList values;
+        if (!list)
+            return values;
+        const int rows = list->qMain->RecordCount();
+        for (int row = 0; row < rows; ++row)
+            values << list->qMain->Text(row, field);
+        return values;
+    }
+};
+
+}  // namespace warehouseguitest

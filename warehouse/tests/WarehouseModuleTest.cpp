@@ -1,0 +1,305 @@
+// The warehouse module: its selector, the conditions of the stock view and of the tabs, and
+// the stock value on a day.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTabWidget>
+
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/uInterface.h"
+#include "framework/uxfrListaWyboru.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/GradientPanel.h"
+#include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/ufmMag.h"
+#include "warehouse/ufmWarLst.h"
+#include "warehouse/ufrMgzEdc.h"
+
+namespace warehouseguitest {
+namespace {
+
+using warehouse::TfmMag;
+using warehouse::TfmWarLst;
+
+class WarehouseModuleTest : public WarehouseGuiTest {
+protected:
+    TfmMag* openModule() {
+        form->WczytajModul(1400);
+        auto* frame = qobject_cast<TfmMag*>(form->CurrentModule);
+        EXPECT_NE(frame, nullptr);
+        return frame;
+    }
+    // Links the logged-in user to a new employee who may work in the warehouses given.
+    void linkEmployee(const QStringList& warehouses) {
+        const QString employee = id(QStringLiteral(
+            "insert into pracownicy (kod_pra, imie_pra, nazwisko_pra) values ('E', 'Ewa', 'Ek')"));
+        exec(QStringLiteral("update uzytkownicy set id_prc_uzt = ") + employee +
+             QStringLiteral(" where id_uzy = 1"));
+        for (const QString& w : warehouses)
+            exec(QStringLiteral("insert into prc_2_mgz (fk_prc, fk_mgz) values (%1, %2)")
+                     .arg(employee, w));
+        employeeId = employee;
+    }
+    static QStringList items(const QComboBox* combo) {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    }
+    static void choose(TfmMag* frame, const QString& text) {
+        const int index = frame->cbMag->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        frame->cbMag->setCurrentIndex(index);
+        emit frame->cbMag->activated(index);
+    }
+    QString employeeId;
+};
+
+const QString kAll = QStringLiteral("...WSZYSTKIE...");
+const QString kByWarehouse = QStringLiteral("...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY...");
+
+TEST_F(WarehouseModuleTest, SelectorOffersTheUsersActiveWarehouses) {
+    const QString beta = warehouse(QStringLiteral("Beta"));
+    const QString alfa = warehouse(QStringLiteral("Alfa"));
+    warehouse(QStringLiteral("Zamknięty"), false);
+    {
+        // No employee: every active warehouse, by name, "...WSZYSTKIE..." chosen.
+        TfmMag* frame = openModule();
+        EXPECT_EQ(items(frame->cbMag),
+                  (QStringList{kAll, kByWarehouse, QStringLiteral("Alfa"), QStringLiteral("Beta"),
+                               QStringLiteral("MAGAZYN GŁÓWNY")}));
+        EXPECT_EQ(frame->cbMag->currentText(), kAll);
+        EXPECT_TRUE(frame->GetSelectedWarehouseId().isEmpty());
+        frame->FillWarehouseSelector(beta.toInt());
+        EXPECT_EQ(frame->GetSelectedWarehouseId(), beta);
+    }
+    // One warehouse of the employee: that one; several: "...WSZYSTKIE...".
+    linkEmployee({alfa});
+    QWidget owner;
+    auto* frame = new TfmMag(&owner);
+    EXPECT_EQ(items(frame->cbMag), (QStringList{kAll, kByWarehouse, QStringLiteral("Alfa")}));
+    EXPECT_EQ(frame->GetSelectedWarehouseId(), alfa);
+    exec(QStringLiteral("insert into prc_2_mgz (fk_prc, fk_mgz) values (%1, %2)")
+             .arg(employeeId, beta));
+    frame->FillWarehouseSelector(0);
+    EXPECT_EQ(items(frame->cbMag),
+              (QStringList{kAll, kByWarehouse, QStringLiteral("Alfa"), QStringLiteral("Beta")}));
+    EXPECT_EQ(frame->cbMag->currentText(), kAll);
+}
+
+TEST_F(WarehouseModuleTest, StockViewConditionsFollowSelectorEmployeeAndUnfoldedFilters) {
+    const QString second = warehouse(QStringLiteral("Drugi"));
+    linkEmployee({QStringLiteral("1"), second});
+    const QString worker = QStringLiteral(
+                               " id_mgz in ( select p2m.fk_mgz from prc_2_mgz p2m "
+                               "where p2m.fk_prc = ") +
+                           employeeId + QStringLiteral(" ) ");
+    const QString active = QStringLiteral(" AKTYWNY_MGZ = true ");
+    TfmMag* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->rdMag->ViewName(), QStringLiteral("qMagazynGr"));
+    EXPECT_TRUE(frame->rdMag->AddConditions().isEmpty());
+
+    choose(frame, kByWarehouse);
+    EXPECT_EQ(frame->rdMag->ViewName(), QStringLiteral("qMagazyn"));
+    EXPECT_EQ(frame->rdMag->AddConditions(), (QStringList{worker, active}));
+    choose(frame, QStringLiteral("Drugi"));
+    EXPECT_EQ(frame->rdMag->AddConditions(),
+              (QStringList{QStringLiteral(" ID_MGZ = ") + second, worker, active}));
+
+    // A filter chosen while folded counts only once the panel is unfolded.
+    frame->rgMag->button(3)->click();
+    EXPECT_EQ(frame->rdMag->AddConditions().size(), 3);
+    frame->pnlFiltrowanie->ChangeState();  // unfold
+    frame->rgMag->button(3)->click();
+    EXPECT_EQ(frame->rdMag->AddConditions().last(), QStringLiteral(" stan < stan_min_cze "));
+    const QString statement = frame->rdMag->MainStatement();
+    frame->RefreshStock(false);
+    EXPECT_EQ(frame->rdMag->MainStatement(), statement);
+    // Folding again forgets the choice.
+    frame->pnlFiltrowanie->ChangeState();
+    EXPECT_TRUE(frame->rgMag->button(0)->isChecked());
+    frame->RefreshStock(false);
+    EXPECT_EQ(frame->rdMag->AddConditions().size(), 3);
+}
+
+TEST_F(WarehouseModuleTest, StockViewListsTheRowsOfTheChoiceAndFindsLiteralSearchTexts) {
+    const QString second = warehouse(QStringLiteral("Drugi"));
+    const QString closed = warehouse(QStringLiteral("Zamknięty"));
+    const QString odd = part(QStringLiteral("A%_[b]"));
+    const QString plain = part(QStringLiteral("AX"));
+    receive(QStringLiteral("1"), odd, 2);
+    receive(second, odd, 3);
+    receive(closed, plain, 4);
+    exec(QStringLiteral("update magazyny set aktywny_mgz = 0 where id_mgz = ") + closed);
+    exec(QStringLiteral("insert into mas2cze (id_mas_m2c, id_cze_m2c) values (1, ") + plain +
+         QStringLiteral(")"));
+    linkEmployee({second});
+    TfmMag* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    // The employee's only warehouse: its rows only, one per part.
+    auto warehouses = [frame] {
+        QStringList names = column(nullptr, QString());
+        for (int row = 0; row < frame->qMag->RecordCount(); ++row)
+            names << frame->qMag->Text(row, QStringLiteral("NAZWA_MGZ"));
+        names.removeDuplicates();
+        return names;
+    };
+    EXPECT_EQ(warehouses(), QStringList{QStringLiteral("Drugi")});
+    EXPECT_EQ(frame->qMag->RecordCount(), 2);
+    choose(frame, kByWarehouse);
+    EXPECT_EQ(warehouses(), QStringList{QStringLiteral("Drugi")});
+    // Every part once, with its stock over all warehouses.
+    choose(frame, kAll);
+    ASSERT_EQ(frame->qMag->RecordCount(), 2);
+    ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), odd));
+    EXPECT_EQ(frame->qMag->FieldText(QStringLiteral("stan")), QStringLiteral("5"));
+    // The search finds the literal text.
+    frame->xcbSzukaj->setCurrentIndex(frame->xcbSzukaj->findText(QStringLiteral("Kod Czesci")));
+    frame->xeditSzukaj->setText(QStringLiteral("A%_[b]"));
+    ASSERT_EQ(frame->qMag->RecordCount(), 1);
+    EXPECT_EQ(frame->qMag->FieldText(QStringLiteral("id_cze")), odd);
+    frame->sbPokazWszystko->click();
+    EXPECT_EQ(frame->qMag->RecordCount(), 2);
+}
+
+TEST_F(WarehouseModuleTest, TabConditionsApplyWarehouseAndEmployeeWhereTheyBelong) {
+    const QString second = warehouse(QStringLiteral("Drugi"));
+    linkEmployee({second});
+    TfmMag* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetSelectedWarehouseId(), second);
+    const QString in = QStringLiteral(
+                           " in ( select p2m.fk_mgz from prc_2_mgz p2m where "
+                           "p2m.fk_prc = ") +
+                       employeeId + QStringLiteral(" ) ");
+
+    frame->pcMag->setCurrentIndex(2);
+    EXPECT_EQ(frame->Pz.rd->AddConditions(), QStringList{QStringLiteral(" id_mgz_pz") + in});
+    EXPECT_EQ(frame->Pz.rd->UserConditions(),
+              (QStringList{QStringLiteral(" AKTYWNY_MGZ = true "),
+                           QStringLiteral(" ID_MGZ_PZ = ") + second + QStringLiteral(" ")}));
+    // Dates count only while the panel is unfolded and the picker ticked.
+    frame->dtPzDo->setChecked(true);
+    EXPECT_EQ(frame->Pz.rd->UserConditions().size(), 2);
+    frame->paPz->ChangeState();
+    frame->dtPzDo->setPickerDate(QDate(2024, 5, 31));
+    EXPECT_EQ(frame->Pz.rd->UserConditions().last(),
+              QStringLiteral(" CDATE ( DATA_PZ ) <=  CDATE ( '2024-05-31' ) "));
+    const QString statement = frame->Pz.rd->MainStatement();
+    frame->RefreshTab(false);
+    frame->RefreshTab(true);
+    EXPECT_EQ(frame->Pz.rd->MainStatement(), statement);
+    // Leaving a tab closes its list.
+    frame->pcMag->setCurrentIndex(1);
+    EXPECT_FALSE(frame->Pz.query->Active());
+    EXPECT_TRUE(frame->Zam.rd->UserConditions().isEmpty());
+    EXPECT_TRUE(frame->Zam.rd->AddConditions().isEmpty());
+
+    // Reservations: the employee, never the warehouse.
+    frame->pcMag->setCurrentIndex(4);
+    EXPECT_EQ(frame->Rez.rd->AddConditions(), (QStringList{QStringLiteral("id_cze_rez = :ID_CZE"),
+                                                           QStringLiteral(" id_mgz_rez") + in}));
+    // Movements: the current part unless "Wszystkie części" is ticked on the unfolded panel.
+    frame->pcMag->setCurrentIndex(7);
+    EXPECT_TRUE(frame->Ppz.rd->UserConditions().contains(QStringLiteral(" ID_CZE = :ID_CZE ")));
+    frame->paPzWz->ChangeState();
+    frame->ckPowiazane->click();
+    EXPECT_FALSE(frame->Ppz.rd->UserConditions().contains(QStringLiteral(" ID_CZE = :ID_CZE ")));
+    EXPECT_EQ(frame->Ppz.query->MasterSource(), nullptr);
+    // Storage places: made once.
+    frame->pcMag->setCurrentIndex(8);
+    ASSERT_NE(frame->Lokalizacje, nullptr);
+    auto* first = frame->Lokalizacje;
+    frame->pcMag->setCurrentIndex(0);
+    frame->pcMag->setCurrentIndex(8);
+    EXPECT_EQ(frame->Lokalizacje, first);
+}
+
+TEST_F(WarehouseModuleTest, AddWarehouseNeedsTheRightAndRefillsTheSelector) {
+    TfmMag* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    editor<warehouse::TfrMgzEdc>([](warehouse::TfrMgzEdc& e) {
+        e.edNazwa->setText(QStringLiteral("Nowy"));
+        e.sbOK->click();
+    });
+    frame->sbDodaj->click();
+    EXPECT_GE(frame->cbMag->findText(QStringLiteral("Nowy")), 0);
+    form->RightsText = QStringLiteral("1");
+    frame->sbDodaj->click();
+    EXPECT_EQ(alerts.size(), 1u);
+}
+
+TEST_F(WarehouseModuleTest, StockValueCountsWhatWasLeftOnTheDayAtTheLotsPrices) {
+    const QString second = warehouse(QStringLiteral("Drugi"));
+    const QString a = part(QStringLiteral("A"));
+    const QString b = part(QStringLiteral("B"));
+    // A: two lots at 10 and 12, one of each issued before the day, one more after it.
+    const QString lot1 = receive(QStringLiteral("1"), a, 2, QStringLiteral("2024-05-01"));
+    exec(QStringLiteral("update pozycje_pz set cena_netto_ppz = 12 where id_ppz = ") +
+         receive(QStringLiteral("1"), a, 1, QStringLiteral("2024-05-02")));
+    const QString early =
+        id(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz) values "
+                          "('2024-05-10', 'RW', 1)"));
+    const QString late =
+        id(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz) values "
+                          "('2024-07-01', 'RW', 1)"));
+    exec(QStringLiteral("insert into POZYCJE_WZ (ID_WZ_PWZ, ID_PPZ_PWZ, ID_CZE_PWZ, SZTUK_PWZ) "
+                        "values (%1, %2, %3, 1)")
+             .arg(early, lot1, a));
+    exec(QStringLiteral("insert into POZYCJE_WZ (ID_WZ_PWZ, ID_PPZ_PWZ, ID_CZE_PWZ, SZTUK_PWZ) "
+                        "values (%1, %2, %3, 1)")
+             .arg(late, lot1, a));
+    // B: fully issued in the second warehouse; a receipt after the day does not count.
+    const QString lotB = receive(second, b, 1, QStringLiteral("2024-05-01"));
+    const QString rwB = id(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz) values "
+                                          "('2024-05-03', 'RW', ") +
+                           second + QStringLiteral(")"));
+    exec(QStringLiteral("insert into POZYCJE_WZ (ID_WZ_PWZ, ID_PPZ_PWZ, ID_CZE_PWZ, SZTUK_PWZ) "
+                        "values (%1, %2, %3, 1)")
+             .arg(rwB, lotB, b));
+    receive(second, b, 5, QStringLiteral("2024-08-01"));
+
+    QWidget owner;
+    TfmWarLst* list = Interface::FrameSimple<TfmWarLst>(nullptr, &owner);
+    owner.show();
+    list->dtData->setPickerDate(QDate(2024, 6, 1));
+    list->RefreshList(0);
+    EXPECT_EQ(column(list, QStringLiteral("kod_cze")), (QStringList{"A", "B"}));
+    EXPECT_EQ(column(list, QStringLiteral("ilosc")), (QStringList{"2", "0"}));
+    EXPECT_EQ(list->laNetto->text(), QStringLiteral("22,00"));
+    // Marking B's row changes the sum of the marked rows.
+    list->dbMain->SelectRecord(2, true);
+    EXPECT_EQ(list->laNettoZaz->text(), QStringLiteral("0,00"));
+    list->dbMain->SelectRecord(1, true);
+    EXPECT_EQ(list->laNettoZaz->text(), QStringLiteral("22,00"));
+    // Before the first receipt: nothing, and the sums are 0.
+    list->dtData->setPickerDate(QDate(2024, 1, 1));
+    EXPECT_EQ(list->qMain->RecordCount(), 0);
+    EXPECT_EQ(list->laNetto->text(), QStringLiteral("0,00"));
+
+    // " Wartość " with one warehouse chosen: its title and its receipts only.
+    TfmMag* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    choose(frame, QStringLiteral("Drugi"));
+    core::TStringMap asked;
+    core::ModuleServices().warehouse.StockValueList = [&](core::TStringMap* map, QWidget*) {
+        asked = *map;
+        return 0;
+    };
+    frame->LMDSpeedButton1->click();
+    EXPECT_EQ(core::PeekMapValue(&asked, QStringLiteral("_@TITLE#")),
+              QStringLiteral("Wartość magazynu Drugi"));
+    EXPECT_EQ(core::PeekMapValue(&asked, QStringLiteral("_@WARUNEK#1")),
+              QStringLiteral(" id_mgz_pz = ") + second + QStringLiteral(" "));
+}
+
+}  // namespace
+}  // namespace warehouseguitest

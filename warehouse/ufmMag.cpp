@@ -1,0 +1,1170 @@
+#include "warehouse/ufmMag.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
+#include <tuple>
+
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/UserSession.h"
+#include "core/WidokKolumnFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
+#include "framework/DBDetails.h"
+#include "framework/DrawnTabs.h"
+#include "framework/TFrozenConditionsPanel.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/uInterface.h"
+#include "framework/uSlowniki.h"
+#include "machines/MaszynyFrameServices.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
+#include "warehouse/ufmLklLst.h"
+#include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrMgzEdc.h"
+
+namespace warehouse {
+
+namespace {
+
+const QString kAll = QStringLiteral("-1");
+const QString kAllByWarehouse = QStringLiteral("-2");
+
+// The stock view's columns in their design order; the last two take the extra fields'
+// names.
+const DetailColumns kStockColumns = {
+    {"NAZWA_MGZ", "Magazyn"},
+    {"kod_cze", "Kod Czesci"},
+    {"nazwa_cze", "Nazwa Cześci"},
+    {"nr_kat_cze", "Numer Kat."},
+    {"stan", "Stan"},
+    {"zarezerwowano", "Zarezerwowanych"},
+    {"dostepnych", "Dostępnych"},
+    {"jednostka_cze", "Jednostka"},
+    {"stan_min_cze", "Minimum"},
+    {"cena_jednostkowa", "Cena jednostkowa"},
+    {"DATA_PRZEKROCZENIA", "Data Przekroczenia Stanu Min."},
+    {"kod_knt", "Kod Producenta"},
+    {"nazwa_knt", "Producent"},
+    {"NAZWA_CZT", "Typ"},
+    {"dos_kod", "Kod Dostawcy"},
+    {"dos_nazwa", "Nazwa Dostawcy"},
+    {"opis_cze", "Opis"},
+    {"data_zm", "Data ostatniej zmiany"},
+    {"login_zm", "Użytkownik"},
+    {"dod_cze1", "dod_cze1"},
+    {"dod_cze2", "dod_cze2"},
+};
+
+const DetailColumns kPartColumns = {
+    {"kod_cze", "Kod Części"},
+    {"nazwa_cze", "Nazwa"},
+    {"nr_kat_cze", "Numer Katalogowy"},
+    {"stan_min_cze", "Stan Minimalny"},
+    {"jednostka_cze", "Jednostka"},
+    {"cena_jednostkowa", "Cena jednostkowa"},
+    {"nazwa_knt", "Producent"},
+    {"kod_knt", "Kod Producenta"},
+    {"NAZWA_CZT", "Typ"},
+    {"dost_kod", "Kod Dostawcy"},
+    {"dost_nazwa", "Nazwa Dostawcy"},
+    {"opis_cze", "Opis"},
+    {"dod_cze1", "dod_cze1"},
+    {"dod_cze2", "dod_cze2"},
+};
+
+const DetailColumns kOrderColumns = {
+    {"numer_zam", "Numer Zamówienia"},
+    {"data_zam", "Data"},
+    {"STATUS", "Status"},
+    {"TERMIN_DOSTAWY_ZAM", "Termin dostawy"},
+    {"DATA_REALIZACJI_ZAM", "Data realizacji"},
+    {"firma_nazwa", "Zamawiający"},
+    {"cena_netto_zam", "Netto"},
+    {"stawka_vat_zam", "Stawka VAT"},
+    {"cena_brutto_zam", "Brutto"},
+    {"dostawca_nazwa_zam", "Dostawca"},
+    {"KOD_ZST1", "KOD_ZST1"},
+    {"KOD_ZST2", "KOD_ZST2"},
+    {"KOD_ZST3", "KOD_ZST3"},
+    {"wystawil_zam", "Wystawił"},
+    {"kod_mas", "Kod urządzenia"},
+    {"nazwa_mas", "Nazwa urządzenia"},
+    {"nazwa_gru", "Grupa urządzeń"},
+    {"UWAGI_ZAM", "Uwagi"},
+};
+
+const DetailColumns kReceiptColumns = {
+    {"data_pz", "Data"},
+    {"TYP_PZ", "Typ"},
+    {"numer_pz", "Numer"},
+    {"NAZWA_MGZ", "Magazyn"},
+    {"cena_netto_pz", "Netto"},
+    {"stawka_vat_pz", "Stawka VAT"},
+    {"cena_brutto_pz", "Brutto"},
+    {"przyjal_pz", "Przyjął"},
+    {"magazyn_zrodlowy", "Magazyn Źródłowy"},
+    {"NAZWA_KNT", "Kontrahent"},
+    {"dok_zr_pz", "Dokument Źródłowy"},
+    {"uwagi_pz", "Uwagi"},
+};
+
+const DetailColumns kIssueColumns = {
+    {"data_wz", "Data"},
+    {"typ_wz", "Typ"},
+    {"numer_wz", "Numer"},
+    {"WARTOSC_WZ_NETTO", "Netto"},
+    {"WARTOSC_WZ_BRUTTO", "Brutto"},
+    {"NAZWA_MGZ", "Magazyn"},
+    {"wystawil_wz", "Wystawił"},
+    {"odebral_wz", "Odebrał"},
+    {"MAGAZYN_DOCELOWY", "Magazyn Docelowy"},
+    {"KOD", "Centrum kosztów"},
+    {"uwagi_wz", "Uwagi"},
+};
+
+const DetailColumns kMovementColumns = {
+    {"DATA", "Data dokumentu"},
+    {"TYP_DOK", "Typ"},
+    {"NUMER_DOK", "Numer dokumentu"},
+    {"KOD_CZESCI", "Kod części"},
+    {"NAZWA_CZESCI", "Nazwa części"},
+    {"SZTUK", "Ilość"},
+    {"JEDNOSTKA", "Jednostka"},
+    {"CENA_NETTO", "Cena netto"},
+    {"STAWKA_VAT", "Stawka VAT"},
+    {"CENA_BRUTTO", "Cena brutto"},
+    {"WARTOSC_NETTO", "Wartość netto"},
+    {"WARTOSC_BRUTTO", "Wartość brutto"},
+    {"PRZYJAL_ODEBRAL", "Przyjął / odebrał"},
+    {"NUMER_NAPPRZ_TXT", "Numer naprawy/przeglądu/remontu"},
+    {"NR_INWENTARZOWY_MAS", "Numer inwentarzowy maszyny"},
+    {"KOD_MAS", "Kod maszyny"},
+    {"NAZWA_MAS", "Nazwa maszyny"},
+    {"UWAGI", "uwagi"},
+};
+
+// The employee the user is linked to; empty for none (or the "0" of none).
+QString userEmployee() {
+    const QString employee = core::SqlId(core::UserEmployeeId().value_or(QString()));
+    return employee == QLatin1String("0") ? QString() : employee;
+}
+
+QString employeeCondition(const QString& column, const QString& employee) {
+    return QStringLiteral(" ") + column +
+           QStringLiteral(" in ( select p2m.fk_mgz from prc_2_mgz p2m where p2m.fk_prc = ") +
+           employee + QStringLiteral(" ) ");
+}
+
+// A ticked date picker's bound on a date column: " CDATE ( column ) <=  CDATE ( 'date' ) "
+// for the upper one, ">=" for the lower one.
+void addDateBound(QStringList& conditions, const TXDateTimePicker* picker, const QString& column,
+                  bool upper) {
+    if (!picker->isChecked())
+        return;
+    const QString date = picker->pickerDate().toString(platform::db::shortDateFormat());
+    conditions << QStringLiteral(" CDATE ( ") + column +
+                      (upper ? QStringLiteral(" ) <=  CDATE ( '")
+                             : QStringLiteral(" ) >= CDATE ( '")) +
+                      date + QStringLiteral("' ) ");
+}
+
+TXDateTimePicker* datePicker(QWidget* parent, const char* name, const QDate& date) {
+    auto* picker = new TXDateTimePicker(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setShowCheckBox(true);
+    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    picker->setPickerDate(date);
+    picker->setChecked(false);
+    return picker;
+}
+
+bool unfolded(const TXPanel* panel) {
+    return panel && !panel->Folded();
+}
+
+}  // namespace
+
+TfmMag::TfmMag(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("TfmMag"));
+    buildUpperHalf();
+    buildTabs();
+
+    // 1. The acceptance levels' names title the orders' status columns.
+    core::TStringMap config;
+    core::SelectToMap(&config, QStringLiteral(" SELECT * FROM KONFIGURACJA "));
+    core::TStringMap titles;
+    for (int level = 1; level <= 3; ++level)
+        titles[QStringLiteral("_@CHANGETITLE#KOD_ZST") + QString::number(level)] =
+            core::GetMapValue(&config, QStringLiteral("ZAM%1_KNF").arg(level));
+    core::ApplyColumnTitles(&titles, Zam.grid);
+    // 2. The extra fields' names.
+    core::SetExtraFieldTitles(dbgMag);
+    core::SetExtraFieldTitles(Czesci.grid);
+    // 3., 4. The selector and the stock view with its search row.
+    FillWarehouseSelector(0);
+    xcbSzukaj->clear();
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    RefreshStock(false);
+    xcbSzukaj->FillFromGrid(dbgMag, true);
+    xcbSzukaj->setCurrentIndex(0);
+    // 5. Tab 0 shown; the details' labels.
+    pcMag->setCurrentIndex(0);
+    m_currentTab = 0;
+    QStringList labels;
+    core::FillDetailsLabels(labels, dbgMag);
+    dbdMagazyn->SetLabels(labels);
+    dbdMagazyn->SetDataSource(qMag);
+    dbdMagazyn->SetActive(true);
+    // 6. Stored layouts.
+    for (platform::grid::TXDBGrid* grid :
+         {dbgMag, Zam.grid, Pz.grid, Wz.grid, Ppz.grid, Czesci.grid}) {
+        if (grid->UniqueName().isEmpty())
+            continue;
+        if (core::MainForm && core::MainForm->GridLayoutIni)
+            grid->LoadLayout(core::MainForm->GridLayoutIni.get());
+        else
+            grid->LoadLayout();
+    }
+    // 7. The search rows of the tabs; only the shown tab's list is opened (a list still
+    // reading holds the database's shared lock).
+    for (TTabList* list : {&Zam, &Pz, &Wz, &Ppz, &Czesci}) {
+        list->combo->clear();
+        const QSignalBlocker block(list->edit);
+        list->edit->clear();
+        list->combo->FillFromGrid(list->grid, true);
+        list->combo->setCurrentIndex(0);
+    }
+    RefreshTab(false);
+    // 8. The tab filters' dates: the first day of the year and today, unticked.
+    const QDate today = QDate::currentDate();
+    for (auto [from, to] : {std::pair{dtZamOd, dtZamDo}, std::pair{dtPzOd, dtPzDo},
+                            std::pair{dtWzOd, dtWzDo}, std::pair{dtpPzWzOd, dtpPzWzDo}}) {
+        const QSignalBlocker blockFrom(from);
+        const QSignalBlocker blockTo(to);
+        from->setPickerDate(QDate(today.year(), 1, 1));
+        to->setPickerDate(today);
+        from->setChecked(false);
+        to->setChecked(false);
+    }
+}
+
+void TfmMag::buildUpperHalf() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QHBoxLayout* actions = nullptr;
+    pnlAction = NewToolBar(this, QColor(), &actions);
+    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj magazyn"), "list-add");
+    sbDrukujMaszyny =
+        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), "document-print");
+    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
+                            "document-export");
+    for (QWidget* w : {sbDodaj, sbDrukujMaszyny, sbExcel})
+        actions->addWidget(w);
+    actions->addSpacing(12);
+    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
+    xcbSzukaj = new TXComboBox(pnlAction);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(160);
+    actions->addWidget(xcbSzukaj);
+    xeditSzukaj = new TXEdit(pnlAction);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    xeditSzukaj->setMinimumWidth(160);
+    actions->addWidget(xeditSzukaj);
+    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    "view-refresh");
+    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
+                              "view-list-details");
+    actions->addWidget(sbPokazWszystko);
+    actions->addWidget(sbKolumny);
+    actions->addStretch(1);
+    sbWyslijUwagi =
+        NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
+    actions->addWidget(sbWyslijUwagi);
+    layout->addWidget(pnlAction);
+
+    // The filter panel, folded at start.
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
+    filterLayout->addWidget(
+        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    paFiltr = new QWidget(pnlFiltrowanie);
+    paFiltr->setObjectName(QStringLiteral("paFiltr"));
+    auto* filters = new QHBoxLayout(paFiltr);
+    filters->setContentsMargins(0, 0, 0, 0);
+    auto* machine = new QVBoxLayout;
+    machine->addWidget(new QLabel(QStringLiteral("Pasujące do maszyny:"), paFiltr));
+    auto* machineRow = new QHBoxLayout;
+    edMas = new TXEdit(paFiltr);
+    edMas->setObjectName(QStringLiteral("edMas"));
+    edMas->setReadOnly(true);
+    edMas->setMinimumWidth(140);
+    sbMas = NewToolButton(paFiltr, "sbMas", QStringLiteral("Wybierz maszynę"), "edit-find", 24);
+    machineRow->addWidget(edMas);
+    machineRow->addWidget(sbMas);
+    machine->addLayout(machineRow);
+    machine->addStretch(1);
+    filters->addLayout(machine);
+    auto* choice = new QVBoxLayout;
+    choice->addWidget(new QLabel(QStringLiteral("Pokazuj części:"), paFiltr));
+    rgMag = new QButtonGroup(this);
+    rgMag->setObjectName(QStringLiteral("rgMag"));
+    const char* items[] = {"Wszystkie", "Tylko dostępne", "Tylko niedostępne",
+                           "Tylko przekroczone stany minimalne", "Tylko zarezerwowane"};
+    auto* itemsGrid = new QGridLayout;
+    for (int i = 0; i < 5; ++i) {
+        auto* item = new QRadioButton(QString::fromUtf8(items[i]), paFiltr);
+        item->setObjectName(QStringLiteral("rgMag%1").arg(i));
+        rgMag->addButton(item, i);
+        itemsGrid->addWidget(item, i % 3, i / 3);
+    }
+    rgMag->button(0)->setChecked(true);
+    choice->addLayout(itemsGrid);
+    filters->addLayout(choice);
+    paMrozenieFiltracji = new TFrozenConditionsPanel(paFiltr);
+    filters->addWidget(paMrozenieFiltracji, 1);
+    filterLayout->addWidget(paFiltr, 1);
+    FoldAtStart(pnlFiltrowanie, paFiltr, 115);
+    layout->addWidget(pnlFiltrowanie);
+
+    // The selector and the stock value button.
+    auto* panel8 = new QFrame(this);
+    panel8->setObjectName(QStringLiteral("Panel8"));
+    auto* selector = new QHBoxLayout(panel8);
+    selector->setContentsMargins(6, 2, 6, 2);
+    selector->addWidget(NewBoldCaption(QStringLiteral(" AKTUALNY STAN MAGAZYNOWY "), panel8));
+    selector->addSpacing(20);
+    selector->addWidget(new QLabel(QStringLiteral("Magazyn:"), panel8));
+    cbMag = new TXComboBox(panel8);
+    cbMag->setObjectName(QStringLiteral("cbMag"));
+    cbMag->setMinimumWidth(280);
+    selector->addWidget(cbMag);
+    LMDSpeedButton1 = new platform::ui::TFlatButton(
+        QStringLiteral(" Wartość "), platform::ui::Icon(QStringLiteral("wallet-open")), panel8);
+    LMDSpeedButton1->setObjectName(QStringLiteral("LMDSpeedButton1"));
+    LMDSpeedButton1->setToolTip(QStringLiteral("Wartość magazynu"));
+    selector->addWidget(LMDSpeedButton1);
+    selector->addStretch(1);
+    layout->addWidget(panel8);
+
+    // The stock grid with the details panel at its right.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    dbgMag = NewModuleGrid(this, "dbgMag", QStringLiteral("dbgMag"));
+    for (const auto& [field, title] : kStockColumns)
+        dbgMag->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    dbgMag->SetSortData(true);
+    dbgMag->SetFieldName(QStringLiteral("kod_cze"));
+    dbgMag->SetColumnNr(1);
+    dbgMag->SetFormatColumnTitles(true);
+    dbgMag->SetShowSortDirection(true);
+    dbgMag->SetDisplayFormat(QStringLiteral("cena_jednostkowa"), QStringLiteral("0.00"));
+    dbgMag->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
+                                       const platform::grid::TGridDrawState& state) {
+        // The stock of a part below its minimum, over all warehouses, in red.
+        bool below = false;
+        if (dbgMag->ColumnFieldName(column).toUpper() == QLatin1String("STAN")) {
+            const double minimum = core::ParseFloatAnySeparator(
+                dbgMag->FieldText(recNo, QStringLiteral("STAN_MIN_CZE")), 0);
+            const double total = core::ParseFloatAnySeparator(
+                dbgMag->FieldText(recNo, QStringLiteral("STAN_GLOBALNY")), 0);
+            below = minimum > 0 && total < minimum;
+        }
+        core::PaintGridCell(*dbgMag, painter, rect, recNo, column, state,
+                            below ? platform::ui::winColor(8684799) : QColor());
+    });
+    pmGridZaznacz = AddGridSelectionMenu(dbgMag, this);
+    body->addWidget(dbgMag, 1);
+    const DetailsPanel details =
+        NewDetailsPanel(this, "xpnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y "), "dbdMagazyn");
+    xpnlSzczegoly = details.panel;
+    xpnlSzczegolyIn = details.content;
+    dbdMagazyn = details.details;
+    body->addWidget(xpnlSzczegoly);
+    layout->addLayout(body, 1);
+
+    qMag = new TxDataSet(this);
+    qMag->setObjectName(QStringLiteral("qMag"));
+    qMag->SetSql(QStringLiteral("SELECT * FROM qMagazyn"));
+    qMag->AddGrid(dbgMag);
+    rdMag = new TADORefreshData(this);
+    rdMag->setObjectName(QStringLiteral("rdMag"));
+    rdMag->SetViewName(QStringLiteral("qMagazyn"));
+    rdMag->SetPrimaryKey(QStringLiteral("id_cze"));
+    rdMag->SetMainQuery(qMag);
+    rdMag->SetMainGrid(dbgMag);
+    rdMag->SetMainCombo(xcbSzukaj);
+    rdMag->SetMainEdit(xeditSzukaj);
+    rdMag->SetSortData(true);
+    rdMag->SetUseFilters(true);
+    rdMag->SetSecondOrderField(QStringLiteral("id_mgz"));
+    rdMag->SetSpecialChars(QStringLiteral("[]-_^"));
+    rdMag->SetCharsToDouble(QStringLiteral("'"));
+    rdMag->SetConversionSequence(QStringLiteral("[a]"));
+    paMrozenieFiltracji->SetRefreshData(rdMag);
+    paMrozenieFiltracji->SetRefresh([this] { RefreshStock(false); });
+
+    pnlInfo = new QWidget(this);
+    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
+    auto* info = new QVBoxLayout(pnlInfo);
+    info->setContentsMargins(0, 0, 0, 0);
+    pcMag = NewDrawnPageControl(pnlInfo);
+    pcMag->setObjectName(QStringLiteral("pcMag"));
+    info->addWidget(pcMag);
+    layout->addWidget(pnlInfo);
+    setFocusProxy(dbgMag);
+
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TfmMag::sbDodajClick);
+    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TfmMag::sbDrukujMaszynyClick);
+    connect(sbExcel, &QAbstractButton::clicked, this, &TfmMag::sbExcelClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TfmMag::sbPokazWszystkoClick);
+    connect(sbKolumny, &QAbstractButton::clicked, this, &TfmMag::sbKolumnyClick);
+    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TfmMag::sbWyslijUwagiClick);
+    connect(sbMas, &QAbstractButton::clicked, this, &TfmMag::sbMasClick);
+    connect(LMDSpeedButton1, &QAbstractButton::clicked, this, &TfmMag::LMDSpeedButton1Click);
+    connect(rgMag, &QButtonGroup::idClicked, this, [this](int) { rgMagClick(); });
+    connect(cbMag, qOverload<int>(&QComboBox::activated), this, [this](int) { cbMagSelect(); });
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfmMag::xeditSzukajChange);
+    connect(dbgMag, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { RefreshStock(false); });
+    connect(dbgMag, &platform::grid::TXDBGrid::OnMouseUp, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                core::GridShiftClick(dbgMag, modifiers);
+            });
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this, &TfmMag::pnlFiltrowanieChangeState);
+    connect(xpnlSzczegoly, &TXPanel::OnChangeState, this, &TfmMag::xpnlSzczegolyChangeState);
+}
+
+void TfmMag::buildTabs() {
+    // A tab page; its grid's list with the search row (and a folding filter) where it has one.
+    const auto page = [this](const char* name, const QString& caption) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QLatin1String(name));
+        auto* v = new QVBoxLayout(sheet);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(0);
+        pcMag->addTab(sheet, caption);
+        return sheet;
+    };
+    const auto searchList = [this](QWidget* sheet, TTabList& list, const char* grid,
+                                   const QString& layoutName, const DetailColumns& columns,
+                                   const char* combo, const char* edit, const QString& select,
+                                   const QString& view, const QString& key) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(4, 2, 4, 2);
+        row->addWidget(new QLabel(QStringLiteral("Szukaj wg"), sheet));
+        list.combo = new TXComboBox(sheet);
+        list.combo->setObjectName(QLatin1String(combo));
+        list.combo->setMinimumWidth(150);
+        list.edit = new TXEdit(sheet);
+        list.edit->setObjectName(QLatin1String(edit));
+        list.edit->setMinimumWidth(150);
+        row->addWidget(list.combo);
+        row->addWidget(list.edit);
+        row->addStretch(1);
+        static_cast<QVBoxLayout*>(sheet->layout())->addLayout(row);
+        list.grid = NewModuleGrid(sheet, QLatin1String(grid), layoutName);
+        for (const auto& [field, title] : columns)
+            list.grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+        list.grid->SetSortData(true);
+        list.grid->SetFieldName(QString::fromLatin1(columns.front().first));
+        list.grid->SetColumnNr(0);
+        list.grid->SetFormatColumnTitles(true);
+        list.grid->SetShowSortDirection(true);
+        list.query = new TxDataSet(this);
+        list.query->SetSql(select);
+        list.query->AddGrid(list.grid);
+        list.rd = new TADORefreshData(this);
+        list.rd->SetViewName(view);
+        list.rd->SetPrimaryKey(key);
+        list.rd->SetMainQuery(list.query);
+        list.rd->SetMainGrid(list.grid);
+        list.rd->SetMainCombo(list.combo);
+        list.rd->SetMainEdit(list.edit);
+        list.rd->SetSortData(true);
+        list.rd->SetUseFilters(true);
+        list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
+        list.rd->SetCharsToDouble(QStringLiteral("'"));
+        list.rd->SetConversionSequence(QStringLiteral("[a]"));
+        connect(list.edit, &TXEdit::OnKeyPress, this,
+                [](QChar& key) { key = core::FilterKey(key); });
+        connect(list.edit, &QLineEdit::textChanged, this, [this] { RefreshTab(false); });
+        connect(list.grid, &platform::grid::TXDBGrid::OnTitleClick, this,
+                [this](int) { RefreshTab(true); });
+        platform::grid::TXDBGrid* shiftGrid = list.grid;
+        connect(list.grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+                [shiftGrid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                    core::GridShiftClick(shiftGrid, modifiers);
+                });
+    };
+    // A folding filter panel of a tab, with "from" and "to" date pickers.
+    const auto datePanel = [this](QWidget* sheet, const char* name, int unfoldedSize,
+                                  const QString& fromCaption, TXDateTimePicker** from,
+                                  const char* fromName, TXDateTimePicker** to, const char* toName) {
+        QVBoxLayout* layout = nullptr;
+        TXPanel* panel = NewFilterPanel(sheet, &layout);
+        panel->setObjectName(QLatin1String(name));
+        layout->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), panel));
+        auto* content = new QWidget(panel);
+        auto* row = new QHBoxLayout(content);
+        row->setContentsMargins(0, 0, 0, 0);
+        const QDate today = QDate::currentDate();
+        *from = datePicker(content, fromName, QDate(today.year(), 1, 1));
+        *to = datePicker(content, toName, today);
+        row->addWidget(new QLabel(fromCaption, content));
+        row->addWidget(*from);
+        row->addWidget(new QLabel(QStringLiteral("Do:"), content));
+        row->addWidget(*to);
+        row->addStretch(1);
+        layout->addWidget(content, 1);
+        FoldAtStart(panel, content, unfoldedSize);
+        static_cast<QVBoxLayout*>(sheet->layout())->addWidget(panel);
+        connect(panel, &TXPanel::OnChangeState, this, [this, panel, content] {
+            FitFoldedContent(panel, content);
+            RefreshTab(false);
+        });
+        for (TXDateTimePicker* picker : {*from, *to}) {
+            connect(picker, &TXDateTimePicker::dateChanged, this, [this] { RefreshTab(false); });
+            connect(picker, &TXDateTimePicker::checkedChanged, this, [this] { RefreshTab(false); });
+        }
+        return panel;
+    };
+    const QString issued = QStringLiteral("Data wystawienia dokumentu: ");
+
+    QWidget* tsSpis = page("tsSpis", QStringLiteral("Spis części"));
+    searchList(tsSpis, Czesci, "dbgCzesci", QStringLiteral("dbgCzesci"), kPartColumns, "cbCze",
+               "edCze", QStringLiteral("SELECT * FROM qListaCzesci"),
+               QStringLiteral("qListaCzesci"), QStringLiteral("id_cze"));
+    Czesci.rd->SetSpecialChars(QStringLiteral("[]-_^"));
+    Czesci.grid->SetDisplayFormat(QStringLiteral("cena_jednostkowa"), QStringLiteral("0.00"));
+    buildPartsButtons(tsSpis);
+
+    QWidget* tsZam = page("tsZamownienia", QStringLiteral("Zamówienia"));
+    searchList(tsZam, Zam, "dbgZamowienia", QStringLiteral("dbgZamowienia"), kOrderColumns,
+               "xcbZam", "xedZam", QStringLiteral("select * from qzamowienia"),
+               QStringLiteral("qzamowienia"), QStringLiteral("id_zam"));
+    paZam = datePanel(tsZam, "paZam", 80, issued, &dtZamOd, "dtZamOd", &dtZamDo, "dtZamDo");
+    auto* statuses = new QHBoxLayout;
+    grStatus = new QButtonGroup(this);
+    grStatus->setObjectName(QStringLiteral("grStatus"));
+    const char* statusItems[] = {"Wszystkie", "Otwarte", "Zrealizowane"};
+    QWidget* statusParent = dtZamOd->parentWidget();
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QRadioButton(QString::fromUtf8(statusItems[i]), statusParent);
+        item->setObjectName(QStringLiteral("grStatus%1").arg(i));
+        grStatus->addButton(item, i);
+        statuses->addWidget(item);
+    }
+    grStatus->button(0)->setChecked(true);
+    static_cast<QHBoxLayout*>(statusParent->layout())->insertLayout(4, statuses);
+    connect(grStatus, &QButtonGroup::idClicked, this, [this](int) { RefreshTab(false); });
+    for (const char* field : {"cena_netto_zam", "cena_brutto_zam"})
+        Zam.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
+    tsZam->layout()->addWidget(Zam.grid);
+
+    QWidget* tsPz = page("tsPrzyjecia", QStringLiteral("Dokumenty Przyjęcia (PZ/MM+)"));
+    searchList(tsPz, Pz, "dbgPZ", QStringLiteral("dbgPZ"), kReceiptColumns, "xcbPz", "xedPz",
+               QStringLiteral("SELECT * FROM qPZ"), QStringLiteral("qpz"), QStringLiteral("id_pz"));
+    paPz = datePanel(tsPz, "paPz", 60, issued, &dtPzOd, "dtPzOd", &dtPzDo, "dtPzDo");
+    for (const char* field : {"cena_netto_pz", "cena_brutto_pz"})
+        Pz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
+    tsPz->layout()->addWidget(Pz.grid);
+
+    QWidget* tsWz = page("tsWydania", QStringLiteral("Dokumenty Wydania (WZ/RW/MM-)"));
+    searchList(tsWz, Wz, "dbgWZ", QStringLiteral("dbgWzUN"), kIssueColumns, "xcbWz", "xedWz",
+               QStringLiteral("SELECT * FROM qWZ"), QStringLiteral("qwz"), QStringLiteral("id_wz"));
+    Wz.grid->SetFieldName(QStringLiteral("id_wz"));
+    paWz = datePanel(tsWz, "paWz", 60, issued, &dtWzOd, "dtWzOd", &dtWzDo, "dtWzDo");
+    for (const char* field : {"WARTOSC_WZ_NETTO", "WARTOSC_WZ_BRUTTO"})
+        Wz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
+    tsWz->layout()->addWidget(Wz.grid);
+
+    // The current part's reservations, machines and stock in the other active warehouses.
+    const auto detail = [this](QWidget* sheet, TTabList& list, const char* grid,
+                               const QString& view, const QString& key, const QString& condition,
+                               const DetailColumns& columns) {
+        const DetailList made =
+            NewDetailList(sheet, this, QLatin1String(grid), view, key, condition, columns, qMag);
+        list.grid = made.grid;
+        list.query = made.query;
+        list.rd = made.rd;
+        list.query->SetSql(QStringLiteral("select * from ") + view);
+        sheet->layout()->addWidget(made.grid);
+    };
+    detail(page("tsRezerwacje", QStringLiteral("Rezerwacje")), Rez, "dbRez",
+           QStringLiteral("qRezerwacje2"), QStringLiteral("id_rez"),
+           QStringLiteral("id_cze_rez = :ID_CZE"),
+           {{"typ_rez2", "Typ rezerwacji"},
+            {"id_napprz_rez", "Numer Naprawy/Przeglądu"},
+            {"wydane_rez", "Części Wydane"},
+            {"sztuk_rez", "Ilość"},
+            {"wart_netto_pwz", "Wartość"}});
+    QWidget* tsMaszyny = page("tsMaszyny", QStringLiteral("Maszyny"));
+    buildMachineButtons(tsMaszyny);
+    detail(tsMaszyny, Mas, "dbMas", QStringLiteral("qCzeMaszyny"), QStringLiteral("id_m2c"),
+           QStringLiteral("id_cze_m2c = :ID_CZE"),
+           {{"kod_mas", "Kod Maszyny"},
+            {"nazwa_mas", "Nazwa Maszyny"},
+            {"nr_inwentarzowy_mas", "Nr Inwent."},
+            {"nr_fabryczny_mas", "Nr Fabryczny"},
+            {"opis_mas", "Opis"}});
+    detail(page("tsMag", QStringLiteral("Stany w innych magazynach")), Inne, "dbInne",
+           QStringLiteral("qMagazyn"), QStringLiteral("id_cze"),
+           QStringLiteral(" id_cze = :ID_CZE "),
+           {{"NAZWA_MGZ", "Magazyn"},
+            {"kod_cze", "Kod części"},
+            {"stan", "Stan"},
+            {"zarezerwowano", "Zarezerwowano"},
+            {"dostepnych", "Dostępnych"},
+            {"jednostka_cze", "Jednostka"}});
+    Inne.rd->AddConditions() << QStringLiteral(" id_mgz <> :ID_MGZ")
+                             << QStringLiteral(" AKTYWNY_MGZ = true ");
+    Inne.rd->SetSecondOrderField(QStringLiteral("id_mgz"));
+    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbRezKeyUp);
+
+    QWidget* tsPpz = page("TabSheet1", QStringLiteral("Przyjęcia/Wydania"));
+    searchList(tsPpz, Ppz, "dbPpz", QStringLiteral("MagPozPzLista"), kMovementColumns, "cbPpz",
+               "edPpz", QStringLiteral("select * from qPpzPwz"), QStringLiteral("qPpzPwz"),
+               QStringLiteral("id_poz"));
+    paPzWz = datePanel(tsPpz, "paPzWz", 60, QStringLiteral("Od:"), &dtpPzWzOd, "dtpPzWzOd",
+                       &dtpPzWzDo, "dtpPzWzDo");
+    ckPowiazane = new QCheckBox(QStringLiteral("Wszystkie części"), dtpPzWzOd->parentWidget());
+    ckPowiazane->setObjectName(QStringLiteral("ckPowiazane"));
+    static_cast<QHBoxLayout*>(dtpPzWzOd->parentWidget()->layout())->insertWidget(4, ckPowiazane);
+    connect(ckPowiazane, &QAbstractButton::clicked, this, [this] { RefreshTab(false); });
+    for (const char* field : {"CENA_NETTO", "CENA_BRUTTO", "WARTOSC_NETTO", "WARTOSC_BRUTTO"})
+        Ppz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
+    tsPpz->layout()->addWidget(Ppz.grid);
+
+    page("tsLokalizacja", QStringLiteral("Lokalizacja Części"));
+
+    connect(pcMag, &QTabWidget::currentChanged, this, [this](int index) {
+        pcMagChanging(m_currentTab);
+        m_currentTab = index;
+        pcMagChange(index);
+    });
+}
+
+TfmMag::TTabList* TfmMag::tabList(int tabIndex) {
+    TTabList* lists[] = {&Czesci, &Zam, &Pz, &Wz, &Rez, &Mas, &Inne, &Ppz};
+    return tabIndex >= 0 && tabIndex < 8 ? lists[tabIndex] : nullptr;
+}
+
+void TfmMag::FillWarehouseSelector(int warehouseId) {
+    QString selected = kAll;
+    if (warehouseId > 0)
+        selected = IsWarehouseActive(warehouseId) ? QString::number(warehouseId)
+                                                  : QString::number(GetFirstActiveWarehouseId());
+    const QString employee = userEmployee();
+    const QString all = QStringLiteral("...WSZYSTKIE...");
+    const QString byWarehouse = QStringLiteral("...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY...");
+    if (employee.isEmpty()) {
+        core::FillComboWithComboIds(cbMag,
+                                    QStringLiteral("select id_mgz, nazwa_mgz from magazyny where "
+                                                   "aktywny_mgz = true order by nazwa_mgz "),
+                                    selected, all, byWarehouse);
+        return;
+    }
+    core::FillComboWithComboIds(
+        cbMag,
+        QStringLiteral("select id_mgz, nazwa_mgz from magazyny where id_mgz in( select p2m.fk_mgz "
+                       "from prc_2_mgz p2m where p2m.fk_prc = ") +
+            employee + QStringLiteral(" ) and aktywny_mgz = true order by nazwa_mgz "),
+        selected, all, byWarehouse);
+    QStringList own;
+    if (core::SelectToVector(own, QStringLiteral("select p2m.fk_mgz as ID_MGZ from prc_2_mgz p2m "
+                                                 "where p2m.fk_prc = ") +
+                                      employee) == 0 &&
+        own.size() == 1)
+        core::SelectByComboId(cbMag, own.first());
+}
+
+QString TfmMag::GetSelectedWarehouseId() const {
+    const QString id = core::SelectedComboId(cbMag);
+    return core::IsPositiveId(id) == 1 ? id : QString();
+}
+
+void TfmMag::RefreshStock(bool keepPosition) {
+    QStringList& conditions = rdMag->AddConditions();
+    conditions.clear();
+    const QString w = core::SelectedComboId(cbMag);
+    if (w == kAll) {
+        rdMag->SetViewName(QStringLiteral("qMagazynGr"));
+    } else {
+        if (w != kAllByWarehouse)
+            conditions << QStringLiteral(" ID_MGZ = ") + core::SqlId(w);
+        rdMag->SetViewName(QStringLiteral("qMagazyn"));
+        const QString employee = userEmployee();
+        if (!employee.isEmpty())
+            conditions << employeeCondition(QStringLiteral("id_mgz"), employee);
+        conditions << QStringLiteral(" AKTYWNY_MGZ = true ");
+    }
+    if (unfolded(pnlFiltrowanie)) {
+        const char* filters[] = {nullptr, " stan > 0 ", " stan <= 0 ", " stan < stan_min_cze ",
+                                 " zarezerwowano > 0 "};
+        const int item = rgMag->checkedId();
+        if (item > 0 && item < 5)
+            conditions << QString::fromLatin1(filters[item]);
+        if (core::IsPositiveId(m_machineFilter) == 1)
+            conditions << QStringLiteral(
+                              " id_cze in ( select id_cze_m2c from mas2cze where "
+                              "id_mas_m2c = ") +
+                              m_machineFilter + QStringLiteral("  ) ");
+    }
+    rdMag->Refresh(keepPosition);
+}
+
+void TfmMag::RefreshTab(bool keepPosition) {
+    const int tab = pcMag->currentIndex();
+    const QString e = userEmployee();
+    const QString w = GetSelectedWarehouseId();
+    switch (tab) {
+        case 1: {
+            QStringList& c = Zam.rd->UserConditions();
+            c.clear();
+            if (unfolded(paZam)) {
+                addDateBound(c, dtZamDo, QStringLiteral("DATA_ZAM"), true);
+                addDateBound(c, dtZamOd, QStringLiteral("DATA_ZAM"), false);
+                if (grStatus->checkedId() == 1)
+                    c << QStringLiteral(" DATA_REALIZACJI_ZAM IS NULL ");
+                else if (grStatus->checkedId() == 2)
+                    c << QStringLiteral(" DATA_REALIZACJI_ZAM IS NOT NULL ");
+            }
+            break;
+        }
+        case 2:
+        case 3: {
+            TTabList& list = tab == 2 ? Pz : Wz;
+            const QString suffix = tab == 2 ? QStringLiteral("PZ") : QStringLiteral("WZ");
+            list.rd->AddConditions().clear();
+            if (!e.isEmpty())
+                list.rd->AddConditions()
+                    << employeeCondition(QStringLiteral("id_mgz_") + suffix.toLower(), e);
+            QStringList& c = list.rd->UserConditions();
+            c.clear();
+            c << QStringLiteral(" AKTYWNY_MGZ = true ");
+            if (!w.isEmpty())
+                c << QStringLiteral(" ID_MGZ_") + suffix + QStringLiteral(" = ") + w +
+                         QStringLiteral(" ");
+            if (unfolded(tab == 2 ? paPz : paWz)) {
+                addDateBound(c, tab == 2 ? dtPzDo : dtWzDo, QStringLiteral("DATA_") + suffix, true);
+                addDateBound(c, tab == 2 ? dtPzOd : dtWzOd, QStringLiteral("DATA_") + suffix,
+                             false);
+            }
+            break;
+        }
+        case 4: {
+            QStringList& c = Rez.rd->AddConditions();
+            c.clear();
+            c << QStringLiteral("id_cze_rez = :ID_CZE");
+            if (!e.isEmpty())
+                c << employeeCondition(QStringLiteral("id_mgz_rez"), e);
+            break;
+        }
+        case 7: {
+            Ppz.rd->AddConditions().clear();
+            if (!e.isEmpty())
+                Ppz.rd->AddConditions() << employeeCondition(QStringLiteral("id_mgz"), e);
+            QStringList& c = Ppz.rd->UserConditions();
+            c.clear();
+            if (!w.isEmpty())
+                c << QStringLiteral(" ID_MGZ = ") + w + QStringLiteral(" ");
+            const bool currentPart = !unfolded(paPzWz) || !ckPowiazane->isChecked();
+            Ppz.query->SetMasterSource(currentPart ? qMag : nullptr);
+            if (currentPart)
+                c << QStringLiteral(" ID_CZE = :ID_CZE ");
+            if (unfolded(paPzWz)) {
+                addDateBound(c, dtpPzWzDo, QStringLiteral("DATA"), true);
+                addDateBound(c, dtpPzWzOd, QStringLiteral("DATA"), false);
+            }
+            break;
+        }
+        case 8: {
+            if (Lokalizacje) {
+                Lokalizacje->RefreshList(0);
+                return;
+            }
+            core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QStringLiteral("FK_CZN")},
+                                    {QStringLiteral("_@FK_VALUE"), QStringLiteral("ID_CZE")},
+                                    {QStringLiteral("ZALEZNA"), QStringLiteral("1")}};
+            Lokalizacje = Interface::DetListSimple<TfmLklLst>(&params, pcMag->widget(8), qMag);
+            return;
+        }
+        default:
+            break;
+    }
+    if (TTabList* list = tabList(tab))
+        list->rd->Refresh(keepPosition);
+}
+
+void TfmMag::ClearTabSearches() {
+    for (TTabList* list : {&Zam, &Pz, &Wz, &Ppz}) {
+        const QSignalBlocker block(list->edit);
+        list->edit->clear();
+        list->combo->setCurrentIndex(0);
+    }
+}
+
+void TfmMag::pcMagChanging(int tabIndex) {
+    if (TTabList* list = tabList(tabIndex))
+        list->query->Close();
+}
+
+void TfmMag::pcMagChange(int) {
+    RefreshTab(false);
+    ClearTabSearches();
+}
+
+void TfmMag::cbMagSelect() {
+    RefreshStock(false);
+    RefreshTab(false);
+}
+
+void TfmMag::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        RefreshStock(false);
+}
+
+void TfmMag::rgMagClick() {
+    RefreshStock(true);
+}
+
+void TfmMag::sbMasClick() {
+    core::TStringMap map;
+    if (PickMachine(&map, this) < 1)
+        return;
+    const QString machine = core::SqlId(core::PeekMapValue(&map, QStringLiteral("ID_MAS")));
+    if (machine.isEmpty())
+        return;
+    edMas->setText(core::PeekMapValue(&map, QStringLiteral("KOD_MAS")));
+    m_machineFilter = machine;
+    RefreshStock(true);
+}
+
+void TfmMag::sbPokazWszystkoClick() {
+    xcbSzukaj->setCurrentIndex(-1);
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    edMas->clear();
+    rgMag->button(0)->setChecked(true);
+    m_machineFilter = QStringLiteral("0");
+    RefreshStock(true);
+}
+
+void TfmMag::pnlFiltrowanieChangeState() {
+    FitFoldedContent(pnlFiltrowanie, paFiltr);
+    if (pnlFiltrowanie->Folded()) {
+        m_machineFilter = QStringLiteral("0");
+        edMas->clear();
+        rgMag->button(0)->setChecked(true);
+    }
+}
+
+void TfmMag::xpnlSzczegolyChangeState() {
+    FitFoldedContent(xpnlSzczegoly, xpnlSzczegolyIn);
+}
+
+void TfmMag::sbKolumnyClick() {
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(dbgMag);
+}
+
+void TfmMag::sbExcelClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcel(dbgMag, QStringLiteral("Magazyn"));
+}
+
+void TfmMag::sbDrukujMaszynyClick() {
+    if (!core::MainForm)
+        return;
+    try {
+        bool companyData = false;
+        bool allRows = true;
+        bool remarks = false;
+        bool signature = false;
+        bool addToReports = false;
+        QStringList lines;
+        core::TStringMap options;
+        const QString title = core::MainForm->AskReportOptions(
+            companyData, allRows, remarks, signature, 8, addToReports, &lines, &options);
+        if (title == QLatin1String("Anulowano___"))
+            return;
+        const QString company =
+            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
+        core::MainForm->PrintGridReport(dbgMag, QStringLiteral("Wydruk: Magazyn"), title, company,
+                                        allRows, remarks, signature, 8, addToReports, &lines,
+                                        &options);
+    } catch (const std::exception& e) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
+                        QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TfmMag::sbDodajClick() {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
+        return;
+    if (Interface::EdcSimple<TfrMgzEdc>(QStringLiteral("0"), nullptr, this) > 0)
+        FillWarehouseSelector(0);
+}
+
+void TfmMag::sbWyslijUwagiClick() {
+    if (core::MainForm)
+        core::MainForm->SendRemarks();
+}
+
+void TfmMag::LMDSpeedButton1Click() {
+    const QString id = core::SelectedComboId(cbMag);
+    QString title = QStringLiteral("Wartość magazynu ");
+    core::TStringMap params;
+    if (core::IsPositiveId(id) == 1) {
+        params[QStringLiteral("_@WARUNEK#1")] =
+            QStringLiteral(" id_mgz_pz = ") + id + QStringLiteral(" ");
+        title += cbMag->currentText();
+    }
+    params[QStringLiteral("_@TITLE#")] = title;
+    params[QStringLiteral("_@FULLSCREEN#")] = QStringLiteral("1");
+    params[QStringLiteral("_@ZAMKNIJ#")] = QStringLiteral("1");
+    ShowStockValue(&params, this);
+}
+
+void TfmMag::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    pnlInfo->setFixedHeight(std::max(0, height() / 2));
+}
+
+void TfmMag::buildPartsButtons(QWidget* sheet) {
+    // The button column at the left of the parts, the list's tools in its search row.
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    auto* column = new QFrame(sheet);
+    column->setObjectName(QStringLiteral("pnlEksploatacjaMenu"));
+    auto* buttons = new QVBoxLayout(column);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    sbDodajCzesc = NewToolButton(column, "sbDodajCzesc", QStringLiteral("Dodaj"), "list-add");
+    sbEdytujCzesc =
+        NewToolButton(column, "sbEdytujCzesc", QStringLiteral("Edytuj"), "document-edit");
+    sbUsunCzesc = NewToolButton(column, "sbUsunCzesc", QStringLiteral("Usuń"), "edit-delete");
+    sbKlonuj = NewToolButton(column, "sbKlonuj", QStringLiteral("Klonuj"), "edit-clone");
+    for (QWidget* button : {sbDodajCzesc, sbEdytujCzesc, sbUsunCzesc, sbKlonuj})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    body->addWidget(column);
+    body->addWidget(Czesci.grid, 1);
+    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
+    auto* row = static_cast<QHBoxLayout*>(sheet->layout()->itemAt(0)->layout());
+    sbDrukCze = NewToolButton(sheet, "sbDrukCze", QStringLiteral("Drukuj"), "document-print");
+    SpeedButton4 =
+        NewToolButton(sheet, "SpeedButton4", QStringLiteral("Pokaż Wszystko"), "view-refresh");
+    SpeedButton5 = NewToolButton(sheet, "SpeedButton5", QStringLiteral("Wybierz Kolumny"),
+                                 "view-list-details");
+    sbExpCze =
+        NewToolButton(sheet, "sbExpCze", QStringLiteral("Eksportuj do Excel"), "document-export");
+    int at = row->count() - 1;  // before the closing stretch
+    for (QWidget* button : {sbDrukCze, SpeedButton4, SpeedButton5, sbExpCze})
+        row->insertWidget(at++, button);
+    connect(sbDodajCzesc, &QAbstractButton::clicked, this, &TfmMag::sbDodajCzescClick);
+    connect(sbEdytujCzesc, &QAbstractButton::clicked, this, &TfmMag::sbEdytujCzescClick);
+    connect(sbUsunCzesc, &QAbstractButton::clicked, this, &TfmMag::sbUsunCzescClick);
+    connect(sbKlonuj, &QAbstractButton::clicked, this, &TfmMag::sbKlonujClick);
+    connect(sbDrukCze, &QAbstractButton::clicked, this, &TfmMag::sbDrukCzeClick);
+    connect(sbExpCze, &QAbstractButton::clicked, this, &TfmMag::sbExpCzeClick);
+    connect(SpeedButton4, &QAbstractButton::clicked, this, &TfmMag::SpeedButton4Click);
+    connect(SpeedButton5, &QAbstractButton::clicked, this, &TfmMag::SpeedButton5Click);
+    connect(Czesci.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::sbEdytujCzescClick);
+    connect(Czesci.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbgCzesciKeyUp);
+}
+
+void TfmMag::buildMachineButtons(QWidget* sheet) {
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(2, 2, 2, 2);
+    sbDodajMas = NewToolButton(sheet, "sbDodajMas", QStringLiteral("Dodaj"), "list-add");
+    sbUsunMas = NewToolButton(sheet, "sbUsunMas", QStringLiteral("Usuń"), "edit-delete");
+    bar->addWidget(sbDodajMas);
+    bar->addWidget(sbUsunMas);
+    bar->addStretch(1);
+    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(bar);
+    connect(sbDodajMas, &QAbstractButton::clicked, this, &TfmMag::sbDodajMasClick);
+    connect(sbUsunMas, &QAbstractButton::clicked, this, &TfmMag::sbUsunMasClick);
+}
+
+bool TfmMag::stockHasRows() const {
+    return qMag->Active() && !qMag->IsEmpty();
+}
+
+namespace {
+
+bool checkWarehouseRight() {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
+}
+
+bool hasRows(const TfmMag::TTabList& list) {
+    return list.query->Active() && !list.query->IsEmpty();
+}
+
+}  // namespace
+
+int TfmMag::ClonePart(int partId) {
+    core::TStringMap source;
+    if (partId <= 0 || core::SelectToMap(&source, QStringLiteral("select * from czesci where "
+                                                                 "id_cze = ") +
+                                                      QString::number(partId)) < 1)
+        return -1;
+    core::TStringMap params{{QStringLiteral("_@VAL#KOD_CZE"), GetNextPartCode()}};
+    for (const char* field :
+         {"NAZWA_CZE", "KOD_KRESKOWY", "ID_CZT_CZE", "STAN_MIN_CZE", "JEDNOSTKA_CZE", "NR_KAT_CZE",
+          "FK_KNT", "ID_DOSKNT_CZE", "DOD_CZE1", "DOD_CZE2", "OPIS_CZE"})
+        params[QStringLiteral("_@VAL#") + QLatin1String(field)] =
+            core::PeekMapValue(&source, QLatin1String(field));
+    return Interface::EdcSimple<TfrCzeEdc>(QStringLiteral("0"), &params, nullptr);
+}
+
+void TfmMag::sbDodajCzescClick() {
+    if (!checkWarehouseRight())
+        return;
+    const int id = Interface::EdcSimple<TfrCzeEdc>(QStringLiteral("0"), nullptr, this);
+    if (id <= 0)
+        return;
+    rdMag->Refresh(true);
+    Czesci.rd->Requery(id);
+}
+
+void TfmMag::sbEdytujCzescClick() {
+    if (!hasRows(Czesci) || !checkWarehouseRight())
+        return;
+    const QString id = Czesci.query->FieldText(QStringLiteral("id_cze"));
+    if (Interface::EdcSimple<TfrCzeEdc>(id, nullptr, this) <= 0)
+        return;
+    rdMag->Refresh(true);
+    Czesci.rd->Refresh(true);
+}
+
+void TfmMag::sbUsunCzescClick() {
+    if (!hasRows(Czesci) || !checkWarehouseRight())
+        return;
+    if (HasRemainingReceiptItems(Czesci.query->FieldText(QStringLiteral("id_cze")))) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Nie można usunąć wybranej pozycji! Część powiązana z "
+                                       "dokumentami przyjęcia/wydania!"));
+        return;
+    }
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) część(ci)?")) !=
+        core::AlertYes)
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(Czesci.grid, QStringLiteral("id_cze"), &ids) < 1 || ids.isEmpty())
+        ids = QStringList{Czesci.query->FieldText(QStringLiteral("id_cze"))};
+    // Each part is checked again by DeletePart; a refusal does not stop the others.
+    for (const QString& id : ids) {
+        const QString key = core::SqlId(id);
+        if (!key.isEmpty())
+            DeletePart(key);
+    }
+    rdMag->Refresh(true);
+    Czesci.rd->Refresh(true);
+}
+
+void TfmMag::sbKlonujClick() {
+    if (!hasRows(Czesci) || !checkWarehouseRight())
+        return;
+    const int id = ClonePart(Czesci.query->FieldText(QStringLiteral("id_cze")).toInt());
+    Czesci.rd->Requery(id);
+}
+
+void TfmMag::sbDrukCzeClick() {
+    if (core::MainForm)
+        core::MainForm->PrintGrid(Czesci.grid, QStringLiteral("Części"), 0);
+}
+
+void TfmMag::sbExpCzeClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcel(Czesci.grid, QStringLiteral("Czesci"));
+}
+
+void TfmMag::SpeedButton4Click() {
+    Czesci.combo->setCurrentIndex(-1);
+    {
+        const QSignalBlocker block(Czesci.edit);
+        Czesci.edit->clear();
+    }
+    RefreshStock(true);
+}
+
+void TfmMag::SpeedButton5Click() {
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(Czesci.grid);
+}
+
+void TfmMag::dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    if (RunListKey(
+            key, hasRows(Czesci), [this] { sbDodajCzescClick(); }, [this] { sbEdytujCzescClick(); },
+            [this] { sbUsunCzescClick(); }) == ListKeyResult::NotListKey)
+        core::GridSelectionKeyUp(key, modifiers, Czesci.grid);
+}
+
+void TfmMag::sbDodajMasClick() {
+    if (!stockHasRows() || !checkWarehouseRight())
+        return;
+    const QString part = core::SqlId(qMag->FieldText(QStringLiteral("id_cze")));
+    core::TStringMap map;
+    if (part.isEmpty() || PickMachine(&map, this) < 1)
+        return;
+    const int link =
+        machines::LinkPartToMachine(part, core::PeekMapValue(&map, QStringLiteral("ID_MAS")));
+    if (link > 0) {
+        RefreshAndLocate(Mas.rd, QString::number(link));
+        return;
+    }
+    core::ShowAlert(core::AlertWarning,
+                    QStringLiteral(" Powiązanie wybranej części z maszyną już istnieje !"));
+}
+
+void TfmMag::sbUsunMasClick() {
+    if (!hasRows(Mas) || !checkWarehouseRight())
+        return;
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return;
+    machines::UnlinkPartFromMachine(Mas.query->FieldText(QStringLiteral("ID_M2C")));
+    Mas.rd->Refresh(false);
+}
+
+void TfmMag::dbRezKeyUp(int key, Qt::KeyboardModifiers modifiers) {
+    // Reservations are made and changed from repairs and inspections.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Insert ||
+        key == Qt::Key_Delete)
+        return;
+    core::GridSelectionKeyUp(key, modifiers, Rez.grid);
+}
+
+}  // namespace warehouse

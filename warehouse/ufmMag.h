@@ -1,0 +1,178 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "framework/ModuleFrame.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QTabWidget;
+class TADORefreshData;
+class TDBDetails;
+class TFrozenConditionsPanel;
+class TXComboBox;
+class TXDateTimePicker;
+class TXEdit;
+class TXPanel;
+class TxDataSet;
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace warehouse {
+
+class TfmLklLst;
+
+// The warehouse module (1400). The upper half is the stock view: one row per part and
+// warehouse (or per part over all warehouses for "...WSZYSTKIE...") in the warehouses the
+// user may see, with the warehouse selector, the search and its frozen conditions, the
+// stock filters and the machine filter of the folding filter panel, the folding details
+// panel, print and export. The lower half holds nine tabs (parts, orders, receipts,
+// issues, and the current part's reservations, machines, stock elsewhere, movements and
+// storage places), each listing its rows under the conditions RefreshTab builds; only the
+// shown tab's list is open.
+class TfmMag : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmMag(QWidget* owner);
+
+    // One list of a tab: its grid, dataset and list component; the search row, where the
+    // tab has one.
+    struct TTabList {
+        platform::grid::TXDBGrid* grid = nullptr;
+        TxDataSet* query = nullptr;
+        TADORefreshData* rd = nullptr;
+        TXComboBox* combo = nullptr;
+        TXEdit* edit = nullptr;
+    };
+
+    // Rebuilds the conditions of the shown tab and refreshes its list.
+    void RefreshTab(bool keepPosition);
+    // Rebuilds the stock view's conditions and refreshes it.
+    void RefreshStock(bool keepPosition);
+    // Refills the selector: "...WSZYSTKIE...", "...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY..." and
+    // the active warehouses the user may see; chooses warehouseId when it is active (else
+    // the first active one), "...WSZYSTKIE..." for 0, or the employee's only warehouse.
+    void FillWarehouseSelector(int warehouseId);
+    // The chosen warehouse's id; empty for the two "all" items or no choice.
+    QString GetSelectedWarehouseId() const;
+    void ClearTabSearches();
+    // A new part made from the part's data with the next numeric code, in the part editor:
+    // the new part's id, 0 or less when the editor was cancelled, -1 when the source part
+    // does not exist.
+    int ClonePart(int partId);
+
+    // Handlers.
+    void pcMagChanging(int tabIndex);
+    void pcMagChange(int tabIndex);
+    void cbMagSelect();
+    void xeditSzukajChange();
+    void rgMagClick();
+    void sbMasClick();
+    void sbPokazWszystkoClick();
+    void pnlFiltrowanieChangeState();
+    void xpnlSzczegolyChangeState();
+    void sbKolumnyClick();
+    void sbExcelClick();
+    void sbDrukujMaszynyClick();
+    void sbDodajClick();
+    void sbWyslijUwagiClick();
+    void LMDSpeedButton1Click();
+    // The parts tab.
+    void sbDodajCzescClick();
+    void sbEdytujCzescClick();
+    void sbUsunCzescClick();
+    void sbKlonujClick();
+    void sbDrukCzeClick();
+    void sbExpCzeClick();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The machines tab.
+    void sbDodajMasClick();
+    void sbUsunMasClick();
+    void dbRezKeyUp(int key, Qt::KeyboardModifiers modifiers);
+
+    // Upper half.
+    QWidget* pnlAction = nullptr;
+    platform::ui::TFlatButton* sbDodaj = nullptr;
+    platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
+    platform::ui::TFlatButton* sbExcel = nullptr;
+    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
+    platform::ui::TFlatButton* sbKolumny = nullptr;
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+    TXComboBox* xcbSzukaj = nullptr;
+    TXEdit* xeditSzukaj = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* paFiltr = nullptr;
+    platform::ui::TFlatButton* sbMas = nullptr;
+    TXEdit* edMas = nullptr;
+    QButtonGroup* rgMag = nullptr;
+    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
+    TXComboBox* cbMag = nullptr;
+    platform::ui::TFlatButton* LMDSpeedButton1 = nullptr;
+    platform::grid::TXDBGrid* dbgMag = nullptr;
+    QMenu* pmGridZaznacz = nullptr;
+    TXPanel* xpnlSzczegoly = nullptr;
+    QWidget* xpnlSzczegolyIn = nullptr;
+    TDBDetails* dbdMagazyn = nullptr;
+    TxDataSet* qMag = nullptr;
+    TADORefreshData* rdMag = nullptr;
+
+    // Lower half: the tabs in their order and their lists.
+    QWidget* pnlInfo = nullptr;
+    QTabWidget* pcMag = nullptr;
+    TTabList Czesci, Zam, Pz, Wz, Rez, Mas, Inne, Ppz;
+    // The tabs' folding filters: the panels, the date pickers and the choices.
+    TXPanel* paZam = nullptr;
+    TXPanel* paPz = nullptr;
+    TXPanel* paWz = nullptr;
+    TXPanel* paPzWz = nullptr;
+    TXDateTimePicker* dtZamOd = nullptr;
+    TXDateTimePicker* dtZamDo = nullptr;
+    TXDateTimePicker* dtPzOd = nullptr;
+    TXDateTimePicker* dtPzDo = nullptr;
+    TXDateTimePicker* dtWzOd = nullptr;
+    TXDateTimePicker* dtWzDo = nullptr;
+    TXDateTimePicker* dtpPzWzOd = nullptr;
+    TXDateTimePicker* dtpPzWzDo = nullptr;
+    QButtonGroup* grStatus = nullptr;
+    QCheckBox* ckPowiazane = nullptr;
+    platform::ui::TFlatButton* sbDodajCzesc = nullptr;
+    platform::ui::TFlatButton* sbEdytujCzesc = nullptr;
+    platform::ui::TFlatButton* sbUsunCzesc = nullptr;
+    platform::ui::TFlatButton* sbKlonuj = nullptr;
+    platform::ui::TFlatButton* sbDrukCze = nullptr;
+    platform::ui::TFlatButton* SpeedButton4 = nullptr;
+    platform::ui::TFlatButton* SpeedButton5 = nullptr;
+    platform::ui::TFlatButton* sbExpCze = nullptr;
+    platform::ui::TFlatButton* sbDodajMas = nullptr;
+    platform::ui::TFlatButton* sbUsunMas = nullptr;
+    // The storage places of the current part, made on the first visit of its tab.
+    TfmLklLst* Lokalizacje = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildUpperHalf();
+    void buildTabs();
+    TTabList* tabList(int tabIndex);
+    void buildPartsButtons(QWidget* sheet);
+    void buildMachineButtons(QWidget* sheet);
+    bool stockHasRows() const;
+    QString machineFilter() const { return m_machineFilter; }
+
+    // The id of the machine chosen under "Pasujące do maszyny:"; "0" for none.
+    QString m_machineFilter = QStringLiteral("0");
+    int m_currentTab = 0;
+};
+
+}  // namespace warehouse

@@ -1,0 +1,196 @@
+#include "warehouse/ufrListaCzesci.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/MainFormUnit.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "framework/ModuleFrame.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/HeaderLabel.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ModalSeam.h"
+#include "warehouse/ufrCzeEdc.h"
+
+namespace warehouse {
+
+namespace {
+
+// The fields of the answer, in its order.
+const char* const kAnswerFields[] = {"id_cze",   "nazwa_cze", "kod_cze",   "nr_kat_cze",
+                                     "stan_cze", "nazwa_knt", "adres_knt", "kod_knt"};
+
+}  // namespace
+
+TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrListaCzesci"));
+    setWindowTitle(QStringLiteral("Lista części"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    for (int i = 0; i < 8; ++i)
+        m_answer << QString();
+    m_answer << QStringLiteral("CANCEL");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    lblHeader = new platform::ui::THeaderLabel(QStringLiteral("Wybierz część"),
+                                               platform::ui::winColor(12093025), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    layout->addWidget(lblHeader);
+
+    QHBoxLayout* actions = nullptr;
+    QFrame* pnlAction = NewToolBar(this, QColor(), &actions);
+    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
+    xcbSzukaj = new TXComboBox(pnlAction);
+    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
+    xcbSzukaj->setMinimumWidth(150);
+    actions->addWidget(xcbSzukaj);
+    xeditSzukaj = new TXEdit(pnlAction);
+    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
+    actions->addWidget(xeditSzukaj, 1);
+    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                    "view-refresh");
+    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), "list-add");
+    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
+    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), "edit-delete");
+    for (QWidget* button : {sbPokazWszystko, sbDodaj, sbEdytuj, sbUsun})
+        actions->addWidget(button);
+    layout->addWidget(pnlAction);
+
+    dbListaCzesci = new platform::grid::TXDBGrid(this);
+    dbListaCzesci->setObjectName(QStringLiteral("dbListaCzesci"));
+    dbListaCzesci->setSelectionBehavior(QAbstractItemView::SelectRows);
+    dbListaCzesci->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbListaCzesci->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const std::pair<const char*, const char*> columns[] = {
+        {"kod_cze", "Kod Części"},    {"nazwa_cze", "Nazwa"},     {"jednostka_cze", "Jednostka"},
+        {"nr_kat_cze", "Numer Kat."}, {"nazwa_knt", "Producent"}, {"kod_knt", "Kod Producenta"}};
+    for (const auto& [field, title] : columns)
+        dbListaCzesci->AddColumn(QLatin1String(field), QString::fromUtf8(title), 120);
+    dbListaCzesci->SetSortData(true);
+    dbListaCzesci->SetFieldName(QStringLiteral("nazwa_cze"));
+    dbListaCzesci->SetColumnNr(1);
+    dbListaCzesci->SetAscendingSort(true);
+    dbListaCzesci->SetFormatColumnTitles(true);
+    dbListaCzesci->SetShowSortDirection(true);
+    layout->addWidget(dbListaCzesci, 1);
+
+    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 40, this);
+    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
+                          platform::ui::Icon(QStringLiteral("dialog-ok")));
+    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                              platform::ui::Icon(QStringLiteral("dialog-cancel")));
+    layout->addWidget(bar);
+
+    qListaCzesci = new TxDataSet(this);
+    qListaCzesci->setObjectName(QStringLiteral("qListaCzesci"));
+    qListaCzesci->SetSql(QStringLiteral("SELECT * FROM qListaCzesci"));
+    qListaCzesci->AddGrid(dbListaCzesci);
+    adrdCze = new TADORefreshData(this);
+    adrdCze->setObjectName(QStringLiteral("adrdCze"));
+    adrdCze->SetViewName(QStringLiteral("qListaCzesci"));
+    adrdCze->SetPrimaryKey(QStringLiteral("id_cze"));
+    adrdCze->SetMainQuery(qListaCzesci);
+    adrdCze->SetMainGrid(dbListaCzesci);
+    adrdCze->SetMainCombo(xcbSzukaj);
+    adrdCze->SetMainEdit(xeditSzukaj);
+    adrdCze->SetSortData(true);
+    adrdCze->SetUseFilters(true);
+    adrdCze->SetSpecialChars(QStringLiteral("[]-_^"));
+    adrdCze->SetCharsToDouble(QStringLiteral("'"));
+    adrdCze->SetConversionSequence(QStringLiteral("[a]"));
+
+    connect(sbOK, &QAbstractButton::clicked, this, &TfrListaCzesci::sbOKClick);
+    connect(dbListaCzesci, &platform::grid::TXDBGrid::OnDblClick, this, &TfrListaCzesci::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrListaCzesci::sbAnulujClick);
+    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
+            &TfrListaCzesci::sbPokazWszystkoClick);
+    connect(sbDodaj, &QAbstractButton::clicked, this, &TfrListaCzesci::sbDodajClick);
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrListaCzesci::sbEdytujClick);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TfrListaCzesci::sbUsunClick);
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfrListaCzesci::xeditSzukajChange);
+    connect(dbListaCzesci, &platform::grid::TXDBGrid::OnTitleClick, this,
+            [this](int) { Refresh(false); });
+
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    xcbSzukaj->FillFromGrid(dbListaCzesci, true);
+    xcbSzukaj->setCurrentIndex(0);
+    resize(760, 480);
+}
+
+QStringList TfrListaCzesci::Execute() {
+    Refresh(false);
+    platform::ui::centerWindow(this, parentWidget());
+    platform::ui::ShowModal(this);
+    return m_answer;
+}
+
+void TfrListaCzesci::Refresh(bool keepPosition) {
+    adrdCze->AddConditions().clear();
+    adrdCze->Refresh(keepPosition);
+}
+
+void TfrListaCzesci::sbOKClick() {
+    if (qListaCzesci->Active() && !qListaCzesci->IsEmpty() && qListaCzesci->CurrentRow() >= 0) {
+        int i = 0;
+        for (const char* field : kAnswerFields)
+            m_answer[i++] = qListaCzesci->FieldText(QLatin1String(field));
+        m_answer[8] = QStringLiteral("OK");
+    } else {
+        m_answer[8] = QStringLiteral("CANCEL");
+    }
+    done(QDialog::Accepted);
+}
+
+void TfrListaCzesci::sbAnulujClick() {
+    done(QDialog::Rejected);
+}
+
+void TfrListaCzesci::sbPokazWszystkoClick() {
+    // The chosen column stays; only the text goes.
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    Refresh(false);
+}
+
+void TfrListaCzesci::xeditSzukajChange() {
+    Refresh(false);
+}
+
+bool TfrListaCzesci::checkRight() const {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
+}
+
+void TfrListaCzesci::sbDodajClick() {
+    if (!checkRight())
+        return;
+    if (Interface::EdcSimple<TfrCzeEdc>(QStringLiteral("0"), nullptr, this) > 0)
+        Refresh(true);
+}
+
+void TfrListaCzesci::sbEdytujClick() {
+    if (!qListaCzesci->Active() || qListaCzesci->IsEmpty() || !checkRight())
+        return;
+    const QString id = qListaCzesci->FieldText(QStringLiteral("id_cze"));
+    if (Interface::EdcSimple<TfrCzeEdc>(id, nullptr, this) > 0)
+        Refresh(true);
+}
+
+void TfrListaCzesci::sbUsunClick() {}
+
+}  // namespace warehouse
