@@ -37,7 +37,7 @@ TfrPowPrn::TfrPowPrn(QWidget* owner) : TfrBazowyPrn(owner, nullptr) {
                                                          {"Typ powiadomienia: ", "nazwa_tpo"}};
     for (const auto& [caption, field] : lines) {
         // The caption grows with its value, so that the lines below move as a whole.
-        detail.text(QString::fromUtf8(caption), 0, top, 45).bold().right().wrap().stretch();
+        detail.text(QString::fromUtf8(caption), 0, top, 45).bold().right().stretch();
         detail.field(QString::fromLatin1(field), 47, top, 0).wrap().stretch();
         top += 6;
     }

@@ -70,7 +70,9 @@ QStringList wrapText(const QString& text, const QFont& font, double width) {
             }
             line.setLineWidth(widthPx);
             QString piece = plain.mid(line.textStart(), line.textLength());
-            while (piece.endsWith(QLatin1Char(' '))) {
+            // The blank a line broke at goes; the paragraph's own end stays as written.
+            const bool last = line.textStart() + line.textLength() >= plain.size();
+            while (!last && piece.endsWith(QLatin1Char(' '))) {
                 piece.chop(1);
             }
             lines.append(piece);
