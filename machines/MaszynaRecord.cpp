@@ -326,9 +326,12 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
     if (!core::DMMaszyny || n.isEmpty() || !validate(r, fault))
         return kRefused;
     TStringMap stored;
-    if (core::SelectToMap(&stored, QStringLiteral(" select * from maszyny where id_mas = ") + n) !=
-        1) {
-        core::ShowAlert(core::AlertError, kNotSaved);
+    const int found =
+        core::SelectToMap(&stored, QStringLiteral(" select * from maszyny where id_mas = ") + n);
+    if (found != 1) {
+        // A card that loaded the machine tells its user that another workstation deleted it.
+        core::ShowAlert(core::AlertError,
+                        found == 0 && check ? core::SaveRowDeletedText : kNotSaved);
         return kRefused;
     }
     // A changed kind loses the equipment links; the user is asked first, the links go with

@@ -150,6 +150,9 @@ TEST_F(RegisterModuleTest, WithoutRightJEveryChangeOnlyWarns) {
     for (platform::ui::TFlatButton* button : {frame->sbDodajMaszyne, frame->sbUsunMaszyne,
                                               frame->sbDaneRejestr, frame->sbDodajDzialanie})
         button->click();
+    // The list acts on a key released where it was pressed.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(frame->dbgCzasMaszyny, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(frame->dbgCzasMaszyny, &release);
     ASSERT_EQ(alerts.size(), 5u) << alertTexts().join(QLatin1Char('/')).toStdString();

@@ -574,7 +574,8 @@ TEST_F(RepairsModuleTest, RepairPrintShowsOnlyThisRepairsIssuedPartsAndTheSignat
     ASSERT_GE(document.pageCount(), 1);
     QStringList texts;
     for (int page = 0; page < document.pageCount(); ++page)
-        texts << document.pageTexts(page);
+        for (const QString& text : document.pageTexts(page))
+            texts << text.trimmed();
     for (const char* expected :
          {"T-1", "Tokarka", "Hala A", "2024-05-01  10:05", "Kowalski Jan    Nowak Adam", "ISSUED-N",
           "Podpis osoby wykonującej naprawę", "Podpis osoby zatwierdzającej naprawę"})
