@@ -38,7 +38,7 @@ struct Program {
             db.beginTransaction();
             db.execute(bench::Series(kRequests) +
                        QStringLiteral("INSERT INTO ZGLOSZENIE (DATA_BIEZACA_ZGL, OPIS_ZGL) SELECT "
-                                      "date('2020-01-01', '+' || (n % 2000) || ' days'), "
+                                      "printf('2020-%02d-%02d', 1 + n % 12, 1 + n % 28), "
                                       "'Awaria numer ' || n FROM s"));
             db.execute(bench::Series(kEmployees) +
                        QStringLiteral("INSERT INTO PRACOWNICY (NAZWISKO_PRA, IMIE_PRA) SELECT "
