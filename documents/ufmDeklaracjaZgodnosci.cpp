@@ -10,12 +10,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -23,6 +23,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/WaitFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "documents/uRtfTemplate.h"
@@ -49,23 +50,27 @@ namespace {
 constexpr int kMaxPoints = 30;
 
 // A list item ordered by its text in Polish alphabetical order.
-class TSortedItem : public QListWidgetItem {
+class TSortedItem : public QTreeWidgetItem {
 public:
-    using QListWidgetItem::QListWidgetItem;
-    bool operator<(const QListWidgetItem& other) const override {
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem& other) const override {
         static const QCollator collator = [] {
             QCollator c{QLocale(QLocale::Polish, QLocale::Poland)};
             c.setCaseSensitivity(Qt::CaseInsensitive);
             return c;
         }();
-        return collator.compare(text(), other.text()) < 0;
+        return collator.compare(text(0), other.text(0)) < 0;
     }
 };
 
-QListWidget* sortedList(QWidget* parent, const char* name) {
-    auto* list = new QListWidget(parent);
+// A list view of one titled column, sorted by its text.
+QTreeWidget* sortedList(QWidget* parent, const char* name, const QString& column) {
+    auto* list = new QTreeWidget(parent);
     list->setObjectName(QLatin1String(name));
+    list->setHeaderLabels({column});
+    list->setRootIsDecorated(false);
     list->setSortingEnabled(true);
+    list->sortByColumn(0, Qt::AscendingOrder);
     return list;
 }
 
@@ -128,6 +133,16 @@ QString dateText(const TXDateTimePicker* picker) {
     return picker->pickerDate().toString(platform::db::shortDateFormat());
 }
 
+// Runs one document's work; an unexpected failure is reported with the document's code.
+void guarded(const char* code, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Nieznany błąd"),
+                        QLatin1String(code) + QString::fromUtf8(e.what()));
+    }
+}
+
 QWidget* sheet(QTabWidget* pages, const char* name, const QString& caption) {
     auto* page = new QWidget(pages);
     page->setObjectName(QLatin1String(name));
@@ -140,6 +155,8 @@ QWidget* sheet(QTabWidget* pages, const char* name, const QString& caption) {
 TfmDeklaracjaZgodnosci::TfmDeklaracjaZgodnosci(QWidget* owner)
     : QWidget(owner), slDaneMaszyny(7, QString()), slDanePracownika(3, QString()) {
     setObjectName(QStringLiteral("TfmDeklaracjaZgodnosci"));
+    core::TWaitForm wait;
+    wait.show();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -248,7 +265,7 @@ QWidget* TfmDeklaracjaZgodnosci::buildAttestationPage() {
                  withButton(page, edPracownikPZ, sbSzukajPracownikaPZ));
     dtBiezacaDataPZ = datePicker(page, "dtBiezacaDataPZ");
     form->addRow(QStringLiteral("Bieżąca data:"), dtBiezacaDataPZ);
-    lvPozycjePZ = sortedList(page, "lvPozycjePZ");
+    lvPozycjePZ = sortedList(page, "lvPozycjePZ", QStringLiteral("Nazwa"));
     sbPunkty = button(page, "sbPunkty", QStringLiteral("Szukaj Pozycji"), "list-add");
     sbUsunPunkt = button(page, "sbUsunPunkt", QStringLiteral("Usuń"), "list-remove");
     auto* pointButtons = new QHBoxLayout;
@@ -300,7 +317,7 @@ QWidget* TfmDeklaracjaZgodnosci::buildProtocolPage() {
         button(page, "sbSzukajMaszynyPOT", QStringLiteral("Szukaj Maszyny"), "edit-find");
     form->addRow(QStringLiteral("Nazwa maszyny:"),
                  withButton(page, edMaszynaPOT, sbSzukajMaszynyPOT));
-    lvZespolPOT = sortedList(page, "lvZespolPOT");
+    lvZespolPOT = sortedList(page, "lvZespolPOT", QStringLiteral("Nazwisko i imię"));
     lvZespolPOT->setMaximumHeight(90);
     sbSzukajPracownikaPOT =
         button(page, "sbSzukajPracownikaPOT", QStringLiteral("Szukaj Pracownika"), "system-users");
@@ -312,7 +329,7 @@ QWidget* TfmDeklaracjaZgodnosci::buildProtocolPage() {
     memberButtons->addStretch();
     form->addRow(QStringLiteral("Skład zespołu:"), lvZespolPOT);
     form->addRow(QString(), memberButtons);
-    lvPozycjePOT = sortedList(page, "lvPozycjePOT");
+    lvPozycjePOT = sortedList(page, "lvPozycjePOT", QStringLiteral("Nazwa"));
     lvPozycjePOT->setMaximumHeight(90);
     sbSzukajPozycji = button(page, "sbSzukajPozycji", QStringLiteral("Szukaj Pozycji"), "list-add");
     sbUsunPozycjePOT = button(page, "sbUsunPozycjePOT", QStringLiteral("Usuń"), "list-remove");
@@ -509,8 +526,8 @@ void TfmDeklaracjaZgodnosci::ChoosePerson() {
                                    core::PeekMapValue(&employee, QStringLiteral("IMIE_PRA"))};
 }
 
-void TfmDeklaracjaZgodnosci::AddPoint(QListWidget* list, bool attestation) {
-    if (list->count() >= kMaxPoints) {
+void TfmDeklaracjaZgodnosci::AddPoint(QTreeWidget* list, bool attestation) {
+    if (list->topLevelItemCount() >= kMaxPoints) {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral("Lista pozycji na liście nie może być większa niż 30."));
         return;
@@ -528,27 +545,31 @@ void TfmDeklaracjaZgodnosci::AddPoint(QListWidget* list, bool attestation) {
         attestation ? QStringLiteral("Punkty Poświadczenia") : QStringLiteral("Punkty Protokołu"),
         true);
     if (answer.value(3) == QLatin1String("OK"))
-        list->addItem(new TSortedItem(answer.value(1)));
+        AddListItem(list, answer.value(1));
 }
 
 void TfmDeklaracjaZgodnosci::AddCommitteeMember() {
     core::TStringMap employee;
     if (PickEmployee(&employee, this) < 1)
         return;
-    lvZespolPOT->addItem(new TSortedItem(
-        core::PeekMapValue(&employee, QStringLiteral("NAZWISKO_PRA")) + QLatin1Char(' ') +
-        core::PeekMapValue(&employee, QStringLiteral("IMIE_PRA"))));
+    AddListItem(lvZespolPOT, core::PeekMapValue(&employee, QStringLiteral("NAZWISKO_PRA")) +
+                                 QLatin1Char(' ') +
+                                 core::PeekMapValue(&employee, QStringLiteral("IMIE_PRA")));
 }
 
-void TfmDeklaracjaZgodnosci::DeleteSelected(QListWidget* list) {
-    if (QListWidgetItem* item = list->currentItem())
+void TfmDeklaracjaZgodnosci::DeleteSelected(QTreeWidget* list) {
+    if (QTreeWidgetItem* item = list->currentItem())
         delete item;
 }
 
-QStringList TfmDeklaracjaZgodnosci::Items(const QListWidget* list) {
+void TfmDeklaracjaZgodnosci::AddListItem(QTreeWidget* list, const QString& text) {
+    list->addTopLevelItem(new TSortedItem(QStringList{text}));
+}
+
+QStringList TfmDeklaracjaZgodnosci::Items(const QTreeWidget* list) {
     QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->item(i)->text();
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        items << list->topLevelItem(i)->text(0);
     return items;
 }
 
@@ -646,118 +667,133 @@ void TfmDeklaracjaZgodnosci::SaveAsRtf(const QByteArray& rtf, const QString& nam
 }
 
 void TfmDeklaracjaZgodnosci::FillAttestation() {
-    const QStringList company = ReadCompanyData();
-    const QStringList& m = slDaneMaszyny;
-    fillAndSave(QStringLiteral("data/tpl/dok1_tpl.rtf"),
-                {{QStringLiteral("NAZWAFIRMY"), EscapeRtf(company.value(0))},
-                 {QStringLiteral("ADRESFIRMY"), EscapeRtf(companyAddress(company))},
-                 {QStringLiteral("NAZWAMAS"), EscapeRtf(m.value(1))},
-                 {QStringLiteral("TYPMAS"), EscapeRtf(m.value(5))},
-                 {QStringLiteral("NRFABMAS"), EscapeRtf(m.value(3))},
-                 {QStringLiteral("ROKPRODUKCJIMAS"), EscapeRtf(m.value(4))},
-                 {QStringLiteral("MIEJSCOWOSCFIRMY"), EscapeRtf(company.value(2))},
-                 {QStringLiteral("DATABIEZACA"), EscapeRtf(dateText(dtBiezacaDataPZ))},
-                 {QStringLiteral("IMIEPRA"), EscapeRtf(slDanePracownika.value(2))},
-                 {QStringLiteral("NAZWISKOPRA"), EscapeRtf(slDanePracownika.value(1))},
-                 {QStringLiteral("PUNKTY"), AttestationPointsRtf(Items(lvPozycjePZ))}},
-                QStringLiteral("pz_"), m.value(2));
+    guarded("[DEK0001] ", [this] {
+        const QStringList company = ReadCompanyData();
+        const QStringList& m = slDaneMaszyny;
+        fillAndSave(QStringLiteral("data/tpl/dok1_tpl.rtf"),
+                    {{QStringLiteral("NAZWAFIRMY"), EscapeRtf(company.value(0))},
+                     {QStringLiteral("ADRESFIRMY"), EscapeRtf(companyAddress(company))},
+                     {QStringLiteral("NAZWAMAS"), EscapeRtf(m.value(1))},
+                     {QStringLiteral("TYPMAS"), EscapeRtf(m.value(5))},
+                     {QStringLiteral("NRFABMAS"), EscapeRtf(m.value(3))},
+                     {QStringLiteral("ROKPRODUKCJIMAS"), EscapeRtf(m.value(4))},
+                     {QStringLiteral("MIEJSCOWOSCFIRMY"), EscapeRtf(company.value(2))},
+                     {QStringLiteral("DATABIEZACA"), EscapeRtf(dateText(dtBiezacaDataPZ))},
+                     {QStringLiteral("IMIEPRA"), EscapeRtf(slDanePracownika.value(2))},
+                     {QStringLiteral("NAZWISKOPRA"), EscapeRtf(slDanePracownika.value(1))},
+                     {QStringLiteral("PUNKTY"), AttestationPointsRtf(Items(lvPozycjePZ))}},
+                    QStringLiteral("pz_"), m.value(2));
+    });
 }
 
 void TfmDeklaracjaZgodnosci::FillEcDeclaration() {
-    const QStringList company = ReadCompanyData();
-    const QStringList& m = slDaneMaszyny;
-    fillAndSave(QStringLiteral("data/tpl/dok2_tpl.rtf"),
-                {{QStringLiteral("NAZWAFIRMY"), EscapeRtf(company.value(0))},
-                 {QStringLiteral("ADRESFIRMY"), EscapeRtf(companyAddress(company))},
-                 {QStringLiteral("NAZWAMAS"), EscapeRtf(m.value(1))},
-                 {QStringLiteral("TYPMAS"), EscapeRtf(m.value(5))},
-                 {QStringLiteral("NRFABMAS"), EscapeRtf(m.value(3))},
-                 {QStringLiteral("TEKSTUZYTKOWNIKA"), EscapeRtf(meDodatkowyTekst->toPlainText())},
-                 {QStringLiteral("JEDNOSTKA"),
-                  EscapeRtf(edNazwaJedn->text() + QStringLiteral(", ") + edAdresJedn->text())},
-                 {QStringLiteral("NRSWIAD"), EscapeRtf(edNrSwiad->text())},
-                 {QStringLiteral("DATASWIAD"), EscapeRtf(dateText(dtSwiadectwo))},
-                 {QStringLiteral("NRWE"), EscapeRtf(edNrWe->text())},
-                 {QStringLiteral("DATAWE"), EscapeRtf(dateText(dtWE))},
-                 {QStringLiteral("MIEJSCOWOSCFIRMY"), EscapeRtf(company.value(2))},
-                 {QStringLiteral("DATABIEZACA"), EscapeRtf(dateText(dtDataBiezacaDZ))},
-                 {QStringLiteral("IMIEPRA"), EscapeRtf(slDanePracownika.value(2))},
-                 {QStringLiteral("NAZWISKOPRA"), EscapeRtf(slDanePracownika.value(1))}},
-                QStringLiteral("dz_"), m.value(2));
+    guarded("[DEK0002] ", [this] {
+        const QStringList company = ReadCompanyData();
+        const QStringList& m = slDaneMaszyny;
+        fillAndSave(
+            QStringLiteral("data/tpl/dok2_tpl.rtf"),
+            {{QStringLiteral("NAZWAFIRMY"), EscapeRtf(company.value(0))},
+             {QStringLiteral("ADRESFIRMY"), EscapeRtf(companyAddress(company))},
+             {QStringLiteral("NAZWAMAS"), EscapeRtf(m.value(1))},
+             {QStringLiteral("TYPMAS"), EscapeRtf(m.value(5))},
+             {QStringLiteral("NRFABMAS"), EscapeRtf(m.value(3))},
+             {QStringLiteral("TEKSTUZYTKOWNIKA"), EscapeRtf(meDodatkowyTekst->toPlainText())},
+             {QStringLiteral("JEDNOSTKA"),
+              EscapeRtf(edNazwaJedn->text() + QStringLiteral(", ") + edAdresJedn->text())},
+             {QStringLiteral("NRSWIAD"), EscapeRtf(edNrSwiad->text())},
+             {QStringLiteral("DATASWIAD"), EscapeRtf(dateText(dtSwiadectwo))},
+             {QStringLiteral("NRWE"), EscapeRtf(edNrWe->text())},
+             {QStringLiteral("DATAWE"), EscapeRtf(dateText(dtWE))},
+             {QStringLiteral("MIEJSCOWOSCFIRMY"), EscapeRtf(company.value(2))},
+             {QStringLiteral("DATABIEZACA"), EscapeRtf(dateText(dtDataBiezacaDZ))},
+             {QStringLiteral("IMIEPRA"), EscapeRtf(slDanePracownika.value(2))},
+             {QStringLiteral("NAZWISKOPRA"), EscapeRtf(slDanePracownika.value(1))}},
+            QStringLiteral("dz_"), m.value(2));
+    });
 }
 
 void TfmDeklaracjaZgodnosci::FillAcceptanceProtocol() {
-    const QStringList& m = slDaneMaszyny;
-    const bool filled = fillAndSave(
-        QStringLiteral("data/tpl/dok3_tpl.rtf"),
-        {{QStringLiteral("NRPROTOKOLU"), EscapeRtf(QString::number(cseNrProtokolu->value()))},
-         {QStringLiteral("DATABIEZACA"), EscapeRtf(dateText(dtDataBiezacaPOT))},
-         {QStringLiteral("PRACOWNICY"), CommitteeRtf(Items(lvZespolPOT))},
-         {QStringLiteral("NAZWAMAS"), EscapeRtf(m.value(1))},
-         {QStringLiteral("TYPMAS"), EscapeRtf(m.value(5))},
-         {QStringLiteral("NRFABMAS"), EscapeRtf(m.value(3))},
-         {QStringLiteral("ROKPRODUKCJIMAS"), EscapeRtf(m.value(4))},
-         {QStringLiteral("NAZWAWMA"), EscapeRtf(m.value(6))},
-         {QStringLiteral("PUNKTY"), ProtocolPointsRtf(Items(lvPozycjePOT))},
-         {QStringLiteral("JESTNIE"),
-          ckSprawne->isChecked() ? QStringLiteral("jest") : QStringLiteral("nie jest")}},
-        QStringLiteral("pot_"), m.value(2));
-    if (!filled)
-        return;
-    // The next number is taken whether the document was saved or not.
-    cseNrProtokolu->setValue(cseNrProtokolu->value() + 1);
-    core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = '") +
-                              QString::number(cseNrProtokolu->value()) +
-                              QStringLiteral("' WHERE nazwa_opcji LIKE 'nr_pot' "));
+    guarded("[DEK0003] ", [this] {
+        const QStringList& m = slDaneMaszyny;
+        const bool filled = fillAndSave(
+            QStringLiteral("data/tpl/dok3_tpl.rtf"),
+            {{QStringLiteral("NRPROTOKOLU"), EscapeRtf(QString::number(cseNrProtokolu->value()))},
+             {QStringLiteral("DATABIEZACA"), EscapeRtf(dateText(dtDataBiezacaPOT))},
+             {QStringLiteral("PRACOWNICY"), CommitteeRtf(Items(lvZespolPOT))},
+             {QStringLiteral("NAZWAMAS"), EscapeRtf(m.value(1))},
+             {QStringLiteral("TYPMAS"), EscapeRtf(m.value(5))},
+             {QStringLiteral("NRFABMAS"), EscapeRtf(m.value(3))},
+             {QStringLiteral("ROKPRODUKCJIMAS"), EscapeRtf(m.value(4))},
+             {QStringLiteral("NAZWAWMA"), EscapeRtf(m.value(6))},
+             {QStringLiteral("PUNKTY"), ProtocolPointsRtf(Items(lvPozycjePOT))},
+             {QStringLiteral("JESTNIE"),
+              ckSprawne->isChecked() ? QStringLiteral("jest") : QStringLiteral("nie jest")}},
+            QStringLiteral("pot_"), m.value(2));
+        if (!filled)
+            return;
+        // The next number is taken whether the document was saved or not.
+        cseNrProtokolu->setValue(cseNrProtokolu->value() + 1);
+        core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = '") +
+                                  QString::number(cseNrProtokolu->value()) +
+                                  QStringLiteral("' WHERE nazwa_opcji LIKE 'nr_pot' "));
+    });
 }
 
 void TfmDeklaracjaZgodnosci::PreviewAttestation() {
-    const QStringList company = ReadCompanyData();
-    const QStringList& m = slDaneMaszyny;
-    TfrPodgladPZ preview;
-    QString points;
-    int number = 0;
-    for (const QString& point : Items(lvPozycjePZ))
-        points += QString::number(++number) + QStringLiteral(". ") + point + QStringLiteral("\n\n");
-    for (const QString& reference : LegalReferences())
-        points += QString::number(++number) + reference + QStringLiteral("\n\n");
-    preview.qrlaPunkt = points + QLatin1Char('\n');
-    preview.ShowPreview(
-        {company.value(0), companyAddress(company), m.value(1), m.value(5), m.value(3), m.value(4),
-         company.value(2), dateText(dtBiezacaDataPZ), person()},
-        this);
+    guarded("[DEK0001] ", [this] {
+        const QStringList company = ReadCompanyData();
+        const QStringList& m = slDaneMaszyny;
+        TfrPodgladPZ preview;
+        QString points;
+        int number = 0;
+        for (const QString& point : Items(lvPozycjePZ))
+            points +=
+                QString::number(++number) + QStringLiteral(". ") + point + QStringLiteral("\n\n");
+        for (const QString& reference : LegalReferences())
+            points += QString::number(++number) + reference + QStringLiteral("\n\n");
+        preview.qrlaPunkt = points + QLatin1Char('\n');
+        preview.ShowPreview(
+            {company.value(0), companyAddress(company), m.value(1), m.value(5), m.value(3),
+             m.value(4), company.value(2), dateText(dtBiezacaDataPZ), person()},
+            this);
+    });
 }
 
 void TfmDeklaracjaZgodnosci::PreviewEcDeclaration() {
-    const QStringList company = ReadCompanyData();
-    const QStringList& m = slDaneMaszyny;
-    TfrPodgladDZ().ShowPreview(
-        {company.value(0), companyAddress(company), m.value(1), m.value(5), m.value(3),
-         meDodatkowyTekst->toPlainText(),
-         edNazwaJedn->text() + QStringLiteral(", ") + edAdresJedn->text(), edNrSwiad->text(),
-         dateText(dtSwiadectwo), edNrWe->text(), dateText(dtWE), person(), company.value(2),
-         dateText(dtDataBiezacaDZ)},
-        this);
+    guarded("[DEK0002] ", [this] {
+        const QStringList company = ReadCompanyData();
+        const QStringList& m = slDaneMaszyny;
+        TfrPodgladDZ().ShowPreview(
+            {company.value(0), companyAddress(company), m.value(1), m.value(5), m.value(3),
+             meDodatkowyTekst->toPlainText(),
+             edNazwaJedn->text() + QStringLiteral(", ") + edAdresJedn->text(), edNrSwiad->text(),
+             dateText(dtSwiadectwo), edNrWe->text(), dateText(dtWE), person(), company.value(2),
+             dateText(dtDataBiezacaDZ)},
+            this);
+    });
 }
 
 void TfmDeklaracjaZgodnosci::PreviewAcceptanceProtocol() {
-    const QStringList& m = slDaneMaszyny;
-    const QLocale polish(QLocale::Polish, QLocale::Poland);
-    QString committee, points;
-    const QStringList members = Items(lvZespolPOT);
-    int number = 0;
-    for (const QString& member : members)
-        committee += QString::number(++number) + QStringLiteral(". ") + member + QLatin1Char('\n');
-    number = 0;
-    for (const QString& point : Items(lvPozycjePOT))
-        points += QString::number(++number) + QStringLiteral(". ") + polish.toLower(point) +
-                  QLatin1Char('\n');
-    TfrPodgladPOT().ShowPreview(
-        {QString::number(cseNrProtokolu->value()), dateText(dtDataBiezacaPOT), committee,
-         m.value(1), m.value(5), m.value(3), m.value(4), m.value(6), points,
-         ckSprawne->isChecked() ? QStringLiteral("jest") : QStringLiteral("nie jest"),
-         QString::number(members.size())},
-        this);
+    guarded("[DEK0003] ", [this] {
+        const QStringList& m = slDaneMaszyny;
+        const QLocale polish(QLocale::Polish, QLocale::Poland);
+        QString committee, points;
+        const QStringList members = Items(lvZespolPOT);
+        int number = 0;
+        for (const QString& member : members)
+            committee +=
+                QString::number(++number) + QStringLiteral(". ") + member + QLatin1Char('\n');
+        number = 0;
+        for (const QString& point : Items(lvPozycjePOT))
+            points += QString::number(++number) + QStringLiteral(". ") + polish.toLower(point) +
+                      QLatin1Char('\n');
+        TfrPodgladPOT().ShowPreview(
+            {QString::number(cseNrProtokolu->value()), dateText(dtDataBiezacaPOT), committee,
+             m.value(1), m.value(5), m.value(3), m.value(4), m.value(6), points,
+             ckSprawne->isChecked() ? QStringLiteral("jest") : QStringLiteral("nie jest"),
+             QString::number(members.size())},
+            this);
+    });
 }
 
 void TfmDeklaracjaZgodnosci::sbWyslijUwagiClick() {

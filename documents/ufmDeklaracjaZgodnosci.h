@@ -7,11 +7,11 @@
 class QCheckBox;
 class QFileDialog;
 class QLineEdit;
-class QListWidget;
 class QPlainTextEdit;
 class QSpinBox;
 class QTabWidget;
 class QTextBrowser;
+class QTreeWidget;
 class TXDateTimePicker;
 class TxfmLst;
 namespace platform::ui {
@@ -35,9 +35,9 @@ public:
     void ChooseMachine();
     void ChoosePerson();
     // Adds a point from the pick list of its type ("pz" or "pot"); at most 30.
-    void AddPoint(QListWidget* list, bool attestation);
+    void AddPoint(QTreeWidget* list, bool attestation);
     void AddCommitteeMember();
-    static void DeleteSelected(QListWidget* list);
+    static void DeleteSelected(QTreeWidget* list);
 
     void pcDeklaracjaChange(int index);
     void pcUzytkownicyMaszynChange(int index);
@@ -51,8 +51,10 @@ public:
     void PreviewAcceptanceProtocol();
     void sbWyslijUwagiClick();
 
-    // The texts of the lists, in the order shown.
-    static QStringList Items(const QListWidget* list);
+    // The texts of a list view, in the order shown (alphabetical).
+    static QStringList Items(const QTreeWidget* list);
+    // Adds text to a list view, which keeps its items in Polish alphabetical order.
+    static void AddListItem(QTreeWidget* list, const QString& text);
     // The checklist frame of page 0 to 2, null until made.
     TxfmLst* ChecklistFrame(int page) const { return m_checklists[page]; }
 
@@ -77,7 +79,7 @@ public:
     QLineEdit* edPracownikPZ;
     platform::ui::TFlatButton* sbSzukajPracownikaPZ;
     TXDateTimePicker* dtBiezacaDataPZ;
-    QListWidget* lvPozycjePZ;
+    QTreeWidget* lvPozycjePZ;
     platform::ui::TFlatButton* sbPunkty;
     platform::ui::TFlatButton* sbUsunPunkt;
     platform::ui::TFlatButton* sbPokazPodgladPZ;
@@ -88,10 +90,10 @@ public:
     TXDateTimePicker* dtDataBiezacaPOT;
     QLineEdit* edMaszynaPOT;
     platform::ui::TFlatButton* sbSzukajMaszynyPOT;
-    QListWidget* lvZespolPOT;
+    QTreeWidget* lvZespolPOT;
     platform::ui::TFlatButton* sbSzukajPracownikaPOT;
     platform::ui::TFlatButton* sbUsunPracownikaPOT;
-    QListWidget* lvPozycjePOT;
+    QTreeWidget* lvPozycjePOT;
     platform::ui::TFlatButton* sbSzukajPozycji;
     platform::ui::TFlatButton* sbUsunPozycjePOT;
     QCheckBox* ckSprawne;

@@ -3,11 +3,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 #include "core/MainFormServices.h"
 #include "core/uConst.h"
@@ -17,6 +17,7 @@
 #include "inspections/InspectionsRegistration.h"
 #include "platform/files/RtfReader.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/FlatButton.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
 
@@ -68,13 +69,16 @@ protected:
             return QStringList{id, "", "", "", "", "OK"};
         };
     }
-    void saveTo(const QString& path) {
-        dialogs.next([path](QDialog* d) {
+    // Answers the save dialog with path, keeping the file name it proposed.
+    void saveTo(const QString& path, QString* proposed = nullptr) {
+        dialogs.next([path, proposed](QDialog* d) {
             auto* files = qobject_cast<QFileDialog*>(d);
             ASSERT_NE(files, nullptr);
             EXPECT_EQ(files->windowTitle(), "Zapisz Dokument");
+            if (proposed)
+                *proposed = child<QLineEdit>(d, "fileNameEdit")->text();
             files->setDirectory(QFileInfo(path).absolutePath());
-            files->selectFile(QFileInfo(path).fileName());
+            child<QLineEdit>(d, "fileNameEdit")->setText(QFileInfo(path).fileName());
             d->accept();
         });
     }
@@ -92,9 +96,9 @@ protected:
         process.waitForFinished();
         return QString::fromUtf8(process.readAllStandardOutput());
     }
-    static void addItems(QListWidget* list, const QStringList& items) {
+    static void addItems(QTreeWidget* list, const QStringList& items) {
         for (const QString& item : items)
-            list->addItem(item);
+            TfmDeklaracjaZgodnosci::AddListItem(list, item);
     }
 };
 
@@ -156,13 +160,9 @@ TEST_F(DeclarationTest, SavedDocumentsHoldTheDataAsRtf) {
     frame.sbSzukajMaszynyPZ->click();
     addItems(frame.lvPozycjePZ, {"B", "A\\b"});
     QString proposed;
-    dialogs.next([&](QDialog* d) {
-        proposed = qobject_cast<QFileDialog*>(d)->selectedFiles().value(0);
-        qobject_cast<QFileDialog*>(d)->selectFile(home.file("pz.rtf"));
-        d->accept();
-    });
+    saveTo(home.file("pz.rtf"), &proposed);
     frame.sbZapiszPZ->click();
-    EXPECT_EQ(QFileInfo(proposed).fileName(), "pz_T_1_2.rtf");
+    EXPECT_EQ(proposed, "pz_T_1_2.rtf");
     const QByteArray rtf = read(home.file("pz.rtf"));
     ASSERT_FALSE(rtf.isEmpty());
     for (const char c : rtf)
@@ -237,7 +237,7 @@ TEST_F(DeclarationTest, LongTextsInPreviewsShowTheirEnds) {
 TEST_F(DeclarationTest, PointListsRefuseTheThirtyFirst) {
     TfmDeklaracjaZgodnosci frame(nullptr);
     for (int i = 0; i < 30; ++i)
-        frame.lvPozycjePZ->addItem(QString::number(i));
+        TfmDeklaracjaZgodnosci::AddListItem(frame.lvPozycjePZ, QString::number(i));
     frame.sbPunkty->click();
     EXPECT_EQ(alertTexts(), QStringList({"Lista pozycji na liście nie może być większa niż 30."}));
 }
