@@ -88,6 +88,11 @@ void BM_ShowReportTree(benchmark::State& state) {
         auto sheet = reportsSheet();
         auto* frame =
             documents::CreateTreeFrame(sheet.get(), QStringLiteral("db/raporty.txt"), false);
+        // Shown and painted, as the tab shows it.
+        sheet->resize(1000, 600);
+        sheet->show();
+        frame->tvMojeDokumenty->viewport()->repaint();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(frame->tvMojeDokumenty->topLevelItemCount());
     }
 }

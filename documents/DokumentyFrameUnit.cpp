@@ -56,17 +56,20 @@ const FillInDocument kFillInDocuments[] = {
 };
 
 // The pictures of the ready-documents tree: 1 closed folder, 2 closed folder with a sheet,
-// 3 open folder, 4 open folder with a sheet, 5 a document.
-QIcon picture(int index) {
+// 3 open folder, 4 open folder with a sheet, 5 a document. Each is made once and shared.
+const QIcon& picture(int index) {
+    static const QIcon folder = platform::ui::Icon(QStringLiteral("folder-open"));
+    static const QIcon withSheet = platform::ui::Icon(QStringLiteral("document-multiple"));
+    static const QIcon document = platform::ui::Icon(QStringLiteral("document-edit"));
     switch (index) {
         case 1:
         case 3:
-            return platform::ui::Icon(QStringLiteral("folder-open"));
+            return folder;
         case 2:
         case 4:
-            return platform::ui::Icon(QStringLiteral("document-multiple"));
+            return withSheet;
         default:
-            return platform::ui::Icon(QStringLiteral("document-edit"));
+            return document;
     }
 }
 
