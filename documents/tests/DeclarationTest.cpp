@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -87,10 +88,17 @@ protected:
         file.open(QIODevice::ReadOnly);
         return file.readAll();
     }
-    // The text of a laid-out report as pdftotext reads it.
-    QString pdfText(const platform::report::Document& document) {
+    // The text of a laid-out report as pdftotext reads it. With ZELM_LOOK_DIR set, the PDF
+    // is also kept there under name, to be looked at.
+    QString pdfText(const platform::report::Document& document, const QString& name = {}) {
         const QString pdf = home.file("podglad.pdf");
         platform::report::SavePdf(document, pdf);
+        const QString look = qEnvironmentVariable("ZELM_LOOK_DIR");
+        if (!look.isEmpty() && !name.isEmpty()) {
+            QDir().mkpath(look);
+            QFile::remove(look + "/" + name + ".pdf");
+            QFile::copy(pdf, look + "/" + name + ".pdf");
+        }
         QProcess process;
         process.start("pdftotext", {"-layout", pdf, "-"});
         process.waitForFinished();
@@ -210,10 +218,10 @@ TEST_F(DeclarationTest, PreviewsShowTheirTexts) {
     addItems(frame.lvZespolPOT, {"C", "A", "B"});
     frame.sbPodgladPOT->click();
     ASSERT_EQ(shown.size(), 2u);
-    const QString pz = pdfText(shown[0]);
+    const QString pz = pdfText(shown[0], "TfrPodgladPZ-pusty");
     EXPECT_TRUE(pz.contains("1. Art.215")) << pz.toStdString();
     EXPECT_TRUE(pz.contains("3. Rozporządzenie Ministra Pracy"));
-    const QString pot = pdfText(shown[1]);
+    const QString pot = pdfText(shown[1], "TfrPodgladPOT-trzech");
     EXPECT_TRUE(pot.contains("nr: 9"));
     EXPECT_TRUE(pot.contains("Podpisy członków zespołu:"));
     EXPECT_TRUE(pot.contains("nie jest sprawne technicznie."));
@@ -228,9 +236,18 @@ TEST_F(DeclarationTest, PreviewsShowTheirTexts) {
 TEST_F(DeclarationTest, LongTextsInPreviewsShowTheirEnds) {
     const QString longText = QString("słowo ").repeated(150) + "KONIEC";
     const QStringList texts(14, longText);
-    for (const auto& document : {TfrPodgladDZ::Build(texts), TfrPodgladPOT::Build(texts)}) {
-        const QString text = pdfText(document);
-        EXPECT_GE(text.count("KONIEC"), 3) << text.toStdString();
+    const struct {
+        const char* name;
+        platform::report::Document document;
+        int ends;  // the texts that print, each ending in KONIEC
+    } cases[] = {
+        {"TfrPodgladPZ", TfrPodgladPZ::Build(texts, longText), 10},
+        {"TfrPodgladDZ", TfrPodgladDZ::Build(texts), 16},
+        {"TfrPodgladPOT", TfrPodgladPOT::Build(texts), 14},
+    };
+    for (const auto& c : cases) {
+        const QString text = pdfText(c.document, c.name);
+        EXPECT_EQ(text.count("KONIEC"), c.ends) << c.name << text.toStdString();
     }
 }
 
