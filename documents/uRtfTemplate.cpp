@@ -1,8 +1,6 @@
 #include "documents/uRtfTemplate.h"
 
-#include <QFile>
 #include <QLocale>
-#include <QStringDecoder>
 #include <algorithm>
 
 #include "core/uLogAppText.h"
@@ -71,21 +69,6 @@ QByteArray RtfLineBytes(const QString& line) {
             out += "\\u" + QByteArray::number(static_cast<short>(code)) + '?';
     }
     return out;
-}
-
-QStringList ReadRtfTemplate(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringDecoder cp1250("windows-1250");
-    const QByteArray bytes = file.readAll();
-    QString text = cp1250.isValid() ? QString(cp1250.decode(bytes)) : QString::fromLatin1(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
 }
 
 QByteArray FillRtfTemplate(const QStringList& lines, const TPlaceholders& placeholders) {

@@ -28,8 +28,6 @@ QString DefaultDocumentName(const QString& prefix, const QString& code);
 QString FillTemplateLine(const QString& line, const TPlaceholders& placeholders);
 // A filled line as RTF bytes: ASCII as is, anything else as "\uN?".
 QByteArray RtfLineBytes(const QString& line);
-// The lines of a template file, read as Windows-1250.
-QStringList ReadRtfTemplate(const QString& path);
 // The whole filled document as bytes, lines joined with CR LF.
 QByteArray FillRtfTemplate(const QStringList& lines, const TPlaceholders& placeholders);
 

@@ -23,9 +23,11 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/TextLines.h"
 #include "core/WaitFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "documents/DokumentyFrameUnit.h"
 #include "documents/uRtfTemplate.h"
 #include "documents/ufrPodgladDeklaracji.h"
 #include "framework/DrawnTabs.h"
@@ -102,6 +104,7 @@ platform::ui::TFlatButton* button(QWidget* parent, const char* name, const QStri
 // A row of an edit and its search button.
 QWidget* withButton(QWidget* parent, QWidget* edit, QWidget* search) {
     auto* row = new QWidget(parent);
+    row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(edit, 1);
@@ -161,23 +164,9 @@ TfmDeklaracjaZgodnosci::TfmDeklaracjaZgodnosci(QWidget* owner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* pnlAction = new QWidget(this);
-    pnlAction->setObjectName(QStringLiteral("pnlAction"));
-    pnlAction->setAutoFillBackground(true);
-    platform::ui::setBackground(pnlAction, platform::ui::winColor(0xD5B69F));
-    auto* titleLayout = new QHBoxLayout(pnlAction);
-    titleLayout->setContentsMargins(6, 2, 2, 2);
-    auto* title = new QLabel(QStringLiteral("DEKLARACJA ZGODNOŚCI"), pnlAction);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 2);
-    title->setFont(titleFont);
-    platform::ui::setTextColor(title, Qt::white);
-    sbWyslijUwagi =
-        NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
-    titleLayout->addWidget(title, 1);
-    titleLayout->addWidget(sbWyslijUwagi);
-    layout->addWidget(pnlAction);
+    QLabel* title = nullptr;
+    layout->addWidget(NewTitleBand(this, "pnlAction", "lbTytul",
+                                   QStringLiteral("DEKLARACJA ZGODNOŚCI"), &title, &sbWyslijUwagi));
 
     pcDeklaracja = NewDrawnPageControl(this);
     pcDeklaracja->setObjectName(QStringLiteral("pcDeklaracja"));
@@ -318,7 +307,6 @@ QWidget* TfmDeklaracjaZgodnosci::buildProtocolPage() {
     form->addRow(QStringLiteral("Nazwa maszyny:"),
                  withButton(page, edMaszynaPOT, sbSzukajMaszynyPOT));
     lvZespolPOT = sortedList(page, "lvZespolPOT", QStringLiteral("Nazwisko i imię"));
-    lvZespolPOT->setMaximumHeight(90);
     sbSzukajPracownikaPOT =
         button(page, "sbSzukajPracownikaPOT", QStringLiteral("Szukaj Pracownika"), "system-users");
     sbUsunPracownikaPOT =
@@ -330,7 +318,6 @@ QWidget* TfmDeklaracjaZgodnosci::buildProtocolPage() {
     form->addRow(QStringLiteral("Skład zespołu:"), lvZespolPOT);
     form->addRow(QString(), memberButtons);
     lvPozycjePOT = sortedList(page, "lvPozycjePOT", QStringLiteral("Nazwa"));
-    lvPozycjePOT->setMaximumHeight(90);
     sbSzukajPozycji = button(page, "sbSzukajPozycji", QStringLiteral("Szukaj Pozycji"), "list-add");
     sbUsunPozycjePOT = button(page, "sbUsunPozycjePOT", QStringLiteral("Usuń"), "list-remove");
     auto* pointButtons = new QHBoxLayout;
@@ -647,7 +634,8 @@ bool TfmDeklaracjaZgodnosci::fillAndSave(const QString& templateFile,
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę odnaleźć pliku:\n") + path);
         return false;
     }
-    SaveAsRtf(FillRtfTemplate(ReadRtfTemplate(path), values), DefaultDocumentName(prefix, code));
+    SaveAsRtf(FillRtfTemplate(core::ReadTextLines(path), values),
+              DefaultDocumentName(prefix, code));
     return true;
 }
 

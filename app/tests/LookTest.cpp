@@ -7,8 +7,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <functional>
 #include <memory>
 
@@ -28,6 +31,9 @@
 #include "core/ufrCoNowego.h"
 #include "core/ufrPobierzWartosc.h"
 #include "core/ufrPopup.h"
+#include "documents/DocumentsRegistration.h"
+#include "documents/DokumentyFrameUnit.h"
+#include "documents/ufmDeklaracjaZgodnosci.h"
 #include "documents/ufrDok.h"
 #include "documents/ufrMDTytul.h"
 #include "documents/ufrWlasciwosci.h"
@@ -35,6 +41,7 @@
 #include "employees/WypadekFormUnit.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
+#include "inspections/InspectionsRegistration.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrDefinicje.h"
@@ -225,6 +232,54 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         });
         alert.ShowAlert(QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"), kind,
                         QStringLiteral("szczegóły"));
+    }
+}
+
+// The documents module and the declaration of conformity fill the main window on the
+// smallest screen without asking it to grow, on every page.
+TEST_F(LookTest, TheDocumentModulesFitOnEveryPage) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    documents::RegisterDocuments();
+    inspections::RegisterInspections();
+    // The shipped specimens and texts, as the program folder holds them.
+    for (const QString& name :
+         {"tpl/dok1.rtf", "tpl/dok2.rtf", "tpl/dok3.rtf", "tekst01.html", "tekst02.html"}) {
+        QDir().mkpath(QFileInfo(home.file("data/" + name)).absolutePath());
+        QFile::copy(QStringLiteral(ZELM_SOURCE_DIR "/data/") + name, home.file("data/" + name));
+    }
+    form->resize(kRoom);
+    dialogs.answer(QDialog::Rejected);  // "Co Nowego?" of the first start
+    form->show();
+    const auto shoot = [this](const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        QApplication::processEvents();
+        EXPECT_LE(form->minimumSizeHint().width(), kRoom.width());
+        EXPECT_LE(form->minimumSizeHint().height(), kRoom.height());
+        saveShot(form.get(), name);
+    };
+    form->WczytajModul(1000);
+    auto* declaration = qobject_cast<documents::TfmDeklaracjaZgodnosci*>(form->CurrentModule);
+    ASSERT_NE(declaration, nullptr);
+    // Its specimens and texts were all found.
+    EXPECT_TRUE(alertTexts().filter(QStringLiteral("pliku")).isEmpty())
+        << alertTexts().join('|').toStdString();
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-PZ"));
+    declaration->pcUzytkownicyMaszyn->setCurrentIndex(1);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-POT"));
+    declaration->pcDeklaracja->setCurrentIndex(1);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-DZ"));
+    declaration->pcDeklaracja->setCurrentIndex(2);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-tekst"));
+    declaration->pcDeklaracja->setCurrentIndex(3);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-K1"));
+    declaration->pcKontrola->setCurrentIndex(2);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-K3"));
+    form->WczytajModul(500);
+    auto* documentsFrame = qobject_cast<documents::TDokumentyFrame*>(form->CurrentModule);
+    ASSERT_NE(documentsFrame, nullptr);
+    for (int tab = 0; tab < documentsFrame->pcDokumenty->count(); ++tab) {
+        documentsFrame->pcDokumenty->setCurrentIndex(tab);
+        shoot(QStringLiteral("TDokumentyFrame-%1").arg(tab));
     }
 }
 

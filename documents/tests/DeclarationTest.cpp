@@ -83,7 +83,14 @@ protected:
             d->accept();
         });
     }
+    // A saved document's bytes; with ZELM_LOOK_DIR set, the file is also kept there.
     QByteArray read(const QString& path) {
+        const QString look = qEnvironmentVariable("ZELM_LOOK_DIR");
+        if (!look.isEmpty()) {
+            QDir().mkpath(look);
+            QFile::remove(look + "/" + QFileInfo(path).fileName());
+            QFile::copy(path, look + "/" + QFileInfo(path).fileName());
+        }
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         return file.readAll();
@@ -166,6 +173,8 @@ TEST_F(DeclarationTest, SavedDocumentsHoldTheDataAsRtf) {
     TfmDeklaracjaZgodnosci frame(nullptr);
     pickMachine(addMachine("Tokarka TUR", "T/1:2"));
     frame.sbSzukajMaszynyPZ->click();
+    pickEmployee("Żółć", "Łucja");
+    frame.sbSzukajPracownikaPZ->click();
     addItems(frame.lvPozycjePZ, {"B", "A\\b"});
     QString proposed;
     saveTo(home.file("pz.rtf"), &proposed);
@@ -177,8 +186,18 @@ TEST_F(DeclarationTest, SavedDocumentsHoldTheDataAsRtf) {
         ASSERT_LT(static_cast<unsigned char>(c), 0x80);
     EXPECT_FALSE(rtf.contains("{Zak"));
     const QString text = platform::files::RtfToHtml(rtf);
-    for (const char* expected : {"{Zakład} Łódź", "Tokarka TUR", "1. A\\b", "2. B", "3. Art.215"})
+    for (const char* expected :
+         {"{Zakład} Łódź", "Tokarka TUR", "Łucja Żółć", "1. A\\b", "2. B", "3. Art.215"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    // The EC declaration: the same machine and person, the typed notified body.
+    frame.pcDeklaracja->setCurrentWidget(frame.tsProducenci);
+    frame.edNazwaJedn->setText("Urząd {Dozoru}");
+    saveTo(home.file("dz.rtf"), &proposed);
+    frame.sbZapiszDZ->click();
+    EXPECT_EQ(proposed, "dz_T_1_2.rtf");
+    const QString dz = platform::files::RtfToHtml(read(home.file("dz.rtf")));
+    for (const char* expected : {"{Zakład} Łódź", "Tokarka TUR", "Łucja Żółć", "Urząd {Dozoru}"})
+        EXPECT_TRUE(dz.contains(QString::fromUtf8(expected))) << expected;
     // A missing template says so and saves nothing.
     QFile::remove(home.file("data/tpl/dok2_tpl.rtf"));
     frame.sbZapiszDZ->click();
