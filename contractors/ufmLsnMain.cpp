@@ -2,14 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufrLsnEdc.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "framework/ModuleFrame.h"
-#include "framework/TFrozenConditionsPanel.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XPanel.h"
 #include "platform/ui/FlatButton.h"
@@ -67,19 +65,11 @@ TfmLsnMain::TfmLsnMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     BindClick(sbZaplacRate, [this] { sbZaplacRateClick(); });
     BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
 
-    QVBoxLayout* layout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &layout);
-    layout->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    paFiltr = new QWidget(pnlFiltrowanie);
-    paFiltr->setObjectName(QStringLiteral("paFiltr"));
-    auto* inner = new QHBoxLayout(paFiltr);
-    inner->setContentsMargins(0, 0, 0, 0);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(paFiltr);
-    paMrozenieFiltracji->SetRefreshData(rdMain);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshList(0); });
-    inner->addWidget(paMrozenieFiltracji, 1);
-    layout->addWidget(paFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, paFiltr, 104);
+    const FrozenConditionsFilter filter =
+        NewFrozenConditionsFilter(this, "paFiltr", rdMain, [this] { RefreshList(0); });
+    pnlFiltrowanie = filter.panel;
+    paFiltr = filter.body;
+    paMrozenieFiltracji = filter.conditions;
     FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
     connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
             [this] { RunGuarded([this] { pnlFiltrowanieChangeState(); }); });
