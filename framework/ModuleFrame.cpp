@@ -14,6 +14,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -140,6 +141,31 @@ void FitFoldedContent(TXPanel* panel, QWidget* content) {
     else
         content->setFixedWidth(size);
     content->setVisible(!folded);
+}
+
+FrozenConditionsFilter NewFrozenConditionsFilter(
+    QWidget* parent, QAnyStringView bodyName, TxRefreshData* rd, std::function<void()> refresh,
+    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader) {
+    FrozenConditionsFilter filter;
+    QVBoxLayout* layout = nullptr;
+    filter.panel = NewFilterPanel(parent, &layout);
+    auto* header = new QHBoxLayout;
+    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), filter.panel));
+    if (fillHeader)
+        fillHeader(filter.panel, header);
+    header->addStretch(1);
+    layout->addLayout(header);
+    filter.body = new QWidget(filter.panel);
+    filter.body->setObjectName(bodyName);
+    auto* inner = new QHBoxLayout(filter.body);
+    inner->setContentsMargins(0, 0, 0, 0);
+    filter.conditions = new TFrozenConditionsPanel(filter.body);
+    filter.conditions->SetRefreshData(rd);
+    filter.conditions->SetRefresh(std::move(refresh));
+    inner->addWidget(filter.conditions, 1);
+    layout->addWidget(filter.body, 1);
+    FoldAtStart(filter.panel, filter.body, 104);
+    return filter;
 }
 
 DetailsPanel NewDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,

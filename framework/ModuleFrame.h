@@ -20,6 +20,8 @@ class QVBoxLayout;
 class QWidget;
 class TADORefreshData;
 class TDBDetails;
+class TFrozenConditionsPanel;
+class TxRefreshData;
 class TxDataSet;
 class TXDateTimePicker;
 class TXPanel;
@@ -83,6 +85,21 @@ void FoldAtStart(TXPanel* panel, QWidget* content, int unfoldedSize);
 // Sizes and shows the content after the panel folded or unfolded: its height in a top panel,
 // its width in a side panel, the panel's unfolded size less the arrow strip.
 void FitFoldedContent(TXPanel* panel, QWidget* content);
+
+// The folding filter panel "pnlFiltrowanie" whose body (named bodyName) holds the box of
+// the frozen search conditions (paMrozenieFiltracji) of the list query rd; a change of the
+// conditions runs refresh. Its caption row holds the bold "F I L T R O W A N I E", then
+// what fillHeader adds to it (given the panel as parent), then a stretch. Folded at start,
+// 104 high unfolded; the frame places the panel and fits the body when it folds
+// (FitFoldedContent).
+struct FrozenConditionsFilter {
+    TXPanel* panel = nullptr;
+    QWidget* body = nullptr;
+    TFrozenConditionsPanel* conditions = nullptr;
+};
+FrozenConditionsFilter NewFrozenConditionsFilter(
+    QWidget* parent, QAnyStringView bodyName, TxRefreshData* rd, std::function<void()> refresh,
+    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader = {});
 
 // The details panel at the right of a module's list, folded at start: the bold caption, the
 // scroller "PageScroller1" (scrollStep pixels a line; 0 keeps the default) and the details.

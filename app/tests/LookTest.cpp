@@ -18,6 +18,7 @@
 #include "admin/TfrUztEdc.h"
 #include "analyses/ufrCzasDzialanie.h"
 #include "analyses/ufrCzasRejestr.h"
+#include "contractors/ufrLsnEdc.h"
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrRezEdc.h"
 #include "contractors/ufrWdkEdc.h"
@@ -211,6 +212,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new contractors::TfrRezEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrMedEdc"),
          [this] { return new contractors::TfrMedEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrLsnEdc"),
+         [this] { return new contractors::TfrLsnEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWdkEdc"),
          [this] { return new contractors::TfrWdkEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLprEdc"),
