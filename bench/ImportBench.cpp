@@ -4,13 +4,14 @@
 // of "Magazyn" apart; and the reading of a 10,000-row .xlsx and .xls workbook alone.
 // Prints the figures and fails (exit 1) when an import takes more than 5 s or more than
 // twice its time over 1,000 rows, when the last 1,000 parts into 100,000 take more than
-// 1.5 times the first 1,000, or when a reading takes more than 1 s. A sheet name as the
-// argument times that sheet alone.
+// 1.5 times the processor time of the first 1,000, or when a reading takes more than
+// 1 s. A sheet name as the argument times that sheet alone.
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -76,20 +77,34 @@ QString writeWorkbook(const QString& path, const Kind& kind, int rows) {
 struct Timing {
     double seconds = 1e9;
     // The time from the first to the 1,000th receipt line, and from the 9,001st to the
-    // last (parts only; 0 otherwise).
+    // last (parts only; 0 otherwise), on the wall clock and in processor time.
     double first = 0;
     double last = 0;
+    double firstProcessor = 0;
+    double lastProcessor = 0;
 };
 
-// The moments of the receipt lines' inserts, from SQLite's update hook.
+// The moments of the receipt lines' inserts, from SQLite's update hook: on the wall clock
+// and in the thread's processor time (the windows are short, and on a shared machine the
+// wall clock also counts the time other programs had the processor).
 struct LineClock {
     const QElapsedTimer* timer = nullptr;
-    std::vector<qint64> at;
+    std::vector<qint64> wall;
+    std::vector<qint64> processor;
     static void inserted(void* self, int operation, const char*, const char* table, sqlite3_int64) {
-        if (operation == SQLITE_INSERT && qstricmp(table, "POZYCJE_PZ") == 0) {
-            auto* clock = static_cast<LineClock*>(self);
-            clock->at.push_back(clock->timer->nsecsElapsed());
-        }
+        if (operation != SQLITE_INSERT || qstricmp(table, "POZYCJE_PZ") != 0)
+            return;
+        auto* clock = static_cast<LineClock*>(self);
+        clock->wall.push_back(clock->timer->nsecsElapsed());
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        clock->processor.push_back(qint64(now.tv_sec) * 1000000000 + now.tv_nsec);
+    }
+    // Seconds from the 1st to the 1,000th line and from the 9,001st to the 10,000th.
+    static QPair<double, double> windows(const std::vector<qint64>& at) {
+        if (at.size() != 10000)
+            return {0, 0};
+        return {(at[999] - at[0]) / 1e9, (at[9999] - at[9000]) / 1e9};
     }
 };
 
@@ -102,8 +117,9 @@ Timing importInto(const Kind& kind, int existing, const QString& workbook) {
     dm.ADOConnection.execute(bench::Series(existing) + kind.fill);
     maintenance::TfrImport window(nullptr);
     QElapsedTimer timer;
-    LineClock clock{&timer, {}};
-    clock.at.reserve(10000);
+    LineClock clock{&timer, {}, {}};
+    clock.wall.reserve(10000);
+    clock.processor.reserve(10000);
     sqlite3_update_hook(dm.ADOConnection.handle(), &LineClock::inserted, &clock);
     timer.start();
     int counts[5] = {0, 0, 0, 0, 0};
@@ -119,10 +135,10 @@ Timing importInto(const Kind& kind, int existing, const QString& workbook) {
     if (!ok || counts[kind.countIndex] != 10000)
         return timing;
     timing.seconds = seconds;
-    if (clock.at.size() == 10000) {
-        timing.first = (clock.at[999] - clock.at[0]) / 1e9;
-        timing.last = (clock.at[9999] - clock.at[9000]) / 1e9;
-    }
+    timing.first = LineClock::windows(clock.wall).first;
+    timing.last = LineClock::windows(clock.wall).second;
+    timing.firstProcessor = LineClock::windows(clock.processor).first;
+    timing.lastProcessor = LineClock::windows(clock.processor).second;
     return timing;
 }
 
@@ -233,12 +249,15 @@ int main(int argc, char** argv) {
                     large.seconds / small.seconds);
         ok = ok && large.seconds <= 5.0 && large.seconds <= 2.0 * small.seconds;
         if (kind.countIndex == 4) {
-            std::printf(
-                "%s: first / last 1,000 rows into 1,000: %.3f s / %.3f s (%.2fx), "
-                "into 100,000: %.3f s / %.3f s (%.2fx)\n",
-                qPrintable(kind.sheet), small.first, small.last, small.last / small.first,
-                large.first, large.last, large.last / large.first);
-            ok = ok && large.first > 0 && large.last <= 1.5 * large.first;
+            for (const auto& [into, t] : {qMakePair("1,000", small), qMakePair("100,000", large)})
+                std::printf(
+                    "%s into %s: first / last 1,000 rows %.3f s / %.3f s (%.2fx), in "
+                    "processor time %.3f s / %.3f s (%.2fx)\n",
+                    qPrintable(kind.sheet), into, t.first, t.last, t.last / t.first,
+                    t.firstProcessor, t.lastProcessor, t.lastProcessor / t.firstProcessor);
+            // Growth with the receipt's lines, in processor time.
+            ok =
+                ok && large.firstProcessor > 0 && large.lastProcessor <= 1.5 * large.firstProcessor;
         }
     }
     std::printf(ok ? "within bounds\n" : "OUT OF BOUNDS\n");
