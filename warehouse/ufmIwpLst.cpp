@@ -48,7 +48,9 @@ TfmIwpLst::TfmIwpLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     laKodInfo->setFont(bold);
     laKodInfo->setStyleSheet(QStringLiteral("color: red;"));
     paFiltersLayout->insertWidget(paFiltersLayout->count() - 1, edKodKres);
-    paFiltersLayout->insertWidget(paFiltersLayout->count() - 1, laKodInfo);
+    // The notice takes the rest of the bar, so that it shows whole as soon as it is set.
+    paFiltersLayout->insertWidget(paFiltersLayout->count() - 1, laKodInfo, 1);
+    paFiltersLayout->setStretch(paFiltersLayout->count() - 1, 0);
     paFilters->show();
     edKodKres->installEventFilter(this);
 }
@@ -88,8 +90,7 @@ void TfmIwpLst::edKodKresKeyDown(int key) {
     const QString code = edKodKres->text();
     const QString part = code.trimmed().isEmpty() ? QString() : FindPartByBarcode(code);
     if (core::SqlId(part).isEmpty()) {
-        laKodInfo->setText(
-            QStringLiteral("Nie znaleziono części o podanym kodzie kreskowym!"));
+        laKodInfo->setText(QStringLiteral("Nie znaleziono części o podanym kodzie kreskowym!"));
         edKodKres->setFocus();
         edKodKres->selectAll();
         return;

@@ -14,8 +14,8 @@ namespace warehouse {
 namespace {
 
 // The captions' column and where the values begin; the bar code takes the right edge.
-constexpr double kValueLeft = 56;
-constexpr double kValueWidth = 88;
+constexpr double kValueLeft = 62;
+constexpr double kValueWidth = 90;
 constexpr double kLine = 5.5;
 
 QString priceText(const BandContext& row) {
@@ -79,7 +79,8 @@ TfrCzePrint::TfrCzePrint(const QStringList& ids, QWidget* owner) : QObject(owner
                           {"Dostawca:", "dost_nazwa", false}};
     double top = 2;
     for (const Line& line : lines) {
-        part.text(QString::fromUtf8(line.caption), 0, top, kValueLeft - 2).bold();
+        // The caption reaches under the value column, so that a long value above moves it.
+        part.text(QString::fromUtf8(line.caption), 0, top, kValueLeft + kValueWidth).bold();
         if (line.field)
             part.field(QLatin1String(line.field), kValueLeft, top, kValueWidth)
                 .wrap()
@@ -115,11 +116,11 @@ TfrCzePrint::TfrCzePrint(const QStringList& ids, QWidget* owner) : QObject(owner
     heading.setBold(true);
     heading.setUnderline(true);
     places.header().text(QStringLiteral("Lokalizacje części:"), 0, 4, 0).font(heading);
-    const std::pair<const char*, const char*> columns[] = {{"rząd", "RZAD"},
-                                                           {"regał", "REGAL"},
-                                                           {"półka", "POLKA"},
-                                                           {"miejsce na półce",
-                                                            "MIEJSCE_NA_POLCE"}};
+    const std::pair<const char*, const char*> columns[] = {
+        {"rząd", "RZAD"},
+        {"regał", "REGAL"},
+        {"półka", "POLKA"},
+        {"miejsce na półce", "MIEJSCE_NA_POLCE"}};
     double x = 0;
     for (const auto& [title, field] : columns) {
         places.header().text(QString::fromUtf8(title), x, 11, 45).bold().center().wrap().stretch();

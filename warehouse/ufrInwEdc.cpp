@@ -26,9 +26,9 @@ TfrInwEdc::TfrInwEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edMgz = new QLineEdit(paClient);
     edMgz->setObjectName(QStringLiteral("edMgz"));
     edMgz->setReadOnly(true);
-    sbDost = new platform::ui::TFlatButton(QStringLiteral("Wybierz magazyn"),
-                                           platform::ui::Icon(QStringLiteral("edit-find")),
-                                           paClient);
+    sbDost =
+        new platform::ui::TFlatButton(QStringLiteral("Wybierz magazyn"),
+                                      platform::ui::Icon(QStringLiteral("edit-find")), paClient);
     sbDost->setObjectName(QStringLiteral("sbDost"));
     edNazwa = new TXEdit(paClient);
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
@@ -140,11 +140,9 @@ void TfrInwEdc::sbDostClick() {
     core::TStringMap params{
         {QStringLiteral("_@LOCATE#"), FieldValue(QStringLiteral("FK_MGZ"))},
         {QStringLiteral("_@TITLE#"), QStringLiteral(" Wybierz magazyn do inwentaryzacji ")}};
-    if (Interface::EdcChooseSimple<TfmMgzLst>(this, &params, edMgz, &Values,
-                                              QStringLiteral("FK_MGZ"),
-                                              QStringLiteral("MAGAZYNY"),
-                                              QStringLiteral("NAZWA_MGZ"),
-                                              QStringLiteral("ID_MGZ")) <= 0)
+    if (Interface::EdcChooseSimple<TfmMgzLst>(
+            this, &params, edMgz, &Values, QStringLiteral("FK_MGZ"), QStringLiteral("MAGAZYNY"),
+            QStringLiteral("NAZWA_MGZ"), QStringLiteral("ID_MGZ")) <= 0)
         return;
     // Written at once, so that item editors opened afterwards read the new warehouse.
     const QString warehouseId = core::SqlId(FieldValue(QStringLiteral("FK_MGZ")));

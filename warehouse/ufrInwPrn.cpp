@@ -21,7 +21,8 @@ TfrInwPrn::TfrInwPrn(QWidget* owner) : QObject(owner), m_owner(owner) {
         .setMargins(5);
     repInw.setFont(QFont(QStringLiteral("Arial"), 10));
 
-    // The header: a caption and its value per line; a long value pushes the next lines down.
+    // The header: a caption and its value per line. Each caption spans the line, under the
+    // values above it too, so that a long value pushes the next lines down.
     Band& master = repInw.detail();
     master.text(QStringLiteral("Inwentaryzacja:"), 0, 0, 0).size(14).bold();
     const std::pair<const char*, const char*> pairs[] = {{"Nazwa:", "NAZWA"},
@@ -30,7 +31,7 @@ TfrInwPrn::TfrInwPrn(QWidget* owner) : QObject(owner), m_owner(owner) {
                                                          {"Zakończona:", "STAN_ZAK"}};
     double top = 9;
     for (const auto& [caption, field] : pairs) {
-        master.text(QString::fromUtf8(caption), 0, top, 30).bold();
+        master.text(QString::fromUtf8(caption), 0, top, 0).bold();
         master.field(QLatin1String(field), 32, top, 0).wrap().stretch();
         top += 6;
     }
@@ -39,14 +40,14 @@ TfrInwPrn::TfrInwPrn(QWidget* owner) : QObject(owner), m_owner(owner) {
     items.setPrintIfEmpty(true);
     items.header().setHeight(6);
     items.header().text(QStringLiteral("Pozycje inwentaryzacji:"), 0, 2, 0).size(12).bold();
-    items.addColumns({{QStringLiteral("nazwa części"), QStringLiteral("nazwa_cze"), 70},
-                      {QStringLiteral("kod części"), QStringLiteral("kod_cze"), 35},
-                      {QStringLiteral("stan magazynowy"), QStringLiteral("ILOSC"), 30,
-                       Qt::AlignRight},
-                      {QStringLiteral("stan rzeczywisty"), QStringLiteral("ILOSC_RZECZYWISTA"),
-                       30, Qt::AlignRight},
-                      {QStringLiteral("różnica"), QStringLiteral("ROZNICA"), 30, Qt::AlignRight}},
-                     200, 0, 9);
+    items.addColumns(
+        {{QStringLiteral("nazwa części"), QStringLiteral("nazwa_cze"), 70},
+         {QStringLiteral("kod części"), QStringLiteral("kod_cze"), 35},
+         {QStringLiteral("stan magazynowy"), QStringLiteral("ILOSC"), 30, Qt::AlignRight},
+         {QStringLiteral("stan rzeczywisty"), QStringLiteral("ILOSC_RZECZYWISTA"), 30,
+          Qt::AlignRight},
+         {QStringLiteral("różnica"), QStringLiteral("ROZNICA"), 30, Qt::AlignRight}},
+        200, 0, 9);
 }
 
 Document TfrInwPrn::Prepare(int id) {

@@ -20,9 +20,9 @@ QString BookQuantity(const QString& partId, const QString& warehouseId) {
     if (part.isEmpty() || warehouse.isEmpty())
         return QString();
     core::TStringMap row;
-    const int count = core::SelectToMap(
-        &row, QStringLiteral("SELECT STAN FROM qMagazyn WHERE ID_CZE = ") + part +
-                  QStringLiteral(" AND ID_MGZ = ") + warehouse);
+    const int count =
+        core::SelectToMap(&row, QStringLiteral("SELECT STAN FROM qMagazyn WHERE ID_CZE = ") + part +
+                                    QStringLiteral(" AND ID_MGZ = ") + warehouse);
     if (count < 0)
         return QString();
     if (count == 0)
@@ -36,9 +36,8 @@ TfrIwpEdc::TfrIwpEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edNazwa = new QLineEdit(paClient);
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
     edNazwa->setReadOnly(true);
-    sbCze = new platform::ui::TFlatButton(QStringLiteral("Wybierz część"),
-                                          platform::ui::Icon(QStringLiteral("edit-find")),
-                                          paClient);
+    sbCze = new platform::ui::TFlatButton(
+        QStringLiteral("Wybierz część"), platform::ui::Icon(QStringLiteral("edit-find")), paClient);
     sbCze->setObjectName(QStringLiteral("sbCze"));
     edStan = new TXEdit(paClient);
     edStan->setObjectName(QStringLiteral("edStan"));
@@ -55,8 +54,7 @@ TfrIwpEdc::TfrIwpEdc(const QString& id, core::TStringMap* params, QWidget* owner
     partRow->addWidget(edNazwa, 1);
     partRow->addWidget(sbCze);
     grid->addLayout(partRow, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Stan magazynowy:"), paClient), 1, 0,
-                    Qt::AlignRight);
+    grid->addWidget(new QLabel(QStringLiteral("Stan magazynowy:"), paClient), 1, 0, Qt::AlignRight);
     grid->addWidget(edStan, 1, 1, Qt::AlignLeft);
     grid->addWidget(new QLabel(QStringLiteral("Stan rzeczywisty:"), paClient), 2, 0,
                     Qt::AlignRight);
@@ -139,9 +137,9 @@ void TfrIwpEdc::sbCzeClick() {
     core::TStringMap params{
         {QStringLiteral("_@LOCATE#"), FieldValue(QStringLiteral("FK_CZE"))},
         {QStringLiteral("_@TITLE#"), QStringLiteral("Wybierz część")},
-        {QStringLiteral("_@WARUNEK#1"), QStringLiteral(" ID_MGZ =  ") +
-                                            (warehouse.isEmpty() ? QStringLiteral("0") : warehouse) +
-                                            QStringLiteral(" ")}};
+        {QStringLiteral("_@WARUNEK#1"),
+         QStringLiteral(" ID_MGZ =  ") + (warehouse.isEmpty() ? QStringLiteral("0") : warehouse) +
+             QStringLiteral(" ")}};
     if (PickStockPart(&params, this) != 1)
         return;
     const QString part = core::SqlId(core::PeekMapValue(&params, QStringLiteral("ID_CZE")));
@@ -151,11 +149,10 @@ void TfrIwpEdc::sbCzeClick() {
     const QString own = IsNew ? QStringLiteral("0") : core::SqlId(Id);
     core::TStringMap counted;
     const int found = core::SelectToMap(
-        &counted,
-        QStringLiteral("SELECT FK_CZE FROM INWENTARYZACJE_POZYCJE WHERE FK_INW = ") +
-            (stockTaking.isEmpty() ? QStringLiteral("0") : stockTaking) +
-            QStringLiteral(" AND FK_CZE = ") + part + QStringLiteral(" AND ID_IWP <> ") +
-            (own.isEmpty() ? QStringLiteral("0") : own) + QStringLiteral(" "));
+        &counted, QStringLiteral("SELECT FK_CZE FROM INWENTARYZACJE_POZYCJE WHERE FK_INW = ") +
+                      (stockTaking.isEmpty() ? QStringLiteral("0") : stockTaking) +
+                      QStringLiteral(" AND FK_CZE = ") + part + QStringLiteral(" AND ID_IWP <> ") +
+                      (own.isEmpty() ? QStringLiteral("0") : own) + QStringLiteral(" "));
     if (found < 0)
         return;
     if (found > 0) {

@@ -35,8 +35,7 @@ protected:
                                  "'2024-06-01', %2)")
                       .arg(name, warehouseId));
     }
-    QString item(const QString& stockTakingId, const QString& partId, double book,
-                 double counted) {
+    QString item(const QString& stockTakingId, const QString& partId, double book, double counted) {
         return id(QStringLiteral("insert into INWENTARYZACJE_POZYCJE (FK_INW, FK_CZE, ILOSC, "
                                  "ILOSC_RZECZYWISTA) values (%1, %2, %3, %4)")
                       .arg(stockTakingId, partId)
