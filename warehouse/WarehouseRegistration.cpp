@@ -4,6 +4,7 @@
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
 #include "warehouse/ufmCzeMagLst.h"
+#include "warehouse/ufmInwLst.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufmMgzLst.h"
 #include "warehouse/ufmWarLst.h"
@@ -39,6 +40,9 @@ void RegisterWarehouse() {
     };
     core::ShellServices().StockList = [](core::TStringMap& params, QWidget* owner) {
         Interface::LstSimple<TfmCzeMagLst>(&params, owner);
+    };
+    core::ShellServices().StockTakingsList = [](core::TStringMap& params, QWidget* owner) {
+        Interface::LstSimple<TfmInwLst>(&params, owner);
     };
     core::RegisterModule(1400, QStringLiteral("Magazyn"),
                          [](QWidget* panel) -> QWidget* { return new TfmMag(panel); });

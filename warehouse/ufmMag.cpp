@@ -42,6 +42,8 @@
 #include "warehouse/uMagStan.h"
 #include "warehouse/ufmLklLst.h"
 #include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrCzeKodKresPrn.h"
+#include "warehouse/ufrCzePrint.h"
 #include "warehouse/ufrMgzEdc.h"
 
 namespace warehouse {
@@ -452,6 +454,7 @@ void TfmMag::buildUpperHalf() {
     connect(cbMag, qOverload<int>(&QComboBox::activated), this, [this](int) { cbMagSelect(); });
     connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfmMag::xeditSzukajChange);
+    connect(dbgMag, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::dbgMagDblClick);
     connect(dbgMag, &platform::grid::TXDBGrid::OnTitleClick, this,
             [this](int) { RefreshStock(false); });
     connect(dbgMag, &platform::grid::TXDBGrid::OnMouseUp, this,
@@ -975,7 +978,11 @@ void TfmMag::buildPartsButtons(QWidget* sheet) {
         NewToolButton(column, "sbEdytujCzesc", QStringLiteral("Edytuj"), "document-edit");
     sbUsunCzesc = NewToolButton(column, "sbUsunCzesc", QStringLiteral("Usuń"), "edit-delete");
     sbKlonuj = NewToolButton(column, "sbKlonuj", QStringLiteral("Klonuj"), "edit-clone");
-    for (QWidget* button : {sbDodajCzesc, sbEdytujCzesc, sbUsunCzesc, sbKlonuj})
+    sbKodKresDrukuj = NewToolButton(column, "sbKodKresDrukuj",
+                                    QStringLiteral("Drukuj kod kreskowy"), "document-print");
+    sbDrukuj = NewToolButton(column, "sbDrukuj", QStringLiteral("Drukuj"), "document-print");
+    for (QWidget* button :
+         {sbDodajCzesc, sbEdytujCzesc, sbUsunCzesc, sbKodKresDrukuj, sbKlonuj, sbDrukuj})
         buttons->addWidget(button);
     buttons->addStretch(1);
     body->addWidget(column);
@@ -997,6 +1004,8 @@ void TfmMag::buildPartsButtons(QWidget* sheet) {
     connect(sbUsunCzesc, &QAbstractButton::clicked, this, &TfmMag::sbUsunCzescClick);
     connect(sbKlonuj, &QAbstractButton::clicked, this, &TfmMag::sbKlonujClick);
     connect(sbDrukCze, &QAbstractButton::clicked, this, &TfmMag::sbDrukCzeClick);
+    connect(sbKodKresDrukuj, &QAbstractButton::clicked, this, &TfmMag::sbKodKresDrukujClick);
+    connect(sbDrukuj, &QAbstractButton::clicked, this, &TfmMag::sbDrukujClick);
     connect(sbExpCze, &QAbstractButton::clicked, this, &TfmMag::sbExpCzeClick);
     connect(SpeedButton4, &QAbstractButton::clicked, this, &TfmMag::SpeedButton4Click);
     connect(SpeedButton5, &QAbstractButton::clicked, this, &TfmMag::SpeedButton5Click);
@@ -1104,6 +1113,39 @@ void TfmMag::sbKlonujClick() {
 void TfmMag::sbDrukCzeClick() {
     if (core::MainForm)
         core::MainForm->PrintGrid(Czesci.grid, QStringLiteral("Części"), 0);
+}
+
+void TfmMag::sbKodKresDrukujClick() {
+    if (!hasRows(Czesci))
+        return;
+    QString condition = core::GridSelectionInList(Czesci.grid, QStringLiteral("ID_CZE"));
+    if (condition.trimmed().isEmpty()) {
+        const QString current = core::SqlId(Czesci.query->FieldText(QStringLiteral("id_cze")));
+        if (current.isEmpty())
+            return;
+        condition = QStringLiteral(" ID_CZE IN ( ") + current + QStringLiteral(" ) ");
+    }
+    TfrCzeKodKresPrn labels(this);
+    labels.ShowLabels(condition);
+}
+
+void TfmMag::sbDrukujClick() {
+    if (!hasRows(Czesci))
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(Czesci.grid, QStringLiteral("id_cze"), &ids) < 1 || ids.isEmpty())
+        return;
+    TfrCzePrint cards(ids, this);
+    cards.ShowReport();
+}
+
+void TfmMag::dbgMagDblClick() {
+    QStringList ids;
+    if (!stockHasRows() || core::GetGridSelection(dbgMag, QStringLiteral("id_cze"), &ids) < 1 ||
+        ids.isEmpty())
+        return;
+    TfrCzePrint cards(ids, this);
+    cards.ShowReport();
 }
 
 void TfmMag::sbExpCzeClick() {

@@ -91,6 +91,12 @@ public:
     void sbUsunCzescClick();
     void sbKlonujClick();
     void sbDrukCzeClick();
+    // Bar-code labels of the marked parts (the current one when none is marked), and the
+    // part cards of the marked parts.
+    void sbKodKresDrukujClick();
+    void sbDrukujClick();
+    // The part cards of the marked rows of the stock view.
+    void dbgMagDblClick();
     void sbExpCzeClick();
     void SpeedButton4Click();
     void SpeedButton5Click();
@@ -149,6 +155,8 @@ public:
     platform::ui::TFlatButton* sbEdytujCzesc = nullptr;
     platform::ui::TFlatButton* sbUsunCzesc = nullptr;
     platform::ui::TFlatButton* sbKlonuj = nullptr;
+    platform::ui::TFlatButton* sbKodKresDrukuj = nullptr;
+    platform::ui::TFlatButton* sbDrukuj = nullptr;
     platform::ui::TFlatButton* sbDrukCze = nullptr;
     platform::ui::TFlatButton* SpeedButton4 = nullptr;
     platform::ui::TFlatButton* SpeedButton5 = nullptr;

@@ -62,6 +62,8 @@
 #include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrInwEdc.h"
+#include "warehouse/ufrIwpEdc.h"
 #include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrLklEdc.h"
 #include "warehouse/ufrMgzEdc.h"
@@ -202,6 +204,10 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TfrZstEdc"),
          [this] { return new warehouse::TfrZstEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrListaCzesci"), [] { return new warehouse::TfrListaCzesci; }},
+        {QStringLiteral("TfrInwEdc"),
+         [this] { return new warehouse::TfrInwEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrIwpEdc"),
+         [this] { return new warehouse::TfrIwpEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
