@@ -17,7 +17,9 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -101,6 +103,20 @@ QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout) 
     if (layout)
         *layout = tools;
     return bar;
+}
+
+ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width) {
+    ToolBarSearch search;
+    layout->addWidget(new QLabel(QStringLiteral("Szukaj wg"), bar));
+    search.column = new TXComboBox(bar);
+    search.column->setObjectName(QStringLiteral("xcbSzukaj"));
+    search.column->setMinimumWidth(width);
+    layout->addWidget(search.column);
+    search.text = new TXEdit(bar);
+    search.text->setObjectName(QStringLiteral("xeditSzukaj"));
+    search.text->setMinimumWidth(width);
+    layout->addWidget(search.text);
+    return search;
 }
 
 QLabel* NewBoldCaption(const QString& text, QWidget* parent) {

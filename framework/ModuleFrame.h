@@ -21,6 +21,8 @@ class QWidget;
 class TADORefreshData;
 class TDBDetails;
 class TFrozenConditionsPanel;
+class TXComboBox;
+class TXEdit;
 class TxRefreshData;
 class TxDataSet;
 class TXDateTimePicker;
@@ -70,6 +72,15 @@ platform::grid::TXDBGrid* NewModuleGrid(QWidget* parent, QAnyStringView name,
 // The toolbar strip "pnlAction" over a module's list, in the colour given (an invalid colour
 // keeps the parent's); its layout has the toolbar's margins.
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
+
+// The search of a module's toolbar, added to layout: the caption "Szukaj wg", the column
+// choice "xcbSzukaj" and the searched text "xeditSzukaj", each at least width pixels wide.
+// The module fills the choice from its grid and connects the text.
+struct ToolBarSearch {
+    TXComboBox* column = nullptr;
+    TXEdit* text = nullptr;
+};
+ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160);
 
 // A bold caption, as of a folding panel ("F I L T R O W A N I E").
 QLabel* NewBoldCaption(const QString& text, QWidget* parent);
