@@ -5,6 +5,7 @@
 #include "framework/uInterface.h"
 #include "production/ufmLprMain.h"
 #include "production/ufrNgrEdc.h"
+#include "production/ufrPgrEdc.h"
 
 namespace production {
 
@@ -15,6 +16,8 @@ void RegisterProduction() {
     auto& services = core::ModuleServices().production;
     services.NewLineRepairForRequest = NewLineRepairForRequest;
     services.EditLineRepairOfRequest = EditLineRepairOfRequest;
+    services.NewLineInspectionForRequest = NewLineInspectionForRequest;
+    services.EditLineInspectionOfRequest = EditLineInspectionOfRequest;
 }
 
 }  // namespace production

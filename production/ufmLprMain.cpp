@@ -28,6 +28,7 @@
 #include "production/ufmLprNapLst.h"
 #include "production/ufmLprPrzLst.h"
 #include "production/ufmNgrLst.h"
+#include "production/ufmPgrLst.h"
 #include "production/ufmPowLst.h"
 #include "production/ufmWczLprLst.h"
 #include "production/ufrLprEdc.h"
@@ -339,6 +340,11 @@ void TfmLprMain::refreshTab(int tabIndex) {
                 }
             }
             break;
+        case TabInspections: {
+            core::TStringMap map = link("ID_MID_PGR", false);
+            Interface::LstDetListSimple<TfmPgrLst>(&map, this, tabIndex);
+            break;
+        }
         case TabRepairs: {
             core::TStringMap map = link("ID_MID_NGR", false);
             Interface::LstDetListSimple<TfmNgrLst>(&map, this, tabIndex);
@@ -365,7 +371,7 @@ void TfmLprMain::refreshTab(int tabIndex) {
             break;
         }
         default:
-            // Line inspections and events have their pages only.
+            // Events have their page only.
             break;
     }
 }

@@ -16,11 +16,11 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppText.h"
+#include "framework/EditorControls.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/Icons.h"
 #include "production/LineRepairs.h"
 #include "production/ufmNgrNapLst.h"
 
@@ -32,38 +32,6 @@ const QString kEmployeeDisplay = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA 
 
 QString nowText() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QLineEdit* shownName(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-platform::ui::TFlatButton* pickButton(QWidget* parent, const char* name, const QString& hint) {
-    auto* button = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QStringLiteral("edit-find")), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(24, 22);
-    return button;
-}
-
-TXDateTimePicker* picker(QWidget* parent, const char* name, const QString& format) {
-    auto* made = new TXDateTimePicker(parent);
-    made->setObjectName(QLatin1String(name));
-    made->setDisplayFormat(format);
-    made->setShowCheckBox(false);
-    return made;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int maximum) {
-    auto* made = new QSpinBox(parent);
-    made->setObjectName(QLatin1String(name));
-    made->setRange(0, maximum);
-    made->setFixedWidth(56);
-    return made;
 }
 
 QDateTime readMoment(const QString& text) {
@@ -79,18 +47,18 @@ QDateTime readMoment(const QString& text) {
 TfrNgrEdc::TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrNgrEdc"));
-    edLpr = shownName(paClient, "edLpr");
-    sbGru = pickButton(paClient, "sbGru", QStringLiteral("Wybierz linię produkcyjną"));
+    edLpr = NewLookupEdit(paClient, "edLpr");
+    sbGru = NewPickButton(paClient, "sbGru", QStringLiteral("Wybierz linię produkcyjną"));
     sbGru->hide();
-    edPra = shownName(paClient, "edPra");
-    sbTpr = pickButton(paClient, "sbTpr", QStringLiteral("Wybierz pracownika"));
-    dtpDataUsz = picker(paClient, "dtpDataUsz", QStringLiteral("yyyy-MM-dd"));
-    dtpCzasUsz = picker(paClient, "dtpCzasUsz", QStringLiteral("HH:mm"));
-    dtpDataNap = picker(paClient, "dtpDataNap", QStringLiteral("yyyy-MM-dd"));
-    dtpCzasNap = picker(paClient, "dtpCzasNap", QStringLiteral("HH:mm"));
-    seDp = spin(paClient, "seDp", 999);
-    seGp = spin(paClient, "seGp", 23);
-    seMp = spin(paClient, "seMp", 59);
+    edPra = NewLookupEdit(paClient, "edPra");
+    sbTpr = NewPickButton(paClient, "sbTpr", QStringLiteral("Wybierz pracownika"));
+    dtpDataUsz = NewDatePicker(paClient, "dtpDataUsz", QStringLiteral("yyyy-MM-dd"), false);
+    dtpCzasUsz = NewDatePicker(paClient, "dtpCzasUsz", QStringLiteral("HH:mm"), false);
+    dtpDataNap = NewDatePicker(paClient, "dtpDataNap", QStringLiteral("yyyy-MM-dd"), false);
+    dtpCzasNap = NewDatePicker(paClient, "dtpCzasNap", QStringLiteral("HH:mm"), false);
+    seDp = NewSpinEdit(paClient, "seDp", 999);
+    seGp = NewSpinEdit(paClient, "seGp", 23);
+    seMp = NewSpinEdit(paClient, "seMp", 59);
     ckWyk = new QCheckBox(QStringLiteral("Wykonano"), paClient);
     ckWyk->setObjectName(QStringLiteral("ckWyk"));
     edKoszt = new TXEdit(paClient);

@@ -1,0 +1,52 @@
+#include "framework/EditorControls.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
+
+QLineEdit* NewLookupEdit(QWidget* parent, const char* name, bool disabled) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    if (disabled)
+        edit->setEnabled(false);
+    else
+        edit->setReadOnly(true);
+    return edit;
+}
+
+platform::ui::TFlatButton* NewPickButton(QWidget* parent, const char* name, const QString& hint) {
+    auto* button = new platform::ui::TFlatButton(
+        QString(), platform::ui::Icon(QStringLiteral("edit-find")), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setFixedSize(24, 22);
+    return button;
+}
+
+QHBoxLayout* NewLookupRow(QWidget* edit, QWidget* button) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(edit, 1);
+    row->addWidget(button);
+    return row;
+}
+
+TXDateTimePicker* NewDatePicker(QWidget* parent, const char* name, const QString& format,
+                                bool checkBox) {
+    auto* picker = new TXDateTimePicker(parent);
+    picker->setObjectName(QLatin1String(name));
+    picker->setDisplayFormat(format);
+    picker->setShowCheckBox(checkBox);
+    return picker;
+}
+
+QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum) {
+    auto* spin = new QSpinBox(parent);
+    spin->setObjectName(QLatin1String(name));
+    spin->setRange(0, maximum);
+    spin->setFixedWidth(56);
+    return spin;
+}

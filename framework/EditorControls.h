@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QHBoxLayout;
+class QLineEdit;
+class QSpinBox;
+class QWidget;
+class TXDateTimePicker;
+namespace platform::ui {
+class TFlatButton;
+}
+
+// Controls that record editors lay out again and again, built one way.
+
+// The edit box of a linked lookup: shows the linked row's name and takes no typing (read
+// only, or disabled when disabled is true).
+QLineEdit* NewLookupEdit(QWidget* parent, const char* name, bool disabled = false);
+// The small find button beside a lookup edit box, with its hint.
+platform::ui::TFlatButton* NewPickButton(QWidget* parent, const char* name, const QString& hint);
+// A lookup edit box and its button in one row, the edit box stretching.
+QHBoxLayout* NewLookupRow(QWidget* edit, QWidget* button);
+// A date or time picker in the display format, with or without its tick box.
+TXDateTimePicker* NewDatePicker(QWidget* parent, const char* name, const QString& format,
+                                bool checkBox);
+// A narrow spin edit of whole numbers from 0 to maximum.
+QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum);
