@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "core/uLogAppText.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
@@ -49,4 +50,18 @@ QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum) {
     spin->setRange(0, maximum);
     spin->setFixedWidth(56);
     return spin;
+}
+
+void MinutesToSpinEdits(QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
+                        const QString& minutesText) {
+    QString dayText, hourText, minuteText;
+    core::MinutesToParts(minutesText, dayText, hourText, minuteText);
+    days->setValue(dayText.toInt());
+    hours->setValue(hourText.toInt());
+    minutes->setValue(minuteText.toInt());
+}
+
+int SpinEditsToMinutes(const QSpinBox* days, const QSpinBox* hours, const QSpinBox* minutes) {
+    return core::ToMinutes(QString::number(days->value()), QString::number(hours->value()),
+                           QString::number(minutes->value()));
 }

@@ -25,3 +25,8 @@ TXDateTimePicker* NewDatePicker(QWidget* parent, const char* name, const QString
                                 bool checkBox);
 // A narrow spin edit of whole numbers from 0 to maximum.
 QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum);
+// Splits a count of minutes into days, hours and minutes spin edits (MinutesToParts), and
+// back: the spin edits as minutes (ToMinutes).
+void MinutesToSpinEdits(QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
+                        const QString& minutesText);
+int SpinEditsToMinutes(const QSpinBox* days, const QSpinBox* hours, const QSpinBox* minutes);

@@ -51,4 +51,19 @@ int DeleteLineGroup(int id, const QString& membersSql,
     return -1;
 }
 
+int LineGroupRequestPresets(int existing, int requestId, const QString& lineField,
+                            const QString& requestField, core::TStringMap* presets) {
+    if (existing != 0)
+        return -1;
+    core::TStringMap request;
+    if (core::SelectToMap(&request, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
+                                        QString::number(requestId)) != 1)
+        return -2;
+    const QString prefix = QStringLiteral("_@VAL#");
+    (*presets)[prefix + lineField] =
+        core::SqlId(core::PeekMapValue(&request, QStringLiteral("ID_MAS_ZGL")));
+    (*presets)[prefix + requestField] = QString::number(requestId);
+    return 1;
+}
+
 }  // namespace production

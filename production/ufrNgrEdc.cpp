@@ -15,12 +15,12 @@
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "core/uLogAppText.h"
 #include "framework/EditorControls.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "production/LineGroups.h"
 #include "production/LineRepairs.h"
 #include "production/ufmNgrNapLst.h"
 
@@ -159,14 +159,8 @@ bool TfrNgrEdc::Validate() {
 }
 
 int TfrNgrEdc::AfterLoad(core::TStringMap& values) {
-    QString days;
-    QString hours;
-    QString minutes;
-    core::MinutesToParts(core::PeekMapValue(&values, QStringLiteral("CZAS_PRZESTOJU_NGR")), days,
-                         hours, minutes);
-    seDp->setValue(days.toInt());
-    seGp->setValue(hours.toInt());
-    seMp->setValue(minutes.toInt());
+    MinutesToSpinEdits(seDp, seGp, seMp,
+                       core::PeekMapValue(&values, QStringLiteral("CZAS_PRZESTOJU_NGR")));
     const QString now = nowText();
     const auto moment = [&](const char* field) {
         const QString text = core::PeekMapValue(&values, QLatin1String(field));
@@ -178,9 +172,8 @@ int TfrNgrEdc::AfterLoad(core::TStringMap& values) {
 }
 
 int TfrNgrEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("CZAS_PRZESTOJU_NGR")] = QString::number(
-        core::ToMinutes(QString::number(seDp->value()), QString::number(seGp->value()),
-                        QString::number(seMp->value())));
+    values[QStringLiteral("CZAS_PRZESTOJU_NGR")] =
+        QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
     values[QStringLiteral("DATA_USZKODZENIA_NGR")] =
         core::TMainForm::JoinDateTime(dtpDataUsz, dtpCzasUsz);
     values[QStringLiteral("DATA_NAPRAWY_NGR")] =
@@ -224,15 +217,12 @@ int NewLineRepairForLine(int lineId) {
 }
 
 int NewLineRepairForRequest(int requestId) {
-    if (LineRepairOfRequest(requestId) != 0)
-        return -1;
-    core::TStringMap request;
-    if (core::SelectToMap(&request, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
-                                        QString::number(requestId)) != 1)
-        return -2;
-    core::TStringMap map{{QStringLiteral("_@VAL#ID_MID_NGR"),
-                          core::SqlId(core::PeekMapValue(&request, QStringLiteral("ID_MAS_ZGL")))},
-                         {QStringLiteral("_@VAL#ID_ZGL_NGR"), QString::number(requestId)}};
+    core::TStringMap map;
+    const int ready =
+        LineGroupRequestPresets(LineRepairOfRequest(requestId), requestId,
+                                QStringLiteral("ID_MID_NGR"), QStringLiteral("ID_ZGL_NGR"), &map);
+    if (ready != 1)
+        return ready;
     return Interface::EdcSimple<TfrNgrEdc>(QStringLiteral("0"), &map, nullptr);
 }
 

@@ -11,12 +11,12 @@
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "core/uLogAppText.h"
 #include "framework/EditorControls.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "production/LineGroups.h"
 #include "production/LineInspections.h"
 #include "production/ufmPgrPrzLst.h"
 
@@ -130,21 +130,14 @@ int TfrPgrEdc::AfterLoad(core::TStringMap& values) {
         spDni->hide();
         laDni->hide();
     }
-    QString days;
-    QString hours;
-    QString minutes;
-    core::MinutesToParts(core::PeekMapValue(&values, QStringLiteral("CZAS_PRZESTOJU_PGR")), days,
-                         hours, minutes);
-    seDp->setValue(days.toInt());
-    seGp->setValue(hours.toInt());
-    seMp->setValue(minutes.toInt());
+    MinutesToSpinEdits(seDp, seGp, seMp,
+                       core::PeekMapValue(&values, QStringLiteral("CZAS_PRZESTOJU_PGR")));
     return 1;
 }
 
 int TfrPgrEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("CZAS_PRZESTOJU_PGR")] = QString::number(
-        core::ToMinutes(QString::number(seDp->value()), QString::number(seGp->value()),
-                        QString::number(seMp->value())));
+    values[QStringLiteral("CZAS_PRZESTOJU_PGR")] =
+        QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
     return 1;
 }
 
@@ -191,15 +184,12 @@ int NewLineInspectionForLine(int lineId) {
 }
 
 int NewLineInspectionForRequest(int requestId) {
-    if (LineInspectionOfRequest(requestId) != 0)
-        return -1;
-    core::TStringMap request;
-    if (core::SelectToMap(&request, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
-                                        QString::number(requestId)) != 1)
-        return -2;
-    core::TStringMap map{{QStringLiteral("_@VAL#ID_MID_PGR"),
-                          core::SqlId(core::PeekMapValue(&request, QStringLiteral("ID_MAS_ZGL")))},
-                         {QStringLiteral("_@VAL#ID_ZGL_PGR"), QString::number(requestId)}};
+    core::TStringMap map;
+    const int ready =
+        LineGroupRequestPresets(LineInspectionOfRequest(requestId), requestId,
+                                QStringLiteral("ID_MID_PGR"), QStringLiteral("ID_ZGL_PGR"), &map);
+    if (ready != 1)
+        return ready;
     return Interface::EdcSimple<TfrPgrEdc>(QStringLiteral("0"), &map, nullptr);
 }
 

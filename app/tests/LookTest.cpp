@@ -51,6 +51,7 @@
 #include "platform/ui/SideButtonPanel.h"
 #include "production/ufrLprEdc.h"
 #include "production/ufrNgrEdc.h"
+#include "production/ufrPgrEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
@@ -210,6 +211,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrNgrEdc"),
          [this] { return new production::TfrNgrEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrPgrEdc"),
+         [this] { return new production::TfrPgrEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
