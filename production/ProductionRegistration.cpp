@@ -4,6 +4,8 @@
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
 #include "production/ufmLprMain.h"
+#include "production/ufmPrzestoje.h"
+#include "production/ufmPrzezLst.h"
 #include "production/ufrNgrEdc.h"
 #include "production/ufrPgrEdc.h"
 
@@ -13,11 +15,20 @@ void RegisterProduction() {
     core::RegisterModule(1900, QStringLiteral("Linie produkcyjne"), [](QWidget* panel) -> QWidget* {
         return Interface::FrameSimple<TfmLprMain>(nullptr, panel);
     });
+    core::RegisterModule(2100, QStringLiteral("Przestoje"), [](QWidget* panel) -> QWidget* {
+        auto* module = new TfmPrzestoje(panel);
+        module->CreateTabs();
+        return module;
+    });
     auto& services = core::ModuleServices().production;
     services.NewLineRepairForRequest = NewLineRepairForRequest;
     services.EditLineRepairOfRequest = EditLineRepairOfRequest;
     services.NewLineInspectionForRequest = NewLineInspectionForRequest;
     services.EditLineInspectionOfRequest = EditLineInspectionOfRequest;
+    services.EventsDetailList = [](core::TStringMap* params, QWidget* tabSheet,
+                                   TxDataSet* master) -> TxfmLst* {
+        return Interface::DetListSimple<TfmPrzezLst>(params, tabSheet, master);
+    };
 }
 
 }  // namespace production

@@ -30,6 +30,7 @@
 #include "production/ufmNgrLst.h"
 #include "production/ufmPgrLst.h"
 #include "production/ufmPowLst.h"
+#include "production/ufmPrzezLst.h"
 #include "production/ufmWczLprLst.h"
 #include "production/ufrLprEdc.h"
 
@@ -350,6 +351,11 @@ void TfmLprMain::refreshTab(int tabIndex) {
             Interface::LstDetListSimple<TfmNgrLst>(&map, this, tabIndex);
             break;
         }
+        case TabEvents: {
+            core::TStringMap map = link("FK_MAS_PRZEZ", false);
+            Interface::LstDetListSimple<TfmPrzezLst>(&map, this, tabIndex);
+            break;
+        }
         case TabNotifications: {
             core::TStringMap map = link("ID_MAS_M2P", false);
             Interface::LstDetListSimple<TfmPowLst>(&map, this, tabIndex);
@@ -371,7 +377,6 @@ void TfmLprMain::refreshTab(int tabIndex) {
             break;
         }
         default:
-            // Events have their page only.
             break;
     }
 }
