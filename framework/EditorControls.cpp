@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
 #include "core/uLogAppText.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/FlatButton.h"
@@ -64,4 +66,12 @@ void MinutesToSpinEdits(QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
 int SpinEditsToMinutes(const QSpinBox* days, const QSpinBox* hours, const QSpinBox* minutes) {
     return core::ToMinutes(QString::number(days->value()), QString::number(hours->value()),
                            QString::number(minutes->value()));
+}
+
+void SelectDefaultUnit(QComboBox* units, const QString& sql, int currentUnit, const QString& table,
+                       const QString& keyColumn, const QString& key) {
+    core::FillComboWithIds(units, sql, currentUnit, QString());
+    const QString unit = core::SelectField(table, keyColumn, key, QStringLiteral("FK_JM"));
+    if (!unit.trimmed().isEmpty())
+        core::SelectById(units, unit.trimmed().toInt());
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QSpinBox;
@@ -30,3 +31,7 @@ QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum);
 void MinutesToSpinEdits(QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
                         const QString& minutesText);
 int SpinEditsToMinutes(const QSpinBox* days, const QSpinBox* hours, const QSpinBox* minutes);
+// Refills the unit box from sql (the unit's id, then its text) with currentUnit selected, then
+// selects the default unit (FK_JM) of the row of table whose keyColumn is key, when it has one.
+void SelectDefaultUnit(QComboBox* units, const QString& sql, int currentUnit, const QString& table,
+                       const QString& keyColumn, const QString& key);

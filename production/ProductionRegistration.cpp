@@ -4,8 +4,10 @@
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
 #include "production/ufmLprMain.h"
+#include "production/ufmProdLst.h"
 #include "production/ufmPrzestoje.h"
 #include "production/ufmPrzezLst.h"
+#include "production/ufmZlcMain.h"
 #include "production/ufrNgrEdc.h"
 #include "production/ufrPgrEdc.h"
 
@@ -20,6 +22,9 @@ void RegisterProduction() {
         module->CreateTabs();
         return module;
     });
+    core::RegisterModule(2200, QStringLiteral("Produkcja"), [](QWidget* panel) -> QWidget* {
+        return Interface::FrameSimple<TfmZlcMain>(nullptr, panel);
+    });
     auto& services = core::ModuleServices().production;
     services.NewLineRepairForRequest = NewLineRepairForRequest;
     services.EditLineRepairOfRequest = EditLineRepairOfRequest;
@@ -28,6 +33,9 @@ void RegisterProduction() {
     services.EventsDetailList = [](core::TStringMap* params, QWidget* tabSheet,
                                    TxDataSet* master) -> TxfmLst* {
         return Interface::DetListSimple<TfmPrzezLst>(params, tabSheet, master);
+    };
+    services.ProductPickList = [](core::TStringMap* params, QWidget* owner) {
+        return Interface::LstSimple<TfmProdLst>(params, owner) ? 1 : 0;
     };
 }
 
