@@ -1,7 +1,8 @@
 // Times the downtime module on 1,000,000 repairs, 500,000 inspections, 100,000 events and
 // 20,000 line repairs and 20,000 line inspections, 15% of each with downtime: opening the
 // downtime tab to its first painted rows, the events tab to its first rows, and the events
-// tab of one machine with 1,000 events. Run with QT_QPA_PLATFORM=offscreen.
+// tab of one machine with 1,000 events; then the production module over 100,000 orders of
+// 5,000 products and the print of 200 orders. Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -17,9 +18,12 @@
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "platform/db/Connection.h"
+#include "platform/report/ReportDocument.h"
 #include "production/ufmPrzestojeMain.h"
 #include "production/ufmPrzezLst.h"
 #include "production/ufmPrzezMain.h"
+#include "production/ufmZlcMain.h"
+#include "production/ufrZlcPrn.h"
 
 namespace {
 
@@ -96,6 +100,14 @@ int main(int argc, char** argv) {
             QStringLiteral("INSERT INTO PRZEGLADY_GRUPY (id_mid_pgr, czas_przestoju_pgr, "
                            "data_plan_pgr) SELECT 100 * (1 + n % 1000), CASE WHEN n % 100 < 15 "
                            "THEN 120 ELSE 0 END, '2024-05-01' FROM s;") +
+            series(5000) +
+            QStringLiteral("INSERT INTO PRODUKTY (kod, nazwa, fk_jm, grupa_prod) SELECT 'P' || n, "
+                           "'Wyrób ' || n, 15, 0 FROM s;") +
+            series(100000) +
+            QStringLiteral("INSERT INTO ZLECENIA (kod_zamowienia, fk_prd, fk_jm, ilosc, "
+                           "data_rozpoczecia, opis, id_mas_zlc) SELECT 'Z' || n, 1 + n % 5000, "
+                           "15, n % 50 + 1, '2024-06-01', 'Uwagi do zlecenia ' || n, CASE WHEN "
+                           "n % 3 = 0 THEN NULL ELSE 1 + n % 100000 END FROM s;") +
             QStringLiteral("COMMIT;ANALYZE;"));
         std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));
     }
@@ -135,6 +147,24 @@ int main(int argc, char** argv) {
         std::printf("%-36s %8lld ms  (%d rows)\n", "a machine's events tab, all rows",
                     static_cast<long long>(timer.elapsed()), events->qMain->RecordCount());
         delete events;
+    }
+    {
+        core::TStringMap params;
+        auto* orders =
+            openList<production::TfmZlcMain>(&params, &panel, "production orders (first rows)");
+        delete orders;
+    }
+    {
+        QStringList ids;
+        for (int id = 1; id <= 200; ++id)
+            ids << QString::number(id * 7);
+        QElapsedTimer timer;
+        timer.start();
+        production::TfrZlcPrn print(&panel, nullptr);
+        print.LoadById(ids.join(QLatin1Char(',')));
+        const platform::report::Document document = print.Prepare();
+        std::printf("%-36s %8lld ms  (%d pages)\n", "200 orders printed (laid out)",
+                    static_cast<long long>(timer.elapsed()), document.pageCount());
     }
     dm.reset();
     core::DMMaszyny = nullptr;
