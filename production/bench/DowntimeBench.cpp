@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
@@ -57,20 +58,12 @@ List* openList(core::TStringMap* params, QWidget* panel, const char* what) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    bench::BenchHome home;
+    const QString path = home.databasePath();
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
+        const auto series = bench::Series;
         QElapsedTimer fill;
         fill.start();
         // 100,000 machines, every hundredth a line; machine 7 has 1,000 events. Downtime on

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
@@ -44,21 +45,13 @@ void explain(platform::db::Connection& db, const QString& statement) {
 // (line inspections) of ten each, twenty a line, and the time to refresh the line's tab
 // "Naprawy" ("Przeglądy") of one line (the best of five, after one to warm up).
 qint64 lineGroupsTab(int rows, bool inspections) {
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    bench::BenchHome home;
+    const QString path = home.databasePath();
     const int groups = rows / 50;
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
+        const auto series = bench::Series;
         const QString members =
             inspections ? QStringLiteral(
                               "INSERT INTO PRZEGLADY_GRUPY (id_mid_pgr, czas_przestoju_pgr) "
@@ -126,20 +119,12 @@ qint64 lineGroupsTab(int rows, bool inspections) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    bench::BenchHome home;
+    const QString path = home.databasePath();
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
+        const auto series = bench::Series;
         QElapsedTimer fill;
         fill.start();
         // Every hundredth machine is a line; line k (id 100 k) has the 20 machines after it.
