@@ -59,6 +59,11 @@
 #include "platform/ui/SideButtonPanel.h"
 #include "production/ufrLprEdc.h"
 #include "production/ufrNgrEdc.h"
+#include "production/ufrPgrEdc.h"
+#include "production/ufrPrdEdc.h"
+#include "production/ufrProdEdc.h"
+#include "production/ufrPrzezEdc.h"
+#include "production/ufrZlcEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
@@ -226,6 +231,16 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrNgrEdc"),
          [this] { return new production::TfrNgrEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrPgrEdc"),
+         [this] { return new production::TfrPgrEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrPrzezEdc"),
+         [this] { return new production::TfrPrzezEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrPrdEdc"),
+         [this] { return new production::TfrPrdEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZlcEdc"),
+         [this] { return new production::TfrZlcEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrProdEdc"),
+         [this] { return new production::TfrProdEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
