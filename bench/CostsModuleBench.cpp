@@ -2,7 +2,9 @@
 // 1,000,000 repairs and 200,000 inspections; one employee worked on 25,000 of the repairs.
 // Three runs each print: the module's construction to its first painted rows; the 18
 // totals filled; a one-letter search to the first rows; a title-click sort to the first
-// rows; and the employee cost list narrowed to that employee, summary included.
+// rows; and the employee cost list narrowed to that employee, summary included. The other
+// repairs are spread over 200 further employees. COSTS_BENCH_DIV=n divides the row counts
+// by n; COSTS_BENCH_SQL prints the employee list's statement.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -55,13 +57,17 @@ int main(int argc, char** argv) {
                            "n, 'Hala ' || (n % 50), 'Tak' FROM s; "
                            "INSERT INTO PRACOWNICY (kod_pra, imie_pra, nazwisko_pra, "
                            "stawka_rbh_pra) VALUES ('P2', 'Jan', 'Nowak', 50); ") +
+            bench::Series(200) +
+            QStringLiteral("INSERT INTO PRACOWNICY (kod_pra, imie_pra, nazwisko_pra, "
+                           "stawka_rbh_pra) SELECT 'X' || n, 'Imię', 'Nazwisko ' || n, 40 FROM "
+                           "s; ") +
             bench::Series(kRepairs) +
             QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, data_naprawy_nap, koszt_nap, "
                            "koszt_czesci_nap, koszt_rob_nap, czas_nap, czas_pos_nap, "
                            "osoba_nap, ID_WYK1_NAP, czas_wykonawca1_nap) SELECT 1 + n % %1, "
                            "date('2015-01-01', '+' || (n % 3650) || ' days'), (n % 1000) / "
                            "4.0, 10, 20, n % 300, n % 100, 'Osoba ' || (n % 77), CASE WHEN n "
-                           "% %2 = 0 THEN 2 ELSE 0 END, 60 FROM s; ")
+                           "% %2 = 0 THEN 2 ELSE 3 + n % 200 END, 60 FROM s; ")
                 .arg(kMachines)
                 .arg(kEmployeeEvery) +
             bench::Series(kInspections) +
@@ -69,7 +75,7 @@ int main(int argc, char** argv) {
                            "KOSZT_CZESCI_PRZ, KOSZT_ROB_PRZ, CZAS_PRZ, CZAS_POS_PRZ, "
                            "WYKONAWCA_PRZ) SELECT 1 + n % %1, date('2015-01-01', '+' || (n % "
                            "3650) || ' days'), (n % 500) / 4.0, 5, 15, n % 200, n % 60, "
-                           "'Wykonawca ' || (n % 31) FROM s; COMMIT; ANALYZE;")
+                           "'Wykonawca ' || (n % 31) FROM s; COMMIT;")
                 .arg(kMachines));
     }
     auto dm = std::make_unique<core::TDMMaszyny>();
@@ -129,6 +135,17 @@ int main(int argc, char** argv) {
         std::printf("  Employee list of one employee, summary included: %.1f ms (%s repairs)\n",
                     ms(timer),
                     qPrintable(core::PeekMapValue(&list->Totals(), QStringLiteral("ILE_NAP"))));
+        if (qEnvironmentVariableIsSet("COSTS_BENCH_SQL")) {
+            const QString sql = list->qMain->Sql();
+            std::printf("%s\n", qPrintable(dm->ADOConnection.translate(sql)));
+            timer.restart();
+            dm->ADOConnection.select(sql);
+            std::printf("  list statement: %.1f ms\n", ms(timer));
+            timer.restart();
+            dm->ADOConnection.select(QStringLiteral("select count(*), sum(koszt_all) from (") +
+                                     sql + QStringLiteral(") where typ = 'N'"));
+            std::printf("  one summary: %.1f ms\n", ms(timer));
+        }
         delete list;
     }
     dm.reset();

@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -24,6 +25,8 @@
 #include "core/uLogApp.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
+#include "framework/ufrPrintReport.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -442,9 +445,18 @@ TEST_F(CostsModuleTest, PrintPutsTheSummaryUnderTheTitle) {
     core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
         kind = request.kind;
         title = request.reportTitle;
-        return platform::report::Document();
+        return BuildGridReport(request);
     };
-    core::PrintServices().Preview = [](const platform::report::Document&, QWidget*) {};
+    QString pdf;
+    core::PrintServices().Preview = [&](const platform::report::Document& document, QWidget*) {
+        pdf = QDir::temp().filePath(QStringLiteral("zelm-shots/costs-print.pdf"));
+        QDir().mkpath(QFileInfo(pdf).path());
+        platform::report::SavePdf(document, pdf);
+    };
+    db().execute(QStringLiteral("update maszyny set nazwa_mas = 'Koparka gąsienicowa z długim "
+                                "wysięgnikiem i chwytakiem do złomu, wersja polowa KONIEC' where "
+                                "id_mas = %1")
+                     .arg(machineA));
     login(QStringLiteral("S"));
     TfmKoszty* frame = openModule();
     ASSERT_NE(frame, nullptr);
@@ -454,6 +466,7 @@ TEST_F(CostsModuleTest, PrintPutsTheSummaryUnderTheTitle) {
     EXPECT_TRUE(form->CostsPrintText.startsWith(
         QStringLiteral("Liczba napraw: 2\n\rKoszt napraw: 100,50\n\r")))
         << form->CostsPrintText.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pdf));
 }
 
 class CostListsTest : public CostsModuleTest {
