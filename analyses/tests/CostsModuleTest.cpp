@@ -26,12 +26,12 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/ufrPrintReport.h"
-#include "platform/report/ReportOutput.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
 
 namespace {
