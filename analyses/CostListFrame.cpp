@@ -35,6 +35,26 @@ QString minutesText(const QString& number) {
 
 }  // namespace
 
+void PrintCostGrid(platform::grid::TGridBase* grid, const QString& reportTitle,
+                   const QString& summary) {
+    if (!core::MainForm)
+        return;
+    core::MainForm->CostsPrintText = summary;
+    bool companyData = false;
+    bool allRows = true;
+    bool remarks = false;
+    bool signature = false;
+    bool addToReports = false;
+    QStringList lines;
+    const QString title = core::MainForm->AskReportOptions(companyData, allRows, remarks, signature,
+                                                           7, addToReports, &lines, nullptr);
+    if (title == QLatin1String("Anulowano___"))
+        return;
+    const QString company = companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
+    core::MainForm->PrintGridReport(grid, reportTitle, title, company, allRows, remarks, signature,
+                                    7, addToReports, &lines, nullptr);
+}
+
 CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListKind kind)
     : TxfmLst(params, owner), m_kind(std::move(kind)) {
     SetView(QLatin1String(m_kind.view), QStringLiteral("ID"));
@@ -258,23 +278,7 @@ void CostListFrame::SpeedButton2Click() {
 }
 
 void CostListFrame::sbDrukujMaszynaRepClick() {
-    if (!core::MainForm)
-        return;
-    core::MainForm->CostsPrintText = PrintText();
-    bool companyData = false;
-    bool allRows = true;
-    bool remarks = false;
-    bool signature = false;
-    bool addToReports = false;
-    QStringList lines;
-    const QString title = core::MainForm->AskReportOptions(companyData, allRows, remarks, signature,
-                                                           7, addToReports, &lines, nullptr);
-    if (title == QLatin1String("Anulowano___"))
-        return;
-    const QString company = companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
-    core::MainForm->PrintGridReport(dbMain, QStringLiteral("Wydruk: Koszty Pracownika"), title,
-                                    company, allRows, remarks, signature, 7, addToReports, &lines,
-                                    nullptr);
+    PrintCostGrid(dbMain, QStringLiteral("Wydruk: Koszty Pracownika"), PrintText());
 }
 
 void CostListFrame::sbExcelClick() {

@@ -16,7 +16,16 @@ namespace platform::ui {
 class TFlatButton;
 }
 
+namespace platform::grid {
+class TGridBase;
+}
+
 namespace analyses {
+
+// The cost prints: the summary into the main window's cost text, the report options of kind
+// 7 and, unless cancelled, the grid with the summary under the title.
+void PrintCostGrid(platform::grid::TGridBase* grid, const QString& reportTitle,
+                   const QString& summary);
 
 // One summed column of a cost list: its field, its keys in the totals map for repairs and
 // for inspections, and the captions of its lines on screen and in the print. Minutes also

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "analyses/CostListFrame.h"
 #include "analyses/ufmKntKosztyLst.h"
 #include "analyses/ufmPraKosztyLst.h"
 #include "core/DMMaszynyUnit.h"
@@ -697,30 +698,13 @@ void TfmKoszty::xdgrKoszKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TfmKoszty::sbDrukujPrzegladyClick() {
-    if (!core::MainForm)
-        return;
     try {
         if (m_totalsPending)
             ComputeTotals();
         QStringList texts;
         for (QLabel* label : laSuma)
             texts << label->text();
-        core::MainForm->CostsPrintText = CostsPrintTextOf(texts);
-        bool companyData = false;
-        bool allRows = true;
-        bool remarks = false;
-        bool signature = false;
-        bool addToReports = false;
-        QStringList lines;
-        const QString title = core::MainForm->AskReportOptions(
-            companyData, allRows, remarks, signature, 7, addToReports, &lines, nullptr);
-        if (title == QLatin1String("Anulowano___"))
-            return;
-        const QString company =
-            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
-        core::MainForm->PrintGridReport(xdgrKosz, QStringLiteral("Wydruk: Koszty"), title, company,
-                                        allRows, remarks, signature, 7, addToReports, &lines,
-                                        nullptr);
+        PrintCostGrid(xdgrKosz, QStringLiteral("Wydruk: Koszty"), CostsPrintTextOf(texts));
     } catch (const std::exception& e) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
