@@ -247,9 +247,12 @@ QString TGridBase::DisplayFormat(const QString& fieldName) const {
 }
 
 QString TGridBase::CellText(int recNo, int column) const {
-    if (recNo < 1 || recNo > RecordCount())
+    // Reads no further than the record asked for, so painting a paged list's first rows
+    // does not read the rest.
+    const int row = recNo < 1 ? -1 : m_model->orderedRowAt(recNo - 1);
+    if (row < 0)
         return QString();
-    return m_model->displayText(m_model->orderedRows()[recNo - 1], LogicalColumn(column));
+    return m_model->displayText(row, LogicalColumn(column));
 }
 
 void TGridBase::MoveColumn(int from, int to) {
