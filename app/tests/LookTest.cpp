@@ -71,6 +71,7 @@
 #include "warehouse/ufrIwpEdc.h"
 #include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrLklEdc.h"
+#include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMgzEdc.h"
 #include "warehouse/ufrZstEdc.h"
 
@@ -215,6 +216,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new warehouse::TfrIwpEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMagPzPoz"),
+         [this] { return new warehouse::TfrMagPzPoz(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
          [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrZwrEdc"),
