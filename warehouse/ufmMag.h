@@ -101,6 +101,13 @@ public:
     void SpeedButton4Click();
     void SpeedButton5Click();
     void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The orders tab and the stock view's order for the marked parts.
+    void sbDodZamClick();
+    void sbEdZamClick();
+    void sbUsZamClick();
+    void sbZamClick();
+    // Deletes the document and its items in one transaction; false after a warning.
+    static bool DeleteOrder(const QString& id);
     // The machines tab.
     void sbDodajMasClick();
     void sbUsunMasClick();
@@ -161,6 +168,10 @@ public:
     platform::ui::TFlatButton* SpeedButton4 = nullptr;
     platform::ui::TFlatButton* SpeedButton5 = nullptr;
     platform::ui::TFlatButton* sbExpCze = nullptr;
+    platform::ui::TFlatButton* sbZam = nullptr;
+    platform::ui::TFlatButton* sbDodZam = nullptr;
+    platform::ui::TFlatButton* sbEdZam = nullptr;
+    platform::ui::TFlatButton* sbUsZam = nullptr;
     platform::ui::TFlatButton* sbDodajMas = nullptr;
     platform::ui::TFlatButton* sbUsunMas = nullptr;
     // The storage places of the current part, made on the first visit of its tab.
@@ -175,6 +186,8 @@ private:
     TTabList* tabList(int tabIndex);
     void buildPartsButtons(QWidget* sheet);
     void buildMachineButtons(QWidget* sheet);
+    // The orders tab's button column beside its grid, and the stock view's order button.
+    void buildOrderButtons(QWidget* sheet);
     bool stockHasRows() const;
     QString machineFilter() const { return m_machineFilter; }
 

@@ -58,7 +58,9 @@
 #include "warehouse/ufrIwpEdc.h"
 #include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrLklEdc.h"
+#include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrMgzEdc.h"
+#include "warehouse/ufrZamEdc.h"
 #include "warehouse/ufrZstEdc.h"
 
 namespace {
@@ -200,6 +202,9 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new warehouse::TfrInwEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrIwpEdc"),
          [this] { return new warehouse::TfrIwpEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZamEdc"),
+         [this] { return new warehouse::TfrZamEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMagZamPoz"), [] { return new warehouse::TfrMagZamPoz; }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
