@@ -108,6 +108,11 @@ public:
     void sbZamClick();
     // Deletes the document and its items in one transaction; false after a warning.
     static bool DeleteOrder(const QString& id);
+    void sbDrukujZamowienieClick();
+    void SpeedButton3Click();
+    // The document's print as a PDF in the temporary folder, attached to a new e-mail to
+    // its supplier; the e-mail editor's result, 0 when none was opened.
+    static int EmailOrder(const QString& id);
     // The machines tab.
     void sbDodajMasClick();
     void sbUsunMasClick();
@@ -169,6 +174,8 @@ public:
     platform::ui::TFlatButton* SpeedButton5 = nullptr;
     platform::ui::TFlatButton* sbExpCze = nullptr;
     platform::ui::TFlatButton* sbZam = nullptr;
+    platform::ui::TFlatButton* sbDrukujZamowienie = nullptr;
+    platform::ui::TFlatButton* SpeedButton3 = nullptr;
     platform::ui::TFlatButton* sbDodZam = nullptr;
     platform::ui::TFlatButton* sbEdZam = nullptr;
     platform::ui::TFlatButton* sbUsZam = nullptr;

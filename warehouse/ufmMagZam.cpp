@@ -1,22 +1,32 @@
 // The warehouse module's orders tab: adding, editing and deleting purchase documents, and
 // the stock view's order for the marked parts.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/report/ReportError.h"
 #include "platform/ui/FlatButton.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrZamEdc.h"
+#include "warehouse/ufrZamPrn.h"
+#include "warehouse/ufrZofPrn.h"
 
 namespace warehouse {
 
@@ -32,6 +42,30 @@ bool checkWarehouseRight() {
     return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
 }
 
+// Right "Q", or the information box.
+bool checkOrderRight() {
+    if (hasRight("Q"))
+        return true;
+    core::ShowAlert(core::AlertInfo, kNoOrderRight);
+    return false;
+}
+
+// The print of the document's type (2 order, 1 request for quotation) loaded; none for
+// another type.
+std::unique_ptr<TfrBazowyPrn> createPrint(const QString& id, QWidget* owner) {
+    core::TStringMap params{{QStringLiteral("ID"), id}};
+    const QString type = core::SelectField(QStringLiteral("ZAMOWIENIA"), QStringLiteral("ID_ZAM"),
+                                           id, QStringLiteral("FK_ZTP_ZAM"));
+    std::unique_ptr<TfrBazowyPrn> print;
+    if (type.trimmed() == QLatin1String("2"))
+        print = std::make_unique<TfrZamPrn>(owner, &params);
+    else if (type.trimmed() == QLatin1String("1"))
+        print = std::make_unique<TfrZofPrn>(owner, &params);
+    if (print)
+        print->LoadById(id);
+    return print;
+}
+
 }  // namespace
 
 void TfmMag::buildOrderButtons(QWidget* sheet) {
@@ -41,15 +75,22 @@ void TfmMag::buildOrderButtons(QWidget* sheet) {
     column->setObjectName(QStringLiteral("pnlZamMenu"));
     auto* buttons = new QVBoxLayout(column);
     buttons->setContentsMargins(2, 2, 2, 2);
+    sbDrukujZamowienie =
+        NewToolButton(column, "sbDrukujZamowienie", QStringLiteral("Drukuj dokument zamówienia"),
+                      "document-print");
+    SpeedButton3 = NewToolButton(column, "SpeedButton3",
+                                 QStringLiteral("Wyślij zamówienie e-mailem"), "mail-message");
     sbDodZam = NewToolButton(column, "sbDodZam", QStringLiteral("Dodaj"), "list-add");
     sbEdZam = NewToolButton(column, "sbEdZam", QStringLiteral("Edytuj"), "document-edit");
     sbUsZam = NewToolButton(column, "sbUsZam", QStringLiteral("Usuń"), "edit-delete");
-    for (QWidget* button : {sbDodZam, sbEdZam, sbUsZam})
+    for (QWidget* button : {sbDrukujZamowienie, SpeedButton3, sbDodZam, sbEdZam, sbUsZam})
         buttons->addWidget(button);
     buttons->addStretch(1);
     body->addWidget(column);
     body->addWidget(Zam.grid, 1);
     static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
+    connect(sbDrukujZamowienie, &QAbstractButton::clicked, this, &TfmMag::sbDrukujZamowienieClick);
+    connect(SpeedButton3, &QAbstractButton::clicked, this, &TfmMag::SpeedButton3Click);
     connect(sbDodZam, &QAbstractButton::clicked, this, &TfmMag::sbDodZamClick);
     connect(sbEdZam, &QAbstractButton::clicked, this, &TfmMag::sbEdZamClick);
     connect(sbUsZam, &QAbstractButton::clicked, this, &TfmMag::sbUsZamClick);
@@ -62,13 +103,75 @@ void TfmMag::buildOrderButtons(QWidget* sheet) {
     connect(sbZam, &QAbstractButton::clicked, this, &TfmMag::sbZamClick);
 }
 
-void TfmMag::sbDodZamClick() {
+void TfmMag::sbDrukujZamowienieClick() {
+    if (!Zam.query->Active() || Zam.query->IsEmpty())
+        return;
+    const QString id = core::SqlId(Zam.query->FieldText(QStringLiteral("id_zam")));
+    if (id.isEmpty())
+        return;
+    if (const std::unique_ptr<TfrBazowyPrn> print = createPrint(id, this))
+        core::ShowPrintPreview(print->Prepare(), this);
+}
+
+void TfmMag::SpeedButton3Click() {
     if (!checkWarehouseRight())
         return;
-    if (!hasRight("Q")) {
-        core::ShowAlert(core::AlertInfo, kNoOrderRight);
+    if (!Zam.query->Active() || Zam.query->IsEmpty())
         return;
+    EmailOrder(Zam.query->FieldText(QStringLiteral("id_zam")));
+}
+
+int TfmMag::EmailOrder(const QString& id) {
+    const QString key = core::SqlId(id);
+    core::TStringMap order;
+    if (key.isEmpty() ||
+        core::SelectToMap(&order, QStringLiteral(" select * from zamowienia where id_zam = ") +
+                                      key + QStringLiteral(" ")) != 1)
+        return 0;
+    const QString type = core::PeekMapValue(&order, QStringLiteral("FK_ZTP_ZAM")).trimmed();
+    const QString number = core::PeekMapValue(&order, QStringLiteral("NUMER_ZAM"));
+    QString subject;
+    QString base;
+    if (type == QLatin1String("2")) {
+        subject = QStringLiteral(" Zamówienie nr ") + number;
+        base = QStringLiteral("Zamowienie_nr_") + number;
+    } else if (type == QLatin1String("1")) {
+        subject = QStringLiteral(" Zapytanie ofertowe nr ") + number;
+        base = QStringLiteral("Zapytanie_ofertowe_nr_") + number;
+    } else {
+        return 0;
     }
+    core::TStringMap mail{
+        {QStringLiteral("ID_KNT_EML"), core::PeekMapValue(&order, QStringLiteral("ID_KNT_ZAM"))},
+        {QStringLiteral("TEMAT_EML"), subject},
+        {QStringLiteral("TRESC_EML"),
+         QStringLiteral("Wiadomość wysłana z programu ") + core::ProductName}};
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString folder = core::TempPath();
+    if (folder.isEmpty())
+        return 0;
+    const QString file = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+    try {
+        if (const std::unique_ptr<TfrBazowyPrn> print = createPrint(key, nullptr))
+            print->SavePdf(file);
+    } catch (const platform::report::ReportError&) {
+        // Reported below as a missing attachment.
+    }
+    if (!QFileInfo::exists(file)) {
+        core::ShowSimpleMessage(QStringLiteral("Nie znaleziono pliku zalacznika"));
+        return 0;
+    }
+    mail[QStringLiteral("ZALACZNIK")] = file;
+    const int result =
+        core::CallModuleService(core::ModuleServices().calendar.ComposeEmail, 0, mail);
+    if (QFileInfo::exists(file))
+        QFile::remove(file);
+    return result;
+}
+
+void TfmMag::sbDodZamClick() {
+    if (!checkWarehouseRight() || !checkOrderRight())
+        return;
     const int id = Interface::EdcSimple<TfrZamEdc>(QStringLiteral("0"), nullptr, this);
     if (id > 0)
         Zam.rd->Requery(id);
@@ -82,10 +185,8 @@ void TfmMag::sbEdZamClick() {
                         QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
         return;
     }
-    if (!hasRight("Q")) {
-        core::ShowAlert(core::AlertInfo, kNoOrderRight);
+    if (!checkOrderRight())
         return;
-    }
     if (!Zam.query->Active() || Zam.query->IsEmpty())
         return;
     const int id = Interface::EdcSimple<TfrZamEdc>(Zam.query->FieldText(QStringLiteral("id_zam")),
@@ -117,12 +218,8 @@ bool TfmMag::DeleteOrder(const QString& id) {
 }
 
 void TfmMag::sbUsZamClick() {
-    if (!checkWarehouseRight())
+    if (!checkWarehouseRight() || !checkOrderRight())
         return;
-    if (!hasRight("Q")) {
-        core::ShowAlert(core::AlertInfo, kNoOrderRight);
-        return;
-    }
     if (!Zam.query->Active() || Zam.query->IsEmpty())
         return;
     if (!core::MainForm->CheckModuleRight(
@@ -142,10 +239,8 @@ void TfmMag::sbUsZamClick() {
 }
 
 void TfmMag::sbZamClick() {
-    if (!hasRight("Q")) {
-        core::ShowAlert(core::AlertInfo, kNoOrderRight);
+    if (!checkOrderRight())
         return;
-    }
     const QString ids = core::GridSelectionText(dbgMag, QStringLiteral("id_cze"));
     if (ids.trimmed().isEmpty())
         return;
