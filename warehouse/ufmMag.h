@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "framework/ModuleFrame.h"
 
@@ -109,10 +111,19 @@ public:
     // Deletes the document and its items in one transaction; false after a warning.
     static bool DeleteOrder(const QString& id);
     void sbDrukujZamowienieClick();
+    // A receipt (PZ) in the chosen warehouse made from the current order, then its editor;
+    // cancelled, the receipt is undone.
+    void sbGenPzFromZamClick();
+    // The receipts tab's editor of a receipt: true when it was saved. Set where the receipt
+    // editor is registered; unset, a receipt from an order tells that the module is missing.
+    static std::function<bool(TfmMag& frame, int receiptId)>& ReceiptEditor();
     void SpeedButton3Click();
     // The document's print as a PDF in the temporary folder, attached to a new e-mail to
     // its supplier; the e-mail editor's result, 0 when none was opened.
     static int EmailOrder(const QString& id);
+    // A delivery date before today on a document not fulfilled (its cell is coloured).
+    static bool IsDeliveryOverdue(const QString& delivery, const QString& fulfilled,
+                                  const QDate& today);
     // The machines tab.
     void sbDodajMasClick();
     void sbUsunMasClick();
@@ -175,6 +186,7 @@ public:
     platform::ui::TFlatButton* sbExpCze = nullptr;
     platform::ui::TFlatButton* sbZam = nullptr;
     platform::ui::TFlatButton* sbDrukujZamowienie = nullptr;
+    platform::ui::TFlatButton* sbGenPzFromZam = nullptr;
     platform::ui::TFlatButton* SpeedButton3 = nullptr;
     platform::ui::TFlatButton* sbDodZam = nullptr;
     platform::ui::TFlatButton* sbEdZam = nullptr;

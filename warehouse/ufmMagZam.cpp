@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DocumentSession.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -23,6 +24,9 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrZamEdc.h"
 #include "warehouse/ufrZamPrn.h"
@@ -78,18 +82,34 @@ void TfmMag::buildOrderButtons(QWidget* sheet) {
     sbDrukujZamowienie =
         NewToolButton(column, "sbDrukujZamowienie", QStringLiteral("Drukuj dokument zamówienia"),
                       "document-print");
+    sbGenPzFromZam =
+        NewToolButton(column, "sbGenPzFromZam",
+                      QStringLiteral("Wystawienie dokumentu PZ na podstawie wybranego zamówienia"),
+                      "document-multiple");
     SpeedButton3 = NewToolButton(column, "SpeedButton3",
                                  QStringLiteral("Wyślij zamówienie e-mailem"), "mail-message");
     sbDodZam = NewToolButton(column, "sbDodZam", QStringLiteral("Dodaj"), "list-add");
     sbEdZam = NewToolButton(column, "sbEdZam", QStringLiteral("Edytuj"), "document-edit");
     sbUsZam = NewToolButton(column, "sbUsZam", QStringLiteral("Usuń"), "edit-delete");
-    for (QWidget* button : {sbDrukujZamowienie, SpeedButton3, sbDodZam, sbEdZam, sbUsZam})
+    for (QWidget* button :
+         {sbDrukujZamowienie, sbGenPzFromZam, SpeedButton3, sbDodZam, sbEdZam, sbUsZam})
         buttons->addWidget(button);
     buttons->addStretch(1);
     body->addWidget(column);
     body->addWidget(Zam.grid, 1);
     static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
+    Zam.grid->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                         int column, const platform::grid::TGridDrawState& state) {
+        const bool overdue =
+            Zam.grid->ColumnFieldName(column).toUpper() == QLatin1String("TERMIN_DOSTAWY_ZAM") &&
+            IsDeliveryOverdue(Zam.grid->FieldText(recNo, QStringLiteral("TERMIN_DOSTAWY_ZAM")),
+                              Zam.grid->FieldText(recNo, QStringLiteral("DATA_REALIZACJI_ZAM")),
+                              QDate::currentDate());
+        core::PaintGridCell(*Zam.grid, painter, rect, recNo, column, state,
+                            overdue ? platform::ui::winColor(8684799) : QColor());
+    });
     connect(sbDrukujZamowienie, &QAbstractButton::clicked, this, &TfmMag::sbDrukujZamowienieClick);
+    connect(sbGenPzFromZam, &QAbstractButton::clicked, this, &TfmMag::sbGenPzFromZamClick);
     connect(SpeedButton3, &QAbstractButton::clicked, this, &TfmMag::SpeedButton3Click);
     connect(sbDodZam, &QAbstractButton::clicked, this, &TfmMag::sbDodZamClick);
     connect(sbEdZam, &QAbstractButton::clicked, this, &TfmMag::sbEdZamClick);
@@ -103,6 +123,14 @@ void TfmMag::buildOrderButtons(QWidget* sheet) {
     connect(sbZam, &QAbstractButton::clicked, this, &TfmMag::sbZamClick);
 }
 
+bool TfmMag::IsDeliveryOverdue(const QString& delivery, const QString& fulfilled,
+                               const QDate& today) {
+    if (delivery.trimmed().isEmpty() || !fulfilled.trimmed().isEmpty())
+        return false;
+    const QDate due = QDate::fromString(delivery.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return due.isValid() && due < today;
+}
+
 void TfmMag::sbDrukujZamowienieClick() {
     if (!Zam.query->Active() || Zam.query->IsEmpty())
         return;
@@ -111,6 +139,42 @@ void TfmMag::sbDrukujZamowienieClick() {
         return;
     if (const std::unique_ptr<TfrBazowyPrn> print = createPrint(id, this))
         core::ShowPrintPreview(print->Prepare(), this);
+}
+
+std::function<bool(TfmMag& frame, int receiptId)>& TfmMag::ReceiptEditor() {
+    static std::function<bool(TfmMag&, int)> editor;
+    return editor;
+}
+
+void TfmMag::sbGenPzFromZamClick() {
+    if (!checkWarehouseRight())
+        return;
+    if (!Zam.query->Active() || Zam.query->IsEmpty())
+        return;
+    const QString warehouseId = GetSelectedWarehouseId();
+    if (!IsActiveWarehouseId(warehouseId)) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
+        return;
+    }
+    if (!ReceiptEditor()) {
+        core::ReportMissingModule();
+        return;
+    }
+    // The receipt and whatever its editor writes are one document: a cancelled editor
+    // leaves no receipt behind.
+    core::TDocumentSession session;
+    const int receipt =
+        GenerateReceiptFromOrder(Zam.query->FieldText(QStringLiteral("id_zam")), warehouseId);
+    if (receipt < 0) {
+        core::ReportUndoResult(session.Cancel());
+        return;
+    }
+    if (ReceiptEditor()(*this, receipt)) {
+        session.Commit();
+        RefreshStock(true);
+        return;
+    }
+    core::ReportUndoResult(session.Cancel());
 }
 
 void TfmMag::SpeedButton3Click() {

@@ -393,5 +393,64 @@ TEST_F(OrderEditorTest, TheOrdersTabAddsWithGAndQButEditsOnlyWithY) {
     EXPECT_EQ(orders(), 0);
 }
 
+TEST_F(OrderEditorTest, AReceiptFromAnOrderNeedsAWarehouseAndACancelledEditorLeavesNone) {
+    const QString p = part(QStringLiteral("P1"));
+    const QString o = order();
+    item(o, p, 4, 10, QStringLiteral("23"), 2.3);
+    form->WczytajModul(1400);
+    auto* frame = qobject_cast<TfmMag*>(form->CurrentModule);
+    ASSERT_NE(frame, nullptr);
+    frame->pcMag->setCurrentIndex(1);
+    ASSERT_EQ(frame->Zam.grid->RecordCount(), 1);
+    const auto choose = [&](const QString& text) {
+        const int index = frame->cbMag->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        frame->cbMag->setCurrentIndex(index);
+        emit frame->cbMag->activated(index);
+    };
+    bool save = false;
+    int edited = 0;
+    TfmMag::ReceiptEditor() = [&](TfmMag&, int receipt) {
+        edited = receipt;
+        EXPECT_EQ(count(QStringLiteral("POZYCJE_PZ"),
+                        QStringLiteral("id_pz_ppz = ") + QString::number(receipt)),
+                  1);
+        return save;
+    };
+    choose(QStringLiteral("...WSZYSTKIE..."));
+    frame->sbGenPzFromZam->click();
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Proszę wybrać magazyn!")});
+    EXPECT_EQ(edited, 0);
+
+    choose(QStringLiteral("MAGAZYN GŁÓWNY"));
+    frame->sbGenPzFromZam->click();
+    EXPECT_GT(edited, 0);
+    EXPECT_EQ(count(QStringLiteral("PZ"), QStringLiteral("1 = 1")), 0);
+    save = true;
+    frame->sbGenPzFromZam->click();
+    EXPECT_EQ(count(QStringLiteral("PZ"), QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(one("select sum(sztuk_ppz) from POZYCJE_PZ"), QStringLiteral("4"));
+    TfmMag::ReceiptEditor() = nullptr;
+}
+
+TEST_F(OrderEditorTest, OnlyAnOpenDocumentDueBeforeTodayIsOverdue) {
+    const QDate today(2024, 6, 10);
+    struct Case {
+        const char* delivery;
+        const char* fulfilled;
+        bool overdue;
+    };
+    const Case cases[] = {{"2024-06-09", "", true},
+                          {"2024-06-09 00:00:00", "", true},
+                          {"2024-06-10", "", false},
+                          {"2024-06-09", "2024-06-09", false},
+                          {"", "", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            TfmMag::IsDeliveryOverdue(QLatin1String(c.delivery), QLatin1String(c.fulfilled), today),
+            c.overdue)
+            << c.delivery << " " << c.fulfilled;
+}
+
 }  // namespace
 }  // namespace warehouseguitest
