@@ -10,6 +10,7 @@
 #include "warehouse/ufmWarLst.h"
 #include "warehouse/ufmZstLst.h"
 #include "warehouse/ufrListaCzesci.h"
+#include "warehouse/ufrZamEdc.h"
 
 namespace warehouse {
 
@@ -40,6 +41,9 @@ void RegisterWarehouse() {
     };
     core::ShellServices().StockList = [](core::TStringMap& params, QWidget* owner) {
         Interface::LstSimple<TfmCzeMagLst>(&params, owner);
+    };
+    services.GenerateOrderForParts = [](const QString& partIds, QWidget* owner) {
+        return GenerateOrderForParts(partIds, owner);
     };
     core::ShellServices().StockTakingsList = [](core::TStringMap& params, QWidget* owner) {
         Interface::LstSimple<TfmInwLst>(&params, owner);

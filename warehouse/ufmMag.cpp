@@ -584,7 +584,7 @@ void TfmMag::buildTabs() {
     connect(grStatus, &QButtonGroup::idClicked, this, [this](int) { RefreshTab(false); });
     for (const char* field : {"cena_netto_zam", "cena_brutto_zam"})
         Zam.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
-    tsZam->layout()->addWidget(Zam.grid);
+    buildOrderButtons(tsZam);
 
     QWidget* tsPz = page("tsPrzyjecia", QStringLiteral("Dokumenty Przyjęcia (PZ/MM+)"));
     searchList(tsPz, Pz, "dbgPZ", QStringLiteral("dbgPZ"), kReceiptColumns, "xcbPz", "xedPz",

@@ -72,7 +72,9 @@
 #include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrLklEdc.h"
 #include "warehouse/ufrMagPzPoz.h"
+#include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrMgzEdc.h"
+#include "warehouse/ufrZamEdc.h"
 #include "warehouse/ufrZstEdc.h"
 
 namespace {
@@ -214,6 +216,9 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new warehouse::TfrInwEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrIwpEdc"),
          [this] { return new warehouse::TfrIwpEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZamEdc"),
+         [this] { return new warehouse::TfrZamEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMagZamPoz"), [] { return new warehouse::TfrMagZamPoz; }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrMagPzPoz"),
