@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
+#include "core/MainFormServices.h"
 #include "core/ReportElement.h"
+#include "core/uConst.h"
 #include "documents/ufrPrints.h"
 #include "platform/report/ReportOutput.h"
 #include "tests/support/FreshDatabaseTest.h"
@@ -131,6 +135,33 @@ TEST_F(PeriodSummaryTest, ElementsActOnPagesBandsAndMemosByName) {
     summary({element("bBrak", "b", false), element("meBrak", "m", true, false, line)});
     EXPECT_EQ(messages, QStringList({QStringLiteral("invalid band name"),
                                      QStringLiteral("invalid memo view")}));
+}
+
+TEST_F(PeriodSummaryTest, TakKeepsThePdfInTheReportTreeAndNieKeepsNothing) {
+    int previews = 0;
+    core::PrintServices().Preview = [&](const platform::report::Document&, QWidget*) {
+        ++previews;
+    };
+    const QList<TFrView> none;
+    alertAnswer = core::AlertNo;
+    TfrPrints first(nullptr);
+    first.ElementTree = &none;
+    first.ShowPeriodSummary(params);
+    EXPECT_EQ(previews, 1);
+    EXPECT_FALSE(QFileInfo::exists(core::ProgramPath(QStringLiteral("db/raporty.txt"))));
+
+    alertAnswer = core::AlertYes;
+    TfrPrints second(nullptr);
+    second.ElementTree = &none;
+    second.ShowPeriodSummary(params);
+    EXPECT_EQ(alertTexts().last(), QStringLiteral("Czy dodać dokument do raportów?"));
+    const QStringList pdfs = QDir(core::ProgramPath(QStringLiteral("reports")))
+                                 .entryList({QStringLiteral("Zestawienie_*.pdf")});
+    ASSERT_EQ(pdfs.size(), 1);
+    QFile tree(core::ProgramPath(QStringLiteral("db/raporty.txt")));
+    ASSERT_TRUE(tree.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(tree.readAll()).contains(pdfs[0] + QStringLiteral("@@@6")));
+    core::PrintServices().Preview = nullptr;
 }
 
 TEST_F(PeriodSummaryTest, BalanceCountsPlannedAndCompletedRepairs) {
