@@ -56,6 +56,7 @@
 #include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrLklEdc.h"
+#include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMgzEdc.h"
 #include "warehouse/ufrZstEdc.h"
@@ -197,6 +198,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TfrListaCzesci"), [] { return new warehouse::TfrListaCzesci; }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMagPZ"),
+         [this] { return new warehouse::TfrMagPZ(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrMagPzPoz"),
          [this] { return new warehouse::TfrMagPzPoz(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
