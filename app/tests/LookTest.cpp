@@ -71,6 +71,7 @@
 #include "warehouse/ufrIwpEdc.h"
 #include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrLklEdc.h"
+#include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrMgzEdc.h"
@@ -221,6 +222,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TfrMagZamPoz"), [] { return new warehouse::TfrMagZamPoz; }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMagPZ"),
+         [this] { return new warehouse::TfrMagPZ(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrMagPzPoz"),
          [this] { return new warehouse::TfrMagPzPoz(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
