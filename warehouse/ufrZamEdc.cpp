@@ -828,12 +828,7 @@ bool addPartItems(const QString& order, const QString& list) {
             TextLiteral(value("NAZWA_KNT")),
             TextLiteral(value("ADRES_KNT")),
             TextLiteral(value("KOD_KNT"))};
-        if (!ExecQuery(QStringLiteral(" INSERT INTO pozycje_zam  (  id_zam_poz, sztuk_poz, "
-                                      "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, "
-                                      "cena_brutto_poz, cze_nazwa_poz, cze_kod_poz, "
-                                      "cze_numer_kat_poz, cze_stan_poz, id_cze_poz, "
-                                      "pro_nazwa_poz, pro_adres_poz, pro_kod_poz)  VALUES ( ") +
-                       values.join(QStringLiteral(", ")) + QStringLiteral(" ) ")))
+        if (InsertOrderItemRow(values) <= 0)
             return false;
     }
     return true;
