@@ -247,12 +247,10 @@ QString TGridBase::DisplayFormat(const QString& fieldName) const {
 }
 
 QString TGridBase::CellText(int recNo, int column) const {
-    // Reads no further than the record asked for, so painting a paged list's first rows
-    // does not read the rest.
+    // Painting a cell reads no further than its row: the rest of a long result keeps
+    // arriving in the background.
     const int row = recNo < 1 ? -1 : m_model->orderedRowAt(recNo - 1);
-    if (row < 0)
-        return QString();
-    return m_model->displayText(row, LogicalColumn(column));
+    return row < 0 ? QString() : m_model->displayText(row, LogicalColumn(column));
 }
 
 void TGridBase::MoveColumn(int from, int to) {
@@ -263,6 +261,10 @@ void TGridBase::MoveColumn(int from, int to) {
 
 int TGridBase::RecordCount() const {
     return m_model->dataRowCount();
+}
+
+bool TGridBase::HasRecord(int recNo) const {
+    return recNo >= 1 && m_model->orderedRowAt(recNo - 1) >= 0;
 }
 
 int TGridBase::CurrentSourceRow() const {
