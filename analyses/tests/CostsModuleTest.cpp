@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -567,6 +568,44 @@ TEST_F(CostListsTest, EmployeeSummaryDatesAndFolding) {
     EXPECT_EQ(list->PersonId(), QStringLiteral("0"));
     EXPECT_TRUE(list->edPerson->text().isEmpty());
     EXPECT_EQ(list->qMain->RecordCount(), 2);
+}
+
+TEST_F(CostListsTest, ExportsNameTheirSheetsAndTheListPrintCarriesThePersonsSummary) {
+    QStringList sheets;
+    core::PrintServices().ExportGridDirect = [&](platform::grid::TGridBase&, const QString&,
+                                                 const QString& prefix) { sheets << prefix; };
+    const auto acceptFile = [this] {
+        dialogs.next([](QDialog* d) { d->done(QDialog::Accepted); });
+    };
+    QStringList printed;
+    core::PrintServices().AskReportOptions = [](core::TReportOptionsDialogData&, QWidget*) {
+        return true;
+    };
+    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+        printed << request.reportTitle + QLatin1Char('|') + QString::number(request.kind) +
+                       QLatin1Char('|') + form->CostsPrintText;
+        return platform::report::Document();
+    };
+    core::PrintServices().Preview = [](const platform::report::Document&, QWidget*) {};
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    acceptFile();
+    frame->sbExcel->click();
+    auto* list = openList<TfmPraKosztyLst>(frame, 1);
+    ASSERT_NE(list, nullptr);
+    acceptFile();
+    list->sbExcel->click();
+    EXPECT_EQ(sheets, QStringList({QStringLiteral("Koszty"), QStringLiteral("PracownicyKoszty")}));
+
+    unfold(list->pnlFiltrowanie2);
+    list->SetPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
+    list->SpeedButton2->click();
+    list->sbDrukujMaszynaRep->click();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_TRUE(printed[0].startsWith(
+        QStringLiteral("Wydruk: Koszty Pracownika|7|Pracownik: Nowak Jan\n\rLiczba napraw: 1")))
+        << printed[0].toStdString();
 }
 
 TEST_F(CostListsTest, ContractorPickedShowsHisRecordsAndPerformerOneNeverShows) {

@@ -1,0 +1,70 @@
+#include "analyses/uAnalizy.h"
+
+#include <QDate>
+#include <initializer_list>
+#include <utility>
+
+#include "core/DMMaszynyUnit.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/db/Transaction.h"
+
+namespace analyses {
+
+namespace {
+
+// Runs the statements one after the other in one transaction.
+bool runAll(std::initializer_list<QString> statements) {
+    platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
+    try {
+        platform::db::Transaction transaction(connection);
+        for (const QString& sql : statements)
+            connection.execute(sql);
+        transaction.commit();
+    } catch (const platform::db::DbError&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FillCostTable() {
+    return runAll(
+        {QStringLiteral(" DELETE FROM ANALIZY_SUMA_KOSZTOW "),
+         QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
+                        "KOSZT_ASK, ID_MAS_ASK )  SELECT 0, ID_NAP,  DateValue(DATA_NAPRAWY_NAP), "
+                        "IIF( ISNULL(KOSZT_NAP), 0, KOSZT_NAP), ID_MAS_NAP FROM NAPRAWY  "),
+         QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
+                        "KOSZT_ASK, ID_MAS_ASK )  SELECT 1, ID_PRZ,  DateValue(IIF( DATA_WYK_PRZ "
+                        "IS NULL , DATA_NASTEPNEGO_PRZ, DATA_WYK_PRZ )), IIF( ISNULL(KOSZT_PRZ), "
+                        "0, KOSZT_PRZ), ID_MAS_PRZ FROM PRZEGLADY  ")});
+}
+
+bool ClearDateTable() {
+    return runAll({QStringLiteral(" DELETE FROM ANALIZY_DATY ")});
+}
+
+bool FillDateTable(const QString& first, const QString& last) {
+    const QString format = platform::db::shortDateFormat();
+    QDate from = QDate::fromString(first.trimmed(), format);
+    QDate to = QDate::fromString(last.trimmed(), format);
+    if (!from.isValid() || !to.isValid())
+        return false;
+    if (from > to)
+        std::swap(from, to);
+    platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
+    try {
+        platform::db::Transaction transaction(connection);
+        for (QDate d = from; d <= to; d = d.addDays(1))
+            connection.execute(
+                QStringLiteral(" INSERT INTO ANALIZY_DATY ( DATA_ADT )  VALUES ( '") +
+                d.toString(format) + QStringLiteral("' ) "));
+        transaction.commit();
+    } catch (const platform::db::DbError&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace analyses
