@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 
 #include "framework/ModuleFrame.h"
 
@@ -25,6 +26,8 @@ class TXDBGrid;
 namespace platform::ui {
 class TFlatButton;
 }
+
+class QFrame;
 
 namespace warehouse {
 
@@ -95,6 +98,21 @@ public:
     void SpeedButton4Click();
     void SpeedButton5Click();
     void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The receipts tab (ufmMagPz.cpp): a new receipt in the selected warehouse, a receipt
+    // edited, one deleted with its items (true when saved or deleted; messages shown).
+    bool AddReceipt();
+    bool EditReceipt(const QString& documentId);
+    bool DeleteReceipt(const QString& documentId);
+    // The receipts list printed with the sums of the documents printed.
+    void PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind);
+    void sbDodajPzClick();
+    void sbEdytujPzClick();
+    void sbUsunPzClick();
+    void sbDrukPzGridClick();
+    void sbWszystkoPzClick();
+    void sbKolPzClick();
+    void sbExcelPzClick();
+    void dbgPZKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The machines tab.
     void sbDodajMasClick();
     void sbUsunMasClick();
@@ -153,6 +171,13 @@ public:
     platform::ui::TFlatButton* SpeedButton4 = nullptr;
     platform::ui::TFlatButton* SpeedButton5 = nullptr;
     platform::ui::TFlatButton* sbExpCze = nullptr;
+    platform::ui::TFlatButton* sbDodajPz = nullptr;
+    platform::ui::TFlatButton* sbEdytujPz = nullptr;
+    platform::ui::TFlatButton* sbUsunPz = nullptr;
+    platform::ui::TFlatButton* sbDrukPzGrid = nullptr;
+    platform::ui::TFlatButton* sbWszystkoPz = nullptr;
+    platform::ui::TFlatButton* sbKolPz = nullptr;
+    platform::ui::TFlatButton* sbExcelPz = nullptr;
     platform::ui::TFlatButton* sbDodajMas = nullptr;
     platform::ui::TFlatButton* sbUsunMas = nullptr;
     // The storage places of the current part, made on the first visit of its tab.
@@ -167,6 +192,12 @@ private:
     TTabList* tabList(int tabIndex);
     void buildPartsButtons(QWidget* sheet);
     void buildMachineButtons(QWidget* sheet);
+    void buildReceiptButtons(QWidget* sheet);
+    // A tab's column of buttons (filled by the caller) at the left of its grid, and tools
+    // added to its search row.
+    static QFrame* newButtonColumn(QWidget* sheet, const char* name);
+    void placeTabTools(QWidget* sheet, platform::grid::TXDBGrid* grid, QWidget* column,
+                       std::initializer_list<QWidget*> searchRowTools);
     bool stockHasRows() const;
     QString machineFilter() const { return m_machineFilter; }
 
