@@ -4,11 +4,13 @@
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
 #include "warehouse/ufmCzeMagLst.h"
+#include "warehouse/ufmInwLst.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufmMgzLst.h"
 #include "warehouse/ufmWarLst.h"
 #include "warehouse/ufmZstLst.h"
 #include "warehouse/ufrListaCzesci.h"
+#include "warehouse/ufrZamEdc.h"
 
 namespace warehouse {
 
@@ -39,6 +41,16 @@ void RegisterWarehouse() {
     };
     core::ShellServices().StockList = [](core::TStringMap& params, QWidget* owner) {
         Interface::LstSimple<TfmCzeMagLst>(&params, owner);
+    };
+    services.GenerateOrderForParts = [](const QString& partIds, QWidget* owner) {
+        return GenerateOrderForParts(partIds, owner);
+    };
+    core::ShellServices().StockTakingsList = [](core::TStringMap& params, QWidget* owner) {
+        Interface::LstSimple<TfmInwLst>(&params, owner);
+    };
+    // A receipt made from an order opens in the receipt editor of the receipts tab.
+    TfmMag::ReceiptEditor() = [](TfmMag& frame, int receiptId) {
+        return frame.EditReceipt(QString::number(receiptId));
     };
     core::RegisterModule(1400, QStringLiteral("Magazyn"),
                          [](QWidget* panel) -> QWidget* { return new TfmMag(panel); });

@@ -42,6 +42,8 @@
 #include "warehouse/uMagStan.h"
 #include "warehouse/ufmLklLst.h"
 #include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrCzeKodKresPrn.h"
+#include "warehouse/ufrCzePrint.h"
 #include "warehouse/ufrMgzEdc.h"
 
 namespace warehouse {
@@ -288,15 +290,9 @@ void TfmMag::buildUpperHalf() {
     for (QWidget* w : {sbDodaj, sbDrukujMaszyny, sbExcel})
         actions->addWidget(w);
     actions->addSpacing(12);
-    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(160);
-    actions->addWidget(xcbSzukaj);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setMinimumWidth(160);
-    actions->addWidget(xeditSzukaj);
+    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
     sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
                                     "view-refresh");
     sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
@@ -452,6 +448,7 @@ void TfmMag::buildUpperHalf() {
     connect(cbMag, qOverload<int>(&QComboBox::activated), this, [this](int) { cbMagSelect(); });
     connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfmMag::xeditSzukajChange);
+    connect(dbgMag, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::dbgMagDblClick);
     connect(dbgMag, &platform::grid::TXDBGrid::OnTitleClick, this,
             [this](int) { RefreshStock(false); });
     connect(dbgMag, &platform::grid::TXDBGrid::OnMouseUp, this,
@@ -587,7 +584,7 @@ void TfmMag::buildTabs() {
     connect(grStatus, &QButtonGroup::idClicked, this, [this](int) { RefreshTab(false); });
     for (const char* field : {"cena_netto_zam", "cena_brutto_zam"})
         Zam.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
-    tsZam->layout()->addWidget(Zam.grid);
+    buildOrderButtons(tsZam);
 
     QWidget* tsPz = page("tsPrzyjecia", QStringLiteral("Dokumenty Przyjęcia (PZ/MM+)"));
     searchList(tsPz, Pz, "dbgPZ", QStringLiteral("dbgPZ"), kReceiptColumns, "xcbPz", "xedPz",
@@ -993,7 +990,11 @@ void TfmMag::buildPartsButtons(QWidget* sheet) {
         NewToolButton(column, "sbEdytujCzesc", QStringLiteral("Edytuj"), "document-edit");
     sbUsunCzesc = NewToolButton(column, "sbUsunCzesc", QStringLiteral("Usuń"), "edit-delete");
     sbKlonuj = NewToolButton(column, "sbKlonuj", QStringLiteral("Klonuj"), "edit-clone");
-    for (QWidget* button : {sbDodajCzesc, sbEdytujCzesc, sbUsunCzesc, sbKlonuj})
+    sbKodKresDrukuj = NewToolButton(column, "sbKodKresDrukuj",
+                                    QStringLiteral("Drukuj kod kreskowy"), "document-print");
+    sbDrukuj = NewToolButton(column, "sbDrukuj", QStringLiteral("Drukuj"), "document-print");
+    for (QWidget* button :
+         {sbDodajCzesc, sbEdytujCzesc, sbUsunCzesc, sbKodKresDrukuj, sbKlonuj, sbDrukuj})
         column->layout()->addWidget(button);
     sbDrukCze = NewToolButton(sheet, "sbDrukCze", QStringLiteral("Drukuj"), "document-print");
     SpeedButton4 =
@@ -1008,6 +1009,8 @@ void TfmMag::buildPartsButtons(QWidget* sheet) {
     connect(sbUsunCzesc, &QAbstractButton::clicked, this, &TfmMag::sbUsunCzescClick);
     connect(sbKlonuj, &QAbstractButton::clicked, this, &TfmMag::sbKlonujClick);
     connect(sbDrukCze, &QAbstractButton::clicked, this, &TfmMag::sbDrukCzeClick);
+    connect(sbKodKresDrukuj, &QAbstractButton::clicked, this, &TfmMag::sbKodKresDrukujClick);
+    connect(sbDrukuj, &QAbstractButton::clicked, this, &TfmMag::sbDrukujClick);
     connect(sbExpCze, &QAbstractButton::clicked, this, &TfmMag::sbExpCzeClick);
     connect(SpeedButton4, &QAbstractButton::clicked, this, &TfmMag::SpeedButton4Click);
     connect(SpeedButton5, &QAbstractButton::clicked, this, &TfmMag::SpeedButton5Click);
@@ -1115,6 +1118,39 @@ void TfmMag::sbKlonujClick() {
 void TfmMag::sbDrukCzeClick() {
     if (core::MainForm)
         core::MainForm->PrintGrid(Czesci.grid, QStringLiteral("Części"), 0);
+}
+
+void TfmMag::sbKodKresDrukujClick() {
+    if (!hasRows(Czesci))
+        return;
+    QString condition = core::GridSelectionInList(Czesci.grid, QStringLiteral("ID_CZE"));
+    if (condition.trimmed().isEmpty()) {
+        const QString current = core::SqlId(Czesci.query->FieldText(QStringLiteral("id_cze")));
+        if (current.isEmpty())
+            return;
+        condition = QStringLiteral(" ID_CZE IN ( ") + current + QStringLiteral(" ) ");
+    }
+    TfrCzeKodKresPrn labels(this);
+    labels.ShowLabels(condition);
+}
+
+void TfmMag::sbDrukujClick() {
+    if (!hasRows(Czesci))
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(Czesci.grid, QStringLiteral("id_cze"), &ids) < 1 || ids.isEmpty())
+        return;
+    TfrCzePrint cards(ids, this);
+    cards.ShowReport();
+}
+
+void TfmMag::dbgMagDblClick() {
+    QStringList ids;
+    if (!stockHasRows() || core::GetGridSelection(dbgMag, QStringLiteral("id_cze"), &ids) < 1 ||
+        ids.isEmpty())
+        return;
+    TfrCzePrint cards(ids, this);
+    cards.ShowReport();
 }
 
 void TfmMag::sbExpCzeClick() {

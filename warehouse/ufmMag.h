@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 
 #include "framework/ModuleFrame.h"
@@ -94,6 +96,12 @@ public:
     void sbUsunCzescClick();
     void sbKlonujClick();
     void sbDrukCzeClick();
+    // Bar-code labels of the marked parts (the current one when none is marked), and the
+    // part cards of the marked parts.
+    void sbKodKresDrukujClick();
+    void sbDrukujClick();
+    // The part cards of the marked rows of the stock view.
+    void dbgMagDblClick();
     void sbExpCzeClick();
     void SpeedButton4Click();
     void SpeedButton5Click();
@@ -113,6 +121,27 @@ public:
     void sbKolPzClick();
     void sbExcelPzClick();
     void dbgPZKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The orders tab and the stock view's order for the marked parts.
+    void sbDodZamClick();
+    void sbEdZamClick();
+    void sbUsZamClick();
+    void sbZamClick();
+    // Deletes the document and its items in one transaction; false after a warning.
+    static bool DeleteOrder(const QString& id);
+    void sbDrukujZamowienieClick();
+    // A receipt (PZ) in the chosen warehouse made from the current order, then its editor;
+    // cancelled, the receipt is undone.
+    void sbGenPzFromZamClick();
+    // The receipts tab's editor of a receipt: true when it was saved. Set where the receipt
+    // editor is registered; unset, a receipt from an order tells that the module is missing.
+    static std::function<bool(TfmMag& frame, int receiptId)>& ReceiptEditor();
+    void SpeedButton3Click();
+    // The document's print as a PDF in the temporary folder, attached to a new e-mail to
+    // its supplier; the e-mail editor's result, 0 when none was opened.
+    static int EmailOrder(const QString& id);
+    // A delivery date before today on a document not fulfilled (its cell is coloured).
+    static bool IsDeliveryOverdue(const QString& delivery, const QString& fulfilled,
+                                  const QDate& today);
     // The machines tab.
     void sbDodajMasClick();
     void sbUsunMasClick();
@@ -167,6 +196,8 @@ public:
     platform::ui::TFlatButton* sbEdytujCzesc = nullptr;
     platform::ui::TFlatButton* sbUsunCzesc = nullptr;
     platform::ui::TFlatButton* sbKlonuj = nullptr;
+    platform::ui::TFlatButton* sbKodKresDrukuj = nullptr;
+    platform::ui::TFlatButton* sbDrukuj = nullptr;
     platform::ui::TFlatButton* sbDrukCze = nullptr;
     platform::ui::TFlatButton* SpeedButton4 = nullptr;
     platform::ui::TFlatButton* SpeedButton5 = nullptr;
@@ -178,6 +209,13 @@ public:
     platform::ui::TFlatButton* sbWszystkoPz = nullptr;
     platform::ui::TFlatButton* sbKolPz = nullptr;
     platform::ui::TFlatButton* sbExcelPz = nullptr;
+    platform::ui::TFlatButton* sbZam = nullptr;
+    platform::ui::TFlatButton* sbDrukujZamowienie = nullptr;
+    platform::ui::TFlatButton* sbGenPzFromZam = nullptr;
+    platform::ui::TFlatButton* SpeedButton3 = nullptr;
+    platform::ui::TFlatButton* sbDodZam = nullptr;
+    platform::ui::TFlatButton* sbEdZam = nullptr;
+    platform::ui::TFlatButton* sbUsZam = nullptr;
     platform::ui::TFlatButton* sbDodajMas = nullptr;
     platform::ui::TFlatButton* sbUsunMas = nullptr;
     // The storage places of the current part, made on the first visit of its tab.
@@ -198,6 +236,8 @@ private:
     static QFrame* newButtonColumn(QWidget* sheet, const char* name);
     void placeTabTools(QWidget* sheet, platform::grid::TXDBGrid* grid, QWidget* column,
                        std::initializer_list<QWidget*> searchRowTools);
+    // The orders tab's button column beside its grid, and the stock view's order button.
+    void buildOrderButtons(QWidget* sheet);
     bool stockHasRows() const;
     QString machineFilter() const { return m_machineFilter; }
 

@@ -3,7 +3,8 @@
 // to "...WSZYSTKIE...", the stock value of today with its footer sums, a write on the
 // connection (one issue line, rolled back) right after opening, with how long another
 // workstation's write waits meanwhile, the parts tab, the parts-in-stock list and a
-// one-letter search in it to their first rows. Best of three runs each.
+// one-letter search in it to their first rows; a stock-taking's items and a scanned bar
+// code, part cards and part labels. Best of three runs each.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -30,11 +31,16 @@
 #include "platform/controls/XEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/ModalSeam.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufmCzeMagLst.h"
+#include "warehouse/ufmIwpLst.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufmWarLst.h"
+#include "warehouse/ufrCzeKodKresPrn.h"
+#include "warehouse/ufrCzePrint.h"
+#include "warehouse/ufrIwpEdc.h"
 
 namespace {
 
@@ -166,6 +172,81 @@ int main(int argc, char** argv) {
                return summed ? ms : -1;
            }));
 
+    // Stock-taking: every part gets a bar code; one stock-taking of 5,000 items and an empty
+    // one that the scans go to.
+    frame.reset();
+    dm.ADOConnection.executeScript(
+        QStringLiteral("update CZESCI set KOD_KRESKOWY = 'B' || ID_CZE"));
+    dm.ADOConnection.executeScript(
+        QStringLiteral("insert into INWENTARYZACJE (NAZWA, FK_MGZ) values ('Duża', 1)"));
+    const QString full = QString::number(dm.ADOConnection.lastInsertId());
+    dm.ADOConnection.executeScript(
+        QStringLiteral("insert into INWENTARYZACJE_POZYCJE (FK_INW, FK_CZE, ILOSC, "
+                       "ILOSC_RZECZYWISTA) select %1, ID_CZE, 1, 2 from CZESCI order by ID_CZE "
+                       "limit 5000")
+            .arg(full));
+    dm.ADOConnection.executeScript(
+        QStringLiteral("insert into INWENTARYZACJE (NAZWA, FK_MGZ) values ('Pusta', 1)"));
+    const QString empty = QString::number(dm.ADOConnection.lastInsertId());
+    const auto itemsOf = [](const QString& stockTaking) {
+        core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QStringLiteral("FK_INW")},
+                                {QStringLiteral("_@FK_VALUE"), stockTaking},
+                                {QStringLiteral("ZALEZNA"), QStringLiteral("1")}};
+        auto list = std::make_unique<warehouse::TfmIwpLst>(&params, nullptr);
+        Interface::SetDetailLink(list.get(), &params);
+        // No main window here to hold the rights.
+        list->RightsLetter.clear();
+        list->Init();
+        return list;
+    };
+    report("a stock-taking of 5,000 items to its first rows", best([&] {
+               QElapsedTimer timer;
+               timer.start();
+               const auto list = itemsOf(full);
+               waitFor([&] { return list->qMain->FetchedCount() > 0; });
+               QApplication::processEvents();
+               return timer.elapsed();
+           }));
+    platform::ui::setModalScripting(true);
+    const auto scanList = itemsOf(empty);
+    report("a scanned bar code to the item with its book quantity", best([&] {
+               qint64 ms = -1;
+               QElapsedTimer timer;
+               platform::ui::pushModalHandler([&](QDialog* d) {
+                   auto* item = qobject_cast<warehouse::TfrIwpEdc*>(d);
+                   if (item && !item->edStan->text().isEmpty())
+                       ms = timer.elapsed();
+                   d->reject();
+               });
+               scanList->edKodKres->setText(QStringLiteral("B") + bigPart);
+               timer.start();
+               scanList->edKodKresKeyDown(Qt::Key_Return);
+               return ms;
+           }));
+    platform::ui::setModalScripting(false);
+
+    const auto cards = [](int parts) {
+        return best([parts] {
+            QStringList ids;
+            for (int i = 1; i <= parts; ++i)
+                ids << QString::number(i);
+            QElapsedTimer timer;
+            timer.start();
+            warehouse::TfrCzePrint print(ids, nullptr);
+            const int pages = print.Prepare().pageCount();
+            return pages == parts ? timer.elapsed() : -1;
+        });
+    };
+    report("cards of 100 parts to the prepared document", cards(100));
+    report("cards of 500 parts to the prepared document", cards(500));
+    report("labels of 1,000 parts to the prepared document", best([] {
+               QElapsedTimer timer;
+               timer.start();
+               warehouse::TfrCzeKodKresPrn labels(nullptr);
+               const int pages = labels.Prepare(QStringLiteral(" ID_CZE <= 1000 ")).pageCount();
+               return pages > 0 ? timer.elapsed() : -1;
+           }));
+
     const core::TStringMap line = {{QStringLiteral("SZTUK_PWZ"), QStringLiteral("25")},
                                    {QStringLiteral("ID_CZE_PWZ"), bigPart},
                                    {QStringLiteral("ID_MAS_PWZ"), QStringLiteral("0")},
@@ -230,6 +311,7 @@ int main(int argc, char** argv) {
     std::printf("(search on %s)\n", qPrintable(stock->cbFiltr->currentText()));
     stock.reset();
     frame.reset();
+
     core::DMMaszyny = nullptr;
     return 0;
 }

@@ -1,0 +1,456 @@
+// The purchase-order item dialog, the order editor, the order for marked parts and the
+// orders tab's add, edit and delete.
+#include <QLabel>
+#include <QTabWidget>
+
+#include "core/ModuleServices.h"
+#include "core/uLogAppCtl.h"
+#include "framework/TxDataSet.h"
+#include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/ufmMag.h"
+#include "warehouse/ufrMagZamPoz.h"
+#include "warehouse/ufrZamEdc.h"
+
+namespace warehouseguitest {
+namespace {
+
+using warehouse::TfmMag;
+using warehouse::TfrMagZamPoz;
+using warehouse::TfrZamEdc;
+
+class OrderEditorTest : public WarehouseGuiTest {
+protected:
+    QString order(const QString& number = QStringLiteral("ZAM 1/2024")) {
+        return id(QStringLiteral("insert into ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM, "
+                                 "WYSTAWIL_ZAM) values ('2024-05-01', '%1', 1, 2, 'Kowal')")
+                      .arg(number));
+    }
+    QString item(const QString& orderId, const QString& partId, double quantity, double net,
+                 const QString& rate, double vat) {
+        return id(QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, sztuk_poz, "
+                                 "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, cena_brutto_poz) "
+                                 "values (%1, %2, %3, %4, %5, '%6', %7)")
+                      .arg(orderId, partId)
+                      .arg(quantity)
+                      .arg(net)
+                      .arg(vat)
+                      .arg(rate)
+                      .arg(net + vat));
+    }
+    // What the part picker answers for the part.
+    QStringList picked(const QString& partId) {
+        return {partId,
+                one("select NAZWA_CZE from CZESCI where ID_CZE = " + partId),
+                one("select KOD_CZE from CZESCI where ID_CZE = " + partId),
+                QStringLiteral("KAT"),
+                QStringLiteral("2"),
+                QStringLiteral("Producent"),
+                QStringLiteral("Adres"),
+                QStringLiteral("PRO"),
+                QStringLiteral("OK")};
+    }
+    // The item dialog for a new item of the order, handed to script.
+    int addItem(const QString& orderId, const std::function<void(TfrMagZamPoz&)>& script) {
+        dialogs.next([script](QDialog* d) {
+            auto* dialog = qobject_cast<TfrMagZamPoz*>(d);
+            ASSERT_NE(dialog, nullptr);
+            script(*dialog);
+        });
+        TfrMagZamPoz dialog;
+        const int result = dialog.ExecuteAdd(orderId);
+        m_lastItem = dialog.ItemId;
+        return result;
+    }
+    int orders() { return count(QStringLiteral("ZAMOWIENIA"), QStringLiteral("1 = 1")); }
+    int orderItems() { return count(QStringLiteral("POZYCJE_ZAM"), QStringLiteral("1 = 1")); }
+    QString m_lastItem;
+};
+
+TEST_F(OrderEditorTest, TheItemDialogProposesQuantitiesFromOrderQuantityOrShortage) {
+    const QString o = order();
+    struct Case {
+        double orderQuantity;
+        double minimum;
+        double stock;
+        QString typed;
+        QString expected;
+    };
+    const Case cases[] = {{5, 0, 0, "", "5"}, {5, 0, 0, "3", "3"},  {0, 7, 2, "9", "5"},
+                          {0, 7, 9, "", "0"}, {2.5, 0, 0, "", "2"}, {0.5, 4, 1, "", "3"}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const QString p = part(QStringLiteral("Q%1").arg(++n), QString(), c.minimum);
+        exec(QStringLiteral("update CZESCI set ZAMAWIAC_PO = %1 where ID_CZE = %2")
+                 .arg(c.orderQuantity)
+                 .arg(p));
+        if (c.stock > 0)
+            receive(QStringLiteral("1"), p, c.stock);
+        addItem(o, [&](TfrMagZamPoz& d) {
+            d.xedCzeSztuk->setText(c.typed);
+            d.ApplyPart(picked(p));
+            EXPECT_EQ(d.xedCzeSztuk->text(), c.expected);
+            d.sbAnuluj->click();
+        });
+    }
+    EXPECT_EQ(orderItems(), 0);
+}
+
+TEST_F(OrderEditorTest, TheItemDialogTakesTheNewestPricesAndKeepsVatConsistent) {
+    const QString o = order();
+    const QString older = order(QStringLiteral("ZAM 2/2024"));
+    const QString p = part(QStringLiteral("P1"));
+    const QString fresh = part(QStringLiteral("P2"));
+    item(older, p, 1, 50, QStringLiteral("8"), 4);
+    item(o, p, 1, 60, QStringLiteral("5"), 3);
+    addItem(o, [&](TfrMagZamPoz& d) {
+        d.ApplyPart(picked(p));
+        EXPECT_EQ(d.xedNetto->text(), QStringLiteral("60,00"));
+        EXPECT_EQ(d.xcbStawkaVat->currentText(), QStringLiteral("5"));
+        EXPECT_EQ(d.xedKwotaVat->text(), QStringLiteral("3,00"));
+        EXPECT_EQ(d.xedBrutto->text(), QStringLiteral("63,00"));
+        d.sbAnuluj->click();
+    });
+    addItem(o, [&](TfrMagZamPoz& d) {
+        // Never ordered: the boxes stay as they were.
+        d.xedNetto->setText(QStringLiteral("7"));
+        d.ApplyPart(picked(fresh));
+        EXPECT_EQ(d.xedNetto->text(), QStringLiteral("7"));
+        // Rate 23: VAT and gross follow the net price.
+        d.xcbStawkaVat->setCurrentText(QStringLiteral("23"));
+        d.xedNetto->setText(QStringLiteral("100"));
+        d.CalculateVat();
+        EXPECT_EQ(d.xedKwotaVat->text(), QStringLiteral("23,00"));
+        EXPECT_EQ(d.xedBrutto->text(), QStringLiteral("123,00"));
+        // "Różne stawki": the typed VAT stays, gross = net + VAT.
+        d.xcbStawkaVat->setCurrentText(QStringLiteral("Różne stawki"));
+        d.xedKwotaVat->setText(QStringLiteral("10"));
+        d.CalculateVat();
+        EXPECT_EQ(d.xedBrutto->text(), QStringLiteral("110,00"));
+        d.sbAnuluj->click();
+    });
+}
+
+TEST_F(OrderEditorTest, TheItemDialogWarnsInOrderAndOrdersANameWithAnApostrophe) {
+    const QString o = order();
+    const QString p = part(QStringLiteral("P1"));
+    exec(QStringLiteral("update CZESCI set NAZWA_CZE = 'Pasek ''klinowy''' where ID_CZE = ") + p);
+    EXPECT_EQ(addItem(o,
+                      [&](TfrMagZamPoz& d) {
+                          d.xedNetto->clear();
+                          d.sbOK->click();
+                          d.ApplyPart(picked(p));
+                          d.xedCzeSztuk->setText(QStringLiteral("abc"));
+                          d.sbOK->click();
+                          d.xedCzeSztuk->setText(QStringLiteral("4"));
+                          d.xedNetto->setText(QStringLiteral(" "));
+                          d.sbOK->click();
+                          EXPECT_EQ(
+                              alertTexts(),
+                              (QStringList{QStringLiteral("Nie wybrano części!"),
+                                           QStringLiteral("Nie wpisano liczby zamawianych "
+                                                          "części!"),
+                                           QStringLiteral("Brak ceny jednostkowej części!")}));
+                          d.xedNetto->setText(QStringLiteral("12,5"));
+                          d.sbOK->click();
+                      }),
+              1);
+    ASSERT_FALSE(m_lastItem.isEmpty());
+    EXPECT_EQ(one("select cze_nazwa_poz || '|' || sztuk_poz || '|' || cena_netto_poz || '|' || "
+                  "cze_stan_poz || '|' || id_cze_poz from POZYCJE_ZAM where id_poz = " +
+                  m_lastItem),
+              QStringLiteral("Pasek 'klinowy'|4.0|12.5|2.0|") + p);
+
+    // Editing: the part stays, the changes are written.
+    dialogs.next([&](QDialog* d) {
+        auto* dialog = qobject_cast<TfrMagZamPoz*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_FALSE(dialog->sbSzukajCze->isVisible());
+        EXPECT_EQ(dialog->xedNetto->text(), QStringLiteral("12,50"));
+        dialog->xedCzeSztuk->setText(QStringLiteral("6"));
+        dialog->sbOK->click();
+    });
+    TfrMagZamPoz dialog;
+    EXPECT_EQ(dialog.ExecuteEdit(m_lastItem), 1);
+    EXPECT_EQ(one("select sztuk_poz from POZYCJE_ZAM where id_poz = " + m_lastItem),
+              QStringLiteral("6"));
+}
+
+TEST_F(OrderEditorTest, ACancelledNewOrderLeavesNothingAndTheNumberIsUsedAgain) {
+    const QString p = part(QStringLiteral("P1"));
+    QString number;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        editor<TfrZamEdc>([&](TfrZamEdc& e) {
+            if (attempt == 0)
+                number = e.xedNumer->text();
+            else
+                EXPECT_EQ(e.xedNumer->text(), number);
+            EXPECT_TRUE(number.startsWith(QStringLiteral("ZAM 1/")));
+            EXPECT_EQ(orders(), 1);
+            dialogs.next([&](QDialog* d) {
+                auto* dialog = qobject_cast<TfrMagZamPoz*>(d);
+                ASSERT_NE(dialog, nullptr);
+                dialog->ApplyPart(picked(p));
+                dialog->xedCzeSztuk->setText(QStringLiteral("1"));
+                dialog->xedNetto->setText(QStringLiteral("10"));
+                dialog->sbOK->click();
+            });
+            e.sbDodaj->click();
+            EXPECT_EQ(orderItems(), 1);
+            EXPECT_EQ(e.dbgZamPoz->RecordCount(), 1);
+            e.sbAnuluj->click();
+        });
+        EXPECT_LE(Interface::EdcSimple<TfrZamEdc>(QStringLiteral("0"), nullptr, nullptr), 0);
+        EXPECT_EQ(orders(), 0);
+        EXPECT_EQ(orderItems(), 0);
+    }
+}
+
+TEST_F(OrderEditorTest, TotalsFollowTheItemsAndTheDiscountAndBadDiscountsAreRefused) {
+    const QString p = part(QStringLiteral("P1"));
+    const QString o = order();
+    item(o, p, 2, 10, QStringLiteral("23"), 2.3);
+    item(o, p, 1, 5, QStringLiteral("8"), 0.4);
+    struct Case {
+        QString discount;
+        QString net, vat, gross;
+    };
+    const Case cases[] = {{"0", "25,00", "5,00", "30,00"},
+                          {"10", "22,50", "4,50", "27,00"},
+                          {"100", "0,00", "0,00", "0,00"}};
+    editor<TfrZamEdc>([&](TfrZamEdc& e) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.discount.toStdString());
+            e.edRabat->setText(c.discount);
+            EXPECT_EQ(e.xedNetto->text(), c.net);
+            EXPECT_EQ(e.xedKwotaVat->text(), c.vat);
+            EXPECT_EQ(e.xedBrutto->text(), c.gross);
+            EXPECT_EQ(e.xcbStawkaVat->currentText(), QStringLiteral("Różne stawki"));
+        }
+        for (const QString& bad :
+             {QStringLiteral("-1"), QStringLiteral("101"), QStringLiteral("abc")}) {
+            alerts.clear();
+            e.edRabat->setText(bad);
+            e.sbOK->click();
+            EXPECT_EQ(alertTexts(),
+                      QStringList{QStringLiteral("Rabat musi się zawierać w przedziale 0...100%")});
+            EXPECT_TRUE(e.isVisible());
+        }
+        alerts.clear();
+        e.edRabat->setText(QStringLiteral("10"));
+        e.edWystawil->setText(QStringLiteral(" "));
+        e.sbOK->click();
+        EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Brak osoby wystawiającej!")});
+        e.edWystawil->setText(QStringLiteral("Nowak"));
+        e.sbOK->click();
+    });
+    EXPECT_EQ(Interface::EdcSimple<TfrZamEdc>(o, nullptr, nullptr), o.toInt());
+    EXPECT_EQ(one("select CENA_NETTO_ZAM || '|' || KWOTA_VAT_ZAM || '|' || CENA_BRUTTO_ZAM || '|' "
+                  "|| RABAT_ZAM from ZAMOWIENIA where ID_ZAM = " +
+                  o),
+              QStringLiteral("22.5|4.5|27.0|10.0"));
+
+    // Without items: refused.
+    const QString empty = order(QStringLiteral("ZAM 3/2024"));
+    editor<TfrZamEdc>([&](TfrZamEdc& e) {
+        alerts.clear();
+        e.sbOK->click();
+        EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Brak pozycji na zamówieniu!")});
+        e.sbAnuluj->click();
+    });
+    Interface::EdcSimple<TfrZamEdc>(empty, nullptr, nullptr);
+}
+
+TEST_F(OrderEditorTest, ChoosingAStatusRecordsTheUsersEmployeeAndChoosingTheStoredOneRestoresIt) {
+    const QString stored =
+        id(QStringLiteral("insert into PRACOWNICY (IMIE_PRA, NAZWISKO_PRA) "
+                          "values ('Jan', 'Nowak')"));
+    const QString mine =
+        id(QStringLiteral("insert into PRACOWNICY (IMIE_PRA, NAZWISKO_PRA) "
+                          "values ('Ewa', 'Lis')"));
+    exec(QStringLiteral("update UZYTKOWNICY set ID_PRC_UZT = ") + mine +
+         QStringLiteral(" where ID_UZY = 1"));
+    const QString ok =
+        id(QStringLiteral("insert into ZAMOWIENIA_STATUSY (KOD_ZST, NUMER_ZST) "
+                          "values ('OK', 1)"));
+    const QString no =
+        id(QStringLiteral("insert into ZAMOWIENIA_STATUSY (KOD_ZST, NUMER_ZST) "
+                          "values ('NIE', 1)"));
+    const QString o = order();
+    exec(QStringLiteral("update ZAMOWIENIA set FK_ZST1 = %1, FK_PRA1 = %2 where ID_ZAM = %3")
+             .arg(ok, stored, o));
+    form->RightsText = QStringLiteral("G1Q3");
+    editor<TfrZamEdc>([&](TfrZamEdc& e) {
+        EXPECT_TRUE(e.cbZst[0]->isEnabled());
+        EXPECT_FALSE(e.cbZst[1]->isEnabled());
+        EXPECT_EQ(e.laPra[0]->text(), QStringLiteral("Jan Nowak"));
+        const auto choose = [&](const QString& status) {
+            core::SelectById(e.cbZst[0], status.toInt());
+            e.StatusSelected(1);
+        };
+        choose(no);
+        EXPECT_EQ(e.laPra[0]->text(), QStringLiteral("Ewa Lis"));
+        EXPECT_EQ(e.Values[QStringLiteral("FK_PRA1")], mine);
+        choose(ok);
+        EXPECT_EQ(e.laPra[0]->text(), QStringLiteral("Jan Nowak"));
+        EXPECT_EQ(e.Values[QStringLiteral("FK_PRA1")], stored);
+        e.sbAnuluj->click();
+    });
+    Interface::EdcSimple<TfrZamEdc>(o, nullptr, nullptr);
+}
+
+TEST_F(OrderEditorTest, AnOrderForPartsCopiesACommonSupplierAndACancelLeavesNothing) {
+    const QString supplier =
+        id(QStringLiteral("insert into KONTRAHENCI (KOD_KNT, NAZWA_KNT, "
+                          "NIP_KNT) values ('D1', 'Dostawca ''A''', '123')"));
+    const QString other =
+        id(QStringLiteral("insert into KONTRAHENCI (KOD_KNT, NAZWA_KNT) values "
+                          "('D2', 'Inny')"));
+    QStringList ids;
+    for (int i = 1; i <= 4; ++i) {
+        ids << part(QStringLiteral("P%1").arg(i));
+        exec(QStringLiteral("update CZESCI set ZAMAWIAC_PO = %1, ID_DOSKNT_CZE = %2, FK_KNT = "
+                            "NULL where ID_CZE = %3")
+                 .arg(i)
+                 .arg(i < 4 ? supplier : other)
+                 .arg(ids.last()));
+    }
+    // Three parts of one supplier: the supplier is copied, one item per part.
+    editor<TfrZamEdc>([&](TfrZamEdc& e) {
+        EXPECT_EQ(e.xedDostawcaFirma->text(), QStringLiteral("Dostawca 'A'"));
+        EXPECT_EQ(e.xedDostawcaNip->text(), QStringLiteral("123"));
+        EXPECT_EQ(e.dbgZamPoz->RecordCount(), 3);
+        e.sbOK->click();
+    });
+    const int saved =
+        core::ModuleServices().warehouse.GenerateOrderForParts(ids.mid(0, 3).join(','), nullptr);
+    ASSERT_GT(saved, 0);
+    EXPECT_EQ(one("select group_concat(sztuk_poz, '|') from (select sztuk_poz from POZYCJE_ZAM "
+                  "where id_zam_poz = " +
+                  QString::number(saved) + " order by id_poz)"),
+              QStringLiteral("1.0|2.0|3.0"));
+    EXPECT_EQ(one("select ID_KNT_ZAM from ZAMOWIENIA where ID_ZAM = " + QString::number(saved)),
+              supplier);
+
+    // A fourth part of another supplier: no supplier; the editor cancelled leaves nothing.
+    const int before = orders();
+    const int beforeItems = orderItems();
+    editor<TfrZamEdc>([&](TfrZamEdc& e) {
+        EXPECT_TRUE(e.xedDostawcaFirma->text().isEmpty());
+        EXPECT_EQ(e.dbgZamPoz->RecordCount(), 4);
+        e.sbAnuluj->click();
+    });
+    EXPECT_LE(core::ModuleServices().warehouse.GenerateOrderForParts(ids.join(','), nullptr), 0);
+    EXPECT_EQ(orders(), before);
+    EXPECT_EQ(orderItems(), beforeItems);
+}
+
+TEST_F(OrderEditorTest, TheOrdersTabAddsWithGAndQButEditsOnlyWithY) {
+    const QString p = part(QStringLiteral("P1"), QString(), 5);
+    form->WczytajModul(1400);
+    auto* frame = qobject_cast<TfmMag*>(form->CurrentModule);
+    ASSERT_NE(frame, nullptr);
+    form->RightsText = QStringLiteral("G1Q");
+    editor<TfrZamEdc>([&](TfrZamEdc& e) {
+        dialogs.next([&](QDialog* d) {
+            auto* dialog = qobject_cast<TfrMagZamPoz*>(d);
+            ASSERT_NE(dialog, nullptr);
+            dialog->ApplyPart(picked(p));
+            dialog->xedNetto->setText(QStringLiteral("10"));
+            dialog->sbOK->click();
+        });
+        e.sbDodaj->click();
+        e.sbOK->click();
+    });
+    frame->sbDodZam->click();
+    EXPECT_EQ(orders(), 1);
+    EXPECT_EQ(one("select sztuk_poz from POZYCJE_ZAM"), QStringLiteral("5"));
+    frame->pcMag->setCurrentIndex(1);
+    ASSERT_EQ(frame->Zam.grid->RecordCount(), 1);
+    frame->sbEdZam->click();
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!")});
+
+    // Deleting needs "9"; a marked document goes with its items.
+    alerts.clear();
+    form->RightsText = QStringLiteral("G1Q9");
+    frame->Zam.grid->SelectAllRecords();
+    answers = {core::AlertYes};
+    frame->sbUsZam->click();
+    EXPECT_EQ(orders(), 0);
+    EXPECT_EQ(orderItems(), 0);
+
+    // The stock view's order for marked parts needs "Q" only.
+    form->RightsText = QStringLiteral("Q");
+    frame->dbgMag->SelectAllRecords();
+    editor<TfrZamEdc>([](TfrZamEdc& e) { e.sbAnuluj->click(); });
+    frame->sbZam->click();
+    EXPECT_EQ(orders(), 0);
+}
+
+TEST_F(OrderEditorTest, AReceiptFromAnOrderNeedsAWarehouseAndACancelledEditorLeavesNone) {
+    const QString p = part(QStringLiteral("P1"));
+    const QString o = order();
+    item(o, p, 4, 10, QStringLiteral("23"), 2.3);
+    form->WczytajModul(1400);
+    auto* frame = qobject_cast<TfmMag*>(form->CurrentModule);
+    ASSERT_NE(frame, nullptr);
+    frame->pcMag->setCurrentIndex(1);
+    ASSERT_EQ(frame->Zam.grid->RecordCount(), 1);
+    const auto choose = [&](const QString& text) {
+        const int index = frame->cbMag->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        frame->cbMag->setCurrentIndex(index);
+        emit frame->cbMag->activated(index);
+    };
+    bool save = false;
+    int edited = 0;
+    TfmMag::ReceiptEditor() = [&](TfmMag&, int receipt) {
+        edited = receipt;
+        EXPECT_EQ(count(QStringLiteral("POZYCJE_PZ"),
+                        QStringLiteral("id_pz_ppz = ") + QString::number(receipt)),
+                  1);
+        return save;
+    };
+    choose(QStringLiteral("...WSZYSTKIE..."));
+    frame->sbGenPzFromZam->click();
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Proszę wybrać magazyn!")});
+    EXPECT_EQ(edited, 0);
+
+    choose(QStringLiteral("MAGAZYN GŁÓWNY"));
+    frame->sbGenPzFromZam->click();
+    EXPECT_GT(edited, 0);
+    EXPECT_EQ(count(QStringLiteral("PZ"), QStringLiteral("1 = 1")), 0);
+    save = true;
+    frame->sbGenPzFromZam->click();
+    EXPECT_EQ(count(QStringLiteral("PZ"), QStringLiteral("1 = 1")), 1);
+    EXPECT_EQ(one("select sum(sztuk_ppz) from POZYCJE_PZ"), QStringLiteral("4"));
+    TfmMag::ReceiptEditor() = nullptr;
+}
+
+TEST_F(OrderEditorTest, OnlyAnOpenDocumentDueBeforeTodayIsOverdue) {
+    const QDate today(2024, 6, 10);
+    struct Case {
+        const char* delivery;
+        const char* fulfilled;
+        bool overdue;
+    };
+    const Case cases[] = {{"2024-06-09", "", true},
+                          {"2024-06-09 00:00:00", "", true},
+                          {"2024-06-10", "", false},
+                          {"2024-06-09", "2024-06-09", false},
+                          {"", "", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            TfmMag::IsDeliveryOverdue(QLatin1String(c.delivery), QLatin1String(c.fulfilled), today),
+            c.overdue)
+            << c.delivery << " " << c.fulfilled;
+}
+
+}  // namespace
+}  // namespace warehouseguitest

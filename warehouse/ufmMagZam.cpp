@@ -1,0 +1,318 @@
+// The warehouse module's orders tab: adding, editing and deleting purchase documents, and
+// the stock view's order for the marked parts.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/DocumentSession.h"
+#include "core/MainFormServices.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
+#include "core/uConst.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
+#include "framework/ModuleFrame.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/uInterface.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/report/ReportError.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
+#include "warehouse/ufmMag.h"
+#include "warehouse/ufrZamEdc.h"
+#include "warehouse/ufrZamPrn.h"
+#include "warehouse/ufrZofPrn.h"
+
+namespace warehouse {
+
+namespace {
+
+const QString kNoOrderRight = QStringLiteral("Brak uprawnień do edycji dokumentów zamówień!");
+
+bool hasRight(const char* code) {
+    return core::MainForm && core::MainForm->HasModuleRight(QLatin1String(code));
+}
+
+bool checkWarehouseRight() {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
+}
+
+// Right "Q", or the information box.
+bool checkOrderRight() {
+    if (hasRight("Q"))
+        return true;
+    core::ShowAlert(core::AlertInfo, kNoOrderRight);
+    return false;
+}
+
+// The print of the document's type (2 order, 1 request for quotation) loaded; none for
+// another type.
+std::unique_ptr<TfrBazowyPrn> createPrint(const QString& id, QWidget* owner) {
+    core::TStringMap params{{QStringLiteral("ID"), id}};
+    const QString type = core::SelectField(QStringLiteral("ZAMOWIENIA"), QStringLiteral("ID_ZAM"),
+                                           id, QStringLiteral("FK_ZTP_ZAM"));
+    std::unique_ptr<TfrBazowyPrn> print;
+    if (type.trimmed() == QLatin1String("2"))
+        print = std::make_unique<TfrZamPrn>(owner, &params);
+    else if (type.trimmed() == QLatin1String("1"))
+        print = std::make_unique<TfrZofPrn>(owner, &params);
+    if (print)
+        print->LoadById(id);
+    return print;
+}
+
+}  // namespace
+
+void TfmMag::buildOrderButtons(QWidget* sheet) {
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    auto* column = new QFrame(sheet);
+    column->setObjectName(QStringLiteral("pnlZamMenu"));
+    auto* buttons = new QVBoxLayout(column);
+    buttons->setContentsMargins(2, 2, 2, 2);
+    sbDrukujZamowienie =
+        NewToolButton(column, "sbDrukujZamowienie", QStringLiteral("Drukuj dokument zamówienia"),
+                      "document-print");
+    sbGenPzFromZam =
+        NewToolButton(column, "sbGenPzFromZam",
+                      QStringLiteral("Wystawienie dokumentu PZ na podstawie wybranego zamówienia"),
+                      "document-multiple");
+    SpeedButton3 = NewToolButton(column, "SpeedButton3",
+                                 QStringLiteral("Wyślij zamówienie e-mailem"), "mail-message");
+    sbDodZam = NewToolButton(column, "sbDodZam", QStringLiteral("Dodaj"), "list-add");
+    sbEdZam = NewToolButton(column, "sbEdZam", QStringLiteral("Edytuj"), "document-edit");
+    sbUsZam = NewToolButton(column, "sbUsZam", QStringLiteral("Usuń"), "edit-delete");
+    for (QWidget* button :
+         {sbDrukujZamowienie, sbGenPzFromZam, SpeedButton3, sbDodZam, sbEdZam, sbUsZam})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    body->addWidget(column);
+    body->addWidget(Zam.grid, 1);
+    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
+    Zam.grid->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
+                                         int column, const platform::grid::TGridDrawState& state) {
+        const bool overdue =
+            Zam.grid->ColumnFieldName(column).toUpper() == QLatin1String("TERMIN_DOSTAWY_ZAM") &&
+            IsDeliveryOverdue(Zam.grid->FieldText(recNo, QStringLiteral("TERMIN_DOSTAWY_ZAM")),
+                              Zam.grid->FieldText(recNo, QStringLiteral("DATA_REALIZACJI_ZAM")),
+                              QDate::currentDate());
+        core::PaintGridCell(*Zam.grid, painter, rect, recNo, column, state,
+                            overdue ? platform::ui::winColor(8684799) : QColor());
+    });
+    connect(sbDrukujZamowienie, &QAbstractButton::clicked, this, &TfmMag::sbDrukujZamowienieClick);
+    connect(sbGenPzFromZam, &QAbstractButton::clicked, this, &TfmMag::sbGenPzFromZamClick);
+    connect(SpeedButton3, &QAbstractButton::clicked, this, &TfmMag::SpeedButton3Click);
+    connect(sbDodZam, &QAbstractButton::clicked, this, &TfmMag::sbDodZamClick);
+    connect(sbEdZam, &QAbstractButton::clicked, this, &TfmMag::sbEdZamClick);
+    connect(sbUsZam, &QAbstractButton::clicked, this, &TfmMag::sbUsZamClick);
+
+    // "Złóż zamówienie na zaznaczone pozycje" beside "Dodaj magazyn".
+    sbZam = NewToolButton(pnlAction, "sbZam",
+                          QStringLiteral("Złóż zamówienie na zaznaczone pozycje"), "view-task");
+    if (auto* actions = qobject_cast<QHBoxLayout*>(pnlAction->layout()))
+        actions->insertWidget(actions->indexOf(sbDodaj) + 1, sbZam);
+    connect(sbZam, &QAbstractButton::clicked, this, &TfmMag::sbZamClick);
+}
+
+bool TfmMag::IsDeliveryOverdue(const QString& delivery, const QString& fulfilled,
+                               const QDate& today) {
+    if (delivery.trimmed().isEmpty() || !fulfilled.trimmed().isEmpty())
+        return false;
+    const QDate due = QDate::fromString(delivery.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    return due.isValid() && due < today;
+}
+
+void TfmMag::sbDrukujZamowienieClick() {
+    if (!Zam.query->Active() || Zam.query->IsEmpty())
+        return;
+    const QString id = core::SqlId(Zam.query->FieldText(QStringLiteral("id_zam")));
+    if (id.isEmpty())
+        return;
+    if (const std::unique_ptr<TfrBazowyPrn> print = createPrint(id, this))
+        core::ShowPrintPreview(print->Prepare(), this);
+}
+
+std::function<bool(TfmMag& frame, int receiptId)>& TfmMag::ReceiptEditor() {
+    static std::function<bool(TfmMag&, int)> editor;
+    return editor;
+}
+
+void TfmMag::sbGenPzFromZamClick() {
+    if (!checkWarehouseRight())
+        return;
+    if (!Zam.query->Active() || Zam.query->IsEmpty())
+        return;
+    const QString warehouseId = GetSelectedWarehouseId();
+    if (!IsActiveWarehouseId(warehouseId)) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
+        return;
+    }
+    if (!ReceiptEditor()) {
+        core::ReportMissingModule();
+        return;
+    }
+    // The receipt and whatever its editor writes are one document: a cancelled editor
+    // leaves no receipt behind.
+    core::TDocumentSession session;
+    const int receipt =
+        GenerateReceiptFromOrder(Zam.query->FieldText(QStringLiteral("id_zam")), warehouseId);
+    if (receipt < 0) {
+        core::ReportUndoResult(session.Cancel());
+        return;
+    }
+    if (ReceiptEditor()(*this, receipt)) {
+        session.Commit();
+        RefreshStock(true);
+        return;
+    }
+    core::ReportUndoResult(session.Cancel());
+}
+
+void TfmMag::SpeedButton3Click() {
+    if (!checkWarehouseRight())
+        return;
+    if (!Zam.query->Active() || Zam.query->IsEmpty())
+        return;
+    EmailOrder(Zam.query->FieldText(QStringLiteral("id_zam")));
+}
+
+int TfmMag::EmailOrder(const QString& id) {
+    const QString key = core::SqlId(id);
+    core::TStringMap order;
+    if (key.isEmpty() ||
+        core::SelectToMap(&order, QStringLiteral(" select * from zamowienia where id_zam = ") +
+                                      key + QStringLiteral(" ")) != 1)
+        return 0;
+    const QString type = core::PeekMapValue(&order, QStringLiteral("FK_ZTP_ZAM")).trimmed();
+    const QString number = core::PeekMapValue(&order, QStringLiteral("NUMER_ZAM"));
+    QString subject;
+    QString base;
+    if (type == QLatin1String("2")) {
+        subject = QStringLiteral(" Zamówienie nr ") + number;
+        base = QStringLiteral("Zamowienie_nr_") + number;
+    } else if (type == QLatin1String("1")) {
+        subject = QStringLiteral(" Zapytanie ofertowe nr ") + number;
+        base = QStringLiteral("Zapytanie_ofertowe_nr_") + number;
+    } else {
+        return 0;
+    }
+    core::TStringMap mail{
+        {QStringLiteral("ID_KNT_EML"), core::PeekMapValue(&order, QStringLiteral("ID_KNT_ZAM"))},
+        {QStringLiteral("TEMAT_EML"), subject},
+        {QStringLiteral("TRESC_EML"),
+         QStringLiteral("Wiadomość wysłana z programu ") + core::ProductName}};
+    base.replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QString folder = core::TempPath();
+    if (folder.isEmpty())
+        return 0;
+    const QString file = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+    try {
+        if (const std::unique_ptr<TfrBazowyPrn> print = createPrint(key, nullptr))
+            print->SavePdf(file);
+    } catch (const platform::report::ReportError&) {
+        // Reported below as a missing attachment.
+    }
+    if (!QFileInfo::exists(file)) {
+        core::ShowSimpleMessage(QStringLiteral("Nie znaleziono pliku zalacznika"));
+        return 0;
+    }
+    mail[QStringLiteral("ZALACZNIK")] = file;
+    const int result =
+        core::CallModuleService(core::ModuleServices().calendar.ComposeEmail, 0, mail);
+    if (QFileInfo::exists(file))
+        QFile::remove(file);
+    return result;
+}
+
+void TfmMag::sbDodZamClick() {
+    if (!checkWarehouseRight() || !checkOrderRight())
+        return;
+    const int id = Interface::EdcSimple<TfrZamEdc>(QStringLiteral("0"), nullptr, this);
+    if (id > 0)
+        Zam.rd->Requery(id);
+}
+
+void TfmMag::sbEdZamClick() {
+    if (!checkWarehouseRight())
+        return;
+    if (!hasRight("Y")) {
+        core::ShowAlert(core::AlertInfo,
+                        QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
+        return;
+    }
+    if (!checkOrderRight())
+        return;
+    if (!Zam.query->Active() || Zam.query->IsEmpty())
+        return;
+    const int id = Interface::EdcSimple<TfrZamEdc>(Zam.query->FieldText(QStringLiteral("id_zam")),
+                                                   nullptr, this);
+    if (id > 0)
+        Zam.rd->Requery(id);
+}
+
+bool TfmMag::DeleteOrder(const QString& id) {
+    const QString key = core::SqlId(id);
+    if (key.isEmpty() || !core::DMMaszyny)
+        return false;
+    // The warning waits until the transaction has been rolled back.
+    QString failure;
+    core::DMMaszyny->DoStartTransaction();
+    if (core::RunSql(QStringLiteral(" delete from pozycje_zam where id_zam_poz = ") + key +
+                     QStringLiteral(" ")) < 0)
+        failure = QStringLiteral(" Nie można usunąć pozycji zamowienia!");
+    else if (core::RunSql(QStringLiteral(" delete from zamowienia where id_zam = ") + key +
+                          QStringLiteral(" ")) < 0)
+        failure = QStringLiteral(" Nie można usunąć zamówienia!");
+    if (failure.isEmpty()) {
+        core::DMMaszyny->DoStopTransaction();
+        return true;
+    }
+    core::DMMaszyny->DoBackTransaction();
+    core::ShowAlert(core::AlertWarning, failure);
+    return false;
+}
+
+void TfmMag::sbUsZamClick() {
+    if (!checkWarehouseRight() || !checkOrderRight())
+        return;
+    if (!Zam.query->Active() || Zam.query->IsEmpty())
+        return;
+    if (!core::MainForm->CheckModuleRight(
+            QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybrane zamówienie(a)?")) !=
+        core::AlertYes)
+        return;
+    QStringList ids;
+    if (core::GetGridSelection(Zam.grid, QStringLiteral("id_zam"), &ids) < 1)
+        return;
+    // A refusal of one document does not stop the others.
+    for (const QString& id : ids)
+        DeleteOrder(id);
+    Zam.rd->Refresh(true);
+}
+
+void TfmMag::sbZamClick() {
+    if (!checkOrderRight())
+        return;
+    const QString ids = core::GridSelectionText(dbgMag, QStringLiteral("id_cze"));
+    if (ids.trimmed().isEmpty())
+        return;
+    const int order =
+        core::CallModuleService(core::ModuleServices().warehouse.GenerateOrderForParts, 0, ids,
+                                static_cast<QWidget*>(this));
+    if (order > 0)
+        Zam.rd->Requery(order);
+}
+
+}  // namespace warehouse

@@ -1,0 +1,351 @@
+#include "warehouse/ufrMagZamPoz.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppDomain.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/ui/ButtonBar.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ModalSeam.h"
+#include "warehouse/WarehouseSql.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/ufrListaCzesci.h"
+
+namespace warehouse {
+
+namespace {
+
+TXEdit* box(QWidget* parent, const char* name, int length, bool readOnly) {
+    auto* edit = new TXEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(length);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
+TXEdit* amount(QWidget* parent, const char* name) {
+    TXEdit* edit = box(parent, name, 12, false);
+    edit->SetNumbersOnly(true);
+    edit->SetDigits(2);
+    edit->setText(QStringLiteral("0"));
+    return edit;
+}
+
+// A number typed in a box: the value, or none for an empty or unreadable text.
+bool readNumber(const QString& text, double& value) {
+    return platform::db::parseNumber(text.trimmed(), value, true);
+}
+
+// A checked number as an SQL literal (decimal point).
+QString numberLiteral(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+}  // namespace
+
+TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("TfrMagZamPoz"));
+    setWindowTitle(QStringLiteral("Pozycja zamówienia"));
+    auto* layout = new QVBoxLayout(this);
+    lblHeader = new QLabel(QStringLiteral("Nowa pozycja zamówienia"), this);
+    lblHeader->setObjectName(QStringLiteral("lblHeader"));
+    QFont bold = lblHeader->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    lblHeader->setFont(bold);
+    layout->addWidget(lblHeader);
+
+    auto* quantityRow = new QHBoxLayout;
+    quantityRow->addWidget(new QLabel(QStringLiteral("Ilość:"), this));
+    xedCzeSztuk = box(this, "xedCzeSztuk", 10, false);
+    xedCzeSztuk->SetNumbersOnly(true);
+    xedCzeSztuk->SetDigits(2);
+    quantityRow->addWidget(xedCzeSztuk);
+    laJednostka = new QLabel(this);
+    laJednostka->setObjectName(QStringLiteral("laJednostka"));
+    quantityRow->addWidget(laJednostka);
+    quantityRow->addStretch(1);
+    layout->addLayout(quantityRow);
+
+    auto* partGroup = new QGroupBox(QStringLiteral("Część:"), this);
+    auto* partGrid = new QGridLayout(partGroup);
+    edCzeKod = box(partGroup, "edCzeKod", 50, true);
+    edCzeKod->setEnabled(false);
+    sbSzukajCze =
+        new platform::ui::TFlatButton(QStringLiteral("Wybierz część"),
+                                      platform::ui::Icon(QStringLiteral("edit-find")), partGroup);
+    sbSzukajCze->setObjectName(QStringLiteral("sbSzukajCze"));
+    edCzeNazwa = box(partGroup, "edCzeNazwa", 255, true);
+    xedNumerKat = box(partGroup, "xedNumerKat", 50, true);
+    xedCzeStan = box(partGroup, "xedCzeStan", 20, true);
+    int row = 0;
+    const auto line = [&](QGridLayout* grid, QWidget* parent, const QString& caption,
+                          QWidget* widget) {
+        grid->addWidget(new QLabel(caption, parent), row, 0, Qt::AlignRight);
+        grid->addWidget(widget, row++, 1);
+    };
+    partGrid->addWidget(new QLabel(QStringLiteral("Kod:"), partGroup), row, 0, Qt::AlignRight);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(edCzeKod, 1);
+    codeRow->addWidget(sbSzukajCze);
+    partGrid->addLayout(codeRow, row++, 1);
+    line(partGrid, partGroup, QStringLiteral("Nazwa:"), edCzeNazwa);
+    line(partGrid, partGroup, QStringLiteral("Numer katalogowy:"), xedNumerKat);
+    line(partGrid, partGroup, QStringLiteral("Stan:"), xedCzeStan);
+    layout->addWidget(partGroup);
+
+    auto* producerGroup = new QGroupBox(QStringLiteral("Producent części:"), this);
+    auto* producerGrid = new QGridLayout(producerGroup);
+    xedProNazwa = box(producerGroup, "xedProNazwa", 255, true);
+    xedProAdres = box(producerGroup, "xedProAdres", 255, true);
+    xedProKod = box(producerGroup, "xedProKod", 50, true);
+    row = 0;
+    line(producerGrid, producerGroup, QStringLiteral("Nazwa:"), xedProNazwa);
+    line(producerGrid, producerGroup, QStringLiteral("Adres:"), xedProAdres);
+    line(producerGrid, producerGroup, QStringLiteral("Kod:"), xedProKod);
+    layout->addWidget(producerGroup);
+
+    auto* priceGroup = new QGroupBox(QStringLiteral("Wartość jednostkowa:"), this);
+    auto* priceGrid = new QGridLayout(priceGroup);
+    xedNetto = amount(priceGroup, "xedNetto");
+    xedKwotaVat = amount(priceGroup, "xedKwotaVat");
+    xedBrutto = amount(priceGroup, "xedBrutto");
+    xcbStawkaVat = new TXComboBox(priceGroup);
+    xcbStawkaVat->setObjectName(QStringLiteral("xcbStawkaVat"));
+    xcbStawkaVat->addItems({QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("5"),
+                            QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("22"),
+                            QStringLiteral("23"), QStringLiteral("Różne stawki")});
+    xcbStawkaVat->setCurrentText(QStringLiteral("23"));
+    row = 0;
+    line(priceGrid, priceGroup, QStringLiteral("Netto:"), xedNetto);
+    line(priceGrid, priceGroup, QStringLiteral("Stawka VAT"), xcbStawkaVat);
+    line(priceGrid, priceGroup, QStringLiteral("Kwota VAT:"), xedKwotaVat);
+    line(priceGrid, priceGroup, QStringLiteral("Brutto:"), xedBrutto);
+    layout->addWidget(priceGroup);
+
+    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 39, this);
+    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
+                          platform::ui::Icon(QStringLiteral("dialog-ok")));
+    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                              platform::ui::Icon(QStringLiteral("dialog-cancel")));
+    for (auto* button : {sbOK, sbAnuluj})
+        button->setTextColor(Qt::white);
+    layout->addWidget(bar);
+    resize(520, sizeHint().height());
+
+    connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbSzukajCzeClick);
+    connect(sbOK, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, [this] { done(2); });
+    for (TXEdit* edit : {xedNetto, xedKwotaVat})
+        connect(edit, &QLineEdit::textEdited, this, &TfrMagZamPoz::CalculateVat);
+    connect(xcbStawkaVat, &QComboBox::currentTextChanged, this, &TfrMagZamPoz::CalculateVat);
+}
+
+int TfrMagZamPoz::ExecuteAdd(const QString& orderId) {
+    EditMode = false;
+    OrderId = orderId;
+    setWindowTitle(QStringLiteral("Nowa pozycja zamówienia"));
+    const int result = platform::ui::ShowModal(this);
+    return result == 1 ? 1 : 2;
+}
+
+int TfrMagZamPoz::ExecuteEdit(const QString& itemId) {
+    EditMode = true;
+    ItemId = core::SqlId(itemId);
+    setWindowTitle(QStringLiteral("Edycja pozycji zamówienia"));
+    lblHeader->setText(QStringLiteral("Edycja pozycji zamówienia"));
+    core::TStringMap item;
+    if (ItemId.isEmpty() ||
+        core::SelectToMap(&item, QStringLiteral("select * from pozycje_zam where id_poz = ") +
+                                     ItemId + QStringLiteral(" ")) != 1)
+        return 2;
+    m_filling = true;
+    const auto value = [&item](const char* key) {
+        return core::PeekMapValue(&item, QLatin1String(key));
+    };
+    xedCzeSztuk->setText(value("SZTUK_POZ"));
+    edCzeKod->setText(value("CZE_KOD_POZ"));
+    edCzeNazwa->setText(value("CZE_NAZWA_POZ"));
+    xedNumerKat->setText(value("CZE_NUMER_KAT_POZ"));
+    xedCzeStan->setText(value("CZE_STAN_POZ"));
+    xedProNazwa->setText(value("PRO_NAZWA_POZ"));
+    xedProAdres->setText(value("PRO_ADRES_POZ"));
+    xedProKod->setText(value("PRO_KOD_POZ"));
+    xedNetto->setText(core::TMainForm::FormatAmountText(value("CENA_NETTO_POZ")));
+    xedKwotaVat->setText(core::TMainForm::FormatAmountText(value("KWOTA_VAT_POZ")));
+    xedBrutto->setText(core::TMainForm::FormatAmountText(value("CENA_BRUTTO_POZ")));
+    xcbStawkaVat->setCurrentText(value("STAWKA_VAT_POZ"));
+    m_filling = false;
+    // The part of an item stays.
+    sbSzukajCze->hide();
+    PartId = core::SqlId(value("ID_CZE_POZ"));
+    if (PartId.isEmpty())
+        PartId = QStringLiteral("0");
+    showUnit();
+    const int result = platform::ui::ShowModal(this);
+    return result == 1 ? 1 : 2;
+}
+
+void TfrMagZamPoz::showUnit() {
+    laJednostka->setText(core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"),
+                                           PartId, QStringLiteral("jednostka_cze")));
+}
+
+void TfrMagZamPoz::sbSzukajCzeClick() {
+    if (EditMode)
+        return;
+    TfrListaCzesci picker(this);
+    ApplyPart(picker.Execute());
+}
+
+void TfrMagZamPoz::ApplyPart(const QStringList& answer) {
+    if (answer.isEmpty() || answer.last() != QLatin1String("OK") || answer.size() < 9)
+        return;
+    const QString part = core::SqlId(answer.value(0));
+    if (part.isEmpty())
+        return;
+    PartId = part;
+    edCzeNazwa->setText(answer.value(1));
+    edCzeKod->setText(answer.value(2));
+    xedNumerKat->setText(answer.value(3));
+    xedCzeStan->setText(answer.value(4));
+    xedProNazwa->setText(answer.value(5));
+    xedProAdres->setText(answer.value(6));
+    xedProKod->setText(answer.value(7));
+    showUnit();
+
+    // The order quantity read as a whole number (2,5 gives 2; unreadable counts 0).
+    double orderQuantity = 0;
+    if (!readNumber(core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"), part,
+                                      QStringLiteral("ZAMAWIAC_PO")),
+                    orderQuantity))
+        orderQuantity = 0;
+    const long long whole = static_cast<long long>(std::trunc(orderQuantity));
+    if (whole < 1)
+        xedCzeSztuk->setText(platform::db::formatDecimal(GetShortageBelowMinimum(part), 0, 2));
+    else if (xedCzeSztuk->text().trimmed().isEmpty())
+        xedCzeSztuk->setText(QString::number(whole));
+
+    core::TStringMap last;
+    if (core::SelectToMap(&last, QStringLiteral(" SELECT top 1 id_poz, cena_netto_poz , "
+                                                "kwota_vat_poz ,cena_brutto_poz,stawka_vat_poz  "
+                                                "from POZYCJE_ZAM  where id_cze_poz = ") +
+                                     part + QStringLiteral(" order by id_poz desc ")) == 1) {
+        m_filling = true;
+        xedNetto->setText(core::TMainForm::FormatAmountText(
+            core::PeekMapValue(&last, QStringLiteral("CENA_NETTO_POZ"))));
+        core::TMainForm::SelectComboItem(
+            xcbStawkaVat, core::PeekMapValue(&last, QStringLiteral("STAWKA_VAT_POZ")));
+        xedKwotaVat->setText(core::TMainForm::FormatAmountText(
+            core::PeekMapValue(&last, QStringLiteral("KWOTA_VAT_POZ"))));
+        xedBrutto->setText(core::TMainForm::FormatAmountText(
+            core::PeekMapValue(&last, QStringLiteral("CENA_BRUTTO_POZ"))));
+        m_filling = false;
+    }
+}
+
+void TfrMagZamPoz::CalculateVat() {
+    if (m_filling)
+        return;
+    core::RecalcVat(xedNetto, xedKwotaVat, xcbStawkaVat, xedBrutto);
+}
+
+void TfrMagZamPoz::sbOKClick() {
+    double number = 0;
+    if (PartId == QLatin1String("0")) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Nie wybrano części!"));
+        return;
+    }
+    // A quantity or price with letters counts as missing.
+    if (!readNumber(xedCzeSztuk->text(), number)) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Nie wpisano liczby zamawianych części!"));
+        return;
+    }
+    if (!readNumber(xedNetto->text(), number)) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Brak ceny jednostkowej części!"));
+        return;
+    }
+    const bool saved = EditMode ? UpdateItem() : InsertItem();
+    done(saved ? 1 : 2);
+}
+
+namespace {
+
+// The amount box as a checked number literal; 0 when empty or unreadable.
+QString amountLiteral(const TXEdit* edit) {
+    double value = 0;
+    if (!readNumber(edit->text(), value))
+        value = 0;
+    return numberLiteral(value);
+}
+
+}  // namespace
+
+bool TfrMagZamPoz::InsertItem() {
+    const QString order = core::SqlId(OrderId);
+    const QStringList values = {order.isEmpty() ? QStringLiteral("0") : order,
+                                amountLiteral(xedCzeSztuk),
+                                amountLiteral(xedNetto),
+                                amountLiteral(xedKwotaVat),
+                                TextLiteral(xcbStawkaVat->currentText()),
+                                amountLiteral(xedBrutto),
+                                TextLiteral(edCzeNazwa->text()),
+                                TextLiteral(edCzeKod->text()),
+                                TextLiteral(xedNumerKat->text()),
+                                amountLiteral(xedCzeStan),
+                                PartId,
+                                TextLiteral(xedProNazwa->text()),
+                                TextLiteral(xedProAdres->text()),
+                                TextLiteral(xedProKod->text())};
+    const int id = core::InsertGetMaxId(
+        QStringLiteral(" INSERT INTO pozycje_zam  (  id_zam_poz, sztuk_poz, cena_netto_poz, "
+                       "kwota_vat_poz, stawka_vat_poz, cena_brutto_poz, cze_nazwa_poz, "
+                       "cze_kod_poz, cze_numer_kat_poz, cze_stan_poz, id_cze_poz, pro_nazwa_poz, "
+                       "pro_adres_poz, pro_kod_poz)  VALUES ( ") +
+            values.join(QStringLiteral(", ")) + QStringLiteral(" ) "),
+        QStringLiteral("POZYCJE_ZAM"), QStringLiteral("id_poz"));
+    if (id <= 0) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pozycji zamówienia!"));
+        return false;
+    }
+    ItemId = QString::number(id);
+    return true;
+}
+
+bool TfrMagZamPoz::UpdateItem() {
+    const QString sql = QStringLiteral(" UPDATE POZYCJE_ZAM SET sztuk_poz = ") +
+                        amountLiteral(xedCzeSztuk) + QStringLiteral(", cena_netto_poz = ") +
+                        amountLiteral(xedNetto) + QStringLiteral(", kwota_vat_poz = ") +
+                        amountLiteral(xedKwotaVat) + QStringLiteral(", stawka_vat_poz = ") +
+                        TextLiteral(xcbStawkaVat->currentText()) +
+                        QStringLiteral(", cena_brutto_poz = ") + amountLiteral(xedBrutto) +
+                        QStringLiteral(", cze_nazwa_poz = ") + TextLiteral(edCzeNazwa->text()) +
+                        QStringLiteral(", cze_kod_poz = ") + TextLiteral(edCzeKod->text()) +
+                        QStringLiteral(", cze_numer_kat_poz = ") +
+                        TextLiteral(xedNumerKat->text()) + QStringLiteral(", cze_stan_poz = ") +
+                        amountLiteral(xedCzeStan) + QStringLiteral(", pro_nazwa_poz = ") +
+                        TextLiteral(xedProNazwa->text()) + QStringLiteral(", pro_adres_poz = ") +
+                        TextLiteral(xedProAdres->text()) + QStringLiteral(", pro_kod_poz = ") +
+                        TextLiteral(xedProKod->text()) + QStringLiteral(" where id_poz = ") +
+                        (ItemId.isEmpty() ? QStringLiteral("0") : ItemId) + QStringLiteral(" ");
+    if (core::RunSql(sql) < 0) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zmienić pozycji zamówienia!"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace warehouse

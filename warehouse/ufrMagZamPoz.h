@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class TXComboBox;
+class TXEdit;
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace warehouse {
+
+// The dialog of one purchase-order item (POZYCJE_ZAM). Adding, the part is picked from the
+// catalogue: its code, name, catalogue number, stock and producer are copied into the item,
+// the quantity is proposed from the part's order quantity (or its shortage below the
+// minimum stock) and the prices from the part's newest order item. Net price, VAT amount,
+// rate and gross price follow each other while typed. The item is written at once when
+// confirmed; the order editor's document session undoes it with the order.
+class TfrMagZamPoz : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrMagZamPoz(QWidget* owner = nullptr);
+
+    // A new item of the order: 1 when it was inserted (its id is then in ItemId), else 2.
+    int ExecuteAdd(const QString& orderId);
+    // The item: 1 when it was updated, else 2.
+    int ExecuteEdit(const QString& itemId);
+
+    // The part picker; a chosen part fills the part's boxes and the proposals.
+    void sbSzukajCzeClick();
+    // Fills the boxes of the part from the picker's answer (id, name, code, catalogue
+    // number, stock, producer name, address, code) and proposes quantity and prices.
+    void ApplyPart(const QStringList& answer);
+    void sbOKClick();
+    // Net, VAT and gross kept consistent (TMainForm::CalculateVat's rule).
+    void CalculateVat();
+    bool InsertItem();
+    bool UpdateItem();
+
+    QString OrderId;
+    QString ItemId;
+    QString PartId = QStringLiteral("0");
+    bool EditMode = false;
+
+    QLabel* lblHeader = nullptr;
+    TXEdit* xedCzeSztuk = nullptr;
+    QLabel* laJednostka = nullptr;
+    TXEdit* edCzeKod = nullptr;
+    platform::ui::TFlatButton* sbSzukajCze = nullptr;
+    TXEdit* edCzeNazwa = nullptr;
+    TXEdit* xedNumerKat = nullptr;
+    TXEdit* xedCzeStan = nullptr;
+    TXEdit* xedProNazwa = nullptr;
+    TXEdit* xedProAdres = nullptr;
+    TXEdit* xedProKod = nullptr;
+    TXEdit* xedNetto = nullptr;
+    TXEdit* xedKwotaVat = nullptr;
+    TXEdit* xedBrutto = nullptr;
+    TXComboBox* xcbStawkaVat = nullptr;
+    platform::ui::TFlatButton* sbOK = nullptr;
+    platform::ui::TFlatButton* sbAnuluj = nullptr;
+
+private:
+    void showUnit();
+    bool m_filling = false;
+};
+
+}  // namespace warehouse
