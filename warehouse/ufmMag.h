@@ -111,6 +111,9 @@ public:
     bool AddReceipt();
     bool EditReceipt(const QString& documentId);
     bool DeleteReceipt(const QString& documentId);
+    // The print preview of one receipt document.
+    void PrintReceipt(const QString& documentId);
+    void sbDrukPzClick();
     // The receipts list printed with the sums of the documents printed.
     void PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind);
     void sbDodajPzClick();
@@ -205,6 +208,7 @@ public:
     platform::ui::TFlatButton* sbDodajPz = nullptr;
     platform::ui::TFlatButton* sbEdytujPz = nullptr;
     platform::ui::TFlatButton* sbUsunPz = nullptr;
+    platform::ui::TFlatButton* sbDrukPz = nullptr;
     platform::ui::TFlatButton* sbDrukPzGrid = nullptr;
     platform::ui::TFlatButton* sbWszystkoPz = nullptr;
     platform::ui::TFlatButton* sbKolPz = nullptr;

@@ -20,6 +20,7 @@
 #include "warehouse/uMagStan.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrMagPZ.h"
+#include "warehouse/ufrMagPzPrint.h"
 
 namespace warehouse {
 
@@ -52,7 +53,9 @@ void TfmMag::buildReceiptButtons(QWidget* sheet) {
     sbDodajPz = NewToolButton(column, "sbDodajPz", QStringLiteral("Dodaj"), "list-add");
     sbEdytujPz = NewToolButton(column, "sbEdytujPz", QStringLiteral("Edytuj"), "document-edit");
     sbUsunPz = NewToolButton(column, "sbUsunPz", QStringLiteral("Usuń"), "edit-delete");
-    for (QWidget* button : {sbDodajPz, sbEdytujPz, sbUsunPz})
+    sbDrukPz = NewToolButton(column, "sbDrukPz", QStringLiteral("Drukuj dokument przyjęcia"),
+                             "document-print");
+    for (QWidget* button : {sbDodajPz, sbEdytujPz, sbUsunPz, sbDrukPz})
         column->layout()->addWidget(button);
     sbDrukPzGrid = NewToolButton(sheet, "sbDrukPzGrid", QStringLiteral("Drukuj"), "document-print");
     sbWszystkoPz =
@@ -65,6 +68,7 @@ void TfmMag::buildReceiptButtons(QWidget* sheet) {
     connect(sbDodajPz, &QAbstractButton::clicked, this, &TfmMag::sbDodajPzClick);
     connect(sbEdytujPz, &QAbstractButton::clicked, this, &TfmMag::sbEdytujPzClick);
     connect(sbUsunPz, &QAbstractButton::clicked, this, &TfmMag::sbUsunPzClick);
+    connect(sbDrukPz, &QAbstractButton::clicked, this, &TfmMag::sbDrukPzClick);
     connect(sbDrukPzGrid, &QAbstractButton::clicked, this, &TfmMag::sbDrukPzGridClick);
     connect(sbWszystkoPz, &QAbstractButton::clicked, this, &TfmMag::sbWszystkoPzClick);
     connect(sbKolPz, &QAbstractButton::clicked, this, &TfmMag::sbKolPzClick);
@@ -177,6 +181,18 @@ void TfmMag::PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& tit
                         QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
                         QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));
     }
+}
+
+void TfmMag::PrintReceipt(const QString& documentId) {
+    core::TStringMap params;
+    TfrMagPzPrint print(this, &params);
+    print.LoadDocument(documentId);
+    print.ShowReport();
+}
+
+void TfmMag::sbDrukPzClick() {
+    if (Pz.query->Active() && !Pz.query->IsEmpty())
+        PrintReceipt(Pz.query->FieldText(kReceiptKey));
 }
 
 void TfmMag::sbDrukPzGridClick() {
