@@ -1,6 +1,7 @@
 #include "warehouse/ufrMagPzPrint.h"
 
 #include "core/uLogApp.h"
+#include "warehouse/ItemsPrint.h"
 #include "warehouse/ReceiptControls.h"
 
 using namespace platform::report;
@@ -51,46 +52,19 @@ TfrMagPzPrint::TfrMagPzPrint(QWidget* owner, core::TStringMap* params)
     items.header().setFont(QFont(QStringLiteral("Arial"), 7));
     items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
     items.header().text(QStringLiteral(" Pozycje "), 0, 4, 190).size(10).bold().center();
-    struct Column {
-        const char* title;
-        const char* field;
-        double width;
-        bool money;
-    };
-    const Column columns[] = {{"Kod części", "cze_kod_ppz", 26, false},
-                              {"Nazwa", "cze_nazwa_ppz", 43, false},
-                              {"Numer katalogowy", "cze_nr_kat_ppz", 28, false},
-                              {"Ilość:", nullptr, 14, false},
-                              {"Netto", "cena_netto_ppz", 17, true},
-                              {"Stawka VAT", "stawka_vat_ppz", 20, false},
-                              {"Brutto", "cena_brutto_ppz", 18, true},
-                              {"Kod producenta", "pro_kod_ppz", 24, false}};
-    double x = 0;
-    for (const Column& c : columns) {
-        if (QLatin1String(c.title) == QLatin1String("Netto"))
-            items.header().text(QStringLiteral("Cena jednostkowa"), x, 10, 55).bold().center();
-        items.header().text(QString::fromUtf8(c.title), x, 14, c.width).bold().center().wrap();
-        if (c.field) {
-            ItemRef cell =
-                items.detail().field(QLatin1String(c.field), x, 0, c.width).wrap().stretch();
-            if (c.money)
-                cell.decimals(2).right();
-            else if (QLatin1String(c.field) == QLatin1String("stawka_vat_ppz"))
-                cell.center();
-        } else {
-            items.detail()
-                .function(
-                    [](const BandContext& row) {
-                        return row.text(QStringLiteral("sztuk_ppz")) + QStringLiteral(" ") +
-                               row.text(QStringLiteral("jednostka_ppz"));
-                    },
-                    x, 0, c.width)
-                .wrap()
-                .stretch();
-        }
-        x += c.width;
-    }
-    items.header().line(0, 19, 190, 19);
+    LayOutItemColumns(items,
+                      {{"Kod części", "cze_kod_ppz", 26, false},
+                       {"Nazwa", "cze_nazwa_ppz", 43, false},
+                       {"Numer katalogowy", "cze_nr_kat_ppz", 28, false},
+                       {"Ilość:", nullptr, 14, false},
+                       {"Netto", "cena_netto_ppz", 17, true},
+                       {"Stawka VAT", "stawka_vat_ppz", 20, false},
+                       {"Brutto", "cena_brutto_ppz", 18, true},
+                       {"Kod producenta", "pro_kod_ppz", 24, false}},
+                      [](const BandContext& row) {
+                          return row.text(QStringLiteral("sztuk_ppz")) + QStringLiteral(" ") +
+                                 row.text(QStringLiteral("jednostka_ppz"));
+                      });
 
     Band& totals = repMain.addPart(QStringLiteral("Suma"));
     totals.setFont(QFont(QStringLiteral("Arial"), 10));
