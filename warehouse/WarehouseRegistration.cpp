@@ -48,6 +48,10 @@ void RegisterWarehouse() {
     core::ShellServices().StockTakingsList = [](core::TStringMap& params, QWidget* owner) {
         Interface::LstSimple<TfmInwLst>(&params, owner);
     };
+    // A receipt made from an order opens in the receipt editor of the receipts tab.
+    TfmMag::ReceiptEditor() = [](TfmMag& frame, int receiptId) {
+        return frame.EditReceipt(QString::number(receiptId));
+    };
     core::RegisterModule(1400, QStringLiteral("Magazyn"),
                          [](QWidget* panel) -> QWidget* { return new TfmMag(panel); });
 }

@@ -40,4 +40,55 @@ int DeleteReceiptItem(const QString& itemId) {
     return lock.Commit() ? 1 : 0;
 }
 
+int DeleteReceipt(const QString& documentId) {
+    const QString id = core::SqlId(documentId);
+    if (id.isEmpty())
+        return 0;
+    core::TStringMap document;
+    SelectRowSilent(document,
+                    QStringLiteral("select * from PZ where id_pz = ") + id + QLatin1Char(' '));
+    const QString transfer =
+        core::SqlId(core::PeekMapValue(&document, QStringLiteral("ID_WZMM_PZ")));
+    core::TStringMap issue;
+    if (core::PeekMapValue(&document, QStringLiteral("TYP_PZ")).trimmed() ==
+            QStringLiteral("MM+") &&
+        !transfer.isEmpty() &&
+        SelectRowSilent(issue, QStringLiteral(" select * from wz where id_wz = ") + transfer +
+                                   QLatin1Char(' ')) > 0) {
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral(" Nie można usunąć dokumentu, ponieważ jest powiązany z "
+                                       "dokumentem MM- "));
+        return 0;
+    }
+    TWarehouseWriteLock lock;
+    if (!lock.Acquired()) {
+        if (lock.Busy())
+            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        return 0;
+    }
+    QStringList parts;
+    core::SelectToVector(parts, QStringLiteral("select id_cze_ppz from pozycje_pz where "
+                                               "id_pz_ppz = ") +
+                                    id + QLatin1Char(' '));
+    if (!ExecQuery(QStringLiteral(" delete from pozycje_pz where id_pz_ppz = ") + id +
+                   QLatin1Char(' '))) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pozycji PZ"));
+        return 0;
+    }
+    if (!ExecQuery(QStringLiteral(" delete from pz where id_pz = ") + id + QLatin1Char(' '))) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć PZ!"));
+        return 0;
+    }
+    for (const QString& part : parts) {
+        if (!UpdatePartStockInfo(part)) {
+            core::ShowSimpleMessage(QStringLiteral("Uaktualnianie stanu czesci sie nie powiodło!"));
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral(" Nie można zauktualizować stanów magazynowych! Nie "
+                                           "można usunąć PZ!"));
+            return 0;
+        }
+    }
+    return lock.Commit() ? 1 : 0;
+}
+
 }  // namespace warehouse

@@ -10,4 +10,10 @@ namespace warehouse {
 // deleted; 0 not, with the reason shown after the rollback.
 int DeleteReceiptItem(const QString& itemId);
 
+// Deletes one receipt or MM+ document with its items and refreshes the stock data of their
+// parts, in one step of its own. An MM+ whose MM- issue still exists is refused (it goes
+// with that issue), and so is a receipt whose items issues draw on (the database refuses
+// it). 1 deleted; 0 not, with the reason shown after the rollback.
+int DeleteReceipt(const QString& documentId);
+
 }  // namespace warehouse

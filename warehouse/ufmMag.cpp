@@ -592,7 +592,7 @@ void TfmMag::buildTabs() {
     paPz = datePanel(tsPz, "paPz", 60, issued, &dtPzOd, "dtPzOd", &dtPzDo, "dtPzDo");
     for (const char* field : {"cena_netto_pz", "cena_brutto_pz"})
         Pz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
-    tsPz->layout()->addWidget(Pz.grid);
+    buildReceiptButtons(tsPz);
 
     QWidget* tsWz = page("tsWydania", QStringLiteral("Dokumenty Wydania (WZ/RW/MM-)"));
     searchList(tsWz, Wz, "dbgWZ", QStringLiteral("dbgWzUN"), kIssueColumns, "xcbWz", "xedWz",
@@ -938,14 +938,32 @@ void TfmMag::resizeEvent(QResizeEvent* event) {
     pnlInfo->setFixedHeight(std::max(0, height() / 2));
 }
 
-void TfmMag::buildPartsButtons(QWidget* sheet) {
-    // The button column at the left of the parts, the list's tools in its search row.
+void TfmMag::placeTabTools(QWidget* sheet, platform::grid::TXDBGrid* grid, QWidget* column,
+                           std::initializer_list<QWidget*> searchRowTools) {
+    // The button column at the left of the grid, the list's tools in its search row.
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
+    auto* buttons = static_cast<QVBoxLayout*>(column->layout());
+    buttons->addStretch(1);
+    body->addWidget(column);
+    body->addWidget(grid, 1);
+    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
+    auto* row = static_cast<QHBoxLayout*>(sheet->layout()->itemAt(0)->layout());
+    int at = row->count() - 1;  // before the closing stretch
+    for (QWidget* tool : searchRowTools)
+        row->insertWidget(at++, tool);
+}
+
+QFrame* TfmMag::newButtonColumn(QWidget* sheet, const char* name) {
     auto* column = new QFrame(sheet);
-    column->setObjectName(QStringLiteral("pnlEksploatacjaMenu"));
+    column->setObjectName(QLatin1String(name));
     auto* buttons = new QVBoxLayout(column);
     buttons->setContentsMargins(2, 2, 2, 2);
+    return column;
+}
+
+void TfmMag::buildPartsButtons(QWidget* sheet) {
+    QFrame* column = newButtonColumn(sheet, "pnlEksploatacjaMenu");
     sbDodajCzesc = NewToolButton(column, "sbDodajCzesc", QStringLiteral("Dodaj"), "list-add");
     sbEdytujCzesc =
         NewToolButton(column, "sbEdytujCzesc", QStringLiteral("Edytuj"), "document-edit");
@@ -956,12 +974,7 @@ void TfmMag::buildPartsButtons(QWidget* sheet) {
     sbDrukuj = NewToolButton(column, "sbDrukuj", QStringLiteral("Drukuj"), "document-print");
     for (QWidget* button :
          {sbDodajCzesc, sbEdytujCzesc, sbUsunCzesc, sbKodKresDrukuj, sbKlonuj, sbDrukuj})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    body->addWidget(column);
-    body->addWidget(Czesci.grid, 1);
-    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
-    auto* row = static_cast<QHBoxLayout*>(sheet->layout()->itemAt(0)->layout());
+        column->layout()->addWidget(button);
     sbDrukCze = NewToolButton(sheet, "sbDrukCze", QStringLiteral("Drukuj"), "document-print");
     SpeedButton4 =
         NewToolButton(sheet, "SpeedButton4", QStringLiteral("Pokaż Wszystko"), "view-refresh");
@@ -969,9 +982,7 @@ void TfmMag::buildPartsButtons(QWidget* sheet) {
                                  "view-list-details");
     sbExpCze =
         NewToolButton(sheet, "sbExpCze", QStringLiteral("Eksportuj do Excel"), "document-export");
-    int at = row->count() - 1;  // before the closing stretch
-    for (QWidget* button : {sbDrukCze, SpeedButton4, SpeedButton5, sbExpCze})
-        row->insertWidget(at++, button);
+    placeTabTools(sheet, Czesci.grid, column, {sbDrukCze, SpeedButton4, SpeedButton5, sbExpCze});
     connect(sbDodajCzesc, &QAbstractButton::clicked, this, &TfmMag::sbDodajCzescClick);
     connect(sbEdytujCzesc, &QAbstractButton::clicked, this, &TfmMag::sbEdytujCzescClick);
     connect(sbUsunCzesc, &QAbstractButton::clicked, this, &TfmMag::sbUsunCzescClick);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 #include "framework/ModuleFrame.h"
 
@@ -27,6 +28,8 @@ class TXDBGrid;
 namespace platform::ui {
 class TFlatButton;
 }
+
+class QFrame;
 
 namespace warehouse {
 
@@ -103,6 +106,24 @@ public:
     void SpeedButton4Click();
     void SpeedButton5Click();
     void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The receipts tab (ufmMagPz.cpp): a new receipt in the selected warehouse, a receipt
+    // edited, one deleted with its items (true when saved or deleted; messages shown).
+    bool AddReceipt();
+    bool EditReceipt(const QString& documentId);
+    bool DeleteReceipt(const QString& documentId);
+    // The print preview of one receipt document.
+    void PrintReceipt(const QString& documentId);
+    void sbDrukPzClick();
+    // The receipts list printed with the sums of the documents printed.
+    void PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind);
+    void sbDodajPzClick();
+    void sbEdytujPzClick();
+    void sbUsunPzClick();
+    void sbDrukPzGridClick();
+    void sbWszystkoPzClick();
+    void sbKolPzClick();
+    void sbExcelPzClick();
+    void dbgPZKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The orders tab and the stock view's order for the marked parts.
     void sbDrukZamClick();
     void sbZamWszystkoClick();
@@ -188,6 +209,14 @@ public:
     platform::ui::TFlatButton* SpeedButton4 = nullptr;
     platform::ui::TFlatButton* SpeedButton5 = nullptr;
     platform::ui::TFlatButton* sbExpCze = nullptr;
+    platform::ui::TFlatButton* sbDodajPz = nullptr;
+    platform::ui::TFlatButton* sbEdytujPz = nullptr;
+    platform::ui::TFlatButton* sbUsunPz = nullptr;
+    platform::ui::TFlatButton* sbDrukPz = nullptr;
+    platform::ui::TFlatButton* sbDrukPzGrid = nullptr;
+    platform::ui::TFlatButton* sbWszystkoPz = nullptr;
+    platform::ui::TFlatButton* sbKolPz = nullptr;
+    platform::ui::TFlatButton* sbExcelPz = nullptr;
     platform::ui::TFlatButton* sbZam = nullptr;
     platform::ui::TFlatButton* sbDrukZam = nullptr;
     platform::ui::TFlatButton* sbZamWszystko = nullptr;
@@ -213,6 +242,12 @@ private:
     TTabList* tabList(int tabIndex);
     void buildPartsButtons(QWidget* sheet);
     void buildMachineButtons(QWidget* sheet);
+    void buildReceiptButtons(QWidget* sheet);
+    // A tab's column of buttons (filled by the caller) at the left of its grid, and tools
+    // added to its search row.
+    static QFrame* newButtonColumn(QWidget* sheet, const char* name);
+    void placeTabTools(QWidget* sheet, platform::grid::TXDBGrid* grid, QWidget* column,
+                       std::initializer_list<QWidget*> searchRowTools);
     // The orders tab's button column beside its grid, and the stock view's order button.
     void buildOrderButtons(QWidget* sheet);
     bool stockHasRows() const;

@@ -1,6 +1,7 @@
 #include "warehouse/ufrZamPrn.h"
 
 #include "core/uLogApp.h"
+#include "warehouse/ItemsPrint.h"
 #include "warehouse/ufrZofPrn.h"
 
 using namespace platform::report;
@@ -48,44 +49,19 @@ TfrZamPrn::TfrZamPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     items.header().setFont(QFont(QStringLiteral("Arial"), 7));
     items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
     items.header().text(QStringLiteral("Pozycje zamówienia"), 0, 4, 0).size(10).bold();
-    struct Column {
-        const char* title;
-        const char* field;
-        double width;
-        bool money;
-    };
-    const Column columns[] = {{"Kod części", "cze_kod_poz", 26, false},
-                              {"Nazwa", "cze_nazwa_poz", 43, false},
-                              {"Numer katalogowy", "cze_numer_kat_poz", 28, false},
-                              {"Ilość", nullptr, 12, false},
-                              {"Netto", "cena_netto_poz", 15, true},
-                              {"Stawka VAT", "stawka_vat_poz", 22, false},
-                              {"Brutto", "cena_brutto_poz", 20, true},
-                              {"Kod producenta", "pro_kod_poz", 24, false}};
-    double x = 0;
-    for (const Column& c : columns) {
-        if (QLatin1String(c.title) == QLatin1String("Netto"))
-            items.header().text(QStringLiteral("Cena jednostkowa"), x, 10, 57).bold().center();
-        items.header().text(QString::fromUtf8(c.title), x, 14, c.width).bold().center().wrap();
-        if (c.field) {
-            ItemRef cell =
-                items.detail().field(QLatin1String(c.field), x, 0, c.width).wrap().stretch();
-            if (c.money)
-                cell.decimals(2).right();
-        } else {
-            items.detail()
-                .function(
-                    [](const BandContext& row) {
-                        return row.text(QStringLiteral("sztuk_poz")) + QStringLiteral(" ") +
-                               row.text(QStringLiteral("jednostka_cze"));
-                    },
-                    x, 0, c.width)
-                .wrap()
-                .stretch();
-        }
-        x += c.width;
-    }
-    items.header().line(0, 19, 190, 19);
+    LayOutItemColumns(items,
+                      {{"Kod części", "cze_kod_poz", 26, false},
+                       {"Nazwa", "cze_nazwa_poz", 43, false},
+                       {"Numer katalogowy", "cze_numer_kat_poz", 28, false},
+                       {"Ilość", nullptr, 12, false},
+                       {"Netto", "cena_netto_poz", 15, true},
+                       {"Stawka VAT", "stawka_vat_poz", 22, false},
+                       {"Brutto", "cena_brutto_poz", 20, true},
+                       {"Kod producenta", "pro_kod_poz", 24, false}},
+                      [](const BandContext& row) {
+                          return row.text(QStringLiteral("sztuk_poz")) + QStringLiteral(" ") +
+                                 row.text(QStringLiteral("jednostka_cze"));
+                      });
 
     Band& totals = repMain.addPart(QStringLiteral("Suma"));
     totals.setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));

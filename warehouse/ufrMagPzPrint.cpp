@@ -1,0 +1,118 @@
+#include "warehouse/ufrMagPzPrint.h"
+
+#include "core/uLogApp.h"
+#include "warehouse/ItemsPrint.h"
+#include "warehouse/ReceiptControls.h"
+
+using namespace platform::report;
+
+namespace warehouse {
+
+namespace {
+
+// A total of the document with two decimals and " PLN".
+TextFunction amountInPln(const char* field) {
+    const QString name = QLatin1String(field);
+    return [name](const BandContext& row) {
+        double value = 0;
+        if (!row.data().number(row.row(), name, value))
+            value = 0;
+        return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+               QStringLiteral(" PLN");
+    };
+}
+
+}  // namespace
+
+TfrMagPzPrint::TfrMagPzPrint(QWidget* owner, core::TStringMap* params)
+    : TfrBazowyPrn(owner, params) {
+    setObjectName(QStringLiteral("TfrMagPzPrint"));
+    repMain.setJobTitle(QStringLiteral("PZ"))
+        .setPageSize(QPageSize::A4)
+        .setOrientation(QPageLayout::Portrait)
+        .setMargins(10);
+    repMain.setFont(QFont(QStringLiteral("Arial"), 10));
+    Band& master = repMain.detail();
+    master.text(QStringLiteral(" Dokument PZ numer: "), 0, 0, 88)
+        .size(14)
+        .bold()
+        .right()
+        .name(QStringLiteral("laNaglowek"));
+    master.field(QStringLiteral("numer_pz"), 90, 0, 66).size(14).bold().wrap().stretch();
+    master.field(QStringLiteral("data_pz"), 157, 1, 33).right();
+    master.text(QStringLiteral("Magazyn:"), 0, 10, 40).bold();
+    master.field(QStringLiteral("nazwa_mgz"), 40, 10, 150).wrap().stretch();
+    master.text(QStringLiteral("Dokument źródłowy:"), 0, 16, 44).bold();
+    master.field(QStringLiteral("dok_zr_pz"), 46, 16, 144).wrap().stretch();
+
+    DetailSection& items =
+        AddDetail(QStringLiteral("PzPoz"),
+                  QStringLiteral("select * from pozycje_pz where id_pz_ppz = :ID_PZ "));
+    items.setPrintIfEmpty(true);
+    items.header().setFont(QFont(QStringLiteral("Arial"), 7));
+    items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
+    items.header().text(QStringLiteral(" Pozycje "), 0, 4, 190).size(10).bold().center();
+    LayOutItemColumns(items,
+                      {{"Kod części", "cze_kod_ppz", 26, false},
+                       {"Nazwa", "cze_nazwa_ppz", 43, false},
+                       {"Numer katalogowy", "cze_nr_kat_ppz", 28, false},
+                       {"Ilość:", nullptr, 14, false},
+                       {"Netto", "cena_netto_ppz", 17, true},
+                       {"Stawka VAT", "stawka_vat_ppz", 20, false},
+                       {"Brutto", "cena_brutto_ppz", 18, true},
+                       {"Kod producenta", "pro_kod_ppz", 24, false}},
+                      [](const BandContext& row) {
+                          return row.text(QStringLiteral("sztuk_ppz")) + QStringLiteral(" ") +
+                                 row.text(QStringLiteral("jednostka_ppz"));
+                      });
+
+    Band& totals = repMain.addPart(QStringLiteral("Suma"));
+    totals.setFont(QFont(QStringLiteral("Arial"), 10));
+    QFont underlined(QStringLiteral("Arial"), 10, QFont::Bold);
+    underlined.setUnderline(true);
+    totals.text(QStringLiteral("Wartość całkowita:"), 0, 4, 70).font(underlined);
+    totals.text(QStringLiteral("Netto:"), 0, 10, 25);
+    totals.function(amountInPln("cena_netto_pz"), 25, 10, 40);
+    totals.text(QStringLiteral("Stawka VAT:"), 0, 15, 25);
+    totals.function(
+        [](const BandContext& row) {
+            const QString rate = row.text(QStringLiteral("stawka_vat_pz"));
+            return rate == kMixedRates ? rate : rate + QStringLiteral("%");
+        },
+        25, 15, 40);
+    totals.text(QStringLiteral("Kwota VAT:"), 0, 20, 25);
+    totals.function(amountInPln("kwota_vat_pz"), 25, 20, 40);
+    totals.text(QStringLiteral("Brutto:"), 0, 25, 25);
+    totals.function(amountInPln("cena_brutto_pz"), 25, 25, 40);
+    totals.text(QStringLiteral("Uwagi:"), 70, 4, 50).font(underlined);
+    totals.field(QStringLiteral("uwagi_pz"), 70, 10, 55).wrap().stretch();
+    totals.text(QStringLiteral("....................................."), 130, 20, 60).center();
+    totals
+        .function(
+            [](const BandContext& row) {
+                return QStringLiteral("Przyjął: ") + row.text(QStringLiteral("przyjal_pz"));
+            },
+            130, 24, 60)
+        .size(8)
+        .center()
+        .wrap()
+        .stretch();
+}
+
+void TfrMagPzPrint::LoadById(const QString& id) {
+    const QString key = core::SqlId(id).isEmpty() ? QStringLiteral("0") : core::SqlId(id);
+    core::DoSel(QStringLiteral("select pz.*, magazyny.nazwa_mgz from pz, magazyny where "
+                               "pz.id_mgz_pz = magazyny.id_mgz and pz.id_pz = ") +
+                    key + QStringLiteral(" "),
+                &qMain);
+    OpenDetails();
+    core::TStringMap document;
+    core::SelectToMap(&document,
+                      QStringLiteral(" select * from PZ where id_pz = ") + key + QLatin1Char(' '));
+    SetMemoText(QStringLiteral("laNaglowek"),
+                QStringLiteral(" Dokument ") +
+                    core::PeekMapValue(&document, QStringLiteral("TYP_PZ")).trimmed() +
+                    QStringLiteral(" numer: "));
+}
+
+}  // namespace warehouse
