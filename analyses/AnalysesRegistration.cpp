@@ -1,6 +1,7 @@
 #include "analyses/AnalysesRegistration.h"
 
 #include "analyses/ufmCzas.h"
+#include "analyses/ufmKoszty.h"
 #include "analyses/ufrCksEdc.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
@@ -9,6 +10,8 @@
 namespace analyses {
 
 void RegisterAnalyses() {
+    core::RegisterModule(1200, QStringLiteral("Koszty"),
+                         [](QWidget* panel) -> QWidget* { return new TfmKoszty(panel); });
     core::RegisterModule(1300, QStringLiteral("Rejestr roboczogodzin"),
                          [](QWidget* panel) -> QWidget* { return new TfmCzas(panel); });
     core::ModuleServices().analyses.CostCentreEditor = Interface::EdcSimple<TfrCksEdc>;

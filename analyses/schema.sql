@@ -142,6 +142,19 @@ SELECT
 FROM NAPRAWY nap
 LEFT JOIN USTERKI_RODZAJE urd ON urd.ID = nap.fk_urd_nap;
 
+-- The employee cost list narrows qKosztyPracownicy to one employee: each performer
+-- slot of a repair or inspection is found by its employee through these.
+CREATE INDEX IX_NAPRAWY_WYK1 ON NAPRAWY(coalesce(ID_WYK1_NAP, 0));
+CREATE INDEX IX_NAPRAWY_WYK2 ON NAPRAWY(coalesce(ID_WYK2_NAP, 0));
+CREATE INDEX IX_NAPRAWY_WYK3 ON NAPRAWY(coalesce(ID_WYK3_NAP, 0));
+CREATE INDEX IX_NAPRAWY_WYK4 ON NAPRAWY(coalesce(ID_WYK4_NAP, 0));
+CREATE INDEX IX_NAPRAWY_WYK5 ON NAPRAWY(coalesce(ID_WYK5_NAP, 0));
+CREATE INDEX IX_PRZEGLADY_WYK1 ON PRZEGLADY(coalesce(ID_WYK1_PRZ, 0));
+CREATE INDEX IX_PRZEGLADY_WYK2 ON PRZEGLADY(coalesce(ID_WYK2_PRZ, 0));
+CREATE INDEX IX_PRZEGLADY_WYK3 ON PRZEGLADY(coalesce(ID_WYK3_PRZ, 0));
+CREATE INDEX IX_PRZEGLADY_WYK4 ON PRZEGLADY(coalesce(ID_WYK4_PRZ, 0));
+CREATE INDEX IX_PRZEGLADY_WYK5 ON PRZEGLADY(coalesce(ID_WYK5_PRZ, 0));
+
 -- Employees' work on repairs ('N') and inspections ('P'): one row per filled performer
 -- row (I to V) of a record. An inspection is dated by its planned date, as in the
 -- costs list. The employee's labour cost is minutes x hourly rate / 60 + the row's pay

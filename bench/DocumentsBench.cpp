@@ -4,8 +4,11 @@
 // 100 data tags over 100,000 employees.
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,7 +41,7 @@ struct Program {
             db.beginTransaction();
             db.execute(bench::Series(kRequests) +
                        QStringLiteral("INSERT INTO ZGLOSZENIE (DATA_BIEZACA_ZGL, OPIS_ZGL) SELECT "
-                                      "date('2020-01-01', '+' || (n % 2000) || ' days'), "
+                                      "printf('2020-%02d-%02d', 1 + n % 12, 1 + n % 28), "
                                       "'Awaria numer ' || n FROM s"));
             db.execute(bench::Series(kEmployees) +
                        QStringLiteral("INSERT INTO PRACOWNICY (NAZWISKO_PRA, IMIE_PRA) SELECT "
@@ -85,6 +88,11 @@ void BM_ShowReportTree(benchmark::State& state) {
         auto sheet = reportsSheet();
         auto* frame =
             documents::CreateTreeFrame(sheet.get(), QStringLiteral("db/raporty.txt"), false);
+        // Shown and painted, as the tab shows it.
+        sheet->resize(1000, 600);
+        sheet->show();
+        frame->tvMojeDokumenty->viewport()->repaint();
+        QApplication::processEvents();
         benchmark::DoNotOptimize(frame->tvMojeDokumenty->topLevelItemCount());
     }
 }
@@ -92,21 +100,37 @@ BENCHMARK(BM_ShowReportTree)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_AddDocumentToReportTree(benchmark::State& state) {
     program().resetReports();
-    auto sheet = reportsSheet();
-    // Adding a folder is adding a document less the file dialog: one title dialog.
+    const QString added = program().home.filePath(QStringLiteral("reports/nowy.pdf"));
+    QFile(added).open(QIODevice::WriteOnly);
+    // "My documents" has the add button the reports tab hides; the file is the same size.
+    auto sheet = std::make_unique<QWidget>();
+    new QVBoxLayout(sheet.get());
     auto* frame = documents::CreateTreeFrame(sheet.get(), QStringLiteral("db/raporty.txt"), false);
+    QTreeWidget* tree = frame->tvMojeDokumenty;
+    const int before = tree->topLevelItem(5)->childCount();
     platform::ui::setModalScripting(true);
     for (auto _ : state) {
+        // The file dialog picks the document, the title dialog is confirmed as a user does.
+        platform::ui::pushModalHandler([added](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            files->setDirectory(QFileInfo(added).absolutePath());
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QFileInfo(added).fileName());
+            dialog->accept();
+        });
         platform::ui::pushModalHandler([](QDialog* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("edTytul"))
                 ->setText(QStringLiteral("Nowy"));
-            dialog->accept();
+            dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
         });
-        frame->tvMojeDokumenty->setCurrentItem(frame->tvMojeDokumenty->topLevelItem(5));
-        frame->AddItem(true, true);
+        tree->setCurrentItem(tree->topLevelItem(5)->child(0));
+        frame->AddItem(false, false);
     }
     platform::ui::setModalScripting(false);
-    state.counters["nodes"] = frame->tvMojeDokumenty->topLevelItem(5)->childCount();
+    // The document was added beside the selected one: one more under the folder.
+    state.counters["added"] = tree->topLevelItem(5)->childCount() - before;
+    if (tree->topLevelItem(5)->childCount() != before + 1)
+        state.SkipWithError("nothing was added");
 }
 BENCHMARK(BM_AddDocumentToReportTree)->Unit(benchmark::kMillisecond)->Iterations(1);
 

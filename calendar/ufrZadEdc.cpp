@@ -9,37 +9,14 @@
 
 #include "calendar/PowiadomieniaGui.h"
 #include "core/uLogApp.h"
+#include "framework/EditorControls.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/Icons.h"
 
 namespace calendar {
 
 namespace {
-
-QLineEdit* shownName(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setEnabled(false);
-    return edit;
-}
-
-platform::ui::TFlatButton* pickButton(QWidget* parent, const char* name, const QString& hint) {
-    auto* button = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QStringLiteral("edit-find")), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(24, 22);
-    return button;
-}
-
-QHBoxLayout* pair(QWidget* edit, QWidget* button) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(edit, 1);
-    row->addWidget(button);
-    return row;
-}
 
 // The name of a machine, employee or type by its id; empty when there is none.
 QString lookup(const QString& sql, const QString& id, const QStringList& columns) {
@@ -71,20 +48,20 @@ TfrZadEdc::TfrZadEdc(const QString& id, core::TStringMap* params, QWidget* owner
     ckStatus = new QCheckBox(QStringLiteral("Zatwierdzone"), paClient);
     ckStatus->setObjectName(QStringLiteral("ckStatus"));
     ckStatus->hide();
-    edMas = shownName(paClient, "edMas");
-    sbMas = pickButton(paClient, "sbMas", QStringLiteral("Wybierz Maszynę"));
-    edPracZgl = shownName(paClient, "edPracZgl");
-    sbPracZgl = pickButton(paClient, "sbPracZgl", QStringLiteral("Wybierz Pracownika"));
-    edPrac = shownName(paClient, "edPrac");
-    sbPrac = pickButton(paClient, "sbPrac", QStringLiteral("Wybierz Pracownika"));
-    edTpz = shownName(paClient, "edTpz");
-    sbTpz = pickButton(paClient, "sbTpz", QStringLiteral("Pokaż typy zadań"));
+    edMas = NewLookupEdit(paClient, "edMas", true);
+    sbMas = NewPickButton(paClient, "sbMas", QStringLiteral("Wybierz Maszynę"));
+    edPracZgl = NewLookupEdit(paClient, "edPracZgl", true);
+    sbPracZgl = NewPickButton(paClient, "sbPracZgl", QStringLiteral("Wybierz Pracownika"));
+    edPrac = NewLookupEdit(paClient, "edPrac", true);
+    sbPrac = NewPickButton(paClient, "sbPrac", QStringLiteral("Wybierz Pracownika"));
+    edTpz = NewLookupEdit(paClient, "edTpz", true);
+    sbTpz = NewPickButton(paClient, "sbTpz", QStringLiteral("Pokaż typy zadań"));
     dtpData_Zat = new TXDateTimePicker(paClient);
     dtpData_Zat->setObjectName(QStringLiteral("dtpData_Zat"));
     dtpData_Zat->setShowCheckBox(true);
     dtpData_Zat->setChecked(false);
-    edPracWyk = shownName(paClient, "edPracWyk");
-    sbPracZatw = pickButton(paClient, "sbPracZatw", QStringLiteral("Wybierz Pracownika"));
+    edPracWyk = NewLookupEdit(paClient, "edPracWyk", true);
+    sbPracZatw = NewPickButton(paClient, "sbPracZatw", QStringLiteral("Wybierz Pracownika"));
     meOpis = new QPlainTextEdit(paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
     LimitLength(meOpis, 24000);
@@ -92,14 +69,14 @@ TfrZadEdc::TfrZadEdc(const QString& id, core::TStringMap* params, QWidget* owner
 
     auto* form = new QFormLayout(paClient);
     form->addRow(QStringLiteral("Data:"), dtpData_od);
-    form->addRow(QStringLiteral("Maszyna: "), pair(edMas, sbMas));
-    form->addRow(QStringLiteral("Zgłaszający"), pair(edPracZgl, sbPracZgl));
-    form->addRow(QStringLiteral("Odbierający:"), pair(edPrac, sbPrac));
-    form->addRow(QStringLiteral("Typ Zadania:"), pair(edTpz, sbTpz));
+    form->addRow(QStringLiteral("Maszyna: "), NewLookupRow(edMas, sbMas));
+    form->addRow(QStringLiteral("Zgłaszający"), NewLookupRow(edPracZgl, sbPracZgl));
+    form->addRow(QStringLiteral("Odbierający:"), NewLookupRow(edPrac, sbPrac));
+    form->addRow(QStringLiteral("Typ Zadania:"), NewLookupRow(edTpz, sbTpz));
     auto* approval = new QHBoxLayout;
     approval->addWidget(dtpData_Zat);
     approval->addWidget(new QLabel(QStringLiteral("Przez: "), paClient));
-    approval->addLayout(pair(edPracWyk, sbPracZatw), 1);
+    approval->addLayout(NewLookupRow(edPracWyk, sbPracZatw), 1);
     form->addRow(QStringLiteral("Zatwierdzone:"), approval);
     form->addRow(meOpis);
     resize(520, 420);

@@ -2,6 +2,7 @@
 
 #include "contractors/ufmKntLst.h"
 #include "contractors/ufmKntMain.h"
+#include "contractors/ufmLsnMain.h"
 #include "contractors/ufmMedMain.h"
 #include "contractors/ufmWypLst.h"
 #include "contractors/ufmWypMain.h"
@@ -29,6 +30,9 @@ void RegisterContractors() {
         [](const QString& id, core::TStringMap* params, QWidget* owner) {
             return Interface::EdcSimple<TfrMedEdc>(id, params, owner);
         };
+    core::RegisterModule(2000, QStringLiteral("Leasing"), [](QWidget* panel) -> QWidget* {
+        return Interface::FrameSimple<TfmLsnMain>(nullptr, panel);
+    });
     core::ModuleServices().contractors.RentalList = [](core::TStringMap* params, QWidget* owner) {
         return Interface::LstSimple<TfmWypLst>(params, owner) ? 1 : 0;
     };

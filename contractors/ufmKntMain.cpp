@@ -5,14 +5,12 @@
 #include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "contractors/ufrKntMail.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "framework/ModuleFrame.h"
-#include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uSlowniki.h"
@@ -78,32 +76,11 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
 }
 
 void TfmKntMain::buildFilterPanel() {
-    pnlFiltrowanie = new TXPanel(this);
-    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
-    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
-    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* layout = new QVBoxLayout(pnlFiltrowanie);
-    layout->setContentsMargins(26, 3, 4, 0);
-    layout->setSpacing(2);
-    auto* caption = new QLabel(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    layout->addWidget(caption);
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    auto* inner = new QHBoxLayout(pnlFiltr);
-    inner->setContentsMargins(0, 0, 0, 0);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
-    paMrozenieFiltracji->SetRefreshData(rdMain);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshList(0); });
-    inner->addWidget(paMrozenieFiltracji, 1);
-    layout->addWidget(pnlFiltr, 1);
-    pnlFiltrowanie->SetUnfoldedSize(104);
-    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    pnlFiltr->setFixedHeight(0);
-    pnlFiltr->hide();
-    pnlFiltrowanie->UpdateArrow();
+    const FrozenConditionsFilter filter =
+        NewFrozenConditionsFilter(this, "pnlFiltr", rdMain, [this] { RefreshList(0); });
+    pnlFiltrowanie = filter.panel;
+    pnlFiltr = filter.body;
+    paMrozenieFiltracji = filter.conditions;
     FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
     connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
             [this] { RunGuarded([this] { pnlFiltrowanieChangeState(); }); });
@@ -291,9 +268,7 @@ void TfmKntMain::sbEmailClick() {
 }
 
 void TfmKntMain::pnlFiltrowanieChangeState() {
-    const bool folded = pnlFiltrowanie->Folded();
-    pnlFiltr->setFixedHeight(folded ? 0 : std::max(0, pnlFiltrowanie->UnfoldedSize() - 23));
-    pnlFiltr->setVisible(!folded);
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
 }
 
 }  // namespace contractors

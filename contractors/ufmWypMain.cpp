@@ -147,24 +147,15 @@ TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
 }
 
 void TfmWypMain::buildFilterPanel() {
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
-    auto* header = new QHBoxLayout;
-    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    header->addSpacing(20);
-    grRodzaj = AddMachineKindChoice(pnlFiltrowanie, header, this);
-    header->addStretch(1);
-    filterLayout->addLayout(header);
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    auto* inner = new QHBoxLayout(pnlFiltr);
-    inner->setContentsMargins(0, 0, 0, 0);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
-    paMrozenieFiltracji->SetRefreshData(rdMain);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshList(0); });
-    inner->addWidget(paMrozenieFiltracji, 1);
-    filterLayout->addWidget(pnlFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, pnlFiltr, 104);
+    const FrozenConditionsFilter filter = NewFrozenConditionsFilter(
+        this, "pnlFiltr", rdMain, [this] { RefreshList(0); },
+        [this](TXPanel* panel, QHBoxLayout* header) {
+            header->addSpacing(20);
+            grRodzaj = AddMachineKindChoice(panel, header, this);
+        });
+    pnlFiltrowanie = filter.panel;
+    pnlFiltr = filter.body;
+    paMrozenieFiltracji = filter.conditions;
     FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
     connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
             [this] { RunGuarded([this] { FitFoldedContent(pnlFiltrowanie, pnlFiltr); }); });

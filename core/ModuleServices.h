@@ -101,6 +101,9 @@ struct TModuleServices {
         std::function<int(int sourceId, QWidget* owner)> CloneInspection;
         // TfmLKMas, the machine-safety checklist of "RODZAJ" ("K1", "K2" or "K3").
         ListService ChecklistList;
+        // The same checklist as a frame placed on page (params as for ChecklistList, read
+        // while it is made); null when it cannot be made.
+        std::function<TxfmLst*(TStringMap* params, QWidget* page)> ChecklistFrame;
         // TfmLKOcenaMas, the periodic control card of the machine "MAS_ID".
         ListService MachineControlCard;
         // TfmKartaCodziennegoPrzegladuMas, the daily inspection card of the machines of the

@@ -65,7 +65,8 @@ void PaintGridCell(TXDBGrid& grid, QPainter& painter, const QRect& rect, int rec
 
 void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int recNo, int column,
                        const TGridDrawState& state, const QString& shown, const QColor& color) {
-    if (grid.RecordCount() == 0) {
+    // An empty grid (asked without reading the rest of a result still arriving).
+    if (!grid.HasRecord(1)) {
         painter.fillRect(rect, Qt::white);
         return;
     }

@@ -56,17 +56,20 @@ const FillInDocument kFillInDocuments[] = {
 };
 
 // The pictures of the ready-documents tree: 1 closed folder, 2 closed folder with a sheet,
-// 3 open folder, 4 open folder with a sheet, 5 a document.
-QIcon picture(int index) {
+// 3 open folder, 4 open folder with a sheet, 5 a document. Each is made once and shared.
+const QIcon& picture(int index) {
+    static const QIcon folder = platform::ui::Icon(QStringLiteral("folder-open"));
+    static const QIcon withSheet = platform::ui::Icon(QStringLiteral("document-multiple"));
+    static const QIcon document = platform::ui::Icon(QStringLiteral("document-edit"));
     switch (index) {
         case 1:
         case 3:
-            return platform::ui::Icon(QStringLiteral("folder-open"));
+            return folder;
         case 2:
         case 4:
-            return platform::ui::Icon(QStringLiteral("document-multiple"));
+            return withSheet;
         default:
-            return platform::ui::Icon(QStringLiteral("document-edit"));
+            return document;
     }
 }
 
@@ -116,30 +119,37 @@ QLabel* newHeading(const QString& text, QWidget* parent) {
 
 }  // namespace
 
+QWidget* NewTitleBand(QWidget* parent, const char* name, const char* titleName,
+                      const QString& caption, QLabel** title,
+                      platform::ui::TFlatButton** sendRemarks) {
+    auto* band = new QWidget(parent);
+    band->setObjectName(QLatin1String(name));
+    band->setAutoFillBackground(true);
+    platform::ui::setBackground(band, platform::ui::winColor(0xD5B69F));
+    auto* layout = new QHBoxLayout(band);
+    layout->setContentsMargins(6, 2, 2, 2);
+    *title = new QLabel(caption, band);
+    (*title)->setObjectName(QLatin1String(titleName));
+    QFont font = (*title)->font();
+    font.setBold(true);
+    font.setPointSize(font.pointSize() + 2);
+    (*title)->setFont(font);
+    platform::ui::setTextColor(*title, Qt::white);
+    *sendRemarks =
+        NewToolButton(band, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
+    layout->addWidget(*title, 1);
+    layout->addWidget(*sendRemarks);
+    return band;
+}
+
 TDokumentyFrame::TDokumentyFrame(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("TDokumentyFrame"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* titleBand = new QWidget(this);
-    titleBand->setObjectName(QStringLiteral("pnlTitle"));
-    titleBand->setAutoFillBackground(true);
-    platform::ui::setBackground(titleBand, platform::ui::winColor(0xD5B69F));
-    auto* titleLayout = new QHBoxLayout(titleBand);
-    titleLayout->setContentsMargins(6, 2, 2, 2);
-    Label4 = new QLabel(QStringLiteral("DOKUMENTY"), titleBand);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    QFont titleFont = Label4->font();
-    titleFont.setBold(true);
-    titleFont.setPointSize(titleFont.pointSize() + 2);
-    Label4->setFont(titleFont);
-    platform::ui::setTextColor(Label4, Qt::white);
-    sbWyslijUwagi =
-        NewToolButton(titleBand, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
-    titleLayout->addWidget(Label4, 1);
-    titleLayout->addWidget(sbWyslijUwagi);
-    layout->addWidget(titleBand);
+    layout->addWidget(NewTitleBand(this, "pnlTitle", "Label4", QStringLiteral("DOKUMENTY"), &Label4,
+                                   &sbWyslijUwagi));
 
     pcDokumenty = NewDrawnPageControl(this);
     pcDokumenty->setObjectName(QStringLiteral("pcDokumenty"));

@@ -23,6 +23,12 @@ namespace documents {
 
 class TfmMojeDokumenty;
 
+// The title band of a documents module frame: caption in white bold on the module colour
+// (*title, named titleName) and the "Wyślij uwagi" button (*sendRemarks) at its right.
+QWidget* NewTitleBand(QWidget* parent, const char* name, const char* titleName,
+                      const QString& caption, QLabel** title,
+                      platform::ui::TFlatButton** sendRemarks);
+
 class TDokumentyFrame : public QWidget {
     Q_OBJECT
 public:

@@ -33,31 +33,41 @@ constexpr int ImageRole = Qt::UserRole;
 constexpr int PathRole = Qt::UserRole + 1;
 
 // The state pictures by image number: 0 blank page, 1 open folder, 2 closed folder, 3 and
-// 4 folders with a sheet, 5 blank page, 6 page with text.
-QIcon pictureOf(int image) {
+// 4 folders with a sheet, 5 blank page, 6 page with text. Each is made once and shared by
+// every item: made per item, a tree of thousands of entries read an SVG file for each.
+const QIcon& pictureOf(int image) {
+    static const QIcon folder = platform::ui::Icon(QStringLiteral("folder-open"));
+    static const QIcon withSheet = platform::ui::Icon(QStringLiteral("document-multiple"));
+    static const QIcon text = platform::ui::Icon(QStringLiteral("document-edit"));
+    static const QIcon blank = platform::ui::Icon(QStringLiteral("document-open"));
     switch (image) {
         case 1:
         case 2:
-            return platform::ui::Icon(QStringLiteral("folder-open"));
+            return folder;
         case 3:
         case 4:
-            return platform::ui::Icon(QStringLiteral("document-multiple"));
+            return withSheet;
         case 6:
-            return platform::ui::Icon(QStringLiteral("document-edit"));
+            return text;
         default:
-            return platform::ui::Icon(QStringLiteral("document-open"));
+            return blank;
     }
 }
 
-void addItems(QTreeWidgetItem* parent, QTreeWidget* view, const TxDocTree& nodes) {
+// The items of nodes, built whole before any of them joins the view, which then takes
+// them in one step instead of announcing each one.
+QList<QTreeWidgetItem*> itemsOf(const TxDocTree& nodes) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(nodes.size()));
     for (const auto& node : nodes) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(view);
-        item->setText(0, node.Text);
+        auto* item = new QTreeWidgetItem(QStringList{node.Text});
         item->setData(0, ImageRole, node.Data.GetImage());
         item->setData(0, PathRole, node.Data.GetPath());
         item->setIcon(0, pictureOf(node.Data.GetImage()));
-        addItems(item, view, node.Children);
+        item->addChildren(itemsOf(node.Children));
+        items << item;
     }
+    return items;
 }
 
 void collectPaths(const TTreeNode<TxTreeDoc>& node, QStringList& paths) {
@@ -275,7 +285,7 @@ void TfmMojeDokumenty::reportLoad(int result) const {
 void TfmMojeDokumenty::fillView() {
     tvMojeDokumenty->setUpdatesEnabled(false);
     tvMojeDokumenty->clear();
-    addItems(nullptr, tvMojeDokumenty, m_tree);
+    tvMojeDokumenty->addTopLevelItems(itemsOf(m_tree));
     tvMojeDokumenty->setUpdatesEnabled(true);
 }
 

@@ -16,6 +16,7 @@
 #include "employees/PracownicyGui.h"
 #include "employees/uLogWyposazenie.h"
 #include "employees/ufmPraLst.h"
+#include "framework/EditorControls.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -183,16 +184,12 @@ void TfrWpsEdc::btProdClick() {
                                   QStringLiteral("PRODUKTY"), kProductDisplay,
                                   QStringLiteral("ID")) <= 0)
         return;
-    core::FillComboWithIds(
+    SelectDefaultUnit(
         cbJm, kUnitsSql,
         NumberOr(core::PeekMapValue(&Values, QStringLiteral("ID_JM_WPS")), QStringLiteral("-1"))
             .toInt(),
-        QString());
-    const QString unit = core::SelectField(
         QStringLiteral("PRODUKTY"), QStringLiteral("ID"),
-        core::PeekMapValue(&Values, QStringLiteral("ID_PROD_WPS")), QStringLiteral("FK_JM"));
-    if (!unit.trimmed().isEmpty())
-        core::SelectById(cbJm, unit.trimmed().toInt());
+        core::PeekMapValue(&Values, QStringLiteral("ID_PROD_WPS")));
 }
 
 void TfrWpsEdc::sbMasClick() {

@@ -14,9 +14,12 @@
 #include "core/MessageHooks.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -102,6 +105,20 @@ QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout) 
     return bar;
 }
 
+ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width) {
+    ToolBarSearch search;
+    layout->addWidget(new QLabel(QStringLiteral("Szukaj wg"), bar));
+    search.column = new TXComboBox(bar);
+    search.column->setObjectName(QStringLiteral("xcbSzukaj"));
+    search.column->setMinimumWidth(width);
+    layout->addWidget(search.column);
+    search.text = new TXEdit(bar);
+    search.text->setObjectName(QStringLiteral("xeditSzukaj"));
+    search.text->setMinimumWidth(width);
+    layout->addWidget(search.text);
+    return search;
+}
+
 QLabel* NewBoldCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     QFont bold = label->font();
@@ -140,6 +157,31 @@ void FitFoldedContent(TXPanel* panel, QWidget* content) {
     else
         content->setFixedWidth(size);
     content->setVisible(!folded);
+}
+
+FrozenConditionsFilter NewFrozenConditionsFilter(
+    QWidget* parent, QAnyStringView bodyName, TxRefreshData* rd, std::function<void()> refresh,
+    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader) {
+    FrozenConditionsFilter filter;
+    QVBoxLayout* layout = nullptr;
+    filter.panel = NewFilterPanel(parent, &layout);
+    auto* header = new QHBoxLayout;
+    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), filter.panel));
+    if (fillHeader)
+        fillHeader(filter.panel, header);
+    header->addStretch(1);
+    layout->addLayout(header);
+    filter.body = new QWidget(filter.panel);
+    filter.body->setObjectName(bodyName);
+    auto* inner = new QHBoxLayout(filter.body);
+    inner->setContentsMargins(0, 0, 0, 0);
+    filter.conditions = new TFrozenConditionsPanel(filter.body);
+    filter.conditions->SetRefreshData(rd);
+    filter.conditions->SetRefresh(std::move(refresh));
+    inner->addWidget(filter.conditions, 1);
+    layout->addWidget(filter.body, 1);
+    FoldAtStart(filter.panel, filter.body, 104);
+    return filter;
 }
 
 DetailsPanel NewDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,

@@ -20,6 +20,10 @@ class QVBoxLayout;
 class QWidget;
 class TADORefreshData;
 class TDBDetails;
+class TFrozenConditionsPanel;
+class TXComboBox;
+class TXEdit;
+class TxRefreshData;
 class TxDataSet;
 class TXDateTimePicker;
 class TXPanel;
@@ -69,6 +73,15 @@ platform::grid::TXDBGrid* NewModuleGrid(QWidget* parent, QAnyStringView name,
 // keeps the parent's); its layout has the toolbar's margins.
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
 
+// The search of a module's toolbar, added to layout: the caption "Szukaj wg", the column
+// choice "xcbSzukaj" and the searched text "xeditSzukaj", each at least width pixels wide.
+// The module fills the choice from its grid and connects the text.
+struct ToolBarSearch {
+    TXComboBox* column = nullptr;
+    TXEdit* text = nullptr;
+};
+ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160);
+
 // A bold caption, as of a folding panel ("F I L T R O W A N I E").
 QLabel* NewBoldCaption(const QString& text, QWidget* parent);
 
@@ -83,6 +96,21 @@ void FoldAtStart(TXPanel* panel, QWidget* content, int unfoldedSize);
 // Sizes and shows the content after the panel folded or unfolded: its height in a top panel,
 // its width in a side panel, the panel's unfolded size less the arrow strip.
 void FitFoldedContent(TXPanel* panel, QWidget* content);
+
+// The folding filter panel "pnlFiltrowanie" whose body (named bodyName) holds the box of
+// the frozen search conditions (paMrozenieFiltracji) of the list query rd; a change of the
+// conditions runs refresh. Its caption row holds the bold "F I L T R O W A N I E", then
+// what fillHeader adds to it (given the panel as parent), then a stretch. Folded at start,
+// 104 high unfolded; the frame places the panel and fits the body when it folds
+// (FitFoldedContent).
+struct FrozenConditionsFilter {
+    TXPanel* panel = nullptr;
+    QWidget* body = nullptr;
+    TFrozenConditionsPanel* conditions = nullptr;
+};
+FrozenConditionsFilter NewFrozenConditionsFilter(
+    QWidget* parent, QAnyStringView bodyName, TxRefreshData* rd, std::function<void()> refresh,
+    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader = {});
 
 // The details panel at the right of a module's list, folded at start: the bold caption, the
 // scroller "PageScroller1" (scrollStep pixels a line; 0 keeps the default) and the details.

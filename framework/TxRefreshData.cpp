@@ -34,6 +34,19 @@ bool isPlainName(const QString& name) {
     return !partStart;
 }
 
+// How a column of the list's view is written into its statement. A view named plainly is
+// the statement's only source, so a dotted name not qualified by the view is one column
+// whose name holds the dot (an alias such as "KONTRAHENCI.nazwa_knt") and goes in brackets.
+QString columnReference(const QString& field, const QString& viewName) {
+    const int dot = field.indexOf(QLatin1Char('.'));
+    if (dot < 0 || field.startsWith(QLatin1Char('[')) || viewName.contains(QLatin1Char('.')) ||
+        !isPlainName(viewName))
+        return field;
+    if (field.left(dot).compare(viewName, Qt::CaseInsensitive) == 0)
+        return field;
+    return QLatin1Char('[') + field + QLatin1Char(']');
+}
+
 }  // namespace
 
 TxRefreshData::TxRefreshData(QObject* parent) : QObject(parent) {}
@@ -113,7 +126,7 @@ QString TxRefreshData::searchField() const {
     if (!m_mainCombo || m_mainCombo->currentIndex() < 0)
         return QString();
     const QString field = m_mainCombo->currentData().toString();
-    return isPlainName(field) ? field : QString();
+    return isPlainName(field) ? columnReference(field, m_viewName) : QString();
 }
 
 QString TxRefreshData::WherePart() const {
@@ -159,7 +172,7 @@ QString TxRefreshData::OrderPart() const {
             const QString field = m_mainGrid->FieldName();
             if (isPlainName(field)) {
                 const bool ascending = m_mainGrid->AscendingSort();
-                order = QStringLiteral(" ORDER BY ") + field;
+                order = QStringLiteral(" ORDER BY ") + columnReference(field, m_viewName);
                 if (!ascending)
                     order += QStringLiteral(" DESC");
                 if (!m_secondOrderField.isEmpty()) {

@@ -158,7 +158,8 @@ public:
     virtual QString FieldExpression(const QString& field) const;
 
 private:
-    // The live search's field (the data of the chosen item), empty without a usable one.
+    // The live search's field (the data of the chosen item) as the statement names it, empty
+    // without a usable one.
     QString searchField() const;
     void writeCount(int count);
 

@@ -24,6 +24,9 @@ void RegisterInspections() {
     services.ChecklistList = [](core::TStringMap* params, QWidget* owner) {
         return Interface::LstSimple<TfmLKMas>(params, owner) ? 1 : 0;
     };
+    services.ChecklistFrame = [](core::TStringMap* params, QWidget* page) -> TxfmLst* {
+        return Interface::FrameSimple<TfmLKMas>(params, page);
+    };
     services.MachineControlCard = [](core::TStringMap* params, QWidget* owner) {
         return Interface::LstSimple<TfmLKOcenaMas>(params, owner) ? 1 : 0;
     };

@@ -1579,16 +1579,28 @@ void TMaszynyFrame::OpenDetailTab(QWidget* sheet) {
         if (tab.query)
             tab.query->Close();
     }
-    // The requests tab holds the repairs module's request list, made on first use.
-    if (sheet && sheet->objectName() == QLatin1String("tsZgloszenia")) {
+    // The requests and events tabs hold the lists of the repairs and production modules,
+    // made on first use; the events tab says so when production cannot make its list.
+    using ListMaker = std::function<TxfmLst*(core::TStringMap*, QWidget*, TxDataSet*)>;
+    const auto foreignList = [&](const char* name, const ListMaker& make, const char* field,
+                                 bool reportMissing) {
+        if (!sheet || sheet->objectName() != QLatin1String(name))
+            return;
         if (auto* list = sheet->findChild<TxfmLstBaz*>()) {
             list->RefreshList(0);
-        } else if (const auto& make = core::ModuleServices().repairs.RequestsDetailList) {
-            core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_MAS_ZGL")},
-                                    {QStringLiteral("_@FK_VALUE"), QStringLiteral("ID_MAS")}};
-            make(&params, sheet, qMasMaszyny);
+            return;
         }
-    }
+        core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QLatin1String(field)},
+                                {QStringLiteral("_@FK_VALUE"), QStringLiteral("ID_MAS")}};
+        if (make)
+            make(&params, sheet, qMasMaszyny);
+        else if (reportMissing)
+            core::ReportMissingModule();
+    };
+    foreignList("tsZgloszenia", core::ModuleServices().repairs.RequestsDetailList, "ID_MAS_ZGL",
+                false);
+    foreignList("tsPrzezbrojenia", core::ModuleServices().production.EventsDetailList,
+                "FK_MAS_PRZEZ", true);
     for (const TDetailTab& tab : Tabs) {
         if (tab.sheet != sheet || !tab.rd)
             continue;

@@ -553,9 +553,13 @@ QString TfrImport::CellTextOrNone(const SheetRow& row, const QString& header) co
 }
 
 bool TfrImport::RecordExists(const QString& table, const QString& column, const QString& value) {
-    platform::db::ResultSet rows = connection().select(
-        QStringLiteral("select * from ") + table + QStringLiteral(" where ") + column +
-        QStringLiteral(" = '") + core::EscapeQuotes(value) + QStringLiteral("' "));
+    // Bound, so the check is prepared once for the run.
+    platform::db::Params params;
+    params.insert(QStringLiteral(":WARTOSC"), value.isNull() ? QString(QLatin1String("")) : value);
+    const platform::db::ResultSet rows = connection().select(
+        QStringLiteral("select top 1 ") + column + QStringLiteral(" from ") + table +
+            QStringLiteral(" where ") + column + QStringLiteral(" = :WARTOSC "),
+        params);
     return !rows.rows.empty();
 }
 
@@ -649,8 +653,9 @@ void TfrImport::checkWidth(const QString& table, const QString& column, const QS
 
 int TfrImport::ImportWarehouse() {
     m_receipt = Receipt();
+    m_lookups.clear();
     Receipt saved;
-    return rowLoop(
+    const int count = rowLoop(
         QStringLiteral("Magazyn"),
         [&](const SheetRow& row) {
             saved = m_receipt;
@@ -658,19 +663,28 @@ int TfrImport::ImportWarehouse() {
             if (m_receipt.id.isEmpty())
                 m_receipt.id = CreateReceipt(row);
             AddReceiptLine(row, m_receipt.id, part, m_receipt.net, m_receipt.gross, m_receipt.vat);
-            const auto text = [](double total) {
-                return QLatin1Char('\'') + platform::db::formatNumber(total) + QLatin1Char('\'');
-            };
-            SetReceiptField(m_receipt.id, QStringLiteral("cena_netto_pz"), text(m_receipt.net));
-            SetReceiptField(m_receipt.id, QStringLiteral("cena_brutto_pz"), text(m_receipt.gross));
-            SetReceiptField(m_receipt.id, QStringLiteral("kwota_vat_pz"), text(m_receipt.vat));
-            // The common rate of the receipt's lines, as the receipt editor keeps it.
-            const QString rate = m_receipt.rates.size() == 1 ? m_receipt.rates.constBegin().key()
-                                                             : QStringLiteral("Różne stawki");
-            SetReceiptField(m_receipt.id, QStringLiteral("stawka_vat_pz"),
-                            QLatin1Char('\'') + core::EscapeQuotes(rate) + QLatin1Char('\''));
         },
-        [&] { m_receipt = saved; });
+        [&] {
+            m_receipt = saved;
+            // A look-up may have found a contractor or type the refused row created.
+            m_lookups.clear();
+        });
+    if (m_receipt.id.isEmpty())
+        return count;
+    // The totals of the lines the run kept, written once: the run is one transaction, so
+    // no one reads the receipt before they are there.
+    const auto text = [](double total) {
+        return QLatin1Char('\'') + platform::db::formatNumber(total) + QLatin1Char('\'');
+    };
+    SetReceiptField(m_receipt.id, QStringLiteral("cena_netto_pz"), text(m_receipt.net));
+    SetReceiptField(m_receipt.id, QStringLiteral("cena_brutto_pz"), text(m_receipt.gross));
+    SetReceiptField(m_receipt.id, QStringLiteral("kwota_vat_pz"), text(m_receipt.vat));
+    // The common rate of the receipt's lines, as the receipt editor keeps it.
+    const QString rate = m_receipt.rates.size() == 1 ? m_receipt.rates.constBegin().key()
+                                                     : QStringLiteral("Różne stawki");
+    SetReceiptField(m_receipt.id, QStringLiteral("stawka_vat_pz"),
+                    QLatin1Char('\'') + core::EscapeQuotes(rate) + QLatin1Char('\''));
+    return count;
 }
 
 QString TfrImport::ImportPart(const SheetRow& row) {
@@ -746,10 +760,23 @@ int TfrImport::lookupOrCreate(const QString& value, const QString& nameColumn, c
                               const QStringList& values) {
     if (value.isEmpty())
         return 0;
-    const int found = LookupId(value, nameColumn, table, keyColumn);
-    if (found >= 1)
-        return found;
-    return InsertRow(table, keyColumn, columns, values).toInt();
+    // Found keys are kept for the run: rows are only added meanwhile, and each addition
+    // forgets what was found in its table, since the new row may match too.
+    QHash<QString, int>& found =
+        m_lookups[table.toUpper() + QLatin1Char('.') + nameColumn.toUpper()];
+    const QString key = value.toUpper();
+    if (const auto kept = found.constFind(key); kept != found.constEnd())
+        return kept.value();
+    if (const int id = LookupId(value, nameColumn, table, keyColumn); id >= 1) {
+        found.insert(key, id);
+        return id;
+    }
+    const int id = InsertRow(table, keyColumn, columns, values).toInt();
+    const QString prefix = table.toUpper() + QLatin1Char('.');
+    for (auto it = m_lookups.begin(); it != m_lookups.end(); ++it)
+        if (it.key().startsWith(prefix))
+            it.value().clear();
+    return id;
 }
 
 QString TfrImport::CreateReceipt(const SheetRow& row) {
@@ -819,26 +846,36 @@ void TfrImport::AddReceiptLine(const SheetRow& row, const QString& receiptId, co
 
 void TfrImport::SetReceiptField(const QString& receiptId, const QString& column,
                                 const QString& value) {
-    execute(QStringLiteral("update pz set ") + column + QStringLiteral(" = ") + value +
-            QStringLiteral(" where id_pz = ") + QString::number(receiptId.toLongLong()));
+    // Written after the rows: a failure fails the run (DbError), not one row.
+    connection().execute(QStringLiteral("update pz set ") + column + QStringLiteral(" = ") + value +
+                         QStringLiteral(" where id_pz = ") +
+                         QString::number(receiptId.toLongLong()));
 }
 
 QString TfrImport::InsertRow(const QString& table, const QString& keyColumn,
                              const QStringList& columns, const QStringList& values) {
-    QStringList literals;
+    // The values are bound, so the statement is the same for every row of the run and is
+    // prepared once; the layer converts them to their columns' types as it does literals.
+    platform::db::Params params;
+    QStringList placeholders;
     for (int i = 0; i < values.size(); ++i) {
         if (values[i] == QLatin1String("@NULL")) {
-            literals << QStringLiteral(" NULL ");
-        } else {
-            checkWidth(table, columns.value(i), values[i]);
-            literals << quoted(values[i]);
+            placeholders << QStringLiteral(" NULL ");
+            continue;
         }
+        checkWidth(table, columns.value(i), values[i]);
+        const QString name = QStringLiteral(":V%1").arg(i);
+        placeholders << name;
+        // An empty cell is written as an empty text, never as NULL.
+        params.insert(name, values[i].isNull() ? QString(QLatin1String("")) : values[i]);
     }
     core::DMMaszyny->DoStartTransaction();
     try {
         connection().execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
-                             columns.join(QStringLiteral(", ")) + QStringLiteral(" ) VALUES ( ") +
-                             literals.join(QLatin1Char(',')) + QStringLiteral(" ) "));
+                                 columns.join(QStringLiteral(", ")) +
+                                 QStringLiteral(" ) VALUES ( ") +
+                                 placeholders.join(QLatin1Char(',')) + QStringLiteral(" ) "),
+                             params);
         core::DMMaszyny->DoStopTransaction();
     } catch (const platform::db::DbError& e) {
         core::DMMaszyny->DoBackTransaction();

@@ -33,8 +33,9 @@ class TfrPostep;
 // The whole run is one transaction holding the database's write lock; each row runs in a
 // savepoint of its own, so a refused row is undone alone while the rows before it stay.
 // The run commits once, before the summary, so a stopped or failed run leaves nothing.
-// Every cell reaches its statement through the quoting helper. Refused rows are listed
-// with their sheet, row number and reason in a second box after the summary.
+// Every cell reaches its statement through the quoting helper or as a bound value. Refused
+// rows are listed with their sheet, row number and reason in a second box after the
+// summary.
 class TfrImport : public QDialog {
     Q_OBJECT
 public:
@@ -114,8 +115,10 @@ public:
     // The row's receipt line; the running totals grow by the line's amounts.
     void AddReceiptLine(const SheetRow& row, const QString& receiptId, const QString& partId,
                         double& net, double& gross, double& vat);
+    // Writes one of the receipt's totals (or its rate) after the sheet's last row; a
+    // failure is the run's (DbError).
     void SetReceiptField(const QString& receiptId, const QString& column, const QString& value);
-    // Inserts one row in a transaction of its own (values quoted, "@NULL" as NULL); the key
+    // Inserts one row in a transaction of its own (values bound, "@NULL" as NULL); the key
     // the connection inserted.
     QString InsertRow(const QString& table, const QString& keyColumn, const QStringList& columns,
                       const QStringList& values);
@@ -173,6 +176,8 @@ private:
     QHash<QString, int> m_seenKeys;
     QHash<QString, QHash<QString, int>> m_widths;
     Receipt m_receipt;
+    // Keys found by the sheet "Magazyn"'s look-ups, by "TABLE.COLUMN" and upper-case value.
+    QHash<QString, QHash<QString, int>> m_lookups;
 };
 
 // "Import z programu Excel" from the menu: the window, modal over owner.

@@ -5,11 +5,9 @@
 #include <QStringList>
 #include <QTime>
 
-#include "core/DMMaszynyUnit.h"
-#include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
-#include "platform/db/DbError.h"
+#include "production/LineGroups.h"
 #include "repairs/NaprawyFrameServices.h"
 
 namespace production {
@@ -116,43 +114,11 @@ int PropagateLineRepair(int lineRepairId) {
 }
 
 int DeleteLineRepair(int lineRepairId) {
-    if (lineRepairId <= 0 || !core::DMMaszyny)
-        return -1;
     const QString id = QString::number(lineRepairId);
-    core::TDMMaszyny& dm = *core::DMMaszyny;
-    // The repairs' own warnings wait until this transaction has ended.
-    core::TDeferredMessages deferred;
-    QStringList members;
-    if (core::SelectToVector(
-            members, QStringLiteral("select id_nap from naprawy where id_ngr_nap = ") + id) != 0)
-        return -1;
-    bool open = false;
-    try {
-        dm.DoStartTransaction();
-        open = true;
-        bool refused = false;
-        for (const QString& member : members) {
-            if (repairs::DeleteRepair(member) < 0) {
-                refused = true;
-                break;
-            }
-        }
-        if (!refused && core::RunSql(QStringLiteral(" delete from naprawy_grupy where id_ngr = ") +
-                                     id + QLatin1Char(' ')) == 1) {
-            dm.DoStopTransaction();
-            return lineRepairId;
-        }
-    } catch (const platform::db::DbError& e) {
-        core::ShowAlert(core::AlertError, e.message());
-    }
-    if (open) {
-        try {
-            dm.DoBackTransaction();
-        } catch (const platform::db::DbError&) {
-            // The connection reports a failed rollback itself.
-        }
-    }
-    return -1;
+    return DeleteLineGroup(
+        lineRepairId, QStringLiteral("select id_nap from naprawy where id_ngr_nap = ") + id,
+        [](const QString& member) { return repairs::DeleteRepair(member); },
+        {QStringLiteral(" delete from naprawy_grupy where id_ngr = ") + id + QLatin1Char(' ')});
 }
 
 int LineRepairOfRequest(int requestId) {

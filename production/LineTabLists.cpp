@@ -3,8 +3,11 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "core/uLogApp.h"
+#include "framework/uSlowniki.h"
 #include "framework/uxfmLst.h"
 #include "platform/ui/FlatButton.h"
+#include "production/uLogLinie.h"
 
 namespace production {
 
@@ -18,6 +21,14 @@ void ShowAsLineTab(TxfmLst* list, bool leftBar) {
     list->paSearch->hide();
     list->paLeft->setVisible(leftBar);
     list->lbKlonuj->hide();
+}
+
+int PickLineComponent(const QString& lineId, QWidget* owner) {
+    core::TStringMap map{{QStringLiteral("FILTR"), QStringLiteral("MO")},
+                         {LineComponentsKey, LineComponentsCondition(lineId)}};
+    if (PickMachineByKind(&map, owner) != 1)
+        return 0;
+    return core::SqlId(core::PeekMapValue(&map, QStringLiteral("ID_MAS"))).toInt();
 }
 
 }  // namespace production

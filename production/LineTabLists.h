@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+class QString;
+class QWidget;
 class TxfmLst;
 
 // What the detail lists of a production line's tabs share.
@@ -13,5 +15,8 @@ void AddColumns(TxfmLst* list, const std::vector<std::pair<const char*, const ch
 // A tab list shows no title and no top bar; one that adds, edits and deletes shows its left
 // bar without "Klonuj".
 void ShowAsLineTab(TxfmLst* list, bool leftBar);
+// The machine picker narrowed to the line's machines and equipment: the chosen machine's
+// id, 0 when the pick was cancelled.
+int PickLineComponent(const QString& lineId, QWidget* owner);
 
 }  // namespace production

@@ -193,43 +193,38 @@ FROM NAPRAWY_GRUPY g;
 -- Line inspections with totals over their machine inspections (costs, media of those
 -- inspections, inspection minutes, count), the inspection type, the request number
 -- and the durations in words. ID_PGR_PRZ is the key the machine inspections link by.
+-- The totals are read per line inspection, so that a line's list does not sum every
+-- grouped inspection first.
 CREATE VIEW qPrzeglady_grupy AS
 SELECT g.*,
        g.ID_PGR AS ID_PGR_PRZ,
-       t.NAZWA_TPRZ AS nazwa_tprz,
-       coalesce(s.KOSZT_PRZ_SUM, 0) AS KOSZT_PRZ_SUM,
-       coalesce(s.KOSZT_CZESCI_PRZ_SUM, 0) AS KOSZT_CZESCI_PRZ_SUM,
-       coalesce(s.KOSZT_ROB_PRZ_SUM, 0) AS KOSZT_ROB_PRZ_SUM,
-       coalesce(s.KOSZT_FAK_PRZ_SUM, 0) AS KOSZT_FAK_PRZ_SUM,
-       coalesce(md.KOSZT_MED_PRZ_SUM, 0) AS KOSZT_MED_PRZ_SUM,
-       coalesce(s.CZAS_PRZ_SUM, 0) AS CZAS_PRZ_SUM,
-       coalesce(s.ILE_PRZ_SUM, 0) AS ILE_PRZ_SUM,
-       z.NR_ZGLOSZENIA_ZGL AS nr_zgloszenia_zgl,
+       (SELECT t.NAZWA_TPRZ FROM TYPPRZEGLADU t WHERE t.ID_TPRZ = g.ID_TPR_PGR) AS nazwa_tprz,
+       coalesce((SELECT SUM(p.KOSZT_PRZ) FROM PRZEGLADY p
+                 WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) AS KOSZT_PRZ_SUM,
+       coalesce((SELECT SUM(p.KOSZT_CZESCI_PRZ) FROM PRZEGLADY p
+                 WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) AS KOSZT_CZESCI_PRZ_SUM,
+       coalesce((SELECT SUM(p.KOSZT_ROB_PRZ) FROM PRZEGLADY p
+                 WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) AS KOSZT_ROB_PRZ_SUM,
+       coalesce((SELECT SUM(p.KOSZT_FAK_PRZ) FROM PRZEGLADY p
+                 WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) AS KOSZT_FAK_PRZ_SUM,
+       coalesce((SELECT SUM(e.WARTOSC_MED) FROM PRZEGLADY p
+                 JOIN MEDIA e ON e.ID_PRZ_MED = p.ID_PRZ
+                 WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) AS KOSZT_MED_PRZ_SUM,
+       coalesce((SELECT SUM(CAST(p.CZAS_PRZ AS INTEGER)) FROM PRZEGLADY p
+                 WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) AS CZAS_PRZ_SUM,
+       (SELECT COUNT(*) FROM PRZEGLADY p WHERE p.ID_PGR_PRZ = g.ID_PGR) AS ILE_PRZ_SUM,
+       (SELECT z.NR_ZGLOSZENIA_ZGL FROM ZGLOSZENIE z WHERE z.ID_ZGL = g.ID_ZGL_PGR)
+           AS nr_zgloszenia_zgl,
        (CAST(g.CZAS_PRZESTOJU_PGR AS INTEGER) / 1440) || ' d. '
        || ((CAST(g.CZAS_PRZESTOJU_PGR AS INTEGER) % 1440) / 60) || ' godz. '
        || (CAST(g.CZAS_PRZESTOJU_PGR AS INTEGER) % 60) || ' min.' AS CZAS_PRZEGLADU_PGR_TXT,
-       (coalesce(s.CZAS_PRZ_SUM, 0) / 1440) || ' d. '
-       || ((coalesce(s.CZAS_PRZ_SUM, 0) % 1440) / 60) || ' godz. '
-       || (coalesce(s.CZAS_PRZ_SUM, 0) % 60) || ' min.' AS czas_pgr_txt
-FROM PRZEGLADY_GRUPY g
-LEFT JOIN (SELECT p.ID_PGR_PRZ AS ID_PGR_PRZ,
-                  SUM(p.KOSZT_PRZ) AS KOSZT_PRZ_SUM,
-                  SUM(p.KOSZT_CZESCI_PRZ) AS KOSZT_CZESCI_PRZ_SUM,
-                  SUM(p.KOSZT_ROB_PRZ) AS KOSZT_ROB_PRZ_SUM,
-                  SUM(p.KOSZT_FAK_PRZ) AS KOSZT_FAK_PRZ_SUM,
-                  SUM(CAST(p.CZAS_PRZ AS INTEGER)) AS CZAS_PRZ_SUM,
-                  COUNT(*) AS ILE_PRZ_SUM
-           FROM PRZEGLADY p
-           WHERE p.ID_PGR_PRZ > 0
-           GROUP BY p.ID_PGR_PRZ) s ON s.ID_PGR_PRZ = g.ID_PGR
-LEFT JOIN (SELECT p.ID_PGR_PRZ AS ID_PGR_PRZ,
-                  SUM(e.WARTOSC_MED) AS KOSZT_MED_PRZ_SUM
-           FROM MEDIA e
-           JOIN PRZEGLADY p ON p.ID_PRZ = e.ID_PRZ_MED
-           WHERE p.ID_PGR_PRZ > 0
-           GROUP BY p.ID_PGR_PRZ) md ON md.ID_PGR_PRZ = g.ID_PGR
-LEFT JOIN TYPPRZEGLADU t ON t.ID_TPRZ = g.ID_TPR_PGR
-LEFT JOIN ZGLOSZENIE z ON z.ID_ZGL = g.ID_ZGL_PGR;
+       (coalesce((SELECT SUM(CAST(p.CZAS_PRZ AS INTEGER)) FROM PRZEGLADY p
+                  WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) / 1440) || ' d. '
+       || ((coalesce((SELECT SUM(CAST(p.CZAS_PRZ AS INTEGER)) FROM PRZEGLADY p
+                  WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) % 1440) / 60) || ' godz. '
+       || (coalesce((SELECT SUM(CAST(p.CZAS_PRZ AS INTEGER)) FROM PRZEGLADY p
+                  WHERE p.ID_PGR_PRZ = g.ID_PGR), 0) % 60) || ' min.' AS czas_pgr_txt
+FROM PRZEGLADY_GRUPY g;
 
 -- Events with the device, the employee, the kind (may be none), the durations in
 -- words and whether the event was done.

@@ -28,7 +28,9 @@
 #include "production/ufmLprNapLst.h"
 #include "production/ufmLprPrzLst.h"
 #include "production/ufmNgrLst.h"
+#include "production/ufmPgrLst.h"
 #include "production/ufmPowLst.h"
+#include "production/ufmPrzezLst.h"
 #include "production/ufmWczLprLst.h"
 #include "production/ufrLprEdc.h"
 
@@ -339,9 +341,19 @@ void TfmLprMain::refreshTab(int tabIndex) {
                 }
             }
             break;
+        case TabInspections: {
+            core::TStringMap map = link("ID_MID_PGR", false);
+            Interface::LstDetListSimple<TfmPgrLst>(&map, this, tabIndex);
+            break;
+        }
         case TabRepairs: {
             core::TStringMap map = link("ID_MID_NGR", false);
             Interface::LstDetListSimple<TfmNgrLst>(&map, this, tabIndex);
+            break;
+        }
+        case TabEvents: {
+            core::TStringMap map = link("FK_MAS_PRZEZ", false);
+            Interface::LstDetListSimple<TfmPrzezLst>(&map, this, tabIndex);
             break;
         }
         case TabNotifications: {
@@ -365,7 +377,6 @@ void TfmLprMain::refreshTab(int tabIndex) {
             break;
         }
         default:
-            // Line inspections and events have their pages only.
             break;
     }
 }

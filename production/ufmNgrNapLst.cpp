@@ -3,10 +3,8 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
-#include "framework/uSlowniki.h"
 #include "production/LineRepairs.h"
 #include "production/LineTabLists.h"
-#include "production/uLogLinie.h"
 #include "repairs/NaprawyFrameServices.h"
 
 namespace production {
@@ -38,11 +36,9 @@ int TfmNgrNapLst::AddItem() {
     core::SelectToMap(&group, QStringLiteral(" select * from NAPRAWY_grupy where id_ngr = ") +
                                   QString::number(lineRepair));
     const QString line = core::GetMapValue(&group, QStringLiteral("ID_MID_NGR"));
-    core::TStringMap map{{QStringLiteral("FILTR"), QStringLiteral("MO")},
-                         {LineComponentsKey, LineComponentsCondition(line)}};
-    if (PickMachineByKind(&map, this) != 1)
+    const int machine = PickLineComponent(line, this);
+    if (machine <= 0)
         return 0;
-    const int machine = core::SqlId(core::PeekMapValue(&map, QStringLiteral("ID_MAS"))).toInt();
     return AddLineMachineRepair(lineRepair, machine);
 }
 

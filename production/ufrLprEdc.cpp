@@ -16,6 +16,7 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "framework/EditorControls.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "machines/MaszynyFrameServices.h"
@@ -35,20 +36,6 @@ TXEdit* textEdit(QWidget* parent, const char* name, int maxLength) {
     return edit;
 }
 
-QLineEdit* shownName(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QHBoxLayout* pair(QWidget* edit, QWidget* button) {
-    auto* row = new QHBoxLayout;
-    row->addWidget(edit, 1);
-    row->addWidget(button);
-    return row;
-}
-
 }  // namespace
 
 TfrLprEdc::TfrLprEdc(const QString& id, core::TStringMap* params, QWidget* owner)
@@ -61,13 +48,13 @@ TfrLprEdc::TfrLprEdc(const QString& id, core::TStringMap* params, QWidget* owner
     dtpUr->setObjectName(QStringLiteral("dtpUr"));
     dtpUr->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpUr->setShowCheckBox(true);
-    edGru = shownName(paClient, "edGru");
+    edGru = NewLookupEdit(paClient, "edGru");
     sbGru = new platform::ui::TFlatButton(
         QString(), platform::ui::Icon(QStringLiteral("edit-find")), paClient);
     sbGru->setObjectName(QStringLiteral("sbGru"));
     sbGru->setToolTip(QStringLiteral("Wybierz grupę"));
     sbGru->setFixedSize(24, 22);
-    edOdb = shownName(paClient, "edOdb");
+    edOdb = NewLookupEdit(paClient, "edOdb");
     edOdb->setEnabled(false);
     edOdb->setMaxLength(255);
     // The button chooses an employee; its menu offers both kinds of receiver.
@@ -105,8 +92,8 @@ TfrLprEdc::TfrLprEdc(const QString& id, core::TStringMap* params, QWidget* owner
     form->addRow(QStringLiteral("Nazwa: "), edNazwa);
     form->addRow(QStringLiteral("Nr inwentarzowy: "), edNrInw);
     form->addRow(QStringLiteral("Data uruchomienia: "), dtpUr);
-    form->addRow(QStringLiteral("Grupa: "), pair(edGru, sbGru));
-    form->addRow(QStringLiteral("Odbierający:"), pair(edOdb, sbPrcKnt));
+    form->addRow(QStringLiteral("Grupa: "), NewLookupRow(edGru, sbGru));
+    form->addRow(QStringLiteral("Odbierający:"), NewLookupRow(edOdb, sbPrcKnt));
     form->addRow(rgRuch);
     form->addRow(QStringLiteral("Opis:"), meOpis);
     resize(560, 460);

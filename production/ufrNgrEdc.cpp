@@ -15,12 +15,12 @@
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
-#include "core/uLogAppText.h"
+#include "framework/EditorControls.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/Icons.h"
+#include "production/LineGroups.h"
 #include "production/LineRepairs.h"
 #include "production/ufmNgrNapLst.h"
 
@@ -32,38 +32,6 @@ const QString kEmployeeDisplay = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA 
 
 QString nowText() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
-
-QLineEdit* shownName(QWidget* parent, const char* name) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-platform::ui::TFlatButton* pickButton(QWidget* parent, const char* name, const QString& hint) {
-    auto* button = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QStringLiteral("edit-find")), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setFixedSize(24, 22);
-    return button;
-}
-
-TXDateTimePicker* picker(QWidget* parent, const char* name, const QString& format) {
-    auto* made = new TXDateTimePicker(parent);
-    made->setObjectName(QLatin1String(name));
-    made->setDisplayFormat(format);
-    made->setShowCheckBox(false);
-    return made;
-}
-
-QSpinBox* spin(QWidget* parent, const char* name, int maximum) {
-    auto* made = new QSpinBox(parent);
-    made->setObjectName(QLatin1String(name));
-    made->setRange(0, maximum);
-    made->setFixedWidth(56);
-    return made;
 }
 
 QDateTime readMoment(const QString& text) {
@@ -79,18 +47,18 @@ QDateTime readMoment(const QString& text) {
 TfrNgrEdc::TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrNgrEdc"));
-    edLpr = shownName(paClient, "edLpr");
-    sbGru = pickButton(paClient, "sbGru", QStringLiteral("Wybierz linię produkcyjną"));
+    edLpr = NewLookupEdit(paClient, "edLpr");
+    sbGru = NewPickButton(paClient, "sbGru", QStringLiteral("Wybierz linię produkcyjną"));
     sbGru->hide();
-    edPra = shownName(paClient, "edPra");
-    sbTpr = pickButton(paClient, "sbTpr", QStringLiteral("Wybierz pracownika"));
-    dtpDataUsz = picker(paClient, "dtpDataUsz", QStringLiteral("yyyy-MM-dd"));
-    dtpCzasUsz = picker(paClient, "dtpCzasUsz", QStringLiteral("HH:mm"));
-    dtpDataNap = picker(paClient, "dtpDataNap", QStringLiteral("yyyy-MM-dd"));
-    dtpCzasNap = picker(paClient, "dtpCzasNap", QStringLiteral("HH:mm"));
-    seDp = spin(paClient, "seDp", 999);
-    seGp = spin(paClient, "seGp", 23);
-    seMp = spin(paClient, "seMp", 59);
+    edPra = NewLookupEdit(paClient, "edPra");
+    sbTpr = NewPickButton(paClient, "sbTpr", QStringLiteral("Wybierz pracownika"));
+    dtpDataUsz = NewDatePicker(paClient, "dtpDataUsz", QStringLiteral("yyyy-MM-dd"), false);
+    dtpCzasUsz = NewDatePicker(paClient, "dtpCzasUsz", QStringLiteral("HH:mm"), false);
+    dtpDataNap = NewDatePicker(paClient, "dtpDataNap", QStringLiteral("yyyy-MM-dd"), false);
+    dtpCzasNap = NewDatePicker(paClient, "dtpCzasNap", QStringLiteral("HH:mm"), false);
+    seDp = NewSpinEdit(paClient, "seDp", 999);
+    seGp = NewSpinEdit(paClient, "seGp", 23);
+    seMp = NewSpinEdit(paClient, "seMp", 59);
     ckWyk = new QCheckBox(QStringLiteral("Wykonano"), paClient);
     ckWyk->setObjectName(QStringLiteral("ckWyk"));
     edKoszt = new TXEdit(paClient);
@@ -191,14 +159,8 @@ bool TfrNgrEdc::Validate() {
 }
 
 int TfrNgrEdc::AfterLoad(core::TStringMap& values) {
-    QString days;
-    QString hours;
-    QString minutes;
-    core::MinutesToParts(core::PeekMapValue(&values, QStringLiteral("CZAS_PRZESTOJU_NGR")), days,
-                         hours, minutes);
-    seDp->setValue(days.toInt());
-    seGp->setValue(hours.toInt());
-    seMp->setValue(minutes.toInt());
+    MinutesToSpinEdits(seDp, seGp, seMp,
+                       core::PeekMapValue(&values, QStringLiteral("CZAS_PRZESTOJU_NGR")));
     const QString now = nowText();
     const auto moment = [&](const char* field) {
         const QString text = core::PeekMapValue(&values, QLatin1String(field));
@@ -210,9 +172,8 @@ int TfrNgrEdc::AfterLoad(core::TStringMap& values) {
 }
 
 int TfrNgrEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("CZAS_PRZESTOJU_NGR")] = QString::number(
-        core::ToMinutes(QString::number(seDp->value()), QString::number(seGp->value()),
-                        QString::number(seMp->value())));
+    values[QStringLiteral("CZAS_PRZESTOJU_NGR")] =
+        QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
     values[QStringLiteral("DATA_USZKODZENIA_NGR")] =
         core::TMainForm::JoinDateTime(dtpDataUsz, dtpCzasUsz);
     values[QStringLiteral("DATA_NAPRAWY_NGR")] =
@@ -256,15 +217,12 @@ int NewLineRepairForLine(int lineId) {
 }
 
 int NewLineRepairForRequest(int requestId) {
-    if (LineRepairOfRequest(requestId) != 0)
-        return -1;
-    core::TStringMap request;
-    if (core::SelectToMap(&request, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
-                                        QString::number(requestId)) != 1)
-        return -2;
-    core::TStringMap map{{QStringLiteral("_@VAL#ID_MID_NGR"),
-                          core::SqlId(core::PeekMapValue(&request, QStringLiteral("ID_MAS_ZGL")))},
-                         {QStringLiteral("_@VAL#ID_ZGL_NGR"), QString::number(requestId)}};
+    core::TStringMap map;
+    const int ready =
+        LineGroupRequestPresets(LineRepairOfRequest(requestId), requestId,
+                                QStringLiteral("ID_MID_NGR"), QStringLiteral("ID_ZGL_NGR"), &map);
+    if (ready != 1)
+        return ready;
     return Interface::EdcSimple<TfrNgrEdc>(QStringLiteral("0"), &map, nullptr);
 }
 

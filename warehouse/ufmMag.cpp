@@ -290,15 +290,9 @@ void TfmMag::buildUpperHalf() {
     for (QWidget* w : {sbDodaj, sbDrukujMaszyny, sbExcel})
         actions->addWidget(w);
     actions->addSpacing(12);
-    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(160);
-    actions->addWidget(xcbSzukaj);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setMinimumWidth(160);
-    actions->addWidget(xeditSzukaj);
+    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
     sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
                                     "view-refresh");
     sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),

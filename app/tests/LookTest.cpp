@@ -7,14 +7,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <functional>
 #include <memory>
 
 #include "admin/TfrUztEdc.h"
 #include "analyses/ufrCzasDzialanie.h"
 #include "analyses/ufrCzasRejestr.h"
+#include "contractors/ufrLsnEdc.h"
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrRezEdc.h"
 #include "contractors/ufrWdkEdc.h"
@@ -28,6 +32,9 @@
 #include "core/ufrCoNowego.h"
 #include "core/ufrPobierzWartosc.h"
 #include "core/ufrPopup.h"
+#include "documents/DocumentsRegistration.h"
+#include "documents/DokumentyFrameUnit.h"
+#include "documents/ufmDeklaracjaZgodnosci.h"
 #include "documents/ufrDok.h"
 #include "documents/ufrMDTytul.h"
 #include "documents/ufrWlasciwosci.h"
@@ -35,6 +42,7 @@
 #include "employees/WypadekFormUnit.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
+#include "inspections/InspectionsRegistration.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrDefinicje.h"
@@ -51,6 +59,11 @@
 #include "platform/ui/SideButtonPanel.h"
 #include "production/ufrLprEdc.h"
 #include "production/ufrNgrEdc.h"
+#include "production/ufrPgrEdc.h"
+#include "production/ufrPrdEdc.h"
+#include "production/ufrProdEdc.h"
+#include "production/ufrPrzezEdc.h"
+#include "production/ufrZlcEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
@@ -58,6 +71,7 @@
 #include "warehouse/ufrIwpEdc.h"
 #include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrLklEdc.h"
+#include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrMgzEdc.h"
 #include "warehouse/ufrZamEdc.h"
@@ -207,6 +221,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TfrMagZamPoz"), [] { return new warehouse::TfrMagZamPoz; }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMagPzPoz"),
+         [this] { return new warehouse::TfrMagPzPoz(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
          [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrZwrEdc"),
@@ -215,12 +231,24 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new contractors::TfrRezEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrMedEdc"),
          [this] { return new contractors::TfrMedEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrLsnEdc"),
+         [this] { return new contractors::TfrLsnEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWdkEdc"),
          [this] { return new contractors::TfrWdkEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrLprEdc"),
          [this] { return new production::TfrLprEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrNgrEdc"),
          [this] { return new production::TfrNgrEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrPgrEdc"),
+         [this] { return new production::TfrPgrEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrPrzezEdc"),
+         [this] { return new production::TfrPrzezEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrPrdEdc"),
+         [this] { return new production::TfrPrdEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrZlcEdc"),
+         [this] { return new production::TfrZlcEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrProdEdc"),
+         [this] { return new production::TfrProdEdc(QStringLiteral("0"), nullptr, form.get()); }},
     };
     for (const auto& [name, make] : forms) {
         std::unique_ptr<QDialog> dialog(make());
@@ -236,6 +264,54 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         });
         alert.ShowAlert(QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"), kind,
                         QStringLiteral("szczegóły"));
+    }
+}
+
+// The documents module and the declaration of conformity fill the main window on the
+// smallest screen without asking it to grow, on every page.
+TEST_F(LookTest, TheDocumentModulesFitOnEveryPage) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    documents::RegisterDocuments();
+    inspections::RegisterInspections();
+    // The shipped specimens and texts, as the program folder holds them.
+    for (const QString& name :
+         {"tpl/dok1.rtf", "tpl/dok2.rtf", "tpl/dok3.rtf", "tekst01.html", "tekst02.html"}) {
+        QDir().mkpath(QFileInfo(home.file("data/" + name)).absolutePath());
+        QFile::copy(QStringLiteral(ZELM_SOURCE_DIR "/data/") + name, home.file("data/" + name));
+    }
+    form->resize(kRoom);
+    dialogs.answer(QDialog::Rejected);  // "Co Nowego?" of the first start
+    form->show();
+    const auto shoot = [this](const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        QApplication::processEvents();
+        EXPECT_LE(form->minimumSizeHint().width(), kRoom.width());
+        EXPECT_LE(form->minimumSizeHint().height(), kRoom.height());
+        saveShot(form.get(), name);
+    };
+    form->WczytajModul(1000);
+    auto* declaration = qobject_cast<documents::TfmDeklaracjaZgodnosci*>(form->CurrentModule);
+    ASSERT_NE(declaration, nullptr);
+    // Its specimens and texts were all found.
+    EXPECT_TRUE(alertTexts().filter(QStringLiteral("pliku")).isEmpty())
+        << alertTexts().join('|').toStdString();
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-PZ"));
+    declaration->pcUzytkownicyMaszyn->setCurrentIndex(1);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-POT"));
+    declaration->pcDeklaracja->setCurrentIndex(1);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-DZ"));
+    declaration->pcDeklaracja->setCurrentIndex(2);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-tekst"));
+    declaration->pcDeklaracja->setCurrentIndex(3);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-K1"));
+    declaration->pcKontrola->setCurrentIndex(2);
+    shoot(QStringLiteral("TfmDeklaracjaZgodnosci-K3"));
+    form->WczytajModul(500);
+    auto* documentsFrame = qobject_cast<documents::TDokumentyFrame*>(form->CurrentModule);
+    ASSERT_NE(documentsFrame, nullptr);
+    for (int tab = 0; tab < documentsFrame->pcDokumenty->count(); ++tab) {
+        documentsFrame->pcDokumenty->setCurrentIndex(tab);
+        shoot(QStringLiteral("TDokumentyFrame-%1").arg(tab));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/grid/TxGridView.h"
@@ -61,6 +62,29 @@ TEST_F(PagedListTest, OpenShowsTheFirstRowsAndTheEventLoopReadsTheRest) {
     EXPECT_EQ(grid.FieldText(kRows, QStringLiteral("kod_knt")), QStringLiteral("K1500"));
     // The current row stayed where the user was.
     EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+}
+
+// Painting the grid with the list frames' cell painter reads no further than the rows it
+// shows: the rest keeps arriving from the event loop.
+TEST_F(PagedListTest, PaintingTheFirstRowsReadsNoFurther) {
+    TxDataSet list;
+    TXDBGrid grid;
+    grid.SetOnDrawColumnCell([&grid](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(grid, painter, rect, recNo, column, state);
+    });
+    open(list, grid);
+    grid.resize(400, 300);
+    ASSERT_TRUE(list.Fetching());
+    const int first = list.FetchedCount();
+    EXPECT_EQ(grid.CellText(2, 0), QStringLiteral("K0002"));
+    EXPECT_FALSE(grid.grab().isNull());
+    EXPECT_TRUE(list.Fetching());
+    EXPECT_EQ(list.FetchedCount(), first);
+    // A row beyond those read is read on demand.
+    EXPECT_EQ(grid.CellText(first + 1, 0),
+              QStringLiteral("K%1").arg(first + 1, 4, 10, QLatin1Char('0')));
+    EXPECT_EQ(grid.CellText(kRows + 1, 0), QString());
 }
 
 // Each of these needs every row: it reads the rest first and answers as if the list had

@@ -166,6 +166,21 @@ INSTANTIATE_TEST_SUITE_P(
                           w.rd.SetOrderFields(QStringLiteral("nazwa_knt, id_knt"));
                       },
                       "SELECT * FROM qKontrahenci ORDER BY nazwa_knt, id_knt "},
+        StatementCase{"AColumnNamedWithADotGoesInBrackets",
+                      [](Wired& w) {
+                          w.combo.setItemData(0, QStringLiteral("KONTRAHENCI.nazwa_knt"));
+                          w.edit.setText(QStringLiteral("ab"));
+                          w.grid.SetFieldName(QStringLiteral("qMasMaszyny.nazwa_knt"));
+                      },
+                      "SELECT * FROM qKontrahenci WHERE (UCASE([KONTRAHENCI.nazwa_knt]) LIKE "
+                      "'AB%') ORDER BY [qMasMaszyny.nazwa_knt]"},
+        StatementCase{"AColumnQualifiedByTheViewStaysAsItIs",
+                      [](Wired& w) {
+                          w.combo.setItemData(0, QStringLiteral("qkontrahenci.nazwa_knt"));
+                          w.edit.setText(QStringLiteral("ab"));
+                      },
+                      "SELECT * FROM qKontrahenci WHERE (UCASE(qkontrahenci.nazwa_knt) LIKE "
+                      "'AB%') ORDER BY id_knt"},
         StatementCase{"NoSortData", [](Wired& w) { w.rd.SetSortData(false); },
                       "SELECT * FROM qKontrahenci"},
         StatementCase{"ASortFieldThatIsNoNameOrdersNothing",

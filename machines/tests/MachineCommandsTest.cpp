@@ -179,7 +179,9 @@ TEST_F(MachineCommandsTest, NotificationKeyFollowsTheActiveTab) {
     }
     EXPECT_EQ(TMaszynyFrame::NotificationKindOfTab(QStringLiteral("tsUprawnienia")),
               QStringLiteral("UPRAWNIENIA"));
-    EXPECT_TRUE(alerts.empty());
+    // The events tab's list is production's: without it, said once on the first visit.
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie można wczytać modułu!")});
+    alerts.clear();
 
     // A failed save is reported; a user without "O" gets the standard refusal only.
     f->pcMaszyny->setCurrentWidget(f->Sheet(QStringLiteral("tsPomiary")));

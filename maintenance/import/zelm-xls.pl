@@ -2,6 +2,7 @@
 # Writes the Excel import template (Excel 97-2003: five sheets with their header rows, the
 # required key columns bold):   zelm-xls.pl template FILE
 # or the .xls workbooks the tests read, into a folder:   zelm-xls.pl fixtures DIR
+# or the benchmark's workbook of ROWS machines:   zelm-xls.pl bench FILE ROWS
 use strict;
 use warnings;
 use utf8;
@@ -97,10 +98,33 @@ sub import_fixture {
     $book->close() or die "Cannot close $path\n";
 }
 
-my ($command, $target) = @ARGV;
-die "usage: zelm-xls.pl template FILE | fixtures DIR\n" unless defined $target;
+# The benchmark's workbook: the template's sheets, "Maszyny" with rows machines of a name,
+# a code and a purchase date, as the benchmark writes its .xlsx workbook.
+sub bench_workbook {
+    my ($path, $rows) = @_;
+    my $book = workbook($path);
+    for my $name (@order) {
+        my $sheet = $book->add_worksheet($name);
+        my @headers = @{ $sheets{$name} };
+        $sheet->write_string(0, $_, $headers[$_]) for 0 .. $#headers;
+        next unless $name eq 'Maszyny';
+        my %column = map { $headers[$_] => $_ } 0 .. $#headers;
+        for my $n (1 .. $rows) {
+            $sheet->write_string($n, $column{'nazwa maszyny'}, "Maszyna $n");
+            $sheet->write_string($n, $column{'kod maszyny'}, "N-$n");
+            $sheet->write_string($n, $column{'data zakupu maszyny'}, '2020-01-02');
+        }
+    }
+    $book->close() or die "Cannot close $path\n";
+}
+
+my ($command, $target, $rows) = @ARGV;
+die "usage: zelm-xls.pl template FILE | fixtures DIR | bench FILE ROWS\n"
+    unless defined $target;
 if ($command eq 'template') {
     template($target);
+} elsif ($command eq 'bench') {
+    bench_workbook($target, $rows // 10000);
 } elsif ($command eq 'fixtures') {
     reader_fixture("$target/odczyt.xls");
     import_fixture("$target/import.xls");

@@ -488,6 +488,73 @@ TEST_F(ImportTest, PartsComeInWithOneNumberedReceipt) {
     EXPECT_EQ(one(QStringLiteral("select t.NAZWA_CZT from CZESCI c join CZESCI_TYPY t on t.ID_CZT "
                                  "= c.id_czt_cze where c.kod_cze = 'C-1'")),
               QStringLiteral("Łożyska 100%"));
+    // Empty cells are empty texts, not NULL.
+    EXPECT_EQ(one(QStringLiteral("select ifnull(nr_kat_cze, 'NULL') || '|' || ifnull(opis_cze, "
+                                 "'NULL') || '|' || ifnull(nazwa_cze, 'NULL') from CZESCI where "
+                                 "kod_cze = 'C-2'")),
+              QStringLiteral("||"));
+}
+
+TEST_F(ImportTest, ARefusedRowLeavesNothingInTheReceiptOrTheLookUps) {
+    warehouse::RegisterDataServices();
+    // y-2 creates the contractor "Inny" (and finds it as its producer), then fails at its
+    // line: the contractor goes with it, and y-3 must create it again rather than reuse its
+    // key; the receipt's totals and rate are those of the rows kept.
+    db().execute(QStringLiteral(
+        "create temp trigger odmowa before insert on POZYCJE_PZ when new.cze_kod_ppz = 'y-2' "
+        "begin select raise(abort, 'odmowa'); end"));
+    const Sheet parts = partSheet({
+        Part{{"kod części", "y-1"},
+             {"stan", "2"},
+             {"cena jednostkowa", "5"},
+             {"kwota VAT", "1"},
+             {"stawka VAT", "23"}},
+        Part{{"kod części", "y-2"},
+             {"stan", "100"},
+             {"cena jednostkowa", "7"},
+             {"stawka VAT", "8"},
+             {"dostawca", "Inny"},
+             {"producent", "Inny"}},
+        Part{{"kod części", "y-3"},
+             {"stan", "3"},
+             {"cena jednostkowa", "2,5"},
+             {"kwota VAT", "0,5"},
+             {"stawka VAT", "23"},
+             {"dostawca", "inny"}},
+        Part{{"nazwa części", "bez kodu"}},
+    });
+    EXPECT_EQ(import(workbook({{QStringLiteral("Magazyn"), parts}}))[4], 2);
+    EXPECT_EQ(window->Refused,
+              (QStringList{QStringLiteral("Arkusz Magazyn, wiersz 3: odmowa"),
+                           QStringLiteral("Arkusz Magazyn, wiersz 5: Kod części o zerowej "
+                                          "długości")}));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from KONTRAHENCI where kod_knt = 'Inny'")),
+              QStringLiteral("1"));
+    EXPECT_EQ(one(QStringLiteral("select k.kod_knt from CZESCI c join KONTRAHENCI k on k.id_knt = "
+                                 "c.id_dosknt_cze where c.kod_cze = 'Y-3'")),
+              QStringLiteral("inny"));
+    EXPECT_EQ(one(QStringLiteral("select cena_netto_pz || '|' || cena_brutto_pz || '|' || "
+                                 "kwota_vat_pz || '|' || stawka_vat_pz from PZ order by id_pz "
+                                 "desc")),
+              QStringLiteral("17.5|21.0|3.5|23"));
+
+    // The totals are written after the last row: when that fails, the run fails whole.
+    db().execute(QStringLiteral("drop trigger odmowa"));
+    db().execute(
+        QStringLiteral("create temp trigger zamkniety before update on PZ begin select "
+                       "raise(abort, 'zamknięty'); end"));
+    alerts.clear();
+    const QString receipts = one(QStringLiteral("select count(*) from PZ"));
+    ASSERT_TRUE(window->ConnectWorkbook(
+        workbook({{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "Z-1"}})},
+                  {QStringLiteral("Magazyn"), partSheet({Part{{"kod części", "z-1"}}})}})));
+    int counts[5];
+    EXPECT_FALSE(window->RunImport(counts));
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie można zapisać importu: zamknięty")});
+    EXPECT_EQ(one(QStringLiteral("select count(*) from CZESCI where kod_cze = 'Z-1'")) +
+                  one(QStringLiteral("select count(*) from MASZYNY where kod_mas = 'Z-1'")),
+              QStringLiteral("00"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from PZ")), receipts);
 }
 
 TEST_F(ImportTest, TheReceiptFollowsItsRowsRollbackAndItsLinesRate) {

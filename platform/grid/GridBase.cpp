@@ -247,9 +247,10 @@ QString TGridBase::DisplayFormat(const QString& fieldName) const {
 }
 
 QString TGridBase::CellText(int recNo, int column) const {
-    if (recNo < 1 || recNo > RecordCount())
-        return QString();
-    return m_model->displayText(m_model->orderedRows()[recNo - 1], LogicalColumn(column));
+    // Painting a cell reads no further than its row: the rest of a long result keeps
+    // arriving in the background.
+    const int row = recNo < 1 ? -1 : m_model->orderedRowAt(recNo - 1);
+    return row < 0 ? QString() : m_model->displayText(row, LogicalColumn(column));
 }
 
 void TGridBase::MoveColumn(int from, int to) {
@@ -260,6 +261,10 @@ void TGridBase::MoveColumn(int from, int to) {
 
 int TGridBase::RecordCount() const {
     return m_model->dataRowCount();
+}
+
+bool TGridBase::HasRecord(int recNo) const {
+    return recNo >= 1 && m_model->orderedRowAt(recNo - 1) >= 0;
 }
 
 int TGridBase::CurrentSourceRow() const {

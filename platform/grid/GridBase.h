@@ -105,6 +105,8 @@ public:
     // The cursor over the data rows. The count reads every row of a result still being
     // read; the other members read more only when a record number lies beyond those read.
     int RecordCount() const;
+    // Whether the data row exists (record number from 1).
+    bool HasRecord(int recNo) const;
     // Number of the current data row, from 1; 0 when there is none.
     int RecNo() const;
     // Makes a data row current (clamped to the rows); the selection is not changed unless

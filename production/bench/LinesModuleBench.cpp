@@ -1,6 +1,7 @@
 // Times the production lines module on 100,000 machines of which 1,000 are lines with 20
 // components each, with 300,000 locations and 1,000,000 repairs: opening it (first rows
-// shown) and moving to another line with the components tab open. Run with
+// shown) and moving to another line with the components tab open; then the tabs of line
+// repairs and line inspections of one line. Run with
 // QT_QPA_PLATFORM=offscreen; "--no-analyze" leaves the database without the statistics of
 // ANALYZE, as the program's databases are.
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
@@ -20,6 +22,7 @@
 #include "platform/db/Connection.h"
 #include "production/ufmLprMain.h"
 #include "production/ufmNgrLst.h"
+#include "production/ufmPgrLst.h"
 
 namespace {
 
@@ -38,51 +41,58 @@ void explain(platform::db::Connection& db, const QString& statement) {
     sqlite3_finalize(plan);
 }
 
-// A database of its own with `repairs` repairs, a fifth of them in line repairs of ten each,
-// twenty line repairs a line, and the time to refresh the line repairs tab of one line (the best
-// of five, after one to warm up).
-qint64 lineRepairsTab(int repairs) {
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
-    const int groups = repairs / 50;
+// A database of its own with `rows` repairs (or inspections), a fifth of them in line repairs
+// (line inspections) of ten each, twenty a line, and the time to refresh the line's tab
+// "Naprawy" ("Przeglądy") of one line (the best of five, after one to warm up).
+qint64 lineGroupsTab(int rows, bool inspections) {
+    bench::BenchHome home;
+    const QString path = home.databasePath();
+    const int groups = rows / 50;
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
+        const auto series = bench::Series;
+        const QString members =
+            inspections ? QStringLiteral(
+                              "INSERT INTO PRZEGLADY_GRUPY (id_mid_pgr, czas_przestoju_pgr) "
+                              "SELECT 100 * (1 + n % %1), n % 300 FROM s;")
+                        : QStringLiteral(
+                              "INSERT INTO NAPRAWY_GRUPY (id_mid_ngr, czas_przestoju_ngr) "
+                              "SELECT 100 * (1 + n % %1), n % 300 FROM s;");
+        const QString rowsSql =
+            inspections ? QStringLiteral(
+                              "INSERT INTO PRZEGLADY (id_mas_prz, koszt_prz, czas_prz, "
+                              "data_nastepnego_prz, id_pgr_prz) SELECT 1 + n % 100000, 10, "
+                              "30, '2024-02-01', CASE WHEN n % 5 = 0 THEN 1 + (n / 5) % %1 "
+                              "ELSE 0 END FROM s;")
+                        : QStringLiteral(
+                              "INSERT INTO NAPRAWY (id_mas_nap, wykonano_nap, koszt_nap, "
+                              "czas_nap, data_uszkodzenia_nap, id_ngr_nap) SELECT 1 + n % "
+                              "100000, 'TAK', 10, 30, '2024-02-01', CASE WHEN n % 5 = 0 THEN "
+                              "1 + (n / 5) % %1 ELSE 0 END FROM s;");
         db.executeScript(
             QStringLiteral("BEGIN;") + series(100000) +
             QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas, rodzaj_mas) SELECT 'K' || n, "
                            "'Maszyna ' || n, CASE WHEN n % 100 = 0 THEN 2 ELSE 0 END FROM s;") +
-            series(groups) +
-            QStringLiteral("INSERT INTO NAPRAWY_GRUPY (id_mid_ngr, czas_przestoju_ngr) SELECT "
-                           "100 * (1 + n % %1), n % 300 FROM s;")
-                .arg(groups / 20) +
-            series(repairs) +
-            QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, wykonano_nap, koszt_nap, czas_nap, "
-                           "data_uszkodzenia_nap, id_ngr_nap) SELECT 1 + n % 100000, 'TAK', 10, "
-                           "30, '2024-02-01', CASE WHEN n % 5 = 0 THEN 1 + (n / 5) % %1 ELSE 0 "
-                           "END FROM s;")
-                .arg(groups) +
+            series(groups) + members.arg(groups / 20) + series(rows) + rowsSql.arg(groups) +
             QStringLiteral("COMMIT;ANALYZE;"));
     }
     auto dm = std::make_unique<core::TDMMaszyny>();
     core::DMMaszyny = dm.get();
     dm->DataModuleCreate();
+    const QString link = inspections ? QStringLiteral("ID_MID_PGR") : QStringLiteral("ID_MID_NGR");
     explain(dm->ADOConnection,
-            QStringLiteral("SELECT * FROM qNaprawy_grupy WHERE ID_MID_NGR = 500 ORDER BY ID_NGR"));
-    core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_MID_NGR")},
+            inspections
+                ? QStringLiteral("SELECT * FROM qPrzeglady_grupy WHERE ID_MID_PGR = 500 ORDER BY "
+                                 "ID_PGR")
+                : QStringLiteral("SELECT * FROM qNaprawy_grupy WHERE ID_MID_NGR = 500 ORDER BY "
+                                 "ID_NGR"));
+    core::TStringMap params{{QStringLiteral("_@FK_FIELD"), link},
                             {QStringLiteral("_@FK_VALUE"), QStringLiteral("500")}};
     QWidget owner;
-    auto* list = new production::TfmNgrLst(&params, &owner);
-    list->LinkField = QStringLiteral("ID_MID_NGR");
+    TxfmLst* list = inspections ? static_cast<TxfmLst*>(new production::TfmPgrLst(&params, &owner))
+                                : static_cast<TxfmLst*>(new production::TfmNgrLst(&params, &owner));
+    list->LinkField = link;
     list->LinkValue = QStringLiteral("500");
     list->Init();
     qint64 best = -1;
@@ -96,8 +106,9 @@ qint64 lineRepairsTab(int repairs) {
         if (i > 0 && (best < 0 || spent < best))
             best = spent;
     }
-    std::printf("line repairs tab, %d repairs: %lld us (%d line repairs listed)\n", repairs,
-                static_cast<long long>(best), list->qMain->RecordCount());
+    std::printf("line %s tab, %d rows: %lld us (%d listed)\n",
+                inspections ? "inspections" : "repairs", rows, static_cast<long long>(best),
+                list->qMain->RecordCount());
     delete list;
     dm.reset();
     core::DMMaszyny = nullptr;
@@ -108,20 +119,12 @@ qint64 lineRepairsTab(int repairs) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    bench::BenchHome home;
+    const QString path = home.databasePath();
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
+        const auto series = bench::Series;
         QElapsedTimer fill;
         fill.start();
         // Every hundredth machine is a line; line k (id 100 k) has the 20 machines after it.
@@ -197,10 +200,13 @@ int main(int argc, char** argv) {
     dm.reset();
     core::DMMaszyny = nullptr;
 
-    // The line repairs tab of one line: 1,000,000 repairs against 10,000.
-    const qint64 large = lineRepairsTab(1000000);
-    const qint64 small = lineRepairsTab(10000);
-    std::printf("line repairs tab: %.2f times the small database's\n",
-                small > 0 ? double(large) / double(small) : 0.0);
+    // The line repairs and line inspections tabs of one line: 1,000,000 rows against 10,000.
+    for (bool inspections : {false, true}) {
+        const qint64 large = lineGroupsTab(1000000, inspections);
+        const qint64 small = lineGroupsTab(10000, inspections);
+        std::printf("line %s tab: %.2f times the small database's\n",
+                    inspections ? "inspections" : "repairs",
+                    small > 0 ? double(large) / double(small) : 0.0);
+    }
     return 0;
 }

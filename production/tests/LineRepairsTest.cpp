@@ -7,96 +7,41 @@
 
 #include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
-#include "framework/uxfrListaWyboru.h"
-#include "machines/MachinesRegistration.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
 #include "production/LineRepairs.h"
-#include "production/ProductionRegistration.h"
+#include "production/tests/ProductionTest.h"
 #include "production/ufmLprMain.h"
 #include "production/ufmNgrLst.h"
 #include "production/ufmNgrNapLst.h"
 #include "production/ufrNgrEdc.h"
-#include "repairs/RepairsRegistration.h"
 #include "repairs/RequestDispatch.h"
-#include "tests/support/ShellTestFixture.h"
 
 namespace linerepairstest {
 namespace {
 
 using production::TfrNgrEdc;
 
-class LineRepairsTest : public shelltest::ShellTest {
+class LineRepairsTest : public productiontest::ProductionTest {
 protected:
+    LineRepairsTest() : ProductionTest(QStringLiteral("UNM")) {}
+
     void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
-        form->RightsText = QStringLiteral("UNM");
-        machines::RegisterMachines();
-        repairs::RegisterRepairs();
-        production::RegisterProduction();
-        systemEmployee = core::SystemEmployeeId();
+        ProductionTest::SetUp();
         line = machine(QStringLiteral("L-1"), 2);
         press = machine(QStringLiteral("P-1"), 0);
         cart = machine(QStringLiteral("W-1"), 1);
         other = machine(QStringLiteral("X-1"), 0);
         for (const QString& component : {press, cart})
-            exec(QStringLiteral("insert into lpr2mas (id_lpr_l2m, id_mid_l2m) values (%1, %2)")
-                     .arg(line, component));
+            addComponent(line, component);
     }
-    void TearDown() override {
-        core::UnregisterModule(1900);
-        core::UnregisterModule(100);
-        core::UnregisterModule(110);
-        ShellTest::TearDown();
-    }
-    QString exec(const QString& sql) {
-        db().execute(sql);
-        return QString::number(db().lastInsertId());
-    }
-    QString machine(const QString& code, int kind) {
-        return exec(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas, rodzaj_mas) values "
-                                   "('%1', 'Nazwa %1', %2)")
-                        .arg(code)
-                        .arg(kind));
-    }
-    int count(const QString& table, const QString& where) {
-        return one(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") +
-                   where)
-            .toInt();
-    }
-    void editor(const std::function<void(TfrNgrEdc&)>& script) {
-        dialogs.next([script](QDialog* d) {
-            auto* e = qobject_cast<TfrNgrEdc*>(d);
-            ASSERT_NE(e, nullptr);
-            script(*e);
-        });
-    }
+    void editor(const std::function<void(TfrNgrEdc&)>& script) { scriptEditor(script); }
     static production::TfmNgrNapLst* members(TfrNgrEdc& e) {
         return qobject_cast<production::TfmNgrNapLst*>(e.Details[0].data());
     }
-    // The next pick list records the codes it offers and chooses the code (none: cancel).
-    void pick(const QString& code, QStringList* offered = nullptr) {
-        dialogs.next([code, offered](QDialog* d) {
-            auto* list = qobject_cast<TxfrListaWyboru*>(d);
-            ASSERT_NE(list, nullptr);
-            if (offered) {
-                offered->clear();
-                for (int row = 0; row < list->List->qMain->RecordCount(); ++row)
-                    *offered << list->List->qMain->Text(row, QStringLiteral("kod_mas"));
-                offered->sort();
-            }
-            if (code.isEmpty()) {
-                list->reject();
-                return;
-            }
-            ASSERT_TRUE(list->List->qMain->Locate(QStringLiteral("kod_mas"), code));
-            list->sbOK->click();
-        });
-    }
 
-    QString systemEmployee, line, press, cart, other;
+    QString line, press, cart, other;
 };
 
 TEST_F(LineRepairsTest, NewLineRepairCarriesItsValuesOntoTheMachineRepairsOnOk) {
@@ -121,11 +66,11 @@ TEST_F(LineRepairsTest, NewLineRepairCarriesItsValuesOntoTheMachineRepairsOnOk) 
         EXPECT_EQ(e.seMp->maximum(), 59);
         ASSERT_NE(members(e), nullptr);
         // The picker offers the line's machines and equipment only.
-        pick(QStringLiteral("P-1"), &offered);
+        pickMachine(QStringLiteral("P-1"), &offered);
         members(e)->lbDodaj->click();
-        pick(QStringLiteral("W-1"));
+        pickMachine(QStringLiteral("W-1"));
         members(e)->lbDodaj->click();
-        pick(QString());
+        pickMachine(QString());
         members(e)->lbDodaj->click();
         membersWhileOpen = members(e)->qMain->RecordCount();
         e.sbTpr->click();
@@ -182,7 +127,7 @@ TEST_F(LineRepairsTest, CancellingANewLineRepairLeavesNeitherItNorItsMachineRepa
     const int repairs = count(QStringLiteral("naprawy"), QStringLiteral("1 = 1"));
     int openRows = 0;
     editor([&](TfrNgrEdc& e) {
-        pick(QStringLiteral("P-1"));
+        pickMachine(QStringLiteral("P-1"));
         members(e)->lbDodaj->click();
         openRows = count(QStringLiteral("naprawy"), QStringLiteral("id_ngr_nap = ") + e.Id);
         e.sbAnuluj->click();

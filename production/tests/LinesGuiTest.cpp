@@ -12,19 +12,15 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
-#include "framework/uxfrListaWyboru.h"
-#include "machines/MachinesRegistration.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
-#include "production/ProductionRegistration.h"
+#include "production/tests/ProductionTest.h"
 #include "production/ufmLprMain.h"
 #include "production/ufmPowLst.h"
 #include "production/ufrLprEdc.h"
-#include "repairs/RepairsRegistration.h"
-#include "tests/support/ShellTestFixture.h"
 
 namespace productionguitest {
 namespace {
@@ -32,15 +28,12 @@ namespace {
 using production::TfmLprMain;
 using production::TfrLprEdc;
 
-class LinesGuiTest : public shelltest::ShellTest {
+class LinesGuiTest : public productiontest::ProductionTest {
 protected:
+    LinesGuiTest() : ProductionTest(QStringLiteral("UMO")) {}
+
     void SetUp() override {
-        ShellTest::SetUp();
-        ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
-        form->RightsText = QStringLiteral("UMO");
-        machines::RegisterMachines();
-        repairs::RegisterRepairs();
-        production::RegisterProduction();
+        ProductionTest::SetUp();
         // The older pickers answer what the test queued, else they are cancelled.
         core::ModuleServices().machines.MachineGroupPicker = [this](QWidget*) {
             return takeAnswer(groupAnswers);
@@ -48,14 +41,6 @@ protected:
         core::ModuleServices().employees.EmployeePicker = [this](QWidget*) {
             return takeAnswer(employeeAnswers);
         };
-        systemEmployee = core::SystemEmployeeId();
-    }
-
-    void TearDown() override {
-        core::UnregisterModule(1900);
-        core::UnregisterModule(100);
-        core::UnregisterModule(110);
-        ShellTest::TearDown();
     }
 
     static QStringList takeAnswer(std::deque<QStringList>& queue) {
@@ -65,66 +50,12 @@ protected:
         queue.pop_front();
         return answer;
     }
-    QString exec(const QString& sql) {
-        db().execute(sql);
-        return QString::number(db().lastInsertId());
-    }
-    QString machine(const QString& code, int kind) {
-        return exec(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas, rodzaj_mas) values "
-                                   "('%1', 'Nazwa %1', %2)")
-                        .arg(code)
-                        .arg(kind));
-    }
-    QString employee(const QString& surname, const QString& name) {
-        return exec(QStringLiteral("insert into pracownicy (kod_pra, nazwisko_pra, imie_pra) "
-                                   "values ('%1', '%1', '%2')")
-                        .arg(surname, name));
-    }
     QString contractor(const QString& name) {
         return exec(QStringLiteral("insert into kontrahenci (kod_knt, nazwa_knt) values ('%1', "
                                    "'%1')")
                         .arg(name));
     }
-    int count(const QString& table, const QString& where) {
-        return one(QStringLiteral("select count(*) from ") + table + QStringLiteral(" where ") +
-                   where)
-            .toInt();
-    }
-    TfmLprMain* openModule() {
-        form->WczytajModul(1900);
-        auto* frame = qobject_cast<TfmLprMain*>(form->CurrentModule);
-        EXPECT_NE(frame, nullptr);
-        return frame;
-    }
-    static QStringList codes(const TxDataSet* data) {
-        QStringList list;
-        for (int row = 0; row < data->RecordCount(); ++row)
-            list << data->Text(row, QStringLiteral("kod_mas"));
-        list.sort();
-        return list;
-    }
-    void editor(const std::function<void(TfrLprEdc&)>& script) {
-        dialogs.next([script](QDialog* d) {
-            auto* e = qobject_cast<TfrLprEdc*>(d);
-            ASSERT_NE(e, nullptr);
-            script(*e);
-        });
-    }
-    // The next pick list records its rows and chooses the row with the code (none: cancel).
-    void pickMachine(const QString& code, QStringList* offered = nullptr) {
-        dialogs.next([code, offered](QDialog* d) {
-            auto* pick = qobject_cast<TxfrListaWyboru*>(d);
-            ASSERT_NE(pick, nullptr);
-            if (offered)
-                *offered = codes(pick->List->qMain);
-            if (code.isEmpty()) {
-                pick->reject();
-                return;
-            }
-            ASSERT_TRUE(pick->List->qMain->Locate(QStringLiteral("kod_mas"), code));
-            pick->sbOK->click();
-        });
-    }
+    void editor(const std::function<void(TfrLprEdc&)>& script) { scriptEditor(script); }
     // Saves a new line with the code and name from the module's "Dodaj".
     QString addLine(TfmLprMain* frame, const QString& code) {
         editor([code](TfrLprEdc& e) {
@@ -139,7 +70,6 @@ protected:
 
     std::deque<QStringList> groupAnswers;
     std::deque<QStringList> employeeAnswers;
-    QString systemEmployee;
 };
 
 TEST_F(LinesGuiTest, NewLineIsStoredWithItsDefaultsRegisteredAndRecorded) {

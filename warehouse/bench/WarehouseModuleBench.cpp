@@ -1,18 +1,24 @@
 // Times the warehouse module on the generated warehouse data (20,000 parts, 3 warehouses,
 // 1,000,000 movements): opening it to the first painted stock rows, switching the selector
-// to "...WSZYSTKIE...", the stock value of today with its footer sums, and a write on the
+// to "...WSZYSTKIE...", the stock value of today with its footer sums, a write on the
 // connection (one issue line, rolled back) right after opening, with how long another
-// connection's write waits meanwhile; a stock-taking's items and a scanned bar code, part
-// cards and part labels. Best of three runs each.
+// workstation's write waits meanwhile, the parts tab, the parts-in-stock list and a
+// one-letter search in it to their first rows; a stock-taking's items and a scanned bar
+// code, part cards and part labels. Best of three runs each.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
+#include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "bench/BenchHome.h"
 #include "bench/WarehouseData.h"
@@ -24,9 +30,11 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/Connection.h"
+#include "platform/grid/XDBGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
+#include "warehouse/ufmCzeMagLst.h"
 #include "warehouse/ufmIwpLst.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufmWarLst.h"
@@ -43,6 +51,31 @@ void waitFor(const std::function<bool()>& done) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Counts the paint events of a grid's viewport, so that a timing can end at the first
+// painting of its rows rather than after every row was read.
+class PaintCounter : public QObject {
+public:
+    int painted = 0;
+    void watch(QTableView* grid) {
+        painted = 0;
+        grid->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++painted;
+        return false;
+    }
+};
+
+// Runs the event loop until the dataset has rows and the grid painted them.
+void waitForPaintedRows(TxDataSet* rows, QTableView* grid, PaintCounter& counter) {
+    counter.watch(grid);
+    grid->viewport()->update();
+    waitFor([&] { return rows->FetchedCount() > 0 && counter.painted > 0; });
+}
+
 qint64 best(const std::function<qint64()>& run) {
     qint64 least = -1;
     for (int i = 0; i < 3; ++i) {
@@ -54,6 +87,33 @@ qint64 best(const std::function<qint64()>& run) {
 
 void report(const char* what, qint64 ms) {
     std::printf("%-52s %6lld ms\n", what, static_cast<long long>(ms));
+    std::fflush(stdout);
+}
+
+// Another workstation's write: its own connection on a thread of its own, as another
+// process would be, while this thread keeps its event loop running so that the module's
+// lists go on reading and give up their read lock. Answers how long the write took,
+// waiting included. (Made on this thread, the write would stop the very reading it waits
+// for and fail after the busy timeout with "database is locked".)
+qint64 otherWorkstationWrite(const QString& path) {
+    std::atomic<bool> done{false};
+    qint64 ms = -1;
+    std::thread writer([&] {
+        try {
+            platform::db::Connection other;
+            other.open(path);
+            QElapsedTimer wait;
+            wait.start();
+            other.execute(QStringLiteral("update MAGAZYNY set OPIS_MGZ = 'x' where ID_MGZ = 1"));
+            ms = wait.elapsed();
+        } catch (const std::exception& error) {
+            std::printf("another workstation's write failed: %s\n", error.what());
+        }
+        done = true;
+    });
+    waitFor([&] { return done.load(); });
+    writer.join();
+    return ms;
 }
 
 }  // namespace
@@ -65,6 +125,7 @@ int main(int argc, char** argv) {
     fill.start();
     const QString bigPart = bench::WarehouseData::Fill(home.databasePath());
     std::printf("data generated in %lld ms\n", static_cast<long long>(fill.elapsed()));
+    PaintCounter paints;
     core::TDMMaszyny dm;
     core::DMMaszyny = &dm;
     dm.DataModuleCreate();
@@ -83,8 +144,7 @@ int main(int argc, char** argv) {
         frame = std::make_unique<warehouse::TfmMag>(&host);
         layout->addWidget(frame.get());
         frame->show();
-        waitFor([&] { return frame->qMag->FetchedCount() > 0; });
-        QApplication::processEvents();
+        waitForPaintedRows(frame->qMag, frame->dbgMag, paints);
         return timer.elapsed();
     };
     report("module opened to its first stock rows", best(open));
@@ -97,8 +157,7 @@ int main(int argc, char** argv) {
                timer.start();
                core::SelectByComboId(frame->cbMag, QStringLiteral("-1"));
                frame->cbMagSelect();
-               waitFor([&] { return frame->qMag->FetchedCount() > 0; });
-               QApplication::processEvents();
+               waitForPaintedRows(frame->qMag, frame->dbgMag, paints);
                return timer.elapsed();
            }));
 
@@ -260,16 +319,44 @@ int main(int argc, char** argv) {
                frame = std::make_unique<warehouse::TfmMag>(&host);
                layout->addWidget(frame.get());
                frame->show();
-               platform::db::Connection other;
-               other.open(home.databasePath());
-               QElapsedTimer wait;
-               wait.start();
-               other.execute(QStringLiteral("update MAGAZYNY set OPIS_MGZ = 'x' where ID_MGZ = 1"));
-               otherWait = std::max(otherWait, wait.elapsed());
-               other.close();
+               otherWait = std::max(otherWait, otherWorkstationWrite(home.databasePath()));
                return result == 1 ? ms : -1;
            }));
-    report("another connection's write meanwhile (longest)", otherWait);
+    report("another workstation's write meanwhile (longest)", otherWait);
+
+    report("parts tab to its first rows", best([&] {
+               frame->pcMag->setCurrentIndex(1);
+               waitFor([&] { return !frame->Zam.query->Fetching(); });
+               QElapsedTimer timer;
+               timer.start();
+               frame->pcMag->setCurrentIndex(0);
+               waitForPaintedRows(frame->Czesci.query, frame->Czesci.grid, paints);
+               return timer.elapsed();
+           }));
+    frame.reset();
+
+    std::unique_ptr<warehouse::TfmCzeMagLst> stock;
+    report("parts-in-stock list to its first rows", best([&] {
+               stock.reset();
+               QElapsedTimer timer;
+               timer.start();
+               stock.reset(Interface::FrameSimple<warehouse::TfmCzeMagLst>(nullptr, nullptr));
+               stock->resize(1000, 600);
+               stock->show();
+               waitForPaintedRows(stock->qMain, stock->dbMain, paints);
+               return timer.elapsed();
+           }));
+    report("one-letter search in it to its first rows", best([&] {
+               stock->edFiltr->clear();
+               waitFor([&] { return !stock->qMain->Fetching(); });
+               QElapsedTimer timer;
+               timer.start();
+               stock->edFiltr->setText(QStringLiteral("5"));
+               waitForPaintedRows(stock->qMain, stock->dbMain, paints);
+               return timer.elapsed();
+           }));
+    std::printf("(search on %s)\n", qPrintable(stock->cbFiltr->currentText()));
+    stock.reset();
     frame.reset();
 
     core::DMMaszyny = nullptr;

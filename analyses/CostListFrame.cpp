@@ -1,0 +1,294 @@
+#include "analyses/CostListFrame.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/MainFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppText.h"
+#include "framework/ModuleFrame.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
+
+namespace analyses {
+
+namespace {
+
+const QString kEol = QStringLiteral("\n\r");
+
+QString amountText(const QString& number) {
+    double value = 0;
+    if (!platform::db::parseNumber(number, value, true))
+        value = 0;
+    return platform::db::formatDecimal(value, 2, 2);
+}
+
+QString minutesText(const QString& number) {
+    return core::MinutesToText(static_cast<qint32>(number.toLongLong()));
+}
+
+}  // namespace
+
+void PrintCostGrid(platform::grid::TGridBase* grid, const QString& reportTitle,
+                   const QString& summary) {
+    if (!core::MainForm)
+        return;
+    core::MainForm->CostsPrintText = summary;
+    bool companyData = false;
+    bool allRows = true;
+    bool remarks = false;
+    bool signature = false;
+    bool addToReports = false;
+    QStringList lines;
+    const QString title = core::MainForm->AskReportOptions(companyData, allRows, remarks, signature,
+                                                           7, addToReports, &lines, nullptr);
+    if (title == QLatin1String("Anulowano___"))
+        return;
+    const QString company = companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
+    core::MainForm->PrintGridReport(grid, reportTitle, title, company, allRows, remarks, signature,
+                                    7, addToReports, &lines, nullptr);
+}
+
+CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListKind kind)
+    : TxfmLst(params, owner), m_kind(std::move(kind)) {
+    SetView(QLatin1String(m_kind.view), QStringLiteral("ID"));
+    for (const auto& [field, title] : m_kind.columns)
+        AddColumn(QLatin1String(field), QString::fromUtf8(title), 120);
+    SetDisplayFormat(QStringLiteral("DATA"), QStringLiteral("YYYY-MM-dd"));
+    for (const QString& field : m_kind.amountFields)
+        SetDisplayFormat(field, QStringLiteral("0.00"));
+    SetSortField(QStringLiteral("DATA"), false);
+
+    paTitle->hide();
+    for (QWidget* button :
+         {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+          static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbKlonuj),
+          static_cast<QWidget*>(sbDrukujMaszyny), static_cast<QWidget*>(sbKolumny)})
+        button->hide();
+    sbDrukujMaszynaRep->setToolTip(QStringLiteral("Drukuj szczegóły"));
+    sbDrukujMaszynaRep->show();
+    sbExcel->setEnabled(true);
+    BindClick(sbDrukujMaszynaRep, [this] { sbDrukujMaszynaRepClick(); });
+    BindClick(sbExcel, [this] { sbExcelClick(); });
+    sbWyslijUwagi = NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                  QStyle::SP_MessageBoxQuestion);
+    static_cast<QHBoxLayout*>(paSearch->layout())->addWidget(sbWyslijUwagi);
+    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie2 = NewFilterPanel(this, &filterLayout);
+    pnlFiltrowanie2->setObjectName(QStringLiteral("pnlFiltrowanie2"));
+    filterLayout->addWidget(
+        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie2));
+    paFiltr2 = new QWidget(pnlFiltrowanie2);
+    paFiltr2->setObjectName(QStringLiteral("paFiltr2"));
+    auto* row = new QHBoxLayout(paFiltr2);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QString::fromUtf8(m_kind.personCaption), paFiltr2));
+    edPerson = new TXEdit(paFiltr2);
+    edPerson->setObjectName(QLatin1String(m_kind.editName));
+    edPerson->setEnabled(false);
+    edPerson->setMinimumWidth(200);
+    row->addWidget(edPerson);
+    sbWyd =
+        NewToolButton(paFiltr2, "sbWyd", QString::fromUtf8(m_kind.pickerHint), "document-open", 24);
+    row->addWidget(sbWyd);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("Za okres od "), paFiltr2));
+    dtpWypOd = new TXDateTimePicker(paFiltr2);
+    dtpWypOd->setObjectName(QStringLiteral("dtpWypOd"));
+    dtpWypDo = new TXDateTimePicker(paFiltr2);
+    dtpWypDo->setObjectName(QStringLiteral("dtpWypDo"));
+    const QDate today = QDate::currentDate();
+    dtpWypOd->setPickerDate(QDate(today.year(), today.month(), 1));
+    dtpWypDo->setPickerDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    for (TXDateTimePicker* picker : {dtpWypOd, dtpWypDo}) {
+        picker->setShowCheckBox(true);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setChecked(false);
+    }
+    row->addWidget(dtpWypOd);
+    row->addWidget(new QLabel(QStringLiteral(" do "), paFiltr2));
+    row->addWidget(dtpWypDo);
+    SpeedButton2 = new platform::ui::TFlatButton(
+        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), paFiltr2);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    row->addWidget(SpeedButton2);
+    row->addStretch(1);
+    filterLayout->addWidget(paFiltr2, 1);
+    FoldAtStart(pnlFiltrowanie2, paFiltr2, 74);
+    FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie2);
+
+    paSum = new QWidget(this);
+    paSum->setObjectName(QStringLiteral("paSum"));
+    auto* sumLayout = new QVBoxLayout(paSum);
+    sumLayout->setContentsMargins(6, 2, 6, 2);
+    laSum = new QLabel(paSum);
+    laSum->setObjectName(QStringLiteral("laSum"));
+    laSum->setTextFormat(Qt::PlainText);
+    sumLayout->addWidget(laSum);
+    paSum->hide();
+    FrameLayout()->addWidget(paSum);
+
+    connect(pnlFiltrowanie2, &TXPanel::OnChangeState, this,
+            [this] { RunGuarded([this] { pnlFiltrowanie2ChangeState(); }); });
+    BindClick(sbWyd, [this] { sbWydClick(); });
+    BindClick(SpeedButton2, [this] { SpeedButton2Click(); });
+}
+
+bool CostListFrame::personChosen() const {
+    return m_kind.counts(m_personId);
+}
+
+void CostListFrame::SetPerson(const QString& id, const QString& text) {
+    m_personId = id;
+    edPerson->setText(text);
+}
+
+void CostListFrame::FillAddConditions(int, QStringList& addConditions) {
+    if (m_kind.fixedCondition && *m_kind.fixedCondition)
+        addConditions << QLatin1String(m_kind.fixedCondition);
+    if (pnlFiltrowanie2->Folded())
+        return;
+    const QString format = platform::db::shortDateFormat();
+    if (dtpWypOd->isChecked())
+        addConditions << QStringLiteral(" CDATE( data ) >= CDATE('") +
+                             dtpWypOd->pickerDate().toString(format) + QStringLiteral("') ");
+    if (dtpWypDo->isChecked())
+        addConditions << QStringLiteral(" CDATE( data ) <= CDATE('") +
+                             dtpWypDo->pickerDate().toString(format) + QStringLiteral("') ");
+    const QString id = core::SqlId(m_personId);
+    if (personChosen() && !id.isEmpty())
+        addConditions << QLatin1Char(' ') + QLatin1String(m_kind.personField) +
+                             QStringLiteral(" = ") + id + QLatin1Char(' ');
+}
+
+void CostListFrame::AfterRefresh() {
+    if (!personChosen() || core::SqlId(m_personId).isEmpty()) {
+        m_summary.clear();
+        paSum->hide();
+        return;
+    }
+    paSum->show();
+    m_totals.clear();
+    const QString statement = qMain->Sql();
+    QString text;
+    for (int kind = 0; kind < 2; ++kind) {
+        const bool repairs = kind == 0;
+        const QString countKey = repairs ? QStringLiteral("ILE_NAP") : QStringLiteral("ILE_PRZ");
+        QString sql = QStringLiteral(" select count(*) AS ") + countKey;
+        for (const CostListSum& sum : m_kind.sums) {
+            const QString field = QLatin1String(sum.field);
+            sql += QStringLiteral(", iif( sum( ") + field + QStringLiteral(" ) is NULL, 0, sum( ") +
+                   field + QStringLiteral(" )) as ") +
+                   QLatin1String(repairs ? sum.repairsKey : sum.inspectionsKey);
+        }
+        sql += QStringLiteral(" from (") + statement + QStringLiteral(" ) where typ = '") +
+               (repairs ? QStringLiteral("N") : QStringLiteral("P")) + QStringLiteral("' ");
+        core::TStringMap row;
+        if (core::SelectToMap(&row, sql) == 0 || row.empty())
+            continue;
+        if (!repairs)
+            text += kEol;
+        const QString count = core::PeekMapValue(&row, countKey);
+        m_totals[countKey] = count;
+        text +=
+            (repairs ? QStringLiteral("Liczba napraw: ") : QStringLiteral("Liczba przeglądów:")) +
+            count + kEol;
+        for (const CostListSum& sum : m_kind.sums) {
+            const QString key = QLatin1String(repairs ? sum.repairsKey : sum.inspectionsKey);
+            const QString value = core::PeekMapValue(&row, key);
+            QString shown;
+            if (sum.minutes) {
+                m_totals[key] = value;
+                shown = minutesText(value);
+                m_totals[key.left(key.size() - 4)] = shown;
+            } else {
+                shown = amountText(value);
+                m_totals[key] = shown;
+            }
+            text += QString::fromUtf8(repairs ? sum.repairsCaption : sum.inspectionsCaption) +
+                    shown + kEol;
+        }
+    }
+    m_summary = text;
+    // A label would show the carriage returns as blanks.
+    laSum->setText(QString(text).remove(QLatin1Char('\r')));
+}
+
+int CostListFrame::AfterInit() {
+    sbExcel->setEnabled(true);
+    return TxfmLst::AfterInit();
+}
+
+QString CostListFrame::PrintText() const {
+    if (!personChosen())
+        return QString();
+    QString text = QString::fromUtf8(m_kind.printPrefix) + edPerson->text() + kEol;
+    for (int kind = 0; kind < 2; ++kind) {
+        const bool repairs = kind == 0;
+        const QString countKey = repairs ? QStringLiteral("ILE_NAP") : QStringLiteral("ILE_PRZ");
+        text +=
+            (repairs ? QStringLiteral("Liczba napraw: ") : QStringLiteral("Liczba przeglądów: ")) +
+            core::PeekMapValue(&m_totals, countKey) + kEol;
+        for (const CostListSum& sum : m_kind.sums) {
+            QString key = QLatin1String(repairs ? sum.repairsKey : sum.inspectionsKey);
+            if (sum.minutes)
+                key.chop(4);
+            text += QString::fromUtf8(repairs ? sum.repairsCaption : sum.inspectionsPrintCaption) +
+                    core::PeekMapValue(&m_totals, key) + kEol;
+        }
+    }
+    return text;
+}
+
+void CostListFrame::ResetFilters() {
+    SetPerson(QStringLiteral("0"), QString());
+    dtpWypOd->setChecked(false);
+    dtpWypDo->setChecked(false);
+}
+
+void CostListFrame::pnlFiltrowanie2ChangeState() {
+    FitFoldedContent(pnlFiltrowanie2, paFiltr2);
+    if (pnlFiltrowanie2->Folded()) {
+        SetPerson(QStringLiteral("0"), QString());
+        RefreshList(0);
+    }
+}
+
+void CostListFrame::sbWydClick() {
+    core::TStringMap map{{QStringLiteral("_@LOCATE#"), m_personId}};
+    if (m_kind.pick(&map, this) <= 0)
+        return;
+    const QString id = core::PeekMapValue(&map, QLatin1String(m_kind.idKey));
+    if (id.isEmpty())
+        return;
+    SetPerson(id, m_kind.personText(map));
+    RefreshList(0);
+}
+
+void CostListFrame::SpeedButton2Click() {
+    RefreshList(0);
+}
+
+void CostListFrame::sbDrukujMaszynaRepClick() {
+    PrintCostGrid(dbMain, QStringLiteral("Wydruk: Koszty Pracownika"), PrintText());
+}
+
+void CostListFrame::sbExcelClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcelDirect(dbMain, QStringLiteral("PracownicyKoszty"));
+}
+
+void CostListFrame::sbWyslijUwagiClick() {
+    if (core::MainForm)
+        core::MainForm->SendRemarks();
+}
+
+}  // namespace analyses

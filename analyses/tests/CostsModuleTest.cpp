@@ -1,0 +1,602 @@
+// The costs module driven as a user: the statement its filters write, the totals of the
+// listed rows, the frozen conditions, opening a row's record, the print's summary and the
+// cost lists per employee and per contractor.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "analyses/AnalysesRegistration.h"
+#include "analyses/ufmKntKosztyLst.h"
+#include "analyses/ufmKoszty.h"
+#include "analyses/ufmPraKosztyLst.h"
+#include "core/MainFormServices.h"
+#include "core/MainFormUnit.h"
+#include "core/ModuleServices.h"
+#include "core/tests/ShellTestFixture.h"
+#include "core/uLogApp.h"
+#include "framework/TFrozenConditionsPanel.h"
+#include "framework/TxDataSet.h"
+#include "framework/ufrPrintReport.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/FlatButton.h"
+
+namespace {
+
+using analyses::TCostsFilter;
+using analyses::TfmKntKosztyLst;
+using analyses::TfmKoszty;
+using analyses::TfmPraKosztyLst;
+
+// The repairs part and the inspections part of a statement.
+std::pair<QString, QString> parts(const QString& sql) {
+    const int at = sql.indexOf(QStringLiteral(" UNION ALL "));
+    return {sql.left(at), sql.mid(at)};
+}
+
+TEST(CostsStatementTest, EachFilterReachesThePartsItShould) {
+    struct Case {
+        const char* name;
+        std::function<void(TCostsFilter&)> set;
+        const char* repairs;      // expected in the repairs part ("" nothing asked)
+        const char* inspections;  // expected in the inspections part
+        const char* absent;       // in neither part
+    };
+    const Case cases[] = {
+        {"only repairs", [](TCostsFilter& f) { f.kind = 1; }, "", " 1=2 ", ""},
+        {"only inspections", [](TCostsFilter& f) { f.kind = 2; }, " 1=2 ", "", ""},
+        {"machine name search",
+         [](TCostsFilter& f) {
+             f.searchColumn = 1;
+             f.searchText = QStringLiteral("ab");
+         },
+         "nazwa_mas LIKE 'AB%'", "nazwa_mas LIKE 'AB%'", ""},
+        {"invoice search uses each part's column",
+         [](TCostsFilter& f) {
+             f.searchColumn = 3;
+             f.searchText = QStringLiteral("f");
+         },
+         "nr_faktury_nap LIKE 'F%'", "nr_faktury_prz LIKE 'F%'", ""},
+        {"apostrophe and wildcard stay literal",
+         [](TCostsFilter& f) {
+             f.searchColumn = 1;
+             f.searchText = QStringLiteral("o'%");
+         },
+         "LIKE 'O''[%]%'", "LIKE 'O''[%]%'", ""},
+        {"blank search adds nothing",
+         [](TCostsFilter& f) {
+             f.searchColumn = 1;
+             f.searchText = QStringLiteral("  ");
+         },
+         "", "", "LIKE '"},
+        {"no column adds nothing", [](TCostsFilter& f) { f.searchText = QStringLiteral("ab"); }, "",
+         "", "LIKE 'AB"},
+        {"period",
+         [](TCostsFilter& f) {
+             f.period = true;
+             f.from = QDate(2024, 3, 1);
+             f.to = QDate(2024, 3, 31);
+         },
+         " DATEVALUE(data_naprawy_nap) between CDATE('2024-03-01') and CDATE('2024-03-31')  ",
+         " DATEVALUE(data_nastepnego_prz) between CDATE('2024-03-01') and "
+         "CDATE('2024-03-31')  ",
+         ""},
+        {"machine kind", [](TCostsFilter& f) { f.machineKind = 3; }, " rodzaj_mas = 3 ",
+         " rodzaj_mas = 3 ", ""},
+        {"frozen pairs",
+         [](TCostsFilter& f) {
+             f.frozenRepairs = {QStringLiteral(" kod_mas LIKE 'K%' ")};
+             f.frozenInspections = {QStringLiteral(" kod_mas LIKE 'P%' ")};
+         },
+         "kod_mas LIKE 'K%'", "kod_mas LIKE 'P%'", ""},
+    };
+    for (const Case& c : cases) {
+        TCostsFilter filter;
+        c.set(filter);
+        const QString sql = analyses::CostsStatement(filter);
+        EXPECT_FALSE(sql.contains(QLatin1Char('\n'))) << c.name;
+        const auto [repairs, inspections] = parts(sql);
+        if (*c.repairs)
+            EXPECT_TRUE(repairs.contains(QString::fromUtf8(c.repairs)))
+                << c.name << ": " << repairs.toStdString();
+        if (*c.inspections)
+            EXPECT_TRUE(inspections.contains(QString::fromUtf8(c.inspections)))
+                << c.name << ": " << inspections.toStdString();
+        if (*c.absent)
+            EXPECT_FALSE(sql.contains(QString::fromUtf8(c.absent))) << c.name;
+        // The machine-kind condition stands in both parts whatever else is asked.
+        EXPECT_TRUE(repairs.contains(QStringLiteral("1 = 1")) ||
+                    repairs.contains(QStringLiteral("rodzaj_mas")))
+            << c.name;
+    }
+    // Only the kind's own part gets " 1=2 ".
+    TCostsFilter repairsOnly;
+    repairsOnly.kind = 1;
+    EXPECT_FALSE(parts(analyses::CostsStatement(repairsOnly)).first.contains(" 1=2 "));
+    // A sort field orders the union; a field that is no plain name is left out.
+    TCostsFilter sorted;
+    sorted.sortField = QStringLiteral("data");
+    sorted.ascending = false;
+    EXPECT_TRUE(analyses::CostsStatement(sorted).endsWith(QStringLiteral(" order by data desc")));
+    EXPECT_FALSE(analyses::CostsStatement(sorted, false).contains(QStringLiteral("order by")));
+    sorted.sortField = QStringLiteral("data; drop table naprawy");
+    EXPECT_FALSE(analyses::CostsStatement(sorted).contains(QStringLiteral("order by")));
+}
+
+TEST(CostsStatementTest, PrintTextHasEighteenLinesInThreeBlocks) {
+    analyses::TCostsTotals totals;
+    totals.count[0] = 2;
+    totals.cost[0] = 100.5;
+    totals.time[0] = 120;
+    totals.count[1] = 1;
+    const QString text = analyses::CostsPrintTextOf(analyses::CostsTotalsTexts(totals));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Liczba napraw: 2\n\rKoszt napraw: 100,50\n\r")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Łączny czas napraw: 2 godz  \n\rŁączny czas przestoju podczas napraw: \n\r\n\r"
+        "Liczba przegladow: 1\n\r")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Łączny czas przestoju podczas przeglądów: "
+                                     "\n\r\n\rŁączna liczba: 3\n\rŁączne koszty: 100,50")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("Łączny czas przestoju: \n\r\n\r")));
+    EXPECT_EQ(text.count(QStringLiteral("\n\r")), 21);
+    // Large sums keep their cents.
+    totals.cost[0] = 123456789.01;
+    EXPECT_EQ(analyses::CostsTotalsTexts(totals).at(1), QStringLiteral("123456789,01"));
+}
+
+class CostsModuleTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        analyses::RegisterAnalyses();
+        db().execute(QStringLiteral(
+            "insert into kontrahenci (id_knt, kod_knt, nazwa_knt) values (7, 'SERWIS', "
+            "'Serwis Sp.')"));
+        machineA = insert(
+            QStringLiteral("insert into maszyny (kod_mas, nazwa_mas, rodzaj_mas) values ('K-1', "
+                           "'Koparka', 0)"));
+        machineB = insert(
+            QStringLiteral("insert into maszyny (kod_mas, nazwa_mas, rodzaj_mas) values ('W-1', "
+                           "'Wiertarka', 3)"));
+        // Machine A has two permanent locations: its records are still listed once.
+        for (const char* place : {"Hala A", "Hala B"})
+            insert(QStringLiteral("insert into lokalizacje (id_mas_lok, miejsce_lok, stala_lok) "
+                                  "values (%1, '%2', 'Tak')")
+                       .arg(machineA)
+                       .arg(QLatin1String(place)));
+        repairPaid =
+            repair(machineA, QStringLiteral("'2024-03-05'"), QStringLiteral("100.5"), 90, 7);
+        repair(machineB, QStringLiteral("'2024-04-10'"), QStringLiteral("NULL"), 30, 1);
+        inspectionId = insert(QStringLiteral("insert into przeglady (id_mas_prz, "
+                                             "data_nastepnego_prz, koszt_prz, czas_prz) values "
+                                             "(%1, '2024-03-20', 40, 15)")
+                                  .arg(machineB));
+    }
+    void TearDown() override {
+        core::UnregisterModule(1200);
+        core::UnregisterModule(1300);
+        ShellTest::TearDown();
+    }
+    qint64 insert(const QString& sql) {
+        db().execute(sql);
+        return db().lastInsertId();
+    }
+    qint64 repair(qint64 machine, const QString& date, const QString& cost, int minutes, int firm) {
+        return insert(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, "
+                                     "koszt_nap, czas_nap, fk_knt) values (%1, %2, %3, %4, %5)")
+                          .arg(machine)
+                          .arg(date, cost)
+                          .arg(minutes)
+                          .arg(firm));
+    }
+    void login(const QString& rights) {
+        addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), rights);
+        ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    }
+    TfmKoszty* openModule() {
+        form->resize(1366, 740);
+        form->WczytajModul(1200);
+        auto* frame = form->findChild<TfmKoszty*>();
+        EXPECT_NE(frame, nullptr);
+        if (frame)
+            settle(frame);
+        return frame;
+    }
+    // Lets the totals that follow the first rows arrive.
+    static void settle(TfmKoszty* frame) {
+        for (int i = 0; i < 20 && frame->TotalsPending(); ++i)
+            QApplication::processEvents();
+    }
+    static QString figure(TfmKoszty* frame, int index) {
+        return frame->laSuma[static_cast<size_t>(index)]->text();
+    }
+    static void shoot(QWidget* widget, const QString& name) {
+        const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+        QDir().mkpath(dir);
+        EXPECT_TRUE(widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png")));
+    }
+
+    qint64 machineA = 0;
+    qint64 machineB = 0;
+    qint64 repairPaid = 0;
+    qint64 inspectionId = 0;
+};
+
+TEST_F(CostsModuleTest, TotalsCountAndSumTheListedRowsPerKind) {
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    // Three records, machine A's repair once although it has two permanent locations.
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 3);
+    EXPECT_EQ(figure(frame, 0), QStringLiteral("2"));
+    EXPECT_EQ(figure(frame, 1), QStringLiteral("100,50"));
+    EXPECT_EQ(figure(frame, 4), QStringLiteral("2 godz  "));
+    EXPECT_EQ(figure(frame, 5), QString());
+    EXPECT_EQ(figure(frame, 6), QStringLiteral("1"));
+    EXPECT_EQ(figure(frame, 7), QStringLiteral("40,00"));
+    EXPECT_EQ(figure(frame, 12), QStringLiteral("3"));
+    EXPECT_EQ(figure(frame, 13), QStringLiteral("140,50"));
+    EXPECT_EQ(figure(frame, 16), QStringLiteral("2 godz  15 min"));
+    frame->resize(1366, 700);
+    shoot(frame, QStringLiteral("costs-module"));
+
+    // "Tylko przeglądy" takes effect at the next reload: the repairs box and columns go.
+    frame->rgTyp->button(2)->setChecked(true);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 3);
+    frame->sbFiltruj->click();
+    settle(frame);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 1);
+    EXPECT_EQ(figure(frame, 0), QStringLiteral("0"));
+    EXPECT_EQ(figure(frame, 6), QStringLiteral("1"));
+    EXPECT_TRUE(frame->grpNap->isHidden());
+    EXPECT_TRUE(frame->grpLacznie->isHidden());
+    EXPECT_FALSE(frame->grpPrz->isHidden());
+    const int idNap = frame->xdgrKosz->ColumnIndex(QStringLiteral("id_nap"));
+    EXPECT_FALSE(frame->xdgrKosz->ColumnVisible(idNap));
+    // No column is hidden by its place.
+    EXPECT_TRUE(frame->xdgrKosz->ColumnVisible(2));
+
+    // A period and a machine kind narrow both kinds; a reversed period empties the list.
+    frame->sbPokazWszystko->click();
+    settle(frame);
+    EXPECT_FALSE(frame->grpNap->isHidden());
+    frame->cbOkres->click();
+    EXPECT_TRUE(frame->dtpOd->isEnabled());
+    frame->dtpOd->setPickerDate(QDate(2024, 3, 1));
+    frame->dtpDo->setPickerDate(QDate(2024, 3, 31));
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 3);  // not before "Filtruj"
+    frame->sbFiltruj->click();
+    settle(frame);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 2);
+    EXPECT_EQ(figure(frame, 12), QStringLiteral("2"));
+    frame->grRodzaj->button(3)->setChecked(true);
+    settle(frame);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 1);
+    EXPECT_EQ(figure(frame, 6), QStringLiteral("1"));
+    frame->grRodzaj->button(0)->setChecked(true);
+    frame->dtpOd->setPickerDate(QDate(2024, 4, 1));
+    frame->sbFiltruj->click();
+    settle(frame);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 0);
+    for (int i : {0, 6, 12})
+        EXPECT_EQ(figure(frame, i), QStringLiteral("0"));
+    for (int i : {1, 7, 13})
+        EXPECT_EQ(figure(frame, i), QStringLiteral("0,00"));
+    for (int i : {4, 10, 16})
+        EXPECT_EQ(figure(frame, i), QString());
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+}
+
+TEST_F(CostsModuleTest, TotalsOfAPagedListCoverEveryRowAndAFailingStatementKeepsTheList) {
+    db().execute(QStringLiteral("begin"));
+    for (int i = 0; i < 450; ++i)
+        repair(machineB, QStringLiteral("'2025-01-01'"), QStringLiteral("1.25"), 2, 1);
+    db().execute(QStringLiteral("commit"));
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(figure(frame, 0), QStringLiteral("452"));
+    EXPECT_EQ(figure(frame, 1), QStringLiteral("663,00"));     // 100,50 + 450 x 1,25
+    EXPECT_EQ(figure(frame, 4), QStringLiteral("17 godz  "));  // 90 + 30 + 900 minutes
+
+    // A sort on a column the statement lacks fails: the rows and totals stay.
+    const int before = frame->qKosKoszty->RecordCount();
+    frame->xdgrKosz->SetFieldName(QStringLiteral("brak_kolumny"));
+    frame->RefreshCosts();
+    settle(frame);
+    EXPECT_EQ(alertTexts().size(), 1);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), before);
+    EXPECT_EQ(figure(frame, 0), QStringLiteral("452"));
+}
+
+TEST_F(CostsModuleTest, SearchAndFrozenConditionsNarrowBothKinds) {
+    db().execute(QStringLiteral("update maszyny set nazwa_mas = 'O''Brien %' where id_mas = %1")
+                     .arg(machineB));
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    frame->xcbFiltr->setCurrentIndex(1);  // "Nazwa Maszyny"
+    frame->xedFiltr->setText(QStringLiteral("ko"));
+    settle(frame);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 1);
+    EXPECT_EQ(figure(frame, 12), QStringLiteral("1"));
+    // Apostrophe and percent match literally.
+    frame->xedFiltr->setText(QStringLiteral("o'brien %"));
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 2);
+    frame->xedFiltr->setText(QStringLiteral("%"));
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 0);
+
+    // No column chosen: "+" freezes nothing and only reloads.
+    frame->xcbFiltr->setCurrentIndex(-1);
+    frame->paMrozenieFiltracji->tbMF_Dodaj->click();
+    EXPECT_EQ(frame->paMrozenieFiltracji->lstMF_Warunki->count(), 0);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 3);
+}
+
+TEST_F(CostsModuleTest, FrozenConditionSurvivesShowAllAndClearingWaitsForTheNextReload) {
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    frame->xcbFiltr->setCurrentIndex(1);
+    frame->xedFiltr->setText(QStringLiteral("ko"));
+    frame->paMrozenieFiltracji->tbMF_Dodaj->click();
+    settle(frame);
+    QListWidget* list = frame->paMrozenieFiltracji->lstMF_Warunki;
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Nazwa Maszyny zaczyna się od ko"));
+    EXPECT_TRUE(frame->xedFiltr->text().isEmpty());
+    EXPECT_EQ(frame->xcbFiltr->currentIndex(), -1);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 1);
+    EXPECT_EQ(figure(frame, 0), QStringLiteral("1"));
+
+    frame->sbPokazWszystko->click();
+    settle(frame);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 1);
+
+    frame->paMrozenieFiltracji->tbMF_Czysc->click();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 1);  // until the next reload
+    frame->sbFiltruj->click();
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 3);
+}
+
+TEST_F(CostsModuleTest, ARowOpensItsRecordOnlyWithTheKindsRight) {
+    QStringList cardCalls;
+    core::ModuleServices().repairs.ShowRepairCard =
+        [&](const QString& id, const QString& machine, const QString& name, const QString& a,
+            const QString& b, const QString& c, const QString& d, const QString& firm,
+            const QString& firmName, core::TStringMap*) {
+            cardCalls << QStringList{id, machine, name, a + b + c + d, firm, firmName}.join('|');
+            db().execute(QStringLiteral("update naprawy set koszt_nap = 200 where id_nap = ") + id);
+            return 1;
+        };
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->qKosKoszty->Locate(QStringLiteral("id_nap"), QString::number(repairPaid)));
+    frame->xdgrKoszDblClick();
+    EXPECT_TRUE(cardCalls.isEmpty());
+    EXPECT_EQ(alertTexts().size(), 1);  // the rights warning
+
+    // The empty grid opens nothing.
+    frame->rgTyp->button(1)->setChecked(true);
+    frame->cbOkres->setChecked(true);
+    frame->dtpOd->setPickerDate(QDate(2030, 1, 1));
+    frame->dtpDo->setPickerDate(QDate(2030, 1, 2));
+    frame->sbFiltruj->click();
+    ASSERT_EQ(frame->qKosKoszty->RecordCount(), 0);
+    frame->xdgrKoszKeyUp(Qt::Key_Return, Qt::NoModifier);
+    frame->xdgrKoszDblClick();
+    EXPECT_EQ(alertTexts().size(), 1);
+}
+
+TEST_F(CostsModuleTest, WithTheRightsARepairReachesItsCardWithItsFirmAndASaveReloads) {
+    QStringList cardCalls;
+    core::ModuleServices().repairs.ShowRepairCard =
+        [&](const QString& id, const QString& machine, const QString& name, const QString& a,
+            const QString& b, const QString& c, const QString& d, const QString& firm,
+            const QString& firmName, core::TStringMap*) {
+            cardCalls << QStringList{id, machine, name, a + b + c + d, firm, firmName}.join('|');
+            db().execute(QStringLiteral("update naprawy set koszt_nap = 200 where id_nap = ") + id);
+            return 1;
+        };
+    QStringList editorCalls;
+    core::ModuleServices().inspections.EditInspection = [&](const QString& id,
+                                                            core::TStringMap* params, QWidget*) {
+        editorCalls << id + QLatin1Char('|') + core::PeekMapValue(params, QStringLiteral("ID_MAS"));
+        return 0;
+    };
+    login(QStringLiteral("SNR"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->qKosKoszty->Locate(QStringLiteral("id_nap"), QString::number(repairPaid)));
+    frame->xdgrKoszKeyUp(Qt::Key_Return, Qt::NoModifier);
+    ASSERT_EQ(cardCalls.size(), 1) << alertTexts().join('/').toStdString();
+    EXPECT_EQ(cardCalls[0], QStringLiteral("%1|%2|Koparka||7|").arg(repairPaid).arg(machineA));
+    settle(frame);
+    EXPECT_EQ(figure(frame, 1), QStringLiteral("200,00"));
+
+    ASSERT_TRUE(frame->qKosKoszty->Locate(QStringLiteral("id_prz"), QString::number(inspectionId)));
+    frame->xdgrKoszDblClick();
+    ASSERT_EQ(editorCalls.size(), 1);
+    EXPECT_EQ(editorCalls[0], QStringLiteral("%1|%2").arg(inspectionId).arg(machineB));
+}
+
+TEST_F(CostsModuleTest, PrintPutsTheSummaryUnderTheTitle) {
+    int kind = 0;
+    QString title;
+    core::PrintServices().AskReportOptions = [](core::TReportOptionsDialogData&, QWidget*) {
+        return true;
+    };
+    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+        kind = request.kind;
+        title = request.reportTitle;
+        return BuildGridReport(request);
+    };
+    QString pdf;
+    core::PrintServices().Preview = [&](const platform::report::Document& document, QWidget*) {
+        pdf = QDir::temp().filePath(QStringLiteral("zelm-shots/costs-print.pdf"));
+        QDir().mkpath(QFileInfo(pdf).path());
+        platform::report::SavePdf(document, pdf);
+    };
+    db().execute(QStringLiteral("update maszyny set nazwa_mas = 'Koparka gąsienicowa z długim "
+                                "wysięgnikiem i chwytakiem do złomu, wersja polowa KONIEC' where "
+                                "id_mas = %1")
+                     .arg(machineA));
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    frame->sbDrukujPrzeglady->click();
+    EXPECT_EQ(kind, 7);
+    EXPECT_EQ(title, QStringLiteral("Wydruk: Koszty"));
+    EXPECT_TRUE(form->CostsPrintText.startsWith(
+        QStringLiteral("Liczba napraw: 2\n\rKoszt napraw: 100,50\n\r")))
+        << form->CostsPrintText.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+}
+
+class CostListsTest : public CostsModuleTest {
+protected:
+    void SetUp() override {
+        CostsModuleTest::SetUp();
+        employee = insert(QStringLiteral(
+            "insert into pracownicy (kod_pra, imie_pra, nazwisko_pra, stawka_rbh_pra) values "
+            "('P1', 'Jan', 'Nowak', 60)"));
+        idle =
+            insert(QStringLiteral("insert into pracownicy (kod_pra, imie_pra, nazwisko_pra) "
+                                  "values ('P2', 'Anna', 'Lis')"));
+        db().execute(QStringLiteral("update naprawy set ID_WYK1_NAP = %1, czas_wykonawca1_nap = "
+                                    "90, KWOTAPRA1_NAP = 5 where id_nap = %2")
+                         .arg(employee)
+                         .arg(repairPaid));
+        db().execute(QStringLiteral("update przeglady set ID_WYK1_PRZ = %1, czas_wykonawca1_prz "
+                                    "= 30, FK_KNT = 7, KOSZT_FAK_PRZ = 12.5 where id_prz = %2")
+                         .arg(employee)
+                         .arg(inspectionId));
+        db().execute(QStringLiteral("update naprawy set koszt_fak_nap = 80 where id_nap = %1")
+                         .arg(repairPaid));
+    }
+    template <class T>
+    T* openList(TfmKoszty* frame, int tab) {
+        frame->apcMain->setCurrentIndex(tab);
+        auto* list = frame->findChild<T*>();
+        EXPECT_NE(list, nullptr);
+        return list;
+    }
+    static void unfold(TXPanel* panel) {
+        if (panel->Folded())
+            panel->ChangeState();
+    }
+    qint64 employee = 0;
+    qint64 idle = 0;
+};
+
+TEST_F(CostListsTest, EmployeeSummaryDatesAndFolding) {
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    auto* list = openList<TfmPraKosztyLst>(frame, 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(frame->findChildren<TfmPraKosztyLst*>().size(), 1);
+    EXPECT_EQ(list->qMain->RecordCount(), 2);
+    EXPECT_TRUE(list->paSum->isHidden());
+
+    // Folded, ticked dates do nothing; unfolded, the start date alone narrows every person.
+    list->dtpWypOd->setChecked(true);
+    list->dtpWypOd->setPickerDate(QDate(2024, 3, 10));
+    list->SpeedButton2->click();
+    EXPECT_EQ(list->qMain->RecordCount(), 2);
+    unfold(list->pnlFiltrowanie2);
+    list->SpeedButton2->click();
+    EXPECT_EQ(list->qMain->RecordCount(), 1);
+    list->dtpWypOd->setChecked(false);
+
+    // The employee's summary.
+    list->SetPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
+    list->SpeedButton2->click();
+    EXPECT_FALSE(list->paSum->isHidden());
+    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("ILE_NAP")), QStringLiteral("1"));
+    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_NAP")),
+              QStringLiteral("95,00"));  // 90 min at 60 + 5
+    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("CZAS_NAP")),
+              QStringLiteral("1 godz  30 min"));
+    EXPECT_TRUE(list->SummaryText().startsWith(
+        QStringLiteral("Liczba napraw: 1\n\rKoszt robocizny wybranego pracownika dla napraw: "
+                       "95,00\n\r")))
+        << list->SummaryText().toStdString();
+    EXPECT_TRUE(list->SummaryText().contains(QStringLiteral("\n\r\n\rLiczba przeglądów:1\n\r")));
+    EXPECT_TRUE(list->PrintText().startsWith(
+        QStringLiteral("Pracownik: Nowak Jan\n\rLiczba napraw: 1\n\r")));
+    EXPECT_TRUE(list->PrintText().contains(
+        QStringLiteral("Czas pracy pracownika przy przegladach: 30 min\n\r")));
+
+    // A person without records: zeros and an empty time.
+    list->SetPerson(QString::number(idle), QStringLiteral("Lis Anna"));
+    list->SpeedButton2->click();
+    EXPECT_EQ(list->qMain->RecordCount(), 0);
+    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("ILE_PRZ")), QStringLiteral("0"));
+    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_ALL_PRZ")),
+              QStringLiteral("0,00"));
+    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("CZAS_PRZ")), QString());
+
+    // The system employee: no condition, no summary, an empty print text.
+    list->SetPerson(QStringLiteral("1"), QStringLiteral("System"));
+    list->SpeedButton2->click();
+    EXPECT_EQ(list->qMain->RecordCount(), 2);
+    EXPECT_TRUE(list->paSum->isHidden());
+    EXPECT_TRUE(list->PrintText().isEmpty());
+
+    // Folding clears the person and lists everything.
+    list->SetPerson(QString::number(idle), QStringLiteral("Lis Anna"));
+    list->SpeedButton2->click();
+    list->pnlFiltrowanie2->ChangeState();
+    EXPECT_EQ(list->PersonId(), QStringLiteral("0"));
+    EXPECT_TRUE(list->edPerson->text().isEmpty());
+    EXPECT_EQ(list->qMain->RecordCount(), 2);
+}
+
+TEST_F(CostListsTest, ContractorPickedShowsHisRecordsAndPerformerOneNeverShows) {
+    core::ModuleServices().contractors.ContractorList = [](core::TStringMap* params, QWidget*) {
+        (*params)[QStringLiteral("ID_KNT")] = QStringLiteral("7");
+        (*params)[QStringLiteral("KOD_KNT")] = QStringLiteral("SERWIS");
+        return 1;
+    };
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    auto* list = openList<TfmKntKosztyLst>(frame, 2);
+    ASSERT_NE(list, nullptr);
+    // The repair of performer 1 is never listed.
+    EXPECT_EQ(list->qMain->RecordCount(), 2);
+    unfold(list->pnlFiltrowanie2);
+    list->sbWyd->click();
+    EXPECT_EQ(list->PersonId(), QStringLiteral("7"));
+    EXPECT_EQ(list->edPerson->text(), QStringLiteral("SERWIS"));
+    EXPECT_EQ(list->qMain->RecordCount(), 2);
+    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_FAKTURA_NAP")),
+              QStringLiteral("80,00"));
+    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_FAKTURA_PRZ")),
+              QStringLiteral("12,50"));
+    EXPECT_TRUE(list->PrintText().startsWith(QStringLiteral("Kontrahent: SERWIS\n\r")));
+    list->resize(1300, 600);
+    shoot(frame, QStringLiteral("costs-contractors"));
+    list->pnlFiltrowanie2->ChangeState();
+    EXPECT_EQ(list->PersonId(), QStringLiteral("0"));
+    EXPECT_TRUE(list->paSum->isHidden());
+}
+
+}  // namespace

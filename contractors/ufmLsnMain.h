@@ -1,0 +1,43 @@
+#pragma once
+
+#include "framework/uxfmLst.h"
+
+class TFrozenConditionsPanel;
+class TXPanel;
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace contractors {
+
+// The leasing module (2000): the leasing contracts of the machines the user may see, with
+// the frozen search conditions of the folding filter panel, print, export and the column
+// choice. Contracts are added, edited and deleted (with their reminders) with right "V";
+// "Zapłać ratę" books the next instalment of the current contract, also with right "V".
+class TfmLsnMain : public TxfmLst {
+    Q_OBJECT
+public:
+    TfmLsnMain(core::TStringMap* params, QWidget* owner);
+
+    // Handlers.
+    void sbZaplacRateClick();
+    void sbDrukujMaszynyClick();
+    void sbExcelClick();
+    void sbWyslijUwagiClick();
+    void pnlFiltrowanieChangeState();
+
+    platform::ui::TFlatButton* sbZaplacRate = nullptr;
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* paFiltr = nullptr;
+    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
+
+protected:
+    void FillAddConditions(int idToLocate, QStringList& addConditions) override;
+    int AfterInit() override;
+    int AddItem() override;
+    int EditItem(int id) override;
+    int DeleteItem(int id) override;
+};
+
+}  // namespace contractors

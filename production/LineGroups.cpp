@@ -1,0 +1,69 @@
+#include "production/LineGroups.h"
+
+#include "core/DMMaszynyUnit.h"
+#include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "platform/db/DbError.h"
+
+namespace production {
+
+int DeleteLineGroup(int id, const QString& membersSql,
+                    const std::function<int(const QString& memberId)>& deleteMember,
+                    const QStringList& statements) {
+    if (id <= 0 || !core::DMMaszyny)
+        return -1;
+    core::TDMMaszyny& dm = *core::DMMaszyny;
+    // The members' own warnings wait until this transaction has ended.
+    core::TDeferredMessages deferred;
+    QStringList members;
+    if (core::SelectToVector(members, membersSql) != 0)
+        return -1;
+    bool open = false;
+    try {
+        dm.DoStartTransaction();
+        open = true;
+        bool refused = false;
+        for (const QString& member : members) {
+            if (deleteMember(member) < 0) {
+                refused = true;
+                break;
+            }
+        }
+        for (const QString& statement : statements) {
+            if (refused)
+                break;
+            refused = core::RunSql(statement) != 1;
+        }
+        if (!refused) {
+            dm.DoStopTransaction();
+            return id;
+        }
+    } catch (const platform::db::DbError& e) {
+        core::ShowAlert(core::AlertError, e.message());
+    }
+    if (open) {
+        try {
+            dm.DoBackTransaction();
+        } catch (const platform::db::DbError&) {
+            // The connection reports a failed rollback itself.
+        }
+    }
+    return -1;
+}
+
+int LineGroupRequestPresets(int existing, int requestId, const QString& lineField,
+                            const QString& requestField, core::TStringMap* presets) {
+    if (existing != 0)
+        return -1;
+    core::TStringMap request;
+    if (core::SelectToMap(&request, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
+                                        QString::number(requestId)) != 1)
+        return -2;
+    const QString prefix = QStringLiteral("_@VAL#");
+    (*presets)[prefix + lineField] =
+        core::SqlId(core::PeekMapValue(&request, QStringLiteral("ID_MAS_ZGL")));
+    (*presets)[prefix + requestField] = QString::number(requestId);
+    return 1;
+}
+
+}  // namespace production

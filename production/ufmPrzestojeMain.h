@@ -1,0 +1,28 @@
+#pragma once
+
+#include "framework/uxfmLst.h"
+
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace production {
+
+// The downtime tab of the downtime module: every downtime of repairs, inspections, events,
+// line repairs and line inspections (qPrzestoje) of the user's machines, read only, loaded
+// once when the module opens.
+class TfmPrzestojeMain : public TxfmLst {
+    Q_OBJECT
+public:
+    TfmPrzestojeMain(core::TStringMap* params, QWidget* owner);
+
+    void sbDrukujMaszynyClick();
+    void sbWyslijUwagiClick();
+
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+
+protected:
+    void FillAddConditions(int idToLocate, QStringList& addConditions) override;
+};
+
+}  // namespace production

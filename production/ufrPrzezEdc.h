@@ -1,0 +1,67 @@
+#pragma once
+
+#include "framework/uxfrEdc.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QTabWidget;
+class TXDateTimePicker;
+class TXEdit;
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace production {
+
+// The editor of one event (PRZEZBROJENIA) of a machine, equipment item, tool or line: the
+// device (required), the employee, the kind, three dates, the product batch, reason,
+// parameters and remarks, and the duration and downtime as days, hours and minutes.
+class TfrPrzezEdc : public TxfrEdc {
+    Q_OBJECT
+public:
+    TfrPrzezEdc(const QString& id, core::TStringMap* params, QWidget* owner);
+
+    int Prepare() override;
+    int SetControls() override;
+    bool Validate() override;
+    int AfterLoad(core::TStringMap& values) override;
+
+    // A spin edit changed: once the form has loaded, both durations into the values.
+    void seDChange();
+    void btMasClick();
+    void sbKntClick();
+    void sbPrdClick();
+    void lbtPrdUsClick();
+    // The captions of a machine or equipment item (anything but a production line).
+    void ShowDeviceKind();
+
+    QLabel* Label17 = nullptr;
+    QLineEdit* edMas = nullptr;
+    platform::ui::TFlatButton* btMas = nullptr;
+    QLineEdit* edPra = nullptr;
+    platform::ui::TFlatButton* sbKnt = nullptr;
+    QLineEdit* edPrd = nullptr;
+    platform::ui::TFlatButton* sbPrd = nullptr;
+    platform::ui::TFlatButton* lbtPrdUs = nullptr;
+    TXDateTimePicker* dtpDataPlan = nullptr;
+    TXDateTimePicker* dtpDataWyk = nullptr;
+    TXDateTimePicker* dtDataZatrzymania = nullptr;
+    TXEdit* edPartia = nullptr;
+    QSpinBox* seD = nullptr;
+    QSpinBox* seG = nullptr;
+    QSpinBox* seM = nullptr;
+    QSpinBox* seDp = nullptr;
+    QSpinBox* seGp = nullptr;
+    QSpinBox* seMp = nullptr;
+    QTabWidget* pcOpis = nullptr;
+    QPlainTextEdit* mePowod = nullptr;
+    QPlainTextEdit* meParametry = nullptr;
+    QPlainTextEdit* meUwagi = nullptr;
+
+private:
+    bool m_armed = false;
+};
+
+}  // namespace production
