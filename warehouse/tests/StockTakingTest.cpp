@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/MainFormServices.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
 #include "platform/controls/XEdit.h"
@@ -280,6 +281,23 @@ TEST_F(StockTakingTest, NoActiveWarehouseOrNoNameKeepsTheUserWhereHeWas) {
     list->sbUsun->click();
     EXPECT_EQ(headers(), 0);
     EXPECT_EQ(lines(), 0);
+}
+
+TEST_F(StockTakingTest, DrukujSzczegolyPrintsTheCurrentStockTaking) {
+    stockTaking(QStringLiteral("Maj"));
+    const QString june = stockTaking(QStringLiteral("Czerwiec"));
+    std::vector<platform::report::Document> previews;
+    core::PrintServices().Preview = [&](const platform::report::Document& d, QWidget*) {
+        previews.push_back(d);
+    };
+    TfmInwLst* list = openList();
+    locate(list, QStringLiteral("ID_INW"), june);
+    list->sbDrukujMaszynaRep->click();
+    core::PrintServices().Preview = nullptr;
+    ASSERT_EQ(previews.size(), 1u);
+    const QString page = previews[0].pageTexts(0).join('|');
+    EXPECT_TRUE(page.contains(QStringLiteral("Czerwiec")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Maj")));
 }
 
 TEST_F(StockTakingTest, TheMenuOpensTheListInThePickListWindow) {
