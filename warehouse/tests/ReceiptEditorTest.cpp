@@ -92,6 +92,21 @@ TEST_F(ReceiptEditorTest, ANewReceiptIsSavedWithItsTotalsOrLeavesNothingWhenCanc
               1);
 }
 
+TEST_F(ReceiptEditorTest, ANewDateRenumbersTheReceiptInItsMonth) {
+    // Another receipt already holds number 1 of the coming month.
+    const QDate next = QDate::currentDate().addMonths(1);
+    exec(QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz, numer) values ('%1', 'PZ', "
+                        "1, 1)")
+             .arg(next.toString(QStringLiteral("yyyy-MM-dd"))));
+    editor<TfrMagPZ>([&](TfrMagPZ& e) {
+        e.dtpData->setDate(next);
+        EXPECT_EQ(e.xedNumer->text(),
+                  QStringLiteral("PZ 2/%1/%2").arg(next.month()).arg(next.year()));
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 2);
+}
+
 TEST_F(ReceiptEditorTest, AnItemDrawnOnStaysAndAnMmPlusKeepsItsItems) {
     const QString item = receive(QStringLiteral("1"), part(QStringLiteral("C3")), 10);
     const QString free = receive(QStringLiteral("1"), part(QStringLiteral("D4")), 1);
