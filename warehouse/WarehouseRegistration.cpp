@@ -10,6 +10,7 @@
 #include "warehouse/ufmWarLst.h"
 #include "warehouse/ufmZstLst.h"
 #include "warehouse/ufrListaCzesci.h"
+#include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrZamEdc.h"
 
 namespace warehouse {
@@ -47,6 +48,11 @@ void RegisterWarehouse() {
     };
     core::ShellServices().StockTakingsList = [](core::TStringMap& params, QWidget* owner) {
         Interface::LstSimple<TfmInwLst>(&params, owner);
+    };
+    services.IssueReservedParts = [](int repairId) { return IssueReservedParts(repairId); };
+    services.GenerateRwFromReservations = [](const QString& recordId, const QString& kind,
+                                             const QString& warehouseId, QWidget* owner) {
+        return GenerateRwFromReservations(recordId, kind, warehouseId, owner);
     };
     core::RegisterModule(1400, QStringLiteral("Magazyn"),
                          [](QWidget* panel) -> QWidget* { return new TfmMag(panel); });
