@@ -88,25 +88,32 @@ QString systemNumber(double value, int decimals) {
 
 int TMainForm::PrintGrid(platform::grid::TGridBase* grid, const QString& title, int kind,
                          TStringMap* options) {
+    return AskAndPrintGrid(grid, title, kind, options, true);
+}
+
+int TMainForm::AskAndPrintGrid(platform::grid::TGridBase* grid, const QString& reportTitle,
+                               int kind, TStringMap* options, bool titleAsOption,
+                               const std::function<void(bool, TStringMap&)>& beforePrint) {
     try {
         QStringList headerLines;
         TStringMap local;
         TStringMap* map = options ? options : &local;
-        (*map)[QStringLiteral("TYTUL")] = title;
+        if (titleAsOption)
+            (*map)[QStringLiteral("TYTUL")] = reportTitle;
         bool companyData = false, allRows = true, remarks = false, signature = false,
              addToReports = false;
         const QString titleText = AskReportOptions(companyData, allRows, remarks, signature, kind,
                                                    addToReports, &headerLines, map);
-        QString companyText = QStringLiteral(" ");
         if (titleText == ReportCancelled)
             return 0;
-        if (companyData)
-            companyText = GetCompanyHeader();
+        const QString companyText = companyData ? GetCompanyHeader() : QStringLiteral(" ");
         const QString selText = PeekMapValue(map, QStringLiteral("ADD_PRINT_TEXT_SEL"));
         if (!allRows && !selText.isEmpty())
             (*map)[QStringLiteral("ADD_PRINT_TEXT")] = selText;
-        PrintGridReport(grid, title, titleText, companyText, allRows, remarks, signature, kind,
-                        addToReports, &headerLines, map);
+        if (beforePrint)
+            beforePrint(allRows, *map);
+        PrintGridReport(grid, reportTitle, titleText, companyText, allRows, remarks, signature,
+                        kind, addToReports, &headerLines, map);
     } catch (const std::exception& e) {
         ShowAlert(AlertError, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
                   QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));

@@ -211,6 +211,16 @@ public:
     // The grid report: options dialog, layout, optional saved copy, preview; answers 0.
     int PrintGrid(platform::grid::TGridBase* grid, const QString& title, int kind,
                   TStringMap* options = nullptr);
+    // The grid report as the modules print their lists, PrintGrid's steps: the options of
+    // the report kind (their title preset to reportTitle when titleAsOption, else the kind's
+    // own), then, unless cancelled, beforePrint with the "all rows" choice and the option
+    // map (where a list puts the text under its report), the report with the procedure
+    // text reportTitle and its preview. An error shows "Wystąpił błąd - nie można pokazać
+    // podglądu wydruku!" with "[PRZ0001] " and its message. Answers 0.
+    int AskAndPrintGrid(
+        platform::grid::TGridBase* grid, const QString& reportTitle, int kind, TStringMap* options,
+        bool titleAsOption,
+        const std::function<void(bool allRows, TStringMap& options)>& beforePrint = {});
     // The title, or "Anulowano___" when cancelled; header lines are appended.
     QString AskReportOptions(bool& companyData, bool& allRows, bool& remarksColumn, bool& signature,
                              int kind, bool& addToReports, QStringList* headerLines,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <utility>
 
+#include "core/ReportElement.h"
 #include "core/TStringMap.h"
 
 class QWidget;
@@ -91,6 +93,13 @@ struct TModuleServices {
         // document calls chosen with its full path instead of opening it.
         std::function<QWidget*(QWidget* parent, std::function<void(const QString& path)> chosen)>
             DocumentsChooser;
+        // The period summary of the machines and period in params ("IN_MAS", "DATA_OD",
+        // "DATA_DO") with the user's report elements, previewed and, when asked, kept in the
+        // report tree; the period balance of the same choice, previewed.
+        std::function<void(const TStringMap& params, const QList<TFrView>& elements,
+                           QWidget* owner)>
+            ShowPeriodSummary;
+        std::function<void(const TStringMap& params, QWidget* owner)> ShowPeriodBalance;
     } documents;
     struct {
         ListService InspectionTypeList;  // TfmTprLst

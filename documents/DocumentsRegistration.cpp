@@ -4,6 +4,7 @@
 #include "core/ModuleServices.h"
 #include "documents/DokumentyFrameUnit.h"
 #include "documents/ufmDeklaracjaZgodnosci.h"
+#include "documents/ufrPrints.h"
 
 namespace documents {
 
@@ -18,6 +19,17 @@ void RegisterDocuments() {
         auto* frame = new TDokumentyFrame(parent);
         frame->SetChooserMode(std::move(chosen));
         return frame;
+    };
+    // Each print has a summary object of its own.
+    core::ModuleServices().documents.ShowPeriodSummary =
+        [](const core::TStringMap& params, const QList<TFrView>& elements, QWidget* owner) {
+            TfrPrints prints(owner);
+            prints.ElementTree = &elements;
+            prints.ShowPeriodSummary(params);
+        };
+    core::ModuleServices().documents.ShowPeriodBalance = [](const core::TStringMap& params,
+                                                            QWidget* owner) {
+        TfrPrints(owner).ShowPeriodBalance(params);
     };
 }
 

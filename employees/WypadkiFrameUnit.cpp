@@ -336,26 +336,10 @@ int TWypadkiFrame::RollbackWithMessage(const QString& message) {
 }
 
 void TWypadkiFrame::sbDrukujMaszynyClick() {
-    core::TMainForm* main = core::MainForm;
-    if (!main)
-        return;
     // The options offer the kind's own title ("Wypadki"); the caption names the print.
-    try {
-        QStringList headerLines;
-        core::TStringMap options;
-        bool companyData = false, allRows = true, remarks = false, signature = false,
-             addToReports = false;
-        const QString title = main->AskReportOptions(companyData, allRows, remarks, signature, 4,
-                                                     addToReports, &headerLines, &options);
-        if (title == core::ReportCancelled)
-            return;
-        const QString header = companyData ? main->GetCompanyHeader() : QStringLiteral(" ");
-        main->PrintGridReport(dbgWypadki, QStringLiteral("Wydruk: Wypadki"), title, header, allRows,
-                              remarks, signature, 4, addToReports, &headerLines, &options);
-    } catch (const std::exception&) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
-    }
+    if (core::MainForm)
+        core::MainForm->AskAndPrintGrid(dbgWypadki, QStringLiteral("Wydruk: Wypadki"), 4, nullptr,
+                                        false);
 }
 
 void TWypadkiFrame::sbExcelClick() {

@@ -868,45 +868,29 @@ void TfmPrzeglady::SpeedButton5Click() {
 void TfmPrzeglady::sbDrukujPrzegladyClick() {
     if (!core::MainForm)
         return;
-    try {
-        bool companyData = false;
-        bool allRows = true;
-        bool remarks = false;
-        bool signature = false;
-        bool addToReports = false;
-        QStringList lines;
-        const QString title = core::MainForm->AskReportOptions(
-            companyData, allRows, remarks, signature, 5, addToReports, &lines, nullptr);
-        if (title == QLatin1String("Anulowano___"))
-            return;
-        const QString company =
-            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
-        QString totals;
-        if (allRows) {
-            totals = InspectionTotalsText(QStringLiteral("from (") + qPrzeglady->Sql() +
-                                          QStringLiteral(" )"));
-        } else {
-            QStringList ids;
-            if (core::GetGridSelection(dbgPrzeglady, kKey, &ids) < 1 || ids.isEmpty()) {
-                totals = ZeroInspectionTotalsText();
+    // The totals of the listed inspections, or of the marked ones, go under the report.
+    core::MainForm->AskAndPrintGrid(
+        dbgPrzeglady, QStringLiteral("Wydruk: Przeglądy"), 5, nullptr, false,
+        [this](bool allRows, core::TStringMap& options) {
+            QString totals;
+            if (allRows) {
+                totals = InspectionTotalsText(QStringLiteral("from (") + qPrzeglady->Sql() +
+                                              QStringLiteral(" )"));
             } else {
-                QStringList numbers;
-                for (const QString& id : ids)
-                    numbers << QString::number(id.toLongLong());
-                totals = InspectionTotalsText(
-                    QStringLiteral("from ( select * from qPrzeglady where id_prz  IN ( ") +
-                    numbers.join(QLatin1Char(',')) + QStringLiteral(" ) )"));
+                QStringList ids;
+                if (core::GetGridSelection(dbgPrzeglady, kKey, &ids) < 1 || ids.isEmpty()) {
+                    totals = ZeroInspectionTotalsText();
+                } else {
+                    QStringList numbers;
+                    for (const QString& id : ids)
+                        numbers << QString::number(id.toLongLong());
+                    totals = InspectionTotalsText(
+                        QStringLiteral("from ( select * from qPrzeglady where id_prz  IN ( ") +
+                        numbers.join(QLatin1Char(',')) + QStringLiteral(" ) )"));
+                }
             }
-        }
-        core::TStringMap options{{QStringLiteral("ADD_PRINT_TEXT"), totals}};
-        core::MainForm->PrintGridReport(dbgPrzeglady, QStringLiteral("Wydruk: Przeglądy"), title,
-                                        company, allRows, remarks, signature, 5, addToReports,
-                                        &lines, &options);
-    } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
-                        QStringLiteral("[PRZ0001] ") + QString::fromLocal8Bit(e.what()));
-    }
+            options[QStringLiteral("ADD_PRINT_TEXT")] = totals;
+        });
 }
 
 void TfmPrzeglady::sbDrukPrzegladClick() {

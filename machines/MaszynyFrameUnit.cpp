@@ -1368,29 +1368,9 @@ void TMaszynyFrame::sbUsunUprawnienieClick() {
 }
 
 void TMaszynyFrame::sbDrukujMaszynyClick() {
-    if (!core::MainForm)
-        return;
-    try {
-        bool companyData = false;
-        bool allRows = true;
-        bool remarks = false;
-        bool signature = false;
-        bool addToReports = false;
-        QStringList lines;
-        core::TStringMap options;
-        const QString title = core::MainForm->AskReportOptions(
-            companyData, allRows, remarks, signature, 1, addToReports, &lines, &options);
-        if (title == QLatin1String("Anulowano___"))
-            return;
-        const QString company =
-            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
-        core::MainForm->PrintGridReport(dbgMaszyny, QStringLiteral("Wydruk: Maszyny"), title,
-                                        company, allRows, remarks, signature, 1, addToReports,
-                                        &lines, &options);
-    } catch (...) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
-    }
+    if (core::MainForm)
+        core::MainForm->AskAndPrintGrid(dbgMaszyny, QStringLiteral("Wydruk: Maszyny"), 1, nullptr,
+                                        false);
 }
 
 void TMaszynyFrame::PrintMachineReport(core::TStringMap* params) {

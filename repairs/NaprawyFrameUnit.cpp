@@ -789,44 +789,28 @@ void TNaprawyFrame::sbPokazWszystkoClick() {
 void TNaprawyFrame::sbDrukujMaszynyClick() {
     if (!core::MainForm)
         return;
-    try {
-        bool companyData = false;
-        bool allRows = true;
-        bool remarks = false;
-        bool signature = false;
-        bool addToReports = false;
-        QStringList lines;
-        core::TStringMap options;
-        const QString title = core::MainForm->AskReportOptions(
-            companyData, allRows, remarks, signature, 3, addToReports, &lines, &options);
-        if (title == QLatin1String("Anulowano___"))
-            return;
-        const QString company =
-            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
-        QString totals;
-        if (allRows) {
-            totals = RepairTotalsText(RepairListFromPart(*qNapNaprawy));
-        } else {
-            QStringList ids;
-            if (core::GetGridSelection(dbgNaprawy, kKey, &ids) < 1 || ids.isEmpty()) {
-                totals = ZeroTotalsText();
+    // The totals of the listed repairs, or of the marked ones, go under the report.
+    core::MainForm->AskAndPrintGrid(
+        dbgNaprawy, QStringLiteral("Wydruk: Naprawy"), 3, nullptr, false,
+        [this](bool allRows, core::TStringMap& options) {
+            QString totals;
+            if (allRows) {
+                totals = RepairTotalsText(RepairListFromPart(*qNapNaprawy));
             } else {
-                QStringList numbers;
-                for (const QString& id : ids)
-                    numbers << QString::number(id.toLongLong());
-                totals = RepairTotalsText(
-                    QStringLiteral(" from ( select * from qNapNaprawy where id_nap  IN ( ") +
-                    numbers.join(QStringLiteral(" ,")) + QStringLiteral(" ) )"));
+                QStringList ids;
+                if (core::GetGridSelection(dbgNaprawy, kKey, &ids) < 1 || ids.isEmpty()) {
+                    totals = ZeroTotalsText();
+                } else {
+                    QStringList numbers;
+                    for (const QString& id : ids)
+                        numbers << QString::number(id.toLongLong());
+                    totals = RepairTotalsText(
+                        QStringLiteral(" from ( select * from qNapNaprawy where id_nap  IN ( ") +
+                        numbers.join(QStringLiteral(" ,")) + QStringLiteral(" ) )"));
+                }
             }
-        }
-        options[QStringLiteral("ADD_PRINT_TEXT")] = totals;
-        core::MainForm->PrintGridReport(dbgNaprawy, QStringLiteral("Wydruk: Naprawy"), title,
-                                        company, allRows, remarks, signature, 3, addToReports,
-                                        &lines, &options);
-    } catch (...) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
-    }
+            options[QStringLiteral("ADD_PRINT_TEXT")] = totals;
+        });
 }
 
 void TNaprawyFrame::sbDrukPrzegladClick() {

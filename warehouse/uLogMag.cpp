@@ -90,7 +90,8 @@ int CreateRwDocument(const QString& warehouseId) {
     return id.toInt();
 }
 
-int CreateReceiptDocument(const QString& warehouseId, const QString& prefix) {
+int CreateReceiptDocument(const QString& warehouseId, const QString& prefix,
+                          const QString& remarks) {
     TWarehouseWriteLock lock;
     if (lock.Busy()) {
         core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
@@ -109,11 +110,10 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix) {
                            "cena_brutto_pz, uwagi_pz, id_mgz_pz, numer_pz, numer, typ_pz "),
             QStringLiteral("PZ"),
             IdLiteral(id) + QStringLiteral(", ") + TextLiteral(DateText()) +
-                QStringLiteral(", '0', '0', '23', '0', "
-                               "'Wygenerowano na podstawie dokumentu zamówienia.', ") +
-                IdLiteral(warehouseId) + QStringLiteral(", ") + TextLiteral(number) +
-                QStringLiteral(", ") + IdLiteral(sequence) + QStringLiteral(", ") +
-                TextLiteral(prefix)) < 0) {
+                QStringLiteral(", '0', '0', '23', '0', ") + TextLiteral(remarks) +
+                QStringLiteral(", ") + IdLiteral(warehouseId) + QStringLiteral(", ") +
+                TextLiteral(number) + QStringLiteral(", ") + IdLiteral(sequence) +
+                QStringLiteral(", ") + TextLiteral(prefix)) < 0) {
         core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego PZ"));
         return -1;
     }

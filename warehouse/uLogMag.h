@@ -31,10 +31,13 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
 // failed or another workstation held the write lock for the whole wait, -2 the numbering
 // failed (all reported).
 int CreateRwDocument(const QString& warehouseId);
-// An empty receipt header ("PZ" or "MM+") of today in the warehouse, numbered, totals 0.
+// An empty receipt header ("PZ" or "MM+") of today in the warehouse, numbered, totals 0,
+// with the remarks given (by default those of a receipt made from an order).
 // Its id; -1 the insert failed or the write lock was busy, -2 the number update failed (all
 // reported).
-int CreateReceiptDocument(const QString& warehouseId, const QString& prefix);
+int CreateReceiptDocument(
+    const QString& warehouseId, const QString& prefix,
+    const QString& remarks = QStringLiteral("Wygenerowano na podstawie dokumentu zamówienia."));
 
 // The largest value of column in table plus 1 ("1" for an empty table); "-1" when the
 // query fails. table and column are the program's own names.

@@ -901,30 +901,9 @@ void TfmMag::sbExcelClick() {
 }
 
 void TfmMag::sbDrukujMaszynyClick() {
-    if (!core::MainForm)
-        return;
-    try {
-        bool companyData = false;
-        bool allRows = true;
-        bool remarks = false;
-        bool signature = false;
-        bool addToReports = false;
-        QStringList lines;
-        core::TStringMap options;
-        const QString title = core::MainForm->AskReportOptions(
-            companyData, allRows, remarks, signature, 8, addToReports, &lines, &options);
-        if (title == QLatin1String("Anulowano___"))
-            return;
-        const QString company =
-            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
-        core::MainForm->PrintGridReport(dbgMag, QStringLiteral("Wydruk: Magazyn"), title, company,
-                                        allRows, remarks, signature, 8, addToReports, &lines,
-                                        &options);
-    } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
-                        QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));
-    }
+    if (core::MainForm)
+        core::MainForm->AskAndPrintGrid(dbgMag, QStringLiteral("Wydruk: Magazyn"), 8, nullptr,
+                                        false);
 }
 
 void TfmMag::sbDodajClick() {

@@ -104,6 +104,10 @@ public:
     void SpeedButton5Click();
     void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The orders tab and the stock view's order for the marked parts.
+    void sbDrukZamClick();
+    void sbZamWszystkoClick();
+    void sbZamKolClick();
+    void sbExcelZamClick();
     void sbDodZamClick();
     void sbEdZamClick();
     void sbUsZamClick();
@@ -187,6 +191,10 @@ public:
     platform::ui::TFlatButton* SpeedButton5 = nullptr;
     platform::ui::TFlatButton* sbExpCze = nullptr;
     platform::ui::TFlatButton* sbZam = nullptr;
+    platform::ui::TFlatButton* sbDrukZam = nullptr;
+    platform::ui::TFlatButton* sbZamWszystko = nullptr;
+    platform::ui::TFlatButton* sbZamKol = nullptr;
+    platform::ui::TFlatButton* sbExcelZam = nullptr;
     platform::ui::TFlatButton* sbDrukujZamowienie = nullptr;
     platform::ui::TFlatButton* sbGenPzFromZam = nullptr;
     platform::ui::TFlatButton* SpeedButton3 = nullptr;

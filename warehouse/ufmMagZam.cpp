@@ -13,6 +13,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/WidokKolumnFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
@@ -21,6 +22,8 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/FlatButton.h"
@@ -114,6 +117,23 @@ void TfmMag::buildOrderButtons(QWidget* sheet) {
     connect(sbDodZam, &QAbstractButton::clicked, this, &TfmMag::sbDodZamClick);
     connect(sbEdZam, &QAbstractButton::clicked, this, &TfmMag::sbEdZamClick);
     connect(sbUsZam, &QAbstractButton::clicked, this, &TfmMag::sbUsZamClick);
+
+    // The search row's tools.
+    auto* row = static_cast<QHBoxLayout*>(sheet->layout()->itemAt(0)->layout());
+    sbDrukZam = NewToolButton(sheet, "sbDrukZam", QStringLiteral("Drukuj"), "document-print");
+    sbZamWszystko =
+        NewToolButton(sheet, "sbZamWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
+    sbZamKol =
+        NewToolButton(sheet, "sbZamKol", QStringLiteral("Wybierz Kolumny"), "view-list-details");
+    sbExcelZam =
+        NewToolButton(sheet, "sbExcelZam", QStringLiteral("Eksportuj do Excel"), "document-export");
+    int at = row->count() - 1;  // before the closing stretch
+    for (QWidget* button : {sbDrukZam, sbZamWszystko, sbZamKol, sbExcelZam})
+        row->insertWidget(at++, button);
+    connect(sbDrukZam, &QAbstractButton::clicked, this, &TfmMag::sbDrukZamClick);
+    connect(sbZamWszystko, &QAbstractButton::clicked, this, &TfmMag::sbZamWszystkoClick);
+    connect(sbZamKol, &QAbstractButton::clicked, this, &TfmMag::sbZamKolClick);
+    connect(sbExcelZam, &QAbstractButton::clicked, this, &TfmMag::sbExcelZamClick);
 
     // "Złóż zamówienie na zaznaczone pozycje" beside "Dodaj magazyn".
     sbZam = NewToolButton(pnlAction, "sbZam",
@@ -231,6 +251,30 @@ int TfmMag::EmailOrder(const QString& id) {
     if (QFileInfo::exists(file))
         QFile::remove(file);
     return result;
+}
+
+void TfmMag::sbDrukZamClick() {
+    if (core::MainForm)
+        core::MainForm->PrintGrid(Zam.grid, QStringLiteral("Wykaz Zamówień"), 0);
+}
+
+void TfmMag::sbZamWszystkoClick() {
+    Zam.combo->setCurrentIndex(-1);
+    // Emptying a search text refreshes the list through its change handler.
+    Zam.edit->clear();
+    RefreshStock(true);
+}
+
+void TfmMag::sbZamKolClick() {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("1")))
+        return;
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(Zam.grid);
+}
+
+void TfmMag::sbExcelZamClick() {
+    if (core::MainForm)
+        core::MainForm->ExportGridToExcelDirect(Zam.grid, QStringLiteral("Zamowienia"));
 }
 
 void TfmMag::sbDodZamClick() {

@@ -15,6 +15,7 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
+#include "warehouse/ReceiptControls.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -23,16 +24,13 @@ namespace warehouse {
 
 namespace {
 
-const QString kMixedRates = QStringLiteral("Różne stawki");
 const QString kItems = QStringLiteral("POZYCJE_PZ");
 // The amounts and the quantity, written in the database's decimal form.
 const char* const kNumberFields[] = {"SZTUK_PPZ", "CENA_NETTO_PPZ", "KWOTA_VAT_PPZ",
                                      "CENA_BRUTTO_PPZ"};
 
 TXEdit* newEdit(QWidget* parent, const char* name, int length, bool enabled = true) {
-    auto* edit = new TXEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(length);
+    TXEdit* edit = NewReceiptEdit(parent, name, length);
     edit->setEnabled(enabled);
     return edit;
 }
@@ -44,11 +42,6 @@ TXEdit* newAmount(QWidget* parent, const char* name, int length, int digits) {
         edit->SetDigits(digits);
     edit->setMaximumWidth(140);
     return edit;
-}
-
-// The editor run by EdcSimple, answered as the dialog's modal result.
-int modalResult(const QString& itemId, core::TStringMap* params, QWidget* owner) {
-    return Interface::EdcSimple<TfrMagPzPoz>(itemId, params, owner) > 0 ? 1 : 2;
 }
 
 }  // namespace
@@ -101,12 +94,7 @@ TfrMagPzPoz::TfrMagPzPoz(const QString& id, core::TStringMap* params, QWidget* o
     auto* value = new QFormLayout(valueBox);
     xedNetto = newAmount(valueBox, "xedNetto", 12, 2);
     value->addRow(QStringLiteral("Netto:"), xedNetto);
-    xcbStawkaVat = new TXComboBox(valueBox);
-    xcbStawkaVat->setObjectName(QStringLiteral("xcbStawkaVat"));
-    xcbStawkaVat->addItems({QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("5"),
-                            QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("22"),
-                            QStringLiteral("23"), kMixedRates});
-    xcbStawkaVat->setCurrentText(QStringLiteral("23"));
+    xcbStawkaVat = NewVatRateBox(valueBox, QStringLiteral("23"));
     value->addRow(QStringLiteral("Stawka VAT"), xcbStawkaVat);
     xedKwotaVat = newAmount(valueBox, "xedKwotaVat", 12, 2);
     value->addRow(QStringLiteral("Kwota VAT:"), xedKwotaVat);
@@ -130,11 +118,11 @@ TfrMagPzPoz::TfrMagPzPoz(const QString& id, core::TStringMap* params, QWidget* o
 int TfrMagPzPoz::AddItem(const QString& documentId, const QString& partId, QWidget* owner) {
     core::TStringMap params{{QStringLiteral("_@VAL#ID_PZ_PPZ"), core::SqlId(documentId)},
                             {QStringLiteral("_@VAL#ID_CZE_PPZ"), partId.trimmed()}};
-    return modalResult(QStringLiteral("0"), &params, owner);
+    return RunReceiptEditor<TfrMagPzPoz>(QStringLiteral("0"), &params, owner);
 }
 
 int TfrMagPzPoz::EditItem(const QString& itemId, QWidget* owner) {
-    return modalResult(core::SqlId(itemId), nullptr, owner);
+    return RunReceiptEditor<TfrMagPzPoz>(core::SqlId(itemId), nullptr, owner);
 }
 
 int TfrMagPzPoz::Prepare() {

@@ -294,6 +294,16 @@ QString amountLiteral(const TXEdit* edit) {
 
 }  // namespace
 
+int InsertOrderItemRow(const QStringList& values) {
+    return core::InsertGetMaxId(
+        QStringLiteral(" INSERT INTO pozycje_zam  (  id_zam_poz, sztuk_poz, cena_netto_poz, "
+                       "kwota_vat_poz, stawka_vat_poz, cena_brutto_poz, cze_nazwa_poz, "
+                       "cze_kod_poz, cze_numer_kat_poz, cze_stan_poz, id_cze_poz, pro_nazwa_poz, "
+                       "pro_adres_poz, pro_kod_poz)  VALUES ( ") +
+            values.join(QStringLiteral(", ")) + QStringLiteral(" ) "),
+        QStringLiteral("POZYCJE_ZAM"), QStringLiteral("id_poz"));
+}
+
 bool TfrMagZamPoz::InsertItem() {
     const QString order = core::SqlId(OrderId);
     const QStringList values = {order.isEmpty() ? QStringLiteral("0") : order,
@@ -310,13 +320,7 @@ bool TfrMagZamPoz::InsertItem() {
                                 TextLiteral(xedProNazwa->text()),
                                 TextLiteral(xedProAdres->text()),
                                 TextLiteral(xedProKod->text())};
-    const int id = core::InsertGetMaxId(
-        QStringLiteral(" INSERT INTO pozycje_zam  (  id_zam_poz, sztuk_poz, cena_netto_poz, "
-                       "kwota_vat_poz, stawka_vat_poz, cena_brutto_poz, cze_nazwa_poz, "
-                       "cze_kod_poz, cze_numer_kat_poz, cze_stan_poz, id_cze_poz, pro_nazwa_poz, "
-                       "pro_adres_poz, pro_kod_poz)  VALUES ( ") +
-            values.join(QStringLiteral(", ")) + QStringLiteral(" ) "),
-        QStringLiteral("POZYCJE_ZAM"), QStringLiteral("id_poz"));
+    const int id = InsertOrderItemRow(values);
     if (id <= 0) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pozycji zamówienia!"));
         return false;

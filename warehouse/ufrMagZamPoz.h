@@ -67,4 +67,10 @@ private:
     bool m_filling = false;
 };
 
+// Inserts one POZYCJE_ZAM row from its fourteen ready SQL literals, in the column order
+// id_zam_poz, sztuk_poz, cena_netto_poz, kwota_vat_poz, stawka_vat_poz, cena_brutto_poz,
+// cze_nazwa_poz, cze_kod_poz, cze_numer_kat_poz, cze_stan_poz, id_cze_poz, pro_nazwa_poz,
+// pro_adres_poz, pro_kod_poz. The new item's id; -1 when the insert failed.
+int InsertOrderItemRow(const QStringList& values);
+
 }  // namespace warehouse

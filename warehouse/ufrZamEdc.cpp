@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
@@ -791,9 +792,8 @@ bool addPartItems(const QString& order, const QString& list) {
     // The producer through a LEFT JOIN: a part without one gets empty producer fields.
     const std::unique_ptr<platform::db::Query> parts = core::OpenNewQuery(
         QStringLiteral("select c.ID_CZE, c.KOD_CZE, c.NAZWA_CZE, c.NR_KAT_CZE, c.ZAMAWIAC_PO, "
-                       "l.stan_cze, k.NAZWA_KNT, k.ADRES_KNT, k.KOD_KNT from (CZESCI c left join "
-                       "KONTRAHENCI k on k.ID_KNT = c.FK_KNT) left join qListaCzesci l on "
-                       "l.id_cze = c.ID_CZE where c.ID_CZE in (") +
+                       "k.NAZWA_KNT, k.ADRES_KNT, k.KOD_KNT from CZESCI c left join "
+                       "KONTRAHENCI k on k.ID_KNT = c.FK_KNT where c.ID_CZE in (") +
         list + QStringLiteral(") order by c.ID_CZE"));
     if (!parts)
         return false;
@@ -804,6 +804,10 @@ bool addPartItems(const QString& order, const QString& list) {
         const QString partId = core::SqlId(value("ID_CZE"));
         core::TStringMap prices;
         GetLastOrderPrices(partId.toInt(), prices);
+        // The part's stock over all warehouses, read for this part alone.
+        core::TStringMap stock;
+        SelectRowSilent(
+            stock, QStringLiteral("select stan_cze from qListaCzesci where id_cze = ") + partId);
         const auto number = [](const QString& text) {
             double v = 0;
             return QString::number(platform::db::parseNumber(text.trimmed(), v, true) ? v : 0.0,
@@ -819,17 +823,12 @@ bool addPartItems(const QString& order, const QString& list) {
             TextLiteral(value("NAZWA_CZE")),
             TextLiteral(value("KOD_CZE")),
             TextLiteral(value("NR_KAT_CZE")),
-            number(value("STAN_CZE")),
+            number(core::PeekMapValue(&stock, QStringLiteral("STAN_CZE"))),
             partId,
             TextLiteral(value("NAZWA_KNT")),
             TextLiteral(value("ADRES_KNT")),
             TextLiteral(value("KOD_KNT"))};
-        if (!ExecQuery(QStringLiteral(" INSERT INTO pozycje_zam  (  id_zam_poz, sztuk_poz, "
-                                      "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, "
-                                      "cena_brutto_poz, cze_nazwa_poz, cze_kod_poz, "
-                                      "cze_numer_kat_poz, cze_stan_poz, id_cze_poz, "
-                                      "pro_nazwa_poz, pro_adres_poz, pro_kod_poz)  VALUES ( ") +
-                       values.join(QStringLiteral(", ")) + QStringLiteral(" ) ")))
+        if (InsertOrderItemRow(values) <= 0)
             return false;
     }
     return true;
@@ -863,17 +862,32 @@ int GenerateOrderForParts(const QString& partIds, QWidget* owner) {
     const QString list = keys.join(QLatin1Char(','));
     // One document: a failed step or a cancelled editor undoes the header and its items.
     core::TDocumentSession session;
-    const int order = CreateOrderHeader();
-    if (order <= 0)
-        return -1;
-    const QString key = QString::number(order);
-    if (!ExecQuery(QStringLiteral("update ZAMOWIENIA set fk_gru_zam = 1 where ID_ZAM = ") + key) ||
-        !copySupplier(key, list) || !addPartItems(key, list) || !storeTotals(key)) {
-        const core::TUndoResult undone = session.Cancel();
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można utworzyć zamówienia!"));
-        core::ReportUndoResult(undone);
+    int order = -1;
+    {
+        // One short write transaction for the whole order; its messages wait for its end.
+        core::TDeferredMessages deferred;
+        core::DMMaszyny->DoStartTransaction();
+        order = CreateOrderHeader();
+        const QString key = QString::number(order);
+        const bool made =
+            order > 0 &&
+            ExecQuery(QStringLiteral("update ZAMOWIENIA set fk_gru_zam = 1 where ID_ZAM = ") +
+                      key) &&
+            copySupplier(key, list) && addPartItems(key, list) && storeTotals(key);
+        if (made) {
+            core::DMMaszyny->DoStopTransaction();
+        } else {
+            core::DMMaszyny->DoBackTransaction();
+            if (order > 0)
+                core::ShowAlert(core::AlertError, QStringLiteral("Nie można utworzyć zamówienia!"));
+            order = -1;
+        }
+    }
+    if (order <= 0) {
+        core::ReportUndoResult(session.Cancel());
         return -1;
     }
+    const QString key = QString::number(order);
     const int result = Interface::EdcSimple<TfrZamEdc>(key, nullptr, owner);
     if (result > 0) {
         session.Commit();

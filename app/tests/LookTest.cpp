@@ -73,6 +73,7 @@
 #include "warehouse/ufrListaRez.h"
 #include "warehouse/ufrLklEdc.h"
 #include "warehouse/ufrMagGenRW.h"
+#include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagWzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
@@ -224,6 +225,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TfrMagZamPoz"), [] { return new warehouse::TfrMagZamPoz; }},
         {QStringLiteral("TfrLklEdc"),
          [this] { return new warehouse::TfrLklEdc(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMagPZ"),
+         [this] { return new warehouse::TfrMagPZ(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrMagPzPoz"),
          [this] { return new warehouse::TfrMagPzPoz(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrMagWzPoz"),

@@ -9,13 +9,12 @@
 #include <QToolButton>
 #include <deque>
 
-#include "contractors/ContractorsRegistration.h"
+#include "contractors/tests/ContractorsShellTest.h"
 #include "contractors/ufmKntLst.h"
 #include "contractors/ufmKntMain.h"
 #include "contractors/ufrKntEdc.h"
 #include "contractors/ufrKntMail.h"
 #include "core/MainFormServices.h"
-#include "core/tests/ShellTestFixture.h"
 #include "core/uLogApp.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -38,15 +37,11 @@ using contractors::TfmKntMain;
 using contractors::TfrKntEdc;
 using contractors::TfrKntMail;
 
-class ContractorsGuiTest : public shelltest::ShellTest {
+class ContractorsGuiTest : public contractorstest::ContractorsShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        makeForm();
-        form->PrepareWindow();
-        form->RightsText = QStringLiteral("T1");
-        core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
-        contractors::RegisterContractors();
+        ContractorsShellTest::SetUp();
+        setUpShell(QStringLiteral("T1"));
         core::PrintServices().Preview = [this](const platform::report::Document& d, QWidget*) {
             previews.push_back(d);
         };
@@ -80,17 +75,6 @@ protected:
         lathe =
             exec(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('T-1', "
                                 "'Tokarka')"));
-    }
-
-    void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
-        core::UnregisterModule(1600);
-        ShellTest::TearDown();
-    }
-
-    qint64 exec(const QString& sql) {
-        db().execute(sql);
-        return db().lastInsertId();
     }
     // A contractor with one type flag (the column's middle part) set.
     qint64 contractor(const QString& code, const QString& name, const char* type) {

@@ -7,13 +7,12 @@
 #include <QToolButton>
 #include <optional>
 
-#include "contractors/ContractorsRegistration.h"
+#include "contractors/tests/ContractorsShellTest.h"
 #include "contractors/ufmLsnMain.h"
 #include "contractors/ufrLsnEdc.h"
 #include "core/DocumentSession.h"
 #include "core/MainFormServices.h"
 #include "core/ModuleServices.h"
-#include "core/tests/ShellTestFixture.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
@@ -38,17 +37,11 @@ using contractors::TfrLsnEdc;
 const QString kZeroQuestion = QStringLiteral(
     "Pozostałe kwoty spłaty i amortyzacji leasingu są zerowe! Czy mimo to kontynuować? ");
 
-class LeasingGuiTest : public shelltest::ShellTest {
+class LeasingGuiTest : public contractorstest::ContractorsShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        makeForm();
-        form->PrepareWindow();
-        form->RightsText = QStringLiteral("V1");
-        form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
-        form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
-        core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
-        contractors::RegisterContractors();
+        ContractorsShellTest::SetUp();
+        setUpShell(QStringLiteral("V1"));
         // The machines list stands in for the machine register's pick list (a higher
         // subsystem): it answers the chosen machine's row and records what it was asked.
         core::ModuleServices().machines.MachineList = [this](core::TStringMap* map, QWidget*) {
@@ -68,17 +61,6 @@ protected:
         lessor = QString::number(
             exec(QStringLiteral("insert into kontrahenci (kod_knt, nazwa_knt, typ_frl_knt) values "
                                 "('L1', 'Leasing Polska', -1)")));
-    }
-
-    void TearDown() override {
-        for (int module : {1600, 1700, 1800, 2000})
-            core::UnregisterModule(module);
-        ShellTest::TearDown();
-    }
-
-    qint64 exec(const QString& sql) {
-        db().execute(sql);
-        return db().lastInsertId();
     }
     QStringList rows(const QString& sql) {
         platform::db::Query q(&db());

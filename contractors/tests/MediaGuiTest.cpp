@@ -5,12 +5,11 @@
 #include <QToolButton>
 #include <deque>
 
-#include "contractors/ContractorsRegistration.h"
+#include "contractors/tests/ContractorsShellTest.h"
 #include "contractors/ufmMedMain.h"
 #include "contractors/ufrMedEdc.h"
 #include "core/DocumentSession.h"
 #include "core/ModuleServices.h"
-#include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
@@ -27,17 +26,11 @@ namespace {
 using contractors::TfmMedMain;
 using contractors::TfrMedEdc;
 
-class MediaGuiTest : public shelltest::ShellTest {
+class MediaGuiTest : public contractorstest::ContractorsShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        makeForm();
-        form->PrepareWindow();
-        form->RightsText = QStringLiteral("C1");
-        form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
-        form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
-        core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
-        contractors::RegisterContractors();
+        ContractorsShellTest::SetUp();
+        setUpShell(QStringLiteral("C1"));
         core::ModuleServices().employees.EmployeePicker = [this](QWidget*) {
             return QStringList{QString::number(employee), QStringLiteral("OK")};
         };
@@ -55,18 +48,6 @@ protected:
         repairB = exec(QStringLiteral("insert into naprawy (id_mas_nap) values (%1)").arg(lathe));
         inspection =
             exec(QStringLiteral("insert into przeglady (id_mas_prz) values (%1)").arg(lathe));
-    }
-
-    void TearDown() override {
-        core::UnregisterModule(1600);
-        core::UnregisterModule(1700);
-        core::UnregisterModule(1800);
-        ShellTest::TearDown();
-    }
-
-    qint64 exec(const QString& sql) {
-        db().execute(sql);
-        return db().lastInsertId();
     }
     double repairCost(qint64 id) {
         return one(QStringLiteral("select coalesce(koszt_nap, 0) from naprawy where id_nap = ") +

@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <deque>
 
-#include "contractors/ContractorsRegistration.h"
+#include "contractors/tests/ContractorsShellTest.h"
 #include "contractors/ufmWypLst.h"
 #include "contractors/ufmWypMain.h"
 #include "contractors/ufrRezEdc.h"
@@ -21,7 +21,6 @@
 #include "core/DocumentSession.h"
 #include "core/MainFormServices.h"
 #include "core/ModuleServices.h"
-#include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
@@ -41,17 +40,11 @@ using contractors::TfrRezEdc;
 using contractors::TfrWypEdc;
 using contractors::TfrZwrEdc;
 
-class RentalsTest : public shelltest::ShellTest {
+class RentalsTest : public contractorstest::ContractorsShellTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        makeForm();
-        form->PrepareWindow();
-        form->RightsText = QStringLiteral("X1");
-        form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
-        form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
-        core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
-        contractors::RegisterContractors();
+        ContractorsShellTest::SetUp();
+        setUpShell(QStringLiteral("X1"));
         core::PrintServices().Preview = [this](const platform::report::Document& d, QWidget*) {
             previews.push_back(d);
         };
@@ -87,18 +80,6 @@ protected:
         firm =
             exec(QStringLiteral("insert into kontrahenci (kod_knt, nazwa_knt) values ('F-1', "
                                 "'Firma Sp.')"));
-    }
-
-    void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
-        core::UnregisterModule(1600);
-        core::UnregisterModule(1700);
-        ShellTest::TearDown();
-    }
-
-    qint64 exec(const QString& sql) {
-        db().execute(sql);
-        return db().lastInsertId();
     }
     int count(const QString& where) {
         return one(QStringLiteral("select count(*) from wypozyczenia where ") + where).toInt();

@@ -1088,10 +1088,11 @@ QString TGridModel::footerText(int column) const {
     const auto cached = m_footerCache.constFind(column);
     if (cached != m_footerCache.constEnd())
         return cached.value();
-    const_cast<TGridModel*>(this)->fetchAll();
+    // Only a column with a summary needs every row; an empty footer cell reads none.
     QString text;
     for (const TGridSummary& s : m_footerSummaries) {
         if (s.fieldName.compare(m_columns[column].fieldName, Qt::CaseInsensitive) == 0) {
+            const_cast<TGridModel*>(this)->fetchAll();
             text = summaryText(s, 0, dataRowCount() - 1);
             break;
         }

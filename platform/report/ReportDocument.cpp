@@ -120,6 +120,15 @@ QSizeF Document::pageSize() const {
     return size;
 }
 
+void Document::append(const Document& other) {
+    if (m_pages.isEmpty() && m_records.isEmpty()) {
+        m_title = other.m_title;
+        m_layout = other.m_layout;
+    }
+    m_pages += other.m_pages;
+    m_records += other.m_records;
+}
+
 QStringList Document::pageTexts(int page) const {
     QStringList texts;
     for (const Element& element : m_pages.at(page)) {

@@ -67,6 +67,11 @@ public:
     // One page as an image at the given resolution, on white.
     QImage pageImage(int page, int dotsPerInch = 96) const;
 
+    // Adds the pages and export records of another document after this one's (a report of
+    // several parts, each starting on a new sheet). An empty document takes the other's title
+    // and page layout.
+    void append(const Document& other);
+
     // The document in the program's own file form; load throws ReportError when the file
     // cannot be read or is not such a document.
     void save(const QString& path) const;

@@ -41,6 +41,7 @@
 #include "warehouse/ufrCzeKodKresPrn.h"
 #include "warehouse/ufrCzePrint.h"
 #include "warehouse/ufrIwpEdc.h"
+#include "warehouse/ufrZamEdc.h"
 
 namespace {
 
@@ -246,6 +247,52 @@ int main(int argc, char** argv) {
                const int pages = labels.Prepare(QStringLiteral(" ID_CZE <= 1000 ")).pageCount();
                return pages > 0 ? timer.elapsed() : -1;
            }));
+
+    // Orders: 100,000 documents of 5 items each; the orders tab to its first painted rows
+    // (the overdue cells among them), and an order for 50 marked parts to its editor.
+    dm.ADOConnection.executeScript(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "INSERT INTO ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM, WYSTAWIL_ZAM, "
+        "TERMIN_DOSTAWY_ZAM, CENA_NETTO_ZAM, CENA_BRUTTO_ZAM, STAWKA_VAT_ZAM) SELECT "
+        "date('2020-01-01', '+' || (i % 1500) || ' days'), 'ZAM ' || i || '/2024', i, 2, "
+        "'Kowal', date('2020-02-01', '+' || (i % 1500) || ' days'), 100, 123, '23' FROM n;"
+        "INSERT INTO POZYCJE_ZAM (id_zam_poz, id_cze_poz, sztuk_poz, cena_netto_poz, "
+        "kwota_vat_poz, stawka_vat_poz, cena_brutto_poz, cze_kod_poz, cze_nazwa_poz) SELECT "
+        "z.ID_ZAM, 1 + (z.ID_ZAM * 5 + k.j) % 20000, 1, 20, 4.6, '23', 24.6, 'K', 'N' FROM "
+        "ZAMOWIENIA z, (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 "
+        "UNION ALL SELECT 4) k;"));
+    frame = std::make_unique<warehouse::TfmMag>(&host);
+    layout->addWidget(frame.get());
+    frame->show();
+    waitFor([&] { return frame->qMag->FetchedCount() > 0; });
+    report("the orders tab to its first painted rows", best([&] {
+               frame->pcMag->setCurrentIndex(0);
+               QApplication::processEvents();
+               QElapsedTimer timer;
+               timer.start();
+               frame->pcMag->setCurrentIndex(1);
+               waitFor([&] { return frame->Zam.query->FetchedCount() > 0; });
+               frame->Zam.grid->repaint();
+               return timer.elapsed();
+           }));
+    frame.reset();
+    platform::ui::setModalScripting(true);
+    report("an order for 50 parts to its editor shown", best([&] {
+               QStringList parts;
+               for (int i = 1; i <= 50; ++i)
+                   parts << QString::number(i);
+               qint64 ms = -1;
+               QElapsedTimer timer;
+               platform::ui::pushModalHandler([&](QDialog* d) {
+                   if (qobject_cast<warehouse::TfrZamEdc*>(d))
+                       ms = timer.elapsed();
+                   d->reject();
+               });
+               timer.start();
+               warehouse::GenerateOrderForParts(parts.join(QLatin1Char(',')), nullptr);
+               return ms;
+           }));
+    platform::ui::setModalScripting(false);
 
     const core::TStringMap line = {{QStringLiteral("SZTUK_PWZ"), QStringLiteral("25")},
                                    {QStringLiteral("ID_CZE_PWZ"), bigPart},

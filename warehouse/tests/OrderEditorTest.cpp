@@ -376,6 +376,13 @@ TEST_F(OrderEditorTest, TheOrdersTabAddsWithGAndQButEditsOnlyWithY) {
     EXPECT_EQ(alertTexts(),
               QStringList{QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!")});
 
+    // "Pokaż Wszystko" empties the search and lists the document again.
+    frame->Zam.edit->setText(QStringLiteral("nic takiego"));
+    EXPECT_EQ(frame->Zam.grid->RecordCount(), 0);
+    frame->sbZamWszystko->click();
+    EXPECT_TRUE(frame->Zam.edit->text().isEmpty());
+    EXPECT_EQ(frame->Zam.grid->RecordCount(), 1);
+
     // Deleting needs "9"; a marked document goes with its items.
     alerts.clear();
     form->RightsText = QStringLiteral("G1Q9");

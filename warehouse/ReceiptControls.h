@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QStringList>
+
+#include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+
+// Pieces the receipt editors share.
+namespace warehouse {
+
+// The rate of a document whose items have several rates (or none).
+inline const QString kMixedRates = QStringLiteral("Różne stawki");
+// The VAT rates of the receipts' rate boxes.
+inline const QStringList kReceiptVatRates = {"0", "3", "5", "7", "8", "22", "23", kMixedRates};
+
+// An edit box with its name and length.
+inline TXEdit* NewReceiptEdit(QWidget* parent, const char* name, int length) {
+    auto* edit = new TXEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(length);
+    return edit;
+}
+
+// The rate box with its name and the rates, showing rate.
+inline TXComboBox* NewVatRateBox(QWidget* parent, const QString& rate) {
+    auto* box = new TXComboBox(parent);
+    box->setObjectName(QStringLiteral("xcbStawkaVat"));
+    box->addItems(kReceiptVatRates);
+    box->setCurrentText(rate);
+    return box;
+}
+
+// The editor T on id as a dialog's modal result: 1 saved, 2 cancelled or not opened.
+template <class T>
+int RunReceiptEditor(const QString& id, core::TStringMap* params, QWidget* owner) {
+    return Interface::EdcSimple<T>(id, params, owner) > 0 ? 1 : 2;
+}
+
+}  // namespace warehouse

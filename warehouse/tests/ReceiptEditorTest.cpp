@@ -1,0 +1,138 @@
+// The receipt document editor: a new receipt made, filled and confirmed or cancelled as a
+// whole, the totals and the common rate, the checks of "&Zatwierdź", the bar-code box, the
+// item delete refused while issues draw on it, and an MM+ document fixed in its items.
+#include <QDate>
+#include <QLabel>
+
+#include "framework/TxDataSet.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/ui/FlatButton.h"
+#include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/ufrMagPZ.h"
+#include "warehouse/ufrMagPzPoz.h"
+
+namespace warehouseguitest {
+namespace {
+
+using warehouse::TfrMagPZ;
+using warehouse::TfrMagPzPoz;
+
+class ReceiptEditorTest : public WarehouseGuiTest {
+protected:
+    // The next item editor saves quantity pieces at net price and rate.
+    void nextItem(const QString& quantity, const QString& net, const QString& rate) {
+        editor<TfrMagPzPoz>([=](TfrMagPzPoz& e) {
+            e.xcbStawkaVat->setCurrentText(rate);
+            e.xedNetto->setText(net);
+            emit e.xedNetto->textEdited(net);
+            e.xedCzeSztuk->setText(quantity);
+            e.sbOK->click();
+        });
+    }
+    // The next item editor picks nothing: the part comes from the caller.
+    QString addViaBarcode(TfrMagPZ& e, const QString& code) {
+        e.edKodKres->setText(code);
+        emit e.edKodKres->returnPressed();
+        return e.laKodInfo->text();
+    }
+    int rows(const QString& table) { return count(table, QStringLiteral("1 = 1")); }
+};
+
+TEST_F(ReceiptEditorTest, ANewReceiptIsSavedWithItsTotalsOrLeavesNothingWhenCancelled) {
+    const QString first = part(QStringLiteral("A1"), QStringLiteral("111"));
+    const QString second = part(QStringLiteral("B2"), QStringLiteral("222"));
+    QStringList refused;
+    editor<TfrMagPZ>([&](TfrMagPZ& e) {
+        EXPECT_EQ(e.edPrzyjal->text(), QStringLiteral("ADMINISTRATOR"));
+        EXPECT_EQ(e.xedNumer->text(), QStringLiteral("PZ 1/%1/%2")
+                                          .arg(QDate::currentDate().month())
+                                          .arg(QDate::currentDate().year()));
+        EXPECT_EQ(e.edMgz->text(), QStringLiteral("MAGAZYN GŁÓWNY"));
+        e.sbOK->click();  // no items
+        EXPECT_EQ(addViaBarcode(e, QStringLiteral("999")),
+                  QStringLiteral("Nie znaleziono części o podanym kodzie kreskowym!"));
+        EXPECT_EQ(e.edKodKres->selectedText(), QStringLiteral("999"));
+        nextItem(QStringLiteral("2"), QStringLiteral("10"), QStringLiteral("23"));
+        EXPECT_TRUE(addViaBarcode(e, QStringLiteral(" 111 ")).isEmpty());
+        EXPECT_EQ(e.xcbStawkaVat->currentText(), QStringLiteral("23"));
+        nextItem(QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("8"));
+        addViaBarcode(e, QStringLiteral("222"));
+        EXPECT_EQ(e.xedNetto->text(), QStringLiteral("35,00"));
+        EXPECT_EQ(e.xcbStawkaVat->currentText(), QStringLiteral("Różne stawki"));
+        e.edPrzyjal->clear();
+        e.sbOK->click();  // no receiver
+        refused = alertTexts();
+        e.edPrzyjal->setText(QStringLiteral("Nowak Jan"));
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 1);
+    EXPECT_EQ(refused, (QStringList{QStringLiteral("Brak pozycji w PZ"),
+                                    QStringLiteral("Brak osoby przyjmującej")}));
+    EXPECT_EQ(one(QStringLiteral("select typ_pz || '|' || cena_netto_pz || '|' || stawka_vat_pz "
+                                 "|| '|' || przyjal_pz || '|' || id_knt_pz from PZ")),
+              QStringLiteral("PZ|35.0|Różne stawki|Nowak Jan|1"));
+    EXPECT_EQ(
+        count(QStringLiteral("qListaCzesci"), QStringLiteral("stan_cze = 2 and id_cze = ") + first),
+        1);
+
+    // A second receipt with an item, cancelled: nothing of it is left.
+    editor<TfrMagPZ>([&](TfrMagPZ& e) {
+        nextItem(QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("23"));
+        addViaBarcode(e, QStringLiteral("222"));
+        EXPECT_EQ(rows(QStringLiteral("POZYCJE_PZ")), 3);
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 2);
+    EXPECT_EQ(rows(QStringLiteral("PZ")), 1);
+    EXPECT_EQ(rows(QStringLiteral("POZYCJE_PZ")), 2);
+    EXPECT_EQ(count(QStringLiteral("qListaCzesci"),
+                    QStringLiteral("stan_cze = 3 and id_cze = ") + second),
+              1);
+}
+
+TEST_F(ReceiptEditorTest, AnItemDrawnOnStaysAndAnMmPlusKeepsItsItems) {
+    const QString item = receive(QStringLiteral("1"), part(QStringLiteral("C3")), 10);
+    const QString free = receive(QStringLiteral("1"), part(QStringLiteral("D4")), 1);
+    const QString document =
+        one(QStringLiteral("select id_pz_ppz from POZYCJE_PZ where id_ppz = ") + item);
+    exec(QStringLiteral("update POZYCJE_PZ set id_pz_ppz = ") + document +
+         QStringLiteral(" where id_ppz = ") + free);
+    exec(QStringLiteral("update PZ set przyjal_pz = 'Jan' where id_pz = ") + document);
+    const QString issue = id(QStringLiteral(
+        "insert into WZ (DATA_WZ, TYP_WZ, ID_MGZ_WZ) values ('2024-05-02', 'RW', 1)"));
+    exec(QStringLiteral("insert into POZYCJE_WZ (ID_WZ_PWZ, ID_PPZ_PWZ, SZTUK_PWZ) values "
+                        "(%1, %2, 1)")
+             .arg(issue, item));
+    editor<TfrMagPZ>([&](TfrMagPZ& e) {
+        EXPECT_TRUE(e.paKres->isHidden());
+        EXPECT_FALSE(e.dtpData->isEnabled());
+        ASSERT_TRUE(e.qPozPz->Locate(QStringLiteral("id_ppz"), item));
+        EXPECT_FALSE(e.DeleteItem());
+        ASSERT_TRUE(e.qPozPz->Locate(QStringLiteral("id_ppz"), free));
+        EXPECT_TRUE(e.DeleteItem());
+        EXPECT_EQ(e.qPozPz->RecordCount(), 1);
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagPZ::EditDocument(document, form.get()), 1);
+    ASSERT_GE(alerts.size(), 3u);
+    EXPECT_EQ(alerts[1].text, QStringLiteral(" Nie można usunąć rekordu! Pozycja PZ powiązana z "
+                                             "dokumentami wydań."));
+    EXPECT_EQ(alerts[1].transactionLevel, 0);
+    EXPECT_EQ(rows(QStringLiteral("POZYCJE_PZ")), 1);
+
+    exec(QStringLiteral("update PZ set typ_pz = 'MM+' where id_pz = ") + document);
+    editor<TfrMagPZ>([&](TfrMagPZ& e) {
+        EXPECT_EQ(e.Label3->text(), QStringLiteral("Dokument MM+ numer:"));
+        EXPECT_FALSE(e.sbDodajPoz->isEnabled());
+        EXPECT_FALSE(e.sbUsunPoz->isEnabled());
+        EXPECT_FALSE(e.DeleteItem());
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagPZ::EditDocument(document, form.get()), 2);
+    EXPECT_EQ(rows(QStringLiteral("POZYCJE_PZ")), 1);
+}
+
+}  // namespace
+}  // namespace warehouseguitest

@@ -1,0 +1,414 @@
+#include "warehouse/ufrMagPZ.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <string_view>
+
+#include "core/DomainRules.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/ModuleServices.h"
+#include "core/UserSession.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "framework/TxDataSet.h"
+#include "framework/uInterface.h"
+#include "framework/uSlowniki.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
+#include "warehouse/ReceiptControls.h"
+#include "warehouse/WarehouseSql.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uLogMagPz.h"
+#include "warehouse/ufrMagPzPoz.h"
+
+namespace warehouse {
+
+namespace {
+
+platform::ui::TFlatButton* newButton(QWidget* parent, const char* name, const QString& text,
+                                     const QString& icon) {
+    auto* button = new platform::ui::TFlatButton(text, platform::ui::Icon(icon), parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+}  // namespace
+
+TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
+    : TxfrEdc(id, params, owner) {
+    setObjectName(QStringLiteral("TfrMagPZ"));
+    setWindowTitle(QStringLiteral("Przyjęcie Zewnętrzne"));
+    auto* column = new QVBoxLayout(paClient);
+    column->setContentsMargins(8, 8, 8, 8);
+
+    auto* header = new QGridLayout;
+    int row = 0;
+    Label3 = new QLabel(QStringLiteral("Dokument PZ numer:"), paClient);
+    xedNumer = NewReceiptEdit(paClient, "xedNumer", 50);
+    xedNumer->setEnabled(false);
+    header->addWidget(Label3, row, 0);
+    header->addWidget(xedNumer, row, 1);
+    dtpData = new TXDateTimePicker(paClient);
+    dtpData->setObjectName(QStringLiteral("dtpData"));
+    dtpData->setDate(QDate::currentDate());
+    header->addWidget(new QLabel(QStringLiteral("Data:"), paClient), row, 2);
+    header->addWidget(dtpData, row++, 3);
+    edMgz = new QLabel(paClient);
+    edMgz->setObjectName(QStringLiteral("edMgz"));
+    header->addWidget(new QLabel(QStringLiteral("Magazyn:"), paClient), row, 0);
+    header->addWidget(edMgz, row++, 1, 1, 3);
+    edKontrahent = NewReceiptEdit(paClient, "edKontrahent", 255);
+    edKontrahent->setReadOnly(true);
+    sbKnt = newButton(paClient, "sbKnt", QString(), QStringLiteral("edit-find"));
+    sbKnt->setToolTip(QStringLiteral("Wybierz kontrahenta"));
+    auto* contractor = new QHBoxLayout;
+    contractor->addWidget(edKontrahent, 1);
+    contractor->addWidget(sbKnt);
+    header->addWidget(new QLabel(QStringLiteral("Kontrahent:"), paClient), row, 0);
+    header->addLayout(contractor, row++, 1, 1, 3);
+    edPrzyjal = NewReceiptEdit(paClient, "edPrzyjal", 255);
+    sbPrc = newButton(paClient, "sbPrc", QString(), QStringLiteral("edit-find"));
+    sbPrc->setToolTip(QStringLiteral("Wybierz Pracownika"));
+    auto* receiver = new QHBoxLayout;
+    receiver->addWidget(edPrzyjal, 1);
+    receiver->addWidget(sbPrc);
+    header->addWidget(new QLabel(QStringLiteral("Przyjął:"), paClient), row, 0);
+    header->addLayout(receiver, row++, 1, 1, 3);
+    xedNumerDok = NewReceiptEdit(paClient, "xedNumerDok", 50);
+    header->addWidget(new QLabel(QStringLiteral("Dokument źródłowy:"), paClient), row, 0);
+    header->addWidget(xedNumerDok, row++, 1, 1, 3);
+    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi->setObjectName(QStringLiteral("meUwagi"));
+    meUwagi->setFixedHeight(50);
+    core::LimitLength(meUwagi, 1024);
+    core::InstallKeyFilter(meUwagi);
+    header->addWidget(new QLabel(QStringLiteral("Uwagi:"), paClient), row, 0,
+                      Qt::AlignTop | Qt::AlignLeft);
+    header->addWidget(meUwagi, row++, 1, 1, 3);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(3, 1);
+    column->addLayout(header);
+
+    paKres = new QWidget(paClient);
+    paKres->setObjectName(QStringLiteral("paKres"));
+    auto* barcode = new QHBoxLayout(paKres);
+    barcode->setContentsMargins(0, 4, 0, 4);
+    barcode->addWidget(new QLabel(QStringLiteral("Kod kreskowy:"), paKres));
+    edKodKres = NewReceiptEdit(paKres, "edKodKres", 50);
+    barcode->addWidget(edKodKres);
+    laKodInfo = new QLabel(paKres);
+    laKodInfo->setObjectName(QStringLiteral("laKodInfo"));
+    laKodInfo->setStyleSheet(QStringLiteral("color: red"));
+    barcode->addWidget(laKodInfo, 1);
+    column->addWidget(paKres);
+
+    auto* buttons = new QHBoxLayout;
+    sbDodajPoz =
+        newButton(paClient, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
+    sbEdytujPoz =
+        newButton(paClient, "sbEdytuj", QStringLiteral("Edytuj"), QStringLiteral("document-edit"));
+    sbUsunPoz =
+        newButton(paClient, "sbUsun", QStringLiteral("Usuń"), QStringLiteral("list-remove"));
+    for (QWidget* button : {sbDodajPoz, sbEdytujPoz, sbUsunPoz})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    dbgPozPz = new platform::grid::TXDBGrid(paClient);
+    dbgPozPz->setObjectName(QStringLiteral("dbgPozPz"));
+    const std::pair<const char*, const char*> columns[] = {{"cze_kod_ppz", "Kod Części"},
+                                                           {"cze_nazwa_ppz", "Nazwa"},
+                                                           {"sztuk_ppz", "Ilość"},
+                                                           {"jednostka_ppz", "Jednostka"},
+                                                           {"cena_netto_ppz", "Netto"},
+                                                           {"cena_brutto_ppz", "Brutto"},
+                                                           {"cze_nr_kat_ppz", "Nr Katalogowy"},
+                                                           {"pro_kod_ppz", "Kod Producenta"}};
+    for (const auto& [field, title] : columns)
+        dbgPozPz->AddColumn(QLatin1String(field), QString::fromUtf8(title),
+                            field == std::string_view("cze_nazwa_ppz") ? 220 : 85);
+    for (const char* field : {"cena_netto_ppz", "cena_brutto_ppz"})
+        dbgPozPz->SetDisplayFormat(QLatin1String(field), QStringLiteral("0.00"));
+    dbgPozPz->setMinimumHeight(180);
+    qPozPz = new TxDataSet(this);
+    qPozPz->AddGrid(dbgPozPz);
+    column->addWidget(dbgPozPz, 1);
+
+    auto* totals = new QGridLayout;
+    xedNetto = NewReceiptEdit(paClient, "xedNetto", 20);
+    xedKwotaVat = NewReceiptEdit(paClient, "xedKwotaVat", 20);
+    xedBrutto = NewReceiptEdit(paClient, "xedBrutto", 20);
+    xcbStawkaVat = NewVatRateBox(paClient, kMixedRates);
+    int place = 0;
+    for (auto [caption, box] : {std::pair<const char*, QWidget*>{"Wartość netto:", xedNetto},
+                                {"Stawka VAT", xcbStawkaVat},
+                                {"Kwota VAT:", xedKwotaVat},
+                                {"Wartość brutto:", xedBrutto}}) {
+        box->setEnabled(false);
+        totals->addWidget(new QLabel(QString::fromUtf8(caption), paClient), 0, place++);
+        totals->addWidget(box, 0, place++);
+    }
+    column->addLayout(totals);
+    resize(900, 640);
+
+    for (TXEdit* edit : {edPrzyjal, edKontrahent})
+        connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(sbDodajPoz, &QAbstractButton::clicked, this, [this] { AddItem(QString()); });
+    connect(sbEdytujPoz, &QAbstractButton::clicked, this, &TfrMagPZ::EditItem);
+    connect(dbgPozPz, &QAbstractItemView::doubleClicked, this, &TfrMagPZ::EditItem);
+    connect(sbUsunPoz, &QAbstractButton::clicked, this, &TfrMagPZ::DeleteItem);
+    connect(sbKnt, &QAbstractButton::clicked, this, &TfrMagPZ::sbKntClick);
+    connect(sbPrc, &QAbstractButton::clicked, this, &TfrMagPZ::sbPrcClick);
+    connect(edKodKres, &QLineEdit::returnPressed, this, &TfrMagPZ::edKodKresEnter);
+    connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
+    connect(dtpData, &TXDateTimePicker::dateChanged, this, &TfrMagPZ::dtpDataChange);
+}
+
+int TfrMagPZ::NewDocument(const QString& warehouseId, QWidget* owner) {
+    const QString warehouse = core::SqlId(warehouseId);
+    core::TStringMap params{
+        {QStringLiteral("_@VAL#ID_MGZ_PZ"), warehouse.isEmpty() ? QStringLiteral("1") : warehouse},
+        {QStringLiteral("_@VAL#ID_KNT_PZ"), QStringLiteral("1")}};
+    return RunReceiptEditor<TfrMagPZ>(QStringLiteral("0"), &params, owner);
+}
+
+int TfrMagPZ::EditDocument(const QString& documentId, QWidget* owner) {
+    return RunReceiptEditor<TfrMagPZ>(core::SqlId(documentId), nullptr, owner);
+}
+
+int TfrMagPZ::Prepare() {
+    TableName = QStringLiteral("PZ");
+    KeyField = QStringLiteral("ID_PZ");
+    TitleNew = QStringLiteral("Nowe Przyjęcie Zewnętrzne");
+    TitleEdit = QStringLiteral("Edycja Przyjęcia Zewnętrznego");
+    return 1;
+}
+
+int TfrMagPZ::SetControls() {
+    RegisterControl(QStringLiteral("NUMER_PZ"), QString(), core::TD_TEKST, xedNumer);
+    RegisterControl(QStringLiteral("NUMER"), QStringLiteral("0"), core::TD_CALKOWITA, nullptr);
+    RegisterControl(QStringLiteral("DATA_PZ"), QString(), core::TD_DATA, dtpData);
+    RegisterControl(QStringLiteral("CENA_NETTO_PZ"), QStringLiteral("0"), core::TD_KWOTA, xedNetto);
+    RegisterControl(QStringLiteral("KWOTA_VAT_PZ"), QStringLiteral("0"), core::TD_KWOTA,
+                    xedKwotaVat);
+    RegisterControl(QStringLiteral("STAWKA_VAT_PZ"), kMixedRates, core::TD_TEKST, xcbStawkaVat);
+    RegisterControl(QStringLiteral("CENA_BRUTTO_PZ"), QStringLiteral("0"), core::TD_KWOTA,
+                    xedBrutto);
+    RegisterControl(QStringLiteral("PRZYJAL_PZ"), QString(), core::TD_TEKST, edPrzyjal);
+    RegisterControl(QStringLiteral("UWAGI_PZ"), QString(), core::TD_TEKST, meUwagi);
+    RegisterControl(QStringLiteral("DOK_ZR_PZ"), QString(), core::TD_TEKST, xedNumerDok);
+    RegisterControl(QStringLiteral("ID_MGZ_PZ"), QStringLiteral("1"), core::TD_ID, nullptr);
+    RegisterControl(QStringLiteral("ID_KNT_PZ"), QStringLiteral("1"), core::TD_ID, nullptr);
+    RegisterControlConnection(edKontrahent, QStringLiteral("ID_KNT_PZ"),
+                              QStringLiteral("KONTRAHENCI"), QStringLiteral("NAZWA_KNT"),
+                              QStringLiteral("ID_KNT"), true);
+    return 1;
+}
+
+int TfrMagPZ::CreateNewId() {
+    // The header row at once, numbered under the warehouse's write lock, so that two
+    // workstations never take one number.
+    const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_PZ")));
+    const int id = CreateReceiptDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse,
+                                         QStringLiteral("PZ"), QString());
+    return id > 0 ? id : -1;
+}
+
+int TfrMagPZ::AfterLoad(core::TStringMap& values) {
+    if (IsNew) {
+        // The row CreateNewId made: its number; the receiver is the user.
+        core::TStringMap row;
+        SelectRowSilent(row, QStringLiteral(" select numer_pz, numer from PZ where id_pz = ") + Id +
+                                 QLatin1Char(' '));
+        values[QStringLiteral("NUMER_PZ")] = core::PeekMapValue(&row, QStringLiteral("NUMER_PZ"));
+        values[QStringLiteral("NUMER")] = core::PeekMapValue(&row, QStringLiteral("NUMER"));
+        values[QStringLiteral("DATA_PZ")] = DateText();
+        values[QStringLiteral("PRZYJAL_PZ")] = core::UserSession().Login;
+    } else {
+        dtpData->setEnabled(false);
+        paKres->hide();
+        m_type = core::SelectField(QStringLiteral("PZ"), QStringLiteral("ID_PZ"), Id,
+                                   QStringLiteral("TYP_PZ"))
+                     .trimmed();
+        if (m_type == QStringLiteral("MM+")) {
+            Label3->setText(QStringLiteral("Dokument MM+ numer:"));
+            sbDodajPoz->setEnabled(false);
+            sbUsunPoz->setEnabled(false);
+        }
+        if (core::PeekMapValue(&values, QStringLiteral("NUMER")).trimmed().isEmpty())
+            values[QStringLiteral("NUMER")] = QStringLiteral("0");
+    }
+    SetWarehouse(core::PeekMapValue(&values, QStringLiteral("ID_MGZ_PZ")));
+    values[QStringLiteral("ID_MGZ_PZ")] = m_warehouseId;
+    return 1;
+}
+
+void TfrMagPZ::showEvent(QShowEvent* event) {
+    TxfrEdc::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The items and the totals they make, over what the header row stored.
+    itemsChanged();
+    if (!paKres->isHidden())
+        edKodKres->setFocus();
+}
+
+void TfrMagPZ::SetWarehouse(const QString& warehouseId) {
+    const QString id = core::SqlId(warehouseId);
+    m_warehouseId = id.isEmpty() ? QStringLiteral("1") : id;
+    edMgz->setText(core::SelectField(QStringLiteral("MAGAZYNY"), QStringLiteral("ID_MGZ"),
+                                     m_warehouseId, QStringLiteral("NAZWA_MGZ")));
+}
+
+void TfrMagPZ::RecalcTotals() {
+    QString net = QStringLiteral("cena_netto_ppz");
+    QString vat = QStringLiteral("kwota_vat_ppz");
+    QString rate = QStringLiteral("STAWKA_VAT_PPZ");
+    QString gross = QStringLiteral("cena_brutto_ppz");
+    const int result =
+        core::DocumentTotals(net, vat, rate, gross, QStringLiteral("sztuk_ppz"), Id,
+                             QStringLiteral("id_pz_ppz"), QStringLiteral("pozycje_pz"));
+    if (result == -1) {
+        core::ShowSimpleMessage(QStringLiteral("błąd przy obliczaniu stawki vat PZ "));
+        return;
+    }
+    if (result == -2) {
+        core::ShowSimpleMessage(QStringLiteral("błąd przy obliczaniu kwot zamowienia "));
+        return;
+    }
+    xedNetto->setText(core::TMainForm::FormatAmountText(net));
+    xedBrutto->setText(core::TMainForm::FormatAmountText(gross));
+    xedKwotaVat->setText(core::TMainForm::FormatAmountText(vat));
+    xcbStawkaVat->setCurrentIndex(xcbStawkaVat->findText(rate));
+}
+
+void TfrMagPZ::RefreshItems() {
+    const QString current = qPozPz->FieldText(QStringLiteral("id_ppz"));
+    qPozPz->SetSql(QStringLiteral("select * from POZYCJE_PZ where id_pz_ppz = ") + Id +
+                   QStringLiteral(" order by cze_kod_ppz"));
+    qPozPz->Open();
+    qPozPz->FetchAll();
+    if (!current.isEmpty())
+        qPozPz->Locate(QStringLiteral("id_ppz"), current);
+}
+
+void TfrMagPZ::itemsChanged() {
+    RefreshItems();
+    RecalcTotals();
+}
+
+void TfrMagPZ::AddItem(const QString& partId) {
+    if (TfrMagPzPoz::AddItem(Id, partId, this) == 1)
+        itemsChanged();
+    if (!paKres->isHidden()) {
+        edKodKres->clear();
+        edKodKres->setFocus();
+    }
+}
+
+void TfrMagPZ::EditItem() {
+    if (qPozPz->IsEmpty() || qPozPz->CurrentRow() < 0)
+        return;
+    if (TfrMagPzPoz::EditItem(qPozPz->FieldText(QStringLiteral("id_ppz")), this) == 1)
+        itemsChanged();
+}
+
+bool TfrMagPZ::DeleteItem() {
+    if (!sbUsunPoz->isEnabled() || qPozPz->IsEmpty() || qPozPz->CurrentRow() < 0)
+        return false;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
+        core::AlertYes)
+        return false;
+    if (DeleteReceiptItem(qPozPz->FieldText(QStringLiteral("id_ppz"))) != 1)
+        return false;
+    itemsChanged();
+    return true;
+}
+
+void TfrMagPZ::edKodKresEnter() {
+    const QString part = FindPartByBarcode(edKodKres->text());
+    if (part.isEmpty()) {
+        laKodInfo->setText(QStringLiteral("Nie znaleziono części o podanym kodzie kreskowym!"));
+        edKodKres->selectAll();
+        edKodKres->setFocus();
+        return;
+    }
+    laKodInfo->clear();
+    AddItem(part);
+}
+
+void TfrMagPZ::dtpDataChange() {
+    if (!isVisible() || !IsNew)
+        return;
+    // A receipt takes the next number of its date's month.
+    QString number, sequence;
+    GetNextDocumentNumber(number, sequence, m_type, Id, QDateTime(dtpData->date(), QTime()));
+    Values[QStringLiteral("NUMER")] = sequence;
+    xedNumer->setText(number);
+}
+
+void TfrMagPZ::sbKntClick() {
+    core::TStringMap map;
+    if (PickContractor(&map, this) < 1)
+        return;
+    edKontrahent->setText(core::PeekMapValue(&map, QStringLiteral("NAZWA_KNT")));
+    Values[QStringLiteral("ID_KNT_PZ")] =
+        core::SqlId(core::PeekMapValue(&map, QStringLiteral("ID_KNT")));
+}
+
+void TfrMagPZ::sbPrcClick() {
+    const QStringList answer = core::CallModuleService(
+        core::ModuleServices().employees.EmployeePicker, QStringList(), this);
+    if (answer.isEmpty() || answer.last() != QLatin1String("OK"))
+        return;
+    edPrzyjal->setText(answer.value(1) + QLatin1Char(' ') + answer.value(2));
+}
+
+bool TfrMagPZ::Validate() {
+    core::TStringMap items;
+    SelectRowSilent(items, QStringLiteral(" select count(id_ppz) as N from pozycje_pz where "
+                                          "id_pz_ppz = ") +
+                               Id + QLatin1Char(' '));
+    if (core::PeekMapValue(&items, QStringLiteral("N")) == QStringLiteral("0")) {
+        ShowFieldError(QStringLiteral("Brak pozycji w PZ"), sbDodajPoz);
+        return false;
+    }
+    if (edPrzyjal->text().trimmed().isEmpty()) {
+        ShowFieldError(QStringLiteral("Brak osoby przyjmującej"), edPrzyjal);
+        return false;
+    }
+    core::TStringMap row;
+    if (SelectRowSilent(row, QStringLiteral(" select id_ppz from pozycje_pz where id_pz_ppz = ") +
+                                 Id + QStringLiteral(" and cena_netto_ppz <= 0 ")) != 0) {
+        ShowFieldError(
+            QStringLiteral("Proszę określić ceny dla wszystkich pozycji dokumentu przyjęcia!"),
+            dbgPozPz);
+        return false;
+    }
+    return true;
+}
+
+int TfrMagPZ::BeforeSave(core::TStringMap& values) {
+    // The totals stored are those of the items, in the database's decimal form.
+    RecalcTotals();
+    for (auto [field, box] : {std::pair<const char*, TXEdit*>{"CENA_NETTO_PZ", xedNetto},
+                              {"KWOTA_VAT_PZ", xedKwotaVat},
+                              {"CENA_BRUTTO_PZ", xedBrutto}})
+        values[QLatin1String(field)] = platform::db::formatNumber(ToNumber(box->text()));
+    values[QStringLiteral("STAWKA_VAT_PZ")] = xcbStawkaVat->currentText();
+    values[QStringLiteral("NUMER_PZ")] = xedNumer->text();
+    return 1;
+}
+
+}  // namespace warehouse
