@@ -26,6 +26,7 @@
 #include "platform/ui/HeaderLabel.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
+#include "warehouse/ReceiptControls.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -53,13 +54,6 @@ TADORefreshData* listOf(QObject* parent, const QString& view, const QString& key
     rd->SetMainQuery(query);
     rd->SetMainGrid(grid);
     return rd;
-}
-
-TXEdit* personEdit(QWidget* parent, const char* name) {
-    auto* edit = new TXEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(255);
-    return edit;
 }
 
 platform::ui::TFlatButton* personButton(QWidget* parent, const char* name) {
@@ -175,12 +169,12 @@ TfrMagGenRW::TfrMagGenRW(QWidget* owner) : QDialog(owner) {
     dtpData->setDate(QDate::currentDate());
     form->addWidget(dtpData, 1, 1, 1, 2);
     form->addWidget(new QLabel(QStringLiteral("Wystawił:"), right), 2, 0, Qt::AlignRight);
-    edWystawil = personEdit(right, "edWystawil");
+    edWystawil = NewReceiptEdit(right, "edWystawil", 255);
     sbSzukajWystawil = personButton(right, "sbSzukajWystawil");
     form->addWidget(edWystawil, 2, 1);
     form->addWidget(sbSzukajWystawil, 2, 2);
     form->addWidget(new QLabel(QStringLiteral("Odebrał:"), right), 3, 0, Qt::AlignRight);
-    edOdebral = personEdit(right, "edOdebral");
+    edOdebral = NewReceiptEdit(right, "edOdebral", 255);
     sbSzukajOdebral = personButton(right, "sbSzukajOdebral");
     form->addWidget(edOdebral, 3, 1);
     form->addWidget(sbSzukajOdebral, 3, 2);

@@ -17,6 +17,7 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
+#include "warehouse/ReceiptControls.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -27,10 +28,9 @@ namespace {
 
 const QString kKindKey = QStringLiteral("_@RODZAJ#");
 
+// A box of the receipt editors' kind, enabled or not.
 TXEdit* newEdit(QWidget* parent, const char* name, int length, bool enabled) {
-    auto* edit = new TXEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(length);
+    TXEdit* edit = NewReceiptEdit(parent, name, length);
     edit->setEnabled(enabled);
     return edit;
 }
@@ -52,10 +52,6 @@ QLabel* figure(QWidget* parent, const char* name) {
 
 bool isNone(const QString& id) {
     return id.trimmed().isEmpty() || id.trimmed() == QStringLiteral("0");
-}
-
-int modalResult(const QString& itemId, core::TStringMap& params, QWidget* owner) {
-    return Interface::EdcSimple<TfrMagWzPoz>(itemId, &params, owner) > 0 ? 1 : 2;
 }
 
 }  // namespace
@@ -165,12 +161,12 @@ int TfrMagWzPoz::AddItem(const QString& documentId, const QString& partId, int d
     core::TStringMap params{{QStringLiteral("_@VAL#ID_WZ_PWZ"), core::SqlId(documentId)},
                             {QStringLiteral("_@VAL#ID_CZE_PWZ"), partId.trimmed()},
                             {kKindKey, QString::number(documentKind)}};
-    return modalResult(QStringLiteral("0"), params, owner);
+    return RunReceiptEditor<TfrMagWzPoz>(QStringLiteral("0"), &params, owner);
 }
 
 int TfrMagWzPoz::EditItem(const QString& itemId, int documentKind, QWidget* owner) {
     core::TStringMap params{{kKindKey, QString::number(documentKind)}};
-    return modalResult(core::SqlId(itemId), params, owner);
+    return RunReceiptEditor<TfrMagWzPoz>(core::SqlId(itemId), &params, owner);
 }
 
 int TfrMagWzPoz::Prepare() {

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/ui/FlatButton.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/ufmMag.h"
 #include "warehouse/ufrListaRez.h"
 #include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrMagWzPoz.h"
@@ -218,6 +219,37 @@ TEST_F(IssueGeneratorTest, RegisteredForTheRepairsAndInspectionsModules) {
     dialogs.answer(2);
     EXPECT_EQ(services.IssueReservedParts(0), 1);
     EXPECT_FALSE(alertTexts().contains(QStringLiteral("Nie można wczytać modułu!")));
+}
+
+TEST_F(IssueGeneratorTest, TheIssuesTabIssuesAChosenRecordAndShowsTheNewDocument) {
+    const QString a = part(QStringLiteral("A"));
+    receive(store, a, 3);
+    reserve(a, 2);
+    form->WczytajModul(1400);
+    auto* frame = qobject_cast<warehouse::TfmMag*>(form->CurrentModule);
+    ASSERT_NE(frame, nullptr);
+    frame->pcMag->setCurrentIndex(3);
+    dialogs.next([&](QDialog* d) {
+        auto* list = qobject_cast<TfrListaRez*>(d);
+        ASSERT_NE(list, nullptr);
+        list->sbOK->click();
+    });
+    dialogs.next([&](QDialog* d) {
+        auto* g = qobject_cast<TfrMagGenRW*>(d);
+        ASSERT_NE(g, nullptr);
+        g->sbPrawo->click();
+        g->edWystawil->setText(QStringLiteral("Nowak Anna"));
+        answers = {core::AlertNo};
+        g->sbOK->click();
+    });
+    frame->sbRez->click();
+    EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("typ_wz = 'RW'")), 1);
+    EXPECT_EQ(frame->Wz.query->RecordCount(), 1);
+    // "Nie": the parts cost stays as it was.
+    EXPECT_DOUBLE_EQ(
+        one("select coalesce(koszt_czesci_nap, 0) from NAPRAWY where id_nap = " + repair)
+            .toDouble(),
+        0.0);
 }
 
 class IssueItemTest : public IssueGeneratorTest {
