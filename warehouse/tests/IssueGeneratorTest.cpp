@@ -352,5 +352,21 @@ TEST_F(IssueItemTest, RepairBringsItsMachineAndAnEditKeepsTheStoredCountFlag) {
     EXPECT_EQ(one("select cze_nazwa_pwz from POZYCJE_WZ where id_pwz = " + item), "Filtr nowy");
 }
 
+TEST_F(IssueItemTest, AFailedStockRefreshWritesNothingEvenWhenConfirmedTwice) {
+    exec(
+        QStringLiteral("create trigger refuse_stock before update on CZESCI begin "
+                       "select raise(abort, 'refused'); end"));
+    editor<TfrMagWzPoz>([&](TfrMagWzPoz& e) {
+        e.xedCzeSztuk->setText(QStringLiteral("1"));
+        e.sbOK->click();
+        e.sbOK->click();
+        EXPECT_EQ(count(QStringLiteral("POZYCJE_WZ"), QStringLiteral("1 = 1")), 0);
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagWzPoz::AddItem(document, thePart, 0, form.get()), 2);
+    EXPECT_EQ(count(QStringLiteral("POZYCJE_WZ"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(one("select count(*) from POZYCJE_PZ where coalesce(wydano_ppz, 0) <> 0"), "0");
+}
+
 }  // namespace
 }  // namespace warehouseguitest
