@@ -10,6 +10,7 @@
 #include "warehouse/ufmWarLst.h"
 #include "warehouse/ufmZstLst.h"
 #include "warehouse/ufrListaCzesci.h"
+#include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrZamEdc.h"
 
 namespace warehouse {
@@ -51,6 +52,11 @@ void RegisterWarehouse() {
     // A receipt made from an order opens in the receipt editor of the receipts tab.
     TfmMag::ReceiptEditor() = [](TfmMag& frame, int receiptId) {
         return frame.EditReceipt(QString::number(receiptId));
+    };
+    services.IssueReservedParts = [](int repairId) { return IssueReservedParts(repairId); };
+    services.GenerateRwFromReservations = [](const QString& recordId, const QString& kind,
+                                             const QString& warehouseId, QWidget* owner) {
+        return GenerateRwFromReservations(recordId, kind, warehouseId, owner);
     };
     core::RegisterModule(1400, QStringLiteral("Magazyn"),
                          [](QWidget* panel) -> QWidget* { return new TfmMag(panel); });

@@ -294,6 +294,9 @@ void RegisterDataServices() {
     inspection.DeleteReservation = [](const QString& reservationId) {
         return DeleteReservation(reservationId);
     };
+    inspection.CheckReservedAgainstStock = [](const QString& partId) {
+        CheckReservedAgainstStock(partId);
+    };
     // The Excel import numbers its goods receipt as the warehouse does.
     maintenance::ImportServices().GetNextDocumentNumber =
         [](QString& number, QString& sequence, const QString& prefix, const QString& editedId,

@@ -1,6 +1,7 @@
 #include "warehouse/uMagStan.h"
 
 #include <QDate>
+#include <cmath>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
@@ -97,19 +98,11 @@ void CheckMinimumStock(const QString& partId) {
         AddMinimumStockNotification(partId);
 }
 
-bool AddMinimumStockNotification(const QString& partId) {
-    core::TStringMap part;
-    SelectRowSilent(part,
-                    QStringLiteral("select * from qMagazynGr where id_cze = ") + IdLiteral(partId));
-    const double stock = ToNumber(core::PeekMapValue(&part, QStringLiteral("STAN")));
-    const double minimum = ToNumber(core::PeekMapValue(&part, QStringLiteral("STAN_MIN_CZE")));
-    const QString notice =
-        QStringLiteral("Został przekroczony minimalny stan magazynowy na części (") +
-        core::PeekMapValue(&part, QStringLiteral("KOD_CZE")) + QLatin1Char('/') +
-        core::PeekMapValue(&part, QStringLiteral("NAZWA_CZE")) + QStringLiteral(") o ") +
-        platform::db::formatDecimal(minimum - stock, 0, 2) + QLatin1Char(' ') +
-        core::PeekMapValue(&part, QStringLiteral("JEDNOSTKA_CZE"));
-    // The type is looked up only: without it the notice is not added.
+namespace {
+
+// A warehouse notice: a notification of type "MAGAZYN" (looked up, never created) due every
+// day from today. False without that type (silently) or after failure (an error box).
+bool addWarehouseNotice(const QString& notice, const QString& failure) {
     core::TStringMap type;
     if (SelectRowSilent(type, QStringLiteral(" select id_tpo from TYPPOWIADOMIENIA where "
                                              "nazwa_tpo LIKE 'MAGAZYN' ")) < 1)
@@ -128,8 +121,61 @@ bool AddMinimumStockNotification(const QString& partId) {
             QStringLiteral(",   '1',   '1',    1,    1,   ") +
             TextLiteral(DateText(QDate::currentDate().addDays(-1))) + QStringLiteral("   ) "));
     if (!inserted)
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można dodać powiadomienia !"));
+        core::ShowAlert(core::AlertError, failure);
     return inserted;
+}
+
+// What the part's reservations leave of its stock (negative: a shortage), as the parts list
+// computes it now.
+double availableQuantity(const QString& partId) {
+    core::TStringMap row;
+    SelectRowSilent(row, QStringLiteral(" select stan_cze - rez_cze as dostepne from "
+                                        "qListaCzesci where id_cze = ") +
+                             IdLiteral(partId));
+    return ToNumber(core::PeekMapValue(&row, QStringLiteral("DOSTEPNE")));
+}
+
+}  // namespace
+
+bool AddMinimumStockNotification(const QString& partId) {
+    core::TStringMap part;
+    SelectRowSilent(part,
+                    QStringLiteral("select * from qMagazynGr where id_cze = ") + IdLiteral(partId));
+    const double stock = ToNumber(core::PeekMapValue(&part, QStringLiteral("STAN")));
+    const double minimum = ToNumber(core::PeekMapValue(&part, QStringLiteral("STAN_MIN_CZE")));
+    const QString notice =
+        QStringLiteral("Został przekroczony minimalny stan magazynowy na części (") +
+        core::PeekMapValue(&part, QStringLiteral("KOD_CZE")) + QLatin1Char('/') +
+        core::PeekMapValue(&part, QStringLiteral("NAZWA_CZE")) + QStringLiteral(") o ") +
+        platform::db::formatDecimal(minimum - stock, 0, 2) + QLatin1Char(' ') +
+        core::PeekMapValue(&part, QStringLiteral("JEDNOSTKA_CZE"));
+    return addWarehouseNotice(notice, QStringLiteral("Nie można dodać powiadomienia !"));
+}
+
+bool AddShortageNotification(const QString& partId) {
+    core::TStringMap part;
+    SelectRowSilent(part, QStringLiteral("select kod_cze, nazwa_cze, jednostka_cze from czesci "
+                                         "where id_cze = ") +
+                              IdLiteral(partId));
+    // The whole pieces missing, cut towards zero.
+    const double shortage = std::trunc(std::fabs(availableQuantity(partId)));
+    const QString notice =
+        QStringLiteral("W magazynie brakuje ") + platform::db::formatDecimal(shortage, 0, 2) +
+        QLatin1Char(' ') + core::PeekMapValue(&part, QStringLiteral("JEDNOSTKA_CZE")) +
+        QStringLiteral(" części (") + core::PeekMapValue(&part, QStringLiteral("KOD_CZE")) +
+        QLatin1Char('/') + core::PeekMapValue(&part, QStringLiteral("NAZWA_CZE")) +
+        QStringLiteral(") ");
+    return addWarehouseNotice(notice,
+                              QStringLiteral("Nie można dodać powiadomienia dla rezerwacji!"));
+}
+
+void CheckReservedAgainstStock(const QString& partId) {
+    if (availableQuantity(partId) >= 0)
+        return;
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Zarezerwowano więcej części niż jest na stanie magazynu! "
+                                       "Czy dodać powiadomienie?")) == core::AlertYes)
+        AddShortageNotification(partId);
 }
 
 bool DeletePart(const QString& partId) {

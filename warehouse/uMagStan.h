@@ -29,6 +29,12 @@ void CheckMinimumStock(const QString& partId);
 // created), due every day from today until it is marked done. False without that type
 // (silently) or when the insert fails (reported).
 bool AddMinimumStockNotification(const QString& partId);
+// When the part's reservations exceed its stock, asks whether to add a shortage notice and
+// adds it on "Tak". Never to be called inside a transaction.
+void CheckReservedAgainstStock(const QString& partId);
+// The shortage notice of the part ("W magazynie brakuje ..."), a "MAGAZYN" notification as
+// above. False without that type (silently) or when the insert fails (reported).
+bool AddShortageNotification(const QString& partId);
 // Deletes the part and its machine links in one transaction. Refused (false, with a
 // warning) for a part that ever stood on a receipt item, and when the database keeps the
 // part for other rows (reported; the links stay).

@@ -601,7 +601,7 @@ void TfmMag::buildTabs() {
     paWz = datePanel(tsWz, "paWz", 60, issued, &dtWzOd, "dtWzOd", &dtWzDo, "dtWzDo");
     for (const char* field : {"WARTOSC_WZ_NETTO", "WARTOSC_WZ_BRUTTO"})
         Wz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
-    tsWz->layout()->addWidget(Wz.grid);
+    buildIssueButtons(tsWz);
 
     // The current part's reservations, machines and stock in the other active warehouses.
     const auto detail = [this](QWidget* sheet, TTabList& list, const char* grid,

@@ -153,6 +153,8 @@ public:
     void sbDodajMasClick();
     void sbUsunMasClick();
     void dbRezKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The issues tab: an RW from the reservations of a record chosen in the reservation list.
+    void sbRezClick();
 
     // Upper half.
     QWidget* pnlAction = nullptr;
@@ -228,6 +230,7 @@ public:
     platform::ui::TFlatButton* sbDodZam = nullptr;
     platform::ui::TFlatButton* sbEdZam = nullptr;
     platform::ui::TFlatButton* sbUsZam = nullptr;
+    platform::ui::TFlatButton* sbRez = nullptr;
     platform::ui::TFlatButton* sbDodajMas = nullptr;
     platform::ui::TFlatButton* sbUsunMas = nullptr;
     // The storage places of the current part, made on the first visit of its tab.
@@ -250,6 +253,8 @@ private:
                        std::initializer_list<QWidget*> searchRowTools);
     // The orders tab's button column beside its grid, and the stock view's order button.
     void buildOrderButtons(QWidget* sheet);
+    // The issues tab's button column beside its grid.
+    void buildIssueButtons(QWidget* sheet);
     bool stockHasRows() const;
     QString machineFilter() const { return m_machineFilter; }
 

@@ -70,9 +70,12 @@
 #include "warehouse/ufrInwEdc.h"
 #include "warehouse/ufrIwpEdc.h"
 #include "warehouse/ufrListaCzesci.h"
+#include "warehouse/ufrListaRez.h"
 #include "warehouse/ufrLklEdc.h"
+#include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
+#include "warehouse/ufrMagWzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrMgzEdc.h"
 #include "warehouse/ufrZamEdc.h"
@@ -226,6 +229,10 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new warehouse::TfrMagPZ(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrMagPzPoz"),
          [this] { return new warehouse::TfrMagPzPoz(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrMagWzPoz"),
+         [this] { return new warehouse::TfrMagWzPoz(QStringLiteral("0"), nullptr, form.get()); }},
+        {QStringLiteral("TfrListaRez"), [] { return new warehouse::TfrListaRez; }},
+        {QStringLiteral("TfrMagGenRW"), [] { return new warehouse::TfrMagGenRW; }},
         {QStringLiteral("TfrWypEdc"),
          [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrZwrEdc"),

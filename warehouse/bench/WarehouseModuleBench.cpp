@@ -31,6 +31,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
@@ -41,6 +42,7 @@
 #include "warehouse/ufrCzeKodKresPrn.h"
 #include "warehouse/ufrCzePrint.h"
 #include "warehouse/ufrIwpEdc.h"
+#include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrZamEdc.h"
 
 namespace {
@@ -358,6 +360,48 @@ int main(int argc, char** argv) {
     std::printf("(search on %s)\n", qPrintable(stock->cbFiltr->currentText()));
     stock.reset();
     frame.reset();
+
+    // The RW generator over a repair's 20 reservations in warehouse 1 (each run cancelled,
+    // so it leaves nothing): opened with its document created and both grids filled, and
+    // one ">" move (the issue and both grids refreshed).
+    dm.ADOConnection.executeScript(
+        QStringLiteral("insert into MASZYNY (KOD_MAS, NAZWA_MAS) values ('B1', 'Ławka')"));
+    dm.ADOConnection.executeScript(QStringLiteral("insert into NAPRAWY (id_mas_nap) values (%1)")
+                                       .arg(dm.ADOConnection.lastInsertId()));
+    const QString repair = QString::number(dm.ADOConnection.lastInsertId());
+    dm.ADOConnection.executeScript(
+        QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, ID_CZE_REZ, ID_MGZ_REZ, "
+                       "SZTUK_REZ, CENA_JED_REZ, WYDANE_REZ, ZRODLO_REZ) select 'N', %1, "
+                       "id_cze_ppz, 1, 1, 0, 'NIE', 0 from (select id_cze_ppz from "
+                       "qPozPzPozostalo where id_mgz_pz = 1 group by id_cze_ppz having "
+                       "sum(pozostalo) >= 1 limit 20)")
+            .arg(repair));
+    qint64 moved = 0;
+    int reservations = 0;
+    const bool scripting = platform::ui::modalScripting();
+    platform::ui::setModalScripting(true);
+    report("RW generator opened (20 reservations)", best([&] {
+               QElapsedTimer timer;
+               qint64 opened = -1;
+               platform::ui::pushModalHandler([&](QDialog* d) {
+                   opened = timer.elapsed();
+                   auto* generator = qobject_cast<warehouse::TfrMagGenRW*>(d);
+                   reservations = generator->qCzesci->RecordCount();
+                   QElapsedTimer move;
+                   move.start();
+                   generator->sbPrawo->click();
+                   const qint64 ms = move.elapsed();
+                   moved = moved == 0 || ms < moved ? ms : moved;
+                   generator->sbAnuluj->click();
+               });
+               timer.start();
+               warehouse::GenerateRwFromReservations(repair, QStringLiteral("N"),
+                                                     QStringLiteral("1"));
+               return opened;
+           }));
+    report("one \">\" move (issue, both grids refreshed)", moved);
+    std::printf("(%d reservations listed)\n", reservations);
+    platform::ui::setModalScripting(scripting);
 
     core::DMMaszyny = nullptr;
     return 0;

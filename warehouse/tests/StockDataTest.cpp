@@ -1,5 +1,6 @@
 #include <QDate>
 
+#include "inspections/uLogPrzeglady.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -103,6 +104,38 @@ TEST_F(StockDataTest, MinimumStockNotice) {
     messages.clear();
     warehouse::CheckMinimumStock(part(QStringLiteral("K2")));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(StockDataTest, ShortageNoticeWhenReservationsExceedTheStock) {
+    const QString p = part(QStringLiteral("K"));
+    exec(QStringLiteral("update CZESCI set NAZWA_CZE = 'N' where ID_CZE = ") + p);
+    lot(receipt(QStringLiteral("1"), QStringLiteral("2024-01-10")), p, 3);
+    exec(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, ID_CZE_REZ, ID_MGZ_REZ, "
+                        "SZTUK_REZ, WYDANE_REZ) values ('P', 1, %1, 1, 5.5, 'NIE')")
+             .arg(p));
+    const QString notices = QStringLiteral("from POWIADOMIENIA");
+    // Reached through the inspections' slot, as the inspections library calls it.
+    warehouse::RegisterDataServices();
+    const auto check = inspections::WarehouseServices().CheckReservedAgainstStock;
+    ASSERT_TRUE(check);
+
+    answer = 2;
+    check(p);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Zarezerwowano więcej części niż jest na "
+                                                   "stanie magazynu! Czy dodać powiadomienie?")});
+    EXPECT_EQ(count(notices), 0);
+    answer = 1;
+    check(p);
+    EXPECT_EQ(rows(QStringLiteral("select OPIS_POW ") + notices),
+              QStringList{QStringLiteral("W magazynie brakuje 2 szt części (K/N) ")});
+    // Enough stock asks nothing; without the type nothing is added and nothing said.
+    messages.clear();
+    check(part(QStringLiteral("K2")));
+    EXPECT_TRUE(messages.isEmpty());
+    exec(QStringLiteral("delete from TYPPOWIADOMIENIA where NAZWA_TPO = 'MAGAZYN'"));
+    EXPECT_FALSE(warehouse::AddShortageNotification(p));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(count(notices), 1);
 }
 
 TEST_F(StockDataTest, DeletePart) {
