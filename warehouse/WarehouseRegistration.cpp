@@ -11,6 +11,7 @@
 #include "warehouse/ufmZstLst.h"
 #include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrMagGenRW.h"
+#include "warehouse/ufrRezCzeEdc.h"
 #include "warehouse/ufrZamEdc.h"
 
 namespace warehouse {
@@ -52,6 +53,9 @@ void RegisterWarehouse() {
     // A receipt made from an order opens in the receipt editor of the receipts tab.
     TfmMag::ReceiptEditor() = [](TfmMag& frame, int receiptId) {
         return frame.EditReceipt(QString::number(receiptId));
+    };
+    services.EditReservation = [](const QString& id, core::TStringMap* params, QWidget* owner) {
+        return Interface::EdcSimple<TfrRezCzeEdc>(id, params, owner);
     };
     services.IssueReservedParts = [](int repairId) { return IssueReservedParts(repairId); };
     services.GenerateRwFromReservations = [](const QString& recordId, const QString& kind,

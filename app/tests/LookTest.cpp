@@ -78,6 +78,7 @@
 #include "warehouse/ufrMagWzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrMgzEdc.h"
+#include "warehouse/ufrRezCzeEdc.h"
 #include "warehouse/ufrZamEdc.h"
 #include "warehouse/ufrZstEdc.h"
 
@@ -233,6 +234,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new warehouse::TfrMagWzPoz(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrListaRez"), [] { return new warehouse::TfrListaRez; }},
         {QStringLiteral("TfrMagGenRW"), [] { return new warehouse::TfrMagGenRW; }},
+        {QStringLiteral("TfrRezCzeEdc"),
+         [this] { return new warehouse::TfrRezCzeEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),
          [this] { return new contractors::TfrWypEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrZwrEdc"),
