@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QLabel>
 #include <QStringList>
 
+#include "core/MessageHooks.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "warehouse/uLogMag.h"
 
 // Pieces the receipt editors share.
 namespace warehouse {
@@ -13,6 +16,27 @@ namespace warehouse {
 inline const QString kMixedRates = QStringLiteral("Różne stawki");
 // The VAT rates of the receipts' rate boxes.
 inline const QStringList kReceiptVatRates = {"0", "3", "5", "7", "8", "22", "23", kMixedRates};
+
+// The part whose bar code the box holds, the red label cleared. None: the label says so,
+// the code is selected for overtyping, and the answer is empty.
+inline QString PartFromBarcodeBox(TXEdit* box, QLabel* info) {
+    const QString part = FindPartByBarcode(box->text());
+    if (part.isEmpty()) {
+        info->setText(QStringLiteral("Nie znaleziono części o podanym kodzie kreskowym!"));
+        box->selectAll();
+        box->setFocus();
+        return part;
+    }
+    info->clear();
+    return part;
+}
+
+// The documents' question before an item is deleted: true for "Tak".
+inline bool ConfirmItemDelete() {
+    return core::ShowAlert(core::AlertQuestion,
+                           QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) ==
+           core::AlertYes;
+}
 
 // An edit box with its name and length.
 inline TXEdit* NewReceiptEdit(QWidget* parent, const char* name, int length) {

@@ -4,6 +4,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "warehouse/WarehouseSql.h"
+#include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
 
 namespace warehouse {
@@ -35,6 +36,30 @@ int DeleteReceiptItem(const QString& itemId) {
     if (!UpdatePartStockInfo(part)) {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Nie można zaktualizować stanu magazynu po usunięciu PZ!"));
+        return 0;
+    }
+    return lock.Commit() ? 1 : 0;
+}
+
+int DeleteIssueItem(const QString& itemId) {
+    const QString id = core::SqlId(itemId);
+    if (id.isEmpty())
+        return 0;
+    core::TStringMap row;
+    if (SelectRowSilent(row, QStringLiteral(" select ID_PPZ_PWZ from pozycje_wz where id_pwz = ") +
+                                 id + QLatin1Char(' ')) < 1)
+        return 0;
+    TWarehouseWriteLock lock;
+    if (!lock.Acquired()) {
+        if (lock.Busy())
+            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        return 0;
+    }
+    const QString lot = core::SqlId(core::PeekMapValue(&row, QStringLiteral("ID_PPZ_PWZ")));
+    if (!ExecQuery(QStringLiteral(" delete from pozycje_wz where id_pwz = ") + id +
+                   QLatin1Char(' ')) ||
+        !UpdateReceiptItemIssued(lot) || !RefreshReceiptItemStock(lot)) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pozycji WZ!"));
         return 0;
     }
     return lock.Commit() ? 1 : 0;

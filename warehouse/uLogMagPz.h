@@ -9,6 +9,10 @@ namespace warehouse {
 // (nested in the caller's transaction). Refused while issue items draw on the item. 1
 // deleted; 0 not, with the reason shown after the rollback.
 int DeleteReceiptItem(const QString& itemId);
+// Deletes one issue item under the warehouse write lock and rewrites the issued quantity of
+// the receipt item it drew from; both or nothing. 1 deleted, 0 not (" Nie można usunąć
+// pozycji WZ!" shown after the rollback; nothing when the item could not be read).
+int DeleteIssueItem(const QString& itemId);
 
 // Deletes one receipt or MM+ document with its items and refreshes the stock data of their
 // parts, in one step of its own. An MM+ whose MM- issue still exists is refused (it goes

@@ -326,9 +326,7 @@ void TfrMagPZ::EditItem() {
 bool TfrMagPZ::DeleteItem() {
     if (!sbUsunPoz->isEnabled() || qPozPz->IsEmpty() || qPozPz->CurrentRow() < 0)
         return false;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
-        core::AlertYes)
+    if (!ConfirmItemDelete())
         return false;
     if (DeleteReceiptItem(qPozPz->FieldText(QStringLiteral("id_ppz"))) != 1)
         return false;
@@ -337,15 +335,9 @@ bool TfrMagPZ::DeleteItem() {
 }
 
 void TfrMagPZ::edKodKresEnter() {
-    const QString part = FindPartByBarcode(edKodKres->text());
-    if (part.isEmpty()) {
-        laKodInfo->setText(QStringLiteral("Nie znaleziono części o podanym kodzie kreskowym!"));
-        edKodKres->selectAll();
-        edKodKres->setFocus();
-        return;
-    }
-    laKodInfo->clear();
-    AddItem(part);
+    const QString part = PartFromBarcodeBox(edKodKres, laKodInfo);
+    if (!part.isEmpty())
+        AddItem(part);
 }
 
 void TfrMagPZ::dtpDataChange() {

@@ -75,6 +75,7 @@
 #include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
+#include "warehouse/ufrMagWz.h"
 #include "warehouse/ufrMagWzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrMgzEdc.h"
@@ -234,6 +235,8 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
          [this] { return new warehouse::TfrMagWzPoz(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrListaRez"), [] { return new warehouse::TfrListaRez; }},
         {QStringLiteral("TfrMagGenRW"), [] { return new warehouse::TfrMagGenRW; }},
+        {QStringLiteral("TfrMagWz"),
+         [this] { return new warehouse::TfrMagWz(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrRezCzeEdc"),
          [this] { return new warehouse::TfrRezCzeEdc(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TfrWypEdc"),

@@ -51,21 +51,8 @@ protected:
                       .arg(quantity)
                       .arg(person));
     }
-    // Every row of the tables, in key order: what a cancel must leave as it was.
     QString dump() {
-        QString text;
-        for (const char* table : {"WZ", "POZYCJE_WZ", "REZERWACJE", "POZYCJE_PZ", "NAPRAWY"}) {
-            platform::db::Query q(&db());
-            q.setSql(QStringLiteral("select * from ") + QLatin1String(table) +
-                     QStringLiteral(" order by 1"));
-            q.open();
-            for (q.first(); !q.eof(); q.next()) {
-                for (int i = 0; i < q.fieldCount(); ++i)
-                    text += q.text(i) + QLatin1Char('|');
-                text += QLatin1Char('\n');
-            }
-        }
-        return text;
+        return dumpTables({"WZ", "POZYCJE_WZ", "REZERWACJE", "POZYCJE_PZ", "NAPRAWY"});
     }
     static int rows(TxDataSet* query) { return query->Active() ? query->RecordCount() : 0; }
 

@@ -2,10 +2,12 @@
 
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
 
 #include "core/ModuleServices.h"
 #include "core/UserSession.h"
 #include "framework/uxfmLst.h"
+#include "platform/db/Query.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/WarehouseRegistration.h"
 
@@ -57,6 +59,23 @@ protected:
                                  "cena_netto_ppz, stawka_vat_ppz) values (%1, %2, %3, 10, '23')")
                       .arg(receipt, partId)
                       .arg(quantity));
+    }
+
+    // Every row of the tables, in key order: what a cancel must leave as it was.
+    QString dumpTables(std::initializer_list<const char*> tables) {
+        QString text;
+        for (const char* table : tables) {
+            platform::db::Query q(&db());
+            q.setSql(QStringLiteral("select * from ") + QLatin1String(table) +
+                     QStringLiteral(" order by 1"));
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+                for (int i = 0; i < q.fieldCount(); ++i)
+                    text += q.text(i) + QLatin1Char('|');
+                text += QLatin1Char('\n');
+            }
+        }
+        return text;
     }
 
     // The next dialog is an editor of class T, handed to script.

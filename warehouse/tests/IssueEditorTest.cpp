@@ -1,0 +1,181 @@
+// The issue document editor: new documents by picker or bar code, numbering by kind and
+// month, the checks before saving, the transfer-in receipt of an MM-, and cancelling.
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+#include "core/uLogAppCtl.h"
+#include "framework/TxDataSet.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/db/Query.h"
+#include "platform/ui/FlatButton.h"
+#include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/ufrMagWz.h"
+#include "warehouse/ufrMagWzPoz.h"
+
+namespace warehouseguitest {
+namespace {
+
+using warehouse::TfrMagWz;
+using warehouse::TfrMagWzPoz;
+
+// One active warehouse holding 10 of a part with a bar code.
+class IssueEditorTest : public WarehouseGuiTest {
+protected:
+    void SetUp() override {
+        WarehouseGuiTest::SetUp();
+        exec("update MAGAZYNY set AKTYWNY_MGZ = 0");
+        store = warehouse(QStringLiteral("Główny"));
+        thePart = part(QStringLiteral("K"), QStringLiteral("590"));
+        lot = receive(store, thePart, 10);
+    }
+    QString dump() { return dumpTables({"WZ", "POZYCJE_WZ", "POZYCJE_PZ", "PZ"}); }
+    // The next item editor saves the quantity.
+    void nextItem(const QString& quantity) {
+        editor<TfrMagWzPoz>([quantity](TfrMagWzPoz& e) {
+            e.xedCzeSztuk->setText(quantity);
+            e.sbOK->click();
+        });
+    }
+    void scan(TfrMagWz& e, const QString& code) {
+        e.edKodKres->setText(code);
+        e.edKodKres->returnPressed();
+    }
+    static QString thisMonth(const QString& kind, int n) {
+        const QDate today = QDate::currentDate();
+        return QStringLiteral("%1 %2/%3/%4").arg(kind).arg(n).arg(today.month()).arg(today.year());
+    }
+
+    QString store, thePart, lot;
+};
+
+TEST_F(IssueEditorTest, NewRwByBarcodeIsCheckedInOrderAndSavedWithItsNumber) {
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        EXPECT_EQ(e.xedNumer->text(), thisMonth("RW", 1));
+        EXPECT_EQ(e.edMgz->text(), QStringLiteral("Główny"));
+        e.edWystawil->clear();
+        e.sbOK->click();
+        scan(e, QStringLiteral("nieznany"));
+        EXPECT_EQ(e.laKodInfo->text(),
+                  QStringLiteral("Nie znaleziono części o podanym kodzie kreskowym!"));
+        nextItem(QStringLiteral("3"));
+        scan(e, QStringLiteral(" 590 "));
+        EXPECT_TRUE(e.laKodInfo->text().isEmpty());
+        EXPECT_EQ(e.qPozWz->RecordCount(), 1);
+        e.sbOK->click();
+        e.edWystawil->setText(QStringLiteral("Nowak Anna"));
+        e.sbOK->click();
+        e.edOdebral->setText(QStringLiteral("O'Brien Tom"));
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 1);
+    EXPECT_EQ(alertTexts(), (QStringList{"Brak pozycji w WZ", "Brak osoby wystawiającej!",
+                                         "Brak osoby odbierającej!"}));
+    EXPECT_EQ(one("select numer_wz || '|' || typ_wz || '|' || odebral_wz || '|' || "
+                  "(id_mgzdoc_wz = id_mgz_wz) from WZ"),
+              thisMonth("RW", 1) + "|RW|O'Brien Tom|1");
+    EXPECT_EQ(one("select stan from qMagazyn where id_cze = " + thePart + " and ID_MGZ = " + store)
+                  .toDouble(),
+              7.0);
+}
+
+TEST_F(IssueEditorTest, KindAndDateRenumberAndATakenNumberIsStoredAsTheNext) {
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        e.rgTypWzButtons->button(1)->click();
+        EXPECT_EQ(e.xedNumer->text(), thisMonth("WZ", 1));
+        const QDate next = QDate::currentDate().addMonths(1);
+        e.dtpData->setDate(next);
+        EXPECT_EQ(e.xedNumer->text(),
+                  QStringLiteral("WZ 1/%1/%2").arg(next.month()).arg(next.year()));
+        e.dtpData->setDate(QDate::currentDate());
+        // Another workstation saves a WZ with this number meanwhile.
+        exec(QStringLiteral("insert into WZ (data_wz, typ_wz, numer, numer_wz, id_mgz_wz) values "
+                            "('%1', 'WZ', 1, '%2', %3)")
+                 .arg(QDate::currentDate().toString(Qt::ISODate), thisMonth("WZ", 1), store));
+        nextItem(QStringLiteral("1"));
+        scan(e, QStringLiteral("590"));
+        e.edOdebral->setText(QStringLiteral("Firma X"));
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 1) << alertTexts().join('|').toStdString();
+    EXPECT_EQ(count("WZ", "numer_wz = '" + thisMonth("WZ", 2) + "' and numer = 2"), 1);
+}
+
+TEST_F(IssueEditorTest, CancelledNewDocumentLeavesNothing) {
+    const QString before = dump();
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        nextItem(QStringLiteral("2"));
+        scan(e, QStringLiteral("590"));
+        nextItem(QStringLiteral("4"));
+        scan(e, QStringLiteral("590"));
+        EXPECT_EQ(e.qPozWz->RecordCount(), 2);
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 2);
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(IssueEditorTest, ADeletedItemGivesItsQuantityBackToTheLot) {
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        nextItem(QStringLiteral("3"));
+        scan(e, QStringLiteral("590"));
+        EXPECT_EQ(one("select wydano_ppz from POZYCJE_PZ where id_ppz = " + lot).toDouble(), 3.0);
+        answers = {core::AlertNo};
+        EXPECT_FALSE(e.DeleteItem());
+        EXPECT_EQ(e.qPozWz->RecordCount(), 1);
+        answers = {core::AlertYes};
+        EXPECT_TRUE(e.DeleteItem());
+        EXPECT_EQ(e.qPozWz->RecordCount(), 0);
+        EXPECT_EQ(count("POZYCJE_WZ", "1 = 1"), 0);
+        EXPECT_EQ(
+            one("select coalesce(wydano_ppz, 0) from POZYCJE_PZ where id_ppz = " + lot).toDouble(),
+            0.0);
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 2);
+}
+
+TEST_F(IssueEditorTest, TransferOutNeedsASecondWarehouseAndMakesItsReceiptOnce) {
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        e.rgTypWzButtons->button(2)->click();
+        EXPECT_TRUE(alertTexts().contains(
+            QStringLiteral("Do utworzenia dokumentu MM potrzebny jest więcej niż jeden magazyn.")));
+        EXPECT_TRUE(e.rgTypWzButtons->button(0)->isChecked());
+        EXPECT_TRUE(e.cbMagazyn->isHidden());
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 2);
+
+    const QString target = warehouse(QStringLiteral("Filia"));
+    int document = 0;
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        e.rgTypWzButtons->button(2)->click();
+        EXPECT_EQ(e.xedNumer->text(), thisMonth("MM-", 1));
+        EXPECT_FALSE(e.cbMagazyn->isHidden());
+        EXPECT_TRUE(e.edOdebral->isHidden());
+        // Warehouse 1 is not among the targets, so none is chosen yet.
+        core::SelectByComboId(e.cbMagazyn, target);
+        nextItem(QStringLiteral("2"));
+        scan(e, QStringLiteral("590"));
+        document = e.Id.toInt();
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 1) << alertTexts().join('|').toStdString();
+    EXPECT_EQ(one("select id_mgzdoc_wz from WZ where id_wz = " + QString::number(document)),
+              target);
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        EXPECT_TRUE(e.rgTypWzButtons->button(2)->isChecked());
+        EXPECT_FALSE(e.rgTypWz->isEnabled());
+        EXPECT_FALSE(e.sbDodaj->isEnabled());
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteEdit(QString::number(document), form.get()), 1);
+    EXPECT_EQ(count("PZ", "ID_WZMM_PZ = " + QString::number(document)), 1);
+}
+
+}  // namespace
+}  // namespace warehouseguitest

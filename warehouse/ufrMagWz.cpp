@@ -1,0 +1,494 @@
+#include "warehouse/ufrMagWz.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <string_view>
+
+#include "core/MessageHooks.h"
+#include "core/UserSession.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "framework/TxDataSet.h"
+#include "framework/uSlowniki.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
+#include "warehouse/ReceiptControls.h"
+#include "warehouse/WarehouseSql.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uLogMagPz.h"
+#include "warehouse/ufrMagGenRW.h"
+#include "warehouse/ufrMagWzPoz.h"
+
+namespace warehouse {
+
+namespace {
+
+const QString kKinds[] = {QStringLiteral("RW"), QStringLiteral("WZ"), QStringLiteral("MM-")};
+
+platform::ui::TFlatButton* newButton(QWidget* parent, const char* name, const QString& text,
+                                     const QString& icon, const QString& hint = QString()) {
+    auto* button = new platform::ui::TFlatButton(text, platform::ui::Icon(icon), parent);
+    button->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty())
+        button->setToolTip(hint);
+    return button;
+}
+
+}  // namespace
+
+TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
+    : TxfrEdc(id, params, owner) {
+    setObjectName(QStringLiteral("TfrMagWz"));
+    setWindowTitle(QStringLiteral("Wydanie"));
+    auto* column = new QVBoxLayout(paClient);
+    column->setContentsMargins(8, 8, 8, 8);
+
+    auto* top = new QHBoxLayout;
+    rgTypWz = new QGroupBox(QStringLiteral("Dokument rozchodu"), paClient);
+    rgTypWz->setObjectName(QStringLiteral("rgTypWz"));
+    rgTypWzButtons = new QButtonGroup(rgTypWz);
+    auto* kinds = new QVBoxLayout(rgTypWz);
+    int index = 0;
+    for (const char* caption : {"wewnetrzny", "zewnętrzny", "MM-"}) {
+        auto* radio = new QRadioButton(QString::fromUtf8(caption), rgTypWz);
+        rgTypWzButtons->addButton(radio, index++);
+        kinds->addWidget(radio);
+    }
+    rgTypWzButtons->button(0)->setChecked(true);
+    top->addWidget(rgTypWz);
+
+    auto* header = new QGridLayout;
+    int row = 0;
+    xedNumer = NewReceiptEdit(paClient, "xedNumer", 50);
+    xedNumer->setEnabled(false);
+    header->addWidget(new QLabel(QStringLiteral(" Numer:"), paClient), row, 0);
+    header->addWidget(xedNumer, row++, 1);
+    dtpData = new TXDateTimePicker(paClient);
+    dtpData->setObjectName(QStringLiteral("dtpData"));
+    dtpData->setDate(QDate::currentDate());
+    header->addWidget(new QLabel(QStringLiteral(" Data wydania:"), paClient), row, 0);
+    header->addWidget(dtpData, row++, 1, Qt::AlignLeft);
+    edMgz = new QLabel(paClient);
+    edMgz->setObjectName(QStringLiteral("edMgz"));
+    header->addWidget(new QLabel(QStringLiteral("Magazyn:"), paClient), row, 0);
+    header->addWidget(edMgz, row++, 1);
+    laMagazyn = new QLabel(QStringLiteral("Magazyn docelowy:"), paClient);
+    cbMagazyn = new TXComboBox(paClient);
+    cbMagazyn->setObjectName(QStringLiteral("cbMagazyn"));
+    header->addWidget(laMagazyn, row, 0);
+    header->addWidget(cbMagazyn, row++, 1);
+    header->setColumnStretch(1, 1);
+    top->addLayout(header, 1);
+    column->addLayout(top);
+
+    paKres = new QWidget(paClient);
+    paKres->setObjectName(QStringLiteral("paKres"));
+    auto* barcode = new QHBoxLayout(paKres);
+    barcode->setContentsMargins(0, 4, 0, 4);
+    barcode->addWidget(new QLabel(QStringLiteral("Kod kreskowy:"), paKres));
+    edKodKres = NewReceiptEdit(paKres, "edKodKres", 50);
+    barcode->addWidget(edKodKres);
+    laKodInfo = new QLabel(paKres);
+    laKodInfo->setObjectName(QStringLiteral("laKodInfo"));
+    laKodInfo->setStyleSheet(QStringLiteral("color: red"));
+    barcode->addWidget(laKodInfo, 1);
+    column->addWidget(paKres);
+
+    auto* items = new QGroupBox(QStringLiteral("Pozycje"), paClient);
+    auto* itemsRow = new QHBoxLayout(items);
+    dbgPozWz = new platform::grid::TXDBGrid(items);
+    dbgPozWz->setObjectName(QStringLiteral("dbgPozWz"));
+    const std::pair<const char*, const char*> columns[] = {{"cze_kod_pwz", "Kod Części"},
+                                                           {"cze_nazwa_pwz", "Nazwa Części"},
+                                                           {"sztuk_pwz", "Ilość"},
+                                                           {"jednostka_ppz", "Jednostka"},
+                                                           {"cena_netto_ppz", "Cena jedn. netto"},
+                                                           {"wart_netto", "Wartość netto"},
+                                                           {"kod_mas", "Kod Maszyny"},
+                                                           {"nazwa_mas", "Nazwa Maszyny"}};
+    for (const auto& [field, title] : columns)
+        dbgPozWz->AddColumn(QLatin1String(field), QString::fromUtf8(title),
+                            field == std::string_view("cze_nazwa_pwz") ? 200 : 85);
+    for (const char* field : {"cena_netto_ppz", "wart_netto"})
+        dbgPozWz->SetDisplayFormat(QLatin1String(field), QStringLiteral("0.00"));
+    dbgPozWz->setMinimumHeight(180);
+    qPozWz = new TxDataSet(this);
+    qPozWz->AddGrid(dbgPozWz);
+    itemsRow->addWidget(dbgPozWz, 1);
+    auto* itemButtons = new QVBoxLayout;
+    sbDodaj = newButton(items, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
+    sbEdytuj =
+        newButton(items, "sbEdytuj", QStringLiteral("Edytuj"), QStringLiteral("document-edit"));
+    sbUsun = newButton(items, "sbUsun", QStringLiteral("Usuń"), QStringLiteral("list-remove"));
+    for (QWidget* button : {sbDodaj, sbEdytuj, sbUsun})
+        itemButtons->addWidget(button);
+    itemButtons->addStretch(1);
+    itemsRow->addLayout(itemButtons);
+    column->addWidget(items, 1);
+
+    auto* people = new QGridLayout;
+    row = 0;
+    edWystawil = NewReceiptEdit(paClient, "edWystawil", 255);
+    SpeedButton1 = newButton(paClient, "SpeedButton1", QString(), QStringLiteral("edit-find"),
+                             QStringLiteral("Wybierz Pracownika"));
+    auto* issuerRow = new QHBoxLayout;
+    issuerRow->addWidget(edWystawil, 1);
+    issuerRow->addWidget(SpeedButton1);
+    people->addWidget(new QLabel(QStringLiteral("Wystawił:"), paClient), row, 0);
+    people->addLayout(issuerRow, row++, 1);
+    laOdebral = new QLabel(QStringLiteral("Odebrał:"), paClient);
+    edOdebral = NewReceiptEdit(paClient, "edOdebral", 255);
+    sbSzukajOdebral = newButton(paClient, "sbSzukajOdebral", QString(), QStringLiteral("edit-find"),
+                                QStringLiteral("Wybierz Pracownika"));
+    auto* receiverRow = new QHBoxLayout;
+    receiverRow->addWidget(edOdebral, 1);
+    receiverRow->addWidget(sbSzukajOdebral);
+    people->addWidget(laOdebral, row, 0);
+    people->addLayout(receiverRow, row++, 1);
+    edCks = NewReceiptEdit(paClient, "edCks", 50);
+    edCks->setReadOnly(true);
+    sbCks = newButton(paClient, "sbCks", QString(), QStringLiteral("edit-find"),
+                      QStringLiteral("Wybierz centrum kosztów"));
+    lbtCksUs = newButton(paClient, "lbtCksUs", QStringLiteral("Usuń powiązanie"),
+                         QStringLiteral("edit-clear"));
+    auto* centreRow = new QHBoxLayout;
+    centreRow->addWidget(edCks, 1);
+    centreRow->addWidget(sbCks);
+    centreRow->addWidget(lbtCksUs);
+    people->addWidget(new QLabel(QStringLiteral("Centrum kosztów"), paClient), row, 0);
+    people->addLayout(centreRow, row++, 1);
+    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi->setObjectName(QStringLiteral("meUwagi"));
+    meUwagi->setFixedHeight(50);
+    meUwagi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    core::LimitLength(meUwagi, 1024);
+    core::InstallKeyFilter(meUwagi);
+    people->addWidget(new QLabel(QStringLiteral("Uwagi:"), paClient), row, 0, Qt::AlignTop);
+    people->addWidget(meUwagi, row++, 1);
+    people->setColumnStretch(1, 1);
+    column->addLayout(people);
+    ShowTargetWarehouse(false);
+    resize(900, 660);
+
+    for (TXEdit* edit : {edWystawil, edOdebral})
+        connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    connect(rgTypWzButtons, &QButtonGroup::idClicked, this, [this] { rgTypWzChange(); });
+    connect(dtpData, &TXDateTimePicker::dateChanged, this, &TfrMagWz::dtpDataChange);
+    connect(edKodKres, &QLineEdit::returnPressed, this, &TfrMagWz::edKodKresEnter);
+    connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
+    connect(sbDodaj, &QAbstractButton::clicked, this, [this] { AddItem(QString()); });
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrMagWz::EditItem);
+    connect(dbgPozWz, &QAbstractItemView::doubleClicked, this, &TfrMagWz::EditItem);
+    connect(sbUsun, &QAbstractButton::clicked, this, &TfrMagWz::DeleteItem);
+    connect(SpeedButton1, &QAbstractButton::clicked, this,
+            [this] { PickEmployeeIntoEdit(edWystawil, this); });
+    connect(sbSzukajOdebral, &QAbstractButton::clicked, this,
+            [this] { PickEmployeeIntoEdit(edOdebral, this); });
+    connect(sbCks, &QAbstractButton::clicked, this, &TfrMagWz::sbCksClick);
+    connect(lbtCksUs, &QAbstractButton::clicked, this, &TfrMagWz::lbtCksUsClick);
+}
+
+int TfrMagWz::ExecuteNew(const QString& warehouseId, QWidget* owner) {
+    const QString warehouse = core::SqlId(warehouseId);
+    core::TStringMap params{
+        {QStringLiteral("_@VAL#ID_MGZ_WZ"), warehouse.isEmpty() ? QStringLiteral("1") : warehouse}};
+    return RunReceiptEditor<TfrMagWz>(QStringLiteral("0"), &params, owner);
+}
+
+int TfrMagWz::ExecuteEdit(const QString& documentId, QWidget* owner) {
+    return RunReceiptEditor<TfrMagWz>(core::SqlId(documentId), nullptr, owner);
+}
+
+int TfrMagWz::Prepare() {
+    TableName = QStringLiteral("WZ");
+    KeyField = QStringLiteral("ID_WZ");
+    TitleNew = QStringLiteral("Wydanie części");
+    TitleEdit = QStringLiteral("Edycja wydania części");
+    return 1;
+}
+
+int TfrMagWz::SetControls() {
+    RegisterControl(QStringLiteral("NUMER_WZ"), QString(), core::TD_TEKST, xedNumer);
+    RegisterControl(QStringLiteral("NUMER"), QStringLiteral("0"), core::TD_CALKOWITA, nullptr);
+    RegisterControl(QStringLiteral("DATA_WZ"), QString(), core::TD_DATA, dtpData);
+    RegisterControl(QStringLiteral("WYSTAWIL_WZ"), QString(), core::TD_TEKST, edWystawil);
+    RegisterControl(QStringLiteral("UWAGI_WZ"), QString(), core::TD_TEKST, meUwagi);
+    RegisterControl(QStringLiteral("ODEBRAL_WZ"), QString(), core::TD_TEKST, edOdebral);
+    RegisterControl(QStringLiteral("ID_MGZ_WZ"), QStringLiteral("1"), core::TD_ID, nullptr);
+    RegisterControl(QStringLiteral("TYP_WZ"), QStringLiteral("RW"), core::TD_TEKST, nullptr);
+    RegisterControl(QStringLiteral("ID_MGZDOC_WZ"), QString(), core::TD_ID, nullptr);
+    RegisterControl(QStringLiteral("FK_CKS_WZ"), QString(), core::TD_ID, nullptr);
+    return 1;
+}
+
+int TfrMagWz::CreateNewId() {
+    // The header row at once, numbered under the warehouse's write lock.
+    const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_WZ")));
+    const int id = CreateRwDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse);
+    return id > 0 ? id : -1;
+}
+
+int TfrMagWz::AfterLoad(core::TStringMap& values) {
+    core::TStringMap row;
+    SelectRowSilent(row,
+                    QStringLiteral(" select * from WZ where id_wz = ") + Id + QLatin1Char(' '));
+    SetSourceWarehouse(core::PeekMapValue(&row, QStringLiteral("ID_MGZ_WZ")));
+    values[QStringLiteral("ID_MGZ_WZ")] = m_sourceId;
+    if (IsNew) {
+        values[QStringLiteral("NUMER_WZ")] = core::PeekMapValue(&row, QStringLiteral("NUMER_WZ"));
+        values[QStringLiteral("NUMER")] = core::PeekMapValue(&row, QStringLiteral("NUMER"));
+        values[QStringLiteral("DATA_WZ")] = DateText();
+        values[QStringLiteral("WYSTAWIL_WZ")] = core::UserSession().Login;
+        setKind(0);
+    } else {
+        dtpData->setEnabled(false);
+        paKres->hide();
+        sbDodaj->setEnabled(false);
+        sbUsun->setEnabled(false);
+        rgTypWz->setEnabled(false);
+        const QString kind = core::PeekMapValue(&row, QStringLiteral("TYP_WZ")).trimmed();
+        setKind(kind == QLatin1String("WZ") ? 1 : kind == QLatin1String("MM-") ? 2 : 0);
+        if (KindIndex() == 2)
+            core::SelectByComboId(
+                cbMagazyn, core::SqlId(core::PeekMapValue(&row, QStringLiteral("ID_MGZDOC_WZ"))));
+        const QString centre = core::SqlId(core::PeekMapValue(&row, QStringLiteral("FK_CKS_WZ")));
+        m_costCentre = centre.isEmpty() ? QStringLiteral("NULL") : centre;
+        if (!centre.isEmpty())
+            edCks->setText(core::SelectField(QStringLiteral("CENTRUM_KOSZTOW"),
+                                             QStringLiteral("ID"), centre, QStringLiteral("KOD")));
+        bool ok = false;
+        const int sequence = core::PeekMapValue(&values, QStringLiteral("NUMER")).toInt(&ok);
+        if (!ok || sequence == 0)
+            values[QStringLiteral("NUMER")] = QStringLiteral("0");
+    }
+    return 1;
+}
+
+void TfrMagWz::showEvent(QShowEvent* event) {
+    TxfrEdc::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    RefreshItems();
+    if (!paKres->isHidden())
+        edKodKres->setFocus();
+}
+
+void TfrMagWz::SetSourceWarehouse(const QString& warehouseId) {
+    const QString id = core::SqlId(warehouseId);
+    m_sourceId = id.isEmpty() ? QStringLiteral("1") : id;
+    edMgz->setText(core::SelectField(QStringLiteral("MAGAZYNY"), QStringLiteral("ID_MGZ"),
+                                     m_sourceId, QStringLiteral("NAZWA_MGZ")));
+    FillTargetWarehouses(m_sourceId);
+}
+
+void TfrMagWz::FillTargetWarehouses(const QString& sourceId) {
+    QString source = core::SqlId(sourceId);
+    if (source.isEmpty())
+        source = QStringLiteral("1");
+    QString sql =
+        IsNew ? QStringLiteral(
+                    "select id_mgz, nazwa_mgz from magazyny where "
+                    "aktywny_mgz = true and id_mgz <> ") +
+                    source
+              : QStringLiteral("select id_mgz, nazwa_mgz from magazyny where id_mgz <> ") + source;
+    const QString employee = core::SqlId(core::UserEmployeeId().value_or(QString()));
+    if (employee.toLongLong() > 0)
+        sql += QStringLiteral(
+                   " and id_mgz in( select p2m.fk_mgz from prc_2_mgz p2m where "
+                   "p2m.fk_prc = ") +
+               employee + QStringLiteral(" )");
+    core::FillComboWithComboIds(cbMagazyn, sql, QStringLiteral("1"), QString(), QString());
+}
+
+void TfrMagWz::ShowTargetWarehouse(bool show) {
+    laMagazyn->setVisible(show);
+    cbMagazyn->setVisible(show);
+    cbMagazyn->setEnabled(show && IsNew);
+}
+
+int TfrMagWz::KindIndex() const {
+    const int id = rgTypWzButtons->checkedId();
+    return id < 0 ? 0 : id;
+}
+
+QString TfrMagWz::KindText() const {
+    return kKinds[KindIndex()];
+}
+
+void TfrMagWz::setKind(int index) {
+    rgTypWzButtons->button(index)->setChecked(true);
+    ShowTargetWarehouse(index == 2);
+    for (QWidget* receiver : {static_cast<QWidget*>(laOdebral), static_cast<QWidget*>(edOdebral),
+                              static_cast<QWidget*>(sbSzukajOdebral)})
+        receiver->setVisible(index != 2);
+}
+
+void TfrMagWz::rgTypWzChange() {
+    if (KindIndex() == 2 && cbMagazyn->count() == 0) {
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Do utworzenia dokumentu MM potrzebny jest więcej niż "
+                                       "jeden magazyn."));
+        setKind(0);
+    } else {
+        setKind(KindIndex());
+    }
+    Renumber();
+}
+
+void TfrMagWz::Renumber() {
+    QString number, sequence;
+    GetNextDocumentNumber(number, sequence, KindText(), Id, QDateTime(dtpData->date(), QTime()));
+    Values[QStringLiteral("NUMER")] = sequence;
+    xedNumer->setText(number);
+}
+
+void TfrMagWz::dtpDataChange() {
+    if (isVisible() && IsNew)
+        Renumber();
+}
+
+void TfrMagWz::RefreshItems() {
+    const QString current = qPozWz->FieldText(QStringLiteral("id_pwz"));
+    qPozWz->SetSql(QStringLiteral("select * from qPozycjeWz where id_wz_pwz = ") + Id +
+                   QStringLiteral(" order by id_pwz"));
+    qPozWz->Open();
+    qPozWz->FetchAll();
+    if (!current.isEmpty())
+        qPozWz->Locate(QStringLiteral("id_pwz"), current);
+}
+
+void TfrMagWz::AddItem(const QString& partId) {
+    if (TfrMagWzPoz::AddItem(Id, partId, KindIndex(), this) == 1)
+        RefreshItems();
+    if (!paKres->isHidden()) {
+        edKodKres->clear();
+        edKodKres->setFocus();
+    }
+}
+
+void TfrMagWz::EditItem() {
+    if (qPozWz->IsEmpty() || qPozWz->CurrentRow() < 0)
+        return;
+    if (TfrMagWzPoz::EditItem(qPozWz->FieldText(QStringLiteral("id_pwz")), KindIndex(), this) == 1)
+        RefreshItems();
+}
+
+bool TfrMagWz::DeleteItem() {
+    if (!sbUsun->isEnabled() || qPozWz->IsEmpty() || qPozWz->CurrentRow() < 0)
+        return false;
+    if (!ConfirmItemDelete())
+        return false;
+    if (DeleteIssueItem(qPozWz->FieldText(QStringLiteral("id_pwz"))) != 1)
+        return false;
+    RefreshItems();
+    return true;
+}
+
+void TfrMagWz::edKodKresEnter() {
+    const QString part = PartFromBarcodeBox(edKodKres, laKodInfo);
+    if (!part.isEmpty())
+        AddItem(part);
+}
+
+void TfrMagWz::sbCksClick() {
+    core::TStringMap map;
+    const int id = PickCostCentre(&map, this);
+    if (id <= 0)
+        return;
+    m_costCentre = QString::number(id);
+    edCks->setText(core::SelectField(QStringLiteral("CENTRUM_KOSZTOW"), QStringLiteral("ID"),
+                                     m_costCentre, QStringLiteral("KOD")));
+}
+
+void TfrMagWz::lbtCksUsClick() {
+    edCks->clear();
+    m_costCentre = QStringLiteral("NULL");
+}
+
+bool TfrMagWz::Validate() {
+    const int kind = KindIndex();
+    if (kind == 2 && core::SelectedComboId(cbMagazyn).toLongLong() <= 0) {
+        ShowFieldError(QStringLiteral("Proszę wybrać magazyn docelowy!"), cbMagazyn);
+        return false;
+    }
+    core::TStringMap items;
+    SelectRowSilent(items, QStringLiteral(" select count(id_pwz) as N from pozycje_wz where "
+                                          "id_wz_pwz = ") +
+                               Id + QLatin1Char(' '));
+    if (core::PeekMapValue(&items, QStringLiteral("N")) == QStringLiteral("0")) {
+        ShowFieldError(QStringLiteral("Brak pozycji w WZ"), sbDodaj);
+        return false;
+    }
+    if (edWystawil->text().trimmed().isEmpty()) {
+        ShowFieldError(QStringLiteral("Brak osoby wystawiającej!"), edWystawil);
+        return false;
+    }
+    if (kind != 2 && edOdebral->text().trimmed().isEmpty()) {
+        ShowFieldError(QStringLiteral("Brak osoby odbierającej!"), edOdebral);
+        return false;
+    }
+    return true;
+}
+
+int TfrMagWz::BeforeSave(core::TStringMap& values) {
+    values[QStringLiteral("TYP_WZ")] = KindText();
+    values[QStringLiteral("NUMER_WZ")] = xedNumer->text();
+    // An RW or WZ stores its own warehouse as the target.
+    values[QStringLiteral("ID_MGZDOC_WZ")] =
+        KindIndex() == 2 ? core::SelectedComboId(cbMagazyn) : m_sourceId;
+    values[QStringLiteral("FK_CKS_WZ")] = m_costCentre;
+    return 1;
+}
+
+int TfrMagWz::AfterSave() {
+    // Another workstation may have taken this number meanwhile: the next one is stored.
+    const QString kind = KindText();
+    const QDate day = dtpData->date();
+    core::TStringMap taken;
+    SelectRowSilent(taken, QStringLiteral(" select count(*) as N from wz where typ_wz = ") +
+                               TextLiteral(kind) + QStringLiteral(" and year( data_wz ) = ") +
+                               QString::number(day.year()) +
+                               QStringLiteral(" and month( data_wz ) = ") +
+                               QString::number(day.month()) + QStringLiteral(" and numer = ") +
+                               IdLiteral(core::SqlId(Values[QStringLiteral("NUMER")])) +
+                               QStringLiteral(" and id_wz <> ") + Id + QLatin1Char(' '));
+    if (core::PeekMapValue(&taken, QStringLiteral("N")).toInt() > 0) {
+        QString number, sequence;
+        GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(day, QTime()));
+        if (!ExecQuery(QStringLiteral(" update WZ set numer_wz = ") + TextLiteral(number) +
+                       QStringLiteral(", numer = ") + IdLiteral(sequence) +
+                       QStringLiteral(" where id_wz = ") + Id + QLatin1Char(' '))) {
+            ReportSaveError(QStringLiteral("Nie mogę zapisać WZ!"));
+            return 0;
+        }
+        Values[QStringLiteral("NUMER")] = sequence;
+        xedNumer->setText(number);
+    }
+    if (KindIndex() == 2) {
+        // The MM+ is made once; 0 means it exists already.
+        if (CreateTransferReceipt(Id) < 0) {
+            ReportSaveError(QStringLiteral("Nieudane generowanie dokumentu MM+ !"));
+            return 0;
+        }
+        return 1;
+    }
+    const int synced = SyncReservationsFromIssue(Id);
+    if (synced < 0) {
+        ReportSaveError(QStringLiteral("Nie mogę zapisać WZ!"), QString::number(synced));
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace warehouse

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "framework/uxfrEdc.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class TXComboBox;
+class TXDateTimePicker;
+class TXEdit;
+class TxDataSet;
+
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace warehouse {
+
+// The editor of one issue document (WZ): an internal issue "RW", an external "WZ" or a
+// transfer out "MM-", whose saving makes the transfer-in receipt once. A new document gets
+// its header row, numbered as an RW, at once; the number follows the kind and the date.
+// Items are added (picked, or by a scanned bar code) and changed through the issue item
+// editor and deleted here. Everything it writes is one document: "&Anuluj" undoes it all.
+class TfrMagWz : public TxfrEdc {
+    Q_OBJECT
+public:
+    // id "0" with "_@VAL#ID_MGZ_WZ" in params: a new document in that warehouse.
+    TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner);
+
+    // A new document in the warehouse (empty: warehouse 1). 1 saved, 2 cancelled or the
+    // header row could not be made.
+    static int ExecuteNew(const QString& warehouseId, QWidget* owner);
+    // An existing document. 1 saved, 2 cancelled.
+    static int ExecuteEdit(const QString& documentId, QWidget* owner);
+
+    int Prepare() override;
+    int SetControls() override;
+    int CreateNewId() override;
+    int AfterLoad(core::TStringMap& values) override;
+    bool Validate() override;
+    int BeforeSave(core::TStringMap& values) override;
+    int AfterSave() override;
+
+    // The source warehouse's id and name, and the target list for it.
+    void SetSourceWarehouse(const QString& warehouseId);
+    // The warehouses an MM- can go to (active ones only for a new document; for a login
+    // with an employee only that employee's warehouses), id 1 preselected.
+    void FillTargetWarehouses(const QString& sourceId);
+    void ShowTargetWarehouse(bool show);
+    // The kind's text: "RW", "WZ" or "MM-".
+    QString KindText() const;
+    int KindIndex() const;
+    // The next number of the kind in the date's month, this document left out.
+    void Renumber();
+    void RefreshItems();
+    void AddItem(const QString& partId);
+    void EditItem();
+    bool DeleteItem();
+
+    // Handlers.
+    void rgTypWzChange();
+    void dtpDataChange();
+    void edKodKresEnter();
+    void sbCksClick();
+    void lbtCksUsClick();
+
+    QGroupBox* rgTypWz = nullptr;
+    QButtonGroup* rgTypWzButtons = nullptr;
+    TXEdit* xedNumer = nullptr;
+    TXDateTimePicker* dtpData = nullptr;
+    QLabel* edMgz = nullptr;
+    QLabel* laMagazyn = nullptr;
+    TXComboBox* cbMagazyn = nullptr;
+    QWidget* paKres = nullptr;
+    TXEdit* edKodKres = nullptr;
+    QLabel* laKodInfo = nullptr;
+    platform::ui::TFlatButton* sbDodaj = nullptr;
+    platform::ui::TFlatButton* sbEdytuj = nullptr;
+    platform::ui::TFlatButton* sbUsun = nullptr;
+    platform::grid::TXDBGrid* dbgPozWz = nullptr;
+    TxDataSet* qPozWz = nullptr;
+    TXEdit* edWystawil = nullptr;
+    platform::ui::TFlatButton* SpeedButton1 = nullptr;
+    QLabel* laOdebral = nullptr;
+    TXEdit* edOdebral = nullptr;
+    platform::ui::TFlatButton* sbSzukajOdebral = nullptr;
+    TXEdit* edCks = nullptr;
+    platform::ui::TFlatButton* sbCks = nullptr;
+    platform::ui::TFlatButton* lbtCksUs = nullptr;
+    QPlainTextEdit* meUwagi = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setKind(int index);
+
+    QString m_sourceId = QStringLiteral("1");
+    QString m_costCentre = QStringLiteral("NULL");
+    bool m_shown = false;
+};
+
+}  // namespace warehouse
