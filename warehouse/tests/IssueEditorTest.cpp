@@ -105,6 +105,47 @@ TEST_F(IssueEditorTest, KindAndDateRenumberAndATakenNumberIsStoredAsTheNext) {
     EXPECT_EQ(count("WZ", "numer_wz = '" + thisMonth("WZ", 2) + "' and numer = 2"), 1);
 }
 
+TEST_F(IssueEditorTest, AnExternalIssueForARepairKeepsItsKindAndReservationsInStep) {
+    const QString machine =
+        id(QStringLiteral("insert into MASZYNY (kod_mas, nazwa_mas) values ('M-1', 'Prasa')"));
+    const QString repair =
+        id(QStringLiteral("insert into NAPRAWY (id_mas_nap, koszt_rob_nap) values (%1, 0)")
+               .arg(machine));
+    const QString centre = id(QStringLiteral("insert into CENTRUM_KOSZTOW (KOD) values ('CK-1')"));
+    const QString document = id(QStringLiteral("insert into WZ (data_wz, typ_wz, numer, numer_wz, "
+                                               "id_mgz_wz, wystawil_wz, odebral_wz, fk_cks_wz) "
+                                               "values ('2024-03-04', 'WZ', 1, 'WZ 1/3/2024', "
+                                               "%1, 'A', 'B', %2)")
+                                    .arg(store, centre));
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        EXPECT_TRUE(e.rgTypWzButtons->button(1)->isChecked());
+        EXPECT_EQ(e.xedNumer->text(), QStringLiteral("WZ 1/3/2024"));
+        EXPECT_EQ(e.edCks->text(), QStringLiteral("CK-1"));
+        EXPECT_TRUE(e.paKres->isHidden());
+        EXPECT_FALSE(e.dtpData->isEnabled());
+        e.lbtCksUs->click();
+        EXPECT_TRUE(e.edCks->text().isEmpty());
+        // An item for the repair, added as the issues tab's item editor would.
+        editor<TfrMagWzPoz>([&](TfrMagWzPoz& item) {
+            item.ShowLink(QStringLiteral("N"), repair);
+            item.xedCzeSztuk->setText(QStringLiteral("2"));
+            item.sbOK->click();
+        });
+        EXPECT_EQ(TfrMagWzPoz::AddItem(document, thePart, 1, &e), 1);
+        e.RefreshItems();
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteEdit(document, form.get()), 1);
+    EXPECT_EQ(one("select typ_wz || '|' || numer_wz || '|' || coalesce(fk_cks_wz, 'NULL') from WZ "
+                  "where id_wz = " +
+                  document),
+              QStringLiteral("WZ|WZ 1/3/2024|NULL"));
+    EXPECT_EQ(one("select printf('%g', SZTUK_REZ) || '|' || WYDANE_REZ || '|' || ZRODLO_REZ from "
+                  "REZERWACJE where TYP_REZ = 'N' and ID_NAPPRZ_REZ = " +
+                  repair),
+              QStringLiteral("2|TAK|1"));
+}
+
 TEST_F(IssueEditorTest, CancelledNewDocumentLeavesNothing) {
     const QString before = dump();
     editor<TfrMagWz>([&](TfrMagWz& e) {
