@@ -1,5 +1,6 @@
 #include "analyses/AnalysesRegistration.h"
 
+#include "analyses/ufmAnalizy.h"
 #include "analyses/ufmCzas.h"
 #include "analyses/ufmKoszty.h"
 #include "analyses/ufrCksEdc.h"
@@ -14,6 +15,8 @@ void RegisterAnalyses() {
                          [](QWidget* panel) -> QWidget* { return new TfmKoszty(panel); });
     core::RegisterModule(1300, QStringLiteral("Rejestr roboczogodzin"),
                          [](QWidget* panel) -> QWidget* { return new TfmCzas(panel); });
+    core::RegisterModule(1500, QStringLiteral("Analizy"),
+                         [](QWidget* panel) -> QWidget* { return new TfmAnalizy(panel); });
     core::ModuleServices().analyses.CostCentreEditor = Interface::EdcSimple<TfrCksEdc>;
 }
 
