@@ -14,6 +14,7 @@
 #include "analyses/uAnalizy.h"
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufmMasZestLst.h"
+#include "analyses/uxfmAnlWkr.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -498,18 +499,18 @@ void TfmAnalizy::CreateChart(int id) {
         return;
     try {
         FChart = factory(FProfile.get(), paRodzic, FChartNames.value(id), id);
+        if (FChart) {
+            FChart->setParent(paRodzic);
+            paRodzic->layout()->addWidget(FChart);
+            FChart->show();
+            FChart->RefreshChart();
+        }
     } catch (const std::exception& error) {
+        deleteChart();
         // A chart that cannot be drawn leaves no frame and is not opened again next time.
-        FChart = nullptr;
         FProfile->SetState(FProfileSection, FProfile->GetMachines(), FProfile->GetDateFrom(),
                            FProfile->GetDateTo(), -1);
-        core::ShowAlert(0, QString::fromUtf8(error.what()));
-        return;
-    }
-    if (FChart) {
-        FChart->setParent(paRodzic);
-        paRodzic->layout()->addWidget(FChart);
-        FChart->show();
+        core::ShowAlert(core::AlertError, QString::fromUtf8(error.what()));
     }
 }
 

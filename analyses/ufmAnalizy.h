@@ -28,11 +28,12 @@ namespace analyses {
 
 class TProfilAnalizy;
 class TfmMasZestLst;
+class TxfmAnlWkr;
 
 // A chart frame of the module: made with the module's profile (borrowed), its owner, its
-// caption and its id, then refreshed.
-using TChartFactory = std::function<QWidget*(TProfilAnalizy* profile, QWidget* owner,
-                                             const QString& caption, int id)>;
+// caption and its id; the module then places and refreshes it.
+using TChartFactory = std::function<TxfmAnlWkr*(TProfilAnalizy* profile, QWidget* owner,
+                                                const QString& caption, int id)>;
 // Registers the frame of chart id (0 to 9); an id without a frame shows none.
 void SetChartFactory(int id, TChartFactory factory);
 
@@ -57,7 +58,7 @@ public:
     void pcAnalizyChange(int page);
 
     TProfilAnalizy* Profile() const { return FProfile.get(); }
-    QWidget* Chart() const { return FChart; }
+    TxfmAnlWkr* Chart() const { return FChart; }
     TfmMasZestLst* SummaryList() const { return FSummaryList; }
     TfmMasZestLst* BalanceList() const { return FBalanceList; }
 
@@ -102,7 +103,7 @@ private:
     QMap<int, QString> FChartNames;
     QString FProfileSection = QStringLiteral("OSTATNI");
     std::unique_ptr<TProfilAnalizy> FProfile;
-    QWidget* FChart = nullptr;
+    TxfmAnlWkr* FChart = nullptr;
     TfmMasZestLst* FSummaryList = nullptr;
     TfmMasZestLst* FBalanceList = nullptr;
     // The cost table is filled at the first entry to the charts of each opening.

@@ -13,6 +13,7 @@
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufmAnalizy.h"
 #include "analyses/ufmMasZestLst.h"
+#include "analyses/uxfmAnlWkr.h"
 #include "core/MainFormUnit.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
@@ -24,6 +25,23 @@
 namespace {
 
 using analyses::TfmAnalizy;
+using analyses::TxfmAnlWkr;
+
+// A chart whose refresh counts, or fails.
+class CountingChart : public TxfmAnlWkr {
+public:
+    CountingChart(analyses::TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id,
+                  int* refreshes)
+        : TxfmAnlWkr(profile, owner, caption, id), m_refreshes(refreshes) {}
+    void RefreshChart() override {
+        if (!m_refreshes)
+            throw std::runtime_error("Błąd wykresu");
+        ++*m_refreshes;
+    }
+
+private:
+    int* m_refreshes;
+};
 
 class AnalysesModuleTest : public shelltest::ShellTest {
 protected:
@@ -157,21 +175,22 @@ TEST_F(AnalysesModuleTest, ChartsTabFillsThisConnectionsWorkTablesAndMakesTheCha
                                 "values (%1, '2024-03-02 10:00:00', 12.5)")
                      .arg(ids[0]));
     int made = 0;
+    int refreshes = 0;
     analyses::SetChartFactory(
         1,
-        [&made](analyses::TProfilAnalizy* profile, QWidget* owner, const QString& caption,
-                int id) -> QWidget* {
+        [&made, &refreshes](analyses::TProfilAnalizy* profile, QWidget* owner,
+                            const QString& caption, int id) -> TxfmAnlWkr* {
             ++made;
             EXPECT_EQ(id, 1);
             EXPECT_EQ(caption, QStringLiteral(
                                    "Udział napraw poszczególnych maszyn w ogólnej liczbie napraw"));
-            EXPECT_NE(profile, nullptr);
-            return new QWidget(owner);
+            return new CountingChart(profile, owner, caption, id, &refreshes);
         });
-    analyses::SetChartFactory(
-        2, [](analyses::TProfilAnalizy*, QWidget*, const QString&, int) -> QWidget* {
-            throw std::runtime_error("Błąd wykresu");
-        });
+    analyses::SetChartFactory(2,
+                              [](analyses::TProfilAnalizy* profile, QWidget* owner,
+                                 const QString& caption, int id) -> TxfmAnlWkr* {
+                                  return new CountingChart(profile, owner, caption, id, nullptr);
+                              });
     addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
     ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
     TfmAnalizy* module = openModule();
@@ -189,6 +208,7 @@ TEST_F(AnalysesModuleTest, ChartsTabFillsThisConnectionsWorkTablesAndMakesTheCha
     EXPECT_EQ(one(QStringLiteral("select count(*) from main.ANALIZY_SUMA_KOSZTOW")),
               QStringLiteral("0"));
     EXPECT_EQ(made, 1);
+    EXPECT_EQ(refreshes, 1);
     ASSERT_NE(module->Chart(), nullptr);
     EXPECT_EQ(module->Chart()->parentWidget(), module->paRodzic);
 
