@@ -135,7 +135,8 @@ void TxfmAnlWkr::buildForm() {
     details->addWidget(ckMarks, 2, 0);
     details->addWidget(new QLabel(QStringLiteral("Typ wykresu: "), pnlFiltr), 1, 1);
     details->addWidget(cbTypWykresu, 1, 2);
-    details->addWidget(new QLabel(QStringLiteral("Jednostka: "), pnlFiltr), 2, 1);
+    laJednostka = new QLabel(QStringLiteral("Jednostka: "), pnlFiltr);
+    details->addWidget(laJednostka, 2, 1);
     details->addWidget(cbJednostka, 2, 2);
     details->setColumnStretch(3, 1);
     panelLayout->addWidget(pnlFiltr, 1);

@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QChartView;
 class QChart;
 class TXPanel;
@@ -65,6 +66,7 @@ public:
     QCheckBox* ckMarks = nullptr;
     QComboBox* cbTypWykresu = nullptr;
     QComboBox* cbJednostka = nullptr;
+    QLabel* laJednostka = nullptr;
 
 protected:
     TProfilAnalizy* FProfile;

@@ -2,7 +2,13 @@
 // the average repair time and the kinds of defect.
 #include <gtest/gtest.h>
 
+#include <QBarSeries>
+#include <QDir>
+#include <QPieSeries>
+
+#include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyUdzialu.h"
+#include "analyses/ufmWykresyUdzialu.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace {
@@ -62,6 +68,34 @@ TEST_F(ShareChartsTest, InspectionsCountOnTheirDoneOrElseTheirPlannedDay) {
     EXPECT_EQ(run(TShareChart::InspectionShare, machines,
                   QStringLiteral("KM, ILOSC_PRZEGLADOW_MASZYNY, ILOSC_PRZEGLADOW")),
               QStringList({"A (Alfa)|1|1"}));
+}
+
+TEST_F(ShareChartsTest, TheFrameDrawsOnePointPerMachineAndTitlesTheTotal) {
+    analyses::TProfilAnalizy profile;
+    profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
+                     QStringLiteral("2024-03-05"), 1);
+    {
+        analyses::TfmWykresUNWOLN chart(&profile, nullptr, QStringLiteral("Udział napraw"), 1);
+        chart.RefreshChart();
+        EXPECT_EQ(chart.Series3->count(), 2);
+        EXPECT_EQ(chart.TitleLines(),
+                  QStringList({"Udział napraw", "za okres od 2024-03-01 do 2024-03-05",
+                               "Łączna ilość napraw w podanym okresie: 3"}));
+        chart.resize(800, 500);
+        const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+        QDir().mkpath(dir);
+        chart.ShowSeries(2);
+        EXPECT_TRUE(chart.grab().save(dir + QStringLiteral("/share-chart.png")));
+    }
+    profile.ClearMachines();
+    analyses::TfmWykresUNWOLN empty(&profile, nullptr, QStringLiteral("Udział napraw"), 1);
+    empty.RefreshChart();
+    EXPECT_EQ(empty.Series3->count(), 0);
+    EXPECT_EQ(empty.TitleLines().value(2),
+              QStringLiteral("Łączna ilość napraw w podanym okresie: 0"));
+    analyses::TfmWykresSCTAM time(&profile, nullptr, QStringLiteral("Czas"), 8);
+    time.RefreshChart();
+    EXPECT_EQ(time.TitleLines().size(), 2);
 }
 
 }  // namespace
