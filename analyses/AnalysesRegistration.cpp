@@ -1,7 +1,9 @@
 #include "analyses/AnalysesRegistration.h"
 
+#include "analyses/ufmAnalizy.h"
 #include "analyses/ufmCzas.h"
 #include "analyses/ufmKoszty.h"
+#include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/ufrCksEdc.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
@@ -14,6 +16,28 @@ void RegisterAnalyses() {
                          [](QWidget* panel) -> QWidget* { return new TfmKoszty(panel); });
     core::RegisterModule(1300, QStringLiteral("Rejestr roboczogodzin"),
                          [](QWidget* panel) -> QWidget* { return new TfmCzas(panel); });
+    core::RegisterModule(1500, QStringLiteral("Analizy"),
+                         [](QWidget* panel) -> QWidget* { return new TfmAnalizy(panel); });
+    SetChartFactory(
+        1,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresUNWOLN(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        2,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresUPWOLP(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        8,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresSCTAM(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        9,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresPUN(profile, owner, caption, id);
+        });
     core::ModuleServices().analyses.CostCentreEditor = Interface::EdcSimple<TfrCksEdc>;
 }
 

@@ -29,6 +29,14 @@ bool runAll(std::initializer_list<QString> statements) {
 
 }  // namespace
 
+bool CreateWorkTables() {
+    return runAll({QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ANALIZY_DATY "
+                                  "( DATA_ADT DATETIME )"),
+                   QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ANALIZY_SUMA_KOSZTOW "
+                                  "( TYP_ASK INTEGER, ID_ASK INTEGER, DATA_KOSZTU_ASK DATETIME, "
+                                  "KOSZT_ASK REAL, ID_MAS_ASK INTEGER )")});
+}
+
 bool FillCostTable() {
     return runAll(
         {QStringLiteral(" DELETE FROM ANALIZY_SUMA_KOSZTOW "),

@@ -9,6 +9,10 @@
 // table keeps what it held (the answer is then false).
 namespace analyses {
 
+// Creates this connection's own (temporary) work tables, when missing: the statements'
+// unqualified names reach them before the database's tables, so workstations do not
+// overwrite each other's analysis and filling takes no write lock on the shared file.
+bool CreateWorkTables();
 bool FillCostTable();
 bool ClearDateTable();
 // The days from first to last (short-date texts; a backward range is swapped). False also

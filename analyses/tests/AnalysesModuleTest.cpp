@@ -1,0 +1,234 @@
+// The analyses module: opening for right "A", the machine choice kept in the profile
+// between openings, the period warning, the summary and balance tabs, the work tables of
+// the charts tab and the chart frames it makes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QTabWidget>
+#include <stdexcept>
+
+#include "analyses/AnalysesRegistration.h"
+#include "analyses/uProfilAnalizy.h"
+#include "analyses/ufmAnalizy.h"
+#include "analyses/ufmMasZestLst.h"
+#include "analyses/uxfmAnlWkr.h"
+#include "core/MainFormUnit.h"
+#include "core/tests/ShellTestFixture.h"
+#include "framework/TxDataSet.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+
+namespace {
+
+using analyses::TfmAnalizy;
+using analyses::TxfmAnlWkr;
+
+// A chart whose refresh counts, or fails.
+class CountingChart : public TxfmAnlWkr {
+public:
+    CountingChart(analyses::TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id,
+                  int* refreshes)
+        : TxfmAnlWkr(profile, owner, caption, id), m_refreshes(refreshes) {}
+    void RefreshChart() override {
+        if (!m_refreshes)
+            throw std::runtime_error("Błąd wykresu");
+        ++*m_refreshes;
+    }
+
+private:
+    int* m_refreshes;
+};
+
+class AnalysesModuleTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        analyses::RegisterAnalyses();
+        for (const char* code : {"A-1", "B-2", "C-3"})
+            ids << machine(code);
+    }
+    void TearDown() override {
+        for (int id = 0; id < 10; ++id)
+            analyses::SetChartFactory(id, {});
+        for (int module : {1200, 1300, 1500})
+            core::UnregisterModule(module);
+        ShellTest::TearDown();
+    }
+    QString machine(const char* code) {
+        db().execute(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('%1', "
+                                    "'Maszyna')")
+                         .arg(QLatin1String(code)));
+        return QString::number(db().lastInsertId());
+    }
+    TfmAnalizy* openModule() {
+        form->resize(1366, 740);
+        form->WczytajModul(1500);
+        return form->findChild<TfmAnalizy*>();
+    }
+    static QStringList codes(TxDataSet* list) {
+        QStringList out;
+        for (int row = 0; row < list->RecordCount(); ++row)
+            out << list->Text(row, QStringLiteral("kod_mas"));
+        return out;
+    }
+    static QString day(const QDate& date) { return date.toString(platform::db::shortDateFormat()); }
+    QStringList ids;
+};
+
+TEST_F(AnalysesModuleTest, WithoutRightANothingOpens) {
+    addUser(QStringLiteral("ola"), QStringLiteral("Ola-1"), QStringLiteral("S"));
+    ASSERT_TRUE(loginAs(QStringLiteral("ola"), QStringLiteral("Ola-1")));
+    form->WczytajModul(1500);
+    EXPECT_EQ(form->findChild<TfmAnalizy*>(), nullptr);
+}
+
+TEST_F(AnalysesModuleTest, ChosenMachinesPeriodAndChartComeBackNextTime) {
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->pcAnalizy->count(), 4);
+    EXPECT_EQ(module->pcAnalizy->tabText(3), QStringLiteral("  Ustawienia  "));
+    EXPECT_EQ(module->cbWykresy->count(), 10);
+    EXPECT_EQ(module->cbWykresy->currentIndex(), -1);
+    ASSERT_NE(module->SummaryList(), nullptr);
+    EXPECT_EQ(module->SummaryList()->parentWidget(), module->paZest);
+
+    module->pcAnalizy->setCurrentIndex(3);
+    EXPECT_EQ(codes(module->qMainSrc), QStringList({"A-1", "B-2", "C-3"}));
+    EXPECT_TRUE(codes(module->qMasDest).isEmpty());
+    // ">>" moves the marked rows, twice the same machine stays once.
+    module->dbgMaszynySrc->SelectRecordRange(1, 2);
+    module->btnDodajMaszyne->click();
+    EXPECT_EQ(codes(module->qMainSrc), QStringList({"C-3"}));
+    EXPECT_EQ(codes(module->qMasDest), QStringList({"A-1", "B-2"}));
+    EXPECT_EQ(module->Profile()->CountMachines(), 2);
+    module->Profile()->AddMachine(ids[0]);
+    EXPECT_EQ(module->Profile()->CountMachines(), 2);
+    // "<<" moves one back.
+    module->dgrMaszynyDest->SelectRecord(2);
+    module->btnUsunMaszyne->click();
+    EXPECT_EQ(codes(module->qMasDest), QStringList({"A-1"}));
+    module->dbgMaszynySrc->SelectRecordRange(1, 2);
+    module->btnDodajMaszyne->click();
+    EXPECT_EQ(codes(module->qMasDest), QStringList({"A-1", "B-2", "C-3"}));
+
+    module->dtZakresOd->setPickerDate(QDate(2024, 3, 1));
+    module->dtZakresDo->setPickerDate(QDate(2024, 3, 5));
+    module->cbWykresy->setCurrentIndex(8);
+    module->StoreState();
+    const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(module->grab().save(dir + QStringLiteral("/analyses-settings.png")));
+
+    // Leaving the module writes the profile; a machine deleted meanwhile drops out.
+    form->WczytajModul(1200);
+    db().execute(QStringLiteral("delete from maszyny where id_mas = ") + ids[1]);
+    module = openModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->dtZakresOd->pickerDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(module->dtZakresDo->pickerDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(module->cbWykresy->currentIndex(), 8);
+    EXPECT_EQ(codes(module->qMasDest), QStringList({"A-1", "C-3"}));
+    EXPECT_EQ(module->Profile()->MachineIds(), QStringList({"0", "0", ids[0], ids[2]}));
+}
+
+TEST_F(AnalysesModuleTest, AReversedFilterPeriodWarnsAndChangesNothing) {
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->Profile()->AddMachine(ids[0]);
+    module->dtOd->setPickerDate(QDate(2024, 5, 2));
+    module->dtDo->setPickerDate(QDate(2024, 5, 1));
+    alerts.clear();
+    module->sbFiltruj->click();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text,
+              QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+    // Not refreshed: the machine just added is still offered and not yet chosen.
+    EXPECT_EQ(codes(module->qMainSrc), QStringList({"A-1", "B-2", "C-3"}));
+    EXPECT_EQ(module->Profile()->CountMachines(), 1);
+}
+
+TEST_F(AnalysesModuleTest, SummaryAndBalanceTabsHoldOneListAtATime) {
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->pcAnalizy->setCurrentIndex(1);
+    EXPECT_EQ(module->SummaryList(), nullptr);
+    ASSERT_NE(module->BalanceList(), nullptr);
+    EXPECT_TRUE(module->BalanceList()->Panel1->isHidden());
+    module->pcAnalizy->setCurrentIndex(0);
+    EXPECT_EQ(module->BalanceList(), nullptr);
+    ASSERT_NE(module->SummaryList(), nullptr);
+    EXPECT_FALSE(module->SummaryList()->Panel1->isHidden());
+}
+
+TEST_F(AnalysesModuleTest, ChartsTabFillsThisConnectionsWorkTablesAndMakesTheChart) {
+    db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) "
+                                "values (%1, '2024-03-02 10:00:00', 12.5)")
+                     .arg(ids[0]));
+    int made = 0;
+    int refreshes = 0;
+    analyses::SetChartFactory(
+        1,
+        [&made, &refreshes](analyses::TProfilAnalizy* profile, QWidget* owner,
+                            const QString& caption, int id) -> TxfmAnlWkr* {
+            ++made;
+            EXPECT_EQ(id, 1);
+            EXPECT_EQ(caption, QStringLiteral(
+                                   "Udział napraw poszczególnych maszyn w ogólnej liczbie napraw"));
+            return new CountingChart(profile, owner, caption, id, &refreshes);
+        });
+    analyses::SetChartFactory(2,
+                              [](analyses::TProfilAnalizy* profile, QWidget* owner,
+                                 const QString& caption, int id) -> TxfmAnlWkr* {
+                                  return new CountingChart(profile, owner, caption, id, nullptr);
+                              });
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->dtZakresOd->setPickerDate(QDate(2024, 3, 7));
+    module->dtZakresDo->setPickerDate(QDate(2024, 3, 5));
+    module->cbWykresy->setCurrentIndex(1);
+    module->pcAnalizy->setCurrentIndex(2);
+
+    // Backward period: the same three days; the database's own tables stay empty.
+    EXPECT_EQ(one(QStringLiteral("select count(*) from temp.ANALIZY_DATY")), QStringLiteral("3"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from main.ANALIZY_DATY")), QStringLiteral("0"));
+    EXPECT_EQ(one(QStringLiteral("select koszt_ask from temp.ANALIZY_SUMA_KOSZTOW")),
+              QStringLiteral("12,5"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from main.ANALIZY_SUMA_KOSZTOW")),
+              QStringLiteral("0"));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(refreshes, 1);
+    ASSERT_NE(module->Chart(), nullptr);
+    EXPECT_EQ(module->Chart()->parentWidget(), module->paRodzic);
+
+    // Pages 0 and 1 keep the chart; page 3 deletes it.
+    module->pcAnalizy->setCurrentIndex(0);
+    EXPECT_NE(module->Chart(), nullptr);
+    module->pcAnalizy->setCurrentIndex(3);
+    EXPECT_EQ(module->Chart(), nullptr);
+
+    // A chart that cannot be drawn: its error, no frame, and not opened again next time.
+    alerts.clear();
+    module->CreateChart(2);
+    EXPECT_EQ(module->Chart(), nullptr);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Błąd wykresu"));
+    EXPECT_EQ(module->Profile()->GetLastChart(), -1);
+    // Ids outside 0 to 9 do nothing.
+    module->CreateChart(1);
+    module->CreateChart(10);
+    EXPECT_NE(module->Chart(), nullptr);
+}
+
+}  // namespace

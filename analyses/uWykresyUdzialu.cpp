@@ -1,0 +1,133 @@
+#include "analyses/uWykresyUdzialu.h"
+
+namespace analyses {
+
+QString ShareChartStatement(TShareChart chart, const QString& from, const QString& to,
+                            const QString& machines) {
+    switch (chart) {
+        case TShareChart::RepairShare:
+            return QStringLiteral(
+                       " SELECT DISTINCT NAP.ID_MAS_NAP,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
+                       "& MAS.NAZWA_MAS & ')' as KM,             COUNT( NAP.ID_MAS_NAP ) AS "
+                       "ILOSC_NAPRAW_MASZYNY,            (                                         "
+                       "                      SELECT   COUNT( NAP2.ID_MAS_NAP )                    "
+                       "   FROM     NAPRAWY NAP2                                   WHERE    "
+                       "NAP2.DATA_NAPRAWY_NAP >= CDate('") +
+                   from +
+                   QStringLiteral("')              AND      NAP2.DATA_NAPRAWY_NAP <= CDate('") +
+                   to +
+                   QStringLiteral(
+                       "')          ) AS ILOSC_NAPRAW,                                          (  "
+                       "                                                             COUNT( "
+                       "NAP.ID_MAS_NAP )                                     /                     "
+                       "                                      (                                    "
+                       "                           SELECT   COUNT( NAP2.ID_MAS_NAP )               "
+                       "            FROM     NAPRAWY NAP2                                       "
+                       "WHERE    NAP2.DATA_NAPRAWY_NAP >= CDate('") +
+                   from +
+                   QStringLiteral("')                  AND      NAP2.DATA_NAPRAWY_NAP <= CDate('") +
+                   to +
+                   QStringLiteral(
+                       "')              )                                                       ) "
+                       "* 100 AS WSPOLCZYNNIK                             FROM    NAPRAWY NAP,     "
+                       "                                           MASZYNY MAS                     "
+                       "                    WHERE   MAS.ID_MAS   = NAP.ID_MAS_NAP                  "
+                       "     AND     NAP.DATA_NAPRAWY_NAP >= CDATE('") +
+                   from + QStringLiteral("')    AND     NAP.DATA_NAPRAWY_NAP <= CDATE('") + to +
+                   QStringLiteral("')    AND     NAP.ID_MAS_NAP IN ( ") + machines +
+                   QStringLiteral(
+                       " )      GROUP BY                                                           "
+                       " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
+                       "                   ");
+        case TShareChart::InspectionShare:
+            return QStringLiteral(
+                       " SELECT DISTINCT PRZ.ID_MAS_PRZ,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
+                       "& MAS.NAZWA_MAS & ')' as KM,            COUNT( PRZ.ID_MAS_PRZ ) AS "
+                       "ILOSC_PRZEGLADOW_MASZYNY,            (                                     "
+                       "                          SELECT   COUNT( PRZ2.ID_MAS_PRZ )                "
+                       "       FROM     PRZEGLADY PRZ2                                   WHERE    "
+                       "IIF( PRZ2.DATA_WYK_PRZ IS NULL , PRZ2.DATA_NASTEPNEGO_PRZ, "
+                       "PRZ2.DATA_WYK_PRZ ) >= CDate('") +
+                   from +
+                   QStringLiteral(
+                       "')              AND      IIF( PRZ2.DATA_WYK_PRZ IS NULL , "
+                       "PRZ2.DATA_NASTEPNEGO_PRZ, PRZ2.DATA_WYK_PRZ ) <= CDate('") +
+                   to +
+                   QStringLiteral(
+                       "')          ) AS ILOSC_PRZEGLADOW,                                         "
+                       " (                                                               COUNT( "
+                       "PRZ.ID_MAS_PRZ )                                     /                     "
+                       "                                      (                                    "
+                       "                           SELECT   COUNT( PRZ2.ID_MAS_PRZ )               "
+                       "            FROM     PRZEGLADY PRZ2                                       "
+                       "WHERE    IIF( PRZ2.DATA_WYK_PRZ IS NULL , PRZ2.DATA_NASTEPNEGO_PRZ, "
+                       "PRZ2.DATA_WYK_PRZ ) >= CDate('") +
+                   from +
+                   QStringLiteral(
+                       "')                  AND      IIF( PRZ2.DATA_WYK_PRZ IS NULL , "
+                       "PRZ2.DATA_NASTEPNEGO_PRZ, PRZ2.DATA_WYK_PRZ ) <= CDate('") +
+                   to +
+                   QStringLiteral(
+                       "')              )                                                       ) "
+                       "* 100 AS WSPOLCZYNNIK                             FROM    PRZEGLADY PRZ,   "
+                       "                                             MASZYNY MAS                   "
+                       "                      WHERE   MAS.ID_MAS   = PRZ.ID_MAS_PRZ                "
+                       "       AND     IIF( PRZ.DATA_WYK_PRZ IS NULL , PRZ.DATA_NASTEPNEGO_PRZ, "
+                       "PRZ.DATA_WYK_PRZ ) >= CDATE('") +
+                   from +
+                   QStringLiteral(
+                       "')    AND     IIF( PRZ.DATA_WYK_PRZ IS NULL , PRZ.DATA_NASTEPNEGO_PRZ, "
+                       "PRZ.DATA_WYK_PRZ ) <= CDATE('") +
+                   to + QStringLiteral("')    AND     PRZ.ID_MAS_PRZ IN ( ") + machines +
+                   QStringLiteral(
+                       " )      GROUP BY                                                           "
+                       " ID_MAS_PRZ, KOD_MAS, MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
+                       "                   ");
+        case TShareChart::RepairTime:
+            return QStringLiteral(
+                       " SELECT DISTINCT NAP.ID_MAS_NAP,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
+                       "& MAS.NAZWA_MAS & ')' as KM,             COUNT( NAP.ID_MAS_NAP ) AS "
+                       "ILOSC_NAPRAW_MASZYNY,            (                                         "
+                       "                      SELECT   COUNT( NAP2.ID_MAS_NAP )                    "
+                       "   FROM     NAPRAWY NAP2                                   WHERE    "
+                       "NAP2.DATA_NAPRAWY_NAP >= CDate('") +
+                   from +
+                   QStringLiteral("')              AND      NAP2.DATA_NAPRAWY_NAP <= CDate('") +
+                   to +
+                   QStringLiteral(
+                       "')          ) AS ILOSC_NAPRAW,                                          (  "
+                       "                                                           SELECT   Avg( "
+                       "iif ( NAP3.czas_nap is null, 0 , NAP3.czas_nap)  )                    FROM "
+                       "    NAPRAWY NAP3                                       WHERE    "
+                       "NAP3.DATA_NAPRAWY_NAP >= CDate('") +
+                   from +
+                   QStringLiteral("')                  AND      NAP3.DATA_NAPRAWY_NAP <= CDate('") +
+                   to +
+                   QStringLiteral(
+                       "')                  AND      NAP3.ID_MAS_NAP = NAP.ID_MAS_NAP              "
+                       "                    ) / 60 AS WSPOLCZYNNIK                             "
+                       "FROM    NAPRAWY NAP,                                                "
+                       "MASZYNY MAS                                         WHERE   MAS.ID_MAS   = "
+                       "NAP.ID_MAS_NAP                       AND     NAP.DATA_NAPRAWY_NAP >= "
+                       "CDATE('") +
+                   from + QStringLiteral("')    AND     NAP.DATA_NAPRAWY_NAP <= CDATE('") + to +
+                   QStringLiteral("')    AND     NAP.ID_MAS_NAP IN ( ") + machines +
+                   QStringLiteral(
+                       " )      GROUP BY                                                           "
+                       " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
+                       "                   ");
+        case TShareChart::DefectShare:
+            return QStringLiteral(
+                       " select COUNT( * ) AS ILOSC, fk_urd_nap, kod_urd, nazwa_urd from "
+                       "qNaprawyAnalizy  WHERE   ID_MAS_NAP IN ( ") +
+                   machines +
+                   QStringLiteral(" )                     AND     data_naprawy_nap >= CDATE('") +
+                   from + QStringLiteral("')    AND     data_naprawy_nap <= CDATE('") + to +
+                   QStringLiteral(
+                       "')    GROUP BY                                                           "
+                       "fk_urd_nap , kod_urd, nazwa_urd ");
+    }
+    return QString();
+}
+
+}  // namespace analyses

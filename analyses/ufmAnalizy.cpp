@@ -1,0 +1,533 @@
+#include "analyses/ufmAnalizy.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <array>
+
+#include "analyses/uAnalizy.h"
+#include "analyses/uProfilAnalizy.h"
+#include "analyses/ufmMasZestLst.h"
+#include "analyses/uxfmAnlWkr.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/MainFormUnit.h"
+#include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
+#include "core/uLogAppGrid.h"
+#include "framework/DrawnTabs.h"
+#include "framework/ModuleFrame.h"
+#include "framework/TFrozenConditionsPanel.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
+#include "platform/db/Query.h"
+#include "platform/db/SystemFormats.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+
+namespace analyses {
+
+namespace {
+
+const QString kMachineKey = QStringLiteral("id_mas");
+const QString kAnyPlace = QStringLiteral("...Dowolna...");
+constexpr int kButtonColumnWidth = 40;
+
+const char* const kChartCaptions[10] = {
+    "Współczynnik awaryjności maszyn",
+    "Udział napraw poszczególnych maszyn w ogólnej liczbie napraw",
+    "Udział przeglądów poszczególnych maszyn w ogólnej liczbie przeglądów",
+    "Liczba napraw / przeglądów ogółem",
+    "Wartość kosztów napraw / przeglądów ogółem",
+    "Udział kosztów napraw / przeglądów w ogólnej wartości kosztów",
+    "Współczynnik wykorzystania maszyn",
+    "Obciążenie roboczogodzinowe maszyn",
+    "Średni czas trwania awarii maszyn",
+    "Procentowy udział napraw wg usterki jednego rodzaju w ogólnej liczbie usterek"};
+
+std::array<TChartFactory, 10>& chartFactories() {
+    static std::array<TChartFactory, 10> factories;
+    return factories;
+}
+
+QString shortDate(const QDate& date) {
+    return date.toString(platform::db::shortDateFormat());
+}
+
+// A read-only machine list of the settings page over a saved query, sorted by kod_mas.
+platform::grid::TXDBGrid* machineGrid(QWidget* parent, QAnyStringView name, const QString& layout) {
+    platform::grid::TXDBGrid* grid = NewModuleGrid(parent, name, layout);
+    const std::pair<const char*, const char*> columns[] = {
+        {"kod_mas", "Kod"},
+        {"nazwa_mas", "Nazwa/Oznaczenie"},
+        {"nazwa_gru", "Grupa"},
+        {"nazwa_tma", "Typ"},
+        {"nr_fabryczny_mas", "Nr Fabryczny"},
+        {"nr_inwentarzowy_mas", "Nr Inwentarzowy"},
+        {"rok_produkcji_mas", "Rok Produkcji"},
+        {"data_zakupu_mas", "Zakup"},
+        {"data_odbioru_mas", "Odbiór"}};
+    for (const auto& [field, title] : columns)
+        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
+    grid->SetSortData(true);
+    grid->SetFieldName(QStringLiteral("kod_mas"));
+    grid->SetAscendingSort(true);
+    grid->SetShowSortDirection(true);
+    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+    });
+    return grid;
+}
+
+TADORefreshData* machineList(QObject* owner, TxDataSet* query, platform::grid::TXDBGrid* grid,
+                             const QString& view) {
+    query->AddGrid(grid);
+    auto* rd = new TADORefreshData(owner);
+    rd->SetViewName(view);
+    rd->SetPrimaryKey(kMachineKey);
+    rd->SetMainQuery(query);
+    rd->SetMainGrid(grid);
+    rd->SetSortData(true);
+    rd->SetUseFilters(true);
+    return rd;
+}
+
+}  // namespace
+
+void SetChartFactory(int id, TChartFactory factory) {
+    if (id >= 0 && id < 10)
+        chartFactories()[static_cast<size_t>(id)] = std::move(factory);
+}
+
+TfmAnalizy::TfmAnalizy(QWidget* owner) : QWidget(owner) {
+    setObjectName(QStringLiteral("TfmAnalizy"));
+    const auto wait = std::make_unique<core::TWaitForm>(this);
+    wait->show();
+    // The work tables of this workstation: temporary tables of the connection, which the
+    // charts' unqualified names reach before the database's own.
+    CreateWorkTables();
+    buildForm();
+    for (int id = 0; id < 10; ++id) {
+        FChartNames.insert(id, QString::fromUtf8(kChartCaptions[id]));
+        cbWykresy->addItem(FChartNames.value(id));
+    }
+    cbWykresy->setCurrentIndex(-1);
+    rdMain->Refresh(false);
+    rdMainDst->Refresh(false);
+    xcbSzukaj->clear();
+    xcbSzukaj->FillFromGrid(dbgMaszynySrc, true);
+    xcbSzukaj->setCurrentIndex(-1);
+    dtOd->setPickerDate(QDate::currentDate());
+    dtDo->setPickerDate(QDate::currentDate());
+
+    FProfile = std::make_unique<TProfilAnalizy>();
+    FProfile->Load(FProfileSection);
+    const QString format = platform::db::shortDateFormat();
+    dtZakresOd->setPickerDate(QDate::fromString(FProfile->GetDateFrom(), format));
+    dtZakresDo->setPickerDate(QDate::fromString(FProfile->GetDateTo(), format));
+
+    pcAnalizy->setCurrentIndex(0);
+    ApplyMachineFilter();
+    // The cost table is filled at the first entry to the charts, so the module opens with
+    // its lists at once.
+    int last = FProfile->GetLastChart();
+    if (last < 0 || last > 9)
+        last = -1;
+    cbWykresy->setCurrentIndex(last);
+    FSummaryList = newSummaryList(false, paZest);
+    wait->hide();
+
+    connect(pcAnalizy, &QTabWidget::currentChanged, this, &TfmAnalizy::pcAnalizyChange);
+    connect(cbWykresy, &QComboBox::activated, this, [this](int index) {
+        CreateChart(index);
+        StoreState();
+    });
+    for (TXDateTimePicker* picker : {dtZakresOd, dtZakresDo})
+        connect(picker, &TXDateTimePicker::dateChanged, this, [this] { StoreState(); });
+}
+
+TfmAnalizy::~TfmAnalizy() {
+    deleteChart();
+    FProfile->Save();
+}
+
+void TfmAnalizy::buildForm() {
+    setAutoFillBackground(true);
+    platform::ui::setBackground(this, platform::ui::winColor(14005919));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QHBoxLayout* top = nullptr;
+    QFrame* header = NewToolBar(this, QColor(), &top);
+    top->addWidget(NewBoldCaption(QStringLiteral("ANALIZY"), header));
+    top->addStretch(1);
+    sbWyslijUwagi = NewToolButton(header, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                  QStyle::SP_MessageBoxQuestion);
+    top->addWidget(sbWyslijUwagi);
+    layout->addWidget(header);
+
+    pcAnalizy = NewDrawnPageControl(this);
+    pcAnalizy->setObjectName(QStringLiteral("pcAnalizy"));
+    layout->addWidget(pcAnalizy, 1);
+
+    paZest = new QWidget;
+    paZest->setObjectName(QStringLiteral("paZest"));
+    new QVBoxLayout(paZest);
+    paZest->layout()->setContentsMargins(0, 0, 0, 0);
+    pcAnalizy->addTab(paZest, QStringLiteral("Zestawienie"));
+    paBilansNaprawIPrzegladow = new QWidget;
+    paBilansNaprawIPrzegladow->setObjectName(QStringLiteral("paBilansNaprawIPrzegladow"));
+    new QVBoxLayout(paBilansNaprawIPrzegladow);
+    paBilansNaprawIPrzegladow->layout()->setContentsMargins(0, 0, 0, 0);
+    pcAnalizy->addTab(paBilansNaprawIPrzegladow, QStringLiteral("Bilans napraw i przeglądów"));
+
+    auto* charts = new QWidget;
+    auto* chartsLayout = new QVBoxLayout(charts);
+    chartsLayout->setContentsMargins(4, 4, 4, 4);
+    auto* chooser = new QHBoxLayout;
+    chooser->addWidget(new QLabel(QStringLiteral("Wykres:"), charts));
+    cbWykresy = new QComboBox(charts);
+    cbWykresy->setObjectName(QStringLiteral("cbWykresy"));
+    cbWykresy->setMaxVisibleItems(12);
+    chooser->addWidget(cbWykresy, 1);
+    chartsLayout->addLayout(chooser);
+    paRodzic = new QWidget(charts);
+    paRodzic->setObjectName(QStringLiteral("paRodzic"));
+    new QVBoxLayout(paRodzic);
+    paRodzic->layout()->setContentsMargins(0, 0, 0, 0);
+    chartsLayout->addWidget(paRodzic, 1);
+    pcAnalizy->addTab(charts, QStringLiteral("  Wykresy  "));
+
+    auto* settings = new QWidget;
+    buildSettingsPage(settings);
+    pcAnalizy->addTab(settings, QStringLiteral("  Ustawienia  "));
+
+    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [] {
+        if (core::MainForm)
+            core::MainForm->SendRemarks();
+    });
+}
+
+void TfmAnalizy::buildSettingsPage(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QHBoxLayout* bar = nullptr;
+    QFrame* toolBar = NewToolBar(page, QColor(), &bar);
+    bar->addWidget(new QLabel(QStringLiteral("Zakres czasowy analiz od:"), toolBar));
+    dtZakresOd = new TXDateTimePicker(toolBar);
+    dtZakresOd->setObjectName(QStringLiteral("dtZakresOd"));
+    bar->addWidget(dtZakresOd);
+    bar->addWidget(new QLabel(QStringLiteral(" do:"), toolBar));
+    dtZakresDo = new TXDateTimePicker(toolBar);
+    dtZakresDo->setObjectName(QStringLiteral("dtZakresDo"));
+    bar->addWidget(dtZakresDo);
+    bar->addSpacing(12);
+    const ToolBarSearch search = AddToolBarSearch(toolBar, bar);
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
+    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+    bar->addStretch(1);
+    layout->addWidget(toolBar);
+
+    qMainSrc = new TxDataSet(this);
+    qMainSrc->setObjectName(QStringLiteral("qMainSrc"));
+    qMasDest = new TxDataSet(this);
+    qMasDest->setObjectName(QStringLiteral("qMasDest"));
+
+    QVBoxLayout* filterLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(page, &filterLayout, 2);
+    pnlFiltrowanie->SetFolded(true);
+    pnlFiltrowanie->SetUnfoldedSize(103);
+    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
+    filterLayout->addWidget(
+        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
+    pnlFiltr = new QWidget(pnlFiltrowanie);
+    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    pnlFiltr->setFixedHeight(0);
+    auto* filter = new QGridLayout(pnlFiltr);
+    filter->setContentsMargins(0, 0, 0, 0);
+    ckDataZakupu = new QCheckBox(QStringLiteral("Data zakupu"), pnlFiltr);
+    ckDataZakupu->setObjectName(QStringLiteral("ckDataZakupu"));
+    ckDataOdbioru = new QCheckBox(QStringLiteral("Data odbioru"), pnlFiltr);
+    ckDataOdbioru->setObjectName(QStringLiteral("ckDataOdbioru"));
+    dtOd = new TXDateTimePicker(pnlFiltr);
+    dtOd->setObjectName(QStringLiteral("dtOd"));
+    dtOd->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtDo = new TXDateTimePicker(pnlFiltr);
+    dtDo->setObjectName(QStringLiteral("dtDo"));
+    dtDo->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    xcbLok = new TXComboBox(pnlFiltr);
+    xcbLok->setObjectName(QStringLiteral("xcbLok"));
+    xcbLok->setMinimumWidth(160);
+    sbFiltruj =
+        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowRight);
+    filter->addWidget(ckDataZakupu, 0, 0);
+    filter->addWidget(ckDataOdbioru, 1, 0);
+    filter->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr), 0, 1);
+    filter->addWidget(dtOd, 0, 2);
+    filter->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr), 1, 1);
+    filter->addWidget(dtDo, 1, 2);
+    filter->addWidget(new QLabel(QStringLiteral("Lokalizacja:"), pnlFiltr), 0, 3);
+    filter->addWidget(xcbLok, 0, 4);
+    filter->addWidget(sbFiltruj, 0, 5);
+    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
+    paMrozenieFiltracji->setObjectName(QStringLiteral("paMrozenieFiltracji"));
+    filter->addWidget(paMrozenieFiltracji, 0, 6, 2, 1);
+    filter->setColumnStretch(7, 1);
+    filterLayout->addWidget(pnlFiltr, 1);
+    layout->addWidget(pnlFiltrowanie);
+
+    auto* lists = new QSplitter(Qt::Horizontal, page);
+    lists->setObjectName(QStringLiteral("Splitter1"));
+    paSrc = new QWidget(lists);
+    paSrc->setObjectName(QStringLiteral("paSrc"));
+    auto* src = new QHBoxLayout(paSrc);
+    src->setContentsMargins(0, 0, 0, 0);
+    auto* srcList = new QVBoxLayout;
+    srcList->addWidget(NewBoldCaption(QStringLiteral("Dostępne Maszyny"), paSrc));
+    dbgMaszynySrc = machineGrid(paSrc, "dbgMaszynySrc", QStringLiteral("dbgMaszynySrc"));
+    srcList->addWidget(dbgMaszynySrc, 1);
+    src->addLayout(srcList, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    btnDodajMaszyne = NewToolButton(paSrc, "btnDodajMaszyne", QStringLiteral("Dodaj Maszynę"),
+                                    QStyle::SP_ArrowRight);
+    btnDodajMaszyne->setText(QStringLiteral(">>"));
+    btnUsunMaszyne = NewToolButton(paSrc, "btnUsunMaszyne", QStringLiteral("Usuń Maszynę"),
+                                   QStyle::SP_ArrowLeft);
+    btnUsunMaszyne->setText(QStringLiteral("<<"));
+    for (QWidget* button : {btnDodajMaszyne, btnUsunMaszyne}) {
+        button->setFixedWidth(kButtonColumnWidth - 4);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    src->addLayout(buttons);
+    auto* dest = new QWidget(lists);
+    auto* destLayout = new QVBoxLayout(dest);
+    destLayout->setContentsMargins(0, 0, 0, 0);
+    destLayout->addWidget(NewBoldCaption(QStringLiteral("Maszyny Na Wykresach"), dest));
+    dgrMaszynyDest = machineGrid(dest, "dgrMaszynyDest", QStringLiteral("dgrMaszynyDest"));
+    destLayout->addWidget(dgrMaszynyDest, 1);
+    layout->addWidget(lists, 1);
+
+    rdMain = machineList(this, qMainSrc, dbgMaszynySrc, QStringLiteral("qMasMaszyny"));
+    rdMain->setObjectName(QStringLiteral("rdMain"));
+    rdMain->SetMainCombo(xcbSzukaj);
+    rdMain->SetMainEdit(xeditSzukaj);
+    rdMainDst = machineList(this, qMasDest, dgrMaszynyDest, QStringLiteral("qMasMaszyny2"));
+    rdMainDst->setObjectName(QStringLiteral("rdMainDst"));
+    paMrozenieFiltracji->SetRefreshData(rdMain);
+    paMrozenieFiltracji->SetRefresh([this] { ApplyMachineFilter(); });
+    AddGridSelectionMenu(dbgMaszynySrc, this);
+    AddGridSelectionMenu(dgrMaszynyDest, this);
+
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this, [this] {
+        pnlFiltr->setFixedHeight(
+            pnlFiltrowanie->Folded() ? 0 : pnlFiltrowanie->UnfoldedSize() - TXPanel::FoldedSize);
+        if (!pnlFiltrowanie->Folded())
+            FillLocationCombo();
+    });
+    connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmAnalizy::ApplyMachineFilter);
+    connect(xeditSzukaj, &QLineEdit::textChanged, this, [this] {
+        if (!xcbSzukaj->currentText().trimmed().isEmpty())
+            ApplyMachineFilter();
+    });
+    const auto add = [this] {
+        if (qMainSrc->Active() && !qMainSrc->IsEmpty())
+            AddSelectedMachines();
+    };
+    const auto remove = [this] {
+        if (qMasDest->Active() && !qMasDest->IsEmpty())
+            RemoveSelectedMachines();
+    };
+    connect(btnDodajMaszyne, &QAbstractButton::clicked, this, add);
+    connect(dbgMaszynySrc, &platform::grid::TXDBGrid::OnDblClick, this, add);
+    connect(btnUsunMaszyne, &QAbstractButton::clicked, this, remove);
+    connect(dgrMaszynyDest, &platform::grid::TXDBGrid::OnDblClick, this, remove);
+    for (platform::grid::TXDBGrid* grid : {dbgMaszynySrc, dgrMaszynyDest}) {
+        connect(grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+                [grid](int key, Qt::KeyboardModifiers modifiers) {
+                    core::GridSelectionKeyUp(key, modifiers, grid);
+                });
+        connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+                [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                    core::GridShiftClick(grid, modifiers);
+                });
+    }
+}
+
+void TfmAnalizy::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (paSrc)
+        paSrc->setMinimumWidth(width() / 2 + kButtonColumnWidth / 2);
+}
+
+void TfmAnalizy::ApplyMachineFilter() {
+    QStringList& conditions = rdMain->AddConditions();
+    conditions.clear();
+    if (dtOd->pickerDate() > dtDo->pickerDate()) {
+        core::ShowAlert(
+            1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+        return;
+    }
+    const QString between = QStringLiteral(" BETWEEN CDATE('") + shortDate(dtOd->pickerDate()) +
+                            QStringLiteral("') AND CDATE('") + shortDate(dtDo->pickerDate()) +
+                            QStringLiteral("')");
+    if (ckDataZakupu->isChecked())
+        conditions << QStringLiteral("data_zakupu_mas") + between;
+    if (ckDataOdbioru->isChecked())
+        conditions << QStringLiteral("data_odbioru_mas") + between;
+    if (xcbLok->currentIndex() > 0)
+        conditions << QStringLiteral(
+                          " id_mas in (select id_mas_lok from lokalizacje where miejsce_lok ='") +
+                          core::EscapeQuotes(xcbLok->currentText()) + QStringLiteral("') ");
+    conditions << QStringLiteral(" id_mas NOT IN ( ") + FProfile->GetMachines() +
+                      QStringLiteral(" ) ");
+    rdMain->Refresh(true);
+    rdMainDst->AddConditions() = {QStringLiteral(" id_mas IN ( ") + FProfile->GetMachines() +
+                                  QStringLiteral(" ) ")};
+    rdMainDst->Refresh(true);
+
+    // The profile keeps only the machines the chosen list still shows.
+    const int current = qMasDest->CurrentRow();
+    FProfile->ClearMachines();
+    const int rows = qMasDest->RecordCount();
+    for (int row = 0; row < rows; ++row)
+        FProfile->AddMachine(qMasDest->Text(row, kMachineKey));
+    if (current >= 0 && current < rows)
+        qMasDest->SetCurrentRow(current);
+}
+
+void TfmAnalizy::AddSelectedMachines() {
+    QStringList ids;
+    if (core::GetGridSelection(dbgMaszynySrc, kMachineKey, &ids) > 0)
+        for (const QString& id : ids)
+            FProfile->AddMachine(id);
+    ApplyMachineFilter();
+}
+
+void TfmAnalizy::RemoveSelectedMachines() {
+    QStringList ids;
+    if (core::GetGridSelection(dgrMaszynyDest, kMachineKey, &ids) > 0)
+        for (const QString& id : ids)
+            FProfile->RemoveMachine(id);
+    ApplyMachineFilter();
+}
+
+void TfmAnalizy::StoreState() {
+    FProfile->SetState(FProfileSection, FProfile->GetMachines(),
+                       shortDate(dtZakresOd->pickerDate()), shortDate(dtZakresDo->pickerDate()),
+                       cbWykresy->currentIndex());
+}
+
+void TfmAnalizy::FillLocationCombo() {
+    xcbLok->clear();
+    xcbLok->addItem(kAnyPlace);
+    try {
+        platform::db::Query q(&core::DMMaszyny->ADOConnection);
+        q.setSql(QStringLiteral(" select distinct miejsce_lok from lokalizacje "));
+        q.open();
+        for (; !q.eof(); q.next())
+            xcbLok->addItem(q.text(0));
+    } catch (const std::exception&) {
+        // The places read so far stay.
+    }
+    xcbLok->setCurrentIndex(0);
+}
+
+void TfmAnalizy::pcAnalizyChange(int page) {
+    StoreState();
+    switch (page) {
+        case 3:
+            deleteChart();
+            break;
+        case 2: {
+            {
+                const auto wait = std::make_unique<core::TWaitForm>(this);
+                wait->show();
+                if (!m_costsFilled)
+                    m_costsFilled = FillCostTable();
+                ClearDateTable();
+                FillDateTable(FProfile->GetDateFrom(), FProfile->GetDateTo());
+                wait->hide();
+            }
+            CreateChart(FProfile->GetLastChart());
+            break;
+        }
+        case 0:
+            if (!FSummaryList) {
+                delete FBalanceList;
+                FBalanceList = nullptr;
+                FSummaryList = newSummaryList(false, paZest);
+            }
+            break;
+        case 1:
+            if (!FBalanceList) {
+                delete FSummaryList;
+                FSummaryList = nullptr;
+                FBalanceList = newSummaryList(true, paBilansNaprawIPrzegladow);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void TfmAnalizy::CreateChart(int id) {
+    if (id < 0 || id > 9)
+        return;
+    deleteChart();
+    const TChartFactory& factory = chartFactories()[static_cast<size_t>(id)];
+    if (!factory)
+        return;
+    try {
+        FChart = factory(FProfile.get(), paRodzic, FChartNames.value(id), id);
+        if (FChart) {
+            FChart->setParent(paRodzic);
+            paRodzic->layout()->addWidget(FChart);
+            FChart->show();
+            FChart->RefreshChart();
+        }
+    } catch (const std::exception& error) {
+        deleteChart();
+        // A chart that cannot be drawn leaves no frame and is not opened again next time.
+        FProfile->SetState(FProfileSection, FProfile->GetMachines(), FProfile->GetDateFrom(),
+                           FProfile->GetDateTo(), -1);
+        core::ShowAlert(core::AlertError, QString::fromUtf8(error.what()));
+    }
+}
+
+void TfmAnalizy::deleteChart() {
+    delete FChart;
+    FChart = nullptr;
+}
+
+TfmMasZestLst* TfmAnalizy::newSummaryList(bool balance, QWidget* panel) {
+    core::TStringMap params;
+    if (balance)
+        params[QStringLiteral("BILANS")] = QStringLiteral("1");
+    auto* list = Interface::FrameSimple<TfmMasZestLst>(&params, this);
+    list->setParent(panel);
+    panel->layout()->addWidget(list);
+    list->show();
+    return list;
+}
+
+}  // namespace analyses

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTabWidget;
+class TADORefreshData;
+class TFrozenConditionsPanel;
+class TXComboBox;
+class TXDateTimePicker;
+class TXEdit;
+class TXPanel;
+class TxDataSet;
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace platform::ui {
+class TFlatButton;
+}
+
+namespace analyses {
+
+class TProfilAnalizy;
+class TfmMasZestLst;
+class TxfmAnlWkr;
+
+// A chart frame of the module: made with the module's profile (borrowed), its owner, its
+// caption and its id; the module then places and refreshes it.
+using TChartFactory = std::function<TxfmAnlWkr*(TProfilAnalizy* profile, QWidget* owner,
+                                                const QString& caption, int id)>;
+// Registers the frame of chart id (0 to 9); an id without a frame shows none.
+void SetChartFactory(int id, TChartFactory factory);
+
+// The analyses module (1500): the analysed period and machines (kept in the profile
+// "OSTATNI" of "data/pa.ini" between openings), the machine summary and balance lists, and
+// the charts over the work tables, which live on this workstation's connection only.
+class TfmAnalizy : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfmAnalizy(QWidget* owner);
+    ~TfmAnalizy() override;
+
+    // Replaces the chart frame; ids outside 0 to 9 do nothing.
+    void CreateChart(int id);
+    // Rebuilds both machine lists and the profile's machine list.
+    void ApplyMachineFilter();
+    void AddSelectedMachines();
+    void RemoveSelectedMachines();
+    // Copies the period, the machines and the chosen chart into the profile's memory.
+    void StoreState();
+    void FillLocationCombo();
+    void pcAnalizyChange(int page);
+
+    TProfilAnalizy* Profile() const { return FProfile.get(); }
+    TxfmAnlWkr* Chart() const { return FChart; }
+    TfmMasZestLst* SummaryList() const { return FSummaryList; }
+    TfmMasZestLst* BalanceList() const { return FBalanceList; }
+
+    QTabWidget* pcAnalizy = nullptr;
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+    QWidget* paZest = nullptr;
+    QWidget* paBilansNaprawIPrzegladow = nullptr;
+    QComboBox* cbWykresy = nullptr;
+    QWidget* paRodzic = nullptr;
+    TXDateTimePicker* dtZakresOd = nullptr;
+    TXDateTimePicker* dtZakresDo = nullptr;
+    TXComboBox* xcbSzukaj = nullptr;
+    TXEdit* xeditSzukaj = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* pnlFiltr = nullptr;
+    QCheckBox* ckDataZakupu = nullptr;
+    QCheckBox* ckDataOdbioru = nullptr;
+    TXDateTimePicker* dtOd = nullptr;
+    TXDateTimePicker* dtDo = nullptr;
+    TXComboBox* xcbLok = nullptr;
+    platform::ui::TFlatButton* sbFiltruj = nullptr;
+    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
+    QWidget* paSrc = nullptr;
+    platform::grid::TXDBGrid* dbgMaszynySrc = nullptr;
+    platform::grid::TXDBGrid* dgrMaszynyDest = nullptr;
+    platform::ui::TFlatButton* btnDodajMaszyne = nullptr;
+    platform::ui::TFlatButton* btnUsunMaszyne = nullptr;
+    TxDataSet* qMainSrc = nullptr;
+    TxDataSet* qMasDest = nullptr;
+    TADORefreshData* rdMain = nullptr;
+    TADORefreshData* rdMainDst = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildForm();
+    void buildSettingsPage(QWidget* page);
+    void deleteChart();
+    TfmMasZestLst* newSummaryList(bool balance, QWidget* panel);
+
+    QMap<int, QString> FChartNames;
+    QString FProfileSection = QStringLiteral("OSTATNI");
+    std::unique_ptr<TProfilAnalizy> FProfile;
+    TxfmAnlWkr* FChart = nullptr;
+    TfmMasZestLst* FSummaryList = nullptr;
+    TfmMasZestLst* FBalanceList = nullptr;
+    // The cost table is filled at the first entry to the charts of each opening.
+    bool m_costsFilled = false;
+};
+
+}  // namespace analyses

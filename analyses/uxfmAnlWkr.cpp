@@ -1,0 +1,326 @@
+#include "analyses/uxfmAnlWkr.h"
+
+#include <QAbstractAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLegend>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPixmap>
+#include <QVBoxLayout>
+#include <QXYSeries>
+
+#include "analyses/uProfilAnalizy.h"
+#include "analyses/ufrOrientacjaPapieru.h"
+#include "core/MainFormServices.h"
+#include "core/MessageHooks.h"
+#include "framework/ModuleFrame.h"
+#include "platform/controls/XPanel.h"
+#include "platform/report/Report.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace analyses {
+
+namespace {
+
+constexpr int kUnfoldedSize = 110;
+
+// The file name the save dialog is confirmed with; empty when it is not.
+QString AskSaveFile(QWidget* parent, const QString& caption, const QString& filter,
+                    const QString& suffix) {
+    QFileDialog dialog(parent, caption, QDir::homePath(), filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (platform::ui::ShowModal(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+int settingNumber(const QString& text) {
+    if (text.isEmpty() || text == QLatin1String("0"))
+        return 0;
+    return text.toInt();
+}
+
+QString yesNo(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}  // namespace
+
+TxfmAnlWkr::TxfmAnlWkr(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int chartId)
+    : QWidget(owner), FProfile(profile), FChartId(chartId), FTitle(caption) {
+    setObjectName(QStringLiteral("TxfmAnlWkr"));
+    FChartTypes = {{0, QStringLiteral("Liniowy")},
+                   {1, QStringLiteral("Słupkowy")},
+                   {2, QStringLiteral("Kołowy")}};
+    FUnits = {{0, QStringLiteral("Dzień")},
+              {1, QStringLiteral("Tydzień")},
+              {2, QStringLiteral("Miesiąc")},
+              {3, QStringLiteral("Rok")}};
+    buildForm();
+    Chart->setTitle(FTitle);
+}
+
+TxfmAnlWkr::~TxfmAnlWkr() {
+    const QString key = QString::number(FChartId);
+    FProfile->WriteChartSetting(key, QStringLiteral("TYP_JEDNOSTKI"),
+                                QString::number(cbJednostka->currentData().toInt()));
+    FProfile->WriteChartSetting(
+        key, QStringLiteral("TYP_WYKRESU"),
+        QString::number(cbTypWykresu->currentIndex() < 0 ? -1
+                                                         : cbTypWykresu->currentData().toInt()));
+    FProfile->WriteChartSetting(key, QStringLiteral("POKAZ_LEGENDE"),
+                                yesNo(ckLegenda->isChecked()));
+    FProfile->WriteChartSetting(key, QStringLiteral("PANEL_SZCZEGOLY"),
+                                yesNo(pnlFiltrowanie->Folded()));
+    FProfile->WriteChartSetting(key, QStringLiteral("POKAZ_OPIS_WARTOSCI"),
+                                yesNo(ckMarks->isChecked()));
+}
+
+void TxfmAnlWkr::buildForm() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QVBoxLayout* panelLayout = nullptr;
+    pnlFiltrowanie = NewFilterPanel(this, &panelLayout, 2);
+    pnlFiltrowanie->SetUnfoldedSize(kUnfoldedSize);
+    panelLayout->addWidget(NewBoldCaption(QStringLiteral("S Z C Z E G Ó Ł Y"), pnlFiltrowanie));
+    pnlFiltr = new QWidget(pnlFiltrowanie);
+    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    auto* details = new QGridLayout(pnlFiltr);
+    details->setContentsMargins(0, 0, 0, 0);
+    auto* menu = new QHBoxLayout;
+    sbDrukujWykres = NewToolButton(pnlFiltr, "sbDrukujWykres", QStringLiteral("Drukuj wykres"),
+                                   "document-print");
+    sbZapiszWykres =
+        NewToolButton(pnlFiltr, "sbZapiszWykres",
+                      QStringLiteral("Zapisz wykres do pliku graficznego"), "document-save");
+    sbEksportujWykres =
+        NewToolButton(pnlFiltr, "sbEksportujWykres",
+                      QStringLiteral("Eksportuj dane z wykresu do formatu CSV"), "document-export");
+    sbPowieksz = NewToolButton(pnlFiltr, "sbPowieksz", QStringLiteral("Powiększ"), "zoom-in");
+    sbNormalny = NewToolButton(pnlFiltr, "sbNormalny", QStringLiteral("100%"), "zoom-original");
+    sbPomniejsz = NewToolButton(pnlFiltr, "sbPomniejsz", QStringLiteral("Pomniejsz"), "zoom-out");
+    for (QWidget* button :
+         {static_cast<QWidget*>(sbDrukujWykres), static_cast<QWidget*>(sbZapiszWykres),
+          static_cast<QWidget*>(sbEksportujWykres), static_cast<QWidget*>(sbPowieksz),
+          static_cast<QWidget*>(sbNormalny), static_cast<QWidget*>(sbPomniejsz)})
+        menu->addWidget(button);
+    menu->addStretch(1);
+    details->addLayout(menu, 0, 0, 1, 4);
+    ckLegenda = new QCheckBox(QStringLiteral("Pokaż legendę"), pnlFiltr);
+    ckLegenda->setObjectName(QStringLiteral("ckLegenda"));
+    ckMarks = new QCheckBox(QStringLiteral("Pokaż opisy na wykresie"), pnlFiltr);
+    ckMarks->setObjectName(QStringLiteral("ckMarks"));
+    cbTypWykresu = new QComboBox(pnlFiltr);
+    cbTypWykresu->setObjectName(QStringLiteral("cbTypWykresu"));
+    cbJednostka = new QComboBox(pnlFiltr);
+    cbJednostka->setObjectName(QStringLiteral("cbJednostka"));
+    details->addWidget(ckLegenda, 1, 0);
+    details->addWidget(ckMarks, 2, 0);
+    details->addWidget(new QLabel(QStringLiteral("Typ wykresu: "), pnlFiltr), 1, 1);
+    details->addWidget(cbTypWykresu, 1, 2);
+    laJednostka = new QLabel(QStringLiteral("Jednostka: "), pnlFiltr);
+    details->addWidget(laJednostka, 2, 1);
+    details->addWidget(cbJednostka, 2, 2);
+    details->setColumnStretch(3, 1);
+    panelLayout->addWidget(pnlFiltr, 1);
+    layout->addWidget(pnlFiltrowanie);
+
+    Chart = new QChart;
+    Chart->setBackgroundBrush(Qt::white);
+    Chart->legend()->setVisible(false);
+    ChartView = new QChartView(Chart, this);
+    ChartView->setObjectName(QStringLiteral("Chart"));
+    ChartView->setRenderHint(QPainter::Antialiasing);
+    layout->addWidget(ChartView, 1);
+
+    connect(cbTypWykresu, &QComboBox::activated, this, [this] {
+        ShowSeries(cbTypWykresu->currentData().toInt());
+        RefreshChart();
+    });
+    connect(cbJednostka, &QComboBox::activated, this, [this] { RefreshChart(); });
+    connect(ckLegenda, &QCheckBox::clicked, this, &TxfmAnlWkr::SetLegendVisible);
+    connect(ckMarks, &QCheckBox::clicked, this, &TxfmAnlWkr::SetMarksVisible);
+    connect(sbNormalny, &QAbstractButton::clicked, this, &TxfmAnlWkr::ZoomNormal);
+    connect(sbPowieksz, &QAbstractButton::clicked, this, &TxfmAnlWkr::ZoomIn);
+    connect(sbPomniejsz, &QAbstractButton::clicked, this, &TxfmAnlWkr::ZoomOut);
+    connect(sbDrukujWykres, &QAbstractButton::clicked, this, &TxfmAnlWkr::PrintChart);
+    connect(sbZapiszWykres, &QAbstractButton::clicked, this, [this] {
+        const QString name =
+            AskSaveFile(this, QStringLiteral("Zapisz wykres"),
+                        QStringLiteral("Pliki graficzne (*.bmp)"), QStringLiteral("bmp"));
+        if (!name.isEmpty())
+            SaveBitmap(name);
+    });
+    connect(sbEksportujWykres, &QAbstractButton::clicked, this, [this] {
+        const QString name =
+            AskSaveFile(this, QStringLiteral("Eksportuj dane"),
+                        QStringLiteral("Pliki danych (*.csv)"), QStringLiteral("csv"));
+        if (!name.isEmpty())
+            ExportCsv(name);
+    });
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+            [this] { FitFoldedContent(pnlFiltrowanie, pnlFiltr); });
+}
+
+QString TxfmAnlWkr::setting(const char* key, const char* defaultValue) const {
+    return FProfile->ReadChartSetting(QString::number(FChartId), QString::fromLatin1(key),
+                                      QString::fromLatin1(defaultValue));
+}
+
+void TxfmAnlWkr::ReadSettings() {
+    FillChartTypes();
+    FillUnits();
+    const int type = settingNumber(setting("TYP_WYKRESU", "1"));
+    cbTypWykresu->setCurrentIndex(cbTypWykresu->findData(type));
+    ShowSeries(type);
+    cbJednostka->setCurrentIndex(settingNumber(setting("TYP_JEDNOSTKI", "2")));
+    ckLegenda->setChecked(setting("POKAZ_LEGENDE", "0") == QLatin1String("1"));
+    SetLegendVisible(ckLegenda->isChecked());
+    ckMarks->setChecked(setting("POKAZ_OPIS_WARTOSCI", "0") == QLatin1String("1"));
+    SetMarksVisible(ckMarks->isChecked());
+    const bool folded = setting("PANEL_SZCZEGOLY", "0") != QLatin1String("0");
+    pnlFiltrowanie->SetFolded(folded);
+    pnlFiltrowanie->SetPanelSize(folded ? TXPanel::FoldedSize : pnlFiltrowanie->UnfoldedSize());
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
+}
+
+void TxfmAnlWkr::RefreshChart() {}
+
+platform::report::Document TxfmAnlWkr::PrintDocument(bool landscape) const {
+    using namespace platform::report;
+    Report report;
+    report.setJobTitle(QStringLiteral("Wykres"))
+        .setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait)
+        .setMargins(10);
+    const double width = report.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    const double height = width * ChartView->height() / qMax(1, ChartView->width());
+    // The chart drawn at 300 dots per inch.
+    const QSize pixels(qRound(width / 25.4 * 300), qRound(height / 25.4 * 300));
+    QImage image(pixels, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ChartView->scene()->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)),
+                                   Chart->sceneBoundingRect());
+    }
+    report.title().image(image, 0, 0, width, height).center();
+    return report.layout();
+}
+
+void TxfmAnlWkr::PrintChart() {
+    TfrOrientacjaPapieru dialog(this);
+    const bool landscape = dialog.AskOrientation() == 1;
+    core::ShowPrintPreview(PrintDocument(landscape), this);
+}
+
+void TxfmAnlWkr::ShowSeries(int chartType) {
+    const QList<QAbstractSeries*> series = Chart->series();
+    for (int i = 0; i < series.size(); ++i)
+        series[i]->setVisible(i == chartType);
+}
+
+void TxfmAnlWkr::FillChartTypes() {
+    cbTypWykresu->clear();
+    for (auto it = FChartTypes.cbegin(); it != FChartTypes.cend(); ++it)
+        cbTypWykresu->addItem(it.value(), it.key());
+}
+
+void TxfmAnlWkr::FillUnits() {
+    cbJednostka->clear();
+    for (auto it = FUnits.cbegin(); it != FUnits.cend(); ++it)
+        cbJednostka->addItem(it.value(), it.key());
+}
+
+bool TxfmAnlWkr::SaveBitmap(const QString& fileName) {
+    if (fileName.isEmpty() || fileName == QLatin1String("0"))
+        return false;
+    if (ChartView->grab().save(fileName, "BMP"))
+        return true;
+    core::ShowAlert(core::AlertError,
+                    QStringLiteral("Nie można zapisać wykresu do pliku ") + fileName);
+    return false;
+}
+
+bool TxfmAnlWkr::ExportCsv(const QString& fileName) {
+    QAbstractSeries* active = nullptr;
+    for (QAbstractSeries* series : Chart->series())
+        if (series->isVisible())
+            active = series;
+    if (!active || fileName.isEmpty())
+        return false;
+    QString text;
+    const auto line = [&text](const QString& a, const QString& b) {
+        text += a + QLatin1Char('\t') + b + QStringLiteral("\r\n");
+    };
+    // The header is the axis titles (the value axis first).
+    const QList<QAbstractAxis*> vertical = Chart->axes(Qt::Vertical);
+    const QList<QAbstractAxis*> horizontal = Chart->axes(Qt::Horizontal);
+    line(vertical.isEmpty() ? QString() : vertical.first()->titleText(),
+         horizontal.isEmpty() ? QString() : horizontal.first()->titleText());
+    if (auto* pie = qobject_cast<QPieSeries*>(active)) {
+        for (QPieSlice* slice : pie->slices())
+            line(QString::number(slice->value()), slice->label());
+    } else if (auto* xy = qobject_cast<QXYSeries*>(active)) {
+        for (const QPointF& point : xy->points())
+            line(QString::number(point.y()), QString::number(point.x()));
+    } else if (auto* bars = qobject_cast<QBarSeries*>(active)) {
+        for (QBarSet* set : bars->barSets())
+            for (int i = 0; i < set->count(); ++i)
+                line(QString::number(set->at(i)), set->label());
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("\xEF\xBB\xBF") < 0 ||
+        file.write(text.toUtf8()) < 0) {
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać pliku ") + fileName,
+                        file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void TxfmAnlWkr::ZoomNormal() {
+    Chart->zoomReset();
+}
+
+void TxfmAnlWkr::ZoomIn() {
+    Chart->zoom(1.1);
+}
+
+void TxfmAnlWkr::ZoomOut() {
+    Chart->zoom(0.9);
+}
+
+void TxfmAnlWkr::SetLegendVisible(bool visible) {
+    Chart->legend()->setVisible(visible);
+}
+
+void TxfmAnlWkr::SetMarksVisible(bool visible) {
+    for (QAbstractSeries* series : Chart->series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(series))
+            pie->setLabelsVisible(visible);
+        else if (auto* xy = qobject_cast<QXYSeries*>(series))
+            xy->setPointLabelsVisible(visible);
+        else if (auto* bars = qobject_cast<QBarSeries*>(series))
+            bars->setLabelsVisible(visible);
+    }
+}
+
+}  // namespace analyses

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QChartView;
+class QChart;
+class TXPanel;
+namespace platform::ui {
+class TFlatButton;
+}
+namespace platform::report {
+class Document;
+}
+
+namespace analyses {
+
+class TProfilAnalizy;
+
+// The base of the analyses' chart frames: one chart under a folding details panel with the
+// chart type, the time unit, print, bitmap, data export, zoom, legend and value labels.
+// Each chart keeps its display settings in the profile's section "<profile>_<id>": read
+// when the frame is made, written when it goes. The frames derived from it fill the chart
+// in RefreshChart; series k of the chart shows chart type k (line, bar, pie).
+class TxfmAnlWkr : public QWidget {
+    Q_OBJECT
+public:
+    TxfmAnlWkr(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int chartId);
+    ~TxfmAnlWkr() override;
+
+    virtual void RefreshChart();
+    // Only the series at that position is shown; -1 shows none.
+    virtual void ShowSeries(int chartType);
+    virtual void FillChartTypes();
+    virtual void FillUnits();
+    // Asks the orientation and previews the chart's print.
+    virtual void PrintChart();
+    // The print: the chart as one picture over the page's width.
+    platform::report::Document PrintDocument(bool landscape) const;
+    virtual bool SaveBitmap(const QString& fileName);
+    virtual bool ExportCsv(const QString& fileName);
+    virtual void ZoomNormal();
+    virtual void ZoomIn();
+    virtual void ZoomOut();
+    void SetLegendVisible(bool visible);
+    void SetMarksVisible(bool visible);
+    // Reads the stored settings (the frames derived from it call it at the end of their
+    // constructors, once their series and chart types exist).
+    void ReadSettings();
+
+    QChart* Chart = nullptr;
+    QChartView* ChartView = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* pnlFiltr = nullptr;
+    platform::ui::TFlatButton* sbDrukujWykres = nullptr;
+    platform::ui::TFlatButton* sbZapiszWykres = nullptr;
+    platform::ui::TFlatButton* sbEksportujWykres = nullptr;
+    platform::ui::TFlatButton* sbPowieksz = nullptr;
+    platform::ui::TFlatButton* sbNormalny = nullptr;
+    platform::ui::TFlatButton* sbPomniejsz = nullptr;
+    QCheckBox* ckLegenda = nullptr;
+    QCheckBox* ckMarks = nullptr;
+    QComboBox* cbTypWykresu = nullptr;
+    QComboBox* cbJednostka = nullptr;
+    QLabel* laJednostka = nullptr;
+
+protected:
+    TProfilAnalizy* FProfile;
+    int FChartId;
+    QString FTitle;
+    QString FSql;
+    QMap<int, QString> FChartTypes;
+    QMap<int, QString> FUnits;
+
+private:
+    void buildForm();
+    QString setting(const char* key, const char* defaultValue) const;
+};
+
+}  // namespace analyses
