@@ -6,6 +6,8 @@
 // one-letter search in it to their first rows; a stock-taking's items and a scanned bar
 // code, part cards and part labels. Best of three runs each.
 // Run with QT_QPA_PLATFORM=offscreen.
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -402,6 +404,40 @@ int main(int argc, char** argv) {
     report("one \">\" move (issue, both grids refreshed)", moved);
     std::printf("(%d reservations listed)\n", reservations);
     platform::ui::setModalScripting(scripting);
+
+    // The reservation editor's stock figures: qMagazyn for one part in one warehouse, read the
+    // program's way and raw through sqlite3 on the same statement (best of 20, microseconds).
+    const QString stockSql = QStringLiteral("select * from qMagazyn where id_cze = ") + bigPart +
+                             QStringLiteral(" and ID_MGZ = 1 ");
+    const auto leastMicros = [](const std::function<void()>& run) {
+        qint64 least = -1;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            run();
+            const qint64 us = timer.nsecsElapsed() / 1000;
+            least = least < 0 ? us : std::min(least, us);
+        }
+        return least;
+    };
+    QString stockShown;
+    const qint64 program = leastMicros([&] {
+        core::TStringMap row;
+        core::SelectToMap(&row, stockSql);
+        stockShown = core::PeekMapValue(&row, QStringLiteral("STAN"));
+    });
+    const QByteArray rawSql = stockSql.toUtf8();
+    const qint64 raw = leastMicros([&] {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(dm.ADOConnection.handle(), rawSql.constData(), -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(statement);
+    });
+    std::printf("%-52s %6lld us (raw sqlite3 %lld us, ratio %.2f; stock %s)\n",
+                "reservation stock figures (qMagazyn, one part)", static_cast<long long>(program),
+                static_cast<long long>(raw), raw > 0 ? double(program) / double(raw) : 0.0,
+                qPrintable(stockShown));
 
     core::DMMaszyny = nullptr;
     return 0;
