@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QXYSeries>
 
+#include "analyses/uMaszynaChart.h"
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufrOrientacjaPapieru.h"
 #include "core/MainFormServices.h"
@@ -321,6 +322,13 @@ void TxfmAnlWkr::SetMarksVisible(bool visible) {
         else if (auto* bars = qobject_cast<QBarSeries*>(series))
             bars->setLabelsVisible(visible);
     }
+}
+
+QString TxfmAnlWkr::MachineCaption(const std::vector<TMaszynaChart>& machines, int index) {
+    if (index < 0 || index >= static_cast<int>(machines.size()))
+        return QString();
+    const TMaszynaChart& machine = machines[static_cast<size_t>(index)];
+    return machine.FKod + QStringLiteral(" (") + machine.FNazwa + QLatin1Char(')');
 }
 
 }  // namespace analyses

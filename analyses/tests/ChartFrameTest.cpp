@@ -13,6 +13,7 @@
 #include <QPieSeries>
 #include <QValueAxis>
 
+#include "analyses/uMaszynaChart.h"
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uxfmAnlWkr.h"
 #include "platform/controls/XPanel.h"
@@ -136,6 +137,18 @@ TEST_F(ChartFrameTest, ThePrintIsOnePageInTheChosenOrientation) {
     const platform::report::Document portrait = chart.PrintDocument(false);
     EXPECT_LT(portrait.pageSize().width(), portrait.pageSize().height());
     platform::report::SavePdf(landscape, dir + QStringLiteral("/chart-print.pdf"));
+}
+
+TEST(MachineCaptionTest, CodeAndNameOfTheMachineAtTheIndex) {
+    std::vector<analyses::TMaszynaChart> machines(2);
+    machines[0].FKod = QStringLiteral("K-1");
+    machines[0].FNazwa = QStringLiteral("Koparka");
+    machines[1].FKod = QStringLiteral("W-1");
+    machines[1].FNazwa = QStringLiteral("Wiertarka (stara)");
+    EXPECT_EQ(TxfmAnlWkr::MachineCaption(machines, 0), QStringLiteral("K-1 (Koparka)"));
+    EXPECT_EQ(TxfmAnlWkr::MachineCaption(machines, 1), QStringLiteral("W-1 (Wiertarka (stara))"));
+    EXPECT_EQ(TxfmAnlWkr::MachineCaption(machines, 2), QString());
+    EXPECT_EQ(TxfmAnlWkr::MachineCaption(machines, -1), QString());
 }
 
 }  // namespace
