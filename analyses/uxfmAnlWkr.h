@@ -49,7 +49,7 @@ public:
     virtual void ZoomIn();
     virtual void ZoomOut();
     void SetLegendVisible(bool visible);
-    void SetMarksVisible(bool visible);
+    virtual void SetMarksVisible(bool visible);
     // The caption of the machine at that index of a chart's accumulators, "code (name)", as
     // series title and slice label; empty for an index outside the list.
     static QString MachineCaption(const std::vector<TMaszynaChart>& machines, int index);

@@ -7,6 +7,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineSeries>
@@ -17,8 +18,10 @@
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uxfmAnlWkr.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/FlatButton.h"
 #include "tests/support/TestHome.h"
 
 namespace {
@@ -32,6 +35,7 @@ public:
         : TxfmAnlWkr(profile, nullptr, QStringLiteral("Wykres"), 8), m_shareOnly(shareOnly) {
         auto* line = new QLineSeries;
         line->append(1, 2);
+        line->append(3, 6);
         auto* bars = new QBarSeries;
         auto* set = new QBarSet(QStringLiteral("A"));
         *set << 3;
@@ -115,13 +119,33 @@ TEST_F(ChartFrameTest, ExportWritesTheShownSeriesOnly) {
     ASSERT_TRUE(chart.ExportCsv(file));
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString sep = platform::db::decimalSeparator();
     EXPECT_EQ(in.readAll(),
               QByteArray("\xEF\xBB\xBF") +
-                  QStringLiteral("Udział napraw\tKod maszyny\r\n0.25\tK-1 (Koparka)\r\n0.75\tW-1 "
-                                 "(Wiertarka)\r\n")
+                  (QStringLiteral("Kod maszyny\tUdział napraw\r\nK-1 (Koparka)\t0") + sep +
+                   QStringLiteral("25\r\nW-1 (Wiertarka)\t0") + sep + QStringLiteral("75\r\n"))
                       .toUtf8());
     EXPECT_TRUE(chart.SaveBitmap(home.file(QStringLiteral("wykres.bmp"))));
     EXPECT_FALSE(chart.SaveBitmap(QStringLiteral("0")));
+}
+
+TEST_F(ChartFrameTest, HundredPercentUndoesEveryZoomStep) {
+    analyses::TProfilAnalizy profile;
+    TestChart chart(&profile, false);
+    chart.ShowSeries(0);
+    chart.resize(800, 500);
+    chart.show();
+    QCoreApplication::processEvents();
+    QAbstractSeries* line = chart.Chart->series().at(0);
+    const QPointF before = chart.Chart->mapToPosition(QPointF(0, 0), line);
+    chart.sbPowieksz->click();
+    chart.sbPowieksz->click();
+    chart.sbPomniejsz->click();
+    EXPECT_TRUE(chart.Chart->isZoomed());
+    EXPECT_NE(chart.Chart->mapToPosition(QPointF(0, 0), line), before);
+    chart.sbNormalny->click();
+    EXPECT_FALSE(chart.Chart->isZoomed());
+    EXPECT_EQ(chart.Chart->mapToPosition(QPointF(0, 0), line), before);
 }
 
 TEST_F(ChartFrameTest, ThePrintIsOnePageInTheChosenOrientation) {
