@@ -17,7 +17,9 @@
 #include "core/MainFormUnit.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
+#include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XPanel.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -123,6 +125,9 @@ TEST_F(AnalysesModuleTest, ChosenMachinesPeriodAndChartComeBackNextTime) {
     module->StoreState();
     const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
     QDir().mkpath(dir);
+    module->pnlFiltrowanie->ChangeState();  // unfolded: the places are read
+    EXPECT_EQ(module->xcbLok->itemText(0), QStringLiteral("...Dowolna..."));
+    QApplication::processEvents();
     EXPECT_TRUE(module->grab().save(dir + QStringLiteral("/analyses-settings.png")));
 
     // Leaving the module writes the profile; a machine deleted meanwhile drops out.
