@@ -3,6 +3,7 @@
 #include "analyses/ufmAnalizy.h"
 #include "analyses/ufmCzas.h"
 #include "analyses/ufmKoszty.h"
+#include "analyses/ufmWykresOM.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/ufrCksEdc.h"
 #include "core/MainFormUnit.h"
@@ -37,6 +38,12 @@ void RegisterAnalyses() {
         9,
         [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
             return new TfmWykresPUN(profile, owner, caption, id);
+        });
+    // The time-series charts of operating hours, coefficients and counts.
+    SetChartFactory(
+        7,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresOM(profile, owner, caption, id);
         });
     core::ModuleServices().analyses.CostCentreEditor = Interface::EdcSimple<TfrCksEdc>;
 }
