@@ -438,6 +438,7 @@ TEST_F(TimeSeriesChartsTest, EveryChartDrawsInEveryUnitAndType) {
         chart.resize(1100, 620);
         chart.ckLegenda->setChecked(true);
         chart.SetLegendVisible(true);
+        chart.ckMarks->setChecked(k == 0);
         for (int unit : {Day, Week, Month, Year}) {
             for (int type : {Line, Bar, Pie}) {
                 draw(chart, type, unit);
