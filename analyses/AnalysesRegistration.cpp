@@ -3,6 +3,7 @@
 #include "analyses/ufmAnalizy.h"
 #include "analyses/ufmCzas.h"
 #include "analyses/ufmKoszty.h"
+#include "analyses/ufmWykresyKosztow.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/ufrCksEdc.h"
 #include "core/MainFormUnit.h"
@@ -37,6 +38,17 @@ void RegisterAnalyses() {
         9,
         [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
             return new TfmWykresPUN(profile, owner, caption, id);
+        });
+    // The cost charts.
+    SetChartFactory(
+        4,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresWKNPO(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        5,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresUKNPWOW(profile, owner, caption, id);
         });
     core::ModuleServices().analyses.CostCentreEditor = Interface::EdcSimple<TfrCksEdc>;
 }

@@ -29,8 +29,9 @@ QString costValuePart(const char* type, const char* table, const char* alias, co
            QStringLiteral("), 0, ") + c +
            QStringLiteral(") AS KOSZT, ( SELECT MAS.KOD_MAS FROM MASZYNY MAS WHERE MAS.ID_MAS = ") +
            m +
-           QStringLiteral(" ) AS KOD_MAS, ( SELECT MAS.NAZWA_MAS FROM MASZYNY MAS WHERE MAS.ID_MAS "
-                          "= ") +
+           QStringLiteral(
+               " ) AS KOD_MAS, ( SELECT MAS.NAZWA_MAS FROM MASZYNY MAS WHERE MAS.ID_MAS "
+               "= ") +
            m + QStringLiteral(" ) AS NAZWA_MAS, IIF( ISNULL(") + k + QStringLiteral("), 0, ") + k +
            QStringLiteral(") AS ID_REK FROM (ANALIZY_DATY AS ADT LEFT JOIN ") +
            QString::fromLatin1(table) + QStringLiteral(" AS ") + a + QStringLiteral(" ON ( ") + m +
@@ -107,15 +108,17 @@ TCostShareStatement CostShareStatement(int kind, int unit, const QString& from, 
     const QString t = both ? QStringLiteral(", typ_ask ") : QStringLiteral(" ");
     const QString sum = QStringLiteral("SUM( IIF( ISNULL( ask.koszt_ask ), 0, ask.koszt_ask ) )");
     result.sql =
-        QStringLiteral(" SELECT           ") + u + QStringLiteral(" AS JEDNOSTKA,            ") + y +
-        QStringLiteral(" AS ROK,") + sum + QStringLiteral(" AS KOSZT_TYPU,") +
+        QStringLiteral(" SELECT           ") + u + QStringLiteral(" AS JEDNOSTKA,            ") +
+        y + QStringLiteral(" AS ROK,") + sum + QStringLiteral(" AS KOSZT_TYPU,") +
         (withCost ? sum + QStringLiteral(" AS KOSZT,") : QString()) + QStringLiteral("( ") + sum +
-        QStringLiteral(" / ( SELECT   SUM( IIF( ISNULL( ask2.koszt_ask ), 0, ask2.koszt_ask ) ) "
-                       "FROM analizy_suma_kosztow ask2 WHERE ASK2.DATA_KOSZTU_ASK >= CDate('") +
+        QStringLiteral(
+            " / ( SELECT   SUM( IIF( ISNULL( ask2.koszt_ask ), 0, ask2.koszt_ask ) ) "
+            "FROM analizy_suma_kosztow ask2 WHERE ASK2.DATA_KOSZTU_ASK >= CDate('") +
         from + QStringLiteral("') AND ASK2.DATA_KOSZTU_ASK <= CDate('") + to +
         QStringLiteral("') AND ASK2.ID_MAS_ASK IN ( ") + machines + QStringLiteral(" ) AND ") + q2 +
         QStringLiteral(" ) ) * 100 AS WSPOLCZYNNIK") + t +
-        QStringLiteral("  FROM    analizy_suma_kosztow ask  WHERE   ask.data_kosztu_ask >= CDATE('") +
+        QStringLiteral(
+            "  FROM    analizy_suma_kosztow ask  WHERE   ask.data_kosztu_ask >= CDATE('") +
         from + QStringLiteral("')  AND     ask.DATA_KOSZTU_ASK <= CDate('") + to +
         QStringLiteral("')  AND     ask.id_mas_ask IN ( ") + machines +
         QStringLiteral(" )      AND     ") + q + QStringLiteral("  GROUP BY           ") + u +

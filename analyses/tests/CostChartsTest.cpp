@@ -3,12 +3,26 @@
 // share over the cost work table.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
+#include <QChart>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <algorithm>
 #include <map>
 
 #include "analyses/uAnalizy.h"
 #include "analyses/uMaszynaChart.h"
+#include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyKosztow.h"
+#include "analyses/ufmWykresyKosztow.h"
 #include "platform/db/SystemFormats.h"
 #include "tests/support/FreshDatabaseTest.h"
 
@@ -23,7 +37,8 @@ using analyses::TMaszynaChart;
 QString plainPart(bool repairs) {
     const QString a = repairs ? QStringLiteral("NAP") : QStringLiteral("PRZ");
     const QString s = repairs ? QStringLiteral("_NAP") : QStringLiteral("_PRZ");
-    const QString date = repairs ? QStringLiteral("NAP.DATA_NAPRAWY_NAP") : QStringLiteral("PRZ.DATA_PRZ");
+    const QString date =
+        repairs ? QStringLiteral("NAP.DATA_NAPRAWY_NAP") : QStringLiteral("PRZ.DATA_PRZ");
     return QStringLiteral(
                " SELECT DISTINCT DatePart(\"y\", ADT.DATA_ADT) AS JEDNOSTKA, DatePart(\"y\", "
                "ADT.DATA_ADT) AS DZIEN, DatePart(\"m\", ADT.DATA_ADT) AS MIESIAC, "
@@ -137,8 +152,7 @@ TEST_F(CostChartsTest, ValueStatementGivesThePlainJoinsPointsReadingOnlyTheChose
     }
     // Month points: March holds A's 150 (repairs) and 30 (inspection on DATA_PRZ).
     EXPECT_EQ(points(CostValueStatement(2, machines).sql, 3).at(a), std::vector<double>({180}));
-    EXPECT_EQ(points(CostValueStatement(1, machines).sql, 2).at(b),
-              std::vector<double>({0, 20}));
+    EXPECT_EQ(points(CostValueStatement(1, machines).sql, 2).at(b), std::vector<double>({0, 20}));
     // Every day of the range is there once for a day without records.
     EXPECT_EQ(count(QStringLiteral("(") + CostValueStatement(0, QStringLiteral("0, 0")).sql +
                     QStringLiteral(")")),
@@ -183,7 +197,7 @@ TEST_F(CostChartsTest, ShareStatementGivesEachPeriodsCostAndShare) {
     repair(b, "'2024-04-30 10:00:00'", "150");  // the last day counts: the table keeps days
     repair(other, "'2024-03-05'", "1000");
     repair(a, "'2024-05-01'", "1000");
-    inspection(a, "NULL", "'2024-03-20'", "NULL", "200");   // planned day
+    inspection(a, "NULL", "'2024-03-20'", "NULL", "200");          // planned day
     inspection(b, "NULL", "'2024-03-01'", "'2024-04-03'", "100");  // done day
     ASSERT_TRUE(analyses::FillCostTable());
     // Months of repairs: March 150 of 300, April 150; April's zero-cost repair adds nothing.
@@ -196,9 +210,8 @@ TEST_F(CostChartsTest, ShareStatementGivesEachPeriodsCostAndShare) {
     std::sort(both.begin(), both.begin() + 2);
     EXPECT_EQ(both, QStringList({"3|2024|150|150|25", "3|2024|200|200|33,33",
                                  "4|2024|100|100|16,67", "4|2024|150|150|25"}));
-    const auto rows = analyses::ReadCostShares(CostShareStatement(2, 0, "2024-03-01",
-                                                                  "2024-04-30", machines, false)
-                                                   .sql);
+    const auto rows = analyses::ReadCostShares(
+        CostShareStatement(2, 0, "2024-03-01", "2024-04-30", machines, false).sql);
     double sum = 0;
     for (const auto& row : rows)
         sum += row.share;
@@ -221,8 +234,8 @@ TEST_F(CostChartsTest, ShareStatementGivesEachPeriodsCostAndShare) {
                   {7, 3, "Udział napraw", "Lata"},
                   {0, 4, "Udział napraw", ""}};
     for (const auto& t : titles) {
-        const auto statement = CostShareStatement(t.kind, t.unit, "2024-01-01", "2024-12-31",
-                                                  machines, false);
+        const auto statement =
+            CostShareStatement(t.kind, t.unit, "2024-01-01", "2024-12-31", machines, false);
         EXPECT_EQ(statement.valueTitle, QString::fromUtf8(t.value));
         EXPECT_EQ(statement.unitTitle, QString::fromUtf8(t.unitTitle));
     }
@@ -235,6 +248,137 @@ TEST_F(CostChartsTest, TitleLinesAndTotal) {
     analyses::SetTitleLine(lines, 1, QStringLiteral("b"));
     analyses::SetTitleLine(lines, 1, QStringLiteral("c"));
     EXPECT_EQ(lines, QStringList({"a", "c"}));
+}
+
+// The frames, on a month of repairs and inspections of the two chosen machines.
+class CostChartFramesTest : public CostChartsTest {
+protected:
+    void SetUp() override {
+        CostChartsTest::SetUp();
+        repair(a, "'2024-03-04 08:00:00'", "100");
+        repair(b, "'2024-03-20 16:00:00'", "50");
+        inspection(a, "'2024-03-10'", "'2024-03-10'", "'2024-03-12'", "50");
+        inspection(b, "'2024-03-10'", "'2024-04-10'", "NULL", "300");  // April: planned day
+        ASSERT_TRUE(analyses::FillCostTable());
+        profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
+                         QStringLiteral("2024-03-31"), 4);
+    }
+    // Sets the chart type as the type box does.
+    static void choose(analyses::TxfmAnlWkr& chart, int type) {
+        chart.cbTypWykresu->setCurrentIndex(chart.cbTypWykresu->findData(type));
+        chart.ShowSeries(type);
+        chart.RefreshChart();
+    }
+    static QStringList slices(QPieSeries* pie) {
+        QStringList texts;
+        for (QPieSlice* slice : pie->slices())
+            texts << slice->label() + QLatin1Char('=') + QString::number(slice->value());
+        return texts;
+    }
+    analyses::TProfilAnalizy profile;
+};
+
+TEST_F(CostChartFramesTest, ValuePieShowsThePeriodsCostsAndTheTotal) {
+    analyses::TfmWykresWKNPO chart(&profile, nullptr, QStringLiteral("Wartość kosztów"), 4);
+    chart.resize(900, 560);
+    choose(chart, 2);
+    // Months of repairs: March holds 100 and 50.
+    EXPECT_EQ(slices(chart.Series3), QStringList({"3,  150=150"}));
+    EXPECT_EQ(chart.TitleLines(),
+              QStringList({"Wartość kosztów napraw ogółem", "za okres od 2024-03-01 do 2024-03-31",
+                           "Łączny koszt za okres: 150,00"}));
+    EXPECT_EQ(chart.Chart->legend()->markers(chart.Series3).value(0)->label(),
+              QStringLiteral("150  3"));
+    // Both kinds by day: a slice per day and kind.
+    chart.rgNP->button(2)->click();
+    chart.cbJednostka->setCurrentIndex(0);
+    chart.RefreshChart();
+    EXPECT_EQ(slices(chart.Series3), QStringList({"64,  100=100", "72,  50=50", "80,  50=50"}));
+    EXPECT_EQ(chart.TitleLines().value(0),
+              QStringLiteral("Wartość kosztów napraw/przegladów ogółem"));
+    EXPECT_EQ(chart.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 200,00"));
+    const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+    QDir().mkpath(dir);
+    chart.ckLegenda->setChecked(true);
+    chart.SetLegendVisible(true);
+    EXPECT_TRUE(chart.grab().save(dir + QStringLiteral("/cost-value-pie.png")));
+    // The line view after the pie keeps the first two title lines only.
+    choose(chart, 0);
+    EXPECT_EQ(chart.TitleLines(), QStringList({"Wartość kosztów napraw / przeglądów ogółem",
+                                               "za okres od 2024-03-01 do 2024-03-31"}));
+}
+
+TEST_F(CostChartFramesTest, ShareChartBarsAddUpToOneHundredPerCent) {
+    profile.WriteChartSetting(QStringLiteral("5"), QStringLiteral("TYP_WYKRESU"),
+                              QStringLiteral("0"));
+    {
+        // A stored line type, which this chart does not offer, selects no type.
+        analyses::TfmWykresUKNPWOW chart(&profile, nullptr, QStringLiteral("Udział"), 5);
+        EXPECT_EQ(chart.cbTypWykresu->currentIndex(), -1);
+        EXPECT_EQ(chart.cbTypWykresu->count(), 2);
+        chart.resize(900, 560);
+        choose(chart, 1);
+        chart.rgNP->button(2)->click();
+        // A bar per period and kind: March's repairs 150 and inspection 50.
+        QBarSet* set = chart.Series2->barSets().value(0);
+        ASSERT_NE(set, nullptr);
+        ASSERT_EQ(set->count(), 2);
+        // Repairs 150 and the inspection 50 of 200, in either order.
+        EXPECT_DOUBLE_EQ(set->at(0) + set->at(1), 100);
+        EXPECT_DOUBLE_EQ(qMin(set->at(0), set->at(1)), 25);
+        EXPECT_EQ(
+            chart.TitleLines(),
+            QStringList({"Udział kosztów napraw / przeglądów w ogólnej wartości kosztów",
+                         "za okres od 2024-03-01 do 2024-03-31", "Łączny koszt za okres: 200,00"}));
+        // By day, inspections only: one day, all of it.
+        chart.rgNP->button(1)->click();
+        chart.cbJednostka->setCurrentIndex(0);
+        chart.RefreshChart();
+        EXPECT_EQ(chart.Series2->barSets().value(0)->count(), 1);
+        EXPECT_DOUBLE_EQ(chart.Series2->barSets().value(0)->at(0), 100);
+        EXPECT_EQ(slices(chart.Series3), QStringList({"72 100%=100"}));
+        chart.rgNP->button(2)->click();
+        chart.cbJednostka->setCurrentIndex(2);
+        chart.RefreshChart();
+        const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+        QDir().mkpath(dir);
+        chart.ckMarks->setChecked(true);
+        chart.SetMarksVisible(true);
+        EXPECT_TRUE(chart.grab().save(dir + QStringLiteral("/cost-share-bars.png")));
+        choose(chart, 2);
+        EXPECT_TRUE(chart.grab().save(dir + QStringLiteral("/cost-share-pie.png")));
+    }
+}
+
+TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZeroTotal) {
+    profile.ClearMachines();
+    analyses::TfmWykresWKNPO value(&profile, nullptr, QStringLiteral("Wartość"), 4);
+    choose(value, 2);
+    EXPECT_EQ(value.Series3->count(), 0);
+    EXPECT_EQ(value.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
+    analyses::TfmWykresUKNPWOW share(&profile, nullptr, QStringLiteral("Udział"), 5);
+    choose(share, 1);
+    EXPECT_EQ(share.Series2->barSets().value(0)->count(), 0);
+    EXPECT_EQ(share.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
+    EXPECT_TRUE(alerts.empty());
+
+    profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
+                     QStringLiteral("2024-03-31"), 4);
+    choose(share, 2);
+    ASSERT_EQ(share.Series3->count(), 1);  // March's repairs
+    exec(QStringLiteral("ALTER TABLE ANALIZY_SUMA_KOSZTOW RENAME TO ASK_OLD"));
+    share.RefreshChart();
+    value.RefreshChart();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można odczytać danych wykresu!"));
+    EXPECT_FALSE(alerts[0].details.isEmpty());
+    EXPECT_EQ(share.Series3->count(), 0);
+    EXPECT_EQ(value.Series3->count(), 0);
+    EXPECT_EQ(share.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
+    // Usable again once the statement runs.
+    exec(QStringLiteral("ALTER TABLE ASK_OLD RENAME TO ANALIZY_SUMA_KOSZTOW"));
+    share.RefreshChart();
+    EXPECT_EQ(share.Series3->count(), 1);
 }
 
 }  // namespace
