@@ -1,6 +1,7 @@
 #include "analyses/uxfmAnlWkr.h"
 
 #include <QAbstractAxis>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -22,12 +24,14 @@
 #include <QVBoxLayout>
 #include <QXYSeries>
 
+#include "analyses/uMaszynaChart.h"
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufrOrientacjaPapieru.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
 #include "framework/ModuleFrame.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
@@ -262,29 +266,44 @@ bool TxfmAnlWkr::SaveBitmap(const QString& fileName) {
 bool TxfmAnlWkr::ExportCsv(const QString& fileName) {
     QAbstractSeries* active = nullptr;
     for (QAbstractSeries* series : Chart->series())
-        if (series->isVisible())
+        if (!active && series->isVisible())
             active = series;
-    if (!active || fileName.isEmpty())
+    if (!active || fileName.isEmpty() || fileName == QLatin1String("0"))
         return false;
     QString text;
     const auto line = [&text](const QString& a, const QString& b) {
         text += a + QLatin1Char('\t') + b + QStringLiteral("\r\n");
     };
-    // The header is the axis titles (the value axis first).
+    const auto number = [](qreal value) { return platform::db::formatNumber(value); };
+    // The header is the axis titles (the bottom one first); the series' points follow, each
+    // as its label and value.
     const QList<QAbstractAxis*> vertical = Chart->axes(Qt::Vertical);
     const QList<QAbstractAxis*> horizontal = Chart->axes(Qt::Horizontal);
-    line(vertical.isEmpty() ? QString() : vertical.first()->titleText(),
-         horizontal.isEmpty() ? QString() : horizontal.first()->titleText());
+    line(horizontal.isEmpty() ? QString() : horizontal.first()->titleText(),
+         vertical.isEmpty() ? QString() : vertical.first()->titleText());
+    // Point labels of bar and line charts are the categories of their category axis.
+    QStringList categories;
+    for (QAbstractAxis* axis : active->attachedAxes())
+        if (auto* category = qobject_cast<QBarCategoryAxis*>(axis))
+            categories = category->categories();
     if (auto* pie = qobject_cast<QPieSeries*>(active)) {
-        for (QPieSlice* slice : pie->slices())
-            line(QString::number(slice->value()), slice->label());
+        // The legend names a slice by its label without its mark.
+        const QList<QLegendMarker*> markers = Chart->legend()->markers(pie);
+        const QList<QPieSlice*> slices = pie->slices();
+        for (int i = 0; i < slices.size(); ++i)
+            line(i < markers.size() ? markers[i]->label() : slices[i]->label(),
+                 number(slices[i]->value()));
     } else if (auto* xy = qobject_cast<QXYSeries*>(active)) {
-        for (const QPointF& point : xy->points())
-            line(QString::number(point.y()), QString::number(point.x()));
-    } else if (auto* bars = qobject_cast<QBarSeries*>(active)) {
+        const QList<QPointF> points = xy->points();
+        for (int i = 0; i < points.size(); ++i)
+            line(i < categories.size() ? categories[i] : number(points[i].x()),
+                 number(points[i].y()));
+    } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(active)) {
+        // A set per point in one category is labelled by its set, else by the category.
         for (QBarSet* set : bars->barSets())
             for (int i = 0; i < set->count(); ++i)
-                line(QString::number(set->at(i)), set->label());
+                line(categories.size() > 1 && i < categories.size() ? categories[i] : set->label(),
+                     number(set->at(i)));
     }
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("\xEF\xBB\xBF") < 0 ||
@@ -318,9 +337,16 @@ void TxfmAnlWkr::SetMarksVisible(bool visible) {
             pie->setLabelsVisible(visible);
         else if (auto* xy = qobject_cast<QXYSeries*>(series))
             xy->setPointLabelsVisible(visible);
-        else if (auto* bars = qobject_cast<QBarSeries*>(series))
+        else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
             bars->setLabelsVisible(visible);
     }
+}
+
+QString TxfmAnlWkr::MachineCaption(const std::vector<TMaszynaChart>& machines, int index) {
+    if (index < 0 || index >= static_cast<int>(machines.size()))
+        return QString();
+    const TMaszynaChart& machine = machines[static_cast<size_t>(index)];
+    return machine.FKod + QStringLiteral(" (") + machine.FNazwa + QLatin1Char(')');
 }
 
 }  // namespace analyses

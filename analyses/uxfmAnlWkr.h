@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 #include <QWidget>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,7 @@ class Document;
 
 namespace analyses {
 
+class TMaszynaChart;
 class TProfilAnalizy;
 
 // The base of the analyses' chart frames: one chart under a folding details panel with the
@@ -47,7 +49,10 @@ public:
     virtual void ZoomIn();
     virtual void ZoomOut();
     void SetLegendVisible(bool visible);
-    void SetMarksVisible(bool visible);
+    virtual void SetMarksVisible(bool visible);
+    // The caption of the machine at that index of a chart's accumulators, "code (name)", as
+    // series title and slice label; empty for an index outside the list.
+    static QString MachineCaption(const std::vector<TMaszynaChart>& machines, int index);
     // Reads the stored settings (the frames derived from it call it at the end of their
     // constructors, once their series and chart types exist).
     void ReadSettings();
