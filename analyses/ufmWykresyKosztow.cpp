@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -21,6 +22,7 @@
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyKosztow.h"
 #include "core/MessageHooks.h"
+#include "framework/ModuleFrame.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -47,6 +49,9 @@ QButtonGroup* NewCostKindGroup(TxfmAnlWkr* frame, const QString& caption, int un
     if (auto* details = qobject_cast<QGridLayout*>(frame->pnlFiltr->layout()))
         details->addWidget(box, 1, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
     frame->pnlFiltrowanie->SetUnfoldedSize(unfoldedSize);
+    if (!frame->pnlFiltrowanie->Folded())
+        frame->pnlFiltrowanie->SetPanelSize(unfoldedSize);
+    FitFoldedContent(frame->pnlFiltrowanie, frame->pnlFiltr);
     QObject::connect(group, &QButtonGroup::idClicked, frame,
                      [frame](int) { frame->RefreshChart(); });
     return group;
@@ -80,10 +85,6 @@ std::vector<TCostShareRow> ReadRows(const QString& sql) {
                         e.message());
     }
     return {};
-}
-
-QString Percent(double value, double sum) {
-    return platform::db::formatDecimal(sum > 0 ? value * 100 / sum : 0, 0, 0) + QLatin1Char('%');
 }
 
 }  // namespace
@@ -153,30 +154,14 @@ void TfmWykresWKNPO::ShowPie() {
 
 TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                    int id)
-    : TxfmAnlWkr(profile, owner, caption, id) {
+    // The statement and the titles are the cost share's (RefreshChart); the kind gives the
+    // fields, the marks and the panel.
+    : TShareChartFrame(profile, owner, caption, id,
+                       {TShareChart::RepairShare, "WSPOLCZYNNIK", "JEDNOSTKA", "Udział napraw",
+                        "Miesiące", "Series", nullptr, TMarkStyle::Value, 119}) {
+    cbJednostka->show();
+    laJednostka->show();
     rgNP = NewCostKindGroup(this, QStringLiteral("  Udział w ogólnej wartości kosztów  "), 119);
-    Series1 = new QLineSeries;
-    Series1->setName(QStringLiteral("Series1"));
-    Series2 = new QBarSeries;
-    Series2->setName(QStringLiteral("Series2"));
-    Series2->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    Series3 = new QPieSeries;
-    Series3->setName(QStringLiteral("Series3"));
-    Chart->addSeries(Series1);
-    Chart->addSeries(Series2);
-    Chart->addSeries(Series3);
-    AddTitleAxes(Chart);
-    // The bars stand on the hidden axes.
-    for (QAbstractAxis* axis : Chart->axes())
-        Series2->attachAxis(axis);
-    ReadSettings();
-}
-
-void TfmWykresUKNPWOW::FillChartTypes() {
-    cbTypWykresu->clear();
-    for (auto it = FChartTypes.cbegin(); it != FChartTypes.cend(); ++it)
-        if (it.key() > 0)
-            cbTypWykresu->addItem(it.value(), it.key());
 }
 
 void TfmWykresUKNPWOW::RefreshChart() {
@@ -186,44 +171,17 @@ void TfmWykresUKNPWOW::RefreshChart() {
                            FProfile->GetDateTo(), FProfile->GetMachines(), false);
     FSql = statement.sql;
     const std::vector<TCostShareRow> rows = ReadRows(FSql);
-    Series1->clear();
-    Series2->clear();
-    Series3->clear();
-    auto* set = new QBarSet(Series2->name());
-    double sum = 0;
-    for (const TCostShareRow& row : rows)
-        sum += row.share;
-    QList<QPointF> points;
+    QStringList labels;
+    QList<double> shares;
     for (const TCostShareRow& row : rows) {
-        points << QPointF(points.size(), row.share);
-        *set << row.share;
-        Series3->append(row.label + QLatin1Char(' ') + Percent(row.share, sum), row.share);
+        labels << row.label;
+        shares << row.share;
     }
-    Series1->replace(points);
-    Series2->append(set);
-    double highest = 0;
-    for (const TCostShareRow& row : rows)
-        highest = qMax(highest, row.share);
-    // Room above the highest bar for its mark. The hidden bar axis places one bar per row
-    // (the period numbers repeat when both kinds are shown, so the rows number them).
-    for (QAbstractAxis* axis : Chart->axes(Qt::Vertical))
-        axis->setRange(0.0, highest > 0 ? highest * 1.15 : 1.0);
-    for (QAbstractAxis* axis : Chart->axes(Qt::Horizontal))
-        if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
-            QStringList numbers;
-            for (int i = 0; i < set->count(); ++i)
-                numbers << QString::number(i);
-            categories->setCategories(numbers);
-        }
-    const QList<QLegendMarker*> markers = Chart->legend()->markers(Series3);
-    for (int i = 0; i < markers.size() && i < static_cast<int>(rows.size()); ++i)
-        markers[i]->setLabel(rows[i].label);
+    ShowPoints(labels, shares);
     SetAxisTitles(Chart, statement.valueTitle, statement.unitTitle);
-    m_titleLines = {CostShareTitle(kind),
-                    PeriodTitleLine(FProfile->GetDateFrom(), FProfile->GetDateTo()),
-                    CostTotalLine(CostSum(rows))};
-    Chart->setTitle(m_titleLines.join(QStringLiteral("<br>")));
-    SetMarksVisible(ckMarks->isChecked());
+    SetTitleLines({CostShareTitle(kind),
+                   PeriodTitleLine(FProfile->GetDateFrom(), FProfile->GetDateTo()),
+                   CostTotalLine(CostSum(rows))});
 }
 
 }  // namespace analyses

@@ -2,11 +2,10 @@
 
 #include <QStringList>
 
+#include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/uxfmAnlWkr.h"
 
 class QButtonGroup;
-class QLineSeries;
-class QBarSeries;
 class QPieSeries;
 
 namespace analyses {
@@ -34,22 +33,14 @@ private:
 
 // Each period's share, in per cent, of the cost of the whole analysed period, as bars or a
 // pie, with the total in the title.
-class TfmWykresUKNPWOW : public TxfmAnlWkr {
+class TfmWykresUKNPWOW : public TShareChartFrame {
     Q_OBJECT
 public:
     TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
 
     void RefreshChart() override;
-    void FillChartTypes() override;
-    QStringList TitleLines() const { return m_titleLines; }
 
     QButtonGroup* rgNP = nullptr;
-    QLineSeries* Series1 = nullptr;
-    QBarSeries* Series2 = nullptr;
-    QPieSeries* Series3 = nullptr;
-
-private:
-    QStringList m_titleLines;
 };
 
 }  // namespace analyses

@@ -269,6 +269,9 @@ protected:
         chart.ShowSeries(type);
         chart.RefreshChart();
     }
+    static size_t bars(const analyses::TfmWykresUKNPWOW& chart) {
+        return static_cast<size_t>(chart.Series2->barSets().size());
+    }
     static QStringList slices(QPieSeries* pie) {
         QStringList texts;
         for (QPieSlice* slice : pie->slices())
@@ -319,13 +322,13 @@ TEST_F(CostChartFramesTest, ShareChartBarsAddUpToOneHundredPerCent) {
         chart.resize(900, 560);
         choose(chart, 1);
         chart.rgNP->button(2)->click();
-        // A bar per period and kind: March's repairs 150 and inspection 50.
-        QBarSet* set = chart.Series2->barSets().value(0);
-        ASSERT_NE(set, nullptr);
-        ASSERT_EQ(set->count(), 2);
-        // Repairs 150 and the inspection 50 of 200, in either order.
-        EXPECT_DOUBLE_EQ(set->at(0) + set->at(1), 100);
-        EXPECT_DOUBLE_EQ(qMin(set->at(0), set->at(1)), 25);
+        // A bar per period and kind: March's repairs 150 and inspection 50 of 200, in either
+        // order.
+        ASSERT_EQ(bars(chart), 2u);
+        std::vector<double> values = {chart.Series2->barSets()[0]->at(0),
+                                      chart.Series2->barSets()[1]->at(0)};
+        std::sort(values.begin(), values.end());
+        EXPECT_EQ(values, std::vector<double>({25, 75}));
         EXPECT_EQ(
             chart.TitleLines(),
             QStringList({"Udział kosztów napraw / przeglądów w ogólnej wartości kosztów",
@@ -334,7 +337,7 @@ TEST_F(CostChartFramesTest, ShareChartBarsAddUpToOneHundredPerCent) {
         chart.rgNP->button(1)->click();
         chart.cbJednostka->setCurrentIndex(0);
         chart.RefreshChart();
-        EXPECT_EQ(chart.Series2->barSets().value(0)->count(), 1);
+        ASSERT_EQ(bars(chart), 1u);
         EXPECT_DOUBLE_EQ(chart.Series2->barSets().value(0)->at(0), 100);
         EXPECT_EQ(slices(chart.Series3), QStringList({"72 100%=100"}));
         chart.rgNP->button(2)->click();
@@ -358,7 +361,7 @@ TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZer
     EXPECT_EQ(value.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
     analyses::TfmWykresUKNPWOW share(&profile, nullptr, QStringLiteral("Udział"), 5);
     choose(share, 1);
-    EXPECT_EQ(share.Series2->barSets().value(0)->count(), 0);
+    EXPECT_EQ(bars(share), 0u);
     EXPECT_EQ(share.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
     EXPECT_TRUE(alerts.empty());
 
