@@ -41,11 +41,6 @@ void RegisterAnalyses() {
         });
     // The cost charts.
     SetChartFactory(
-        4,
-        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
-            return new TfmWykresWKNPO(profile, owner, caption, id);
-        });
-    SetChartFactory(
         5,
         [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
             return new TfmWykresUKNPWOW(profile, owner, caption, id);

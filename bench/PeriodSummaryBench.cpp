@@ -5,15 +5,14 @@
 // to its first painted rows.
 #include <sqlite3.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <cstdio>
-#include <memory>
-
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPieSeries>
+#include <cstdio>
+#include <memory>
 
 #include "analyses/uAnalizy.h"
 #include "analyses/uProfilAnalizy.h"
@@ -77,9 +76,10 @@ void benchCostCharts() {
             chart.rgNP->button(kind)->setChecked(true);
             timer.restart();
             chart.RefreshChart();
-            std::printf("  chart 4 pie, 20 machines, ten years, unit %d, kind %d: %.1f ms (%d "
-                        "slices)\n",
-                        unit, kind, ms(timer), chart.Series3->count());
+            std::printf(
+                "  chart 4 pie, 20 machines, ten years, unit %d, kind %d: %.1f ms (%d "
+                "slices)\n",
+                unit, kind, ms(timer), chart.Series3->count());
         }
     }
 }
