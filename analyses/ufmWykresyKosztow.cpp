@@ -135,10 +135,13 @@ void TfmWykresWKNPO::ShowPie() {
     FSql = statement.sql;
     const std::vector<TCostShareRow> rows = ReadRows(FSql);
     Series3->clear();
+    // Added at once: the legend lays itself out once, not once per slice.
+    QList<QPieSlice*> slices;
     for (const TCostShareRow& row : rows)
-        Series3->append(
+        slices << new QPieSlice(
             row.label + QStringLiteral(",  ") + platform::db::formatDecimal(row.cost, 0, 4),
             row.cost);
+    Series3->append(slices);
     // The legend gives each slice's value before its label.
     const QList<QLegendMarker*> markers = Chart->legend()->markers(Series3);
     for (int i = 0; i < markers.size() && i < static_cast<int>(rows.size()); ++i)
