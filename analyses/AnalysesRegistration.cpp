@@ -4,6 +4,7 @@
 #include "analyses/ufmCzas.h"
 #include "analyses/ufmKoszty.h"
 #include "analyses/ufmWykresyKosztow.h"
+#include "analyses/ufmWykresOM.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/ufrCksEdc.h"
 #include "core/MainFormUnit.h"
@@ -44,6 +45,12 @@ void RegisterAnalyses() {
         5,
         [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
             return new TfmWykresUKNPWOW(profile, owner, caption, id);
+        });
+    // The time-series charts of operating hours, coefficients and counts.
+    SetChartFactory(
+        7,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresOM(profile, owner, caption, id);
         });
     core::ModuleServices().analyses.CostCentreEditor = Interface::EdcSimple<TfrCksEdc>;
 }
