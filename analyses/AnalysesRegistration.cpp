@@ -3,8 +3,8 @@
 #include "analyses/ufmAnalizy.h"
 #include "analyses/ufmCzas.h"
 #include "analyses/ufmKoszty.h"
-#include "analyses/ufmWykresyKosztow.h"
 #include "analyses/ufmWykresOM.h"
+#include "analyses/ufmWykresyKosztow.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/ufrCksEdc.h"
 #include "core/MainFormUnit.h"
@@ -41,6 +41,11 @@ void RegisterAnalyses() {
             return new TfmWykresPUN(profile, owner, caption, id);
         });
     // The cost charts.
+    SetChartFactory(
+        4,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresWKNPO(profile, owner, caption, id);
+        });
     SetChartFactory(
         5,
         [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {

@@ -81,7 +81,7 @@ std::vector<TCostShareRow> ReadRows(const QString& sql) {
     try {
         return ReadCostShares(sql);
     } catch (const platform::db::DbError& e) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można odczytać danych wykresu!"),
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można odczytać danych wykresu."),
                         e.message());
     }
     return {};
@@ -91,68 +91,66 @@ std::vector<TCostShareRow> ReadRows(const QString& sql) {
 
 TfmWykresWKNPO::TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                int id)
-    : TxfmAnlWkr(profile, owner, caption, id) {
+    : TTimeSeriesChartFrame(profile, owner, caption, id) {
     rgNP = NewCostKindGroup(this, QStringLiteral("  Wartość ogółem  "), 116);
-    // The form's line and bar series are never shown; the pie reads the period costs.
-    auto* line = new QLineSeries;
-    line->setName(QStringLiteral("Series1"));
-    auto* bar = new QBarSeries;
-    bar->setName(QStringLiteral("Series2"));
-    Series3 = new QPieSeries;
-    Series3->setName(QStringLiteral("Series3"));
-    Chart->addSeries(line);
-    Chart->addSeries(bar);
-    Chart->addSeries(Series3);
-    AddTitleAxes(Chart);
     ReadSettings();
 }
 
-void TfmWykresWKNPO::setTitle(const QStringList& lines) {
-    m_titleLines = lines;
-    Chart->setTitle(lines.join(QStringLiteral("<br>")));
+QString TfmWykresWKNPO::BuildStatement(const QString& machines) {
+    const TCostValueStatement statement = CostValueStatement(rgNP->checkedId(), machines);
+    FValueCaption = statement.valueTitle;
+    SetTitleLine(0, statement.firstLine);
+    return statement.sql;
 }
 
-void TfmWykresWKNPO::RefreshChart() {
-    if (cbTypWykresu->currentData().toInt() == 2) {
-        ShowPie();
-        return;
-    }
-    Series3->clear();
-    const TCostValueStatement statement =
-        CostValueStatement(rgNP->checkedId(), FProfile->GetMachines());
-    FSql = statement.sql;
-    // After a pie the title keeps only its first two lines.
-    setTitle(
-        {statement.firstLine, PeriodTitleLine(FProfile->GetDateFrom(), FProfile->GetDateTo())});
-    SetAxisTitles(Chart, statement.valueTitle, FUnits.value(cbJednostka->currentIndex()));
+void TfmWykresWKNPO::Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+                                const std::vector<double>& amounts) {
+    chart.AddValue(row, unit, amounts[0]);
+}
+
+bool TfmWykresWKNPO::ShowOwnPie() {
+    ShowPie();
+    return true;
+}
+
+QString TfmWykresWKNPO::SeriesGetMarkText(const QString& label, double value) const {
+    const QString number = platform::db::formatDecimal(value, 0, 4);
+    return ChartType() == 2 ? label + QStringLiteral(",  ") + number : number;
 }
 
 void TfmWykresWKNPO::ShowPie() {
     const int kind = rgNP->checkedId();
     const TCostShareStatement statement =
-        CostShareStatement(kind, cbJednostka->currentIndex(), FProfile->GetDateFrom(),
-                           FProfile->GetDateTo(), FProfile->GetMachines(), true);
+        CostShareStatement(kind, Unit(), FProfile->GetDateFrom(), FProfile->GetDateTo(),
+                           FProfile->GetMachines(), true);
     FSql = statement.sql;
     const std::vector<TCostShareRow> rows = ReadRows(FSql);
-    Series3->clear();
+    // The family's refresh has taken the earlier series and axes away.
+    Series3 = new QPieSeries;
+    Series3->setName(FTitle);
     // Added at once: the legend lays itself out once, not once per slice.
     QList<QPieSlice*> slices;
     for (const TCostShareRow& row : rows)
-        slices << new QPieSlice(
-            row.label + QStringLiteral(",  ") + platform::db::formatDecimal(row.cost, 0, 4),
-            row.cost);
+        slices << new QPieSlice(SeriesGetMarkText(row.label, row.cost), row.cost);
     Series3->append(slices);
+    Series3->setLabelsVisible(ckMarks->isChecked());
+    Chart->addSeries(Series3);
     // The legend gives each slice's value before its label.
     const QList<QLegendMarker*> markers = Chart->legend()->markers(Series3);
     for (int i = 0; i < markers.size() && i < static_cast<int>(rows.size()); ++i)
         markers[i]->setLabel(platform::db::formatDecimal(rows[i].cost, 0, 4) +
                              QStringLiteral("  ") + rows[i].label);
-    ShowSeries(2);
+    AddTitleAxes(Chart);
     SetAxisTitles(Chart, statement.valueTitle, statement.unitTitle);
-    setTitle({CostValuePieTitle(kind),
-              PeriodTitleLine(FProfile->GetDateFrom(), FProfile->GetDateTo()),
-              CostTotalLine(CostSum(rows))});
-    SetMarksVisible(ckMarks->isChecked());
+    SetTitleLine(0, CostValuePieTitle(kind), true);
+    SetTitleLine(1, PeriodTitleLine(FProfile->GetDateFrom(), FProfile->GetDateTo()));
+    SetTitleLine(2, CostTotalLine(CostSum(rows)));
+}
+
+bool TfmWykresWKNPO::ExportCsv(const QString& fileName) {
+    if (ChartType() == 2)
+        return TxfmAnlWkr::ExportCsv(fileName);
+    return TTimeSeriesChartFrame::ExportCsv(fileName);
 }
 
 TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption,

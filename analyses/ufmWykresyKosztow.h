@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "analyses/TimeSeriesChartFrame.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/uxfmAnlWkr.h"
 
@@ -11,24 +12,30 @@ class QPieSeries;
 namespace analyses {
 
 // The value of the chosen machines' repairs, inspections or both: per machine and period
-// as lines or bars, or as a pie of all machines' cost per period with the total in the
-// title.
-class TfmWykresWKNPO : public TxfmAnlWkr {
+// as lines or bars (the time-series family), or as a pie of all machines' cost per period
+// with the total in the title.
+class TfmWykresWKNPO : public TTimeSeriesChartFrame {
     Q_OBJECT
 public:
     TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
 
-    void RefreshChart() override;
     // The pie of the periods' costs.
     void ShowPie();
-    QStringList TitleLines() const { return m_titleLines; }
+    // The pie's slice: its period and value; a point of a line or bar: the value.
+    QString SeriesGetMarkText(const QString& label, double value) const override;
+    // The pie's slices, or the family's export of lines and bars.
+    bool ExportCsv(const QString& fileName) override;
 
     QButtonGroup* rgNP = nullptr;
+    // The pie of the last refresh (none before the first pie).
     QPieSeries* Series3 = nullptr;
 
-private:
-    void setTitle(const QStringList& lines);
-    QStringList m_titleLines;
+protected:
+    QString BuildStatement(const QString& machines) override;
+    QStringList AmountFields() const override { return {QStringLiteral("KOSZT")}; }
+    void Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+                    const std::vector<double>& amounts) override;
+    bool ShowOwnPie() override;
 };
 
 // Each period's share, in per cent, of the cost of the whole analysed period, as bars or a

@@ -260,6 +260,8 @@ protected:
         inspection(a, "'2024-03-10'", "'2024-03-10'", "'2024-03-12'", "50");
         inspection(b, "'2024-03-10'", "'2024-04-10'", "NULL", "300");  // April: planned day
         ASSERT_TRUE(analyses::FillCostTable());
+        ASSERT_TRUE(
+            analyses::FillDateTable(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")));
         profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
                          QStringLiteral("2024-03-31"), 4);
     }
@@ -309,6 +311,30 @@ TEST_F(CostChartFramesTest, ValuePieShowsThePeriodsCostsAndTheTotal) {
     choose(chart, 0);
     EXPECT_EQ(chart.TitleLines(), QStringList({"Wartość kosztów napraw / przeglądów ogółem",
                                                "za okres od 2024-03-01 do 2024-03-31"}));
+}
+
+TEST_F(CostChartFramesTest, ValueLinesAndBarsCountEveryRecordOfADay) {
+    // A second repair of machine A on 4 March with the same cost.
+    repair(a, "'2024-03-04 14:00:00'", "100");
+    analyses::TfmWykresWKNPO chart(&profile, nullptr, QStringLiteral("Wartość kosztów"), 4);
+    chart.cbJednostka->setCurrentIndex(2);
+    choose(chart, 0);
+    EXPECT_EQ(chart.SeriesValues(0), QList<double>({200}));
+    EXPECT_EQ(chart.SeriesValues(1), QList<double>({50}));
+    EXPECT_EQ(chart.SeriesTitle(0), QStringLiteral("A (Maszyna A)"));
+    // Both kinds, by week, as bars: the inspections count on DATA_PRZ (10 March).
+    chart.rgNP->button(2)->click();
+    chart.cbJednostka->setCurrentIndex(1);
+    choose(chart, 1);
+    EXPECT_EQ(chart.Periods(), 6);
+    EXPECT_EQ(chart.SeriesValues(0), QList<double>({0, 200, 50, 0, 0, 0}));
+    EXPECT_EQ(chart.SeriesValues(1), QList<double>({0, 0, 300, 50, 0, 0}));
+    EXPECT_EQ(chart.TitleLines(), QStringList({"Wartość kosztów napraw / przeglądów ogółem",
+                                               "za okres od 2024-03-01 do 2024-03-31"}));
+    chart.resize(900, 560);
+    const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(chart.grab().save(dir + QStringLiteral("/cost-value-bars.png")));
 }
 
 TEST_F(CostChartFramesTest, ShareChartBarsAddUpToOneHundredPerCent) {
@@ -373,7 +399,7 @@ TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZer
     share.RefreshChart();
     value.RefreshChart();
     ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można odczytać danych wykresu!"));
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można odczytać danych wykresu."));
     EXPECT_FALSE(alerts[0].details.isEmpty());
     EXPECT_EQ(share.Series3->count(), 0);
     EXPECT_EQ(value.Series3->count(), 0);
