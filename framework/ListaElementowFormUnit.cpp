@@ -10,6 +10,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -192,30 +193,19 @@ TListaElementowForm::TListaElementowForm(QWidget* owner) : QDialog(owner) {
     auto* actions = new QHBoxLayout(paActions);
     actions->setContentsMargins(0, 0, 0, 0);
     auto button = [this](const char* name, const QString& hint, const char* icon) {
-        auto* b = new platform::ui::TFlatButton(QString(), platform::ui::Icon(QLatin1String(icon)),
-                                                paActions);
-        b->setObjectName(QLatin1String(name));
-        b->setToolTip(hint);
-        b->setFixedSize(28, 28);
-        return b;
+        return NewToolButton(paActions, QLatin1String(name), hint, icon, 28);
     };
     sbDodaj = button("sbDodaj", QStringLiteral("Dodaj"), "list-add");
     sbEdytuj = button("sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
     sbUsun = button("sbUsun", QStringLiteral("Usuń"), "edit-delete");
-    xcbSzukaj = new TXComboBox(paActions);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setEditable(false);
-    xcbSzukaj->setMinimumWidth(160);
-    xeditSzukaj = new TXEdit(paActions);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    sbPokazWszystko = button("sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbUsun)})
         actions->addWidget(w);
     actions->addSpacing(12);
-    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), paActions));
-    actions->addWidget(xcbSzukaj);
-    actions->addWidget(xeditSzukaj, 1);
+    const ToolBarSearch search = AddToolBarSearch(paActions, actions, 160, true);
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
+    sbPokazWszystko = button("sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
     actions->addWidget(sbPokazWszystko);
     layout->addWidget(paActions);
 

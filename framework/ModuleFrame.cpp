@@ -105,7 +105,7 @@ QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout) 
     return bar;
 }
 
-ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width) {
+ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width, bool stretchText) {
     ToolBarSearch search;
     layout->addWidget(new QLabel(QStringLiteral("Szukaj wg"), bar));
     search.column = new TXComboBox(bar);
@@ -114,8 +114,12 @@ ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width) {
     layout->addWidget(search.column);
     search.text = new TXEdit(bar);
     search.text->setObjectName(QStringLiteral("xeditSzukaj"));
-    search.text->setMinimumWidth(width);
-    layout->addWidget(search.text);
+    if (stretchText) {
+        layout->addWidget(search.text, 1);
+    } else {
+        search.text->setMinimumWidth(width);
+        layout->addWidget(search.text);
+    }
     return search;
 }
 

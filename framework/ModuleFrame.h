@@ -74,13 +74,15 @@ platform::grid::TXDBGrid* NewModuleGrid(QWidget* parent, QAnyStringView name,
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
 
 // The search of a module's toolbar, added to layout: the caption "Szukaj wg", the column
-// choice "xcbSzukaj" and the searched text "xeditSzukaj", each at least width pixels wide.
+// choice "xcbSzukaj" and the searched text "xeditSzukaj", each at least width pixels wide;
+// with stretchText the text has no least width and takes the rest of the row instead.
 // The module fills the choice from its grid and connects the text.
 struct ToolBarSearch {
     TXComboBox* column = nullptr;
     TXEdit* text = nullptr;
 };
-ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160);
+ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160,
+                               bool stretchText = false);
 
 // A bold caption, as of a folding panel ("F I L T R O W A N I E").
 QLabel* NewBoldCaption(const QString& text, QWidget* parent);

@@ -140,15 +140,9 @@ void TMaszynyFrame::buildForm() {
         tools->addWidget(w);
     connect(sbZglosz, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDodajZgloszenieClick);
     tools->addSpacing(12);
-    tools->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(150);
-    tools->addWidget(xcbSzukaj);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setMinimumWidth(150);
-    tools->addWidget(xeditSzukaj);
+    const ToolBarSearch search = AddToolBarSearch(pnlAction, tools, 150);
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
     tools->addWidget(sbPokazWszystko);
     // The commands over the list and the chosen machines.
     const auto command = [this](const char* name, const char* hint, const char* icon) {

@@ -179,15 +179,9 @@ void TNaprawyFrame::buildForm() {
                                          sbPokazWszystko, sbKolumny, sbExcel, sbDrukPrzeglad})
         actions->addWidget(w);
     actions->addSpacing(12);
-    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(160);
-    actions->addWidget(xcbSzukaj);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setMinimumWidth(160);
-    actions->addWidget(xeditSzukaj);
+    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
     actions->addStretch(1);
     sbWyslijUwagi =
         NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");

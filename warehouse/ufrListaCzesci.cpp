@@ -1,7 +1,6 @@
 #include "warehouse/ufrListaCzesci.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "core/MainFormUnit.h"
@@ -49,14 +48,9 @@ TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
 
     QHBoxLayout* actions = nullptr;
     QFrame* pnlAction = NewToolBar(this, QColor(), &actions);
-    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(150);
-    actions->addWidget(xcbSzukaj);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    actions->addWidget(xeditSzukaj, 1);
+    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions, 150, true);
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
     sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
                                     "view-refresh");
     sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), "list-add");
