@@ -19,6 +19,7 @@
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrMagWz.h"
+#include "warehouse/ufrMagWzPrint.h"
 
 namespace warehouse {
 
@@ -132,7 +133,10 @@ void TfmMag::PrintIssueList(platform::grid::TXDBGrid* grid, const QString& title
 }
 
 void TfmMag::PrintIssue(const QString& documentId) {
-    Q_UNUSED(documentId);
+    core::TStringMap params;
+    TfrMagWzPrint print(this, &params);
+    print.LoadDocument(documentId);
+    print.ShowReport();
 }
 
 void TfmMag::sbDrukujWzClick() {

@@ -12,6 +12,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/uLogMag.h"
@@ -195,7 +196,11 @@ TEST_F(IssuesTabTest, AddEditRightsAndTheListPrintSums) {
         e.sbAnuluj->click();
     });
     frame->sbEdytujWz->click();
+    // The document's print preview needs no right.
+    editor<platform::report::TReportPreview>(
+        [](platform::report::TReportPreview& p) { p.reject(); });
     form->RightsText = QStringLiteral("G1");
+    frame->sbDrukujWz->click();
     frame->sbEdytujWz->click();
     frame->sbUsunWz->click();
     EXPECT_EQ(alertTexts(),
