@@ -796,14 +796,23 @@ LEFT JOIN MAGAZYNY mgz ON mgz.ID_MGZ = wz.ID_MGZ_WZ
 LEFT JOIN MAGAZYNY doc ON doc.ID_MGZ = wz.ID_MGZDOC_WZ
 LEFT JOIN CENTRUM_KOSZTOW cks ON cks.ID = wz.FK_CKS_WZ;
 
+-- The documents of one warehouse by date (the receipts/issues list of a warehouse).
+CREATE INDEX IX_PZ_ID_MGZ_PZ_DATA_PZ ON PZ(id_mgz_pz, data_pz);
+CREATE INDEX IX_WZ_ID_MGZ_WZ_DATA_WZ ON WZ(ID_MGZ_WZ, DATA_WZ);
+
 -- Receipt and issue items together: receipt items (PZ, MM+; ID_MASTER = the receipt) and
 -- issue items (RW, WZ, MM-; ID_MASTER = the issue document, values at the lot's prices).
--- ID_POZ is the item's own id, so a receipt item and an issue item may share it.
+-- ID_POZ is the item's own id, so a receipt item and an issue item may share it; KLUCZ_POZ
+-- tells them apart (even for a receipt item, odd for an issue item). Each part is read from
+-- its documents by date, and each column has one type over both parts, so that a list
+-- ordered by DATA merges the two parts from the date indexes and shows its first rows
+-- without sorting every item.
 CREATE VIEW qPpzPwz AS
 SELECT
+    ppz.ID_PPZ * 2 AS KLUCZ_POZ,
     ppz.ID_PPZ AS ID_POZ,
     ppz.id_cze_ppz AS ID_CZE,
-    coalesce(pz.typ_pz, 'PZ') AS TYP_DOK,
+    CAST(coalesce(pz.typ_pz, 'PZ') AS TEXT) AS TYP_DOK,
     pz.numer_pz AS NUMER_DOK,
     pz.data_pz AS DATA,
     ppz.sztuk_ppz AS SZTUK,
@@ -820,13 +829,14 @@ SELECT
     ppz.cze_kod_ppz AS KOD_CZESCI,
     ppz.cze_nazwa_ppz AS NAZWA_CZESCI,
     '' AS NUMER_NAPPRZ_TXT,
-    NULL AS KOD_MAS,
-    NULL AS NAZWA_MAS,
-    NULL AS NR_INWENTARZOWY_MAS
-FROM POZYCJE_PZ ppz
-INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+    CAST(NULL AS TEXT) AS KOD_MAS,
+    CAST(NULL AS TEXT) AS NAZWA_MAS,
+    CAST(NULL AS TEXT) AS NR_INWENTARZOWY_MAS
+FROM PZ pz
+INNER JOIN POZYCJE_PZ ppz ON ppz.id_pz_ppz = pz.ID_PZ
 UNION ALL
 SELECT
+    pwz.ID_PWZ * 2 + 1 AS KLUCZ_POZ,
     pwz.ID_PWZ AS ID_POZ,
     pwz.ID_CZE_PWZ AS ID_CZE,
     wz.TYP_WZ AS TYP_DOK,
@@ -852,8 +862,8 @@ SELECT
     mas.KOD_MAS AS KOD_MAS,
     mas.NAZWA_MAS AS NAZWA_MAS,
     mas.NR_INWENTARZOWY_MAS AS NR_INWENTARZOWY_MAS
-FROM POZYCJE_WZ pwz
-INNER JOIN WZ wz ON wz.ID_WZ = pwz.ID_WZ_PWZ
+FROM WZ wz
+INNER JOIN POZYCJE_WZ pwz ON pwz.ID_WZ_PWZ = wz.ID_WZ
 LEFT JOIN POZYCJE_PZ ppz ON ppz.ID_PPZ = pwz.ID_PPZ_PWZ
 LEFT JOIN MASZYNY mas ON mas.ID_MAS = pwz.ID_MAS_PWZ;
 

@@ -116,4 +116,68 @@ int DeleteReceipt(const QString& documentId) {
     return lock.Commit() ? 1 : 0;
 }
 
+QStringList GetIssueReceiptItemIds(const QString& documentId) {
+    QStringList ids;
+    const QString id = core::SqlId(documentId);
+    if (!id.isEmpty())
+        core::SelectToVector(ids, QStringLiteral("select distinct id_ppz_pwz from pozycje_wz where "
+                                                 "id_wz_pwz = ") +
+                                      id + QLatin1Char(' '));
+    return ids;
+}
+
+int DeleteIssue(const QString& documentId) {
+    const QString id = core::SqlId(documentId);
+    if (id.isEmpty())
+        return 0;
+    // The newest document is looked at under the lock, so that no workstation adds one
+    // between the test and the delete.
+    TWarehouseWriteLock lock;
+    if (!lock.Acquired()) {
+        if (lock.Busy())
+            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        return 0;
+    }
+    core::TStringMap newest;
+    SelectRowSilent(newest, QStringLiteral(" select * from wz where id_wz = ( select max(id_wz) "
+                                           "from wz ) "));
+    if (core::PeekMapValue(&newest, QStringLiteral("ID_WZ")) != id) {
+        core::ShowAlert(
+            core::AlertWarning,
+            QStringLiteral(" Nie można usunąć dokumentu! Możliwe jest usunięcie tylko "
+                           "ostatnio dodanego dokumentu (") +
+                core::PeekMapValue(&newest, QStringLiteral("TYP_WZ")) + QLatin1Char(' ') +
+                core::PeekMapValue(&newest, QStringLiteral("NUMER_WZ")) + QLatin1Char(')'));
+        return 0;
+    }
+    const QStringList lots = GetIssueReceiptItemIds(id);
+    const std::pair<QString, QString> steps[] = {
+        {QStringLiteral(" delete from pozycje_wz where id_wz_pwz = "),
+         QStringLiteral(" Nie można usunąć pozycji WZ")},
+        {QStringLiteral(" delete from wz where id_wz = "), QStringLiteral(" Nie można usunąć WZ!")},
+        // The reservations this document issued go with it; they are not returned.
+        {QStringLiteral(" delete from rezerwacje where id_wz_rez = "),
+         QStringLiteral(" Nie można usunąć powiazanych rezerwacji!")},
+    };
+    for (const auto& [statement, failure] : steps) {
+        if (!ExecQuery(statement + id + QLatin1Char(' '))) {
+            core::ShowAlert(core::AlertWarning, failure);
+            return 0;
+        }
+    }
+    QStringList transfers;
+    core::SelectToVector(transfers, QStringLiteral(" select ID_PZ from PZ where ID_WZMM_PZ = ") +
+                                        id + QLatin1Char(' '));
+    if (transfers.size() == 1 && DeleteReceipt(transfers.first()) != 1) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć dokumentu!"));
+        return 0;
+    }
+    if (!UpdateReceiptItemsIssued(lots)) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można zauktualizować stanów "
+                                                           "magazynowych! Nie można usunąć WZ!"));
+        return 0;
+    }
+    return lock.Commit() ? 1 : 0;
+}
+
 }  // namespace warehouse

@@ -4,11 +4,13 @@
 // connection (one issue line, rolled back) right after opening, with how long another
 // workstation's write waits meanwhile, the parts tab, the parts-in-stock list and a
 // one-letter search in it to their first rows; a stock-taking's items and a scanned bar
-// code, part cards and part labels. Best of three runs each.
+// code, part cards and part labels; the issues tab and the receipts/issues tab. Best of
+// three runs each.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -31,6 +33,7 @@
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -438,6 +441,67 @@ int main(int argc, char** argv) {
                 "reservation stock figures (qMagazyn, one part)", static_cast<long long>(program),
                 static_cast<long long>(raw), raw > 0 ? double(program) / double(raw) : 0.0,
                 qPrintable(stockShown));
+
+    // The issues tab and the receipts/issues tab to their first painted rows: the current
+    // part's items, then every item ("Wszystkie części" on the unfolded panel, all
+    // warehouses), how long the rest of those takes to read, and how long another
+    // workstation's write waits while they are read.
+    frame = std::make_unique<warehouse::TfmMag>(&host);
+    layout->addWidget(frame.get());
+    frame->show();
+    waitFor([&] { return !frame->qMag->Fetching(); });
+    const auto toTab = [&](int tab, warehouse::TfmMag::TTabList& list) {
+        return best([&] {
+            frame->pcMag->setCurrentIndex(0);
+            waitFor([&] { return !frame->Czesci.query->Fetching(); });
+            QElapsedTimer timer;
+            timer.start();
+            frame->pcMag->setCurrentIndex(tab);
+            waitForPaintedRows(list.query, list.grid, paints);
+            return timer.elapsed();
+        });
+    };
+    report("issues tab to its first painted rows", toTab(3, frame->Wz));
+    frame->qMag->Locate(QStringLiteral("id_cze"), bigPart);
+    report("receipts/issues, current part, to its first rows", toTab(7, frame->Ppz));
+    std::printf("(%d items of the part)\n", frame->Ppz.query->RecordCount());
+    core::SelectByComboId(frame->cbMag, QStringLiteral("-1"));
+    frame->cbMagSelect();
+    frame->paPzWz->ChangeState();
+    waitFor([&] { return !frame->Ppz.query->Fetching(); });
+    qint64 rest = -1;
+    qint64 writeWait = -1;
+    int items = 0;
+    report("receipts/issues, \"Wszystkie części\", first rows", best([&] {
+               frame->ckPowiazane->setChecked(false);
+               frame->RefreshTab(false);
+               waitFor([&] { return !frame->Ppz.query->Fetching(); });
+               QElapsedTimer timer;
+               timer.start();
+               frame->ckPowiazane->setChecked(true);
+               frame->RefreshTab(false);
+               waitForPaintedRows(frame->Ppz.query, frame->Ppz.grid, paints);
+               const qint64 first = timer.elapsed();
+               waitFor([&] { return !frame->Ppz.query->Fetching(); });
+               const qint64 all = timer.elapsed();
+               rest = rest < 0 ? all - first : std::min(rest, all - first);
+               items = frame->Ppz.query->RecordCount();
+               return first;
+           }));
+    report("  the rest of \"Wszystkie części\" read", rest);
+    std::printf("(%d items)\n", items);
+    for (int i = 0; i < 3; ++i) {
+        frame->ckPowiazane->setChecked(false);
+        frame->RefreshTab(false);
+        waitFor([&] { return !frame->Ppz.query->Fetching(); });
+        frame->ckPowiazane->setChecked(true);
+        frame->RefreshTab(false);
+        waitForPaintedRows(frame->Ppz.query, frame->Ppz.grid, paints);
+        const qint64 ms = otherWorkstationWrite(home.databasePath());
+        writeWait = writeWait < 0 ? ms : std::min(writeWait, ms);
+    }
+    report("  another workstation's write meanwhile", writeWait);
+    frame.reset();
 
     core::DMMaszyny = nullptr;
     return 0;
