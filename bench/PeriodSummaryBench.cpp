@@ -10,12 +10,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTabWidget>
-#include <QButtonGroup>
 #include <QPieSeries>
+#include <QTabWidget>
 #include <cstdio>
 #include <memory>
 
@@ -23,8 +23,8 @@
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufmAnalizy.h"
 #include "analyses/ufmMasZestLst.h"
-#include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/ufmWykresyKosztow.h"
+#include "analyses/ufmWykresyUdzialu.h"
 #include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/UserSession.h"
@@ -146,6 +146,8 @@ void benchAnalysesModule() {
         "%.1f ms\n",
         ms(timer));
     delete module;
+}
+
 // The cost value chart as a pie over the ten years of the data for 20 machines, by month
 // and by day, after the charts tab's fill of the work tables.
 void benchCostCharts() {
