@@ -1,6 +1,5 @@
 #include "warehouse/uLogMagPz.h"
 
-#include "core/DatabaseBusy.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "warehouse/WarehouseSql.h"
@@ -14,11 +13,8 @@ int DeleteReceiptItem(const QString& itemId) {
     if (id.isEmpty())
         return 0;
     TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        if (lock.Busy())
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    if (!lock.AcquiredOrBusyShown())
         return 0;
-    }
     core::TStringMap row;
     if (SelectRowSilent(row, QStringLiteral(" select * from pozycje_wz where id_ppz_pwz = ") + id +
                                  QLatin1Char(' ')) != 0) {
@@ -50,11 +46,8 @@ int DeleteIssueItem(const QString& itemId) {
                                  id + QLatin1Char(' ')) < 1)
         return 0;
     TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        if (lock.Busy())
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    if (!lock.AcquiredOrBusyShown())
         return 0;
-    }
     const QString lot = core::SqlId(core::PeekMapValue(&row, QStringLiteral("ID_PPZ_PWZ")));
     if (!ExecQuery(QStringLiteral(" delete from pozycje_wz where id_pwz = ") + id +
                    QLatin1Char(' ')) ||
@@ -86,11 +79,8 @@ int DeleteReceipt(const QString& documentId) {
         return 0;
     }
     TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        if (lock.Busy())
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    if (!lock.AcquiredOrBusyShown())
         return 0;
-    }
     QStringList parts;
     core::SelectToVector(parts, QStringLiteral("select id_cze_ppz from pozycje_pz where "
                                                "id_pz_ppz = ") +
@@ -133,11 +123,8 @@ int DeleteIssue(const QString& documentId) {
     // The newest document is looked at under the lock, so that no workstation adds one
     // between the test and the delete.
     TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        if (lock.Busy())
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    if (!lock.AcquiredOrBusyShown())
         return 0;
-    }
     core::TStringMap newest;
     SelectRowSilent(newest, QStringLiteral(" select * from wz where id_wz = ( select max(id_wz) "
                                            "from wz ) "));

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <initializer_list>
 
@@ -107,6 +108,11 @@ public:
     void SpeedButton4Click();
     void SpeedButton5Click();
     void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The rights of changing a warehouse document ("G" with the standard warning, then "Y"
+    // with an information box) and of deleting one ("G", then "I"); false after the
+    // message.
+    static bool MayEditDocuments();
+    static bool MayDeleteDocuments();
     // The receipts tab (ufmMagPz.cpp): a new receipt in the selected warehouse, a receipt
     // edited, one deleted with its items (true when saved or deleted; messages shown).
     bool AddReceipt();
@@ -313,6 +319,17 @@ private:
     void buildIssueButtons(QWidget* sheet);
     // The receipts/issues tab's buttons and list tools.
     void buildMovementButtons(QWidget* sheet);
+    // One of the four list tools of a tab's search row: where it goes, its name, its handler.
+    struct TListTool {
+        platform::ui::TFlatButton** button;
+        const char* name;
+        void (TfmMag::*handler)();
+    };
+    // "Drukuj", "Pokaż Wszystko", "Wybierz Kolumny" and "Eksportuj do Excel" made and
+    // connected in that order, placed in the search row with the button column beside the
+    // list's grid.
+    void placeListTools(QWidget* sheet, TTabList& list, QWidget* column,
+                        const std::array<TListTool, 4>& tools);
     void printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
                            int kind, const TDocumentSums& sums);
     bool stockHasRows() const;

@@ -40,30 +40,18 @@ void TfmMag::buildMovementButtons(QWidget* sheet) {
     sbUsunWzPz = NewToolButton(column, "sbUsunWzPz", QStringLiteral("Usuń"), "edit-delete");
     for (QWidget* button : {sbEdWzPz, sbUsunWzPz})
         column->layout()->addWidget(button);
-    sbDrukPpz = NewToolButton(sheet, "sbDrukPpz", QStringLiteral("Drukuj"), "document-print");
-    sbWszystkoPpz =
-        NewToolButton(sheet, "sbWszystkoPpz", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    sbKolPpz =
-        NewToolButton(sheet, "sbKolPpz", QStringLiteral("Wybierz Kolumny"), "view-list-details");
-    sbExcelPpz =
-        NewToolButton(sheet, "sbExcelPpz", QStringLiteral("Eksportuj do Excel"), "document-export");
-    placeTabTools(sheet, Ppz.grid, column, {sbDrukPpz, sbWszystkoPpz, sbKolPpz, sbExcelPpz});
+    placeListTools(sheet, Ppz, column,
+                   {{{&sbDrukPpz, "sbDrukPpz", &TfmMag::sbDrukPpzClick},
+                     {&sbWszystkoPpz, "sbWszystkoPpz", &TfmMag::sbWszystkoPpzClick},
+                     {&sbKolPpz, "sbKolPpz", &TfmMag::sbKolPpzClick},
+                     {&sbExcelPpz, "sbExcelPpz", &TfmMag::sbExcelPpzClick}}});
     connect(sbEdWzPz, &QAbstractButton::clicked, this, &TfmMag::sbEdWzPzClick);
     connect(sbUsunWzPz, &QAbstractButton::clicked, this, &TfmMag::sbUsunWzPzClick);
-    connect(sbDrukPpz, &QAbstractButton::clicked, this, &TfmMag::sbDrukPpzClick);
-    connect(sbWszystkoPpz, &QAbstractButton::clicked, this, &TfmMag::sbWszystkoPpzClick);
-    connect(sbKolPpz, &QAbstractButton::clicked, this, &TfmMag::sbKolPpzClick);
-    connect(sbExcelPpz, &QAbstractButton::clicked, this, &TfmMag::sbExcelPpzClick);
 }
 
 void TfmMag::sbEdWzPzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
+    if (!MayEditDocuments())
         return;
-    if (!core::MainForm->HasModuleRight(QStringLiteral("Y"))) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
-        return;
-    }
     if (!Ppz.query->Active() || Ppz.query->IsEmpty())
         return;
     const QString document = Ppz.query->FieldText(QStringLiteral("ID_MASTER"));
@@ -85,10 +73,7 @@ void TfmMag::sbEdWzPzClick() {
 }
 
 void TfmMag::sbUsunWzPzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")) ||
-        !core::MainForm->CheckModuleRight(
-            QStringLiteral("I"),
-            QStringLiteral("Brak uprawnień do usuwania dokumentów magazynowych!"), true))
+    if (!MayDeleteDocuments())
         return;
     if (!Ppz.query->Active() || Ppz.query->IsEmpty())
         return;

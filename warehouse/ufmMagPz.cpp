@@ -58,24 +58,50 @@ void TfmMag::buildReceiptButtons(QWidget* sheet) {
                              "document-print");
     for (QWidget* button : {sbDodajPz, sbEdytujPz, sbUsunPz, sbDrukPz})
         column->layout()->addWidget(button);
-    sbDrukPzGrid = NewToolButton(sheet, "sbDrukPzGrid", QStringLiteral("Drukuj"), "document-print");
-    sbWszystkoPz =
-        NewToolButton(sheet, "sbWszystkoPz", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    sbKolPz =
-        NewToolButton(sheet, "sbKolPz", QStringLiteral("Wybierz Kolumny"), "view-list-details");
-    sbExcelPz =
-        NewToolButton(sheet, "sbExcelPz", QStringLiteral("Eksportuj do Excel"), "document-export");
-    placeTabTools(sheet, Pz.grid, column, {sbDrukPzGrid, sbWszystkoPz, sbKolPz, sbExcelPz});
+    placeListTools(sheet, Pz, column,
+                   {{{&sbDrukPzGrid, "sbDrukPzGrid", &TfmMag::sbDrukPzGridClick},
+                     {&sbWszystkoPz, "sbWszystkoPz", &TfmMag::sbWszystkoPzClick},
+                     {&sbKolPz, "sbKolPz", &TfmMag::sbKolPzClick},
+                     {&sbExcelPz, "sbExcelPz", &TfmMag::sbExcelPzClick}}});
     connect(sbDodajPz, &QAbstractButton::clicked, this, &TfmMag::sbDodajPzClick);
     connect(sbEdytujPz, &QAbstractButton::clicked, this, &TfmMag::sbEdytujPzClick);
     connect(sbUsunPz, &QAbstractButton::clicked, this, &TfmMag::sbUsunPzClick);
     connect(sbDrukPz, &QAbstractButton::clicked, this, &TfmMag::sbDrukPzClick);
-    connect(sbDrukPzGrid, &QAbstractButton::clicked, this, &TfmMag::sbDrukPzGridClick);
-    connect(sbWszystkoPz, &QAbstractButton::clicked, this, &TfmMag::sbWszystkoPzClick);
-    connect(sbKolPz, &QAbstractButton::clicked, this, &TfmMag::sbKolPzClick);
-    connect(sbExcelPz, &QAbstractButton::clicked, this, &TfmMag::sbExcelPzClick);
     connect(Pz.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::sbEdytujPzClick);
     connect(Pz.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbgPZKeyUp);
+}
+
+void TfmMag::placeListTools(QWidget* sheet, TTabList& list, QWidget* column,
+                            const std::array<TListTool, 4>& tools) {
+    static const std::pair<const char*, const char*> looks[] = {
+        {"Drukuj", "document-print"},
+        {"Pokaż Wszystko", "view-refresh"},
+        {"Wybierz Kolumny", "view-list-details"},
+        {"Eksportuj do Excel", "document-export"}};
+    for (size_t i = 0; i < tools.size(); ++i) {
+        *tools[i].button = NewToolButton(sheet, QLatin1String(tools[i].name),
+                                         QString::fromUtf8(looks[i].first), looks[i].second);
+        connect(*tools[i].button, &QAbstractButton::clicked, this, tools[i].handler);
+    }
+    placeTabTools(sheet, list.grid, column,
+                  {*tools[0].button, *tools[1].button, *tools[2].button, *tools[3].button});
+}
+
+bool TfmMag::MayEditDocuments() {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
+        return false;
+    if (core::MainForm->HasModuleRight(QStringLiteral("Y")))
+        return true;
+    core::ShowAlert(core::AlertInfo,
+                    QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
+    return false;
+}
+
+bool TfmMag::MayDeleteDocuments() {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G")) &&
+           core::MainForm->CheckModuleRight(
+               QStringLiteral("I"),
+               QStringLiteral("Brak uprawnień do usuwania dokumentów magazynowych!"), true);
 }
 
 bool TfmMag::AddReceipt() {
@@ -106,13 +132,8 @@ void TfmMag::sbDodajPzClick() {
 }
 
 void TfmMag::sbEdytujPzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
+    if (!MayEditDocuments())
         return;
-    if (!core::MainForm->HasModuleRight(QStringLiteral("Y"))) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
-        return;
-    }
     if (!Pz.query->Active() || Pz.query->IsEmpty())
         return;
     if (!EditReceipt(Pz.query->FieldText(kReceiptKey)))
@@ -122,10 +143,7 @@ void TfmMag::sbEdytujPzClick() {
 }
 
 void TfmMag::sbUsunPzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")) ||
-        !core::MainForm->CheckModuleRight(
-            QStringLiteral("I"),
-            QStringLiteral("Brak uprawnień do usuwania dokumentów magazynowych!"), true))
+    if (!MayDeleteDocuments())
         return;
     if (!Pz.query->Active() || Pz.query->IsEmpty())
         return;

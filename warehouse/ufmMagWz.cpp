@@ -41,23 +41,16 @@ void TfmMag::buildIssueButtons(QWidget* sheet) {
                           "document-multiple");
     for (QWidget* button : {sbDodajWz, sbEdytujWz, sbUsunWz, sbDrukujWz, sbRez})
         column->layout()->addWidget(button);
-    sbWzPrint = NewToolButton(sheet, "sbWzPrint", QStringLiteral("Drukuj"), "document-print");
-    sbWzWszystko =
-        NewToolButton(sheet, "sbWzWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    sbWzKol =
-        NewToolButton(sheet, "sbWzKol", QStringLiteral("Wybierz Kolumny"), "view-list-details");
-    sbWzExcel =
-        NewToolButton(sheet, "sbWzExcel", QStringLiteral("Eksportuj do Excel"), "document-export");
-    placeTabTools(sheet, Wz.grid, column, {sbWzPrint, sbWzWszystko, sbWzKol, sbWzExcel});
+    placeListTools(sheet, Wz, column,
+                   {{{&sbWzPrint, "sbWzPrint", &TfmMag::sbWzPrintClick},
+                     {&sbWzWszystko, "sbWzWszystko", &TfmMag::sbWzWszystkoClick},
+                     {&sbWzKol, "sbWzKol", &TfmMag::sbWzKolClick},
+                     {&sbWzExcel, "sbWzExcel", &TfmMag::sbWzExcelClick}}});
     connect(sbDodajWz, &QAbstractButton::clicked, this, &TfmMag::sbDodajWzClick);
     connect(sbEdytujWz, &QAbstractButton::clicked, this, &TfmMag::sbEdytujWzClick);
     connect(sbUsunWz, &QAbstractButton::clicked, this, &TfmMag::sbUsunWzClick);
     connect(sbDrukujWz, &QAbstractButton::clicked, this, &TfmMag::sbDrukujWzClick);
     connect(sbRez, &QAbstractButton::clicked, this, &TfmMag::sbRezClick);
-    connect(sbWzPrint, &QAbstractButton::clicked, this, &TfmMag::sbWzPrintClick);
-    connect(sbWzWszystko, &QAbstractButton::clicked, this, &TfmMag::sbWzWszystkoClick);
-    connect(sbWzKol, &QAbstractButton::clicked, this, &TfmMag::sbWzKolClick);
-    connect(sbWzExcel, &QAbstractButton::clicked, this, &TfmMag::sbWzExcelClick);
     connect(Wz.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::sbEdytujWzClick);
     connect(Wz.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbgWZKeyUp);
 }
@@ -94,13 +87,8 @@ void TfmMag::sbDodajWzClick() {
 }
 
 void TfmMag::sbEdytujWzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
+    if (!MayEditDocuments())
         return;
-    if (!core::MainForm->HasModuleRight(QStringLiteral("Y"))) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
-        return;
-    }
     if (!Wz.query->Active() || Wz.query->IsEmpty())
         return;
     if (!EditIssue(Wz.query->FieldText(kIssueKey)))
@@ -110,10 +98,7 @@ void TfmMag::sbEdytujWzClick() {
 }
 
 void TfmMag::sbUsunWzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")) ||
-        !core::MainForm->CheckModuleRight(
-            QStringLiteral("I"),
-            QStringLiteral("Brak uprawnień do usuwania dokumentów magazynowych!"), true))
+    if (!MayDeleteDocuments())
         return;
     if (!Wz.query->Active() || Wz.query->IsEmpty())
         return;

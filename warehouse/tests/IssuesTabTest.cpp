@@ -1,6 +1,8 @@
 // The issues tab of the warehouse module and the receipts/issues tab: only the newest issue
 // document is deleted, with everything it did, in one transaction; the list print's sums;
 // the receipts/issues rows open the document of their kind.
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QTabWidget>
 
@@ -20,6 +22,7 @@
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagWz.h"
+#include "warehouse/ufrMagWzPoz.h"
 
 namespace warehouseguitest {
 namespace {
@@ -180,6 +183,10 @@ TEST_F(IssuesTabTest, AnRwFromReservationsTakesThemAlongAndAFailureLeavesEveryth
 TEST_F(IssuesTabTest, AddEditRightsAndTheListPrintSums) {
     const QString first = issue(2);
     const QString second = issue(1);
+    // Another warehouse's document, outside the list of warehouse 1 and its sums.
+    const QString other = warehouse(QStringLiteral("Drugi"));
+    receive(other, thePart, 5);
+    issue(5, QStringLiteral("RW"), other);
     TfmMag* frame = openTab(3);
     ASSERT_NE(frame, nullptr);
 
@@ -206,7 +213,7 @@ TEST_F(IssuesTabTest, AddEditRightsAndTheListPrintSums) {
     EXPECT_EQ(alertTexts(),
               (QStringList{QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"),
                            QStringLiteral("Brak uprawnień do usuwania dokumentów magazynowych!")}));
-    EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("1 = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("1 = 1")), 3);
 
     // In warehouse 1: a new document saved through the editor is listed.
     alerts.clear();
@@ -217,10 +224,10 @@ TEST_F(IssuesTabTest, AddEditRightsAndTheListPrintSums) {
         e.sbAnuluj->click();
     });
     frame->sbDodajWz->click();
-    EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("1 = 1")), 2);
+    EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("1 = 1")), 3);
 
-    // The list print: all rows sum the list (20 + 10 net), marked rows only with none marked
-    // sum nothing.
+    // The list print: all rows sum the list of warehouse 1 (20 + 10 net), marked rows only
+    // with none marked sum nothing.
     bool selectedOnly = false;
     core::PrintServices().AskReportOptions = [&](core::TReportOptionsDialogData& data, QWidget*) {
         EXPECT_EQ(data.title, QStringLiteral("Wykaz dokumentów WZ"));
@@ -292,6 +299,73 @@ TEST_F(IssuesTabTest, ReceiptsAndIssuesOpenTheDocumentOfTheirKindForTheCurrentPa
               QStringList{QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?")});
     EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("1 = 1")), 0);
     EXPECT_EQ(rows(), QStringList{QStringLiteral("PZ ")});
+}
+
+TEST_F(IssuesTabTest, AnMmMinusMadeInTheTabMovesStockAndItsDeleteMovesItBack) {
+    const QString target = warehouse(QStringLiteral("Drugi"));
+    const QString a = part(QStringLiteral("A"), QStringLiteral("591"));
+    const QString b = part(QStringLiteral("B"), QStringLiteral("592"));
+    receive(QStringLiteral("1"), a, 10);
+    receive(QStringLiteral("1"), b, 10);
+    const auto stockOf = [&](const QString& partId, const QString& warehouseId) {
+        return one(QStringLiteral("select coalesce(sum(stan), 0) from qMagazyn where id_cze = ") +
+                   partId + QStringLiteral(" and ID_MGZ = ") + warehouseId)
+            .toDouble();
+    };
+    TfmMag* frame = openTab(3);
+    ASSERT_NE(frame, nullptr);
+    core::SelectByComboId(frame->cbMag, QStringLiteral("1"));
+    frame->cbMagSelect();
+    const auto item = [&](warehouse::TfrMagWz& e, const QString& quantity, const QString& code) {
+        editor<warehouse::TfrMagWzPoz>([quantity](warehouse::TfrMagWzPoz& i) {
+            i.xedCzeSztuk->setText(quantity);
+            i.sbOK->click();
+        });
+        e.edKodKres->setText(code);
+        e.edKodKres->returnPressed();
+    };
+    editor<warehouse::TfrMagWz>([&](warehouse::TfrMagWz& e) {
+        e.rgTypWzButtons->button(2)->click();
+        core::SelectByComboId(e.cbMagazyn, target);
+        item(e, QStringLiteral("2"), QStringLiteral("591"));
+        item(e, QStringLiteral("3"), QStringLiteral("592"));
+        e.sbOK->click();
+    });
+    frame->sbDodajWz->click();
+    ASSERT_TRUE(alerts.empty()) << alertTexts().join('|').toStdString();
+    const QString transfer = one(QStringLiteral("select id_wz from WZ where typ_wz = 'MM-'"));
+    const QString receipt =
+        one(QStringLiteral("select id_pz from PZ where id_wzmm_pz = ") + transfer);
+    EXPECT_EQ(stockOf(a, QStringLiteral("1")), 8.0);
+    EXPECT_EQ(stockOf(a, target), 2.0);
+    EXPECT_EQ(stockOf(b, QStringLiteral("1")), 7.0);
+    EXPECT_EQ(stockOf(b, target), 3.0);
+
+    // The MM+ opens from the receipts/issues tab (every part, every warehouse).
+    core::SelectByComboId(frame->cbMag, QStringLiteral("-1"));
+    frame->cbMagSelect();
+    frame->pcMag->setCurrentIndex(7);
+    frame->paPzWz->ChangeState();
+    frame->ckPowiazane->click();
+    frame->Ppz.query->FetchAll();
+    ASSERT_TRUE(frame->Ppz.query->Locate(QStringLiteral("TYP_DOK"), QStringLiteral("MM+")));
+    editor<warehouse::TfrMagPZ>([&](warehouse::TfrMagPZ& e) {
+        EXPECT_EQ(e.Id, receipt);
+        e.sbAnuluj->click();
+    });
+    frame->sbEdWzPz->click();
+
+    // The MM- deleted in the issues tab: both warehouses' stock back, the MM+ gone.
+    frame->pcMag->setCurrentIndex(3);
+    frame->Wz.query->FetchAll();
+    frame->Wz.grid->SelectAllRecords();
+    frame->sbUsunWz->click();
+    EXPECT_EQ(count(QStringLiteral("PZ"), QStringLiteral("id_pz = ") + receipt), 0);
+    EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("1 = 1")), 0);
+    for (const QString& p : {a, b}) {
+        EXPECT_EQ(stockOf(p, QStringLiteral("1")), 10.0);
+        EXPECT_EQ(stockOf(p, target), 0.0);
+    }
 }
 
 }  // namespace
