@@ -148,7 +148,9 @@ void TShareChartFrame::RefreshChart() {
     m_titleLines = {FTitle, QStringLiteral("za okres od ") + from + QStringLiteral(" do ") + to};
     if (m_kind.totalCaption)
         m_titleLines << QString::fromUtf8(m_kind.totalCaption) + QString::number(qRound64(count));
-    Chart->setTitle(m_titleLines.join(QStringLiteral("<br>")));
+    // Every line centred, as the chart centres a one-line title.
+    Chart->setTitle(QStringLiteral("<div align=\"center\">") +
+                    m_titleLines.join(QStringLiteral("<br>")) + QStringLiteral("</div>"));
     SetMarksVisible(ckMarks->isChecked());
 }
 
