@@ -72,6 +72,12 @@ TShareChartFrame::TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, cons
     ReadSettings();
 }
 
+TShareChartFrame::~TShareChartFrame() {
+    // The chart goes after this frame's members: it must not place their marks any more.
+    disconnect(Chart, nullptr, this, nullptr);
+    disconnect(Series2, nullptr, this, nullptr);
+}
+
 QColor TShareChartFrame::PointColor(int index) {
     constexpr int count = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
     return kPalette[((index % count) + count) % count];
