@@ -272,7 +272,7 @@ CREATE TRIGGER TR_POZYCJE_PZ_STAN_INS AFTER INSERT ON POZYCJE_PZ
 WHEN NEW.id_cze_ppz IS NOT NULL
 BEGIN
     DELETE FROM STANY_MAGAZYNOWE WHERE ID_CZE = NEW.id_cze_ppz
-       AND ID_MGZ IN (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = NEW.id_pz_ppz);
+       AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = NEW.id_pz_ppz);
     INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
     SELECT NEW.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = NEW.id_pz_ppz;
 END;
@@ -280,7 +280,7 @@ CREATE TRIGGER TR_POZYCJE_PZ_STAN_DEL AFTER DELETE ON POZYCJE_PZ
 WHEN OLD.id_cze_ppz IS NOT NULL
 BEGIN
     DELETE FROM STANY_MAGAZYNOWE WHERE ID_CZE = OLD.id_cze_ppz
-       AND ID_MGZ IN (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = OLD.id_pz_ppz);
+       AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = OLD.id_pz_ppz);
     INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
     SELECT OLD.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = OLD.id_pz_ppz;
 END;
@@ -290,12 +290,12 @@ WHEN NEW.ID_PPZ IS NOT OLD.ID_PPZ OR NEW.id_pz_ppz IS NOT OLD.id_pz_ppz
   OR NEW.id_cze_ppz IS NOT OLD.id_cze_ppz OR NEW.sztuk_ppz IS NOT OLD.sztuk_ppz
 BEGIN
     DELETE FROM STANY_MAGAZYNOWE WHERE ID_CZE = OLD.id_cze_ppz
-       AND ID_MGZ IN (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = OLD.id_pz_ppz);
+       AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = OLD.id_pz_ppz);
     INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
     SELECT OLD.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM PZ pz
     WHERE pz.ID_PZ = OLD.id_pz_ppz AND OLD.id_cze_ppz IS NOT NULL;
     DELETE FROM STANY_MAGAZYNOWE WHERE ID_CZE = NEW.id_cze_ppz
-       AND ID_MGZ IN (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = NEW.id_pz_ppz);
+       AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = NEW.id_pz_ppz);
     INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
     SELECT NEW.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM PZ pz
     WHERE pz.ID_PZ = NEW.id_pz_ppz AND NEW.id_cze_ppz IS NOT NULL;
@@ -303,6 +303,7 @@ END;
 
 -- Receipts: the cells of their items' parts in the receipt's warehouse, before and after.
 CREATE TRIGGER TR_PZ_STAN_INS AFTER INSERT ON PZ
+WHEN EXISTS (SELECT 1 FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ)
 BEGIN
     DELETE FROM STANY_MAGAZYNOWE WHERE ID_MGZ = coalesce(NEW.id_mgz_pz, 0)
        AND ID_CZE IN (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ);
@@ -311,6 +312,7 @@ BEGIN
     WHERE ppz.id_pz_ppz = NEW.ID_PZ AND ppz.id_cze_ppz IS NOT NULL;
 END;
 CREATE TRIGGER TR_PZ_STAN_DEL AFTER DELETE ON PZ
+WHEN EXISTS (SELECT 1 FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = OLD.ID_PZ)
 BEGIN
     DELETE FROM STANY_MAGAZYNOWE WHERE ID_MGZ = coalesce(OLD.id_mgz_pz, 0)
        AND ID_CZE IN (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = OLD.ID_PZ);
@@ -333,16 +335,15 @@ BEGIN
     WHERE ppz.id_pz_ppz = NEW.ID_PZ AND ppz.id_cze_ppz IS NOT NULL;
 END;
 
--- Issue items: the cell of the lot they draw from, before and after.
+-- Issue items: the cell of the lot they draw from, before and after. (Scalar subqueries
+-- rather than IN lists: an IN list builds a temporary table, a file, on every write.)
 CREATE TRIGGER TR_POZYCJE_WZ_STAN_INS AFTER INSERT ON POZYCJE_WZ
 WHEN NEW.ID_PPZ_PWZ IS NOT NULL
 BEGIN
-    DELETE FROM STANY_MAGAZYNOWE WHERE rowid IN (
-        SELECT st.rowid FROM POZYCJE_PZ ppz
-        INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
-        INNER JOIN STANY_MAGAZYNOWE st
-                ON st.ID_CZE = ppz.id_cze_ppz AND st.ID_MGZ = coalesce(pz.id_mgz_pz, 0)
-        WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ);
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ)
+      AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+                    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ);
     INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
     SELECT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
     INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
@@ -351,12 +352,10 @@ END;
 CREATE TRIGGER TR_POZYCJE_WZ_STAN_DEL AFTER DELETE ON POZYCJE_WZ
 WHEN OLD.ID_PPZ_PWZ IS NOT NULL
 BEGIN
-    DELETE FROM STANY_MAGAZYNOWE WHERE rowid IN (
-        SELECT st.rowid FROM POZYCJE_PZ ppz
-        INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
-        INNER JOIN STANY_MAGAZYNOWE st
-                ON st.ID_CZE = ppz.id_cze_ppz AND st.ID_MGZ = coalesce(pz.id_mgz_pz, 0)
-        WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ);
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ)
+      AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+                    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ);
     INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
     SELECT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
     INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
@@ -365,16 +364,22 @@ END;
 CREATE TRIGGER TR_POZYCJE_WZ_STAN_UPD AFTER UPDATE OF ID_PPZ_PWZ, SZTUK_PWZ ON POZYCJE_WZ
 WHEN NEW.ID_PPZ_PWZ IS NOT OLD.ID_PPZ_PWZ OR NEW.SZTUK_PWZ IS NOT OLD.SZTUK_PWZ
 BEGIN
-    DELETE FROM STANY_MAGAZYNOWE WHERE rowid IN (
-        SELECT st.rowid FROM POZYCJE_PZ ppz
-        INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
-        INNER JOIN STANY_MAGAZYNOWE st
-                ON st.ID_CZE = ppz.id_cze_ppz AND st.ID_MGZ = coalesce(pz.id_mgz_pz, 0)
-        WHERE ppz.ID_PPZ IN (OLD.ID_PPZ_PWZ, NEW.ID_PPZ_PWZ));
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ)
+      AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+                    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ);
     INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
-    SELECT DISTINCT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    SELECT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
     INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
-    WHERE ppz.ID_PPZ IN (OLD.ID_PPZ_PWZ, NEW.ID_PPZ_PWZ) AND ppz.id_cze_ppz IS NOT NULL;
+    WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ AND ppz.id_cze_ppz IS NOT NULL;
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ)
+      AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+                    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+    WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ AND ppz.id_cze_ppz IS NOT NULL;
 END;
 
 -- Reservations: the cell of the reserved part in the reservation's warehouse, before and
