@@ -1,6 +1,7 @@
 -- Spare-parts warehouse: warehouses, parts, receipts, issues, reservations, orders and
 -- stock-takings. Stock is what the receipt items still hold after the issue items drawn from
--- them; STANY_MAGAZYNOWE keeps it per part and warehouse for the lists, by triggers.
+-- them; STANY_MAGAZYNOWE keeps it per part and warehouse for the lists, by triggers, and
+-- STANY_CZESCI per part.
 
 -- Warehouses. The module opens only when at least one is active.
 CREATE TABLE MAGAZYNY (
@@ -251,7 +252,20 @@ FROM (
 GROUP BY k.ID_CZE, k.ID_MGZ;
 CREATE UNIQUE INDEX UX_STANY_MAGAZYNOWE ON STANY_MAGAZYNOWE(ID_CZE, ID_MGZ);
 
--- A cell inserted (without its figures) gets them from the rows.
+-- Stock and reserved quantity of a part over all warehouses: the sums of its cells in
+-- STANY_MAGAZYNOWE, made again with every cell (TR_STANY_MAGAZYNOWE_INS), so that the part
+-- lists read one row instead of summing the cells for every column that shows them.
+CREATE TABLE STANY_CZESCI (
+    ID_CZE INTEGER NOT NULL,
+    STAN REAL NOT NULL DEFAULT 0,
+    ZAREZERWOWANO REAL NOT NULL DEFAULT 0
+);
+INSERT INTO STANY_CZESCI (ID_CZE, STAN, ZAREZERWOWANO)
+SELECT ID_CZE, sum(STAN), sum(ZAREZERWOWANO) FROM STANY_MAGAZYNOWE GROUP BY ID_CZE;
+CREATE UNIQUE INDEX UX_STANY_CZESCI ON STANY_CZESCI(ID_CZE);
+
+-- A cell inserted (without its figures) gets them from the rows, and its part's totals
+-- follow. A cell is deleted only to be inserted again.
 CREATE TRIGGER TR_STANY_MAGAZYNOWE_INS AFTER INSERT ON STANY_MAGAZYNOWE
 BEGIN
     UPDATE STANY_MAGAZYNOWE
@@ -265,6 +279,10 @@ BEGIN
                           WHERE r.ID_CZE_REZ = NEW.ID_CZE AND coalesce(r.ID_MGZ_REZ, 0) = NEW.ID_MGZ
                             AND r.WYDANE_REZ = 'NIE')
     WHERE rowid = NEW.rowid;
+    DELETE FROM STANY_CZESCI WHERE ID_CZE = NEW.ID_CZE;
+    INSERT INTO STANY_CZESCI (ID_CZE, STAN, ZAREZERWOWANO)
+    SELECT NEW.ID_CZE, coalesce(sum(STAN), 0), coalesce(sum(ZAREZERWOWANO), 0)
+    FROM STANY_MAGAZYNOWE WHERE ID_CZE = NEW.ID_CZE;
 END;
 
 -- Receipt items: the cell of the item's part in its receipt's warehouse, before and after.
@@ -577,7 +595,7 @@ GROUP BY pwz.ID_PPZ_PWZ;
 
 -- Parts catalogue: one row per part with its type, producer (nazwa_knt, kod_knt, ...) and
 -- supplier (dost_*) names. stan_cze and rez_cze are computed here over all warehouses (the
--- table's own columns of that name are no longer kept) from STANY_MAGAZYNOWE: stock left on
+-- table's own columns of that name are no longer kept) from STANY_CZESCI: stock left on
 -- receipt items, and the quantity reserved and not yet issued. The type and contractor
 -- columns are looked up per row rather than joined, so that however small those tables are
 -- the list is read in the order of a part index (no sort before the first row).
@@ -627,19 +645,18 @@ FROM (
         (SELECT dos.KOD_KNT FROM KONTRAHENCI dos WHERE dos.ID_KNT = c.ID_DOSKNT_CZE) AS dost_kod,
         (SELECT dos.NAZWA_KNT FROM KONTRAHENCI dos WHERE dos.ID_KNT = c.ID_DOSKNT_CZE)
             AS dost_nazwa,
-        (SELECT coalesce(sum(st.STAN), 0) FROM STANY_MAGAZYNOWE st
-          WHERE st.ID_CZE = c.ID_CZE) AS stan,
-        (SELECT coalesce(sum(st.ZAREZERWOWANO), 0) FROM STANY_MAGAZYNOWE st
-          WHERE st.ID_CZE = c.ID_CZE) AS zarezerwowano
+        coalesce(sc.STAN, 0) AS stan,
+        coalesce(sc.ZAREZERWOWANO, 0) AS zarezerwowano
     FROM CZESCI c
+    LEFT JOIN STANY_CZESCI sc ON sc.ID_CZE = c.ID_CZE
 ) s;
 
 -- Stock view: one row per part and warehouse (every part in every warehouse). stan is the
 -- stock left on the receipt items of that warehouse, zarezerwowano what is reserved there and
 -- not yet issued, dostepnych the difference; stan_cze and rez_cze repeat them for that
 -- warehouse. STAN_GLOBALNY is the part's stock over all warehouses. The figures come from
--- STANY_MAGAZYNOWE; the type and contractors are looked up per row as in qListaCzesci.
--- Producer: kod_knt, nazwa_knt; supplier: dos_kod, dos_nazwa.
+-- STANY_MAGAZYNOWE and STANY_CZESCI; the type and contractors are looked up per row as in
+-- qListaCzesci. Producer: kod_knt, nazwa_knt; supplier: dos_kod, dos_nazwa.
 CREATE VIEW qMagazyn AS
 SELECT
     s.id_cze, s.ID_MGZ, s.NAZWA_MGZ, s.OPIS_MGZ, s.AKTYWNY_MGZ, s.SYSTEMOWY,
@@ -690,10 +707,10 @@ FROM (
         c.ZAMAWIAC_PO AS zamawiac_po,
         coalesce(st.STAN, 0) AS stan,
         coalesce(st.ZAREZERWOWANO, 0) AS zarezerwowano,
-        (SELECT coalesce(sum(sg.STAN), 0) FROM STANY_MAGAZYNOWE sg
-          WHERE sg.ID_CZE = c.ID_CZE) AS STAN_GLOBALNY
+        coalesce(sc.STAN, 0) AS STAN_GLOBALNY
     FROM CZESCI c, MAGAZYNY m
     LEFT JOIN STANY_MAGAZYNOWE st ON st.ID_CZE = c.ID_CZE AND st.ID_MGZ = m.ID_MGZ
+    LEFT JOIN STANY_CZESCI sc ON sc.ID_CZE = c.ID_CZE
 ) s;
 
 -- Stock view over all warehouses: one row per part, with the columns of qMagazyn. The
@@ -845,8 +862,8 @@ GROUP BY pwz.ID_WZ_PWZ, pwz.ID_NAPPRZ_PWZ, pwz.TYP_NAP_PWZ, pwz.ID_CZE_PWZ;
 
 -- Reservations with their part, warehouse and reserving employee. STAN is the stock of the
 -- part in the reservation's warehouse; stan_cze and rez_cze the part's stock and reserved
--- quantity over all warehouses (all three from STANY_MAGAZYNOWE); wartosc_rez_plan the planned value (quantity times the
--- reservation's price).
+-- quantity over all warehouses (from STANY_MAGAZYNOWE and STANY_CZESCI); wartosc_rez_plan
+-- the planned value (quantity times the reservation's price).
 CREATE VIEW qRezerwacje AS
 SELECT
     r.ID_REZ AS id_rez,
@@ -877,10 +894,10 @@ SELECT
     c.FK_KNT AS fk_knt,
     (SELECT coalesce(sum(st.STAN), 0) FROM STANY_MAGAZYNOWE st
       WHERE st.ID_CZE = r.ID_CZE_REZ AND st.ID_MGZ = r.ID_MGZ_REZ) AS STAN,
-    (SELECT coalesce(sum(st.STAN), 0) FROM STANY_MAGAZYNOWE st
-      WHERE st.ID_CZE = r.ID_CZE_REZ) AS stan_cze,
-    (SELECT coalesce(sum(st.ZAREZERWOWANO), 0) FROM STANY_MAGAZYNOWE st
-      WHERE st.ID_CZE = r.ID_CZE_REZ) AS rez_cze
+    coalesce((SELECT sc.STAN FROM STANY_CZESCI sc WHERE sc.ID_CZE = r.ID_CZE_REZ), 0)
+        AS stan_cze,
+    coalesce((SELECT sc.ZAREZERWOWANO FROM STANY_CZESCI sc WHERE sc.ID_CZE = r.ID_CZE_REZ), 0)
+        AS rez_cze
 FROM REZERWACJE r
 LEFT JOIN CZESCI c ON c.ID_CZE = r.ID_CZE_REZ
 LEFT JOIN PRACOWNICY pra ON pra.ID_PRA = r.ID_OS_REZ
@@ -928,10 +945,10 @@ SELECT
     c.FK_KNT AS fk_knt,
     (SELECT coalesce(sum(st.STAN), 0) FROM STANY_MAGAZYNOWE st
       WHERE st.ID_CZE = r.ID_CZE_REZ AND st.ID_MGZ = r.ID_MGZ_REZ) AS stan,
-    (SELECT coalesce(sum(st.STAN), 0) FROM STANY_MAGAZYNOWE st
-      WHERE st.ID_CZE = r.ID_CZE_REZ) AS stan_cze,
-    (SELECT coalesce(sum(st.ZAREZERWOWANO), 0) FROM STANY_MAGAZYNOWE st
-      WHERE st.ID_CZE = r.ID_CZE_REZ) AS rez_cze
+    coalesce((SELECT sc.STAN FROM STANY_CZESCI sc WHERE sc.ID_CZE = r.ID_CZE_REZ), 0)
+        AS stan_cze,
+    coalesce((SELECT sc.ZAREZERWOWANO FROM STANY_CZESCI sc WHERE sc.ID_CZE = r.ID_CZE_REZ), 0)
+        AS rez_cze
 FROM REZERWACJE r
 LEFT JOIN CZESCI c ON c.ID_CZE = r.ID_CZE_REZ
 LEFT JOIN WZ wz ON wz.ID_WZ = r.ID_WZ_REZ

@@ -220,8 +220,8 @@ TEST_F(StockCellsTest, MaintainedStockMatchesTheOldSumsAfterEveryKindOfWrite) {
     }
 }
 
-// A database made before the table: it gets the table filled from the rows it holds, its
-// triggers and the views that read it, once.
+// A database made before the tables: it gets them filled from the rows it holds, their
+// triggers and the views that read them, once.
 TEST_F(StockCellsTest, AnExistingDatabaseGetsTheTableFilledOnce) {
     const QString r = receipt(QStringLiteral("1"), QStringLiteral("2024-01-10"));
     lot(r, a, 5);
@@ -239,6 +239,7 @@ TEST_F(StockCellsTest, AnExistingDatabaseGetsTheTableFilledOnce) {
                              "like '%STANY_MAGAZYNOWE%'")))
         exec(QStringLiteral("drop trigger ") + trigger);
     exec(QStringLiteral("drop table STANY_MAGAZYNOWE"));
+    exec(QStringLiteral("drop table STANY_CZESCI"));
     exec(QStringLiteral("drop view qMagazyn"));
     exec(oldView);
     // Written while nothing keeps the stock.
