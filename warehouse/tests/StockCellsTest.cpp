@@ -220,6 +220,27 @@ TEST_F(StockCellsTest, MaintainedStockMatchesTheOldSumsAfterEveryKindOfWrite) {
     }
 }
 
+// The lists the module opens read their first rows in part-code order straight from the
+// part index: no sort of the whole list first, and no lot sums per row.
+TEST_F(StockCellsTest, TheStockListsStreamInPartCodeOrder) {
+    for (const char* statement :
+         {"SELECT * FROM qMagazynGr ORDER BY kod_cze DESC, id_mgz DESC",
+          "SELECT * FROM qListaCzesci ORDER BY kod_cze DESC, id_cze DESC",
+          "SELECT * FROM qMagazyn WHERE ID_MGZ = 1 AND AKTYWNY_MGZ = -1 ORDER BY kod_cze DESC, "
+          "id_mgz DESC",
+          "SELECT * FROM qMagazyn WHERE AKTYWNY_MGZ = -1 ORDER BY kod_cze, id_mgz"}) {
+        SCOPED_TRACE(statement);
+        const QString plan =
+            rows(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(statement))
+                .join(QLatin1Char('\n'));
+        EXPECT_TRUE(plan.contains(QStringLiteral("SCAN c USING INDEX IX_CZESCI_KOD_CZE")))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY")))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("POZYCJE"))) << plan.toStdString();
+    }
+}
+
 // A database made before the tables: it gets them filled from the rows it holds, their
 // triggers and the views that read them, once.
 TEST_F(StockCellsTest, AnExistingDatabaseGetsTheTableFilledOnce) {
