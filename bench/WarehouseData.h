@@ -4,6 +4,8 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include "bench/StockTables.h"
+#include "core/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -28,6 +30,7 @@ struct WarehouseData {
     static QString Fill(const QString& path) {
         platform::db::Connection db;
         db.open(path);
+        DropStockTables(db);  // made again and filled once at the end
         db.beginTransaction();
         const QString format = QStringLiteral("yyyy-MM-dd");
         const QDate first = kFirst;
@@ -118,6 +121,7 @@ struct WarehouseData {
             lot.execSql();
         }
         db.commit();
+        core::UpdateSchema(db);
         db.execute(QStringLiteral("ANALYZE"));
         db.close();
         return QString::number(kParts + 1);
