@@ -28,24 +28,6 @@ namespace {
 
 const QString kReceiptKey = QStringLiteral("id_pz");
 
-// The sums of the receipts selected by fromPart, as the list print shows them.
-QString receiptTotalsText(const QString& fromPart) {
-    core::TStringMap sums;
-    if (!fromPart.isEmpty())
-        SelectRowSilent(sums, QStringLiteral(" select iif(  sum( cena_netto_pz ) is NULL, 0, "
-                                             "sum(  cena_netto_pz )) AS WARTOSC_PZ_NETTO, "
-                                             " iif( sum( cena_brutto_pz ) is NULL, 0, sum( "
-                                             "cena_brutto_pz )) AS WARTOSC_PZ_BRUTTO ") +
-                                  fromPart);
-    const auto amount = [&sums](const char* field) {
-        const QString value = core::PeekMapValue(&sums, QLatin1String(field));
-        return core::TMainForm::FormatAmountText(value.isEmpty() ? QStringLiteral("0") : value);
-    };
-    return QStringLiteral("Suma przyjęć netto: ") + amount("WARTOSC_PZ_NETTO") +
-           QStringLiteral("\n\r") + QStringLiteral("Suma przyjęć brutto: ") +
-           amount("WARTOSC_PZ_BRUTTO") + QStringLiteral("\n\r");
-}
-
 }  // namespace
 
 void TfmMag::buildReceiptButtons(QWidget* sheet) {
@@ -137,6 +119,23 @@ void TfmMag::sbUsunPzClick() {
     Pz.rd->Refresh(false);
 }
 
+QString TfmMag::ReceiptListTotals(const QString& fromPart) {
+    core::TStringMap sums;
+    if (!fromPart.isEmpty())
+        SelectRowSilent(sums, QStringLiteral(" select iif(  sum( cena_netto_pz ) is NULL, 0, "
+                                             "sum(  cena_netto_pz )) AS WARTOSC_PZ_NETTO, "
+                                             " iif( sum( cena_brutto_pz ) is NULL, 0, sum( "
+                                             "cena_brutto_pz )) AS WARTOSC_PZ_BRUTTO ") +
+                                  fromPart);
+    const auto amount = [&sums](const char* field) {
+        const QString value = core::PeekMapValue(&sums, QLatin1String(field));
+        return core::TMainForm::FormatAmountText(value.isEmpty() ? QStringLiteral("0") : value);
+    };
+    return QStringLiteral("Suma przyjęć netto: ") + amount("WARTOSC_PZ_NETTO") +
+           QStringLiteral("\n\r") + QStringLiteral("Suma przyjęć brutto: ") +
+           amount("WARTOSC_PZ_BRUTTO") + QStringLiteral("\n\r");
+}
+
 void TfmMag::PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind) {
     if (!core::MainForm)
         return;
@@ -173,7 +172,7 @@ void TfmMag::PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& tit
                 fromPart = QStringLiteral("from ( select * from qPz where id_pz  IN ( ") +
                            numbers.join(QStringLiteral(" ,")) + QStringLiteral(" ) )");
         }
-        options[QStringLiteral("ADD_PRINT_TEXT")] = receiptTotalsText(fromPart);
+        options[QStringLiteral("ADD_PRINT_TEXT")] = ReceiptListTotals(fromPart);
         core::MainForm->PrintGridReport(grid, title, answer, company, allRows, remarks, signature,
                                         kind, addToReports, &lines, &options);
     } catch (const std::exception& e) {
