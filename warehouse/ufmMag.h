@@ -135,6 +135,9 @@ public:
     void sbDrukPzClick();
     // The receipts list printed with the sums of the documents printed.
     void PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind);
+    // The list print's sums ("Suma przyjęć netto: ", "... brutto: ") of the receipts selected
+    // by fromPart ("from (...)"; empty: none, 0,00).
+    static QString ReceiptListTotals(const QString& fromPart);
     void sbDodajPzClick();
     void sbEdytujPzClick();
     void sbUsunPzClick();

@@ -28,6 +28,10 @@ namespace {
 
 const QString kReceiptKey = QStringLiteral("id_pz");
 
+const TfmMag::TDocumentSums kReceiptSums{
+    "qPz",           "id_pz",           "cena_netto_pz",        "WARTOSC_PZ_NETTO",
+    "cena_brutto_pz", "WARTOSC_PZ_BRUTTO", "Suma przyjęć netto: ", "Suma przyjęć brutto: "};
+
 // The sums of a documents list's print: fromPart selects the documents (empty: none, zero
 // sums); the sums are of the view's columns net and gross, shown after their labels.
 QString documentTotalsText(const TfmMag::TDocumentSums& sums, const QString& fromPart) {
@@ -156,10 +160,12 @@ void TfmMag::sbUsunPzClick() {
     Pz.rd->Refresh(false);
 }
 
+QString TfmMag::ReceiptListTotals(const QString& fromPart) {
+    return documentTotalsText(kReceiptSums, fromPart);
+}
+
 void TfmMag::PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind) {
-    printDocumentList(Pz, grid, title, kind,
-                      {"qPz", "id_pz", "cena_netto_pz", "WARTOSC_PZ_NETTO", "cena_brutto_pz",
-                       "WARTOSC_PZ_BRUTTO", "Suma przyjęć netto: ", "Suma przyjęć brutto: "});
+    printDocumentList(Pz, grid, title, kind, kReceiptSums);
 }
 
 void TfmMag::printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
