@@ -1,6 +1,5 @@
 #include "analyses/TimeSeriesChartFrame.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -72,18 +71,25 @@ PeriodKey periodKey(const platform::db::Query& q, const DayFields& f, int unit) 
     }
 }
 
-// The labels under the chart: every step-th period's label, the rest blank; made distinct
-// (the category axes keep one category per text) by invisible zero-width spaces.
-QStringList axisLabels(const QStringList& labels) {
+// The period labels along a category axis at the points' x values, on two lines where they
+// have a year: at most kShownLabels of
+// them (every step-th period), each between the one before and its own value, so that it
+// has that room; made distinct (the axis keeps one category per text) by invisible
+// zero-width spaces.
+QCategoryAxis* periodAxis(const QStringList& labels, const QList<double>& x) {
+    auto* axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int step = std::max(1, static_cast<int>(std::ceil(labels.size() / double(kShownLabels))));
     QStringList shown;
-    for (int n = 0; n < labels.size(); ++n) {
-        QString text = n % step == 0 ? labels[n] : QString();
+    for (int n = 0; n < labels.size() && n < x.size(); n += step) {
+        // On two lines: the period, then its year.
+        QString text = QString(labels[n]).replace(QLatin1Char('/'), QStringLiteral("/<br>"));
         while (shown.contains(text))
             text += QChar(0x200B);
         shown << text;
+        axis->append(text, x[n]);
     }
-    return shown;
+    return axis;
 }
 
 }  // namespace
@@ -216,11 +222,11 @@ void TTimeSeriesChartFrame::addMachine(const QString& id) {
     // A machine deleted from the register meanwhile has no series.
     if (answer.size() < 3)
         return;
-    auto chart = std::make_unique<TMaszynaChart>();
-    chart->FIdText = id;
-    chart->FId = id.toInt();
-    chart->FKod = answer[0];
-    chart->FNazwa = answer[1];
+    TMaszynaChart chart;
+    chart.FIdText = id;
+    chart.FId = id.toInt();
+    chart.FKod = answer[0];
+    chart.FNazwa = answer[1];
     FMachineCharts.push_back(std::move(chart));
 }
 
@@ -262,8 +268,8 @@ void TTimeSeriesChartFrame::draw(const QString& sql, const QStringList& ids) {
         row.year = query.field(days.year).asInteger();
         for (size_t k = 0; k < amountFields.size(); ++k)
             amounts[k] = query.field(amountFields[k]).asFloat();
-        for (const auto& chart : FMachineCharts)
-            Accumulate(*chart, row, unit, amounts);
+        for (TMaszynaChart& chart : FMachineCharts)
+            Accumulate(chart, row, unit, amounts);
     }
 
     switch (ChartType()) {
@@ -274,18 +280,19 @@ void TTimeSeriesChartFrame::draw(const QString& sql, const QStringList& ids) {
             drawPie();
             break;
         default:
-            drawBars(starts);
+            drawBars();
             break;
     }
 }
 
 void TTimeSeriesChartFrame::drawLines(const QList<QDate>& starts, double firstDay, double lastDay) {
-    for (const auto& chart : FMachineCharts) {
+    for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t) {
+        const TMaszynaChart& chart = FMachineCharts[static_cast<size_t>(t)];
         auto* series = new QLineSeries;
-        series->setName(chart->FKod + QStringLiteral(" (") + chart->FNazwa + QLatin1Char(')'));
+        series->setName(MachineCaption(FMachineCharts, t));
         series->setColor(randomColor());
-        const std::vector<double>& values = chart->Values();
-        const std::vector<QDateTime>& dates = chart->Dates();
+        const std::vector<double>& values = chart.Values();
+        const std::vector<QDateTime>& dates = chart.Dates();
         for (size_t n = 0; n < values.size(); ++n)
             series->append(dateNumber(dates[n].date()), values[n]);
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));
@@ -294,11 +301,10 @@ void TTimeSeriesChartFrame::drawLines(const QList<QDate>& starts, double firstDa
         Chart->addSeries(series);
         FSeries << series;
     }
-    auto* bottom = new QCategoryAxis;
-    bottom->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    const QStringList labels = axisLabels(FPointLabels);
-    for (int n = 0; n < labels.size(); ++n)
-        bottom->append(labels[n], dateNumber(starts[n]));
+    QList<double> x;
+    for (const QDate& start : starts)
+        x << dateNumber(start);
+    QCategoryAxis* bottom = periodAxis(FPointLabels, x);
     if (lastDay > firstDay)
         bottom->setRange(firstDay, lastDay);
     else if (firstDay > 0)
@@ -306,14 +312,12 @@ void TTimeSeriesChartFrame::drawLines(const QList<QDate>& starts, double firstDa
     addAxes(bottom);
 }
 
-void TTimeSeriesChartFrame::drawBars(const QList<QDate>& starts) {
-    Q_UNUSED(starts);
+void TTimeSeriesChartFrame::drawBars() {
     auto* bars = new QBarSeries;
-    for (const auto& chart : FMachineCharts) {
-        auto* set =
-            new QBarSet(chart->FKod + QStringLiteral(" (") + chart->FNazwa + QLatin1Char(')'));
+    for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t) {
+        auto* set = new QBarSet(MachineCaption(FMachineCharts, t));
         set->setColor(randomColor());
-        for (double value : chart->Values())
+        for (double value : FMachineCharts[static_cast<size_t>(t)].Values())
             *set << value;
         bars->append(set);
         FBarSets << set;
@@ -322,17 +326,21 @@ void TTimeSeriesChartFrame::drawBars(const QList<QDate>& starts) {
     bars->setLabelsPrecision(4);
     Chart->addSeries(bars);
     FSeries << bars;
-    auto* bottom = new QBarCategoryAxis;
-    bottom->append(axisLabels(FPointLabels));
+    // The bars of period n stand at n.
+    QList<double> x;
+    for (int n = 0; n < FPointLabels.size(); ++n)
+        x << n;
+    QCategoryAxis* bottom = periodAxis(FPointLabels, x);
+    bottom->setRange(-0.5, std::max(0.5, FPointLabels.size() - 0.5));
     addAxes(bottom);
 }
 
 void TTimeSeriesChartFrame::drawPie() {
     auto* pie = new QPieSeries;
     pie->setName(FTitle);
-    for (const auto& chart : FMachineCharts) {
-        const double value = PieValue(*chart);
-        const QString label = chart->FKod + QStringLiteral(" (") + chart->FNazwa + QLatin1Char(')');
+    for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t) {
+        const double value = PieValue(FMachineCharts[static_cast<size_t>(t)]);
+        const QString label = MachineCaption(FMachineCharts, t);
         QPieSlice* slice = pie->append(SeriesGetMarkText(label, value), value);
         slice->setColor(randomColor());
     }
@@ -358,14 +366,35 @@ void TTimeSeriesChartFrame::addAxes(QAbstractAxis* bottom) {
     }
     // The largest value on top with a margin; 0 to 1 when there is nothing above 0.
     double top = 0;
-    for (const auto& chart : FMachineCharts)
-        for (double v : chart->Values())
+    for (const TMaszynaChart& chart : FMachineCharts)
+        for (double v : chart.Values())
             top = std::max(top, v);
     left->setRange(0, top > 0 ? top * 1.1 : 1);
     if (top > 0)
         left->applyNiceNumbers();
     left->setVisible(AxesVisible() && !pie);
     bottom->setVisible(AxesVisible() && !pie);
+}
+
+bool TTimeSeriesChartFrame::ExportCsv(const QString& fileName) {
+    if (fileName.isEmpty() || fileName == QLatin1String("0") || FMachineCharts.empty() ||
+        FSeries.isEmpty() || !FSeries.first()->isVisible())
+        return false;
+    QString text;
+    const auto line = [&text](const QString& label, double value) {
+        text +=
+            label + QLatin1Char('\t') + platform::db::formatNumber(value) + QStringLiteral("\r\n");
+    };
+    text += FUnits.value(Unit()) + QLatin1Char('\t') + FValueCaption + QStringLiteral("\r\n");
+    if (ChartType() == 2) {
+        for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t)
+            line(MachineCaption(FMachineCharts, t), SeriesValues(t).value(0));
+    } else {
+        const QList<double> values = SeriesValues(0);
+        for (int n = 0; n < values.size(); ++n)
+            line(FPointLabels.value(n), values[n]);
+    }
+    return WriteExport(fileName, text);
 }
 
 QList<double> TTimeSeriesChartFrame::SeriesValues(int t) const {

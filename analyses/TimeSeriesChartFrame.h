@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <vector>
 
 #include "analyses/uMaszynaChart.h"
@@ -41,12 +40,13 @@ public:
     // Rebuilds the chart from the database. A failing statement shows its error and leaves
     // the chart empty (titles kept).
     void RefreshChart() override;
+    // The first machine's points by their period labels, or the pie's slices by machine,
+    // under the bottom and left axes' titles.
+    bool ExportCsv(const QString& fileName) override;
 
     // What the last refresh drew: the machines' accumulators in profile order, the period
     // labels of the points, the title's lines.
-    const std::vector<std::unique_ptr<TMaszynaChart>>& MachineCharts() const {
-        return FMachineCharts;
-    }
+    const std::vector<TMaszynaChart>& MachineCharts() const { return FMachineCharts; }
     int Periods() const { return FPeriods; }
     const QStringList& PointLabels() const { return FPointLabels; }
     const QStringList& TitleLines() const { return FTitleLines; }
@@ -104,12 +104,12 @@ private:
     void draw(const QString& sql, const QStringList& ids);
     void addMachine(const QString& id);
     void drawLines(const QList<QDate>& starts, double firstDay, double lastDay);
-    void drawBars(const QList<QDate>& starts);
+    void drawBars();
     void drawPie();
     void addAxes(QAbstractAxis* bottom);
     QColor randomColor();
 
-    std::vector<std::unique_ptr<TMaszynaChart>> FMachineCharts;
+    std::vector<TMaszynaChart> FMachineCharts;
     QList<QAbstractSeries*> FSeries;
     QList<QBarSet*> FBarSets;
     QStringList FPointLabels;

@@ -4,6 +4,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -21,6 +23,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <QXYSeries>
 
@@ -305,6 +308,45 @@ bool TxfmAnlWkr::ExportCsv(const QString& fileName) {
                 line(categories.size() > 1 && i < categories.size() ? categories[i] : set->label(),
                      number(set->at(i)));
     }
+    return WriteExport(fileName, text);
+}
+
+QButtonGroup* TxfmAnlWkr::NewKindChoice(const QString& caption, const QStringList& items,
+                                        int unfoldedSize) {
+    auto* details = static_cast<QGridLayout*>(pnlFiltr->layout());
+    // The legend and marks switches and the two boxes move one column to the right.
+    QList<QPair<QLayoutItem*, QList<int>>> moved;
+    for (int i = details->count() - 1; i >= 0; --i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        details->getItemPosition(i, &row, &column, &rows, &columns);
+        if (row > 0)
+            moved.prepend({details->takeAt(i), {row, column + 1, rows, columns}});
+    }
+    for (const auto& item : moved)
+        details->addItem(item.first, item.second[0], item.second[1], item.second[2],
+                         item.second[3]);
+    details->setColumnStretch(3, 0);
+    details->setColumnStretch(4, 1);
+    auto* box = new QGroupBox(caption, pnlFiltr);
+    box->setObjectName(QStringLiteral("rgNP"));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(4, 0, 4, 0);
+    auto* group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], box);
+        group->addButton(radio, i);
+        grid->addWidget(radio, i / 2, i % 2);
+    }
+    group->button(0)->setChecked(true);
+    details->addWidget(box, 1, 0, 2, 1);
+    pnlFiltrowanie->SetUnfoldedSize(unfoldedSize);
+    if (!pnlFiltrowanie->Folded())
+        pnlFiltrowanie->SetPanelSize(unfoldedSize);
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
+    return group;
+}
+
+bool TxfmAnlWkr::WriteExport(const QString& fileName, const QString& text) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("\xEF\xBB\xBF") < 0 ||
         file.write(text.toUtf8()) < 0) {

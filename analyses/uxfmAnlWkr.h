@@ -2,9 +2,11 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -74,6 +76,13 @@ public:
     QLabel* laJednostka = nullptr;
 
 protected:
+    // Writes the export's text (its lines ended by CR LF) as UTF-8 with a byte-order mark;
+    // a failed write is shown with its reason.
+    bool WriteExport(const QString& fileName, const QString& text);
+    // The radio group rgNP (caption, items in two columns, the first chosen) at the left of
+    // the details panel, which then unfolds to unfoldedSize.
+    QButtonGroup* NewKindChoice(const QString& caption, const QStringList& items, int unfoldedSize);
+
     TProfilAnalizy* FProfile;
     int FChartId;
     QString FTitle;
