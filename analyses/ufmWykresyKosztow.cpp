@@ -97,6 +97,8 @@ TfmWykresWKNPO::TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QS
 }
 
 QString TfmWykresWKNPO::BuildStatement(const QString& machines) {
+    // The family's refresh has deleted the last pie.
+    Series3 = nullptr;
     const TCostValueStatement statement = CostValueStatement(rgNP->checkedId(), machines);
     FValueCaption = statement.valueTitle;
     SetTitleLine(0, statement.firstLine);
@@ -124,7 +126,10 @@ void TfmWykresWKNPO::ShowPie() {
         CostShareStatement(kind, Unit(), FProfile->GetDateFrom(), FProfile->GetDateTo(),
                            FProfile->GetMachines(), true);
     FSql = statement.sql;
-    const std::vector<TCostShareRow> rows = ReadRows(FSql);
+    m_pieRows = ReadRows(FSql);
+    m_pieValueTitle = statement.valueTitle;
+    m_pieUnitTitle = statement.unitTitle;
+    const std::vector<TCostShareRow>& rows = m_pieRows;
     // The family's refresh has taken the earlier series and axes away.
     Series3 = new QPieSeries;
     Series3->setName(FTitle);
@@ -148,9 +153,16 @@ void TfmWykresWKNPO::ShowPie() {
 }
 
 bool TfmWykresWKNPO::ExportCsv(const QString& fileName) {
-    if (ChartType() == 2)
-        return TxfmAnlWkr::ExportCsv(fileName);
-    return TTimeSeriesChartFrame::ExportCsv(fileName);
+    if (ChartType() != 2)
+        return TTimeSeriesChartFrame::ExportCsv(fileName);
+    if (!Series3 || !Series3->isVisible() || fileName.isEmpty() || fileName == QLatin1String("0"))
+        return false;
+    // Each period by its number and its cost, under the bottom and left axes' titles.
+    QString text = m_pieUnitTitle + QLatin1Char('\t') + m_pieValueTitle + QStringLiteral("\r\n");
+    for (const TCostShareRow& row : m_pieRows)
+        text += row.label + QLatin1Char('\t') + platform::db::formatNumber(row.cost) +
+                QStringLiteral("\r\n");
+    return WriteExport(fileName, text);
 }
 
 TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption,

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -294,6 +295,13 @@ TEST_F(CostChartFramesTest, ValuePieShowsThePeriodsCostsAndTheTotal) {
                            "Łączny koszt za okres: 150,00"}));
     EXPECT_EQ(chart.Chart->legend()->markers(chart.Series3).value(0)->label(),
               QStringLiteral("150  3"));
+    // The export: the period and its cost under the axes' titles.
+    const QString csv = home.file(QStringLiteral("pie.csv"));
+    ASSERT_TRUE(chart.ExportCsv(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") +
+                                  QStringLiteral("Miesiące\tUdział napraw\r\n3\t150\r\n").toUtf8());
     // Both kinds by day: a slice per day and kind.
     chart.rgNP->button(2)->click();
     chart.cbJednostka->setCurrentIndex(0);
