@@ -72,6 +72,12 @@ TShareChartFrame::TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, cons
     ReadSettings();
 }
 
+TShareChartFrame::~TShareChartFrame() {
+    // The chart goes after this frame's members: it must not place their marks any more.
+    disconnect(Chart, nullptr, this, nullptr);
+    disconnect(Series2, nullptr, this, nullptr);
+}
+
 QColor TShareChartFrame::PointColor(int index) {
     constexpr int count = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
     return kPalette[((index % count) + count) % count];
@@ -158,7 +164,9 @@ void TShareChartFrame::ShowPoints(const QStringList& labels, const QList<double>
 
 void TShareChartFrame::SetTitleLines(const QStringList& lines) {
     m_titleLines = lines;
-    Chart->setTitle(m_titleLines.join(QStringLiteral("<br>")));
+    // Every line centred, as the chart centres a one-line title.
+    Chart->setTitle(QStringLiteral("<div align=\"center\">") +
+                    m_titleLines.join(QStringLiteral("<br>")) + QStringLiteral("</div>"));
 }
 
 void TShareChartFrame::SetMarksVisible(bool visible) {

@@ -34,6 +34,7 @@ public:
     };
     TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id,
                      const Kind& kind);
+    ~TShareChartFrame() override;
 
     void RefreshChart() override;
     void FillChartTypes() override;

@@ -50,6 +50,15 @@ protected:
         return rows(QStringLiteral("select ") + fields + QStringLiteral(" from (") + sql +
                     QStringLiteral(") order by 1"));
     }
+    // Both machines over the period, the chart drawn with its marks.
+    void drawWithMarks(analyses::TProfilAnalizy& profile, analyses::TShareChartFrame& chart) {
+        profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
+                         QStringLiteral("2024-03-05"), 1);
+        chart.resize(900, 500);
+        chart.show();
+        chart.RefreshChart();
+        chart.SetMarksVisible(true);
+    }
     qint64 a = 0;
     qint64 b = 0;
     QString machines;
@@ -127,13 +136,8 @@ TEST(ShareMarksTest, PercentsWithUpToTwoDecimalsAndTheTotal) {
 
 TEST_F(ShareChartsTest, EveryPointHasItsColourAndItsMark) {
     analyses::TProfilAnalizy profile;
-    profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
-                     QStringLiteral("2024-03-05"), 1);
     analyses::TfmWykresUNWOLN chart(&profile, nullptr, QStringLiteral("Udział napraw"), 1);
-    chart.resize(900, 500);
-    chart.show();
-    chart.RefreshChart();
-    chart.SetMarksVisible(true);
+    drawWithMarks(profile, chart);
     const QString sep = platform::db::decimalSeparator();
     // Bars: one set per machine, each its own colour, marked with label, percent and total.
     const QList<QBarSet*> sets = chart.Series2->barSets();
@@ -184,13 +188,8 @@ TEST_F(ShareChartsTest, EveryPointHasItsColourAndItsMark) {
 
 TEST_F(ShareChartsTest, SctamMarksTheAverageAndInspectionsFoldTheirPanelTo84) {
     analyses::TProfilAnalizy profile;
-    profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
-                     QStringLiteral("2024-03-05"), 1);
     analyses::TfmWykresSCTAM time(&profile, nullptr, QStringLiteral("Czas"), 8);
-    time.resize(900, 500);
-    time.show();
-    time.RefreshChart();
-    time.SetMarksVisible(true);
+    drawWithMarks(profile, time);
     EXPECT_EQ(time.BarMarks(), QStringList({"A (Alfa) 1", "B (Beta) 0"}));
     analyses::TfmWykresUPWOLP inspections(&profile, nullptr, QStringLiteral("Przeglądy"), 2);
     EXPECT_EQ(inspections.pnlFiltrowanie->UnfoldedSize(), 84);
