@@ -60,6 +60,94 @@ int rawQuery(sqlite3* db, const QByteArray& sql) {
     return rows;
 }
 
+// The analyses module with 1,000 machines in its profile over the year 2020: its opening,
+// the machine filter, the first entry to the charts (after the lists read their rows from
+// the event loop, and at once after opening), ten years of days, and the four share charts
+// of 20 machines.
+void benchAnalysesModule() {
+    QElapsedTimer timer;
+    QStringList chosen{QStringLiteral("0"), QStringLiteral("0")};
+    for (int i = 1; i <= 1000; ++i)
+        chosen << QString::number(i * 97 % 100000 + 1);
+    {
+        analyses::TProfilAnalizy profile;
+        profile.SetState(QStringLiteral("OSTATNI"), chosen.join(QLatin1Char(',')),
+                         QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31"), -1);
+        profile.Save();
+    }
+    timer.restart();
+    auto* module = new analyses::TfmAnalizy(nullptr);
+    module->resize(1366, 740);
+    module->show();
+    module->pcAnalizy->setCurrentIndex(3);
+    module->dbgMaszynySrc->grab();
+    module->dgrMaszynyDest->grab();
+    std::printf(
+        "Analyses module to the first painted rows of both machine lists: %.1f ms "
+        "(target 300 ms; %d chosen)\n",
+        ms(timer), module->Profile()->CountMachines());
+    timer.restart();
+    module->ApplyMachineFilter();
+    module->dbgMaszynySrc->grab();
+    module->dgrMaszynyDest->grab();
+    std::printf("ApplyMachineFilter to the first painted rows: %.1f ms (target 500 ms)\n",
+                ms(timer));
+    // The lists read their remaining rows in slices from the event loop while the user looks
+    // at them; a write on the connection (the cost table) reads what is left first.
+    const auto listsReading = [](analyses::TfmAnalizy* m) {
+        return m->qMainSrc->Fetching() || m->qMasDest->Fetching() ||
+               (m->SummaryList() && m->SummaryList()->qMain->Fetching());
+    };
+    timer.restart();
+    while (listsReading(module) && timer.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    std::printf("  (the lists read their other rows from the event loop in %.1f ms)\n", ms(timer));
+    timer.restart();
+    module->pcAnalizy->setCurrentIndex(2);
+    std::printf(
+        "First entry to the charts (cost table of 1,200,000 rows, a year of days), the "
+        "lists read: %.1f ms (target 3000 ms)\n",
+        ms(timer));
+    timer.restart();
+    analyses::FillCostTable();
+    std::printf("  of which FillCostTable alone: %.1f ms\n", ms(timer));
+    timer.restart();
+    analyses::ClearDateTable();
+    analyses::FillDateTable(QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"));
+    std::printf("FillDateTable of ten years: %.1f ms (target 500 ms)\n", ms(timer));
+    {
+        analyses::TProfilAnalizy profile;
+        profile.SetState(QStringLiteral("OSTATNI"), chosen.mid(0, 22).join(QLatin1Char(',')),
+                         QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31"), 1);
+        const auto share = [&](const char* name, analyses::TShareChartFrame* chart) {
+            chart->resize(1200, 600);
+            chart->show();
+            timer.restart();
+            chart->RefreshChart();
+            chart->grab();
+            std::printf("Share chart %s of 20 machines over a year: %.1f ms (target 1000 ms)\n",
+                        name, ms(timer));
+            delete chart;
+        };
+        share("UNWOLN", new analyses::TfmWykresUNWOLN(&profile, nullptr, QStringLiteral("1"), 1));
+        share("UPWOLP", new analyses::TfmWykresUPWOLP(&profile, nullptr, QStringLiteral("2"), 2));
+        share("SCTAM", new analyses::TfmWykresSCTAM(&profile, nullptr, QStringLiteral("8"), 8));
+        share("PUN", new analyses::TfmWykresPUN(&profile, nullptr, QStringLiteral("9"), 9));
+    }
+    delete module;
+    // Entered at once after opening: the lists' remaining rows are read first.
+    module = new analyses::TfmAnalizy(nullptr);
+    module->resize(1366, 740);
+    module->show();
+    timer.restart();
+    module->pcAnalizy->setCurrentIndex(2);
+    std::printf(
+        "First entry to the charts at once after opening (the lists' rows read first): "
+        "%.1f ms\n",
+        ms(timer));
+    delete module;
+}
+
 // The cost value chart over the ten years of the data for 20 machines, as a pie by month and
 // by day, and as lines and bars, after the charts tab's fill of the work tables.
 void benchCostCharts() {
@@ -104,96 +192,7 @@ void benchCostCharts() {
                 type == 0 ? "lines" : "bars", unit, ms(timer), chart.Periods());
         }
     }
-    // The analyses module with 1,000 machines in its profile over the year 2020: its opening,
-    // the machine filter, the first entry to the charts (after the lists read their rows from
-    // the event loop, and at once after opening), ten years of days, and the four share charts
-    // of 20 machines.
-    void benchAnalysesModule() {
-        QElapsedTimer timer;
-        QStringList chosen{QStringLiteral("0"), QStringLiteral("0")};
-        for (int i = 1; i <= 1000; ++i)
-            chosen << QString::number(i * 97 % 100000 + 1);
-        {
-            analyses::TProfilAnalizy profile;
-            profile.SetState(QStringLiteral("OSTATNI"), chosen.join(QLatin1Char(',')),
-                             QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31"), -1);
-            profile.Save();
-        }
-        timer.restart();
-        auto* module = new analyses::TfmAnalizy(nullptr);
-        module->resize(1366, 740);
-        module->show();
-        module->pcAnalizy->setCurrentIndex(3);
-        module->dbgMaszynySrc->grab();
-        module->dgrMaszynyDest->grab();
-        std::printf(
-            "Analyses module to the first painted rows of both machine lists: %.1f ms "
-            "(target 300 ms; %d chosen)\n",
-            ms(timer), module->Profile()->CountMachines());
-        timer.restart();
-        module->ApplyMachineFilter();
-        module->dbgMaszynySrc->grab();
-        module->dgrMaszynyDest->grab();
-        std::printf("ApplyMachineFilter to the first painted rows: %.1f ms (target 500 ms)\n",
-                    ms(timer));
-        // The lists read their remaining rows in slices from the event loop while the user looks
-        // at them; a write on the connection (the cost table) reads what is left first.
-        const auto listsReading = [](analyses::TfmAnalizy* m) {
-            return m->qMainSrc->Fetching() || m->qMasDest->Fetching() ||
-                   (m->SummaryList() && m->SummaryList()->qMain->Fetching());
-        };
-        timer.restart();
-        while (listsReading(module) && timer.elapsed() < 60000)
-            QCoreApplication::processEvents();
-        std::printf("  (the lists read their other rows from the event loop in %.1f ms)\n",
-                    ms(timer));
-        timer.restart();
-        module->pcAnalizy->setCurrentIndex(2);
-        std::printf(
-            "First entry to the charts (cost table of 1,200,000 rows, a year of days), the "
-            "lists read: %.1f ms (target 3000 ms)\n",
-            ms(timer));
-        timer.restart();
-        analyses::FillCostTable();
-        std::printf("  of which FillCostTable alone: %.1f ms\n", ms(timer));
-        timer.restart();
-        analyses::ClearDateTable();
-        analyses::FillDateTable(QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"));
-        std::printf("FillDateTable of ten years: %.1f ms (target 500 ms)\n", ms(timer));
-        {
-            analyses::TProfilAnalizy profile;
-            profile.SetState(QStringLiteral("OSTATNI"), chosen.mid(0, 22).join(QLatin1Char(',')),
-                             QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31"), 1);
-            const auto share = [&](const char* name, analyses::TShareChartFrame* chart) {
-                chart->resize(1200, 600);
-                chart->show();
-                timer.restart();
-                chart->RefreshChart();
-                chart->grab();
-                std::printf("Share chart %s of 20 machines over a year: %.1f ms (target 1000 ms)\n",
-                            name, ms(timer));
-                delete chart;
-            };
-            share("UNWOLN",
-                  new analyses::TfmWykresUNWOLN(&profile, nullptr, QStringLiteral("1"), 1));
-            share("UPWOLP",
-                  new analyses::TfmWykresUPWOLP(&profile, nullptr, QStringLiteral("2"), 2));
-            share("SCTAM", new analyses::TfmWykresSCTAM(&profile, nullptr, QStringLiteral("8"), 8));
-            share("PUN", new analyses::TfmWykresPUN(&profile, nullptr, QStringLiteral("9"), 9));
-        }
-        delete module;
-        // Entered at once after opening: the lists' remaining rows are read first.
-        module = new analyses::TfmAnalizy(nullptr);
-        module->resize(1366, 740);
-        module->show();
-        timer.restart();
-        module->pcAnalizy->setCurrentIndex(2);
-        std::printf(
-            "First entry to the charts at once after opening (the lists' rows read first): "
-            "%.1f ms\n",
-            ms(timer));
-        delete module;
-    }
+}
 
 }  // namespace
 
@@ -280,6 +279,7 @@ int main(int argc, char** argv) {
     std::printf("Machine summary list to its first painted rows: %.1f ms (%d rows read)\n",
                 ms(timer), list->qMain->FetchedCount());
     delete list;
+
     benchAnalysesModule();
     benchCostCharts();
     dm.reset();
