@@ -7,6 +7,7 @@
 #include "analyses/ufmWykresOM.h"
 #include "analyses/ufmWykresWAM.h"
 #include "analyses/ufmWykresWWM.h"
+#include "analyses/ufmWykresyKosztow.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/ufrCksEdc.h"
 #include "core/MainFormUnit.h"
@@ -41,6 +42,17 @@ void RegisterAnalyses() {
         9,
         [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
             return new TfmWykresPUN(profile, owner, caption, id);
+        });
+    // The cost charts.
+    SetChartFactory(
+        4,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresWKNPO(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        5,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresUKNPWOW(profile, owner, caption, id);
         });
     // The time-series charts of operating hours, coefficients and counts.
     SetChartFactory(

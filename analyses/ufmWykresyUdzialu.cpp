@@ -107,6 +107,15 @@ void TShareChartFrame::RefreshChart() {
         labels << q.value(labelColumn).toString();
         count += q.value(countColumn).toDouble();
     }
+    ShowPoints(labels, values);
+    QStringList lines = {FTitle,
+                         QStringLiteral("za okres od ") + from + QStringLiteral(" do ") + to};
+    if (m_kind.totalCaption)
+        lines << QString::fromUtf8(m_kind.totalCaption) + QString::number(qRound64(count));
+    SetTitleLines(lines);
+}
+
+void TShareChartFrame::ShowPoints(const QStringList& labels, const QList<double>& values) {
     double sum = 0;
     double highest = 0;
     for (double value : values) {
@@ -144,12 +153,12 @@ void TShareChartFrame::RefreshChart() {
     const QList<QLegendMarker*> markers = Chart->legend()->markers(Series3);
     for (int i = 0; i < markers.size() && i < labels.size(); ++i)
         markers[i]->setLabel(labels[i]);
-
-    m_titleLines = {FTitle, QStringLiteral("za okres od ") + from + QStringLiteral(" do ") + to};
-    if (m_kind.totalCaption)
-        m_titleLines << QString::fromUtf8(m_kind.totalCaption) + QString::number(qRound64(count));
-    Chart->setTitle(m_titleLines.join(QStringLiteral("<br>")));
     SetMarksVisible(ckMarks->isChecked());
+}
+
+void TShareChartFrame::SetTitleLines(const QStringList& lines) {
+    m_titleLines = lines;
+    Chart->setTitle(m_titleLines.join(QStringLiteral("<br>")));
 }
 
 void TShareChartFrame::SetMarksVisible(bool visible) {

@@ -51,6 +51,11 @@ public:
     QBarSeries* Series2 = nullptr;
     QPieSeries* Series3 = nullptr;
 
+protected:
+    // The points in order: a coloured bar each, a pie slice each, their marks.
+    void ShowPoints(const QStringList& labels, const QList<double>& values);
+    void SetTitleLines(const QStringList& lines);
+
 private:
     // Places the bars' marks above their bars, shown while the bars and the marks are.
     void placeBarMarks();

@@ -5,12 +5,19 @@
 // to its first painted rows.
 #include <sqlite3.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QPieSeries>
 #include <cstdio>
 #include <memory>
 
+#include "analyses/uAnalizy.h"
+#include "analyses/uProfilAnalizy.h"
 #include "analyses/ufmMasZestLst.h"
+#include "analyses/ufmWykresyKosztow.h"
 #include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/UserSession.h"
@@ -43,6 +50,38 @@ int rawQuery(sqlite3* db, const QByteArray& sql) {
     }
     sqlite3_finalize(stmt);
     return rows;
+}
+
+// The cost value chart as a pie over the ten years of the data for 20 machines, by month
+// and by day, after the charts tab's fill of the work tables.
+void benchCostCharts() {
+    QElapsedTimer timer;
+    timer.start();
+    analyses::CreateWorkTables();
+    analyses::FillCostTable();
+    analyses::FillDateTable(QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"));
+    std::printf("Cost charts: work tables filled in %.1f ms\n", ms(timer));
+    QStringList ids = {QStringLiteral("0"), QStringLiteral("0")};
+    for (int id = 1; id <= 20; ++id)
+        ids << QString::number(id * 4999 % 100000 + 1);
+    analyses::TProfilAnalizy profile;
+    profile.SetState(QStringLiteral("OSTATNI"), ids.join(QStringLiteral(", ")),
+                     QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"), 4);
+    analyses::TfmWykresWKNPO chart(&profile, nullptr, QStringLiteral("Wartość kosztów"), 4);
+    chart.resize(1000, 600);
+    chart.cbTypWykresu->setCurrentIndex(chart.cbTypWykresu->findData(2));
+    for (int unit : {2, 0}) {
+        for (int kind : {0, 2}) {
+            chart.cbJednostka->setCurrentIndex(unit);
+            chart.rgNP->button(kind)->setChecked(true);
+            timer.restart();
+            chart.RefreshChart();
+            std::printf(
+                "  chart 4 pie, 20 machines, ten years, unit %d, kind %d: %.1f ms (%d "
+                "slices)\n",
+                unit, kind, ms(timer), chart.Series3->count());
+        }
+    }
 }
 
 }  // namespace
@@ -130,6 +169,7 @@ int main(int argc, char** argv) {
     std::printf("Machine summary list to its first painted rows: %.1f ms (%d rows read)\n",
                 ms(timer), list->qMain->FetchedCount());
     delete list;
+    benchCostCharts();
     dm.reset();
     core::DMMaszyny = nullptr;
     return 0;
