@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLegend>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QTime>
@@ -98,6 +99,9 @@ TTimeSeriesChartFrame::TTimeSeriesChartFrame(TProfilAnalizy* profile, QWidget* o
                                              const QString& caption, int chartId)
     : TxfmAnlWkr(profile, owner, caption, chartId) {
     FTitleLines = QStringList{caption};
+    // Marks and axis numbers with the system's decimal comma.
+    Chart->setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    Chart->setLocalizeNumbers(true);
 }
 
 TTimeSeriesChartFrame::~TTimeSeriesChartFrame() = default;
@@ -317,6 +321,7 @@ void TTimeSeriesChartFrame::drawBars() {
     for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t) {
         auto* set = new QBarSet(MachineCaption(FMachineCharts, t));
         set->setColor(randomColor());
+        set->setLabelColor(Qt::black);
         for (double value : FMachineCharts[static_cast<size_t>(t)].Values())
             *set << value;
         bars->append(set);
@@ -324,6 +329,7 @@ void TTimeSeriesChartFrame::drawBars() {
     }
     bars->setLabelsVisible(ckMarks->isChecked());
     bars->setLabelsPrecision(4);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     Chart->addSeries(bars);
     FSeries << bars;
     // The bars of period n stand at n.
