@@ -92,7 +92,8 @@ protected:
     // Replaces title line index (0 the first), adding empty lines before it when missing,
     // and drops the lines after it when dropRest.
     void SetTitleLine(int index, const QString& text, bool dropRest = false);
-    // The period line as second title line, the axes' titles and the legend.
+    // The period line "za okres od … do …" as second title line, lines after it dropped (the
+    // axes take their titles, value caption and unit name, when a refresh makes them).
     void SetCaptions();
     // Deletes every series and axis of the chart.
     void ClearChart();

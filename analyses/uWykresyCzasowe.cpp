@@ -25,6 +25,29 @@ QString chosenRows(const QString& query, const QString& machines) {
         .arg(query, machines);
 }
 
+// The rows of the saved query qAnlKosztyDataMas (a machine's downtime hours on a day: its
+// repairs' on their repair day, its done inspections' on their done day) for the chosen
+// machines and the work table's days, under the query's name. Written out here because
+// SQLite does not narrow the saved query's union inside its grouping to the machines, and
+// would read every repair and inspection.
+QString downtimeRows(const QString& machines) {
+    const QString first = QStringLiteral(" >= ( SELECT MIN(DATA_ADT) FROM ANALIZY_DATY ) ");
+    const QString last =
+        QStringLiteral(" < DATEADD(\"d\", 1, ( SELECT MAX(DATA_ADT) FROM ANALIZY_DATY )) ");
+    return QStringLiteral(
+               " ( SELECT pos.ID_MAS AS ID_MAS, pos.DATA AS DATA, SUM(pos.MINUTY) / 60 AS "
+               "czas_godz_sum, MAS.KOD_MAS AS KOD_MAS, MAS.NAZWA_MAS AS NAZWA_MAS FROM ( SELECT "
+               "NAP.ID_MAS_NAP AS ID_MAS, DATEVALUE(NAP.DATA_NAPRAWY_NAP) AS DATA, IIF( "
+               "ISNULL(NAP.CZAS_POS_NAP), 0, NAP.CZAS_POS_NAP) AS MINUTY FROM NAPRAWY NAP WHERE "
+               "NAP.ID_MAS_NAP IN ( %1 ) AND NAP.DATA_NAPRAWY_NAP %2 AND NAP.DATA_NAPRAWY_NAP %3 "
+               "UNION ALL SELECT PRZ.ID_MAS_PRZ, DATEVALUE(PRZ.DATA_WYK_PRZ), IIF( "
+               "ISNULL(PRZ.CZAS_POS_PRZ), 0, PRZ.CZAS_POS_PRZ) FROM PRZEGLADY PRZ WHERE "
+               "PRZ.ID_MAS_PRZ IN ( %1 ) AND PRZ.DATA_WYK_PRZ %2 AND PRZ.DATA_WYK_PRZ %3 ) AS pos "
+               "LEFT JOIN MASZYNY MAS ON MAS.ID_MAS = pos.ID_MAS GROUP BY pos.ID_MAS, pos.DATA, "
+               "MAS.KOD_MAS, MAS.NAZWA_MAS ) AS qAnlKosztyDataMas ")
+        .arg(machines, first, last);
+}
+
 QString machineColumns(const QString& id) {
     return QStringLiteral(
                " ( SELECT MAS.KOD_MAS FROM MASZYNY MAS WHERE MAS.ID_MAS = %1 ) AS KOD_MAS, "
@@ -85,7 +108,7 @@ QString TimeSeriesStatement(TTimeSeriesChart chart, const QString& machines) {
                        "qAnlKosztyDataMas.czas_godz_sum ) as CZAS_PRZERWY, 0 as CZAS_PRACY, "
                        "qAnlKosztyDataMas.KOD_MAS AS KOD_MAS, qAnlKosztyDataMas.NAZWA_MAS AS "
                        "NAZWA_MAS FROM ANALIZY_DATY LEFT JOIN ") +
-                   chosenRows(QStringLiteral("qAnlKosztyDataMas"), machines) +
+                   downtimeRows(machines) +
                    QStringLiteral(
                        " ON qAnlKosztyDataMas.DATA = ANALIZY_DATY.data_ADT UNION "
                        "SELECT DISTINCT ") +

@@ -2,28 +2,20 @@
 
 #include <QAbstractAxis>
 #include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
-#include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QRadioButton>
 #include <QValueAxis>
 
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyKosztow.h"
 #include "core/MessageHooks.h"
-#include "framework/ModuleFrame.h"
-#include "platform/controls/XPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 
@@ -31,30 +23,10 @@ namespace analyses {
 
 namespace {
 
-// The choice of repairs (checked at start), inspections or both, beside the details panel's
-// boxes; a click refreshes the chart.
-QButtonGroup* NewCostKindGroup(TxfmAnlWkr* frame, const QString& caption, int unfoldedSize) {
-    auto* box = new QGroupBox(caption, frame->pnlFiltr);
-    box->setObjectName(QStringLiteral("rgNP"));
-    auto* layout = new QGridLayout(box);
-    layout->setContentsMargins(6, 2, 6, 2);
-    auto* group = new QButtonGroup(frame);
-    const char* items[] = {"napraw", "przeglądów", "napraw i przeglądów"};
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(QString::fromUtf8(items[i]), box);
-        group->addButton(radio, i);
-        layout->addWidget(radio, i / 2, i % 2);
-    }
-    group->button(0)->setChecked(true);
-    if (auto* details = qobject_cast<QGridLayout*>(frame->pnlFiltr->layout()))
-        details->addWidget(box, 1, 3, 2, 1, Qt::AlignLeft | Qt::AlignTop);
-    frame->pnlFiltrowanie->SetUnfoldedSize(unfoldedSize);
-    if (!frame->pnlFiltrowanie->Folded())
-        frame->pnlFiltrowanie->SetPanelSize(unfoldedSize);
-    FitFoldedContent(frame->pnlFiltrowanie, frame->pnlFiltr);
-    QObject::connect(group, &QButtonGroup::idClicked, frame,
-                     [frame](int) { frame->RefreshChart(); });
-    return group;
+// The kinds of cost the charts offer (repairs checked at start).
+QStringList CostKinds() {
+    return {QStringLiteral("napraw"), QStringLiteral("przeglądów"),
+            QStringLiteral("napraw i przeglądów")};
 }
 
 // Hidden axes that carry the titles the data export heads its columns with.
@@ -92,11 +64,14 @@ std::vector<TCostShareRow> ReadRows(const QString& sql) {
 TfmWykresWKNPO::TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                int id)
     : TTimeSeriesChartFrame(profile, owner, caption, id) {
-    rgNP = NewCostKindGroup(this, QStringLiteral("  Wartość ogółem  "), 116);
+    rgNP = NewKindChoice(QStringLiteral("  Wartość ogółem  "), CostKinds(), 116);
+    connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
     ReadSettings();
 }
 
 QString TfmWykresWKNPO::BuildStatement(const QString& machines) {
+    // The family's refresh has deleted the last pie.
+    Series3 = nullptr;
     const TCostValueStatement statement = CostValueStatement(rgNP->checkedId(), machines);
     FValueCaption = statement.valueTitle;
     SetTitleLine(0, statement.firstLine);
@@ -124,7 +99,10 @@ void TfmWykresWKNPO::ShowPie() {
         CostShareStatement(kind, Unit(), FProfile->GetDateFrom(), FProfile->GetDateTo(),
                            FProfile->GetMachines(), true);
     FSql = statement.sql;
-    const std::vector<TCostShareRow> rows = ReadRows(FSql);
+    m_pieRows = ReadRows(FSql);
+    m_pieValueTitle = statement.valueTitle;
+    m_pieUnitTitle = statement.unitTitle;
+    const std::vector<TCostShareRow>& rows = m_pieRows;
     // The family's refresh has taken the earlier series and axes away.
     Series3 = new QPieSeries;
     Series3->setName(FTitle);
@@ -148,9 +126,16 @@ void TfmWykresWKNPO::ShowPie() {
 }
 
 bool TfmWykresWKNPO::ExportCsv(const QString& fileName) {
-    if (ChartType() == 2)
-        return TxfmAnlWkr::ExportCsv(fileName);
-    return TTimeSeriesChartFrame::ExportCsv(fileName);
+    if (ChartType() != 2)
+        return TTimeSeriesChartFrame::ExportCsv(fileName);
+    if (!Series3 || !Series3->isVisible() || fileName.isEmpty() || fileName == QLatin1String("0"))
+        return false;
+    // Each period by its number and its cost, under the bottom and left axes' titles.
+    QString text = m_pieUnitTitle + QLatin1Char('\t') + m_pieValueTitle + QStringLiteral("\r\n");
+    for (const TCostShareRow& row : m_pieRows)
+        text += row.label + QLatin1Char('\t') + platform::db::formatNumber(row.cost) +
+                QStringLiteral("\r\n");
+    return WriteExport(fileName, text);
 }
 
 TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
@@ -162,7 +147,8 @@ TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, cons
                         "Miesiące", "Series", nullptr, TMarkStyle::Value, 119}) {
     cbJednostka->show();
     laJednostka->show();
-    rgNP = NewCostKindGroup(this, QStringLiteral("  Udział w ogólnej wartości kosztów  "), 119);
+    rgNP = NewKindChoice(QStringLiteral("  Udział w ogólnej wartości kosztów  "), CostKinds(), 119);
+    connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
 }
 
 void TfmWykresUKNPWOW::RefreshChart() {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QStringList>
+#include <vector>
 
 #include "analyses/TimeSeriesChartFrame.h"
+#include "analyses/uWykresyKosztow.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/uxfmAnlWkr.h"
 
@@ -36,6 +38,12 @@ protected:
     void Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                     const std::vector<double>& amounts) override;
     bool ShowOwnPie() override;
+
+private:
+    // The last pie's periods and the axis titles that head its export.
+    std::vector<TCostShareRow> m_pieRows;
+    QString m_pieValueTitle;
+    QString m_pieUnitTitle;
 };
 
 // Each period's share, in per cent, of the cost of the whole analysed period, as bars or a

@@ -58,6 +58,9 @@ public:
     // Reads the stored settings (the frames derived from it call it at the end of their
     // constructors, once their series and chart types exist).
     void ReadSettings();
+    // The radio group rgNP (caption, items in two columns, the first chosen) at the left of
+    // the details panel, which then unfolds to unfoldedSize.
+    QButtonGroup* NewKindChoice(const QString& caption, const QStringList& items, int unfoldedSize);
 
     QChart* Chart = nullptr;
     QChartView* ChartView = nullptr;
@@ -79,9 +82,6 @@ protected:
     // Writes the export's text (its lines ended by CR LF) as UTF-8 with a byte-order mark;
     // a failed write is shown with its reason.
     bool WriteExport(const QString& fileName, const QString& text);
-    // The radio group rgNP (caption, items in two columns, the first chosen) at the left of
-    // the details panel, which then unfolds to unfoldedSize.
-    QButtonGroup* NewKindChoice(const QString& caption, const QStringList& items, int unfoldedSize);
 
     TProfilAnalizy* FProfile;
     int FChartId;

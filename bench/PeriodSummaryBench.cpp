@@ -5,7 +5,7 @@
 // to its first painted rows. Then the analyses module with 1,000 machines in its profile: its
 // opening to the first painted rows of both machine lists, the machine filter, the first
 // entry to the charts (the cost table and a year of days), ten years of days, and each share
-// chart of 20 machines over a year.
+// chart of 20 machines over a year. Last the cost value chart of 20 machines over ten years.
 #include <sqlite3.h>
 
 #include <QAbstractButton>
@@ -148,8 +148,8 @@ void benchAnalysesModule() {
     delete module;
 }
 
-// The cost value chart as a pie over the ten years of the data for 20 machines, by month
-// and by day, after the charts tab's fill of the work tables.
+// The cost value chart over the ten years of the data for 20 machines, as a pie by month and
+// by day, and as lines and bars, after the charts tab's fill of the work tables.
 void benchCostCharts() {
     QElapsedTimer timer;
     timer.start();
@@ -176,6 +176,20 @@ void benchCostCharts() {
                 "  chart 4 pie, 20 machines, ten years, unit %d, kind %d: %.1f ms (%d "
                 "slices)\n",
                 unit, kind, ms(timer), chart.Series3->count());
+        }
+    }
+    // The line and bar views: one series per machine over the day table of ten years.
+    for (int type : {0, 1}) {
+        for (int unit : {2, 0}) {
+            chart.cbTypWykresu->setCurrentIndex(chart.cbTypWykresu->findData(type));
+            chart.cbJednostka->setCurrentIndex(unit);
+            chart.rgNP->button(2)->setChecked(true);
+            timer.restart();
+            chart.RefreshChart();
+            std::printf(
+                "  chart 4 %s, 20 machines, ten years, unit %d, both kinds: %.1f ms (%d "
+                "periods)\n",
+                type == 0 ? "lines" : "bars", unit, ms(timer), chart.Periods());
         }
     }
 }

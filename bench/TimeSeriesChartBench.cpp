@@ -1,8 +1,8 @@
 // The failure-coefficient chart (chart 0) on a large database: 100,000 machines, 1,000,000
 // repairs, 200,000 inspections and 1,000,000 REJESTR rows; 20 machines over three years by
-// day. One run prints the whole refresh with the statement's time (with the period count and
-// the machines' names) and the accumulation's and drawing's time apart, and the statement's
-// query plan.
+// day. One run prints each time-series statement's time and query plan, then the whole refresh
+// with the statement's time (with the period count and the machines' names) and the
+// accumulation's and drawing's time apart.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -95,13 +95,27 @@ int main(int argc, char** argv) {
     profile.SetState(QStringLiteral("OSTATNI"), ids.join(QLatin1Char(',')),
                      QStringLiteral("2016-01-01"), QStringLiteral("2018-12-31"), 0);
 
-    const QString sql = analyses::TimeSeriesStatement(analyses::TTimeSeriesChart::Failure,
-                                                      ids.mid(2).join(QLatin1Char(',')));
-    std::printf("Query plan of the failure chart's statement:\n");
-    const platform::db::ResultSet plan =
-        dm->ADOConnection.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    for (const std::vector<QVariant>& row : plan.rows)
-        std::printf("  %s\n", row.back().toString().toUtf8().constData());
+    const QString machines = ids.mid(2).join(QLatin1Char(','));
+    const struct {
+        analyses::TTimeSeriesChart chart;
+        const char* name;
+    } statements[] = {{analyses::TTimeSeriesChart::Failure, "failure (chart 0)"},
+                      {analyses::TTimeSeriesChart::Hours, "hours (chart 7)"},
+                      {analyses::TTimeSeriesChart::Usage, "usage (chart 6)"},
+                      {analyses::TTimeSeriesChart::Repairs, "repairs (chart 3)"},
+                      {analyses::TTimeSeriesChart::Inspections, "inspections (chart 3)"}};
+    for (const auto& statement : statements) {
+        const QString sql = analyses::TimeSeriesStatement(statement.chart, machines);
+        QElapsedTimer timer;
+        timer.start();
+        const size_t rows = dm->ADOConnection.select(sql).rows.size();
+        std::printf("Statement of the %s: %.1f ms, %zu rows; plan:\n", statement.name,
+                    ms(timer.nsecsElapsed()), rows);
+        const platform::db::ResultSet plan =
+            dm->ADOConnection.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (const std::vector<QVariant>& row : plan.rows)
+            std::printf("  %s\n", row.back().toString().toUtf8().constData());
+    }
 
     for (int run = 1; run <= 2; ++run) {
         QElapsedTimer timer;

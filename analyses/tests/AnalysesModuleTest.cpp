@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBarSeries>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -298,6 +299,55 @@ TEST_F(AnalysesModuleTest, ShareChartSettingsComeBackWithTheModule) {
     EXPECT_FALSE(chart->Series2->isVisible());
     EXPECT_TRUE(chart->ckLegenda->isChecked());
     EXPECT_EQ(chart->Series3->count(), 3);
+}
+
+TEST_F(AnalysesModuleTest, CostChartsDrawInEveryTypeAndUnitTheyOffer) {
+    for (const QString& id : ids) {
+        db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) "
+                                    "values (%1, '2024-02-10 10:00:00', 100), (%1, '2024-06-03', "
+                                    "50)")
+                         .arg(id));
+        db().execute(QStringLiteral("insert into przeglady (id_mas_prz, data_prz, "
+                                    "data_nastepnego_prz, koszt_prz) values (%1, '2024-09-09', "
+                                    "'2024-09-09', 30)")
+                         .arg(id));
+    }
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->dtZakresOd->setPickerDate(QDate(2024, 1, 1));
+    module->dtZakresDo->setPickerDate(QDate(2024, 12, 31));
+    for (const QString& id : ids)
+        module->Profile()->AddMachine(id);
+    const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+    QDir().mkpath(dir);
+    for (int chartId : {4, 5}) {
+        module->pcAnalizy->setCurrentIndex(3);
+        module->cbWykresy->setCurrentIndex(chartId);
+        module->pcAnalizy->setCurrentIndex(2);
+        TxfmAnlWkr* chart = module->Chart();
+        ASSERT_NE(chart, nullptr);
+        // Each type and unit as the user picks them from the boxes.
+        for (int type = 0; type < chart->cbTypWykresu->count(); ++type) {
+            chart->cbTypWykresu->setCurrentIndex(type);
+            emit chart->cbTypWykresu->activated(type);
+            for (int unit = 0; unit < chart->cbJednostka->count(); ++unit) {
+                chart->cbJednostka->setCurrentIndex(unit);
+                emit chart->cbJednostka->activated(unit);
+                EXPECT_FALSE(chart->Chart->series().isEmpty());
+                EXPECT_TRUE(chart->Chart->title().contains(
+                    QStringLiteral("za okres od 2024-01-01 do 2024-12-31")))
+                    << chartId << " " << type << " " << unit;
+            }
+        }
+        EXPECT_TRUE(alerts.empty());
+        chart->cbTypWykresu->setCurrentIndex(1);
+        emit chart->cbTypWykresu->activated(1);
+        chart->cbJednostka->setCurrentIndex(2);
+        emit chart->cbJednostka->activated(2);
+        EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/analyses-chart-%1.png").arg(chartId)));
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -221,6 +222,11 @@ TEST_F(CostChartsTest, ShareStatementGivesEachPeriodsCostAndShare) {
     // Year of inspections; a period with no machine chosen has no rows.
     EXPECT_EQ(shares(1, 3, machines), QStringList({"2024|2024|300|300|100"}));
     EXPECT_TRUE(shares(2, 2, QStringLiteral("0, 0")).isEmpty());
+    // The same month of two years: two rows with the same label, the earlier year first.
+    repair(b, "'2023-03-15'", "40");
+    ASSERT_TRUE(analyses::FillCostTable());
+    EXPECT_EQ(shares(0, 2, machines, QStringLiteral("2023-01-01")),
+              QStringList({"3|2023|40|40|11,76", "3|2024|150|150|44,12", "4|2024|150|150|44,12"}));
     // An unknown unit counts in months without a title.
     EXPECT_EQ(shares(0, 9, machines), shares(0, 2, machines));
     const struct {
@@ -294,6 +300,13 @@ TEST_F(CostChartFramesTest, ValuePieShowsThePeriodsCostsAndTheTotal) {
                            "Łączny koszt za okres: 150,00"}));
     EXPECT_EQ(chart.Chart->legend()->markers(chart.Series3).value(0)->label(),
               QStringLiteral("150  3"));
+    // The export: the period and its cost under the axes' titles.
+    const QString csv = home.file(QStringLiteral("pie.csv"));
+    ASSERT_TRUE(chart.ExportCsv(csv));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF") +
+                                  QStringLiteral("Miesiące\tUdział napraw\r\n3\t150\r\n").toUtf8());
     // Both kinds by day: a slice per day and kind.
     chart.rgNP->button(2)->click();
     chart.cbJednostka->setCurrentIndex(0);

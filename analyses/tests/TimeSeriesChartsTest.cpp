@@ -61,11 +61,12 @@ protected:
                    .arg(QLatin1String(date))
                    .arg(minutes));
     }
-    void inspection(qint64 machine, const char* done, const char* planned) {
+    void inspection(qint64 machine, const char* done, const char* planned, int minutes = 0) {
         insert(QStringLiteral("insert into przeglady (id_mas_prz, data_wyk_prz, "
-                              "data_nastepnego_prz) values (%1, %2, %3)")
+                              "data_nastepnego_prz, czas_pos_prz) values (%1, %2, %3, %4)")
                    .arg(machine)
-                   .arg(QLatin1String(done), QLatin1String(planned)));
+                   .arg(QLatin1String(done), QLatin1String(planned))
+                   .arg(minutes));
     }
     // The frame refreshed as the given type and unit.
     static void draw(TTimeSeriesChartFrame& chart, int type, int unit) {
@@ -355,7 +356,8 @@ TEST_F(TimeSeriesChartsTest, TheRewrittenStatementsGiveTheLiteralOnesPoints) {
         hours(machine, "2006-01-17", 1, 2);
         hours(machine, "2006-02-07", 7);
         hours(machine, "2005-11-07", 7);
-        inspection(machine, "'2006-01-20 12:00:00'", "'2006-01-05'");
+        inspection(machine, "'2006-01-20 12:00:00'", "'2006-01-05'", 90);
+        inspection(machine, "'2006-02-11'", "'2006-02-01'", 600);
         inspection(machine, "NULL", "'2006-02-01'");
     }
     expectSamePoints<analyses::TfmWykresOM>(&profile, literalHours(), "OM");
