@@ -28,9 +28,14 @@ namespace {
 
 const QString kReceiptKey = QStringLiteral("id_pz");
 
-const TfmMag::TDocumentSums kReceiptSums{
-    "qPz",           "id_pz",           "cena_netto_pz",        "WARTOSC_PZ_NETTO",
-    "cena_brutto_pz", "WARTOSC_PZ_BRUTTO", "Suma przyjęć netto: ", "Suma przyjęć brutto: "};
+const TfmMag::TDocumentSums kReceiptSums{"qPz",
+                                         "id_pz",
+                                         "cena_netto_pz",
+                                         "WARTOSC_PZ_NETTO",
+                                         "cena_brutto_pz",
+                                         "WARTOSC_PZ_BRUTTO",
+                                         "Suma przyjęć netto: ",
+                                         "Suma przyjęć brutto: "};
 
 // The sums of a documents list's print: fromPart selects the documents (empty: none, zero
 // sums); the sums are of the view's columns net and gross, shown after their labels.
