@@ -98,21 +98,6 @@ void TPowiadomieniaFrame::buildForm() {
                       QStringLiteral("Drukuj szczegóły powiadomienia"), QStyle::SP_FileLinkIcon);
     sbZatwierdz = NewToolButton(pnlAction, "sbZatwierdz", QStringLiteral("Zmień status"),
                                 QStyle::SP_DialogApplyButton);
-    Label1 = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(160);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setMinimumWidth(160);
-    sbWyslijUwagi = NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    btTimeRefresh =
-        new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
-                                      platform::ui::Icon(QStyle::SP_BrowserReload), pnlAction);
-    btTimeRefresh->setObjectName(QStringLiteral("btTimeRefresh"));
-    btTimeRefresh->setCheckable(true);
-    btTimeRefresh->setChecked(true);
     for (QWidget* w :
          {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
           static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
@@ -121,11 +106,17 @@ void TPowiadomieniaFrame::buildForm() {
           static_cast<QWidget*>(sbZatwierdz)})
         actions->addWidget(w);
     actions->addSpacing(12);
-    actions->addWidget(Label1);
-    actions->addWidget(xcbSzukaj);
-    actions->addWidget(xeditSzukaj);
-    actions->addStretch(1);
-    actions->addWidget(sbWyslijUwagi);
+    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
+    Label1 = search.caption;
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
+    sbWyslijUwagi = AddSendRemarksButton(pnlAction, actions, "dialog-question");
+    btTimeRefresh =
+        new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
+                                      platform::ui::Icon(QStyle::SP_BrowserReload), pnlAction);
+    btTimeRefresh->setObjectName(QStringLiteral("btTimeRefresh"));
+    btTimeRefresh->setCheckable(true);
+    btTimeRefresh->setChecked(true);
     actions->addWidget(btTimeRefresh);
     layout->addWidget(pnlAction);
 

@@ -62,12 +62,9 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
     auto* bar = static_cast<QHBoxLayout*>(paSearch->layout());
     sbEmail =
         NewToolButton(paSearch, "sbEmail", QStringLiteral("Email"), QStyle::SP_DialogYesButton);
-    sbWyslijUwagi = NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
     bar->addWidget(sbEmail);
-    bar->addWidget(sbWyslijUwagi);
     BindClick(sbEmail, [this] { sbEmailClick(); });
-    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
     connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this,
             [this] { RunGuarded([this] { sbEdytujClick(); }); });
 
@@ -255,11 +252,6 @@ void TfmKntMain::sbDrukujMaszynyClick() {
 void TfmKntMain::sbExcelClick() {
     if (core::MainForm)
         core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("qKontrahenci"));
-}
-
-void TfmKntMain::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 void TfmKntMain::sbEmailClick() {

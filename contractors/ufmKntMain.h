@@ -38,7 +38,6 @@ public:
     // Handlers.
     void sbDrukujMaszynyClick();
     void sbExcelClick();
-    void sbWyslijUwagiClick();
     void sbEmailClick();
     void sbDodajMasClick();
     void sbUsunMasClick();

@@ -58,12 +58,9 @@ TfmLsnMain::TfmLsnMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     auto* bar = static_cast<QHBoxLayout*>(paSearch->layout());
     sbZaplacRate =
         NewToolButton(paSearch, "sbZaplacRate", QStringLiteral("Zapłać ratę"), "wallet-open");
-    sbWyslijUwagi =
-        NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
     bar->addWidget(sbZaplacRate);
-    bar->addWidget(sbWyslijUwagi);
     BindClick(sbZaplacRate, [this] { sbZaplacRateClick(); });
-    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+    sbWyslijUwagi = AddListSendRemarksButton(this, "mail-message");
 
     const FrozenConditionsFilter filter =
         NewFrozenConditionsFilter(this, "paFiltr", rdMain, [this] { RefreshList(0); });
@@ -125,11 +122,6 @@ void TfmLsnMain::sbDrukujMaszynyClick() {
 void TfmLsnMain::sbExcelClick() {
     if (core::MainForm)
         core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("qLeasingi"));
-}
-
-void TfmLsnMain::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 void TfmLsnMain::pnlFiltrowanieChangeState() {

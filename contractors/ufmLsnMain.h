@@ -23,7 +23,6 @@ public:
     void sbZaplacRateClick();
     void sbDrukujMaszynyClick();
     void sbExcelClick();
-    void sbWyslijUwagiClick();
     void pnlFiltrowanieChangeState();
 
     platform::ui::TFlatButton* sbZaplacRate = nullptr;

@@ -75,10 +75,7 @@ TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     sbKolumny->hide();
     sbDrukujMaszyny->show();
     BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
-    sbWyslijUwagi = NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    static_cast<QHBoxLayout*>(paSearch->layout())->addWidget(sbWyslijUwagi);
-    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
 
     // The filter panel: the kind in its header, the entry dates in its body.
     QVBoxLayout* filterLayout = nullptr;
@@ -173,11 +170,6 @@ int TfmMedMain::DeleteItem(int id) {
 void TfmMedMain::sbDrukujMaszynyClick() {
     core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Media")}};
     PrintList(&options);
-}
-
-void TfmMedMain::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 }  // namespace contractors

@@ -21,7 +21,6 @@ public:
     TfmMedMain(core::TStringMap* params, QWidget* owner);
 
     void sbDrukujMaszynyClick();
-    void sbWyslijUwagiClick();
 
     TXPanel* pnlFiltrowanie = nullptr;
     QWidget* paFiltr = nullptr;

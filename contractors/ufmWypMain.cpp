@@ -119,10 +119,7 @@ TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     sbDrukujMaszyny->show();
     BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
     BindClick(sbExcel, [this] { sbExcelClick(); });
-    sbWyslijUwagi = NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    static_cast<QHBoxLayout*>(paSearch->layout())->addWidget(sbWyslijUwagi);
-    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
 
     // The status boxes in the filter bar, before its closing stretch.
     laFilter->setText(QString());
@@ -607,11 +604,6 @@ void TfmWypMain::sbDrukujMaszynyClick() {
 void TfmWypMain::sbExcelClick() {
     if (core::MainForm)
         core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("qWypMaszyny"));
-}
-
-void TfmWypMain::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 }  // namespace contractors

@@ -67,7 +67,6 @@ public:
     void sbDrukujWzClick();
     void sbDrukujMaszynyClick();
     void sbExcelClick();
-    void sbWyslijUwagiClick();
 
     QCheckBox* ckDos = nullptr;
     QCheckBox* ckWyp = nullptr;

@@ -116,32 +116,18 @@ void TPracownicyFrame::buildForm() {
     sbDrukPrzeglad = NewToolButton(pnlAction, "sbDrukPrzeglad",
                                    QStringLiteral("Drukuj szczegółowy raport pracowników"),
                                    QStyle::SP_FileLinkIcon);
-    Label1 = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(160);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setMinimumWidth(160);
-    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    QStyle::SP_BrowserReload);
-    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                              QStyle::SP_FileDialogListView);
-    sbWyslijUwagi = NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
                        static_cast<QWidget*>(sbExcel), static_cast<QWidget*>(sbDrukPrzeglad)})
         actions->addWidget(w);
-    actions->addSpacing(12);
-    actions->addWidget(Label1);
-    actions->addWidget(xcbSzukaj);
-    actions->addWidget(xeditSzukaj);
-    actions->addWidget(sbPokazWszystko);
-    actions->addWidget(sbKolumny);
-    actions->addStretch(1);
-    actions->addWidget(sbWyslijUwagi);
+    const ToolBarEnd end = AddToolBarEnd(pnlAction, actions, "dialog-question");
+    Label1 = end.search.caption;
+    Label1->setObjectName(QStringLiteral("Label1"));
+    xcbSzukaj = end.search.column;
+    xeditSzukaj = end.search.text;
+    sbPokazWszystko = end.showAll;
+    sbKolumny = end.columns;
+    sbWyslijUwagi = end.sendRemarks;
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start.

@@ -94,31 +94,16 @@ void TWypadkiFrame::buildForm() {
         NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
     sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
                             QStyle::SP_DialogSaveButton);
-    auto* label = new QLabel(QStringLiteral("Szukaj wg"), pnlAction);
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(160);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setMinimumWidth(160);
-    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    QStyle::SP_BrowserReload);
-    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                              QStyle::SP_FileDialogListView);
-    sbWyslijUwagi = NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
                        static_cast<QWidget*>(sbExcel)})
         actions->addWidget(w);
-    actions->addSpacing(12);
-    actions->addWidget(label);
-    actions->addWidget(xcbSzukaj);
-    actions->addWidget(xeditSzukaj);
-    actions->addWidget(sbPokazWszystko);
-    actions->addWidget(sbKolumny);
-    actions->addStretch(1);
-    actions->addWidget(sbWyslijUwagi);
+    const ToolBarEnd end = AddToolBarEnd(pnlAction, actions, "dialog-question");
+    xcbSzukaj = end.search.column;
+    xeditSzukaj = end.search.text;
+    sbPokazWszystko = end.showAll;
+    sbKolumny = end.columns;
+    sbWyslijUwagi = end.sendRemarks;
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start, with the machine kind in its header.

@@ -11,12 +11,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/uxfmLstBaz.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -107,7 +109,8 @@ QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout) 
 
 ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width, bool stretchText) {
     ToolBarSearch search;
-    layout->addWidget(new QLabel(QStringLiteral("Szukaj wg"), bar));
+    search.caption = new QLabel(QStringLiteral("Szukaj wg"), bar);
+    layout->addWidget(search.caption);
     search.column = new TXComboBox(bar);
     search.column->setObjectName(QStringLiteral("xcbSzukaj"));
     search.column->setMinimumWidth(width);
@@ -121,6 +124,39 @@ ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width, boo
         layout->addWidget(search.text);
     }
     return search;
+}
+
+platform::ui::TFlatButton* AddSendRemarksButton(QWidget* bar, QHBoxLayout* layout,
+                                                const char* iconName) {
+    auto* button = NewToolButton(bar, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), iconName);
+    layout->addStretch(1);
+    layout->addWidget(button);
+    return button;
+}
+
+ToolBarEnd AddToolBarEnd(QWidget* bar, QHBoxLayout* layout, const char* remarksIcon) {
+    ToolBarEnd end;
+    layout->addSpacing(12);
+    end.search = AddToolBarSearch(bar, layout);
+    end.showAll =
+        NewToolButton(bar, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
+    end.columns =
+        NewToolButton(bar, "sbKolumny", QStringLiteral("Wybierz Kolumny"), "view-list-details");
+    layout->addWidget(end.showAll);
+    layout->addWidget(end.columns);
+    end.sendRemarks = AddSendRemarksButton(bar, layout, remarksIcon);
+    return end;
+}
+
+platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLst* list, const char* iconName) {
+    auto* button =
+        NewToolButton(list->paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), iconName);
+    static_cast<QHBoxLayout*>(list->paSearch->layout())->addWidget(button);
+    list->BindClick(button, [] {
+        if (core::MainForm)
+            core::MainForm->SendRemarks();
+    });
+    return button;
 }
 
 QLabel* NewBoldCaption(const QString& text, QWidget* parent) {

@@ -27,6 +27,7 @@ class TxRefreshData;
 class TxDataSet;
 class TXDateTimePicker;
 class TXPanel;
+class TxfmLst;
 namespace platform::grid {
 class TXDBGrid;
 }
@@ -78,11 +79,33 @@ QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
 // with stretchText the text has no least width and takes the rest of the row instead.
 // The module fills the choice from its grid and connects the text.
 struct ToolBarSearch {
+    QLabel* caption = nullptr;
     TXComboBox* column = nullptr;
     TXEdit* text = nullptr;
 };
 ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160,
                                bool stretchText = false);
+
+// The button "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName) at the right end of
+// a module's toolbar: a stretch, then the button. The module connects it.
+platform::ui::TFlatButton* AddSendRemarksButton(QWidget* bar, QHBoxLayout* layout,
+                                                const char* iconName);
+
+// The end of a module's toolbar after its commands: a 12-pixel gap, the search
+// (AddToolBarSearch), "Pokaż Wszystko" ("sbPokazWszystko") and "Wybierz Kolumny"
+// ("sbKolumny"), then "Wyślij uwagi" at the right end (AddSendRemarksButton). The module
+// connects the buttons.
+struct ToolBarEnd {
+    ToolBarSearch search;
+    platform::ui::TFlatButton* showAll = nullptr;
+    platform::ui::TFlatButton* columns = nullptr;
+    platform::ui::TFlatButton* sendRemarks = nullptr;
+};
+ToolBarEnd AddToolBarEnd(QWidget* bar, QHBoxLayout* layout, const char* remarksIcon);
+
+// "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName) added at the end of a list's
+// search bar; a click opens the main window's remarks mail.
+platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLst* list, const char* iconName);
 
 // A bold caption, as of a folding panel ("F I L T R O W A N I E").
 QLabel* NewBoldCaption(const QString& text, QWidget* parent);

@@ -207,20 +207,12 @@ void TfmPrzeglady::buildForm() {
                        static_cast<QWidget*>(sbRez), static_cast<QWidget*>(sbDrukujPrzeglady),
                        static_cast<QWidget*>(sbDrukPrzeglad), static_cast<QWidget*>(sbExcel)})
         actions->addWidget(w);
-    actions->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
-    xcbSzukaj = search.column;
-    xeditSzukaj = search.text;
-    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    QStyle::SP_BrowserReload);
-    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                              QStyle::SP_FileDialogListView);
-    actions->addWidget(sbPokazWszystko);
-    actions->addWidget(sbKolumny);
-    actions->addStretch(1);
-    sbWyslijUwagi = NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    actions->addWidget(sbWyslijUwagi);
+    const ToolBarEnd end = AddToolBarEnd(pnlAction, actions, "dialog-question");
+    xcbSzukaj = end.search.column;
+    xeditSzukaj = end.search.text;
+    sbPokazWszystko = end.showAll;
+    sbKolumny = end.columns;
+    sbWyslijUwagi = end.sendRemarks;
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start; the machine kind stays on its header.

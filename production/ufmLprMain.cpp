@@ -79,10 +79,7 @@ TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     sbDrukujMaszyny->show();
     BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
     BindClick(sbExcel, [this] { sbExcelClick(); });
-    sbWyslijUwagi =
-        NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
-    static_cast<QHBoxLayout*>(paSearch->layout())->addWidget(sbWyslijUwagi);
-    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+    sbWyslijUwagi = AddListSendRemarksButton(this, "mail-message");
 
     buildFilterPanel();
     buildTabs();
@@ -389,11 +386,6 @@ void TfmLprMain::sbDrukujMaszynyClick() {
 void TfmLprMain::sbExcelClick() {
     if (core::MainForm)
         core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("qMasMaszyny"));
-}
-
-void TfmLprMain::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 void TfmLprMain::pnlFiltrowanieChangeState() {

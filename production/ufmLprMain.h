@@ -54,7 +54,6 @@ public:
     // Handlers.
     void sbDrukujMaszynyClick();
     void sbExcelClick();
-    void sbWyslijUwagiClick();
     void pnlFiltrowanieChangeState();
     void sbWypClick();
     void sbUsunWypClick();

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
 
 #include "core/MainFormUnit.h"
 #include "framework/ModuleFrame.h"
@@ -49,10 +48,7 @@ TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
         hidden->hide();
     sbDrukujMaszyny->show();
     BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
-    sbWyslijUwagi = NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    static_cast<QHBoxLayout*>(paSearch->layout())->addWidget(sbWyslijUwagi);
-    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
 }
 
 void TfmPrzestojeMain::FillAddConditions(int, QStringList& addConditions) {
@@ -63,11 +59,6 @@ void TfmPrzestojeMain::FillAddConditions(int, QStringList& addConditions) {
 void TfmPrzestojeMain::sbDrukujMaszynyClick() {
     core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Przestoje")}};
     PrintList(&options);
-}
-
-void TfmPrzestojeMain::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 }  // namespace production

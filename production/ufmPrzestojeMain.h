@@ -17,7 +17,6 @@ public:
     TfmPrzestojeMain(core::TStringMap* params, QWidget* owner);
 
     void sbDrukujMaszynyClick();
-    void sbWyslijUwagiClick();
 
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
 

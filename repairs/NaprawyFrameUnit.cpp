@@ -182,10 +182,7 @@ void TNaprawyFrame::buildForm() {
     const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
     xcbSzukaj = search.column;
     xeditSzukaj = search.text;
-    actions->addStretch(1);
-    sbWyslijUwagi =
-        NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
-    actions->addWidget(sbWyslijUwagi);
+    sbWyslijUwagi = AddSendRemarksButton(pnlAction, actions, "mail-message");
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start; the machine kind stays on its header.

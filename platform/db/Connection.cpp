@@ -14,7 +14,6 @@ namespace platform::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
-constexpr int kStatementCacheSize = 200;
 
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
@@ -144,9 +143,8 @@ void Connection::close() {
         m_cursors.first()->finish();
     if (m_journal)
         m_journal->connectionClosed();
-    for (sqlite3_stmt* stmt : std::as_const(m_statements))
+    for (sqlite3_stmt* stmt : m_statements.takeAll())
         sqlite3_finalize(stmt);
-    m_statements.clear();
     m_translations.clear();
     m_tables.clear();
     sqlite3_close_v2(m_db);
@@ -191,9 +189,8 @@ void Connection::run(const QString& sql) {
 }
 
 QString Connection::translate(const QString& jetSql) {
-    auto it = m_translations.constFind(jetSql);
-    if (it != m_translations.constEnd())
-        return it.value();
+    if (const QString* kept = m_translations.find(jetSql))
+        return *kept;
     const QString translated = translateJet(jetSql, this);
     m_translations.insert(jetSql, translated);
     return translated;
@@ -202,12 +199,8 @@ QString Connection::translate(const QString& jetSql) {
 sqlite3_stmt* Connection::prepare(const QString& sqliteSql, const QString& jetSql) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"), jetSql);
-    auto it = m_statements.find(sqliteSql);
-    if (it != m_statements.end()) {
-        sqlite3_stmt* stmt = it.value();
-        m_statements.erase(it);
-        return stmt;
-    }
+    if (const std::optional<sqlite3_stmt*> kept = m_statements.take(sqliteSql))
+        return *kept;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sqliteSql.toUtf8();
     const int rc =
@@ -224,11 +217,10 @@ sqlite3_stmt* Connection::prepare(const QString& sqliteSql, const QString& jetSq
 void Connection::release(const QString& sqliteSql, sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (m_statements.contains(sqliteSql) || m_statements.size() >= kStatementCacheSize) {
-        sqlite3_finalize(stmt);
-        return;
-    }
-    m_statements.insert(sqliteSql, stmt);
+    // What the cache lets go of is a copy of the same text or the least recently used, and
+    // no statement in the cache is in use.
+    if (const std::optional<sqlite3_stmt*> dropped = m_statements.insert(sqliteSql, stmt))
+        sqlite3_finalize(*dropped);
 }
 
 void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& sql) {
@@ -536,9 +528,8 @@ ColumnKind Connection::columnKind(const QString& table, const QString& column) {
 
 void Connection::invalidateSchema() {
     // Cached statements would report the columns they were prepared with.
-    for (sqlite3_stmt* stmt : std::as_const(m_statements))
+    for (sqlite3_stmt* stmt : m_statements.takeAll())
         sqlite3_finalize(stmt);
-    m_statements.clear();
     m_translations.clear();
     m_tables.clear();
 }

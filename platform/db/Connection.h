@@ -13,6 +13,7 @@
 #include "platform/db/FileIdentity.h"
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValue.h"
+#include "platform/db/LruCache.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,7 +70,8 @@ private:
 };
 
 // The connection to one database file. Statements are written in the Jet dialect and
-// translated (translations and prepared statements are cached by statement text).
+// translated (translations and prepared statements are cached by statement text, the least
+// recently used forgotten first when a cache is full).
 // Transactions nest: the outermost is a DEFERRED transaction (it takes the write lock
 // only at its first write), the inner ones savepoints. While the change journal has a
 // level open, every write transaction records its changes there before it commits, and a
@@ -129,6 +131,13 @@ public:
     // Forgets cached translations and table descriptions (after the schema changed).
     void invalidateSchema();
 
+    // How many prepared statements and translations the connection keeps at most, and how
+    // many it keeps now.
+    static constexpr int StatementCacheSize = 200;
+    static constexpr int TranslationCacheSize = 1000;
+    int cachedStatements() const { return m_statements.size(); }
+    int cachedTranslations() const { return m_translations.size(); }
+
     sqlite3* handle() const { return m_db; }
 
     // The change journal of this connection (see ChangeJournal.h), also as a handle that
@@ -163,8 +172,10 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     int m_level = 0;
-    QHash<QString, QString> m_translations;
-    QHash<QString, sqlite3_stmt*> m_statements;
+    LruCache<QString> m_translations{TranslationCacheSize};
+    // The prepared statements not in use. A statement is taken out while it runs or an open
+    // cursor steps it and put back after its reset, so the cache never finalizes one in use.
+    LruCache<sqlite3_stmt*> m_statements{StatementCacheSize};
     QHash<QString, TableInfo> m_tables;
     FileIdentity m_identity;
     bool m_replaced = false;

@@ -366,4 +366,58 @@ TEST_F(ConnectionTest, ACursorReadsInSlicesAndAWriteFinishesItFirst) {
               51u);
 }
 
+// The statement texts the connection has prepared: those in its cache and those in use.
+QStringList preparedStatements(Connection& db) {
+    QStringList texts;
+    for (sqlite3_stmt* stmt = sqlite3_next_stmt(db.handle(), nullptr); stmt;
+         stmt = sqlite3_next_stmt(db.handle(), stmt))
+        texts << QString::fromUtf8(sqlite3_sql(stmt));
+    return texts;
+}
+
+// With more distinct statements than the cache holds, each still runs and the cache keeps
+// its bound by forgetting the least recently used: the statement used all along and the
+// latest ones stay, the first ones go. A statement an open cursor steps is never the
+// cache's to finalize: the cursor reads on, also after the same text ran beside it.
+TEST_F(ConnectionTest, TheCachesKeepTheirBoundAndSpareAStatementInUse) {
+    db.executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 60) "
+        "INSERT INTO MASZYNY (kod_mas) SELECT printf('M%02d', n) FROM s;"));
+    const QString listed = QStringLiteral("SELECT kod_mas FROM MASZYNY ORDER BY kod_mas");
+    auto cursor = db.openCursor(listed);
+    ASSERT_EQ(cursor->fetch(5), 5);
+
+    const QString hot = QStringLiteral("SELECT count(*) FROM MASZYNY");
+    const auto distinct = [](int i) {
+        return QStringLiteral("SELECT ID_MAS + %1 FROM MASZYNY WHERE ID_MAS = 1").arg(i);
+    };
+    const int count = Connection::StatementCacheSize + 50;
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(db.select(distinct(i)).rows.at(0).at(0).toLongLong(), i + 1);
+        ASSERT_EQ(db.select(hot).rows.at(0).at(0).toLongLong(), 60);
+    }
+    EXPECT_EQ(db.cachedStatements(), Connection::StatementCacheSize);
+    QStringList prepared = preparedStatements(db);
+    EXPECT_EQ(prepared.size(), Connection::StatementCacheSize + 1);  // and the cursor's
+    EXPECT_TRUE(prepared.contains(db.translate(hot)));
+    EXPECT_TRUE(prepared.contains(db.translate(distinct(count - 1))));
+    EXPECT_FALSE(prepared.contains(db.translate(distinct(0))));
+
+    // The cursor's text run beside it gets a statement of its own; the two meet in the
+    // cache as one.
+    EXPECT_EQ(db.select(listed).rows.size(), 60u);
+    EXPECT_EQ(cursor->fetch(-1), 55);
+    ASSERT_EQ(cursor->result()->rows.size(), 60u);
+    EXPECT_EQ(cursor->result()->rows.back()[0].toString(), QStringLiteral("M60"));
+    prepared = preparedStatements(db);
+    EXPECT_EQ(prepared.size(), Connection::StatementCacheSize);
+    EXPECT_EQ(prepared.count(db.translate(listed)), 1);
+    EXPECT_EQ(db.cachedStatements(), Connection::StatementCacheSize);
+
+    for (int i = 0; i < Connection::TranslationCacheSize + 10; ++i)
+        EXPECT_EQ(db.translate(QStringLiteral("SELECT %1").arg(i)),
+                  QStringLiteral("SELECT %1").arg(i));
+    EXPECT_EQ(db.cachedTranslations(), Connection::TranslationCacheSize);
+}
+
 }  // namespace
