@@ -3,6 +3,11 @@
 #include "analyses/ufmAnalizy.h"
 #include "analyses/ufmCzas.h"
 #include "analyses/ufmKoszty.h"
+#include "analyses/ufmWykresINPO.h"
+#include "analyses/ufmWykresOM.h"
+#include "analyses/ufmWykresWAM.h"
+#include "analyses/ufmWykresWWM.h"
+#include "analyses/ufmWykresyKosztow.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/ufrCksEdc.h"
 #include "core/MainFormUnit.h"
@@ -37,6 +42,38 @@ void RegisterAnalyses() {
         9,
         [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
             return new TfmWykresPUN(profile, owner, caption, id);
+        });
+    // The cost charts.
+    SetChartFactory(
+        4,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresWKNPO(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        5,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresUKNPWOW(profile, owner, caption, id);
+        });
+    // The time-series charts of operating hours, coefficients and counts.
+    SetChartFactory(
+        0,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresWAM(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        3,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresINPO(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        6,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresWWM(profile, owner, caption, id);
+        });
+    SetChartFactory(
+        7,
+        [](TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id) -> TxfmAnlWkr* {
+            return new TfmWykresOM(profile, owner, caption, id);
         });
     core::ModuleServices().analyses.CostCentreEditor = Interface::EdcSimple<TfrCksEdc>;
 }

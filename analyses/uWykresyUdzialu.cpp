@@ -1,5 +1,7 @@
 #include "analyses/uWykresyUdzialu.h"
 
+#include "platform/db/SystemFormats.h"
+
 namespace analyses {
 
 QString ShareChartStatement(TShareChart chart, const QString& from, const QString& to,
@@ -128,6 +130,27 @@ QString ShareChartStatement(TShareChart chart, const QString& from, const QStrin
                        "fk_urd_nap , kod_urd, nazwa_urd ");
     }
     return QString();
+}
+
+QString PercentText(double percent) {
+    return platform::db::formatDecimal(percent, 0, 2) + QLatin1Char('%');
+}
+
+QString MarkText(TMarkStyle style, const QString& label, double value, double total) {
+    const QString valueText = platform::db::formatDecimal(value, 0, 3);
+    const QString percent = PercentText(total == 0 ? 0 : value / total * 100);
+    switch (style) {
+        case TMarkStyle::Value:
+            return valueText;
+        case TMarkStyle::LabelValue:
+            return label + QLatin1Char(' ') + valueText;
+        case TMarkStyle::LabelPercent:
+            return label + QLatin1Char(' ') + percent;
+        case TMarkStyle::LabelPercentTotal:
+            return label + QLatin1Char(' ') + percent + QStringLiteral(" z ") +
+                   platform::db::formatDecimal(total, 0, 3);
+    }
+    return valueText;
 }
 
 }  // namespace analyses

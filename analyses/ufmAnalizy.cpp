@@ -23,6 +23,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DrawnTabs.h"
+#include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -43,7 +44,6 @@ namespace analyses {
 namespace {
 
 const QString kMachineKey = QStringLiteral("id_mas");
-const QString kAnyPlace = QStringLiteral("...Dowolna...");
 constexpr int kButtonColumnWidth = 40;
 
 const char* const kChartCaptions[10] = {
@@ -261,30 +261,17 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
     pnlFiltr = new QWidget(pnlFiltrowanie);
     pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
     pnlFiltr->setFixedHeight(0);
-    auto* filter = new QGridLayout(pnlFiltr);
-    filter->setContentsMargins(0, 0, 0, 0);
-    ckDataZakupu = new QCheckBox(QStringLiteral("Data zakupu"), pnlFiltr);
-    ckDataZakupu->setObjectName(QStringLiteral("ckDataZakupu"));
-    ckDataOdbioru = new QCheckBox(QStringLiteral("Data odbioru"), pnlFiltr);
-    ckDataOdbioru->setObjectName(QStringLiteral("ckDataOdbioru"));
-    dtOd = new TXDateTimePicker(pnlFiltr);
-    dtOd->setObjectName(QStringLiteral("dtOd"));
-    dtOd->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtDo = new TXDateTimePicker(pnlFiltr);
-    dtDo->setObjectName(QStringLiteral("dtDo"));
-    dtDo->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    xcbLok = new TXComboBox(pnlFiltr);
-    xcbLok->setObjectName(QStringLiteral("xcbLok"));
-    xcbLok->setMinimumWidth(160);
+    m_dateFilter = NewMachineDateFilter(pnlFiltr);
+    const MachineDateFilter& dates = m_dateFilter;
+    ckDataZakupu = dates.purchase;
+    ckDataOdbioru = dates.acceptance;
+    dtOd = dates.from;
+    dtDo = dates.to;
+    xcbLok = dates.location;
     sbFiltruj =
         NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowRight);
-    filter->addWidget(ckDataZakupu, 0, 0);
-    filter->addWidget(ckDataOdbioru, 1, 0);
-    filter->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr), 0, 1);
-    filter->addWidget(dtOd, 0, 2);
-    filter->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr), 1, 1);
-    filter->addWidget(dtDo, 1, 2);
-    filter->addWidget(new QLabel(QStringLiteral("Lokalizacja:"), pnlFiltr), 0, 3);
+    QGridLayout* filter = dates.grid;
+    filter->addWidget(dates.locationCaption, 0, 3);
     filter->addWidget(xcbLok, 0, 4);
     filter->addWidget(sbFiltruj, 0, 5);
     paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
@@ -382,22 +369,8 @@ void TfmAnalizy::resizeEvent(QResizeEvent* event) {
 void TfmAnalizy::ApplyMachineFilter() {
     QStringList& conditions = rdMain->AddConditions();
     conditions.clear();
-    if (dtOd->pickerDate() > dtDo->pickerDate()) {
-        core::ShowAlert(
-            1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+    if (!m_dateFilter.AddConditions(conditions))
         return;
-    }
-    const QString between = QStringLiteral(" BETWEEN CDATE('") + shortDate(dtOd->pickerDate()) +
-                            QStringLiteral("') AND CDATE('") + shortDate(dtDo->pickerDate()) +
-                            QStringLiteral("')");
-    if (ckDataZakupu->isChecked())
-        conditions << QStringLiteral("data_zakupu_mas") + between;
-    if (ckDataOdbioru->isChecked())
-        conditions << QStringLiteral("data_odbioru_mas") + between;
-    if (xcbLok->currentIndex() > 0)
-        conditions << QStringLiteral(
-                          " id_mas in (select id_mas_lok from lokalizacje where miejsce_lok ='") +
-                          core::EscapeQuotes(xcbLok->currentText()) + QStringLiteral("') ");
     conditions << QStringLiteral(" id_mas NOT IN ( ") + FProfile->GetMachines() +
                       QStringLiteral(" ) ");
     rdMain->Refresh(true);
@@ -438,18 +411,7 @@ void TfmAnalizy::StoreState() {
 }
 
 void TfmAnalizy::FillLocationCombo() {
-    xcbLok->clear();
-    xcbLok->addItem(kAnyPlace);
-    try {
-        platform::db::Query q(&core::DMMaszyny->ADOConnection);
-        q.setSql(QStringLiteral(" select distinct miejsce_lok from lokalizacje "));
-        q.open();
-        for (; !q.eof(); q.next())
-            xcbLok->addItem(q.text(0));
-    } catch (const std::exception&) {
-        // The places read so far stay.
-    }
-    xcbLok->setCurrentIndex(0);
+    FillLocationChoice(xcbLok);
 }
 
 void TfmAnalizy::pcAnalizyChange(int page) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "framework/MachineFilter.h"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -106,6 +108,8 @@ private:
     TxfmAnlWkr* FChart = nullptr;
     TfmMasZestLst* FSummaryList = nullptr;
     TfmMasZestLst* FBalanceList = nullptr;
+    // The purchase/acceptance date and place filter of the available machines.
+    MachineDateFilter m_dateFilter;
     // The cost table is filled at the first entry to the charts of each opening.
     bool m_costsFilled = false;
 };

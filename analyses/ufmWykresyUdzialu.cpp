@@ -6,16 +6,33 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QValueAxis>
 
 #include "analyses/uProfilAnalizy.h"
 #include "core/DMMaszynyUnit.h"
+#include "platform/controls/XPanel.h"
 #include "platform/db/Query.h"
 
 namespace analyses {
+
+namespace {
+
+// A point's colour by its position, repeated after the last.
+const QColor kPalette[] = {
+    QColor(255, 0, 0),     QColor(0, 128, 0),   QColor(255, 255, 0), QColor(0, 0, 255),
+    QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128), QColor(0, 0, 128),
+    QColor(128, 0, 0),     QColor(0, 255, 0),   QColor(128, 128, 0), QColor(128, 0, 128),
+    QColor(192, 192, 192), QColor(0, 255, 255), QColor(255, 128, 0), QColor(0, 0, 0),
+};
+
+}  // namespace
 
 TShareChartFrame::TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                    int id, const Kind& kind)
@@ -23,6 +40,8 @@ TShareChartFrame::TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, cons
     Series1 = new QLineSeries;
     Series1->setColor(Qt::red);
     Series2 = new QBarSeries;
+    // The bars of all points fill their single category.
+    Series2->setBarWidth(0.9);
     Series3 = new QPieSeries;
     const QString prefix = QString::fromLatin1(kind.seriesPrefix);
     Series1->setName(prefix + QStringLiteral("_LineSeries"));
@@ -31,18 +50,37 @@ TShareChartFrame::TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, cons
     Chart->addSeries(Series1);
     Chart->addSeries(Series2);
     Chart->addSeries(Series3);
-    // The axes stay hidden; their titles head the data export.
-    auto* value = new QValueAxis;
-    value->setTitleText(QString::fromUtf8(kind.valueTitle));
+    // The axes stay hidden; their titles head the data export. The value axis leaves room
+    // above the highest bar for its mark.
+    m_valueAxis = new QValueAxis;
+    m_valueAxis->setTitleText(QString::fromUtf8(kind.valueTitle));
     auto* label = new QBarCategoryAxis;
     label->setTitleText(QString::fromUtf8(kind.labelTitle));
-    Chart->addAxis(value, Qt::AlignLeft);
+    Chart->addAxis(m_valueAxis, Qt::AlignLeft);
     Chart->addAxis(label, Qt::AlignBottom);
-    value->setVisible(false);
+    // All bars stand in one category.
+    label->append(QStringLiteral(" "));
+    Series2->attachAxis(label);
+    Series2->attachAxis(m_valueAxis);
+    m_valueAxis->setVisible(false);
     label->setVisible(false);
     cbJednostka->hide();
     laJednostka->hide();
+    pnlFiltrowanie->SetUnfoldedSize(kind.unfoldedSize);
+    connect(Chart, &QChart::plotAreaChanged, this, [this] { placeBarMarks(); });
+    connect(Series2, &QAbstractSeries::visibleChanged, this, [this] { placeBarMarks(); });
     ReadSettings();
+}
+
+TShareChartFrame::~TShareChartFrame() {
+    // The chart goes after this frame's members: it must not place their marks any more.
+    disconnect(Chart, nullptr, this, nullptr);
+    disconnect(Series2, nullptr, this, nullptr);
+}
+
+QColor TShareChartFrame::PointColor(int index) {
+    constexpr int count = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
+    return kPalette[((index % count) + count) % count];
 }
 
 void TShareChartFrame::FillChartTypes() {
@@ -59,55 +97,137 @@ void TShareChartFrame::RefreshChart() {
     platform::db::Query q(&core::DMMaszyny->ADOConnection);
     q.setSql(FSql);
     q.open();
+    const QString valueField = QString::fromLatin1(m_kind.valueField);
+    const QString labelField = QString::fromLatin1(m_kind.labelField);
+    const QString countField = m_kind.chart == TShareChart::RepairTime
+                                   ? QStringLiteral("ILOSC_NAPRAW_MASZYNY")
+                                   : valueField;
+    const int valueColumn = q.fieldIndex(valueField);
+    const int labelColumn = q.fieldIndex(labelField);
+    const int countColumn = q.fieldIndex(countField);
+    QStringList labels;
+    QList<double> values;
+    double count = 0;
+    for (; !q.eof(); q.next()) {
+        values << q.value(valueColumn).toDouble();
+        labels << q.value(labelColumn).toString();
+        count += q.value(countColumn).toDouble();
+    }
+    ShowPoints(labels, values);
+    QStringList lines = {FTitle,
+                         QStringLiteral("za okres od ") + from + QStringLiteral(" do ") + to};
+    if (m_kind.totalCaption)
+        lines << QString::fromUtf8(m_kind.totalCaption) + QString::number(qRound64(count));
+    SetTitleLines(lines);
+}
+
+void TShareChartFrame::ShowPoints(const QStringList& labels, const QList<double>& values) {
+    double sum = 0;
+    double highest = 0;
+    for (double value : values) {
+        sum += value;
+        highest = qMax(highest, value);
+    }
+
     Series1->clear();
     Series2->clear();
     Series3->clear();
-    auto* set = new QBarSet(Series2->name());
-    double total = 0;
-    int index = 0;
-    const QString valueField = QString::fromLatin1(m_kind.valueField);
-    const QString labelField = QString::fromLatin1(m_kind.labelField);
-    for (; !q.eof(); q.next(), ++index) {
-        const double value = q.value(q.fieldIndex(valueField)).toDouble();
-        const QString label = q.value(q.fieldIndex(labelField)).toString();
-        Series1->append(index, value);
-        *set << value;
-        Series3->append(label, value);
-        const QString count = m_kind.chart == TShareChart::RepairTime
-                                  ? QStringLiteral("ILOSC_NAPRAW_MASZYNY")
-                                  : valueField;
-        total += q.value(q.fieldIndex(count)).toDouble();
+    for (QGraphicsSimpleTextItem* mark : m_barMarks)
+        delete mark;
+    m_barMarks.clear();
+    QList<QBarSet*> sets;
+    QList<QPointF> points;
+    for (int i = 0; i < values.size(); ++i) {
+        points << QPointF(i, values[i]);
+        auto* set = new QBarSet(labels[i]);
+        set->append(values[i]);
+        set->setColor(PointColor(i));
+        set->setBorderColor(Qt::black);
+        sets << set;
+        QPieSlice* slice = Series3->append(
+            MarkText(TMarkStyle::LabelPercent, labels[i], values[i], sum), values[i]);
+        slice->setColor(PointColor(i));
+        auto* mark = new QGraphicsSimpleTextItem(
+            MarkText(m_kind.barMarks, labels[i], values[i], sum), Chart);
+        mark->setZValue(10);
+        m_barMarks.push_back(mark);
     }
-    Series2->append(set);
-    m_titleLines = {FTitle, QStringLiteral("za okres od ") + from + QStringLiteral(" do ") + to};
-    if (m_kind.totalCaption)
-        m_titleLines << QString::fromUtf8(m_kind.totalCaption) + QString::number(qRound64(total));
-    Chart->setTitle(m_titleLines.join(QStringLiteral("<br>")));
+    Series1->replace(points);
+    Series2->append(sets);
+    m_valueAxis->setRange(0, highest > 0 ? highest * 1.15 : 1);
+    // The legend names the slices without their marks.
+    const QList<QLegendMarker*> markers = Chart->legend()->markers(Series3);
+    for (int i = 0; i < markers.size() && i < labels.size(); ++i)
+        markers[i]->setLabel(labels[i]);
     SetMarksVisible(ckMarks->isChecked());
+}
+
+void TShareChartFrame::SetTitleLines(const QStringList& lines) {
+    m_titleLines = lines;
+    // Every line centred, as the chart centres a one-line title.
+    Chart->setTitle(QStringLiteral("<div align=\"center\">") +
+                    m_titleLines.join(QStringLiteral("<br>")) + QStringLiteral("</div>"));
+}
+
+void TShareChartFrame::SetMarksVisible(bool visible) {
+    TxfmAnlWkr::SetMarksVisible(visible);
+    Series2->setLabelsVisible(false);
+    m_marksVisible = visible;
+    placeBarMarks();
+}
+
+void TShareChartFrame::placeBarMarks() {
+    const bool shown = m_marksVisible && Series2->isVisible();
+    const QList<QBarSet*> sets = Series2->barSets();
+    const int count = static_cast<int>(m_barMarks.size());
+    // Bar i of n spans its share of the category's width, which lies around x = 0.
+    const qreal width = Series2->barWidth();
+    for (int i = 0; i < count; ++i) {
+        QGraphicsSimpleTextItem* mark = m_barMarks[static_cast<size_t>(i)];
+        mark->setVisible(shown && i < sets.size());
+        if (!mark->isVisible())
+            continue;
+        const qreal x = -width / 2 + width * (i + 0.5) / count;
+        const QPointF top = Chart->mapToPosition(QPointF(x, sets[i]->at(0)), Series2);
+        const QRectF box = mark->boundingRect();
+        mark->setPos(top.x() - box.width() / 2, top.y() - box.height() - 2);
+    }
+}
+
+QStringList TShareChartFrame::BarMarks() const {
+    QStringList texts;
+    for (const QGraphicsSimpleTextItem* mark : m_barMarks)
+        if (mark->isVisible())
+            texts << mark->text();
+    return texts;
 }
 
 TfmWykresUNWOLN::TfmWykresUNWOLN(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                  int id)
     : TShareChartFrame(profile, owner, caption, id,
                        {TShareChart::RepairShare, "ILOSC_NAPRAW_MASZYNY", "KM", "Udział napraw",
-                        "Kod maszyny", "Naprawy", "Łączna ilość napraw w podanym okresie: "}) {}
+                        "Kod maszyny", "Naprawy", "Łączna ilość napraw w podanym okresie: ",
+                        TMarkStyle::LabelPercentTotal, 110}) {}
 
 TfmWykresUPWOLP::TfmWykresUPWOLP(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                  int id)
     : TShareChartFrame(
           profile, owner, caption, id,
           {TShareChart::InspectionShare, "ILOSC_PRZEGLADOW_MASZYNY", "KM", "Udział przeglądów",
-           "Kod maszyny", "Przeglady", "Łączna ilość przeglądów w podanym okresie: "}) {}
+           "Kod maszyny", "Przeglady",
+           "Łączna ilość przeglądów w podanym okresie: ", TMarkStyle::LabelPercentTotal, 84}) {}
 
 TfmWykresSCTAM::TfmWykresSCTAM(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                int id)
-    : TShareChartFrame(profile, owner, caption, id,
-                       {TShareChart::RepairTime, "WSPOLCZYNNIK", "KM",
-                        "Średni czas awarii w godzinach", "Kod maszyny", "Naprawy", nullptr}) {}
+    : TShareChartFrame(
+          profile, owner, caption, id,
+          {TShareChart::RepairTime, "WSPOLCZYNNIK", "KM", "Średni czas awarii w godzinach",
+           "Kod maszyny", "Naprawy", nullptr, TMarkStyle::LabelValue, 110}) {}
 
 TfmWykresPUN::TfmWykresPUN(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id)
     : TShareChartFrame(profile, owner, caption, id,
                        {TShareChart::DefectShare, "ILOSC", "kod_urd", "Udział rodzaju userki",
-                        "Rodzaj usterki", "Naprawy", "Łączna ilość napraw w podanym okresie: "}) {}
+                        "Rodzaj usterki", "Naprawy", "Łączna ilość napraw w podanym okresie: ",
+                        TMarkStyle::LabelPercentTotal, 110}) {}
 
 }  // namespace analyses

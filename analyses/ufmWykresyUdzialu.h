@@ -1,16 +1,23 @@
 #pragma once
 
+#include <QColor>
+#include <vector>
+
 #include "analyses/uWykresyUdzialu.h"
 #include "analyses/uxfmAnlWkr.h"
 
 class QLineSeries;
 class QBarSeries;
 class QPieSeries;
+class QGraphicsSimpleTextItem;
+class QValueAxis;
 
 namespace analyses {
 
 // A share chart: one point per row of its statement (a machine or a kind of defect), as
 // bars or a pie (no line), titled with the period and, but for the repair time, the total.
+// Every point has a colour of its own: the bars are one bar set per point in a single
+// category (so the legend names each point), the pie's slices take the same colours.
 class TShareChartFrame : public TxfmAnlWkr {
     Q_OBJECT
 public:
@@ -22,12 +29,22 @@ public:
         const char* labelTitle;
         const char* seriesPrefix;
         const char* totalCaption;  // nullptr: no third title line
+        TMarkStyle barMarks;       // the pie's marks are label and percent
+        int unfoldedSize;          // of the details panel
     };
     TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id,
                      const Kind& kind);
+    ~TShareChartFrame() override;
 
     void RefreshChart() override;
     void FillChartTypes() override;
+    // Also the bars' marks, which the frame draws itself (the chart's own bar labels show
+    // the value only).
+    void SetMarksVisible(bool visible) override;
+    // The colour of the point at that position.
+    static QColor PointColor(int index);
+    // The marks of the bars as drawn (empty while they are hidden).
+    QStringList BarMarks() const;
     // The title's lines after the last refresh.
     QStringList TitleLines() const { return m_titleLines; }
 
@@ -35,9 +52,20 @@ public:
     QBarSeries* Series2 = nullptr;
     QPieSeries* Series3 = nullptr;
 
+protected:
+    // The points in order: a coloured bar each, a pie slice each, their marks.
+    void ShowPoints(const QStringList& labels, const QList<double>& values);
+    void SetTitleLines(const QStringList& lines);
+
 private:
+    // Places the bars' marks above their bars, shown while the bars and the marks are.
+    void placeBarMarks();
+
     Kind m_kind;
     QStringList m_titleLines;
+    std::vector<QGraphicsSimpleTextItem*> m_barMarks;
+    QValueAxis* m_valueAxis = nullptr;
+    bool m_marksVisible = false;
 };
 
 class TfmWykresUNWOLN : public TShareChartFrame {

@@ -1,8 +1,10 @@
 #include "analyses/uxfmAnlWkr.h"
 
 #include <QAbstractAxis>
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -12,22 +14,27 @@
 #include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QVBoxLayout>
 #include <QXYSeries>
 
+#include "analyses/uMaszynaChart.h"
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufrOrientacjaPapieru.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
 #include "framework/ModuleFrame.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
@@ -262,30 +269,84 @@ bool TxfmAnlWkr::SaveBitmap(const QString& fileName) {
 bool TxfmAnlWkr::ExportCsv(const QString& fileName) {
     QAbstractSeries* active = nullptr;
     for (QAbstractSeries* series : Chart->series())
-        if (series->isVisible())
+        if (!active && series->isVisible())
             active = series;
-    if (!active || fileName.isEmpty())
+    if (!active || fileName.isEmpty() || fileName == QLatin1String("0"))
         return false;
     QString text;
     const auto line = [&text](const QString& a, const QString& b) {
         text += a + QLatin1Char('\t') + b + QStringLiteral("\r\n");
     };
-    // The header is the axis titles (the value axis first).
+    const auto number = [](qreal value) { return platform::db::formatNumber(value); };
+    // The header is the axis titles (the bottom one first); the series' points follow, each
+    // as its label and value.
     const QList<QAbstractAxis*> vertical = Chart->axes(Qt::Vertical);
     const QList<QAbstractAxis*> horizontal = Chart->axes(Qt::Horizontal);
-    line(vertical.isEmpty() ? QString() : vertical.first()->titleText(),
-         horizontal.isEmpty() ? QString() : horizontal.first()->titleText());
+    line(horizontal.isEmpty() ? QString() : horizontal.first()->titleText(),
+         vertical.isEmpty() ? QString() : vertical.first()->titleText());
+    // Point labels of bar and line charts are the categories of their category axis.
+    QStringList categories;
+    for (QAbstractAxis* axis : active->attachedAxes())
+        if (auto* category = qobject_cast<QBarCategoryAxis*>(axis))
+            categories = category->categories();
     if (auto* pie = qobject_cast<QPieSeries*>(active)) {
-        for (QPieSlice* slice : pie->slices())
-            line(QString::number(slice->value()), slice->label());
+        // The legend names a slice by its label without its mark.
+        const QList<QLegendMarker*> markers = Chart->legend()->markers(pie);
+        const QList<QPieSlice*> slices = pie->slices();
+        for (int i = 0; i < slices.size(); ++i)
+            line(i < markers.size() ? markers[i]->label() : slices[i]->label(),
+                 number(slices[i]->value()));
     } else if (auto* xy = qobject_cast<QXYSeries*>(active)) {
-        for (const QPointF& point : xy->points())
-            line(QString::number(point.y()), QString::number(point.x()));
-    } else if (auto* bars = qobject_cast<QBarSeries*>(active)) {
+        const QList<QPointF> points = xy->points();
+        for (int i = 0; i < points.size(); ++i)
+            line(i < categories.size() ? categories[i] : number(points[i].x()),
+                 number(points[i].y()));
+    } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(active)) {
+        // A set per point in one category is labelled by its set, else by the category.
         for (QBarSet* set : bars->barSets())
             for (int i = 0; i < set->count(); ++i)
-                line(QString::number(set->at(i)), set->label());
+                line(categories.size() > 1 && i < categories.size() ? categories[i] : set->label(),
+                     number(set->at(i)));
     }
+    return WriteExport(fileName, text);
+}
+
+QButtonGroup* TxfmAnlWkr::NewKindChoice(const QString& caption, const QStringList& items,
+                                        int unfoldedSize) {
+    auto* details = static_cast<QGridLayout*>(pnlFiltr->layout());
+    // The legend and marks switches and the two boxes move one column to the right.
+    QList<QPair<QLayoutItem*, QList<int>>> moved;
+    for (int i = details->count() - 1; i >= 0; --i) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        details->getItemPosition(i, &row, &column, &rows, &columns);
+        if (row > 0)
+            moved.prepend({details->takeAt(i), {row, column + 1, rows, columns}});
+    }
+    for (const auto& item : moved)
+        details->addItem(item.first, item.second[0], item.second[1], item.second[2],
+                         item.second[3]);
+    details->setColumnStretch(3, 0);
+    details->setColumnStretch(4, 1);
+    auto* box = new QGroupBox(caption, pnlFiltr);
+    box->setObjectName(QStringLiteral("rgNP"));
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(4, 0, 4, 0);
+    auto* group = new QButtonGroup(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], box);
+        group->addButton(radio, i);
+        grid->addWidget(radio, i / 2, i % 2);
+    }
+    group->button(0)->setChecked(true);
+    details->addWidget(box, 1, 0, 2, 1);
+    pnlFiltrowanie->SetUnfoldedSize(unfoldedSize);
+    if (!pnlFiltrowanie->Folded())
+        pnlFiltrowanie->SetPanelSize(unfoldedSize);
+    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
+    return group;
+}
+
+bool TxfmAnlWkr::WriteExport(const QString& fileName, const QString& text) {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("\xEF\xBB\xBF") < 0 ||
         file.write(text.toUtf8()) < 0) {
@@ -318,9 +379,16 @@ void TxfmAnlWkr::SetMarksVisible(bool visible) {
             pie->setLabelsVisible(visible);
         else if (auto* xy = qobject_cast<QXYSeries*>(series))
             xy->setPointLabelsVisible(visible);
-        else if (auto* bars = qobject_cast<QBarSeries*>(series))
+        else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
             bars->setLabelsVisible(visible);
     }
+}
+
+QString TxfmAnlWkr::MachineCaption(const std::vector<TMaszynaChart>& machines, int index) {
+    if (index < 0 || index >= static_cast<int>(machines.size()))
+        return QString();
+    const TMaszynaChart& machine = machines[static_cast<size_t>(index)];
+    return machine.FKod + QStringLiteral(" (") + machine.FNazwa + QLatin1Char(')');
 }
 
 }  // namespace analyses

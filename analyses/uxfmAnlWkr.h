@@ -2,8 +2,11 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <vector>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -19,6 +22,7 @@ class Document;
 
 namespace analyses {
 
+class TMaszynaChart;
 class TProfilAnalizy;
 
 // The base of the analyses' chart frames: one chart under a folding details panel with the
@@ -47,10 +51,16 @@ public:
     virtual void ZoomIn();
     virtual void ZoomOut();
     void SetLegendVisible(bool visible);
-    void SetMarksVisible(bool visible);
+    virtual void SetMarksVisible(bool visible);
+    // The caption of the machine at that index of a chart's accumulators, "code (name)", as
+    // series title and slice label; empty for an index outside the list.
+    static QString MachineCaption(const std::vector<TMaszynaChart>& machines, int index);
     // Reads the stored settings (the frames derived from it call it at the end of their
     // constructors, once their series and chart types exist).
     void ReadSettings();
+    // The radio group rgNP (caption, items in two columns, the first chosen) at the left of
+    // the details panel, which then unfolds to unfoldedSize.
+    QButtonGroup* NewKindChoice(const QString& caption, const QStringList& items, int unfoldedSize);
 
     QChart* Chart = nullptr;
     QChartView* ChartView = nullptr;
@@ -69,6 +79,10 @@ public:
     QLabel* laJednostka = nullptr;
 
 protected:
+    // Writes the export's text (its lines ended by CR LF) as UTF-8 with a byte-order mark;
+    // a failed write is shown with its reason.
+    bool WriteExport(const QString& fileName, const QString& text);
+
     TProfilAnalizy* FProfile;
     int FChartId;
     QString FTitle;

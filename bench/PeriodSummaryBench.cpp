@@ -2,15 +2,29 @@
 // 200,000 inspections and 1,000,000 REJESTR rows. One run prints: the summary of 100
 // machines for one year laid out (no preview), the balance, each of the summary's
 // statements against raw sqlite3 on the same translated text, and the machine summary list
-// to its first painted rows.
+// to its first painted rows. Then the analyses module with 1,000 machines in its profile: its
+// opening to the first painted rows of both machine lists, the machine filter, the first
+// entry to the charts (the cost table and a year of days), ten years of days, and each share
+// chart of 20 machines over a year. Last the cost value chart of 20 machines over ten years.
 #include <sqlite3.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPieSeries>
+#include <QTabWidget>
 #include <cstdio>
 #include <memory>
 
+#include "analyses/uAnalizy.h"
+#include "analyses/uProfilAnalizy.h"
+#include "analyses/ufmAnalizy.h"
 #include "analyses/ufmMasZestLst.h"
+#include "analyses/ufmWykresyKosztow.h"
+#include "analyses/ufmWykresyUdzialu.h"
 #include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/UserSession.h"
@@ -21,6 +35,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/grid/XDBGrid.h"
 
 namespace {
 
@@ -43,6 +58,140 @@ int rawQuery(sqlite3* db, const QByteArray& sql) {
     }
     sqlite3_finalize(stmt);
     return rows;
+}
+
+// The analyses module with 1,000 machines in its profile over the year 2020: its opening,
+// the machine filter, the first entry to the charts (after the lists read their rows from
+// the event loop, and at once after opening), ten years of days, and the four share charts
+// of 20 machines.
+void benchAnalysesModule() {
+    QElapsedTimer timer;
+    QStringList chosen{QStringLiteral("0"), QStringLiteral("0")};
+    for (int i = 1; i <= 1000; ++i)
+        chosen << QString::number(i * 97 % 100000 + 1);
+    {
+        analyses::TProfilAnalizy profile;
+        profile.SetState(QStringLiteral("OSTATNI"), chosen.join(QLatin1Char(',')),
+                         QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31"), -1);
+        profile.Save();
+    }
+    timer.restart();
+    auto* module = new analyses::TfmAnalizy(nullptr);
+    module->resize(1366, 740);
+    module->show();
+    module->pcAnalizy->setCurrentIndex(3);
+    module->dbgMaszynySrc->grab();
+    module->dgrMaszynyDest->grab();
+    std::printf(
+        "Analyses module to the first painted rows of both machine lists: %.1f ms "
+        "(target 300 ms; %d chosen)\n",
+        ms(timer), module->Profile()->CountMachines());
+    timer.restart();
+    module->ApplyMachineFilter();
+    module->dbgMaszynySrc->grab();
+    module->dgrMaszynyDest->grab();
+    std::printf("ApplyMachineFilter to the first painted rows: %.1f ms (target 500 ms)\n",
+                ms(timer));
+    // The lists read their remaining rows in slices from the event loop while the user looks
+    // at them; a write on the connection (the cost table) reads what is left first.
+    const auto listsReading = [](analyses::TfmAnalizy* m) {
+        return m->qMainSrc->Fetching() || m->qMasDest->Fetching() ||
+               (m->SummaryList() && m->SummaryList()->qMain->Fetching());
+    };
+    timer.restart();
+    while (listsReading(module) && timer.elapsed() < 60000)
+        QCoreApplication::processEvents();
+    std::printf("  (the lists read their other rows from the event loop in %.1f ms)\n", ms(timer));
+    timer.restart();
+    module->pcAnalizy->setCurrentIndex(2);
+    std::printf(
+        "First entry to the charts (cost table of 1,200,000 rows, a year of days), the "
+        "lists read: %.1f ms (target 3000 ms)\n",
+        ms(timer));
+    timer.restart();
+    analyses::FillCostTable();
+    std::printf("  of which FillCostTable alone: %.1f ms\n", ms(timer));
+    timer.restart();
+    analyses::ClearDateTable();
+    analyses::FillDateTable(QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"));
+    std::printf("FillDateTable of ten years: %.1f ms (target 500 ms)\n", ms(timer));
+    {
+        analyses::TProfilAnalizy profile;
+        profile.SetState(QStringLiteral("OSTATNI"), chosen.mid(0, 22).join(QLatin1Char(',')),
+                         QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31"), 1);
+        const auto share = [&](const char* name, analyses::TShareChartFrame* chart) {
+            chart->resize(1200, 600);
+            chart->show();
+            timer.restart();
+            chart->RefreshChart();
+            chart->grab();
+            std::printf("Share chart %s of 20 machines over a year: %.1f ms (target 1000 ms)\n",
+                        name, ms(timer));
+            delete chart;
+        };
+        share("UNWOLN", new analyses::TfmWykresUNWOLN(&profile, nullptr, QStringLiteral("1"), 1));
+        share("UPWOLP", new analyses::TfmWykresUPWOLP(&profile, nullptr, QStringLiteral("2"), 2));
+        share("SCTAM", new analyses::TfmWykresSCTAM(&profile, nullptr, QStringLiteral("8"), 8));
+        share("PUN", new analyses::TfmWykresPUN(&profile, nullptr, QStringLiteral("9"), 9));
+    }
+    delete module;
+    // Entered at once after opening: the lists' remaining rows are read first.
+    module = new analyses::TfmAnalizy(nullptr);
+    module->resize(1366, 740);
+    module->show();
+    timer.restart();
+    module->pcAnalizy->setCurrentIndex(2);
+    std::printf(
+        "First entry to the charts at once after opening (the lists' rows read first): "
+        "%.1f ms\n",
+        ms(timer));
+    delete module;
+}
+
+// The cost value chart over the ten years of the data for 20 machines, as a pie by month and
+// by day, and as lines and bars, after the charts tab's fill of the work tables.
+void benchCostCharts() {
+    QElapsedTimer timer;
+    timer.start();
+    analyses::CreateWorkTables();
+    analyses::FillCostTable();
+    analyses::FillDateTable(QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"));
+    std::printf("Cost charts: work tables filled in %.1f ms\n", ms(timer));
+    QStringList ids = {QStringLiteral("0"), QStringLiteral("0")};
+    for (int id = 1; id <= 20; ++id)
+        ids << QString::number(id * 4999 % 100000 + 1);
+    analyses::TProfilAnalizy profile;
+    profile.SetState(QStringLiteral("OSTATNI"), ids.join(QStringLiteral(", ")),
+                     QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"), 4);
+    analyses::TfmWykresWKNPO chart(&profile, nullptr, QStringLiteral("Wartość kosztów"), 4);
+    chart.resize(1000, 600);
+    chart.cbTypWykresu->setCurrentIndex(chart.cbTypWykresu->findData(2));
+    for (int unit : {2, 0}) {
+        for (int kind : {0, 2}) {
+            chart.cbJednostka->setCurrentIndex(unit);
+            chart.rgNP->button(kind)->setChecked(true);
+            timer.restart();
+            chart.RefreshChart();
+            std::printf(
+                "  chart 4 pie, 20 machines, ten years, unit %d, kind %d: %.1f ms (%d "
+                "slices)\n",
+                unit, kind, ms(timer), chart.Series3->count());
+        }
+    }
+    // The line and bar views: one series per machine over the day table of ten years.
+    for (int type : {0, 1}) {
+        for (int unit : {2, 0}) {
+            chart.cbTypWykresu->setCurrentIndex(chart.cbTypWykresu->findData(type));
+            chart.cbJednostka->setCurrentIndex(unit);
+            chart.rgNP->button(2)->setChecked(true);
+            timer.restart();
+            chart.RefreshChart();
+            std::printf(
+                "  chart 4 %s, 20 machines, ten years, unit %d, both kinds: %.1f ms (%d "
+                "periods)\n",
+                type == 0 ? "lines" : "bars", unit, ms(timer), chart.Periods());
+        }
+    }
 }
 
 }  // namespace
@@ -130,6 +279,9 @@ int main(int argc, char** argv) {
     std::printf("Machine summary list to its first painted rows: %.1f ms (%d rows read)\n",
                 ms(timer), list->qMain->FetchedCount());
     delete list;
+
+    benchAnalysesModule();
+    benchCostCharts();
     dm.reset();
     core::DMMaszyny = nullptr;
     return 0;

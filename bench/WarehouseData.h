@@ -4,13 +4,16 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include "bench/StockTables.h"
+#include "core/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 // The warehouse data of the warehouse benchmarks, written into a new database: 20,000
-// parts, 3 warehouses, 1,000,000 movements over three years (400,000 receipt items on one
-// receipt per warehouse and day, 600,000 issue items on one issue document per warehouse
-// and day, each drawing 3 pieces from a lot of 10 received before it), and one part with 100
+// parts, 3 warehouses, 1,000,000 movements over three years (400,000 receipt items on
+// 100,000 receipts of 4 items each, dated in order over the days and taking the warehouses
+// in turn, with their totals; 600,000 issue items on one issue document per warehouse and
+// day, each drawing 3 pieces from a lot of 10 received before it), and one part with 100
 // lots of its own in warehouse 1.
 namespace bench {
 
@@ -18,6 +21,7 @@ struct WarehouseData {
     static constexpr int kParts = 20000;
     static constexpr int kWarehouses = 3;
     static constexpr int kReceiptItems = 400000;
+    static constexpr int kReceipts = 100000;
     static constexpr int kIssueItems = 600000;
     static constexpr int kDays = 3 * 365;
     static constexpr int kBigPartLots = 100;
@@ -28,6 +32,7 @@ struct WarehouseData {
     static QString Fill(const QString& path) {
         platform::db::Connection db;
         db.open(path);
+        DropStockTables(db);  // made again and filled once at the end
         db.beginTransaction();
         const QString format = QStringLiteral("yyyy-MM-dd");
         const QDate first = kFirst;
@@ -49,11 +54,7 @@ struct WarehouseData {
             part.execSql();
         }
 
-        // One receipt and one issue document per warehouse and day.
-        platform::db::Query header(&db);
-        header.setSql(
-            QStringLiteral("insert into PZ (ID_PZ, data_pz, typ_pz, id_mgz_pz, numer, "
-                           "numer_pz) values (:ID, :DATA, 'PZ', :MGZ, :NR, :NUMER)"));
+        // One issue document per warehouse and day.
         platform::db::Query issueHeader(&db);
         issueHeader.setSql(
             QStringLiteral("insert into WZ (ID_WZ, DATA_WZ, TYP_WZ, ID_MGZ_WZ, "
@@ -63,15 +64,30 @@ struct WarehouseData {
             for (int w = 1; w <= kWarehouses; ++w) {
                 const int id = day * kWarehouses + w;
                 const QString date = first.addDays(day).toString(format);
-                for (platform::db::Query* q : {&header, &issueHeader}) {
-                    q->setParam(QStringLiteral("ID"), id);
-                    q->setParam(QStringLiteral("DATA"), date);
-                    q->setParam(QStringLiteral("MGZ"), w);
-                    q->setParam(QStringLiteral("NR"), id);
-                    q->setParam(QStringLiteral("NUMER"), QStringLiteral("DOK %1").arg(id));
-                    q->execSql();
-                }
+                issueHeader.setParam(QStringLiteral("ID"), id);
+                issueHeader.setParam(QStringLiteral("DATA"), date);
+                issueHeader.setParam(QStringLiteral("MGZ"), w);
+                issueHeader.setParam(QStringLiteral("NR"), id);
+                issueHeader.setParam(QStringLiteral("NUMER"), QStringLiteral("DOK %1").arg(id));
+                issueHeader.execSql();
             }
+        }
+
+        // The receipts, numbered in date order; receipt d (from 0) is of warehouse
+        // 1 + d % 3.
+        platform::db::Query header(&db);
+        header.setSql(
+            QStringLiteral("insert into PZ (ID_PZ, data_pz, typ_pz, id_mgz_pz, numer, "
+                           "numer_pz, stawka_vat_pz) values (:ID, :DATA, 'PZ', :MGZ, :NR, "
+                           ":NUMER, '23')"));
+        for (int d = 0; d < kReceipts; ++d) {
+            const int day = static_cast<int>(static_cast<qint64>(d) * (kDays - 30) / kReceipts);
+            header.setParam(QStringLiteral("ID"), d + 1);
+            header.setParam(QStringLiteral("DATA"), first.addDays(day).toString(format));
+            header.setParam(QStringLiteral("MGZ"), 1 + d % kWarehouses);
+            header.setParam(QStringLiteral("NR"), d + 1);
+            header.setParam(QStringLiteral("NUMER"), QStringLiteral("DOK %1").arg(d + 1));
+            header.execSql();
         }
 
         platform::db::Query lot(&db);
@@ -85,14 +101,16 @@ struct WarehouseData {
             QStringLiteral("insert into POZYCJE_WZ (ID_WZ_PWZ, ID_PPZ_PWZ, ID_CZE_PWZ, "
                            "SZTUK_PWZ, CZE_KOD_PWZ, CZE_NAZWA_PWZ) values (:WZ, :PPZ, "
                            ":CZE, 3, 'K', 'N')"));
-        // Lots in date order; the first 200,000 lots get two issues, the others one.
+        // Lots in date order, kReceiptItems / kReceipts on each receipt; the first 200,000
+        // lots get two issues, the others one.
         for (int i = 0; i < kReceiptItems; ++i) {
-            const int day = static_cast<int>(static_cast<qint64>(i) * (kDays - 30) / kReceiptItems);
-            const int w = 1 + static_cast<int>(random.bounded(kWarehouses));
+            const int d = i / (kReceiptItems / kReceipts);
+            const int day = static_cast<int>(static_cast<qint64>(d) * (kDays - 30) / kReceipts);
+            const int w = 1 + d % kWarehouses;
             const int partId = 1 + static_cast<int>(random.bounded(kParts));
             const double price = 1 + random.bounded(10000) / 100.0;
             const int issues = i < kIssueItems - kReceiptItems ? 2 : 1;
-            lot.setParam(QStringLiteral("PZ"), day * kWarehouses + w);
+            lot.setParam(QStringLiteral("PZ"), d + 1);
             lot.setParam(QStringLiteral("CZE"), partId);
             lot.setParam(QStringLiteral("CENA"), price);
             lot.setParam(QStringLiteral("VAT"), price * 0.23);
@@ -108,8 +126,10 @@ struct WarehouseData {
                 item.execSql();
             }
         }
+        // On receipts of warehouse 1 spread over the three years.
         for (int i = 0; i < kBigPartLots; ++i) {
-            lot.setParam(QStringLiteral("PZ"), (i * 10) * kWarehouses + 1);
+            lot.setParam(QStringLiteral("PZ"),
+                         i * (kReceipts / kBigPartLots / kWarehouses) * kWarehouses + 1);
             lot.setParam(QStringLiteral("CZE"), kParts + 1);
             lot.setParam(QStringLiteral("CENA"), 5 + i);
             lot.setParam(QStringLiteral("VAT"), 0);
@@ -117,7 +137,15 @@ struct WarehouseData {
             lot.setParam(QStringLiteral("WYD"), 0);
             lot.execSql();
         }
+        db.execute(
+            QStringLiteral("update PZ set cena_netto_pz = (select sum(sztuk_ppz * "
+                           "cena_netto_ppz) from POZYCJE_PZ where id_pz_ppz = ID_PZ), "
+                           "kwota_vat_pz = (select sum(sztuk_ppz * kwota_vat_ppz) from "
+                           "POZYCJE_PZ where id_pz_ppz = ID_PZ), cena_brutto_pz = (select "
+                           "sum(sztuk_ppz * cena_brutto_ppz) from POZYCJE_PZ where id_pz_ppz = "
+                           "ID_PZ)"));
         db.commit();
+        core::UpdateSchema(db);
         db.execute(QStringLiteral("ANALYZE"));
         db.close();
         return QString::number(kParts + 1);

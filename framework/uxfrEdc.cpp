@@ -235,7 +235,8 @@ int TxfrEdc::Execute() {
         m_session = std::make_unique<core::TDocumentSession>();
     const int id = openRecord();
     if (id < 0) {
-        core::ShowSimpleMessage(QStringLiteral("Blad dodania nowego rekordu!"));
+        if (!NewIdFailureShown)
+            core::ShowSimpleMessage(QStringLiteral("Blad dodania nowego rekordu!"));
         return -1;
     }
     HasRecord = id > 0;

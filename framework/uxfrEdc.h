@@ -192,6 +192,9 @@ public:
     QVector<TLookup> Lookups;
     int LookupCount = 0;
     bool HasRecord = false;
+    // Set by a CreateNewId that failed and said why itself: the base's own message is
+    // not shown then.
+    bool NewIdFailureShown = false;
     bool IsNew = false;
     QString Id;
     QString TableName;

@@ -110,6 +110,11 @@ CREATE INDEX IX_PRZEGLADY_ID_UDTKNT_PRZ ON PRZEGLADY(ID_UDTKNT_PRZ);
 CREATE INDEX IX_PRZEGLADY_ID_ZGL_PRZ ON PRZEGLADY(ID_ZGL_PRZ);
 CREATE INDEX IX_PRZEGLADY_ID_PGR_PRZ ON PRZEGLADY(ID_PGR_PRZ);
 CREATE INDEX IX_PRZEGLADY_ID_PRZ_PRZ ON PRZEGLADY(ID_PRZ_PRZ);
+-- The analysis charts count an inspection on the day it was done, else on its planned day:
+-- a chosen machine's inspections of one day by a range of that day.
+CREATE INDEX IX_PRZEGLADY_ID_MAS_DZIEN ON PRZEGLADY(ID_MAS_PRZ, coalesce(DATA_WYK_PRZ, DATA_NASTEPNEGO_PRZ));
+-- Serves the cost chart's inspections of the chosen machines on a day (a date range).
+CREATE INDEX IX_PRZEGLADY_ID_MAS_PRZ_DATA ON PRZEGLADY(ID_MAS_PRZ, DATA_PRZ);
 
 -- Checklist questions with their answers (one set of answers for the whole database).
 -- RODZAJ: 0 mobile machines, 1 stationary machines, 2 and 3 new machines (formal and

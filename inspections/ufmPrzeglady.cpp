@@ -26,6 +26,7 @@
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
 #include "framework/DBDetails.h"
+#include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -48,7 +49,6 @@ namespace inspections {
 
 namespace {
 
-const QString kAnyLocation = QStringLiteral("...Dowolna...");
 const QString kKey = QStringLiteral("id_prz");
 
 // Paints the grid's cells, the amounts of the named fields with two decimals.
@@ -385,16 +385,9 @@ bool TfmPrzeglady::ApplyFilter() {
     if (FilterUnfolded()) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
-        if (from > to) {
-            core::ShowAlert(core::AlertWarning,
-                            QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
-                                           "początkowa!"));
+        if (!CheckFilterPeriod(from, to))
             return false;
-        }
-        const QString format = platform::db::shortDateFormat();
-        const QString between = QStringLiteral(" BETWEEN CDATE('") + from.toString(format) +
-                                QStringLiteral("') AND CDATE('") + to.toString(format) +
-                                QStringLiteral("')");
+        const QString between = FilterPeriodBetween(from, to);
         if (ckOstatni->isChecked())
             conditions << QStringLiteral("data_prz") + between;
         if (ckNastepny->isChecked())
@@ -403,11 +396,9 @@ bool TfmPrzeglady::ApplyFilter() {
             conditions << QStringLiteral("DATA_WYK_PRZ Is Null");
         if (ckNieZatwierdzone->isChecked())
             conditions << QStringLiteral("ZATWIERDZONO_PRZ = FALSE");
-        if (xcbLok->currentIndex() > 0)
-            conditions << QStringLiteral(
-                              " id_mas_prz in (select id_mas_lok from lokalizacje "
-                              "where miejsce_lok ='") +
-                              core::EscapeQuotes(xcbLok->currentText()) + QStringLiteral("') ");
+        const QString place = LocationCondition(xcbLok, QStringLiteral("id_mas_prz"));
+        if (!place.isEmpty())
+            conditions << place;
     }
     switch (grRodzaj->checkedId()) {
         case 1:
@@ -427,12 +418,7 @@ bool TfmPrzeglady::ApplyFilter() {
 }
 
 void TfmPrzeglady::FillLocations() {
-    xcbLok->clear();
-    xcbLok->addItem(kAnyLocation);
-    QStringList places;
-    core::SelectToVector(places, QStringLiteral(" select distinct miejsce_lok from lokalizacje "));
-    xcbLok->addItems(places);
-    xcbLok->setCurrentIndex(0);
+    FillLocationChoice(xcbLok);
 }
 
 void TfmPrzeglady::RefreshList(int idToLocate) {

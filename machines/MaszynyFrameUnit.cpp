@@ -59,7 +59,6 @@
 
 namespace {
 
-const QString kAnyPlace = QStringLiteral("...Dowolna...");
 // The access level the module's editors receive.
 constexpr int kAccessLevel = core::TMainForm::GetAccessLevel();
 
@@ -180,33 +179,19 @@ void TMaszynyFrame::buildForm() {
         NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
     pnlFiltr = new QWidget(pnlFiltrowanie);
     pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    auto* filter = new QGridLayout(pnlFiltr);
-    filter->setContentsMargins(0, 0, 0, 0);
-    ckDataZakupu = new QCheckBox(QStringLiteral("Data zakupu"), pnlFiltr);
-    ckDataZakupu->setObjectName(QStringLiteral("ckDataZakupu"));
-    ckDataOdbioru = new QCheckBox(QStringLiteral("Data odbioru"), pnlFiltr);
-    ckDataOdbioru->setObjectName(QStringLiteral("ckDataOdbioru"));
-    dtOd = new TXDateTimePicker(pnlFiltr);
-    dtOd->setObjectName(QStringLiteral("dtOd"));
-    dtOd->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtDo = new TXDateTimePicker(pnlFiltr);
-    dtDo->setObjectName(QStringLiteral("dtDo"));
-    dtDo->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_dateFilter = NewMachineDateFilter(pnlFiltr);
+    ckDataZakupu = m_dateFilter.purchase;
+    ckDataOdbioru = m_dateFilter.acceptance;
+    dtOd = m_dateFilter.from;
+    dtDo = m_dateFilter.to;
+    xcbLok = m_dateFilter.location;
+    QGridLayout* filter = m_dateFilter.grid;
     sbFiltruj = machines::toolButton(pnlFiltr, QStringLiteral("sbFiltruj"),
                                      QStringLiteral("Filtruj"), QStyle::SP_ArrowRight);
-    xcbLok = new TXComboBox(pnlFiltr);
-    xcbLok->setObjectName(QStringLiteral("xcbLok"));
-    xcbLok->setMinimumWidth(160);
     ckTylkoZgloszenia = new QCheckBox(QStringLiteral("Tylko ze zgłoszeniem"), pnlFiltr);
     ckTylkoZgloszenia->setObjectName(QStringLiteral("ckTylkoZgloszenia"));
-    filter->addWidget(ckDataZakupu, 0, 0);
-    filter->addWidget(ckDataOdbioru, 1, 0);
-    filter->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr), 0, 1);
-    filter->addWidget(dtOd, 0, 2);
-    filter->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr), 1, 1);
-    filter->addWidget(dtDo, 1, 2);
     filter->addWidget(sbFiltruj, 0, 3);
-    filter->addWidget(new QLabel(QStringLiteral("Lokalizacja:"), pnlFiltr), 0, 4);
+    filter->addWidget(m_dateFilter.locationCaption, 0, 4);
     filter->addWidget(xcbLok, 0, 5);
     filter->addWidget(ckTylkoZgloszenia, 1, 5);
     paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
@@ -1490,23 +1475,8 @@ void TMaszynyFrame::RefreshMachineList(int idToLocate) {
     conditions.clear();
     conditions << QStringLiteral(" rodzaj_mas in ( 0, 1, 3 ) ");
     // The filter applies whether the panel is folded or not.
-    if (dtOd->pickerDate() > dtDo->pickerDate()) {
-        core::ShowAlert(
-            1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+    if (!m_dateFilter.AddConditions(conditions))
         return;
-    }
-    const QString from = dtOd->pickerDate().toString(platform::db::shortDateFormat());
-    const QString to = dtDo->pickerDate().toString(platform::db::shortDateFormat());
-    const QString between = QStringLiteral(" BETWEEN CDATE('") + from +
-                            QStringLiteral("') AND CDATE('") + to + QStringLiteral("')");
-    if (ckDataZakupu->isChecked())
-        conditions << QStringLiteral("data_zakupu_mas") + between;
-    if (ckDataOdbioru->isChecked())
-        conditions << QStringLiteral("data_odbioru_mas") + between;
-    if (xcbLok->currentIndex() > 0)
-        conditions << QStringLiteral(
-                          " id_mas in (select id_mas_lok from lokalizacje where miejsce_lok =") +
-                          machines::quoted(xcbLok->currentText()) + QStringLiteral(") ");
     if (ckTylkoZgloszenia->isChecked())
         conditions << QStringLiteral(" koloruj = true ");
     const int kind = grRodzaj->checkedId();
@@ -1736,21 +1706,8 @@ int EditMachineLocation(int locationId) {
 }
 
 void FillLocationFilter(TMaszynyFrame* frame) {
-    if (!frame)
-        return;
-    TXComboBox* combo = frame->xcbLok;
-    combo->clear();
-    combo->addItem(kAnyPlace);
-    try {
-        platform::db::Query q(&core::DMMaszyny->ADOConnection);
-        q.setSql(QStringLiteral(" select distinct miejsce_lok from lokalizacje "));
-        q.open();
-        for (; !q.eof(); q.next())
-            combo->addItem(q.text(0));
-    } catch (const std::exception&) {
-        // The places read so far stay.
-    }
-    combo->setCurrentIndex(0);
+    if (frame)
+        FillLocationChoice(frame->xcbLok);
 }
 
 void DeleteSelectedMachines(TMaszynyFrame* frame) {

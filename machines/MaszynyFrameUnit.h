@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "core/TStringMap.h"
+#include "framework/MachineFilter.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -288,6 +289,8 @@ private:
     void removeEquipmentLink(bool fromMachine);
 
     bool m_refreshing = false;
+    // The purchase/acceptance date and place filter of the list.
+    MachineDateFilter m_dateFilter;
 };
 
 // The inspection editor (inspections module) on inspection inspectionId ("0": a new

@@ -160,6 +160,8 @@ CREATE INDEX IX_NAPRAWY_ID_ZGL_NAP ON NAPRAWY(ID_ZGL_NAP);
 CREATE INDEX IX_NAPRAWY_FK_URD_NAP ON NAPRAWY(fk_urd_nap);
 CREATE INDEX IX_NAPRAWY_ID_NGR_NAP ON NAPRAWY(ID_NGR_NAP);
 CREATE INDEX IX_NAPRAWY_DATA_NAPRAWY_NAP ON NAPRAWY(data_naprawy_nap);
+-- The analysis charts find a chosen machine's repairs of one day by a range of the date.
+CREATE INDEX IX_NAPRAWY_ID_MAS_DATA ON NAPRAWY(id_mas_nap, data_naprawy_nap);
 
 
 -- Saved queries ------------------------------------------------------------------------

@@ -4,6 +4,24 @@ using namespace platform::report;
 
 namespace warehouse {
 
+void LayOutDocumentTitle(Band& band, const QString& caption, const QString& captionName,
+                         const QString& numberField, const QString& dateField,
+                         double captionWidth) {
+    band.text(caption, 0, 0, captionWidth)
+        .size(14)
+        .bold()
+        .right()
+        .wrap()
+        .stretch()
+        .name(captionName);
+    band.field(numberField, captionWidth + 2, 0, 154 - captionWidth)
+        .size(14)
+        .bold()
+        .wrap()
+        .stretch();
+    band.field(dateField, 157, 1, 33).right();
+}
+
 void LayOutItemColumns(DetailSection& items, const std::vector<TItemPrintColumn>& columns,
                        const TextFunction& quantity) {
     double x = 0;
@@ -15,7 +33,12 @@ void LayOutItemColumns(DetailSection& items, const std::vector<TItemPrintColumn>
                 prices += columns[k].width;
             items.header().text(QStringLiteral("Cena jednostkowa"), x, 10, prices).bold().center();
         }
-        items.header().text(QString::fromUtf8(c.title), x, 14, c.width).bold().center().wrap();
+        items.header()
+            .text(QString::fromUtf8(c.title), x, 14, c.width)
+            .bold()
+            .center()
+            .wrap()
+            .stretch();
         if (c.field) {
             ItemRef cell =
                 items.detail().field(QLatin1String(c.field), x, 0, c.width).wrap().stretch();
@@ -27,6 +50,20 @@ void LayOutItemColumns(DetailSection& items, const std::vector<TItemPrintColumn>
         x += c.width;
     }
     items.header().line(0, 19, 190, 19);
+}
+
+void LayOutSignature(Band& band, const QString& caption, const QString& field, double left,
+                     double top, double width) {
+    band.text(QStringLiteral("....................................."), left, top, width)
+        .bold(false)
+        .center();
+    band.function([caption, field](const BandContext& row) { return caption + row.text(field); },
+                  left, top + 4.5, width)
+        .size(8)
+        .bold(false)
+        .center()
+        .wrap()
+        .stretch();
 }
 
 }  // namespace warehouse

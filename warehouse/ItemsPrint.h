@@ -4,8 +4,16 @@
 
 #include "platform/report/Report.h"
 
-// The item table of the warehouse documents' prints.
+// The parts the warehouse documents' prints share: the title line, the item table and the
+// signature lines.
 namespace warehouse {
+
+// The title line of a document print: the caption (a fixed text named for SetMemoText,
+// bold, at the right of its width in mm), the document's number beside it and its date at
+// the right edge; a caption or number too long for its place wraps.
+void LayOutDocumentTitle(platform::report::Band& band, const QString& caption,
+                         const QString& captionName, const QString& numberField,
+                         const QString& dateField, double captionWidth = 88);
 
 // One column of a document's item table: its title, field and width (mm); money columns
 // print two decimals at the right. A column without a field prints the quantity.
@@ -17,10 +25,16 @@ struct TItemPrintColumn {
 };
 
 // Lays out the titles of the columns in the section's header ("Cena jednostkowa" over the
-// three price columns from "Netto" on, a line under them) and one line per item in its
-// detail band, each text wrapped whole.
+// three price columns from "Netto" on, a line under them; a long title wraps and pushes the
+// line down) and one line per item in its
+// detail band, each text wrapped whole. quantity is needed only by a column without a field.
 void LayOutItemColumns(platform::report::DetailSection& items,
                        const std::vector<TItemPrintColumn>& columns,
-                       const platform::report::TextFunction& quantity);
+                       const platform::report::TextFunction& quantity = {});
+
+// A signature line: dots and under them the caption followed by the field's value (the
+// person), centred, in small letters; a long name wraps and grows the band.
+void LayOutSignature(platform::report::Band& band, const QString& caption, const QString& field,
+                     double left, double top, double width);
 
 }  // namespace warehouse

@@ -43,6 +43,12 @@ TWarehouseWriteLock::~TWarehouseWriteLock() {
     }
 }
 
+bool TWarehouseWriteLock::AcquiredOrBusyShown() const {
+    if (!m_acquired && m_busy)
+        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    return m_acquired;
+}
+
 bool TWarehouseWriteLock::Commit() {
     if (!m_acquired)
         return false;

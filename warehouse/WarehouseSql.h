@@ -24,6 +24,8 @@ public:
 
     // False when there is no connection or the lock could not be had.
     bool Acquired() const { return m_acquired; }
+    // Acquired(); when the lock was not had because the database was busy, says so first.
+    bool AcquiredOrBusyShown() const;
     // The lock was not had because another workstation held it for the whole wait; the
     // caller says so with core::DatabaseBusyMessage.
     bool Busy() const { return m_busy; }

@@ -1,6 +1,7 @@
 -- Spare-parts warehouse: warehouses, parts, receipts, issues, reservations, orders and
--- stock-takings. Stock is never stored: it is what the receipt items still hold after the
--- issue items drawn from them.
+-- stock-takings. Stock is what the receipt items still hold after the issue items drawn from
+-- them; STANY_MAGAZYNOWE keeps it per part and warehouse for the lists, by triggers, and
+-- STANY_CZESCI per part.
 
 -- Warehouses. The module opens only when at least one is active.
 CREATE TABLE MAGAZYNY (
@@ -215,6 +216,223 @@ CREATE INDEX IX_REZERWACJE_ID_CZE_REZ ON REZERWACJE(ID_CZE_REZ, ID_MGZ_REZ);
 CREATE INDEX IX_REZERWACJE_ID_MGZ_REZ ON REZERWACJE(ID_MGZ_REZ);
 CREATE INDEX IX_REZERWACJE_ID_WZ_REZ ON REZERWACJE(ID_WZ_REZ);
 
+-- Stock per part and warehouse, kept by the triggers below so that the stock lists read it
+-- instead of summing every lot of every part for every row. STAN is what the part's receipt
+-- items of the warehouse still hold after the issue items drawn from them (the sum of
+-- qPozPzPozostalo.pozostalo), ZAREZERWOWANO what its reservations there hold that are not
+-- yet issued ('NIE'). A receipt or reservation without a warehouse counts under ID_MGZ 0,
+-- which only the part's totals see. Every write of a receipt item, receipt, issue item or
+-- reservation computes the cells it touches again from their rows (TR_STANY_MAGAZYNOWE_INS),
+-- so whoever writes needs no care and no rounding error gathers. No primary key on purpose:
+-- the change journal leaves the table out, and undoing a change runs the triggers again. A
+-- conflict clause would be overridden by the writing statement's, hence a cell is deleted
+-- before it is inserted again. A database that gains the table is filled once from its rows.
+CREATE TABLE STANY_MAGAZYNOWE (
+    ID_CZE INTEGER NOT NULL,
+    ID_MGZ INTEGER NOT NULL,
+    STAN REAL NOT NULL DEFAULT 0,
+    ZAREZERWOWANO REAL NOT NULL DEFAULT 0
+);
+INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ, STAN, ZAREZERWOWANO)
+SELECT k.ID_CZE, k.ID_MGZ, coalesce(sum(k.STAN), 0), coalesce(sum(k.ZAREZERWOWANO), 0)
+FROM (
+    SELECT ppz.id_cze_ppz AS ID_CZE, coalesce(pz.id_mgz_pz, 0) AS ID_MGZ,
+           coalesce(ppz.sztuk_ppz, 0)
+             - (SELECT coalesce(sum(pwz.SZTUK_PWZ), 0) FROM POZYCJE_WZ pwz
+                 WHERE pwz.ID_PPZ_PWZ = ppz.ID_PPZ) AS STAN,
+           NULL AS ZAREZERWOWANO
+    FROM POZYCJE_PZ ppz
+    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+    WHERE ppz.id_cze_ppz IS NOT NULL
+    UNION ALL
+    SELECT r.ID_CZE_REZ, coalesce(r.ID_MGZ_REZ, 0), NULL, r.SZTUK_REZ
+    FROM REZERWACJE r
+    WHERE r.ID_CZE_REZ IS NOT NULL AND r.WYDANE_REZ = 'NIE'
+) k
+GROUP BY k.ID_CZE, k.ID_MGZ;
+CREATE UNIQUE INDEX UX_STANY_MAGAZYNOWE ON STANY_MAGAZYNOWE(ID_CZE, ID_MGZ);
+
+-- Stock and reserved quantity of a part over all warehouses: the sums of its cells in
+-- STANY_MAGAZYNOWE, made again with every cell (TR_STANY_MAGAZYNOWE_INS), so that the part
+-- lists read one row instead of summing the cells for every column that shows them.
+CREATE TABLE STANY_CZESCI (
+    ID_CZE INTEGER NOT NULL,
+    STAN REAL NOT NULL DEFAULT 0,
+    ZAREZERWOWANO REAL NOT NULL DEFAULT 0
+);
+INSERT INTO STANY_CZESCI (ID_CZE, STAN, ZAREZERWOWANO)
+SELECT ID_CZE, sum(STAN), sum(ZAREZERWOWANO) FROM STANY_MAGAZYNOWE GROUP BY ID_CZE;
+CREATE UNIQUE INDEX UX_STANY_CZESCI ON STANY_CZESCI(ID_CZE);
+
+-- A cell inserted (without its figures) gets them from the rows, and its part's totals
+-- follow. A cell is deleted only to be inserted again.
+CREATE TRIGGER TR_STANY_MAGAZYNOWE_INS AFTER INSERT ON STANY_MAGAZYNOWE
+BEGIN
+    UPDATE STANY_MAGAZYNOWE
+    SET STAN = (SELECT coalesce(sum(coalesce(ppz.sztuk_ppz, 0)
+                                    - (SELECT coalesce(sum(pwz.SZTUK_PWZ), 0) FROM POZYCJE_WZ pwz
+                                        WHERE pwz.ID_PPZ_PWZ = ppz.ID_PPZ)), 0)
+                  FROM POZYCJE_PZ ppz
+                  INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+                 WHERE ppz.id_cze_ppz = NEW.ID_CZE AND coalesce(pz.id_mgz_pz, 0) = NEW.ID_MGZ),
+        ZAREZERWOWANO = (SELECT coalesce(sum(r.SZTUK_REZ), 0) FROM REZERWACJE r
+                          WHERE r.ID_CZE_REZ = NEW.ID_CZE AND coalesce(r.ID_MGZ_REZ, 0) = NEW.ID_MGZ
+                            AND r.WYDANE_REZ = 'NIE')
+    WHERE rowid = NEW.rowid;
+    DELETE FROM STANY_CZESCI WHERE ID_CZE = NEW.ID_CZE;
+    INSERT INTO STANY_CZESCI (ID_CZE, STAN, ZAREZERWOWANO)
+    SELECT NEW.ID_CZE, coalesce(sum(STAN), 0), coalesce(sum(ZAREZERWOWANO), 0)
+    FROM STANY_MAGAZYNOWE WHERE ID_CZE = NEW.ID_CZE;
+END;
+
+-- Receipt items: the cell of the item's part in its receipt's warehouse, before and after.
+CREATE TRIGGER TR_POZYCJE_PZ_STAN_INS AFTER INSERT ON POZYCJE_PZ
+WHEN NEW.id_cze_ppz IS NOT NULL
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE WHERE ID_CZE = NEW.id_cze_ppz
+       AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = NEW.id_pz_ppz);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT NEW.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = NEW.id_pz_ppz;
+END;
+CREATE TRIGGER TR_POZYCJE_PZ_STAN_DEL AFTER DELETE ON POZYCJE_PZ
+WHEN OLD.id_cze_ppz IS NOT NULL
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE WHERE ID_CZE = OLD.id_cze_ppz
+       AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = OLD.id_pz_ppz);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT OLD.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = OLD.id_pz_ppz;
+END;
+CREATE TRIGGER TR_POZYCJE_PZ_STAN_UPD AFTER UPDATE OF ID_PPZ, id_pz_ppz, id_cze_ppz, sztuk_ppz
+ON POZYCJE_PZ
+WHEN NEW.ID_PPZ IS NOT OLD.ID_PPZ OR NEW.id_pz_ppz IS NOT OLD.id_pz_ppz
+  OR NEW.id_cze_ppz IS NOT OLD.id_cze_ppz OR NEW.sztuk_ppz IS NOT OLD.sztuk_ppz
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE WHERE ID_CZE = OLD.id_cze_ppz
+       AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = OLD.id_pz_ppz);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT OLD.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM PZ pz
+    WHERE pz.ID_PZ = OLD.id_pz_ppz AND OLD.id_cze_ppz IS NOT NULL;
+    DELETE FROM STANY_MAGAZYNOWE WHERE ID_CZE = NEW.id_cze_ppz
+       AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM PZ pz WHERE pz.ID_PZ = NEW.id_pz_ppz);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT NEW.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM PZ pz
+    WHERE pz.ID_PZ = NEW.id_pz_ppz AND NEW.id_cze_ppz IS NOT NULL;
+END;
+
+-- Receipts: the cells of their items' parts in the receipt's warehouse, before and after.
+CREATE TRIGGER TR_PZ_STAN_INS AFTER INSERT ON PZ
+WHEN EXISTS (SELECT 1 FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ)
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE WHERE ID_MGZ = coalesce(NEW.id_mgz_pz, 0)
+       AND ID_CZE IN (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT DISTINCT ppz.id_cze_ppz, coalesce(NEW.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    WHERE ppz.id_pz_ppz = NEW.ID_PZ AND ppz.id_cze_ppz IS NOT NULL;
+END;
+CREATE TRIGGER TR_PZ_STAN_DEL AFTER DELETE ON PZ
+WHEN EXISTS (SELECT 1 FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = OLD.ID_PZ)
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE WHERE ID_MGZ = coalesce(OLD.id_mgz_pz, 0)
+       AND ID_CZE IN (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = OLD.ID_PZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT DISTINCT ppz.id_cze_ppz, coalesce(OLD.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    WHERE ppz.id_pz_ppz = OLD.ID_PZ AND ppz.id_cze_ppz IS NOT NULL;
+END;
+CREATE TRIGGER TR_PZ_STAN_UPD AFTER UPDATE OF ID_PZ, id_mgz_pz ON PZ
+WHEN NEW.ID_PZ IS NOT OLD.ID_PZ OR NEW.id_mgz_pz IS NOT OLD.id_mgz_pz
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE WHERE ID_MGZ = coalesce(OLD.id_mgz_pz, 0)
+       AND ID_CZE IN (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = OLD.ID_PZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT DISTINCT ppz.id_cze_ppz, coalesce(OLD.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    WHERE ppz.id_pz_ppz = OLD.ID_PZ AND ppz.id_cze_ppz IS NOT NULL;
+    DELETE FROM STANY_MAGAZYNOWE WHERE ID_MGZ = coalesce(NEW.id_mgz_pz, 0)
+       AND ID_CZE IN (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT DISTINCT ppz.id_cze_ppz, coalesce(NEW.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    WHERE ppz.id_pz_ppz = NEW.ID_PZ AND ppz.id_cze_ppz IS NOT NULL;
+END;
+
+-- Issue items: the cell of the lot they draw from, before and after. (Scalar subqueries
+-- rather than IN lists: an IN list builds a temporary table, a file, on every write.)
+CREATE TRIGGER TR_POZYCJE_WZ_STAN_INS AFTER INSERT ON POZYCJE_WZ
+WHEN NEW.ID_PPZ_PWZ IS NOT NULL
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ)
+      AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+                    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+    WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ AND ppz.id_cze_ppz IS NOT NULL;
+END;
+CREATE TRIGGER TR_POZYCJE_WZ_STAN_DEL AFTER DELETE ON POZYCJE_WZ
+WHEN OLD.ID_PPZ_PWZ IS NOT NULL
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ)
+      AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+                    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+    WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ AND ppz.id_cze_ppz IS NOT NULL;
+END;
+CREATE TRIGGER TR_POZYCJE_WZ_STAN_UPD AFTER UPDATE OF ID_PPZ_PWZ, SZTUK_PWZ ON POZYCJE_WZ
+WHEN NEW.ID_PPZ_PWZ IS NOT OLD.ID_PPZ_PWZ OR NEW.SZTUK_PWZ IS NOT OLD.SZTUK_PWZ
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ)
+      AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+                    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+    WHERE ppz.ID_PPZ = OLD.ID_PPZ_PWZ AND ppz.id_cze_ppz IS NOT NULL;
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ)
+      AND ID_MGZ = (SELECT coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+                    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT ppz.id_cze_ppz, coalesce(pz.id_mgz_pz, 0) FROM POZYCJE_PZ ppz
+    INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+    WHERE ppz.ID_PPZ = NEW.ID_PPZ_PWZ AND ppz.id_cze_ppz IS NOT NULL;
+END;
+
+-- Reservations: the cell of the reserved part in the reservation's warehouse, before and
+-- after.
+CREATE TRIGGER TR_REZERWACJE_STAN_INS AFTER INSERT ON REZERWACJE
+WHEN NEW.ID_CZE_REZ IS NOT NULL
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = NEW.ID_CZE_REZ AND ID_MGZ = coalesce(NEW.ID_MGZ_REZ, 0);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    VALUES (NEW.ID_CZE_REZ, coalesce(NEW.ID_MGZ_REZ, 0));
+END;
+CREATE TRIGGER TR_REZERWACJE_STAN_DEL AFTER DELETE ON REZERWACJE
+WHEN OLD.ID_CZE_REZ IS NOT NULL
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = OLD.ID_CZE_REZ AND ID_MGZ = coalesce(OLD.ID_MGZ_REZ, 0);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    VALUES (OLD.ID_CZE_REZ, coalesce(OLD.ID_MGZ_REZ, 0));
+END;
+CREATE TRIGGER TR_REZERWACJE_STAN_UPD
+AFTER UPDATE OF ID_CZE_REZ, ID_MGZ_REZ, SZTUK_REZ, WYDANE_REZ ON REZERWACJE
+WHEN NEW.ID_CZE_REZ IS NOT OLD.ID_CZE_REZ OR NEW.ID_MGZ_REZ IS NOT OLD.ID_MGZ_REZ
+  OR NEW.SZTUK_REZ IS NOT OLD.SZTUK_REZ OR NEW.WYDANE_REZ IS NOT OLD.WYDANE_REZ
+BEGIN
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = OLD.ID_CZE_REZ AND ID_MGZ = coalesce(OLD.ID_MGZ_REZ, 0);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT OLD.ID_CZE_REZ, coalesce(OLD.ID_MGZ_REZ, 0) WHERE OLD.ID_CZE_REZ IS NOT NULL;
+    DELETE FROM STANY_MAGAZYNOWE
+    WHERE ID_CZE = NEW.ID_CZE_REZ AND ID_MGZ = coalesce(NEW.ID_MGZ_REZ, 0);
+    INSERT INTO STANY_MAGAZYNOWE (ID_CZE, ID_MGZ)
+    SELECT NEW.ID_CZE_REZ, coalesce(NEW.ID_MGZ_REZ, 0) WHERE NEW.ID_CZE_REZ IS NOT NULL;
+END;
+
 -- Kinds of purchase documents (read only): 1 request for quotation, 2 purchase order.
 CREATE TABLE ZAMOWIENIA_TYP (
     ID_ZTP INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -377,8 +595,10 @@ GROUP BY pwz.ID_PPZ_PWZ;
 
 -- Parts catalogue: one row per part with its type, producer (nazwa_knt, kod_knt, ...) and
 -- supplier (dost_*) names. stan_cze and rez_cze are computed here over all warehouses (the
--- table's own columns of that name are no longer kept): stock left on receipt items, and the
--- quantity reserved and not yet issued.
+-- table's own columns of that name are no longer kept) from STANY_CZESCI: stock left on
+-- receipt items, and the quantity reserved and not yet issued. The type and contractor
+-- columns are looked up per row rather than joined, so that however small those tables are
+-- the list is read in the order of a part index (no sort before the first row).
 CREATE VIEW qListaCzesci AS
 SELECT
     s.id_cze, s.nazwa_cze, s.kod_cze, s.kod_kreskowy, s.id_czt_cze, s.nr_kat_cze,
@@ -414,31 +634,29 @@ FROM (
         c.DATA_ZM AS data_zm,
         c.CENA_JEDNOSTKOWA AS cena_jednostkowa,
         c.jest_cze AS jest_cze,
-        czt.NAZWA_CZT AS NAZWA_CZT,
-        pro.ID_KNT AS id_knt,
-        pro.KOD_KNT AS kod_knt,
-        pro.NAZWA_KNT AS nazwa_knt,
-        pro.ADRES_KNT AS adres_knt,
-        pro.NIP_KNT AS nip_knt,
-        pro.EMAIL_KNT AS email_knt,
-        pro.OSOBA_KNT AS osoba_knt,
-        dos.KOD_KNT AS dost_kod,
-        dos.NAZWA_KNT AS dost_nazwa,
-        (SELECT coalesce(sum(p.pozostalo), 0) FROM qPozPzPozostalo p
-          WHERE p.id_cze_ppz = c.ID_CZE) AS stan,
-        (SELECT coalesce(sum(r.SZTUK_REZ), 0) FROM REZERWACJE r
-          WHERE r.ID_CZE_REZ = c.ID_CZE AND r.WYDANE_REZ = 'NIE') AS zarezerwowano
+        (SELECT czt.NAZWA_CZT FROM CZESCI_TYPY czt WHERE czt.ID_CZT = c.ID_CZT_CZE) AS NAZWA_CZT,
+        (SELECT pro.ID_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS id_knt,
+        (SELECT pro.KOD_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS kod_knt,
+        (SELECT pro.NAZWA_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS nazwa_knt,
+        (SELECT pro.ADRES_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS adres_knt,
+        (SELECT pro.NIP_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS nip_knt,
+        (SELECT pro.EMAIL_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS email_knt,
+        (SELECT pro.OSOBA_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS osoba_knt,
+        (SELECT dos.KOD_KNT FROM KONTRAHENCI dos WHERE dos.ID_KNT = c.ID_DOSKNT_CZE) AS dost_kod,
+        (SELECT dos.NAZWA_KNT FROM KONTRAHENCI dos WHERE dos.ID_KNT = c.ID_DOSKNT_CZE)
+            AS dost_nazwa,
+        coalesce(sc.STAN, 0) AS stan,
+        coalesce(sc.ZAREZERWOWANO, 0) AS zarezerwowano
     FROM CZESCI c
-    LEFT JOIN CZESCI_TYPY czt ON czt.ID_CZT = c.ID_CZT_CZE
-    LEFT JOIN KONTRAHENCI pro ON pro.ID_KNT = c.FK_KNT
-    LEFT JOIN KONTRAHENCI dos ON dos.ID_KNT = c.ID_DOSKNT_CZE
+    LEFT JOIN STANY_CZESCI sc ON sc.ID_CZE = c.ID_CZE
 ) s;
 
 -- Stock view: one row per part and warehouse (every part in every warehouse). stan is the
 -- stock left on the receipt items of that warehouse, zarezerwowano what is reserved there and
 -- not yet issued, dostepnych the difference; stan_cze and rez_cze repeat them for that
--- warehouse. STAN_GLOBALNY is the part's stock over all warehouses. Producer: kod_knt,
--- nazwa_knt; supplier: dos_kod, dos_nazwa.
+-- warehouse. STAN_GLOBALNY is the part's stock over all warehouses. The figures come from
+-- STANY_MAGAZYNOWE and STANY_CZESCI; the type and contractors are looked up per row as in
+-- qListaCzesci. Producer: kod_knt, nazwa_knt; supplier: dos_kod, dos_nazwa.
 CREATE VIEW qMagazyn AS
 SELECT
     s.id_cze, s.ID_MGZ, s.NAZWA_MGZ, s.OPIS_MGZ, s.AKTYWNY_MGZ, s.SYSTEMOWY,
@@ -472,12 +690,13 @@ FROM (
         c.CENA_JEDNOSTKOWA AS cena_jednostkowa,
         c.DATA_PRZEKROCZENIA AS DATA_PRZEKROCZENIA,
         c.FK_KNT AS fk_knt,
-        pro.KOD_KNT AS kod_knt,
-        pro.NAZWA_KNT AS nazwa_knt,
-        czt.NAZWA_CZT AS NAZWA_CZT,
+        (SELECT pro.KOD_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS kod_knt,
+        (SELECT pro.NAZWA_KNT FROM KONTRAHENCI pro WHERE pro.ID_KNT = c.FK_KNT) AS nazwa_knt,
+        (SELECT czt.NAZWA_CZT FROM CZESCI_TYPY czt WHERE czt.ID_CZT = c.ID_CZT_CZE) AS NAZWA_CZT,
         c.ID_DOSKNT_CZE AS id_dosknt_cze,
-        dos.KOD_KNT AS dos_kod,
-        dos.NAZWA_KNT AS dos_nazwa,
+        (SELECT dos.KOD_KNT FROM KONTRAHENCI dos WHERE dos.ID_KNT = c.ID_DOSKNT_CZE) AS dos_kod,
+        (SELECT dos.NAZWA_KNT FROM KONTRAHENCI dos WHERE dos.ID_KNT = c.ID_DOSKNT_CZE)
+            AS dos_nazwa,
         c.OPIS_CZE AS opis_cze,
         c.DATA_ZM AS data_zm,
         c.LOGIN_ZM AS login_zm,
@@ -486,17 +705,12 @@ FROM (
         c.LINK_CZE AS link_cze,
         c.jest_cze AS jest_cze,
         c.ZAMAWIAC_PO AS zamawiac_po,
-        (SELECT coalesce(sum(p.pozostalo), 0) FROM qPozPzPozostalo p
-          WHERE p.id_cze_ppz = c.ID_CZE AND p.id_mgz_pz = m.ID_MGZ) AS stan,
-        (SELECT coalesce(sum(r.SZTUK_REZ), 0) FROM REZERWACJE r
-          WHERE r.ID_CZE_REZ = c.ID_CZE AND r.ID_MGZ_REZ = m.ID_MGZ
-            AND r.WYDANE_REZ = 'NIE') AS zarezerwowano,
-        (SELECT coalesce(sum(p.pozostalo), 0) FROM qPozPzPozostalo p
-          WHERE p.id_cze_ppz = c.ID_CZE) AS STAN_GLOBALNY
+        coalesce(st.STAN, 0) AS stan,
+        coalesce(st.ZAREZERWOWANO, 0) AS zarezerwowano,
+        coalesce(sc.STAN, 0) AS STAN_GLOBALNY
     FROM CZESCI c, MAGAZYNY m
-    LEFT JOIN CZESCI_TYPY czt ON czt.ID_CZT = c.ID_CZT_CZE
-    LEFT JOIN KONTRAHENCI pro ON pro.ID_KNT = c.FK_KNT
-    LEFT JOIN KONTRAHENCI dos ON dos.ID_KNT = c.ID_DOSKNT_CZE
+    LEFT JOIN STANY_MAGAZYNOWE st ON st.ID_CZE = c.ID_CZE AND st.ID_MGZ = m.ID_MGZ
+    LEFT JOIN STANY_CZESCI sc ON sc.ID_CZE = c.ID_CZE
 ) s;
 
 -- Stock view over all warehouses: one row per part, with the columns of qMagazyn. The
@@ -648,8 +862,8 @@ GROUP BY pwz.ID_WZ_PWZ, pwz.ID_NAPPRZ_PWZ, pwz.TYP_NAP_PWZ, pwz.ID_CZE_PWZ;
 
 -- Reservations with their part, warehouse and reserving employee. STAN is the stock of the
 -- part in the reservation's warehouse; stan_cze and rez_cze the part's stock and reserved
--- quantity over all warehouses; wartosc_rez_plan the planned value (quantity times the
--- reservation's price).
+-- quantity over all warehouses (from STANY_MAGAZYNOWE and STANY_CZESCI); wartosc_rez_plan
+-- the planned value (quantity times the reservation's price).
 CREATE VIEW qRezerwacje AS
 SELECT
     r.ID_REZ AS id_rez,
@@ -678,12 +892,12 @@ SELECT
     c.jest_cze AS jest_cze,
     c.DATA_PRZEKROCZENIA AS DATA_PRZEKROCZENIA,
     c.FK_KNT AS fk_knt,
-    (SELECT coalesce(sum(p.pozostalo), 0) FROM qPozPzPozostalo p
-      WHERE p.id_cze_ppz = r.ID_CZE_REZ AND p.id_mgz_pz = r.ID_MGZ_REZ) AS STAN,
-    (SELECT coalesce(sum(p.pozostalo), 0) FROM qPozPzPozostalo p
-      WHERE p.id_cze_ppz = r.ID_CZE_REZ) AS stan_cze,
-    (SELECT coalesce(sum(r2.SZTUK_REZ), 0) FROM REZERWACJE r2
-      WHERE r2.ID_CZE_REZ = r.ID_CZE_REZ AND r2.WYDANE_REZ = 'NIE') AS rez_cze
+    (SELECT coalesce(sum(st.STAN), 0) FROM STANY_MAGAZYNOWE st
+      WHERE st.ID_CZE = r.ID_CZE_REZ AND st.ID_MGZ = r.ID_MGZ_REZ) AS STAN,
+    coalesce((SELECT sc.STAN FROM STANY_CZESCI sc WHERE sc.ID_CZE = r.ID_CZE_REZ), 0)
+        AS stan_cze,
+    coalesce((SELECT sc.ZAREZERWOWANO FROM STANY_CZESCI sc WHERE sc.ID_CZE = r.ID_CZE_REZ), 0)
+        AS rez_cze
 FROM REZERWACJE r
 LEFT JOIN CZESCI c ON c.ID_CZE = r.ID_CZE_REZ
 LEFT JOIN PRACOWNICY pra ON pra.ID_PRA = r.ID_OS_REZ
@@ -729,12 +943,12 @@ SELECT
     c.jest_cze AS jest_cze,
     c.DATA_PRZEKROCZENIA AS DATA_PRZEKROCZENIA,
     c.FK_KNT AS fk_knt,
-    (SELECT coalesce(sum(p.pozostalo), 0) FROM qPozPzPozostalo p
-      WHERE p.id_cze_ppz = r.ID_CZE_REZ AND p.id_mgz_pz = r.ID_MGZ_REZ) AS stan,
-    (SELECT coalesce(sum(p.pozostalo), 0) FROM qPozPzPozostalo p
-      WHERE p.id_cze_ppz = r.ID_CZE_REZ) AS stan_cze,
-    (SELECT coalesce(sum(r2.SZTUK_REZ), 0) FROM REZERWACJE r2
-      WHERE r2.ID_CZE_REZ = r.ID_CZE_REZ AND r2.WYDANE_REZ = 'NIE') AS rez_cze
+    (SELECT coalesce(sum(st.STAN), 0) FROM STANY_MAGAZYNOWE st
+      WHERE st.ID_CZE = r.ID_CZE_REZ AND st.ID_MGZ = r.ID_MGZ_REZ) AS stan,
+    coalesce((SELECT sc.STAN FROM STANY_CZESCI sc WHERE sc.ID_CZE = r.ID_CZE_REZ), 0)
+        AS stan_cze,
+    coalesce((SELECT sc.ZAREZERWOWANO FROM STANY_CZESCI sc WHERE sc.ID_CZE = r.ID_CZE_REZ), 0)
+        AS rez_cze
 FROM REZERWACJE r
 LEFT JOIN CZESCI c ON c.ID_CZE = r.ID_CZE_REZ
 LEFT JOIN WZ wz ON wz.ID_WZ = r.ID_WZ_REZ
@@ -796,14 +1010,23 @@ LEFT JOIN MAGAZYNY mgz ON mgz.ID_MGZ = wz.ID_MGZ_WZ
 LEFT JOIN MAGAZYNY doc ON doc.ID_MGZ = wz.ID_MGZDOC_WZ
 LEFT JOIN CENTRUM_KOSZTOW cks ON cks.ID = wz.FK_CKS_WZ;
 
+-- The documents of one warehouse by date (the receipts/issues list of a warehouse).
+CREATE INDEX IX_PZ_ID_MGZ_PZ_DATA_PZ ON PZ(id_mgz_pz, data_pz);
+CREATE INDEX IX_WZ_ID_MGZ_WZ_DATA_WZ ON WZ(ID_MGZ_WZ, DATA_WZ);
+
 -- Receipt and issue items together: receipt items (PZ, MM+; ID_MASTER = the receipt) and
 -- issue items (RW, WZ, MM-; ID_MASTER = the issue document, values at the lot's prices).
--- ID_POZ is the item's own id, so a receipt item and an issue item may share it.
+-- ID_POZ is the item's own id, so a receipt item and an issue item may share it; KLUCZ_POZ
+-- tells them apart (even for a receipt item, odd for an issue item). Each part is read from
+-- its documents by date, and each column has one type over both parts, so that a list
+-- ordered by DATA merges the two parts from the date indexes and shows its first rows
+-- without sorting every item.
 CREATE VIEW qPpzPwz AS
 SELECT
+    ppz.ID_PPZ * 2 AS KLUCZ_POZ,
     ppz.ID_PPZ AS ID_POZ,
     ppz.id_cze_ppz AS ID_CZE,
-    coalesce(pz.typ_pz, 'PZ') AS TYP_DOK,
+    CAST(coalesce(pz.typ_pz, 'PZ') AS TEXT) AS TYP_DOK,
     pz.numer_pz AS NUMER_DOK,
     pz.data_pz AS DATA,
     ppz.sztuk_ppz AS SZTUK,
@@ -820,13 +1043,14 @@ SELECT
     ppz.cze_kod_ppz AS KOD_CZESCI,
     ppz.cze_nazwa_ppz AS NAZWA_CZESCI,
     '' AS NUMER_NAPPRZ_TXT,
-    NULL AS KOD_MAS,
-    NULL AS NAZWA_MAS,
-    NULL AS NR_INWENTARZOWY_MAS
-FROM POZYCJE_PZ ppz
-INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+    CAST(NULL AS TEXT) AS KOD_MAS,
+    CAST(NULL AS TEXT) AS NAZWA_MAS,
+    CAST(NULL AS TEXT) AS NR_INWENTARZOWY_MAS
+FROM PZ pz
+INNER JOIN POZYCJE_PZ ppz ON ppz.id_pz_ppz = pz.ID_PZ
 UNION ALL
 SELECT
+    pwz.ID_PWZ * 2 + 1 AS KLUCZ_POZ,
     pwz.ID_PWZ AS ID_POZ,
     pwz.ID_CZE_PWZ AS ID_CZE,
     wz.TYP_WZ AS TYP_DOK,
@@ -852,8 +1076,8 @@ SELECT
     mas.KOD_MAS AS KOD_MAS,
     mas.NAZWA_MAS AS NAZWA_MAS,
     mas.NR_INWENTARZOWY_MAS AS NR_INWENTARZOWY_MAS
-FROM POZYCJE_WZ pwz
-INNER JOIN WZ wz ON wz.ID_WZ = pwz.ID_WZ_PWZ
+FROM WZ wz
+INNER JOIN POZYCJE_WZ pwz ON pwz.ID_WZ_PWZ = wz.ID_WZ
 LEFT JOIN POZYCJE_PZ ppz ON ppz.ID_PPZ = pwz.ID_PPZ_PWZ
 LEFT JOIN MASZYNY mas ON mas.ID_MAS = pwz.ID_MAS_PWZ;
 

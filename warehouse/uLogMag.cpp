@@ -58,10 +58,13 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
     return 1;
 }
 
-int CreateRwDocument(const QString& warehouseId) {
+int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts) {
     TWarehouseWriteLock lock;
     if (lock.Busy()) {
-        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        if (texts)
+            core::ShowAlert(core::AlertError, texts->header);
+        else
+            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
         return -1;
     }
     const QString id = lock.Acquired()
@@ -72,7 +75,10 @@ int CreateRwDocument(const QString& warehouseId) {
                             QStringLiteral("WZ"),
                             IdLiteral(id) + QStringLiteral(", ") + TextLiteral(DateText()) +
                                 QStringLiteral(", ") + IdLiteral(warehouseId)) < 0) {
-        core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego   WZ"));
+        if (texts)
+            core::ShowAlert(core::AlertError, texts->header);
+        else
+            core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego   WZ"));
         return -1;
     }
     QString number, sequence;
@@ -84,7 +90,10 @@ int CreateRwDocument(const QString& warehouseId) {
                    QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
                    QLatin1Char(' ')) ||
         !lock.Commit()) {
-        core::ShowAlert(core::AlertError, core::DocumentNumberBusyMessage);
+        if (texts)
+            core::ShowSimpleMessage(texts->number);
+        else
+            core::ShowAlert(core::AlertError, core::DocumentNumberBusyMessage);
         return -2;
     }
     return id.toInt();

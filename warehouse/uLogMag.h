@@ -27,10 +27,17 @@ namespace warehouse {
 int GetNextDocumentNumber(QString& number, QString& sequence, const QString& prefix,
                           const QString& editedId, const QDateTime& date);
 
+// What CreateRwDocument shows when it fails, in place of its own messages: header as an
+// error box when the header row could not be inserted (the write lock busy included),
+// number as a plain message when its number could not be stored.
+struct TNewDocumentTexts {
+    QString header;
+    QString number;
+};
 // An empty RW issue document of today in the warehouse, numbered. Its id; -1 the insert
 // failed or another workstation held the write lock for the whole wait, -2 the numbering
-// failed (all reported).
-int CreateRwDocument(const QString& warehouseId);
+// failed (all reported, with texts when given).
+int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts = nullptr);
 // An empty receipt header ("PZ" or "MM+") of today in the warehouse, numbered, totals 0,
 // with the remarks given (by default those of a receipt made from an order).
 // Its id; -1 the insert failed or the write lock was busy, -2 the number update failed (all

@@ -1,6 +1,5 @@
 #include "warehouse/uLogMagPz.h"
 
-#include "core/DatabaseBusy.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "warehouse/WarehouseSql.h"
@@ -14,11 +13,8 @@ int DeleteReceiptItem(const QString& itemId) {
     if (id.isEmpty())
         return 0;
     TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        if (lock.Busy())
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    if (!lock.AcquiredOrBusyShown())
         return 0;
-    }
     core::TStringMap row;
     if (SelectRowSilent(row, QStringLiteral(" select * from pozycje_wz where id_ppz_pwz = ") + id +
                                  QLatin1Char(' ')) != 0) {
@@ -50,11 +46,8 @@ int DeleteIssueItem(const QString& itemId) {
                                  id + QLatin1Char(' ')) < 1)
         return 0;
     TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        if (lock.Busy())
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    if (!lock.AcquiredOrBusyShown())
         return 0;
-    }
     const QString lot = core::SqlId(core::PeekMapValue(&row, QStringLiteral("ID_PPZ_PWZ")));
     if (!ExecQuery(QStringLiteral(" delete from pozycje_wz where id_pwz = ") + id +
                    QLatin1Char(' ')) ||
@@ -86,11 +79,8 @@ int DeleteReceipt(const QString& documentId) {
         return 0;
     }
     TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        if (lock.Busy())
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    if (!lock.AcquiredOrBusyShown())
         return 0;
-    }
     QStringList parts;
     core::SelectToVector(parts, QStringLiteral("select id_cze_ppz from pozycje_pz where "
                                                "id_pz_ppz = ") +
@@ -112,6 +102,67 @@ int DeleteReceipt(const QString& documentId) {
                                            "można usunąć PZ!"));
             return 0;
         }
+    }
+    return lock.Commit() ? 1 : 0;
+}
+
+QStringList GetIssueReceiptItemIds(const QString& documentId) {
+    QStringList ids;
+    const QString id = core::SqlId(documentId);
+    if (!id.isEmpty())
+        core::SelectToVector(ids, QStringLiteral("select distinct id_ppz_pwz from pozycje_wz where "
+                                                 "id_wz_pwz = ") +
+                                      id + QLatin1Char(' '));
+    return ids;
+}
+
+int DeleteIssue(const QString& documentId) {
+    const QString id = core::SqlId(documentId);
+    if (id.isEmpty())
+        return 0;
+    // The newest document is looked at under the lock, so that no workstation adds one
+    // between the test and the delete.
+    TWarehouseWriteLock lock;
+    if (!lock.AcquiredOrBusyShown())
+        return 0;
+    core::TStringMap newest;
+    SelectRowSilent(newest, QStringLiteral(" select * from wz where id_wz = ( select max(id_wz) "
+                                           "from wz ) "));
+    if (core::PeekMapValue(&newest, QStringLiteral("ID_WZ")) != id) {
+        core::ShowAlert(
+            core::AlertWarning,
+            QStringLiteral(" Nie można usunąć dokumentu! Możliwe jest usunięcie tylko "
+                           "ostatnio dodanego dokumentu (") +
+                core::PeekMapValue(&newest, QStringLiteral("TYP_WZ")) + QLatin1Char(' ') +
+                core::PeekMapValue(&newest, QStringLiteral("NUMER_WZ")) + QLatin1Char(')'));
+        return 0;
+    }
+    const QStringList lots = GetIssueReceiptItemIds(id);
+    const std::pair<QString, QString> steps[] = {
+        {QStringLiteral(" delete from pozycje_wz where id_wz_pwz = "),
+         QStringLiteral(" Nie można usunąć pozycji WZ")},
+        {QStringLiteral(" delete from wz where id_wz = "), QStringLiteral(" Nie można usunąć WZ!")},
+        // The reservations this document issued go with it; they are not returned.
+        {QStringLiteral(" delete from rezerwacje where id_wz_rez = "),
+         QStringLiteral(" Nie można usunąć powiazanych rezerwacji!")},
+    };
+    for (const auto& [statement, failure] : steps) {
+        if (!ExecQuery(statement + id + QLatin1Char(' '))) {
+            core::ShowAlert(core::AlertWarning, failure);
+            return 0;
+        }
+    }
+    QStringList transfers;
+    core::SelectToVector(transfers, QStringLiteral(" select ID_PZ from PZ where ID_WZMM_PZ = ") +
+                                        id + QLatin1Char(' '));
+    if (transfers.size() == 1 && DeleteReceipt(transfers.first()) != 1) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć dokumentu!"));
+        return 0;
+    }
+    if (!UpdateReceiptItemsIssued(lots)) {
+        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można zauktualizować stanów "
+                                                           "magazynowych! Nie można usunąć WZ!"));
+        return 0;
     }
     return lock.Commit() ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The receipt documents' writes that their editor and the warehouse module share.
 namespace warehouse {
@@ -19,5 +20,13 @@ int DeleteIssueItem(const QString& itemId);
 // with that issue), and so is a receipt whose items issues draw on (the database refuses
 // it). 1 deleted; 0 not, with the reason shown after the rollback.
 int DeleteReceipt(const QString& documentId);
+
+// The receipt items (lots) the issue document's items drew on, each once.
+QStringList GetIssueReceiptItemIds(const QString& documentId);
+// Deletes an issue document (RW, WZ, MM-) with everything it did: its items, the header, the
+// reservations it issued, the MM+ receipt made from an MM-, and the issued quantities of the
+// lots it drew on rewritten. Only the newest issue document of all can go, tested under the
+// write lock. One transaction: 1 deleted; 0 not, with the reason shown after the rollback.
+int DeleteIssue(const QString& documentId);
 
 }  // namespace warehouse

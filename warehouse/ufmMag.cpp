@@ -598,6 +598,7 @@ void TfmMag::buildTabs() {
     searchList(tsWz, Wz, "dbgWZ", QStringLiteral("dbgWzUN"), kIssueColumns, "xcbWz", "xedWz",
                QStringLiteral("SELECT * FROM qWZ"), QStringLiteral("qwz"), QStringLiteral("id_wz"));
     Wz.grid->SetFieldName(QStringLiteral("id_wz"));
+    Wz.grid->SetAscendingSort(true);
     paWz = datePanel(tsWz, "paWz", 60, issued, &dtWzOd, "dtWzOd", &dtWzDo, "dtWzDo");
     for (const char* field : {"WARTOSC_WZ_NETTO", "WARTOSC_WZ_BRUTTO"})
         Wz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
@@ -658,7 +659,10 @@ void TfmMag::buildTabs() {
     connect(ckPowiazane, &QAbstractButton::clicked, this, [this] { RefreshTab(false); });
     for (const char* field : {"CENA_NETTO", "CENA_BRUTTO", "WARTOSC_NETTO", "WARTOSC_BRUTTO"})
         Ppz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
-    tsPpz->layout()->addWidget(Ppz.grid);
+    // A receipt item and an issue item may share ID_POZ: rows are found again by a key made
+    // of the item's side (by TYP_DOK) and ID_POZ.
+    Ppz.rd->SetPrimaryKey(QStringLiteral("KLUCZ_POZ"));
+    buildMovementButtons(tsPpz);
 
     page("tsLokalizacja", QStringLiteral("Lokalizacja Części"));
 

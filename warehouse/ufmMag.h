@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <initializer_list>
 
@@ -106,6 +108,11 @@ public:
     void SpeedButton4Click();
     void SpeedButton5Click();
     void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The rights of changing a warehouse document ("G" with the standard warning, then "Y"
+    // with an information box) and of deleting one ("G", then "I"); false after the
+    // message.
+    static bool MayEditDocuments();
+    static bool MayDeleteDocuments();
     // The receipts tab (ufmMagPz.cpp): a new receipt in the selected warehouse, a receipt
     // edited, one deleted with its items (true when saved or deleted; messages shown).
     bool AddReceipt();
@@ -113,9 +120,24 @@ public:
     bool DeleteReceipt(const QString& documentId);
     // The print preview of one receipt document.
     void PrintReceipt(const QString& documentId);
+    // What a documents list's print sums: the documents' view and key, the net and gross
+    // columns with their names in the sums' row, and the labels of the two sums.
+    struct TDocumentSums {
+        const char* view;
+        const char* key;
+        const char* net;
+        const char* netAlias;
+        const char* gross;
+        const char* grossAlias;
+        const char* netLabel;
+        const char* grossLabel;
+    };
     void sbDrukPzClick();
     // The receipts list printed with the sums of the documents printed.
     void PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind);
+    // The list print's sums ("Suma przyjęć netto: ", "... brutto: ") of the receipts selected
+    // by fromPart ("from (...)"; empty: none, 0,00).
+    static QString ReceiptListTotals(const QString& fromPart);
     void sbDodajPzClick();
     void sbEdytujPzClick();
     void sbUsunPzClick();
@@ -153,8 +175,37 @@ public:
     void sbDodajMasClick();
     void sbUsunMasClick();
     void dbRezKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    // The issues tab: an RW from the reservations of a record chosen in the reservation list.
+    // The issues tab (ufmMagWz.cpp): a new issue document in the selected warehouse, one
+    // edited (true when saved), the newest one deleted with everything it did (1 deleted,
+    // 0 not; messages shown).
+    bool AddIssue();
+    bool EditIssue(const QString& documentId);
+    int DeleteIssue(const QString& documentId);
+    // The receipt items the document's items drew on, each once.
+    static QStringList GetIssueReceiptItemIds(const QString& documentId);
+    // The print preview of one issue document.
+    void PrintIssue(const QString& documentId);
+    // The issues list printed with the sums of the documents printed.
+    void PrintIssueList(platform::grid::TXDBGrid* grid, const QString& title, int kind);
+    void sbDodajWzClick();
+    void sbEdytujWzClick();
+    void sbUsunWzClick();
+    void sbDrukujWzClick();
+    // An RW from the reservations of a record chosen in the reservation list.
     void sbRezClick();
+    void sbWzPrintClick();
+    void sbWzExcelClick();
+    void sbWzWszystkoClick();
+    void sbWzKolClick();
+    void dbgWZKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    // The receipts/issues tab (ufmMagPpz.cpp): the document behind the current row opened
+    // or deleted by its kind; print, export, columns.
+    void sbEdWzPzClick();
+    void sbUsunWzPzClick();
+    void sbDrukPpzClick();
+    void sbWszystkoPpzClick();
+    void sbKolPpzClick();
+    void sbExcelPpzClick();
 
     // Upper half.
     QWidget* pnlAction = nullptr;
@@ -230,7 +281,21 @@ public:
     platform::ui::TFlatButton* sbDodZam = nullptr;
     platform::ui::TFlatButton* sbEdZam = nullptr;
     platform::ui::TFlatButton* sbUsZam = nullptr;
+    platform::ui::TFlatButton* sbDodajWz = nullptr;
+    platform::ui::TFlatButton* sbEdytujWz = nullptr;
+    platform::ui::TFlatButton* sbUsunWz = nullptr;
+    platform::ui::TFlatButton* sbDrukujWz = nullptr;
     platform::ui::TFlatButton* sbRez = nullptr;
+    platform::ui::TFlatButton* sbWzPrint = nullptr;
+    platform::ui::TFlatButton* sbWzWszystko = nullptr;
+    platform::ui::TFlatButton* sbWzKol = nullptr;
+    platform::ui::TFlatButton* sbWzExcel = nullptr;
+    platform::ui::TFlatButton* sbEdWzPz = nullptr;
+    platform::ui::TFlatButton* sbUsunWzPz = nullptr;
+    platform::ui::TFlatButton* sbDrukPpz = nullptr;
+    platform::ui::TFlatButton* sbWszystkoPpz = nullptr;
+    platform::ui::TFlatButton* sbKolPpz = nullptr;
+    platform::ui::TFlatButton* sbExcelPpz = nullptr;
     platform::ui::TFlatButton* sbDodajMas = nullptr;
     platform::ui::TFlatButton* sbUsunMas = nullptr;
     // The storage places of the current part, made on the first visit of its tab.
@@ -253,8 +318,23 @@ private:
                        std::initializer_list<QWidget*> searchRowTools);
     // The orders tab's button column beside its grid, and the stock view's order button.
     void buildOrderButtons(QWidget* sheet);
-    // The issues tab's button column beside its grid.
+    // The issues tab's button column beside its grid and its list tools.
     void buildIssueButtons(QWidget* sheet);
+    // The receipts/issues tab's buttons and list tools.
+    void buildMovementButtons(QWidget* sheet);
+    // One of the four list tools of a tab's search row: where it goes, its name, its handler.
+    struct TListTool {
+        platform::ui::TFlatButton** button;
+        const char* name;
+        void (TfmMag::*handler)();
+    };
+    // "Drukuj", "Pokaż Wszystko", "Wybierz Kolumny" and "Eksportuj do Excel" made and
+    // connected in that order, placed in the search row with the button column beside the
+    // list's grid.
+    void placeListTools(QWidget* sheet, TTabList& list, QWidget* column,
+                        const std::array<TListTool, 4>& tools);
+    void printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
+                           int kind, const TDocumentSums& sums);
     bool stockHasRows() const;
     QString machineFilter() const { return m_machineFilter; }
 

@@ -28,22 +28,32 @@ namespace {
 
 const QString kReceiptKey = QStringLiteral("id_pz");
 
-// The sums of the receipts selected by fromPart, as the list print shows them.
-QString receiptTotalsText(const QString& fromPart) {
-    core::TStringMap sums;
+const TfmMag::TDocumentSums kReceiptSums{"qPz",
+                                         "id_pz",
+                                         "cena_netto_pz",
+                                         "WARTOSC_PZ_NETTO",
+                                         "cena_brutto_pz",
+                                         "WARTOSC_PZ_BRUTTO",
+                                         "Suma przyjęć netto: ",
+                                         "Suma przyjęć brutto: "};
+
+// The sums of a documents list's print: fromPart selects the documents (empty: none, zero
+// sums); the sums are of the view's columns net and gross, shown after their labels.
+QString documentTotalsText(const TfmMag::TDocumentSums& sums, const QString& fromPart) {
+    core::TStringMap values;
     if (!fromPart.isEmpty())
-        SelectRowSilent(sums, QStringLiteral(" select iif(  sum( cena_netto_pz ) is NULL, 0, "
-                                             "sum(  cena_netto_pz )) AS WARTOSC_PZ_NETTO, "
-                                             " iif( sum( cena_brutto_pz ) is NULL, 0, sum( "
-                                             "cena_brutto_pz )) AS WARTOSC_PZ_BRUTTO ") +
-                                  fromPart);
-    const auto amount = [&sums](const char* field) {
-        const QString value = core::PeekMapValue(&sums, QLatin1String(field));
+        SelectRowSilent(values,
+                        QStringLiteral(" select iif(  sum( %1 ) is NULL, 0, sum(  %1 )) AS "
+                                       "%2, iif( sum( %3 ) is NULL, 0, sum( %3 )) AS %4 ")
+                                .arg(QLatin1String(sums.net), QLatin1String(sums.netAlias),
+                                     QLatin1String(sums.gross), QLatin1String(sums.grossAlias)) +
+                            fromPart);
+    const auto amount = [&values](const char* field) {
+        const QString value = core::PeekMapValue(&values, QLatin1String(field));
         return core::TMainForm::FormatAmountText(value.isEmpty() ? QStringLiteral("0") : value);
     };
-    return QStringLiteral("Suma przyjęć netto: ") + amount("WARTOSC_PZ_NETTO") +
-           QStringLiteral("\n\r") + QStringLiteral("Suma przyjęć brutto: ") +
-           amount("WARTOSC_PZ_BRUTTO") + QStringLiteral("\n\r");
+    return QString::fromUtf8(sums.netLabel) + amount(sums.netAlias) + QStringLiteral("\n\r") +
+           QString::fromUtf8(sums.grossLabel) + amount(sums.grossAlias) + QStringLiteral("\n\r");
 }
 
 }  // namespace
@@ -57,24 +67,50 @@ void TfmMag::buildReceiptButtons(QWidget* sheet) {
                              "document-print");
     for (QWidget* button : {sbDodajPz, sbEdytujPz, sbUsunPz, sbDrukPz})
         column->layout()->addWidget(button);
-    sbDrukPzGrid = NewToolButton(sheet, "sbDrukPzGrid", QStringLiteral("Drukuj"), "document-print");
-    sbWszystkoPz =
-        NewToolButton(sheet, "sbWszystkoPz", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    sbKolPz =
-        NewToolButton(sheet, "sbKolPz", QStringLiteral("Wybierz Kolumny"), "view-list-details");
-    sbExcelPz =
-        NewToolButton(sheet, "sbExcelPz", QStringLiteral("Eksportuj do Excel"), "document-export");
-    placeTabTools(sheet, Pz.grid, column, {sbDrukPzGrid, sbWszystkoPz, sbKolPz, sbExcelPz});
+    placeListTools(sheet, Pz, column,
+                   {{{&sbDrukPzGrid, "sbDrukPzGrid", &TfmMag::sbDrukPzGridClick},
+                     {&sbWszystkoPz, "sbWszystkoPz", &TfmMag::sbWszystkoPzClick},
+                     {&sbKolPz, "sbKolPz", &TfmMag::sbKolPzClick},
+                     {&sbExcelPz, "sbExcelPz", &TfmMag::sbExcelPzClick}}});
     connect(sbDodajPz, &QAbstractButton::clicked, this, &TfmMag::sbDodajPzClick);
     connect(sbEdytujPz, &QAbstractButton::clicked, this, &TfmMag::sbEdytujPzClick);
     connect(sbUsunPz, &QAbstractButton::clicked, this, &TfmMag::sbUsunPzClick);
     connect(sbDrukPz, &QAbstractButton::clicked, this, &TfmMag::sbDrukPzClick);
-    connect(sbDrukPzGrid, &QAbstractButton::clicked, this, &TfmMag::sbDrukPzGridClick);
-    connect(sbWszystkoPz, &QAbstractButton::clicked, this, &TfmMag::sbWszystkoPzClick);
-    connect(sbKolPz, &QAbstractButton::clicked, this, &TfmMag::sbKolPzClick);
-    connect(sbExcelPz, &QAbstractButton::clicked, this, &TfmMag::sbExcelPzClick);
     connect(Pz.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::sbEdytujPzClick);
     connect(Pz.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbgPZKeyUp);
+}
+
+void TfmMag::placeListTools(QWidget* sheet, TTabList& list, QWidget* column,
+                            const std::array<TListTool, 4>& tools) {
+    static const std::pair<const char*, const char*> looks[] = {
+        {"Drukuj", "document-print"},
+        {"Pokaż Wszystko", "view-refresh"},
+        {"Wybierz Kolumny", "view-list-details"},
+        {"Eksportuj do Excel", "document-export"}};
+    for (size_t i = 0; i < tools.size(); ++i) {
+        *tools[i].button = NewToolButton(sheet, QLatin1String(tools[i].name),
+                                         QString::fromUtf8(looks[i].first), looks[i].second);
+        connect(*tools[i].button, &QAbstractButton::clicked, this, tools[i].handler);
+    }
+    placeTabTools(sheet, list.grid, column,
+                  {*tools[0].button, *tools[1].button, *tools[2].button, *tools[3].button});
+}
+
+bool TfmMag::MayEditDocuments() {
+    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
+        return false;
+    if (core::MainForm->HasModuleRight(QStringLiteral("Y")))
+        return true;
+    core::ShowAlert(core::AlertInfo,
+                    QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
+    return false;
+}
+
+bool TfmMag::MayDeleteDocuments() {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G")) &&
+           core::MainForm->CheckModuleRight(
+               QStringLiteral("I"),
+               QStringLiteral("Brak uprawnień do usuwania dokumentów magazynowych!"), true);
 }
 
 bool TfmMag::AddReceipt() {
@@ -105,13 +141,8 @@ void TfmMag::sbDodajPzClick() {
 }
 
 void TfmMag::sbEdytujPzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
+    if (!MayEditDocuments())
         return;
-    if (!core::MainForm->HasModuleRight(QStringLiteral("Y"))) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
-        return;
-    }
     if (!Pz.query->Active() || Pz.query->IsEmpty())
         return;
     if (!EditReceipt(Pz.query->FieldText(kReceiptKey)))
@@ -121,10 +152,7 @@ void TfmMag::sbEdytujPzClick() {
 }
 
 void TfmMag::sbUsunPzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")) ||
-        !core::MainForm->CheckModuleRight(
-            QStringLiteral("I"),
-            QStringLiteral("Brak uprawnień do usuwania dokumentów magazynowych!"), true))
+    if (!MayDeleteDocuments())
         return;
     if (!Pz.query->Active() || Pz.query->IsEmpty())
         return;
@@ -137,50 +165,42 @@ void TfmMag::sbUsunPzClick() {
     Pz.rd->Refresh(false);
 }
 
+QString TfmMag::ReceiptListTotals(const QString& fromPart) {
+    return documentTotalsText(kReceiptSums, fromPart);
+}
+
 void TfmMag::PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind) {
+    printDocumentList(Pz, grid, title, kind, kReceiptSums);
+}
+
+void TfmMag::printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
+                               int kind, const TDocumentSums& sums) {
     if (!core::MainForm)
         return;
-    try {
-        bool companyData = false;
-        bool allRows = true;
-        bool remarks = false;
-        bool signature = false;
-        bool addToReports = false;
-        QStringList lines;
-        core::TStringMap options{{QStringLiteral("TYTUL"), title}};
-        const QString answer = core::MainForm->AskReportOptions(
-            companyData, allRows, remarks, signature, kind, addToReports, &lines, &options);
-        if (answer == QLatin1String("Anulowano___"))
-            return;
-        const QString company =
-            companyData ? core::MainForm->GetCompanyHeader() : QStringLiteral(" ");
-        options.clear();
-        QString fromPart;
-        if (allRows) {
-            // Every row of the list under the tab's conditions (read to its end first).
-            Pz.query->FetchAll();
-            fromPart = QStringLiteral("from (") + Pz.query->Sql() + QStringLiteral(" )");
-        } else {
-            QStringList ids;
-            core::GetGridSelection(grid, kReceiptKey, &ids);
-            QStringList numbers;
-            for (const QString& id : ids) {
-                const QString number = core::SqlId(id);
-                if (!number.isEmpty())
-                    numbers << number;
+    core::TStringMap options;
+    core::MainForm->AskAndPrintGrid(
+        grid, title, kind, &options, true, [&](bool allRows, core::TStringMap& map) {
+            QString fromPart;
+            if (allRows) {
+                // Every row of the list under the tab's conditions (read to its end first).
+                list.query->FetchAll();
+                fromPart = QStringLiteral("from (") + list.query->Sql() + QStringLiteral(" )");
+            } else {
+                QStringList ids;
+                core::GetGridSelection(grid, QLatin1String(sums.key), &ids);
+                QStringList numbers;
+                for (const QString& id : ids) {
+                    const QString number = core::SqlId(id);
+                    if (!number.isEmpty())
+                        numbers << number;
+                }
+                if (!numbers.isEmpty())
+                    fromPart = QStringLiteral("from ( select * from %1 where %2  IN ( ")
+                                   .arg(QLatin1String(sums.view), QLatin1String(sums.key)) +
+                               numbers.join(QStringLiteral(" ,")) + QStringLiteral(" ) )");
             }
-            if (!numbers.isEmpty())
-                fromPart = QStringLiteral("from ( select * from qPz where id_pz  IN ( ") +
-                           numbers.join(QStringLiteral(" ,")) + QStringLiteral(" ) )");
-        }
-        options[QStringLiteral("ADD_PRINT_TEXT")] = receiptTotalsText(fromPart);
-        core::MainForm->PrintGridReport(grid, title, answer, company, allRows, remarks, signature,
-                                        kind, addToReports, &lines, &options);
-    } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
-                        QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));
-    }
+            map[QStringLiteral("ADD_PRINT_TEXT")] = documentTotalsText(sums, fromPart);
+        });
 }
 
 void TfmMag::PrintReceipt(const QString& documentId) {

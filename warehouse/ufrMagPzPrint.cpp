@@ -33,13 +33,9 @@ TfrMagPzPrint::TfrMagPzPrint(QWidget* owner, core::TStringMap* params)
         .setMargins(10);
     repMain.setFont(QFont(QStringLiteral("Arial"), 10));
     Band& master = repMain.detail();
-    master.text(QStringLiteral(" Dokument PZ numer: "), 0, 0, 88)
-        .size(14)
-        .bold()
-        .right()
-        .name(QStringLiteral("laNaglowek"));
-    master.field(QStringLiteral("numer_pz"), 90, 0, 66).size(14).bold().wrap().stretch();
-    master.field(QStringLiteral("data_pz"), 157, 1, 33).right();
+    LayOutDocumentTitle(master, QStringLiteral(" Dokument PZ numer: "),
+                        QStringLiteral("laNaglowek"), QStringLiteral("numer_pz"),
+                        QStringLiteral("data_pz"));
     master.text(QStringLiteral("Magazyn:"), 0, 10, 40).bold();
     master.field(QStringLiteral("nazwa_mgz"), 40, 10, 150).wrap().stretch();
     master.text(QStringLiteral("Dokument źródłowy:"), 0, 16, 44).bold();
@@ -86,17 +82,7 @@ TfrMagPzPrint::TfrMagPzPrint(QWidget* owner, core::TStringMap* params)
     totals.function(amountInPln("cena_brutto_pz"), 25, 25, 40);
     totals.text(QStringLiteral("Uwagi:"), 70, 4, 50).font(underlined);
     totals.field(QStringLiteral("uwagi_pz"), 70, 10, 55).wrap().stretch();
-    totals.text(QStringLiteral("....................................."), 130, 20, 60).center();
-    totals
-        .function(
-            [](const BandContext& row) {
-                return QStringLiteral("Przyjął: ") + row.text(QStringLiteral("przyjal_pz"));
-            },
-            130, 24, 60)
-        .size(8)
-        .center()
-        .wrap()
-        .stretch();
+    LayOutSignature(totals, QStringLiteral("Przyjął: "), QStringLiteral("przyjal_pz"), 130, 20, 60);
 }
 
 void TfrMagPzPrint::LoadById(const QString& id) {

@@ -234,7 +234,12 @@ int TfrMagWz::SetControls() {
 int TfrMagWz::CreateNewId() {
     // The header row at once, numbered under the warehouse's write lock.
     const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_WZ")));
-    const int id = CreateRwDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse);
+    const TNewDocumentTexts texts{
+        QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu na "
+                       "innym stanowisku. "),
+        QStringLiteral("Błąd przy tworzeniu ID nowego WZ")};
+    const int id = CreateRwDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse, &texts);
+    NewIdFailureShown = id <= 0;
     return id > 0 ? id : -1;
 }
 

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBarSeries>
+#include <QChart>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QPieSeries>
 #include <QTabWidget>
 #include <stdexcept>
 
@@ -13,13 +18,17 @@
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufmAnalizy.h"
 #include "analyses/ufmMasZestLst.h"
+#include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/uxfmAnlWkr.h"
 #include "core/MainFormUnit.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
+#include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XPanel.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
 
 namespace {
@@ -123,6 +132,9 @@ TEST_F(AnalysesModuleTest, ChosenMachinesPeriodAndChartComeBackNextTime) {
     module->StoreState();
     const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
     QDir().mkpath(dir);
+    module->pnlFiltrowanie->ChangeState();  // unfolded: the places are read
+    EXPECT_EQ(module->xcbLok->itemText(0), QStringLiteral("...Dowolna..."));
+    QApplication::processEvents();
     EXPECT_TRUE(module->grab().save(dir + QStringLiteral("/analyses-settings.png")));
 
     // Leaving the module writes the profile; a machine deleted meanwhile drops out.
@@ -229,6 +241,113 @@ TEST_F(AnalysesModuleTest, ChartsTabFillsThisConnectionsWorkTablesAndMakesTheCha
     module->CreateChart(1);
     module->CreateChart(10);
     EXPECT_NE(module->Chart(), nullptr);
+}
+
+// As a user would: three machines over a year, a share chart as a pie with its legend,
+// exported and printed in landscape; after the program closes, the module comes back with
+// the same period, machines, chart and chart settings.
+TEST_F(AnalysesModuleTest, ShareChartSettingsComeBackWithTheModule) {
+    for (int i = 0; i < 3; ++i)
+        db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap) values "
+                                    "(%1, '2024-0%2-10')")
+                         .arg(ids[i])
+                         .arg(i + 2));
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->pcAnalizy->setCurrentIndex(3);
+    module->dtZakresOd->setPickerDate(QDate(2024, 1, 1));
+    module->dtZakresDo->setPickerDate(QDate(2024, 12, 31));
+    module->dbgMaszynySrc->SelectRecordRange(1, 3);
+    module->btnDodajMaszyne->click();
+    ASSERT_EQ(codes(module->qMasDest), QStringList({"A-1", "B-2", "C-3"}));
+    module->pcAnalizy->setCurrentIndex(2);
+    module->cbWykresy->setCurrentIndex(1);
+    emit module->cbWykresy->activated(1);
+    auto* chart = qobject_cast<analyses::TShareChartFrame*>(module->Chart());
+    ASSERT_NE(chart, nullptr);
+    chart->cbTypWykresu->setCurrentIndex(chart->cbTypWykresu->findData(2));
+    emit chart->cbTypWykresu->activated(chart->cbTypWykresu->currentIndex());
+    chart->ckLegenda->click();
+    EXPECT_TRUE(chart->Series3->isVisible());
+    EXPECT_EQ(chart->Series3->count(), 3);
+    EXPECT_EQ(chart->TitleLines().value(1), QStringLiteral("za okres od 2024-01-01 do 2024-12-31"));
+    const QString file = home.file(QStringLiteral("udzial.csv"));
+    ASSERT_TRUE(chart->ExportCsv(file));
+    QFile csv(file);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().count("\r\n"), 4);  // the header and a line per machine
+    const platform::report::Document print = chart->PrintDocument(true);
+    EXPECT_EQ(print.pageCount(), 1);
+    EXPECT_GT(print.pageSize().width(), print.pageSize().height());
+
+    // The program closes (the module goes) and opens again.
+    form->WczytajModul(1200);
+    module = openModule();
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(day(module->dtZakresOd->pickerDate()), QStringLiteral("2024-01-01"));
+    EXPECT_EQ(day(module->dtZakresDo->pickerDate()), QStringLiteral("2024-12-31"));
+    EXPECT_EQ(module->cbWykresy->currentIndex(), 1);
+    module->pcAnalizy->setCurrentIndex(3);
+    EXPECT_EQ(codes(module->qMasDest), QStringList({"A-1", "B-2", "C-3"}));
+    module->pcAnalizy->setCurrentIndex(2);
+    chart = qobject_cast<analyses::TShareChartFrame*>(module->Chart());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->cbTypWykresu->currentData().toInt(), 2);
+    EXPECT_TRUE(chart->Series3->isVisible());
+    EXPECT_FALSE(chart->Series2->isVisible());
+    EXPECT_TRUE(chart->ckLegenda->isChecked());
+    EXPECT_EQ(chart->Series3->count(), 3);
+}
+
+TEST_F(AnalysesModuleTest, CostChartsDrawInEveryTypeAndUnitTheyOffer) {
+    for (const QString& id : ids) {
+        db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) "
+                                    "values (%1, '2024-02-10 10:00:00', 100), (%1, '2024-06-03', "
+                                    "50)")
+                         .arg(id));
+        db().execute(QStringLiteral("insert into przeglady (id_mas_prz, data_prz, "
+                                    "data_nastepnego_prz, koszt_prz) values (%1, '2024-09-09', "
+                                    "'2024-09-09', 30)")
+                         .arg(id));
+    }
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->dtZakresOd->setPickerDate(QDate(2024, 1, 1));
+    module->dtZakresDo->setPickerDate(QDate(2024, 12, 31));
+    for (const QString& id : ids)
+        module->Profile()->AddMachine(id);
+    const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+    QDir().mkpath(dir);
+    for (int chartId : {4, 5}) {
+        module->pcAnalizy->setCurrentIndex(3);
+        module->cbWykresy->setCurrentIndex(chartId);
+        module->pcAnalizy->setCurrentIndex(2);
+        TxfmAnlWkr* chart = module->Chart();
+        ASSERT_NE(chart, nullptr);
+        // Each type and unit as the user picks them from the boxes.
+        for (int type = 0; type < chart->cbTypWykresu->count(); ++type) {
+            chart->cbTypWykresu->setCurrentIndex(type);
+            emit chart->cbTypWykresu->activated(type);
+            for (int unit = 0; unit < chart->cbJednostka->count(); ++unit) {
+                chart->cbJednostka->setCurrentIndex(unit);
+                emit chart->cbJednostka->activated(unit);
+                EXPECT_FALSE(chart->Chart->series().isEmpty());
+                EXPECT_TRUE(chart->Chart->title().contains(
+                    QStringLiteral("za okres od 2024-01-01 do 2024-12-31")))
+                    << chartId << " " << type << " " << unit;
+            }
+        }
+        EXPECT_TRUE(alerts.empty());
+        chart->cbTypWykresu->setCurrentIndex(1);
+        emit chart->cbTypWykresu->activated(1);
+        chart->cbJednostka->setCurrentIndex(2);
+        emit chart->cbJednostka->activated(2);
+        EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/analyses-chart-%1.png").arg(chartId)));
+    }
 }
 
 }  // namespace

@@ -7,17 +7,21 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QValueAxis>
 
+#include "analyses/uMaszynaChart.h"
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uxfmAnlWkr.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/FlatButton.h"
 #include "tests/support/TestHome.h"
 
 namespace {
@@ -31,6 +35,7 @@ public:
         : TxfmAnlWkr(profile, nullptr, QStringLiteral("Wykres"), 8), m_shareOnly(shareOnly) {
         auto* line = new QLineSeries;
         line->append(1, 2);
+        line->append(3, 6);
         auto* bars = new QBarSeries;
         auto* set = new QBarSet(QStringLiteral("A"));
         *set << 3;
@@ -114,13 +119,33 @@ TEST_F(ChartFrameTest, ExportWritesTheShownSeriesOnly) {
     ASSERT_TRUE(chart.ExportCsv(file));
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString sep = platform::db::decimalSeparator();
     EXPECT_EQ(in.readAll(),
               QByteArray("\xEF\xBB\xBF") +
-                  QStringLiteral("Udział napraw\tKod maszyny\r\n0.25\tK-1 (Koparka)\r\n0.75\tW-1 "
-                                 "(Wiertarka)\r\n")
+                  (QStringLiteral("Kod maszyny\tUdział napraw\r\nK-1 (Koparka)\t0") + sep +
+                   QStringLiteral("25\r\nW-1 (Wiertarka)\t0") + sep + QStringLiteral("75\r\n"))
                       .toUtf8());
     EXPECT_TRUE(chart.SaveBitmap(home.file(QStringLiteral("wykres.bmp"))));
     EXPECT_FALSE(chart.SaveBitmap(QStringLiteral("0")));
+}
+
+TEST_F(ChartFrameTest, HundredPercentUndoesEveryZoomStep) {
+    analyses::TProfilAnalizy profile;
+    TestChart chart(&profile, false);
+    chart.ShowSeries(0);
+    chart.resize(800, 500);
+    chart.show();
+    QCoreApplication::processEvents();
+    QAbstractSeries* line = chart.Chart->series().at(0);
+    const QPointF before = chart.Chart->mapToPosition(QPointF(0, 0), line);
+    chart.sbPowieksz->click();
+    chart.sbPowieksz->click();
+    chart.sbPomniejsz->click();
+    EXPECT_TRUE(chart.Chart->isZoomed());
+    EXPECT_NE(chart.Chart->mapToPosition(QPointF(0, 0), line), before);
+    chart.sbNormalny->click();
+    EXPECT_FALSE(chart.Chart->isZoomed());
+    EXPECT_EQ(chart.Chart->mapToPosition(QPointF(0, 0), line), before);
 }
 
 TEST_F(ChartFrameTest, ThePrintIsOnePageInTheChosenOrientation) {
@@ -136,6 +161,18 @@ TEST_F(ChartFrameTest, ThePrintIsOnePageInTheChosenOrientation) {
     const platform::report::Document portrait = chart.PrintDocument(false);
     EXPECT_LT(portrait.pageSize().width(), portrait.pageSize().height());
     platform::report::SavePdf(landscape, dir + QStringLiteral("/chart-print.pdf"));
+}
+
+TEST(MachineCaptionTest, CodeAndNameOfTheMachineAtTheIndex) {
+    std::vector<analyses::TMaszynaChart> machines(2);
+    machines[0].FKod = QStringLiteral("K-1");
+    machines[0].FNazwa = QStringLiteral("Koparka");
+    machines[1].FKod = QStringLiteral("W-1");
+    machines[1].FNazwa = QStringLiteral("Wiertarka (stara)");
+    EXPECT_EQ(TxfmAnlWkr::MachineCaption(machines, 0), QStringLiteral("K-1 (Koparka)"));
+    EXPECT_EQ(TxfmAnlWkr::MachineCaption(machines, 1), QStringLiteral("W-1 (Wiertarka (stara))"));
+    EXPECT_EQ(TxfmAnlWkr::MachineCaption(machines, 2), QString());
+    EXPECT_EQ(TxfmAnlWkr::MachineCaption(machines, -1), QString());
 }
 
 }  // namespace

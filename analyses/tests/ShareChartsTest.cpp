@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPieSeries>
+#include <QPieSlice>
 
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyUdzialu.h"
 #include "analyses/ufmWykresyUdzialu.h"
+#include "platform/controls/XPanel.h"
+#include "platform/db/SystemFormats.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace {
@@ -40,6 +49,15 @@ protected:
                                                 QStringLiteral("2024-03-05"), ids);
         return rows(QStringLiteral("select ") + fields + QStringLiteral(" from (") + sql +
                     QStringLiteral(") order by 1"));
+    }
+    // Both machines over the period, the chart drawn with its marks.
+    void drawWithMarks(analyses::TProfilAnalizy& profile, analyses::TShareChartFrame& chart) {
+        profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
+                         QStringLiteral("2024-03-05"), 1);
+        chart.resize(900, 500);
+        chart.show();
+        chart.RefreshChart();
+        chart.SetMarksVisible(true);
     }
     qint64 a = 0;
     qint64 b = 0;
@@ -96,6 +114,90 @@ TEST_F(ShareChartsTest, TheFrameDrawsOnePointPerMachineAndTitlesTheTotal) {
     analyses::TfmWykresSCTAM time(&profile, nullptr, QStringLiteral("Czas"), 8);
     time.RefreshChart();
     EXPECT_EQ(time.TitleLines().size(), 2);
+}
+
+TEST(ShareMarksTest, PercentsWithUpToTwoDecimalsAndTheTotal) {
+    using analyses::MarkText;
+    using analyses::TMarkStyle;
+    const QString sep = platform::db::decimalSeparator();
+    EXPECT_EQ(analyses::PercentText(100.0 / 3), QStringLiteral("33") + sep + QStringLiteral("33%"));
+    EXPECT_EQ(analyses::PercentText(25), QStringLiteral("25%"));
+    EXPECT_EQ(analyses::PercentText(12.5), QStringLiteral("12") + sep + QStringLiteral("5%"));
+    const QString label = QStringLiteral("A (Alfa)");
+    EXPECT_EQ(MarkText(TMarkStyle::LabelPercentTotal, label, 2, 3),
+              QStringLiteral("A (Alfa) 66") + sep + QStringLiteral("67% z 3"));
+    EXPECT_EQ(MarkText(TMarkStyle::LabelPercent, label, 1, 4), QStringLiteral("A (Alfa) 25%"));
+    EXPECT_EQ(MarkText(TMarkStyle::LabelValue, label, 1.5, 4),
+              QStringLiteral("A (Alfa) 1") + sep + QStringLiteral("5"));
+    EXPECT_EQ(MarkText(TMarkStyle::Value, label, 7, 0), QStringLiteral("7"));
+    // Nothing to share: 0 per cent, not a division by zero.
+    EXPECT_EQ(MarkText(TMarkStyle::LabelPercent, label, 0, 0), QStringLiteral("A (Alfa) 0%"));
+}
+
+TEST_F(ShareChartsTest, EveryPointHasItsColourAndItsMark) {
+    analyses::TProfilAnalizy profile;
+    analyses::TfmWykresUNWOLN chart(&profile, nullptr, QStringLiteral("Udział napraw"), 1);
+    drawWithMarks(profile, chart);
+    const QString sep = platform::db::decimalSeparator();
+    // Bars: one set per machine, each its own colour, marked with label, percent and total.
+    const QList<QBarSet*> sets = chart.Series2->barSets();
+    ASSERT_EQ(sets.size(), 2);
+    EXPECT_EQ(sets[0]->label(), QStringLiteral("A (Alfa)"));
+    EXPECT_NE(sets[0]->color(), sets[1]->color());
+    EXPECT_FALSE(chart.Series2->isLabelsVisible());
+    EXPECT_EQ(chart.BarMarks(),
+              QStringList({QStringLiteral("A (Alfa) 66") + sep + QStringLiteral("67% z 3"),
+                           QStringLiteral("B (Beta) 33") + sep + QStringLiteral("33% z 3")}));
+    // The pie: the same colours, marks with label and percent, the legend with the label.
+    chart.ShowSeries(2);
+    EXPECT_TRUE(chart.BarMarks().isEmpty());
+    const QList<QPieSlice*> slices = chart.Series3->slices();
+    ASSERT_EQ(slices.size(), 2);
+    EXPECT_EQ(slices[1]->color(), sets[1]->color());
+    EXPECT_EQ(slices[1]->label(), QStringLiteral("B (Beta) 33") + sep + QStringLiteral("33%"));
+    EXPECT_TRUE(slices[1]->isLabelVisible());
+    EXPECT_EQ(chart.Chart->legend()->markers(chart.Series3).at(1)->label(),
+              QStringLiteral("B (Beta)"));
+    // The export names the points by their labels, whichever type shows.
+    const QString file = QDir::temp()
+                             .filePath(QStringLiteral("zelm-share-%1.csv"))
+                             .arg(QCoreApplication::applicationPid());
+    const QByteArray expected =
+        QByteArray("\xEF\xBB\xBF") + QStringLiteral(
+                                         "Kod maszyny\tUdział napraw\r\nA (Alfa)\t2\r\n"
+                                         "B (Beta)\t1\r\n")
+                                         .toUtf8();
+    for (int type : {1, 2}) {
+        chart.ShowSeries(type);
+        ASSERT_TRUE(chart.ExportCsv(file));
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        EXPECT_EQ(in.readAll(), expected) << type;
+    }
+    QFile::remove(file);
+    chart.ShowSeries(1);
+    QCoreApplication::processEvents();
+    const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+    QDir().mkpath(dir);
+    EXPECT_TRUE(chart.grab().save(dir + QStringLiteral("/share-bars-marks.png")));
+    chart.ShowSeries(2);
+    chart.SetLegendVisible(true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(chart.grab().save(dir + QStringLiteral("/share-pie-marks.png")));
+}
+
+TEST_F(ShareChartsTest, SctamMarksTheAverageAndInspectionsFoldTheirPanelTo84) {
+    analyses::TProfilAnalizy profile;
+    analyses::TfmWykresSCTAM time(&profile, nullptr, QStringLiteral("Czas"), 8);
+    drawWithMarks(profile, time);
+    EXPECT_EQ(time.BarMarks(), QStringList({"A (Alfa) 1", "B (Beta) 0"}));
+    analyses::TfmWykresUPWOLP inspections(&profile, nullptr, QStringLiteral("Przeglądy"), 2);
+    EXPECT_EQ(inspections.pnlFiltrowanie->UnfoldedSize(), 84);
+    EXPECT_EQ(inspections.pnlFiltrowanie->height(), 84);
+    EXPECT_EQ(time.pnlFiltrowanie->height(), 110);
+    inspections.resize(900, 500);
+    const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
+    EXPECT_TRUE(inspections.grab().save(dir + QStringLiteral("/share-inspections.png")));
 }
 
 }  // namespace

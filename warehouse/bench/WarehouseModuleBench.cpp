@@ -4,11 +4,15 @@
 // connection (one issue line, rolled back) right after opening, with how long another
 // workstation's write waits meanwhile, the parts tab, the parts-in-stock list and a
 // one-letter search in it to their first rows; a stock-taking's items and a scanned bar
-// code, part cards and part labels. Best of three runs each.
+// code, part cards and part labels; the issues tab and the receipts/issues tab; the
+// receipts tab (100,000 receipts) to its first rows, its list print's sums, a receipt of 200
+// items to its editor and one receipt item saved with the part's stock refresh. Best of
+// three runs each.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -26,11 +30,14 @@
 #include "bench/WarehouseData.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/UserSession.h"
+#include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -45,6 +52,8 @@
 #include "warehouse/ufrCzePrint.h"
 #include "warehouse/ufrIwpEdc.h"
 #include "warehouse/ufrMagGenRW.h"
+#include "warehouse/ufrMagPZ.h"
+#include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrZamEdc.h"
 
 namespace {
@@ -438,6 +447,178 @@ int main(int argc, char** argv) {
                 "reservation stock figures (qMagazyn, one part)", static_cast<long long>(program),
                 static_cast<long long>(raw), raw > 0 ? double(program) / double(raw) : 0.0,
                 qPrintable(stockShown));
+
+    // The issues tab and the receipts/issues tab to their first painted rows: the current
+    // part's items, then every item ("Wszystkie części" on the unfolded panel, all
+    // warehouses), how long the rest of those takes to read, and how long another
+    // workstation's write waits while they are read.
+    frame = std::make_unique<warehouse::TfmMag>(&host);
+    layout->addWidget(frame.get());
+    frame->show();
+    waitFor([&] { return !frame->qMag->Fetching(); });
+    const auto toTab = [&](int tab, warehouse::TfmMag::TTabList& list) {
+        return best([&] {
+            frame->pcMag->setCurrentIndex(0);
+            waitFor([&] { return !frame->Czesci.query->Fetching(); });
+            QElapsedTimer timer;
+            timer.start();
+            frame->pcMag->setCurrentIndex(tab);
+            waitForPaintedRows(list.query, list.grid, paints);
+            return timer.elapsed();
+        });
+    };
+    report("issues tab to its first painted rows", toTab(3, frame->Wz));
+    frame->qMag->Locate(QStringLiteral("id_cze"), bigPart);
+    report("receipts/issues, current part, to its first rows", toTab(7, frame->Ppz));
+    std::printf("(%d items of the part)\n", frame->Ppz.query->RecordCount());
+    core::SelectByComboId(frame->cbMag, QStringLiteral("-1"));
+    frame->cbMagSelect();
+    frame->paPzWz->ChangeState();
+    waitFor([&] { return !frame->Ppz.query->Fetching(); });
+    qint64 rest = -1;
+    qint64 writeWait = -1;
+    int items = 0;
+    report("receipts/issues, \"Wszystkie części\", first rows", best([&] {
+               frame->ckPowiazane->setChecked(false);
+               frame->RefreshTab(false);
+               waitFor([&] { return !frame->Ppz.query->Fetching(); });
+               QElapsedTimer timer;
+               timer.start();
+               frame->ckPowiazane->setChecked(true);
+               frame->RefreshTab(false);
+               waitForPaintedRows(frame->Ppz.query, frame->Ppz.grid, paints);
+               const qint64 first = timer.elapsed();
+               waitFor([&] { return !frame->Ppz.query->Fetching(); });
+               const qint64 all = timer.elapsed();
+               rest = rest < 0 ? all - first : std::min(rest, all - first);
+               items = frame->Ppz.query->RecordCount();
+               return first;
+           }));
+    report("  the rest of \"Wszystkie części\" read", rest);
+    std::printf("(%d items)\n", items);
+    for (int i = 0; i < 3; ++i) {
+        frame->ckPowiazane->setChecked(false);
+        frame->RefreshTab(false);
+        waitFor([&] { return !frame->Ppz.query->Fetching(); });
+        frame->ckPowiazane->setChecked(true);
+        frame->RefreshTab(false);
+        waitForPaintedRows(frame->Ppz.query, frame->Ppz.grid, paints);
+        const qint64 ms = otherWorkstationWrite(home.databasePath());
+        writeWait = writeWait < 0 ? ms : std::min(writeWait, ms);
+    }
+    report("  another workstation's write meanwhile", writeWait);
+    // Receipts: the receipts tab to its first rows (as the module opens, then warehouse 1),
+    // the list print's sums over all its rows under "...WSZYSTKIE...", a receipt of 200 items to
+    // its editor (cancelled) and one item of it saved with the part's stock refresh (the
+    // part with 100 lots; rolled back after each run).
+    frame = std::make_unique<warehouse::TfmMag>(&host);
+    layout->addWidget(frame.get());
+    frame->show();
+    waitFor([&] { return frame->qMag->FetchedCount() > 0; });
+    const QString opensOn = frame->cbMag->currentText();
+    const auto receiptsTab = [&] {
+        frame->pcMag->setCurrentIndex(0);
+        waitFor([&] { return !frame->Czesci.query->Fetching(); });
+        QElapsedTimer timer;
+        timer.start();
+        frame->pcMag->setCurrentIndex(2);
+        waitForPaintedRows(frame->Pz.query, frame->Pz.grid, paints);
+        return timer.elapsed();
+    };
+    report("receipts tab to its first rows", best(receiptsTab));
+    std::printf("(selector on %s)\n", qPrintable(opensOn));
+    core::SelectByComboId(frame->cbMag, QStringLiteral("1"));
+    frame->cbMagSelect();
+    report("receipts tab, warehouse 1, to its first rows", best(receiptsTab));
+    // The list print's sums over every receipt.
+    core::SelectByComboId(frame->cbMag, QStringLiteral("-1"));
+    frame->cbMagSelect();
+    int receiptRows = 0;
+    report("receipts list read to its end (the grid print)", best([&] {
+               frame->Pz.rd->Refresh(false);
+               QElapsedTimer timer;
+               timer.start();
+               frame->Pz.query->FetchAll();
+               receiptRows = frame->Pz.query->RecordCount();
+               return timer.elapsed();
+           }));
+    QString receiptSums;
+    report("receipts list print's sums (all rows)", best([&] {
+               QElapsedTimer timer;
+               timer.start();
+               receiptSums = warehouse::TfmMag::ReceiptListTotals(
+                   QStringLiteral("from (") + frame->Pz.query->Sql() + QStringLiteral(" )"));
+               return timer.elapsed();
+           }));
+    std::printf("(%d receipts; %s)\n", receiptRows, qPrintable(receiptSums.simplified()));
+
+    const QString receipt = QString::number(bench::WarehouseData::kReceipts + 1);
+    dm.ADOConnection.executeScript(
+        QStringLiteral("insert into PZ (ID_PZ, data_pz, typ_pz, id_mgz_pz, numer, numer_pz, "
+                       "stawka_vat_pz, przyjal_pz) values (%1, date('now'), 'PZ', 1, %1, "
+                       "'DOK %1', '23', 'Kowal');"
+                       "insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, sztuk_ppz, "
+                       "cena_netto_ppz, kwota_vat_ppz, stawka_vat_ppz, cena_brutto_ppz, "
+                       "jednostka_ppz, wydano_ppz, cze_kod_ppz, cze_nazwa_ppz) select %1, "
+                       "ID_CZE, 10, 5, 1.15, '23', 6.15, 'szt', 0, KOD_CZE, NAZWA_CZE from "
+                       "CZESCI where ID_CZE <= 200")
+            .arg(receipt));
+    platform::ui::setModalScripting(true);
+    int receiptItems = 0;
+    report("a receipt of 200 items to its editor shown", best([&] {
+               qint64 ms = -1;
+               QElapsedTimer timer;
+               platform::ui::pushModalHandler([&](QDialog* d) {
+                   auto* editor = qobject_cast<warehouse::TfrMagPZ*>(d);
+                   if (!editor) {
+                       d->reject();
+                       return;
+                   }
+                   waitFor([&] { return editor->qPozPz->FetchedCount() > 0; });
+                   ms = timer.elapsed();
+                   waitFor([&] { return !editor->qPozPz->Fetching(); });
+                   receiptItems = editor->qPozPz->RecordCount();
+                   editor->sbAnuluj->click();
+               });
+               timer.start();
+               frame->EditReceipt(receipt);
+               return ms;
+           }));
+    std::printf("(%d items shown)\n", receiptItems);
+    // Timed in microseconds: from "&Zatwierdź" to the item and the part's stock written.
+    QString lots;
+    QString itemsAfter;
+    const qint64 itemSaved = best([&] {
+        qint64 us = -1;
+        platform::ui::pushModalHandler([&](QDialog* d) {
+            auto* item = qobject_cast<warehouse::TfrMagPzPoz*>(d);
+            if (!item) {
+                d->reject();
+                return;
+            }
+            item->xedCzeSztuk->setText(QStringLiteral("4"));
+            item->xedNetto->setText(QStringLiteral("12,50"));
+            emit item->xedNetto->textEdited(QStringLiteral("12,50"));
+            QElapsedTimer timer;
+            timer.start();
+            item->sbOK->click();
+            us = timer.nsecsElapsed() / 1000;
+            itemsAfter = core::SelectField(
+                QStringLiteral("PZ"), QStringLiteral("ID_PZ"), receipt,
+                QStringLiteral("(select count(*) from POZYCJE_PZ where id_pz_ppz = ID_PZ)"));
+        });
+        dm.DoStartTransaction();
+        const int saved = warehouse::TfrMagPzPoz::AddItem(receipt, bigPart, nullptr);
+        lots = core::SelectField(QStringLiteral("qListaCzesci"), QStringLiteral("id_cze"), bigPart,
+                                 QStringLiteral("stan_cze"));
+        dm.DoBackTransaction();
+        return saved == 1 ? us : -1;
+    });
+    std::printf("%-52s %6lld us (items then %s; the part's stock %s)\n",
+                "one receipt item saved with its stock refresh", static_cast<long long>(itemSaved),
+                qPrintable(itemsAfter), qPrintable(lots));
+    platform::ui::setModalScripting(false);
+    frame.reset();
 
     core::DMMaszyny = nullptr;
     return 0;

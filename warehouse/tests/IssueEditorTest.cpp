@@ -218,5 +218,73 @@ TEST_F(IssueEditorTest, TransferOutNeedsASecondWarehouseAndMakesItsReceiptOnce) 
     EXPECT_EQ(count("PZ", "ID_WZMM_PZ = " + QString::number(document)), 1);
 }
 
+TEST_F(IssueEditorTest, AHeaderThatCannotBeMadeSaysSoAndOpensNothing) {
+    struct Case {
+        const char* trigger;
+        QStringList alerts;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"before insert on WZ",
+         {QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu na "
+                         "innym stanowisku. ")},
+         {}},
+        {"before update on WZ", {}, {QStringLiteral("Błąd przy tworzeniu ID nowego WZ")}},
+    };
+    for (const Case& c : cases) {
+        alerts.clear();
+        messages.clear();
+        exec(QStringLiteral("create trigger test_refuse %1 begin select raise(abort, 'no'); end")
+                 .arg(QLatin1String(c.trigger)));
+        EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 2) << c.trigger;
+        EXPECT_EQ(alertTexts(), c.alerts) << c.trigger;
+        EXPECT_EQ(messages, c.messages) << c.trigger;
+        EXPECT_EQ(count("WZ", "1 = 1"), 0) << c.trigger;
+        exec(QStringLiteral("drop trigger test_refuse"));
+    }
+}
+
+TEST_F(IssueEditorTest, OneIssueIsSpreadOverTheOldestLotsFirst) {
+    const QString spread = part(QStringLiteral("F"), QStringLiteral("591"));
+    const QString march = receive(store, spread, 8, QStringLiteral("2024-03-01"));
+    const QString january = receive(store, spread, 4, QStringLiteral("2024-01-01"));
+    const QString february = receive(store, spread, 3, QStringLiteral("2024-02-01"));
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        nextItem(QStringLiteral("10"));
+        scan(e, QStringLiteral("591"));
+        EXPECT_EQ(e.qPozWz->RecordCount(), 3);
+        e.edOdebral->setText(QStringLiteral("Nowak"));
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 1) << alertTexts().join('|').toStdString();
+    EXPECT_EQ(one("select group_concat(lot, ',') from (select ID_PPZ_PWZ || '|' || "
+                  "printf('%g', SZTUK_PWZ) as lot from POZYCJE_WZ order by ID_PWZ)"),
+              january + "|4," + february + "|3," + march + "|3");
+}
+
+TEST_F(IssueEditorTest, CancellingAnEditBringsBackTheChangedQuantity) {
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        nextItem(QStringLiteral("2"));
+        scan(e, QStringLiteral("590"));
+        e.edOdebral->setText(QStringLiteral("Nowak"));
+        e.sbOK->click();
+    });
+    ASSERT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 1);
+    const QString document = one("select id_wz from WZ");
+    const QString before = dump();
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        editor<TfrMagWzPoz>([](TfrMagWzPoz& item) {
+            item.xedCzeSztuk->setText(QStringLiteral("5"));
+            item.sbOK->click();
+        });
+        e.EditItem();
+        EXPECT_EQ(one("select SZTUK_PWZ from POZYCJE_WZ").toDouble(), 5.0);
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagWz::ExecuteEdit(document, form.get()), 2);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(one("select SZTUK_PWZ from POZYCJE_WZ").toDouble(), 2.0);
+}
+
 }  // namespace
 }  // namespace warehouseguitest

@@ -1,8 +1,5 @@
 // The receipt print, read back from its PDF: the caption by type, the items, the totals
 // with " PLN", the rate with "%" unless several, long texts wrapped whole.
-#include <QTemporaryDir>
-
-#include "platform/report/tests/ReportTestSupport.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/ufrMagPzPrint.h"
 
@@ -21,14 +18,7 @@ protected:
                                  "'Nowak Jan', 'Dostawa częściowa')")
                       .arg(type, rate));
     }
-    QString text(const QString& id, const QString& name) {
-        TfrMagPzPrint print(nullptr, nullptr);
-        print.LoadDocument(id);
-        const QString file = dir.path() + QLatin1Char('/') + name + QStringLiteral(".pdf");
-        print.SavePdf(file);
-        return reporttest::pdfPages(file).join(QStringLiteral("\f")).simplified();
-    }
-    QTemporaryDir dir;
+    QString text(const QString& id) { return printedText<TfrMagPzPrint>(id); }
 };
 
 TEST_F(ReceiptPrintTest, TheReceiptShowsItsItemsAndTotalsInPln) {
@@ -40,7 +30,7 @@ TEST_F(ReceiptPrintTest, TheReceiptShowsItsItemsAndTotalsInPln) {
                         "cena_brutto_ppz, pro_kod_ppz) values (%1, 'K1', '%2', 2, 'szt', 10, "
                         "'23', 12.3, 'PRO1'), (%1, 'K2', 'Pasek', 3, 'kpl', 5, '23', 6.15, '')")
              .arg(receipt, longName));
-    const QString page = text(receipt, QStringLiteral("pz"));
+    const QString page = text(receipt);
     for (const char* expected : {"Dokument PZ numer:", "PZ 7/5/2024", "MAGAZYN GŁÓWNY", "FV 12",
                                  "Pozycje", "Cena jednostkowa", "2 szt", "10,00", "12,30", "3 kpl",
                                  "KONIEC", "Netto: 35,00 PLN", "23%", "Kwota VAT: 8,05 PLN",
@@ -51,7 +41,7 @@ TEST_F(ReceiptPrintTest, TheReceiptShowsItsItemsAndTotalsInPln) {
 
 TEST_F(ReceiptPrintTest, AnMmPlusWithMixedRatesAndNoItemsStillPrints) {
     const QString receipt = document(QStringLiteral("MM+"), QStringLiteral("Różne stawki"));
-    const QString page = text(receipt, QStringLiteral("mm"));
+    const QString page = text(receipt);
     EXPECT_TRUE(page.contains(QStringLiteral("Dokument MM+ numer:"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Różne stawki"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("Różne stawki%")));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTemporaryDir>
 #include <functional>
 #include <initializer_list>
 
@@ -8,6 +9,7 @@
 #include "core/UserSession.h"
 #include "framework/uxfmLst.h"
 #include "platform/db/Query.h"
+#include "platform/report/tests/ReportTestSupport.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/WarehouseRegistration.h"
 
@@ -59,6 +61,18 @@ protected:
                                  "cena_netto_ppz, stawka_vat_ppz) values (%1, %2, %3, 10, '23')")
                       .arg(receipt, partId)
                       .arg(quantity));
+    }
+
+    // The text of a document print (TfrMagPzPrint, TfrMagWzPrint) of the record, read back
+    // from its PDF: the pages joined, the blanks simplified.
+    template <class Print>
+    static QString printedText(const QString& id) {
+        Print print(nullptr, nullptr);
+        print.LoadDocument(id);
+        QTemporaryDir dir;
+        const QString file = dir.path() + QStringLiteral("/druk.pdf");
+        print.SavePdf(file);
+        return reporttest::pdfPages(file).join(QStringLiteral("\f")).simplified();
     }
 
     // Every row of the tables, in key order: what a cancel must leave as it was.

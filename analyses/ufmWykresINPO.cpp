@@ -1,0 +1,52 @@
+#include "analyses/ufmWykresINPO.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+
+#include "analyses/uWykresyCzasowe.h"
+#include "platform/db/SystemFormats.h"
+
+namespace analyses {
+
+TfmWykresINPO::TfmWykresINPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
+                             int chartId)
+    : TTimeSeriesChartFrame(profile, owner, caption, chartId) {
+    rgNP = NewKindChoice(QStringLiteral("  Ilość ogółem  "),
+                         {QStringLiteral("napraw"), QStringLiteral("przeglądów")}, 113);
+    connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
+    ReadSettings();
+}
+
+QString TfmWykresINPO::BuildSql(int kind, const QString& machines) {
+    const bool inspections = kind == 1;
+    FValueCaption =
+        inspections ? QStringLiteral("Liczba przeglądów") : QStringLiteral("Liczba napraw");
+    SetTitleLine(0, inspections ? QStringLiteral("Liczba przeglądów ogółem")
+                                : QStringLiteral("Liczba napraw ogółem"));
+    SetCaptions();
+    return TimeSeriesStatement(
+        inspections ? TTimeSeriesChart::Inspections : TTimeSeriesChart::Repairs, machines);
+}
+
+QString TfmWykresINPO::BuildStatement(const QString& machines) {
+    return BuildSql(rgNP->checkedId(), machines);
+}
+
+void TfmWykresINPO::Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+                               const std::vector<double>&) {
+    chart.AddCount(row, unit);
+}
+
+double TfmWykresINPO::PieValue(const TMaszynaChart& chart) const {
+    double total = 0;
+    for (double value : chart.Values())
+        total += value;
+    return total;
+}
+
+QString TfmWykresINPO::SeriesGetMarkText(const QString& label, double value) const {
+    const QString number = platform::db::formatDecimal(value, 0, 4);
+    return ChartType() == 2 ? label + QStringLiteral(",  ") + number : number;
+}
+
+}  // namespace analyses

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+#include "analyses/TimeSeriesChartFrame.h"
+#include "analyses/uWykresyKosztow.h"
+#include "analyses/ufmWykresyUdzialu.h"
+#include "analyses/uxfmAnlWkr.h"
+
+class QButtonGroup;
+class QPieSeries;
+
+namespace analyses {
+
+// The value of the chosen machines' repairs, inspections or both: per machine and period
+// as lines or bars (the time-series family), or as a pie of all machines' cost per period
+// with the total in the title.
+class TfmWykresWKNPO : public TTimeSeriesChartFrame {
+    Q_OBJECT
+public:
+    TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
+
+    // The pie of the periods' costs.
+    void ShowPie();
+    // The pie's slice: its period and value; a point of a line or bar: the value.
+    QString SeriesGetMarkText(const QString& label, double value) const override;
+    // The pie's slices, or the family's export of lines and bars.
+    bool ExportCsv(const QString& fileName) override;
+
+    QButtonGroup* rgNP = nullptr;
+    // The pie of the last refresh (none before the first pie).
+    QPieSeries* Series3 = nullptr;
+
+protected:
+    QString BuildStatement(const QString& machines) override;
+    QStringList AmountFields() const override { return {QStringLiteral("KOSZT")}; }
+    void Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+                    const std::vector<double>& amounts) override;
+    bool ShowOwnPie() override;
+
+private:
+    // The last pie's periods and the axis titles that head its export.
+    std::vector<TCostShareRow> m_pieRows;
+    QString m_pieValueTitle;
+    QString m_pieUnitTitle;
+};
+
+// Each period's share, in per cent, of the cost of the whole analysed period, as bars or a
+// pie, with the total in the title.
+class TfmWykresUKNPWOW : public TShareChartFrame {
+    Q_OBJECT
+public:
+    TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
+
+    void RefreshChart() override;
+
+    QButtonGroup* rgNP = nullptr;
+};
+
+}  // namespace analyses

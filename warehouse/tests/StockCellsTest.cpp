@@ -1,0 +1,287 @@
+#include <functional>
+#include <vector>
+
+#include "core/DocumentSession.h"
+#include "core/NewDatabase.h"
+#include "warehouse/tests/WarehouseTestFixture.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uLogMagPz.h"
+
+namespace warehousetest {
+namespace {
+
+// The stock figures computed the old way, by correlated sums over the lots and the
+// reservations for every row, beside what the views read from STANY_MAGAZYNOWE. Figures are
+// rounded to 6 places: the totals over warehouses add per-warehouse sums, so the last bits
+// of decimal quantities may come in another order.
+const char* const kOldPerWarehouse =
+    "select c.ID_CZE, m.ID_MGZ, "
+    "round((select coalesce(sum(p.pozostalo), 0) from qPozPzPozostalo p "
+    "        where p.id_cze_ppz = c.ID_CZE and p.id_mgz_pz = m.ID_MGZ), 6) as s, "
+    "round((select coalesce(sum(r.SZTUK_REZ), 0) from REZERWACJE r "
+    "        where r.ID_CZE_REZ = c.ID_CZE and r.ID_MGZ_REZ = m.ID_MGZ "
+    "          and r.WYDANE_REZ = 'NIE'), 6) as z, "
+    "round((select coalesce(sum(p.pozostalo), 0) from qPozPzPozostalo p "
+    "        where p.id_cze_ppz = c.ID_CZE), 6) as g "
+    "from CZESCI c, MAGAZYNY m order by 1, 2";
+const char* const kNewPerWarehouse =
+    "select id_cze, ID_MGZ, round(stan, 6), round(zarezerwowano, 6), round(STAN_GLOBALNY, 6) "
+    "from qMagazyn order by 1, 2";
+const char* const kOldPerPart =
+    "select c.ID_CZE, "
+    "round((select coalesce(sum(p.pozostalo), 0) from qPozPzPozostalo p "
+    "        where p.id_cze_ppz = c.ID_CZE), 6), "
+    "round((select coalesce(sum(r.SZTUK_REZ), 0) from REZERWACJE r "
+    "        where r.ID_CZE_REZ = c.ID_CZE and r.WYDANE_REZ = 'NIE'), 6) "
+    "from CZESCI c order by 1";
+const char* const kNewPerPart =
+    "select id_cze, round(stan, 6), round(zarezerwowano, 6) from qListaCzesci order by 1";
+const char* const kNewAllWarehouses =
+    "select id_cze, round(stan, 6), round(zarezerwowano, 6) from qMagazynGr order by 1";
+const char* const kOldReservations =
+    "select r.ID_REZ, "
+    "round((select coalesce(sum(p.pozostalo), 0) from qPozPzPozostalo p "
+    "        where p.id_cze_ppz = r.ID_CZE_REZ and p.id_mgz_pz = r.ID_MGZ_REZ), 6), "
+    "round((select coalesce(sum(p.pozostalo), 0) from qPozPzPozostalo p "
+    "        where p.id_cze_ppz = r.ID_CZE_REZ), 6), "
+    "round((select coalesce(sum(r2.SZTUK_REZ), 0) from REZERWACJE r2 "
+    "        where r2.ID_CZE_REZ = r.ID_CZE_REZ and r2.WYDANE_REZ = 'NIE'), 6) "
+    "from REZERWACJE r order by 1";
+const char* const kNewReservations =
+    "select id_rez, round(STAN, 6), round(stan_cze, 6), round(rez_cze, 6) from qRezerwacje "
+    "order by 1";
+const char* const kNewReservations2 =
+    "select id_rez, round(stan, 6), round(stan_cze, 6), round(rez_cze, 6) from qRezerwacje2 "
+    "order by 1";
+
+// Two parts in three warehouses (the first comes with the database), a repair to reserve
+// for, and the comparison of the maintained stock with the old sums.
+class StockCellsTest : public WarehouseTest {
+protected:
+    void SetUp() override {
+        WarehouseTest::SetUp();
+        w2 = warehouse(QStringLiteral("Drugi"));
+        w3 = warehouse(QStringLiteral("Trzeci"));
+        a = part(QStringLiteral("A"));
+        b = part(QStringLiteral("B"));
+        const QString machine =
+            insert(QStringLiteral("insert into MASZYNY (kod_mas) values ('M1')"));
+        repair =
+            insert(QStringLiteral("insert into NAPRAWY (id_mas_nap) values (%1)").arg(machine));
+    }
+
+    QString reservation(const QString& partId, const QString& warehouseId, double quantity,
+                        const QString& issued) {
+        return insert(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, ID_CZE_REZ, "
+                                     "ID_MGZ_REZ, SZTUK_REZ, CENA_JED_REZ, WYDANE_REZ, ZRODLO_REZ) "
+                                     "values ('N', %1, %2, %3, %4, 9, '%5', 0)")
+                          .arg(repair, partId, warehouseId)
+                          .arg(quantity)
+                          .arg(issued));
+    }
+
+    // Stock and reserved quantity of part A and B in the three warehouses, and A's totals
+    // over all warehouses, as the lists show them.
+    QString figures() {
+        QStringList parts;
+        for (const QString& p : {a, b}) {
+            QStringList cells;
+            for (const QString& w : {QStringLiteral("1"), w2, w3})
+                cells << one(QStringLiteral("select stan, zarezerwowano from qMagazyn where "
+                                            "id_cze = %1 and ID_MGZ = %2")
+                                 .arg(p, w))
+                             .replace(QLatin1Char('|'), QLatin1Char(':'));
+            parts << cells.join(QLatin1Char(' '));
+        }
+        return parts.join(QStringLiteral("; ")) + QStringLiteral(" = ") +
+               one(QStringLiteral("select stan, zarezerwowano from qListaCzesci where id_cze = ") +
+                   a)
+                   .replace(QLatin1Char('|'), QLatin1Char(':'));
+    }
+
+    // Every view that reads STANY_MAGAZYNOWE agrees with the old sums.
+    void expectOldSums() {
+        const QStringList perWarehouse = rows(QString::fromLatin1(kOldPerWarehouse));
+        EXPECT_EQ(rows(QString::fromLatin1(kNewPerWarehouse)), perWarehouse);
+        const QStringList perPart = rows(QString::fromLatin1(kOldPerPart));
+        EXPECT_EQ(rows(QString::fromLatin1(kNewPerPart)), perPart);
+        EXPECT_EQ(rows(QString::fromLatin1(kNewAllWarehouses)), perPart);
+        const QStringList reservations = rows(QString::fromLatin1(kOldReservations));
+        EXPECT_EQ(rows(QString::fromLatin1(kNewReservations)), reservations);
+        EXPECT_EQ(rows(QString::fromLatin1(kNewReservations2)), reservations);
+    }
+
+    QString w2, w3, a, b, repair;
+};
+
+struct Step {
+    const char* name;
+    std::function<void()> run;
+    // A's "stock:reserved" in warehouses 1, 2, 3; B's; then A's totals.
+    const char* figures;
+};
+
+TEST_F(StockCellsTest, MaintainedStockMatchesTheOldSumsAfterEveryKindOfWrite) {
+    QString r1, r2, r3, lotA1, lotA3, rw, rezA1, rezA2, rezNone;
+    const std::vector<Step> steps = {
+        {"receipts in two warehouses, a decimal quantity",
+         [&] {
+             r1 = receipt(QStringLiteral("1"), QStringLiteral("2024-01-10"));
+             lotA1 = lot(r1, a, 5);
+             lot(r1, b, 2.5);
+             r2 = receipt(QStringLiteral("1"), QStringLiteral("2024-02-10"));
+             lot(r2, a, 4);
+             r3 = receipt(w2, QStringLiteral("2024-01-15"));
+             lotA3 = lot(r3, a, 3);
+         },
+         "9:0 3:0 0:0; 2,5:0 0:0 0:0 = 12:0"},
+        {"an issue drawn first in first out from two lots",
+         [&] {
+             rw = issueDocument(QStringLiteral("1"));
+             ASSERT_EQ(warehouse::AddIssueItem(rw, issueLine(a, QStringLiteral("7"))), 1);
+             ASSERT_EQ(count(QStringLiteral("from POZYCJE_WZ where ID_WZ_PWZ = ") + rw), 2);
+         },
+         "2:0 3:0 0:0; 2,5:0 0:0 0:0 = 5:0"},
+        {"MM- and its MM+",
+         [&] {
+             const QString mm = issueDocument(QStringLiteral("1"), QStringLiteral("MM-"),
+                                              QStringLiteral("2024-03-01"), w2);
+             ASSERT_EQ(warehouse::AddIssueItem(mm, issueLine(b, QStringLiteral("1,5"))), 1);
+             ASSERT_GT(warehouse::CreateTransferReceipt(mm), 0);
+         },
+         "2:0 3:0 0:0; 1:0 1,5:0 0:0 = 5:0"},
+        {"reservations waiting (any case), issued, and without a warehouse",
+         [&] {
+             rezA1 = reservation(a, QStringLiteral("1"), 2, QStringLiteral("NIE"));
+             rezA2 = reservation(a, w2, 1, QStringLiteral("nie"));
+             reservation(b, QStringLiteral("1"), 1, QStringLiteral("TAK"));
+             rezNone = reservation(a, QStringLiteral("NULL"), 4, QStringLiteral("NIE"));
+         },
+         "2:2 3:1 0:0; 1:0 1,5:0 0:0 = 5:7"},
+        {"a reservation issued onto the RW",
+         [&] { ASSERT_EQ(warehouse::IssueReservationItem(rezA1, rw, QString()), 0); },
+         "0:0 3:1 0:0; 1:0 1,5:0 0:0 = 3:5"},
+        {"a reservation moved to another warehouse with another quantity",
+         [&] {
+             exec(QStringLiteral("update REZERWACJE set ID_MGZ_REZ = %1, SZTUK_REZ = 5 where "
+                                 "ID_REZ = %2")
+                      .arg(w3, rezA2));
+         },
+         "0:0 3:0 0:5; 1:0 1,5:0 0:0 = 3:9"},
+        {"an issue item's quantity changed",
+         [&] {
+             exec(QStringLiteral("update POZYCJE_WZ set SZTUK_PWZ = 4 where ID_PPZ_PWZ = ") +
+                  lotA1);
+         },
+         "1:0 3:0 0:5; 1:0 1,5:0 0:0 = 4:9"},
+        {"a receipt item's quantity changed",
+         [&] {
+             exec(QStringLiteral("update POZYCJE_PZ set sztuk_ppz = 6 where ID_PPZ = ") + lotA3);
+         },
+         "1:0 6:0 0:5; 1:0 1,5:0 0:0 = 7:9"},
+        {"a receipt moved to another warehouse",
+         [&] { exec(QStringLiteral("update PZ set id_mgz_pz = %1 where ID_PZ = %2").arg(w3, r3)); },
+         "1:0 0:0 6:5; 1:0 1,5:0 0:0 = 7:9"},
+        {"an issue document deleted",
+         [&] {
+             for (const QString& item :
+                  rows(QStringLiteral("select ID_PWZ from POZYCJE_WZ where ID_WZ_PWZ = ") + rw))
+                 ASSERT_EQ(warehouse::DeleteIssueItem(item), 1);
+             exec(QStringLiteral("delete from WZ where ID_WZ = ") + rw);
+         },
+         "9:0 0:0 6:5; 1:0 1,5:0 0:0 = 15:9"},
+        {"a receipt deleted", [&] { ASSERT_EQ(warehouse::DeleteReceipt(r3), 1); },
+         "9:0 0:0 0:5; 1:0 1,5:0 0:0 = 9:9"},
+        {"a receipt header deleted before its items",
+         [&] { exec(QStringLiteral("delete from PZ where ID_PZ = ") + r2); },
+         "5:0 0:0 0:5; 1:0 1,5:0 0:0 = 5:9"},
+        {"its items deleted afterwards",
+         [&] { exec(QStringLiteral("delete from POZYCJE_PZ where id_pz_ppz = ") + r2); },
+         "5:0 0:0 0:5; 1:0 1,5:0 0:0 = 5:9"},
+        {"a document session cancelled (its undo runs the triggers again)",
+         [&] {
+             core::TDocumentSession session(&db());
+             const QString other = issueDocument(QStringLiteral("1"));
+             ASSERT_EQ(warehouse::AddIssueItem(other, issueLine(a, QStringLiteral("3"))), 1);
+             lot(receipt(w2, QStringLiteral("2024-04-01")), b, 7);
+             reservation(b, w2, 2, QStringLiteral("NIE"));
+             EXPECT_EQ(figures(), QStringLiteral("2:0 0:0 0:5; 1:0 8,5:2 0:0 = 2:9"));
+             ASSERT_EQ(session.Cancel(), core::TUndoResult::Undone);
+         },
+         "5:0 0:0 0:5; 1:0 1,5:0 0:0 = 5:9"},
+        {"a reservation deleted", [&] { ASSERT_EQ(warehouse::DeleteReservation(rezNone), 0); },
+         "5:0 0:0 0:5; 1:0 1,5:0 0:0 = 5:5"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        EXPECT_EQ(figures(), QString::fromUtf8(step.figures));
+        expectOldSums();
+    }
+}
+
+// The lists the module opens read their first rows in part-code order straight from the
+// part index: no sort of the whole list first, and no lot sums per row.
+TEST_F(StockCellsTest, TheStockListsStreamInPartCodeOrder) {
+    for (const char* statement :
+         {"SELECT * FROM qMagazynGr ORDER BY kod_cze DESC, id_mgz DESC",
+          "SELECT * FROM qListaCzesci ORDER BY kod_cze DESC, id_cze DESC",
+          "SELECT * FROM qMagazyn WHERE ID_MGZ = 1 AND AKTYWNY_MGZ = -1 ORDER BY kod_cze DESC, "
+          "id_mgz DESC",
+          "SELECT * FROM qMagazyn WHERE AKTYWNY_MGZ = -1 ORDER BY kod_cze, id_mgz"}) {
+        SCOPED_TRACE(statement);
+        const QString plan =
+            rows(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(statement))
+                .join(QLatin1Char('\n'));
+        EXPECT_TRUE(plan.contains(QStringLiteral("SCAN c USING INDEX IX_CZESCI_KOD_CZE")))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY")))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("POZYCJE"))) << plan.toStdString();
+    }
+}
+
+// A database made before the tables: it gets them filled from the rows it holds, their
+// triggers and the views that read them, once.
+TEST_F(StockCellsTest, AnExistingDatabaseGetsTheTableFilledOnce) {
+    const QString r = receipt(QStringLiteral("1"), QStringLiteral("2024-01-10"));
+    lot(r, a, 5);
+    lot(receipt(w2, QStringLiteral("2024-01-11")), a, 3.5);
+    const QString rw = issueDocument(QStringLiteral("1"));
+    ASSERT_EQ(warehouse::AddIssueItem(rw, issueLine(a, QStringLiteral("2"))), 1);
+    reservation(a, w2, 1, QStringLiteral("NIE"));
+    reservation(a, QStringLiteral("1"), 1, QStringLiteral("TAK"));
+    const QString oldView = QStringLiteral(
+        "CREATE VIEW qMagazyn AS SELECT c.ID_CZE AS id_cze, m.ID_MGZ AS ID_MGZ, 0 AS stan "
+        "FROM CZESCI c, MAGAZYNY m");
+    // Neither the table nor its triggers, and the view of an earlier build.
+    for (const QString& trigger :
+         rows(QStringLiteral("select name from sqlite_master where type = 'trigger' and sql "
+                             "like '%STANY_MAGAZYNOWE%'")))
+        exec(QStringLiteral("drop trigger ") + trigger);
+    exec(QStringLiteral("drop table STANY_MAGAZYNOWE"));
+    exec(QStringLiteral("drop table STANY_CZESCI"));
+    exec(QStringLiteral("drop view qMagazyn"));
+    exec(oldView);
+    // Written while nothing keeps the stock.
+    lot(r, b, 7);
+    reservation(b, QStringLiteral("1"), 2, QStringLiteral("NIE"));
+
+    EXPECT_TRUE(core::UpdateSchema(db()));
+    EXPECT_EQ(count(QStringLiteral("from sqlite_master where type = 'trigger' and sql like "
+                                   "'%STANY_MAGAZYNOWE%'")),
+              13);
+    EXPECT_NE(one(QStringLiteral("select sql from sqlite_master where name = 'qMagazyn'")),
+              oldView);
+    EXPECT_EQ(figures(), QStringLiteral("3:0 3,5:1 0:0; 7:2 0:0 0:0 = 6,5:1"));
+    expectOldSums();
+
+    // Kept from now on, and not filled again.
+    ASSERT_EQ(warehouse::AddIssueItem(rw, issueLine(b, QStringLiteral("4"))), 1);
+    EXPECT_FALSE(core::UpdateSchema(db()));
+    EXPECT_EQ(figures(), QStringLiteral("3:0 3,5:1 0:0; 3:2 0:0 0:0 = 6,5:1"));
+    expectOldSums();
+}
+
+}  // namespace
+}  // namespace warehousetest
