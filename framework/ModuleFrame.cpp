@@ -148,7 +148,7 @@ ToolBarEnd AddToolBarEnd(QWidget* bar, QHBoxLayout* layout, const char* remarksI
     return end;
 }
 
-platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLst* list, const char* iconName) {
+platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName) {
     auto* button =
         NewToolButton(list->paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), iconName);
     static_cast<QHBoxLayout*>(list->paSearch->layout())->addWidget(button);

@@ -27,7 +27,7 @@ class TxRefreshData;
 class TxDataSet;
 class TXDateTimePicker;
 class TXPanel;
-class TxfmLst;
+class TxfmLstBaz;
 namespace platform::grid {
 class TXDBGrid;
 }
@@ -105,7 +105,7 @@ ToolBarEnd AddToolBarEnd(QWidget* bar, QHBoxLayout* layout, const char* remarksI
 
 // "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName) added at the end of a list's
 // search bar; a click opens the main window's remarks mail.
-platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLst* list, const char* iconName);
+platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName);
 
 // A bold caption, as of a folding panel ("F I L T R O W A N I E").
 QLabel* NewBoldCaption(const QString& text, QWidget* parent);
