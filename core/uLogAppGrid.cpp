@@ -87,8 +87,10 @@ void PaintGridCellText(TXDBGrid& grid, QPainter& painter, const QRect& rect, int
     // The line stands between the current row's two lines, so that they never cover the
     // accents of capitals or the descenders.
     const int baseline = platform::grid::GridTextBaseline(rect, painter.font());
-    // Amounts (REAL values, the money fields of the database) stand at the right.
-    if (grid.FieldValue(recNo, field).typeId() == QMetaType::Double) {
+    // Numbers stand at the right: amounts (REAL values) and whole numbers alike, so that a
+    // computed column holding 0 for one row and 2.5 for the next keeps one alignment.
+    const int type = grid.FieldValue(recNo, field).typeId();
+    if (type == QMetaType::Double || type == QMetaType::LongLong || type == QMetaType::Int) {
         const int width = metrics.horizontalAdvance(value);
         painter.drawText(QPoint(rect.right() - width - 6, baseline), value);
     } else {

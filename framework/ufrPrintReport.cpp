@@ -277,8 +277,9 @@ void TfrPrintReport::BuildFromGrid(platform::grid::TGridBase* grid, bool allRows
     if (grid) {
         for (int recNo = 1; recNo <= grid->RecordCount(); ++recNo) {
             QStringList row;
+            // As the grid shows it: amounts keep their display format ("0.00").
             for (int place : places)
-                row << grid->FieldText(recNo, grid->ColumnFieldName(place));
+                row << grid->CellText(recNo, place);
             rows << row;
         }
     }

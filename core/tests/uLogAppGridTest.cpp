@@ -125,6 +125,41 @@ TEST_F(GridHelpersTest, PaintGridCellZebraSelectionColourAndLines) {
     EXPECT_EQ(QColor(image.pixel(50, 10)), QColor(Qt::white));
 }
 
+TEST_F(GridHelpersTest, NumbersStandAtTheRightWhetherWholeOrNot) {
+    // A computed stock column: a whole 0 where nothing was received, 2.5 elsewhere, and a
+    // text beside them.
+    platform::db::ResultSet r;
+    r.names = {QStringLiteral("stan")};
+    r.kinds = {platform::db::ColumnKind::Unknown};
+    r.rows.push_back({QVariant(qlonglong(0))});
+    r.rows.push_back({QVariant(2.5)});
+    r.rows.push_back({QVariant(QStringLiteral("0"))});
+    TXDBGrid stock;
+    stock.AddColumn(QStringLiteral("stan"), QStringLiteral("Stan"), 200);
+    stock.SetResult(r);
+    const QRect cell(0, 0, 200, 20);
+    QImage image(cell.size(), QImage::Format_RGB32);
+    // Whether any ink lies in the left half of the cell.
+    const auto inkAtLeft = [&](int recNo) {
+        image.fill(Qt::magenta);
+        {
+            QPainter painter(&image);
+            core::PaintGridCell(stock, painter, cell, recNo, 0, TGridDrawState());
+        }
+        const QColor background(image.pixel(199, 10));
+        for (int x = 0; x < 100; ++x) {
+            for (int y = 0; y < 20; ++y) {
+                if (QColor(image.pixel(x, y)) != background)
+                    return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_FALSE(inkAtLeft(1));
+    EXPECT_FALSE(inkAtLeft(2));
+    EXPECT_TRUE(inkAtLeft(3));
+}
+
 TEST_F(GridHelpersTest, TheCurrentRowsLinesLeaveAccentsAndDescendersWhole) {
     // A row as tall as the grid makes it, holding capitals with accents and an ogonek.
     platform::db::ResultSet r;

@@ -168,6 +168,26 @@ TEST_F(PrintReportTest, RemarksColumnSelectedRowsAndExtraText) {
     EXPECT_EQ(TfrPrintReport::HeaderLinesText(&lines), QStringLiteral("A\n\rC\n\r"));
 }
 
+TEST_F(PrintReportTest, AmountsPrintAsTheGridShowsThem) {
+    platform::db::Query amounts(&db());
+    amounts.setSql(QStringLiteral("select 'PZ 1' as NUMER, 399.8 as BRUTTO, 325 as NETTO"));
+    amounts.open();
+    platform::grid::TXDBGrid list;
+    list.SetQuery(amounts);
+    list.AddColumn(QStringLiteral("NUMER"), QStringLiteral("Numer"), 60);
+    list.AddColumn(QStringLiteral("NETTO"), QStringLiteral("Netto"), 60);
+    list.AddColumn(QStringLiteral("BRUTTO"), QStringLiteral("Brutto"), 60);
+    for (const char* field : {"NETTO", "BRUTTO"})
+        list.SetDisplayFormat(QLatin1String(field), QStringLiteral("0.00"));
+    TfrPrintReport report;
+    report.BuildFromGrid(&list, true, false, false, 0, nullptr, nullptr);
+    const QString text = pdf(report.Prepare());
+    EXPECT_TRUE(text.contains(list.CellText(1, 1))) << text.toStdString();
+    EXPECT_TRUE(text.contains(list.CellText(1, 2))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("399,80"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("325,00"))) << text.toStdString();
+}
+
 TEST_F(PrintReportTest, PrintGridSavesTheReportAsPdfAndAddsItToTheTree) {
     QDir().mkpath(home.file(QStringLiteral("reports")));
     scriptOptions(QStringLiteral("Dostawcy na dziś"), true);

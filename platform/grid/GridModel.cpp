@@ -1138,10 +1138,15 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
                     return db::jetTruth(sourceValue(code, column.field)) ? Qt::Checked
                                                                          : Qt::Unchecked;
                 return QVariant();
-            case Qt::TextAlignmentRole:
-                if (fieldKind(column.field) == db::ColumnKind::Number)
+            case Qt::TextAlignmentRole: {
+                // A computed column has no declared kind: its numbers stand at the right too.
+                const int type = sourceValue(code, column.field).typeId();
+                if (fieldKind(column.field) == db::ColumnKind::Number ||
+                    type == QMetaType::Double || type == QMetaType::LongLong ||
+                    type == QMetaType::Int)
                     return QVariant(Qt::AlignRight | Qt::AlignVCenter);
                 return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+            }
             default:
                 return QVariant();
         }

@@ -40,6 +40,24 @@ TEST_F(GridModelTest, ColumnsFollowTheFieldsAndAnswerTheirFieldNames) {
     EXPECT_EQ(model.rowCount(), 10);
 }
 
+TEST_F(GridModelTest, NumbersOfAComputedColumnStandAtTheRight) {
+    platform::db::ResultSet r;
+    r.names = {QStringLiteral("wartosc")};
+    r.kinds = {platform::db::ColumnKind::Unknown};
+    for (const QVariant& v :
+         {QVariant(qlonglong(0)), QVariant(37.5), QVariant(QStringLiteral("x"))})
+        r.rows.push_back({v});
+    TGridModel computed;
+    computed.setResult(std::make_shared<const platform::db::ResultSet>(r));
+    const auto alignment = [&](int row) {
+        return Qt::Alignment(computed.index(row, 0).data(Qt::TextAlignmentRole).toInt()) &
+               Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(alignment(0), Qt::AlignRight);
+    EXPECT_EQ(alignment(1), Qt::AlignRight);
+    EXPECT_EQ(alignment(2), Qt::AlignLeft);
+}
+
 TEST_F(GridModelTest, TextsSortInPolishOrderWithoutRegardToCase) {
     model.setSortKeys({{QStringLiteral("nazwa_mas"), true}});
     const QStringList ascending = {QStringLiteral("ala"),          QStringLiteral("Ąż"),
