@@ -73,7 +73,7 @@ PeriodKey periodKey(const platform::db::Query& q, const DayFields& f, int unit) 
 }
 
 // The period labels along a category axis at the points' x values, on two lines where they
-// have a year: at most kShownLabels of
+// have a year (AxisLabelText): at most kShownLabels of
 // them (every step-th period), each between the one before and its own value, so that it
 // has that room; made distinct (the axis keeps one category per text) by invisible
 // zero-width spaces.
@@ -83,8 +83,7 @@ QCategoryAxis* periodAxis(const QStringList& labels, const QList<double>& x) {
     const int step = std::max(1, static_cast<int>(std::ceil(labels.size() / double(kShownLabels))));
     QStringList shown;
     for (int n = 0; n < labels.size() && n < x.size(); n += step) {
-        // On two lines: the period, then its year.
-        QString text = QString(labels[n]).replace(QLatin1Char('/'), QStringLiteral("/<br>"));
+        QString text = AxisLabelText(labels[n]);
         while (shown.contains(text))
             text += QChar(0x200B);
         shown << text;
@@ -297,8 +296,10 @@ void TTimeSeriesChartFrame::drawLines(const QList<QDate>& starts, double firstDa
         series->setColor(randomColor());
         const std::vector<double>& values = chart.Values();
         const std::vector<QDateTime>& dates = chart.Dates();
+        // The points carry their values as the marks show them (up to four decimals), since
+        // a line's point labels print the value itself.
         for (size_t n = 0; n < values.size(); ++n)
-            series->append(dateNumber(dates[n].date()), values[n]);
+            series->append(dateNumber(dates[n].date()), std::round(values[n] * 1e4) / 1e4);
         series->setPointLabelsFormat(QStringLiteral("@yPoint"));
         series->setPointLabelsVisible(ckMarks->isChecked());
         series->setPointLabelsClipping(false);
@@ -361,9 +362,17 @@ void TTimeSeriesChartFrame::addAxes(QAbstractAxis* bottom) {
     left->setTitleText(FValueCaption);
     left->setLabelFormat(QStringLiteral("%.4g"));
     bottom->setTitleText(FUnits.value(Unit()));
+    const bool pie = ChartType() == 2;
+    // Axes that only carry the titles for the export are hidden before the chart lays them
+    // out: hidden afterwards, their labels stayed drawn beside the chart.
+    const bool shown = AxesVisible() && !pie;
+    for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(left), bottom}) {
+        axis->setVisible(shown);
+        axis->setLabelsVisible(shown);
+        axis->setGridLineVisible(shown);
+    }
     Chart->addAxis(bottom, Qt::AlignBottom);
     Chart->addAxis(left, Qt::AlignLeft);
-    const bool pie = ChartType() == 2;
     for (QAbstractSeries* series : FSeries) {
         if (qobject_cast<QPieSeries*>(series))
             continue;
@@ -378,8 +387,6 @@ void TTimeSeriesChartFrame::addAxes(QAbstractAxis* bottom) {
     left->setRange(0, top > 0 ? top * 1.1 : 1);
     if (top > 0)
         left->applyNiceNumbers();
-    left->setVisible(AxesVisible() && !pie);
-    bottom->setVisible(AxesVisible() && !pie);
 }
 
 bool TTimeSeriesChartFrame::ExportCsv(const QString& fileName) {

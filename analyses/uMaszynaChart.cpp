@@ -1,6 +1,7 @@
 #include "analyses/uMaszynaChart.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "platform/db/SystemFormats.h"
 
@@ -92,6 +93,19 @@ QString PeriodLabel(const QDate& date, int unit) {
         default:
             return date.toString(platform::db::shortDateFormat());
     }
+}
+
+QString AxisLabelText(const QString& label) {
+    if (label.contains(QLatin1Char('/')))
+        return QString(label).replace(QLatin1Char('/'), QStringLiteral("/<br>"));
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4}\\D)(.+)$"));
+    static const QRegularExpression yearLast(QStringLiteral("^(.+\\D)(\\d{4})$"));
+    for (const QRegularExpression* pattern : {&yearFirst, &yearLast}) {
+        const QRegularExpressionMatch match = pattern->match(label);
+        if (match.hasMatch())
+            return match.captured(1) + QStringLiteral("<br>") + match.captured(2);
+    }
+    return label;
 }
 
 }  // namespace analyses

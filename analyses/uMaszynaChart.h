@@ -60,4 +60,8 @@ private:
 // units), "week/year" by ISO 8601 (1), "full month name/year" (2), the year (3).
 QString PeriodLabel(const QDate& date, int unit);
 
+// A period label on two lines (rich text) for the chart's axis: "period/" over the year,
+// a day's date broken at the separator beside its year; a year alone stays on one line.
+QString AxisLabelText(const QString& label);
+
 }  // namespace analyses

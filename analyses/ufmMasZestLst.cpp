@@ -2,7 +2,9 @@
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -164,11 +166,16 @@ TfmMasZestLst::TfmMasZestLst(core::TStringMap* params, QWidget* owner) : TxfmLst
     tv = new QTreeWidget(Panel1);
     tv->setObjectName(QStringLiteral("tv"));
     tv->setHeaderHidden(true);
-    tv->setMinimumWidth(300);
+    // One column as wide as the longest caption, so that no caption is cut.
+    tv->header()->setStretchLastSection(false);
+    tv->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     options->addWidget(tv, 1);
     if (auto* body = qobject_cast<QBoxLayout*>(paBaz->parentWidget()->layout()))
         body->insertWidget(0, Panel1);
     BuildElementTree();
+    tv->resizeColumnToContents(0);
+    tv->setMinimumWidth(std::max(300, tv->columnWidth(0) + 2 * tv->frameWidth() +
+                                          tv->verticalScrollBar()->sizeHint().width()));
     connect(tv, &QTreeWidget::itemChanged, this, &TfmMasZestLst::tvCheckBoxClick);
     if (core::PeekMapValue(params, QStringLiteral("BILANS")) == QLatin1String("1"))
         Panel1->hide();

@@ -239,6 +239,9 @@ void TxfmAnlWkr::PrintChart() {
 }
 
 void TxfmAnlWkr::ShowSeries(int chartType) {
+    // A pie's legend names a slice per row: in a column at the right each entry is shown
+    // whole, where a row above the chart cuts them short.
+    Chart->legend()->setAlignment(chartType == 2 ? Qt::AlignRight : Qt::AlignTop);
     const QList<QAbstractSeries*> series = Chart->series();
     for (int i = 0; i < series.size(); ++i)
         series[i]->setVisible(i == chartType);

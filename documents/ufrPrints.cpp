@@ -112,11 +112,12 @@ void TfrPrints::buildSummaryPages(const TPeriodParams& p) {
     Page& mas = page("pageMas");
     Report& masReport = addReport(
         m_main, mas, QString(), QStringLiteral("bMas"), QStringLiteral("fdsMas"), rows("qMas"),
-        {text("Kod", "kod_mas"), text("Nazwa", "nazwa_mas", 24), text("Grupa", "nazwa_gru"),
-         text("Typ", "nazwa_tma"), text("Numer fabryczny", "nr_fabryczny_mas"),
-         text("Numer inwentarzowy", "nr_inwentarzowy_mas"),
-         text("Rok produkcji", "rok_produkcji_mas", 10), text("Producent", "kod_knt"),
-         text("Zadania", "nazwa_cma")});
+        // Wide enough for "inwentarzowy" and "produkcji" to stay whole in the headers.
+        {text("Kod", "kod_mas", 14), text("Nazwa", "nazwa_mas", 24), text("Grupa", "nazwa_gru", 14),
+         text("Typ", "nazwa_tma", 14), text("Numer fabryczny", "nr_fabryczny_mas"),
+         text("Numer inwentarzowy", "nr_inwentarzowy_mas", 20),
+         text("Rok produkcji", "rok_produkcji_mas", 14), text("Producent", "kod_knt"),
+         text("Zadania", "nazwa_cma", 14)});
     addMemo(m_main, masReport.title(), QStringLiteral("meOkres"), 0, true);
     addMemo(m_main, masReport.title(), QStringLiteral("meFirma"), 10);
     masReport.title().text(QStringLiteral("Maszyny"), 0, 30, 0).size(12).bold();

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLegend>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QValueAxis>
@@ -82,8 +83,11 @@ TEST_F(ChartFrameTest, SettingsDefaultThenComeBackPerChart) {
         EXPECT_FALSE(chart.pnlFiltrowanie->Folded());
         EXPECT_TRUE(chart.Chart->series().at(1)->isVisible());
         EXPECT_FALSE(chart.Chart->series().at(2)->isVisible());
+        EXPECT_EQ(chart.Chart->legend()->alignment(), Qt::AlignTop);
         chart.cbTypWykresu->setCurrentIndex(2);
         chart.ShowSeries(2);
+        // The pie's legend stands in a column at the right.
+        EXPECT_EQ(chart.Chart->legend()->alignment(), Qt::AlignRight);
         chart.cbJednostka->setCurrentIndex(0);
         chart.ckLegenda->setChecked(true);
         chart.pnlFiltrowanie->SetFolded(true);

@@ -82,4 +82,19 @@ TEST(MachineChartTest, BucketLabels) {
     EXPECT_EQ(analyses::PeriodLabel(date, 9), QStringLiteral("2024-12-30"));
 }
 
+TEST(MachineChartTest, AxisLabelsStandOnTwoLines) {
+    const struct {
+        const char* label;
+        const char* shown;
+    } cases[] = {{"styczeń/2006", "styczeń/<br>2006"},
+                 {"52/2006", "52/<br>2006"},
+                 {"2006-01-16", "2006-<br>01-16"},
+                 {"16.01.2006", "16.01.<br>2006"},
+                 {"2006", "2006"},
+                 {"", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(analyses::AxisLabelText(QString::fromUtf8(c.label)), QString::fromUtf8(c.shown))
+            << c.label;
+}
+
 }  // namespace

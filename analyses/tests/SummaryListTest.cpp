@@ -2,8 +2,10 @@
 // balance, and the ticks of the report elements.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "analyses/ufmMasZestLst.h"
 #include "core/ModuleServices.h"
@@ -63,6 +65,17 @@ TEST_F(SummaryListTest, MarkedMachinesOrTheCurrentOneGoToTheSummary) {
     EXPECT_EQ(list->dtZakresOd->pickerDate().day(), 1);
     EXPECT_EQ(list->Elements().size(), 44);
     EXPECT_EQ(list->tv->topLevelItemCount(), 11);
+    // Every caption is shown whole, the longest ones included.
+    list->show();
+    QCoreApplication::processEvents();
+    for (QTreeWidgetItemIterator it(list->tv); *it; ++it) {
+        const QRect rect = list->tv->visualItemRect(*it);
+        EXPECT_LE(rect.right(), list->tv->viewport()->width()) << (*it)->text(0).toStdString();
+        EXPECT_GE(
+            list->tv->columnWidth(0),
+            list->tv->fontMetrics().horizontalAdvance((*it)->text(0)) + list->tv->indentation() * 2)
+            << (*it)->text(0).toStdString();
+    }
     const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
     QDir().mkpath(dir);
     EXPECT_TRUE(list->grab().save(dir + QStringLiteral("/summary-list.png")));

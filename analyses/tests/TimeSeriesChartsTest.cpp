@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCategoryAxis>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -114,6 +116,12 @@ TEST_F(TimeSeriesChartsTest, PeriodsAreCutAtTheDatabaseWeekAndLabelledByTheIsoWe
     EXPECT_EQ(chart.Periods(), 14);
     EXPECT_EQ(chart.SeriesValues(0).size(), 14);
     EXPECT_EQ(chart.PointLabels().first(), QStringLiteral("2006-01-01"));
+    // Under the chart a day stands on two lines, so that it is not cut to "200…".
+    const QList<QAbstractAxis*> bottom = chart.Chart->axes(Qt::Horizontal);
+    ASSERT_EQ(bottom.size(), 1);
+    auto* days = qobject_cast<QCategoryAxis*>(bottom.first());
+    ASSERT_NE(days, nullptr);
+    EXPECT_EQ(days->categoriesLabels().first(), QStringLiteral("2006-<br>01-01"));
 }
 
 TEST_F(TimeSeriesChartsTest, AMidMonthRangeStartsItsFirstPeriodOnItsFirstDay) {
@@ -195,6 +203,13 @@ TEST_F(TimeSeriesChartsTest, CoefficientsShareDowntimeAndWork) {
     // Per week the pie is the mean of the week coefficients (0.25 and nothing).
     draw(failure, Pie, Week);
     EXPECT_EQ(failure.SeriesValues(0), values({0.125}));
+    // A line's points (and so its marks) carry up to four decimals, as "0.####" writes them:
+    // 100 / (100 + 360) = 0.21739… is marked 0,2174.
+    repair(a, "2006-02-02 10:00:00", 100);
+    hours(a, "2006-02-03", 6);
+    period("2006-01-01", "2006-02-28");
+    draw(failure, Line, Month);
+    EXPECT_EQ(failure.SeriesValues(0), values({0.25, 0.2174}));
 }
 
 TEST_F(TimeSeriesChartsTest, CountsOfRepairsAndInspections) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/MainFormServices.h"
 #include "core/ReportElement.h"
@@ -84,6 +85,12 @@ TEST_F(PeriodSummaryTest, TenSectionsInOrderWithPeriodMachinesAndSums) {
     EXPECT_TRUE(text.contains(QStringLiteral("Łączny Koszt: 14,5 zł")));
     EXPECT_TRUE(text.contains(QStringLiteral("Liczba napraw:3")));
     EXPECT_TRUE(text.contains(QStringLiteral("Liczba wypadków: 0")));
+    // The machines' column headers break between words, not inside one.
+    const QStringList firstPage = document.pageTexts(0);
+    for (const char* word : {"inwentarzowy", "produkcji", "fabryczny"})
+        EXPECT_TRUE(std::any_of(firstPage.begin(), firstPage.end(), [word](const QString& line) {
+            return line.endsWith(QString::fromUtf8(word));
+        })) << word;
     int previous = -1;
     for (const char* title : {"Maszyny", "Naprawy", "Przeglądy", "Wypadki", "Media", "Rejestr",
                               "Wypożyczenia", "Części wydane", "Części zamówione", "Przestoje"}) {
