@@ -1,7 +1,8 @@
 // Measures what the Jet layer costs over raw SQLite on one 100,000-row table: a
 // filtered, Polish-sorted list of 100 rows and a full count, each run through the data
 // module, the dataset and raw sqlite3 calls; and a sort of all names in Polish order
-// against the binary sort; and the search bar's LIKE conditions over every row.
+// against the binary sort; the search bar's LIKE conditions over every row; and the Jet date
+// functions over every row's date, stored as a date alone and as a date and time.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -148,8 +149,28 @@ void BM_Like(benchmark::State& s) {
     runRaw(s, QStringLiteral("SELECT count(*) FROM BENCH_MASZYNY WHERE ") + condition);
 }
 
+// The Jet date functions over every row: the bare scan, then each function on the stored date
+// and on a date with a time of day.
+void BM_DateFunctions(benchmark::State& s) {
+    static const QString expressions[] = {
+        QStringLiteral("length(data_rej)"),
+        QStringLiteral("DateValue(data_rej)"),
+        QStringLiteral("DateValue(data_rej & ' 14:30:00')"),
+        QStringLiteral("CDate(data_rej)"),
+        QStringLiteral("Year(data_rej)"),
+        QStringLiteral("Month(data_rej)"),
+        QStringLiteral("DatePart('m', data_rej)"),
+        QStringLiteral("DateAdd('d', 1, data_rej)"),
+        QStringLiteral("IIF(ISNULL(cena_mas), 0, cena_mas)"),
+    };
+    const QString& expression = expressions[s.range(0)];
+    s.SetLabel(expression.toStdString());
+    runRaw(s, QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM BENCH_MASZYNY"));
+}
+
 }  // namespace
 
+BENCHMARK(BM_DateFunctions)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Like)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_Dataset)->Unit(benchmark::kMillisecond);

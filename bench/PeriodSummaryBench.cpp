@@ -4,7 +4,8 @@
 // statements against raw sqlite3 on the same translated text, and the machine summary list
 // to its first painted rows. Then the analyses module with 1,000 machines in its profile: its
 // opening to the first painted rows of both machine lists, the machine filter, the first
-// entry to the charts (the cost table and a year of days), ten years of days, and each share
+// entry to the charts (the cost table and a year of days; at once after opening also split into
+// the lists' remaining rows and the charts), ten years of days, and each share
 // chart of 20 machines over a year. Last the cost value chart of 20 machines over ten years.
 #include <sqlite3.h>
 
@@ -145,6 +146,19 @@ void benchAnalysesModule() {
         "First entry to the charts at once after opening (the lists' rows read first): "
         "%.1f ms\n",
         ms(timer));
+    delete module;
+    // The same entry split in two: the lists' remaining rows, which the connection reads
+    // before the cost table's write, then the charts.
+    module = new analyses::TfmAnalizy(nullptr);
+    module->resize(1366, 740);
+    module->show();
+    timer.restart();
+    core::DMMaszyny->ADOConnection.finishCursors();
+    const double listsMs = ms(timer);
+    timer.restart();
+    module->pcAnalizy->setCurrentIndex(2);
+    std::printf("  of which the lists' remaining rows: %.1f ms, then the charts: %.1f ms\n",
+                listsMs, ms(timer));
     delete module;
 }
 

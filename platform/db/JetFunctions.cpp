@@ -223,6 +223,37 @@ double valueNumber(sqlite3_value* v) {
     fail(kTypeMismatch);
 }
 
+// The value of two ASCII digits, or -1.
+int twoDigits(const char* text) {
+    const unsigned tens = static_cast<unsigned char>(text[0]) - static_cast<unsigned>('0');
+    const unsigned ones = static_cast<unsigned char>(text[1]) - static_cast<unsigned>('0');
+    return tens <= 9 && ones <= 9 ? static_cast<int>(tens * 10 + ones) : -1;
+}
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+// Writes value as count decimal digits, zero-padded on the left.
+void putDigits(char* out, int value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+}
+
+// A text value in one of the stored date forms, read without building a QString; empty for
+// any other value, which then takes parseJetDateTime's way.
+std::optional<StoredDateTime> storedDateOf(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) {
+        return std::nullopt;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return parseStoredDateTime(text, sqlite3_value_bytes(v));
+}
+
 QDateTime valueDate(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
@@ -236,6 +267,10 @@ QDateTime valueDate(sqlite3_value* v) {
         case SQLITE_NULL:
             fail(kInvalidNull);
         case SQLITE_TEXT:
+            if (const auto stored = storedDateOf(v)) {
+                return naive(QDate(stored->year, stored->month, stored->day),
+                             QTime(stored->hour, stored->minute, stored->second));
+            }
             if (const auto date = parseJetDateTime(valueText(v))) {
                 return *date;
             }
@@ -318,11 +353,36 @@ public:
                               static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT,
                               SQLITE_UTF8);
     }
+    void setStoredText(const char* utf8, int size) {
+        sqlite3_result_text(m_context, utf8, size, SQLITE_TRANSIENT);
+    }
+    // The stored form, as storedDateTime writes it ("yyyy-MM-dd", then " HH:mm:ss" unless the
+    // time is midnight), put together by hand: this runs once a row.
     void setDate(const QDateTime& v) {
         if (!inJetRange(v)) {
             fail(kOverflow);
         }
-        setText(storedDateTime(v));
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        v.date().getDate(&year, &month, &day);
+        const QTime time = v.time();
+        char text[20];
+        putDigits(text, year, 4);
+        text[4] = '-';
+        putDigits(text + 5, month, 2);
+        text[7] = '-';
+        putDigits(text + 8, day, 2);
+        if (time.hour() == 0 && time.minute() == 0 && time.second() == 0) {
+            return setStoredText(text, 10);
+        }
+        text[10] = ' ';
+        putDigits(text + 11, time.hour(), 2);
+        text[13] = ':';
+        putDigits(text + 14, time.minute(), 2);
+        text[16] = ':';
+        putDigits(text + 17, time.second(), 2);
+        setStoredText(text, 19);
     }
     void setArgument(int i) { sqlite3_result_value(m_context, m_argv[i]); }
     void setBoolean(bool v) { setInt(v ? -1 : 0); }
@@ -437,6 +497,10 @@ void fnCDate(Call& c) {
 void fnDateValue(Call& c) {
     if (c.isNull(0)) {
         return c.setNull();
+    }
+    // A stored date, with or without its time, begins with its own date's stored form.
+    if (storedDateOf(c.value(0))) {
+        return c.setStoredText(reinterpret_cast<const char*>(sqlite3_value_text(c.value(0))), 10);
     }
     c.setDate(naive(c.date(0).date(), QTime(0, 0)));
 }
@@ -1737,6 +1801,45 @@ void check(sqlite3* db, int rc, const char* name) {
 }
 
 }  // namespace
+
+std::optional<StoredDateTime> parseStoredDateTime(const char* text, qsizetype size) {
+    if (size != 10 && size != 16 && size != 19) {
+        return std::nullopt;
+    }
+    const int century = twoDigits(text);
+    const int yearOfCentury = twoDigits(text + 2);
+    // Century 0: years before 100 are no dates.
+    if (century < 1 || yearOfCentury < 0 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    StoredDateTime value;
+    value.year = century * 100 + yearOfCentury;
+    value.month = twoDigits(text + 5);
+    value.day = twoDigits(text + 8);
+    if (value.month < 1 || value.month > 12 || value.day < 1 ||
+        value.day > daysInMonth(value.year, value.month)) {
+        return std::nullopt;
+    }
+    if (size == 10) {
+        return value;
+    }
+    if ((text[10] != ' ' && text[10] != 'T') || text[13] != ':') {
+        return std::nullopt;
+    }
+    value.hour = twoDigits(text + 11);
+    value.minute = twoDigits(text + 14);
+    if (size == 19) {
+        if (text[16] != ':') {
+            return std::nullopt;
+        }
+        value.second = twoDigits(text + 17);
+    }
+    if (value.hour < 0 || value.hour > 23 || value.minute < 0 || value.minute > 59 ||
+        value.second < 0 || value.second > 59) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 void registerJetFunctions(sqlite3* db) {
     for (const Definition& d : kDefinitions) {

@@ -2,7 +2,9 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -348,6 +350,105 @@ TEST_F(JetFunctions, NumbersFollowTheSystemSeparator) {
     EXPECT_EQ(cat.text, "2.5");
     EXPECT_EQ(format.text, "1,234.50");
     EXPECT_EQ(number.text, "-1");
+}
+
+// The date functions read the stored ISO forms by hand and every other value through
+// parseJetDateTime and fromOleDate; over each input they must answer as those slow readers
+// and storedDateTime do.
+TEST_F(JetFunctions, StoredDateFastPathAnswersAsTheGeneralReader) {
+    struct Input {
+        const char* literal;  // SQL literal: quoted text, a number or NULL
+        bool fast;            // read by hand (only stored ISO forms)
+    };
+    const Input inputs[] = {
+        {"'2024-03-05'", true},
+        {"'2024-03-05 14:30:00'", true},
+        {"'2024-03-05T14:30:00'", true},
+        {"'2024-03-05 14:30'", true},
+        {"'2024-03-05 00:00:00'", true},
+        {"'2024-03-05 23:59:59'", true},
+        {"'2024-02-29'", true},
+        {"'2000-02-29 08:00:00'", true},
+        {"'0100-01-01'", true},
+        {"'9999-12-31 23:59:59'", true},
+        {"'1900-02-29'", false},
+        {"'2023-02-29'", false},
+        {"'2024-02-30'", false},
+        {"'2024-04-31'", false},
+        {"'2024-13-01'", false},
+        {"'2024-00-10'", false},
+        {"'2024-03-00'", false},
+        {"'0099-12-31'", false},
+        {"'2024-03-05 24:00:00'", false},
+        {"'2024-03-05 14:60'", false},
+        {"'2024-03-05 14:30:60'", false},
+        {"'2024-03-05t14:30:00'", false},
+        {"'2024-03-05  14:30:00'", false},
+        {"'2024-03-05 14:30:00.500'", false},
+        {"'2024-03-05 2:30 PM'", false},
+        {"' 2024-03-05'", false},
+        {"'2024-03-05 '", false},
+        {"'2024-3-5'", false},
+        {"'2024/03/05'", false},
+        {"'2024.03.05'", false},
+        {"'05.03.2024'", false},
+        {"'05-03-2024'", false},
+        {"'14:30'", false},
+        {"'12345'", false},
+        {"'2024-03-05x'", false},
+        {"'abc'", false},
+        {"''", false},
+        {"45356.5", false},
+        {"45356", false},
+        {"NULL", false},
+    };
+    const QTime midnight(0, 0);
+    for (const Input& input : inputs) {
+        const std::string literal = input.literal;
+        std::optional<QDateTime> slow;
+        if (literal.front() == '\'') {
+            const std::string text = literal.substr(1, literal.size() - 2);
+            const auto fast = parseStoredDateTime(text.data(), static_cast<qsizetype>(text.size()));
+            slow = parseJetDateTime(QString::fromStdString(text));
+            ASSERT_EQ(fast.has_value(), input.fast) << literal;
+            if (fast) {
+                ASSERT_TRUE(slow) << literal;
+                EXPECT_EQ(QDateTime(QDate(fast->year, fast->month, fast->day),
+                                    QTime(fast->hour, fast->minute, fast->second), Qt::UTC),
+                          *slow)
+                    << literal;
+            }
+        } else if (literal != "NULL") {
+            slow = fromOleDate(std::stod(literal));
+        }
+        const auto expect = [&](const char* function, const std::string& expected) {
+            const Outcome out =
+                run(("SELECT " + std::string(function) + "(" + literal + ")").c_str());
+            if (literal == "NULL") {
+                EXPECT_EQ(out.text, "NULL") << function << " " << literal;
+            } else if (!slow) {
+                EXPECT_FALSE(out.ok) << function << " " << literal;
+                EXPECT_EQ(out.text, "Niezgodność typów danych w wyrażeniu kryterium.")
+                    << function << " " << literal;
+            } else {
+                EXPECT_TRUE(out.ok) << function << " " << literal;
+                EXPECT_EQ(out.text, expected) << function << " " << literal;
+            }
+        };
+        const QDateTime d = slow.value_or(QDateTime());
+        const auto stored = [](const QDateTime& value) {
+            return storedDateTime(value).toStdString();
+        };
+        expect("jet_datevalue", stored(QDateTime(d.date(), midnight, Qt::UTC)));
+        expect("jet_timevalue", stored(QDateTime(jetDayZero(), d.time(), Qt::UTC)));
+        expect("jet_cdate", stored(d));
+        expect("jet_year", std::to_string(d.date().year()));
+        expect("jet_month", std::to_string(d.date().month()));
+        expect("jet_day", std::to_string(d.date().day()));
+        expect("jet_hour", std::to_string(d.time().hour()));
+        expect("jet_minute", std::to_string(d.time().minute()));
+        expect("jet_second", std::to_string(d.time().second()));
+    }
 }
 
 TEST(JetValue, ParsesJetDateForms) {
