@@ -76,10 +76,7 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
     sbExcel->setEnabled(true);
     BindClick(sbDrukujMaszynaRep, [this] { sbDrukujMaszynaRepClick(); });
     BindClick(sbExcel, [this] { sbExcelClick(); });
-    sbWyslijUwagi = NewToolButton(paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    static_cast<QHBoxLayout*>(paSearch->layout())->addWidget(sbWyslijUwagi);
-    BindClick(sbWyslijUwagi, [this] { sbWyslijUwagiClick(); });
+    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
 
     QVBoxLayout* filterLayout = nullptr;
     pnlFiltrowanie2 = NewFilterPanel(this, &filterLayout);
@@ -284,11 +281,6 @@ void CostListFrame::sbDrukujMaszynaRepClick() {
 void CostListFrame::sbExcelClick() {
     if (core::MainForm)
         core::MainForm->ExportGridToExcelDirect(dbMain, QStringLiteral("PracownicyKoszty"));
-}
-
-void CostListFrame::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 }  // namespace analyses

@@ -85,7 +85,6 @@ public:
     void SpeedButton2Click();
     void sbDrukujMaszynaRepClick();
     void sbExcelClick();
-    void sbWyslijUwagiClick();
 
     TXPanel* pnlFiltrowanie2 = nullptr;
     QWidget* paFiltr2 = nullptr;

@@ -175,10 +175,7 @@ void TfmAnalizy::buildForm() {
     QHBoxLayout* top = nullptr;
     QFrame* header = NewToolBar(this, QColor(), &top);
     top->addWidget(NewBoldCaption(QStringLiteral("ANALIZY"), header));
-    top->addStretch(1);
-    sbWyslijUwagi = NewToolButton(header, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    top->addWidget(sbWyslijUwagi);
+    sbWyslijUwagi = AddSendRemarksButton(header, top, "dialog-question");
     layout->addWidget(header);
 
     pcAnalizy = NewDrawnPageControl(this);

@@ -127,10 +127,7 @@ void TfmCzas::buildForm() {
     options->addWidget(rbWszystkie);
     options->addWidget(rbZaznaczone);
     top->addWidget(rgOpcjeRej);
-    top->addStretch(1);
-    sbWyslijUwagi = NewToolButton(paTop, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    top->addWidget(sbWyslijUwagi);
+    sbWyslijUwagi = AddSendRemarksButton(paTop, top, "dialog-question");
     layout->addWidget(paTop);
 
     pgcCzas = NewDrawnPageControl(this);

@@ -363,10 +363,7 @@ void TfmKoszty::buildForm() {
                               QStyle::SP_FileDialogListView);
     top->addWidget(sbPokazWszystko);
     top->addWidget(sbKolumny);
-    top->addStretch(1);
-    sbWyslijUwagi = NewToolButton(paTop, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                  QStyle::SP_MessageBoxQuestion);
-    top->addWidget(sbWyslijUwagi);
+    sbWyslijUwagi = AddSendRemarksButton(paTop, top, "dialog-question");
     layout->addWidget(paTop);
 
     QVBoxLayout* filterLayout = nullptr;

@@ -289,20 +289,12 @@ void TfmMag::buildUpperHalf() {
                             "document-export");
     for (QWidget* w : {sbDodaj, sbDrukujMaszyny, sbExcel})
         actions->addWidget(w);
-    actions->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
-    xcbSzukaj = search.column;
-    xeditSzukaj = search.text;
-    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    "view-refresh");
-    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                              "view-list-details");
-    actions->addWidget(sbPokazWszystko);
-    actions->addWidget(sbKolumny);
-    actions->addStretch(1);
-    sbWyslijUwagi =
-        NewToolButton(pnlAction, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
-    actions->addWidget(sbWyslijUwagi);
+    const ToolBarEnd end = AddToolBarEnd(pnlAction, actions, "mail-message");
+    xcbSzukaj = end.search.column;
+    xeditSzukaj = end.search.text;
+    sbPokazWszystko = end.showAll;
+    sbKolumny = end.columns;
+    sbWyslijUwagi = end.sendRemarks;
     layout->addWidget(pnlAction);
 
     // The filter panel, folded at start.
