@@ -2,14 +2,20 @@
 
 #include <QLabel>
 #include <QStringList>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/grid/XDBGrid.h"
 #include "warehouse/uLogMag.h"
 
-// Pieces the receipt editors share.
+// Pieces the warehouse document editors share.
 namespace warehouse {
 
 // The rate of a document whose items have several rates (or none).
@@ -53,6 +59,39 @@ inline TXComboBox* NewVatRateBox(QWidget* parent, const QString& rate) {
     box->addItems(kReceiptVatRates);
     box->setCurrentText(rate);
     return box;
+}
+
+// A document's items grid: the columns (field, title), the wide one at wideWidth and the
+// others at 85, amounts with two decimals.
+inline platform::grid::TXDBGrid* NewItemsGrid(
+    QWidget* parent, const char* name,
+    std::initializer_list<std::pair<const char*, const char*>> columns, const char* wideField,
+    int wideWidth, std::initializer_list<const char*> amountFields) {
+    auto* grid = new platform::grid::TXDBGrid(parent);
+    grid->setObjectName(QLatin1String(name));
+    for (const auto& [field, title] : columns)
+        grid->AddColumn(QLatin1String(field), QString::fromUtf8(title),
+                        std::string_view(field) == wideField ? wideWidth : 85);
+    for (const char* field : amountFields)
+        grid->SetDisplayFormat(QLatin1String(field), QStringLiteral("0.00"));
+    grid->setMinimumHeight(180);
+    return grid;
+}
+
+// Reads a document's items again with sql, back on the row that was current (by key).
+inline void ReloadItems(TxDataSet* items, const QString& sql, const QString& key) {
+    const QString current = items->FieldText(key);
+    items->SetSql(sql);
+    items->Open();
+    items->FetchAll();
+    if (!current.isEmpty())
+        items->Locate(key, current);
+}
+
+// The name of the warehouse with this id.
+inline QString WarehouseName(const QString& id) {
+    return core::SelectField(QStringLiteral("MAGAZYNY"), QStringLiteral("ID_MGZ"), id,
+                             QStringLiteral("NAZWA_MGZ"));
 }
 
 // The editor T on id as a dialog's modal result: 1 saved, 2 cancelled or not opened.

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
-#include <string_view>
 
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
@@ -123,22 +122,16 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    dbgPozPz = new platform::grid::TXDBGrid(paClient);
-    dbgPozPz->setObjectName(QStringLiteral("dbgPozPz"));
-    const std::pair<const char*, const char*> columns[] = {{"cze_kod_ppz", "Kod Części"},
-                                                           {"cze_nazwa_ppz", "Nazwa"},
-                                                           {"sztuk_ppz", "Ilość"},
-                                                           {"jednostka_ppz", "Jednostka"},
-                                                           {"cena_netto_ppz", "Netto"},
-                                                           {"cena_brutto_ppz", "Brutto"},
-                                                           {"cze_nr_kat_ppz", "Nr Katalogowy"},
-                                                           {"pro_kod_ppz", "Kod Producenta"}};
-    for (const auto& [field, title] : columns)
-        dbgPozPz->AddColumn(QLatin1String(field), QString::fromUtf8(title),
-                            field == std::string_view("cze_nazwa_ppz") ? 220 : 85);
-    for (const char* field : {"cena_netto_ppz", "cena_brutto_ppz"})
-        dbgPozPz->SetDisplayFormat(QLatin1String(field), QStringLiteral("0.00"));
-    dbgPozPz->setMinimumHeight(180);
+    dbgPozPz = NewItemsGrid(paClient, "dbgPozPz",
+                            {{"cze_kod_ppz", "Kod Części"},
+                             {"cze_nazwa_ppz", "Nazwa"},
+                             {"sztuk_ppz", "Ilość"},
+                             {"jednostka_ppz", "Jednostka"},
+                             {"cena_netto_ppz", "Netto"},
+                             {"cena_brutto_ppz", "Brutto"},
+                             {"cze_nr_kat_ppz", "Nr Katalogowy"},
+                             {"pro_kod_ppz", "Kod Producenta"}},
+                            "cze_nazwa_ppz", 220, {"cena_netto_ppz", "cena_brutto_ppz"});
     qPozPz = new TxDataSet(this);
     qPozPz->AddGrid(dbgPozPz);
     column->addWidget(dbgPozPz, 1);
@@ -266,8 +259,7 @@ void TfrMagPZ::showEvent(QShowEvent* event) {
 void TfrMagPZ::SetWarehouse(const QString& warehouseId) {
     const QString id = core::SqlId(warehouseId);
     m_warehouseId = id.isEmpty() ? QStringLiteral("1") : id;
-    edMgz->setText(core::SelectField(QStringLiteral("MAGAZYNY"), QStringLiteral("ID_MGZ"),
-                                     m_warehouseId, QStringLiteral("NAZWA_MGZ")));
+    edMgz->setText(WarehouseName(m_warehouseId));
 }
 
 void TfrMagPZ::RecalcTotals() {
@@ -293,13 +285,10 @@ void TfrMagPZ::RecalcTotals() {
 }
 
 void TfrMagPZ::RefreshItems() {
-    const QString current = qPozPz->FieldText(QStringLiteral("id_ppz"));
-    qPozPz->SetSql(QStringLiteral("select * from POZYCJE_PZ where id_pz_ppz = ") + Id +
-                   QStringLiteral(" order by cze_kod_ppz"));
-    qPozPz->Open();
-    qPozPz->FetchAll();
-    if (!current.isEmpty())
-        qPozPz->Locate(QStringLiteral("id_ppz"), current);
+    ReloadItems(qPozPz,
+                QStringLiteral("select * from POZYCJE_PZ where id_pz_ppz = ") + Id +
+                    QStringLiteral(" order by cze_kod_ppz"),
+                QStringLiteral("id_ppz"));
 }
 
 void TfrMagPZ::itemsChanged() {

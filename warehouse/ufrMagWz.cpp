@@ -8,7 +8,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <string_view>
 
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -106,22 +105,16 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
 
     auto* items = new QGroupBox(QStringLiteral("Pozycje"), paClient);
     auto* itemsRow = new QHBoxLayout(items);
-    dbgPozWz = new platform::grid::TXDBGrid(items);
-    dbgPozWz->setObjectName(QStringLiteral("dbgPozWz"));
-    const std::pair<const char*, const char*> columns[] = {{"cze_kod_pwz", "Kod Części"},
-                                                           {"cze_nazwa_pwz", "Nazwa Części"},
-                                                           {"sztuk_pwz", "Ilość"},
-                                                           {"jednostka_ppz", "Jednostka"},
-                                                           {"cena_netto_ppz", "Cena jedn. netto"},
-                                                           {"wart_netto", "Wartość netto"},
-                                                           {"kod_mas", "Kod Maszyny"},
-                                                           {"nazwa_mas", "Nazwa Maszyny"}};
-    for (const auto& [field, title] : columns)
-        dbgPozWz->AddColumn(QLatin1String(field), QString::fromUtf8(title),
-                            field == std::string_view("cze_nazwa_pwz") ? 200 : 85);
-    for (const char* field : {"cena_netto_ppz", "wart_netto"})
-        dbgPozWz->SetDisplayFormat(QLatin1String(field), QStringLiteral("0.00"));
-    dbgPozWz->setMinimumHeight(180);
+    dbgPozWz = NewItemsGrid(items, "dbgPozWz",
+                            {{"cze_kod_pwz", "Kod Części"},
+                             {"cze_nazwa_pwz", "Nazwa Części"},
+                             {"sztuk_pwz", "Ilość"},
+                             {"jednostka_ppz", "Jednostka"},
+                             {"cena_netto_ppz", "Cena jedn. netto"},
+                             {"wart_netto", "Wartość netto"},
+                             {"kod_mas", "Kod Maszyny"},
+                             {"nazwa_mas", "Nazwa Maszyny"}},
+                            "cze_nazwa_pwz", 200, {"cena_netto_ppz", "wart_netto"});
     qPozWz = new TxDataSet(this);
     qPozWz->AddGrid(dbgPozWz);
     itemsRow->addWidget(dbgPozWz, 1);
@@ -292,8 +285,7 @@ void TfrMagWz::showEvent(QShowEvent* event) {
 void TfrMagWz::SetSourceWarehouse(const QString& warehouseId) {
     const QString id = core::SqlId(warehouseId);
     m_sourceId = id.isEmpty() ? QStringLiteral("1") : id;
-    edMgz->setText(core::SelectField(QStringLiteral("MAGAZYNY"), QStringLiteral("ID_MGZ"),
-                                     m_sourceId, QStringLiteral("NAZWA_MGZ")));
+    edMgz->setText(WarehouseName(m_sourceId));
     FillTargetWarehouses(m_sourceId);
 }
 
@@ -364,13 +356,10 @@ void TfrMagWz::dtpDataChange() {
 }
 
 void TfrMagWz::RefreshItems() {
-    const QString current = qPozWz->FieldText(QStringLiteral("id_pwz"));
-    qPozWz->SetSql(QStringLiteral("select * from qPozycjeWz where id_wz_pwz = ") + Id +
-                   QStringLiteral(" order by id_pwz"));
-    qPozWz->Open();
-    qPozWz->FetchAll();
-    if (!current.isEmpty())
-        qPozWz->Locate(QStringLiteral("id_pwz"), current);
+    ReloadItems(qPozWz,
+                QStringLiteral("select * from qPozycjeWz where id_wz_pwz = ") + Id +
+                    QStringLiteral(" order by id_pwz"),
+                QStringLiteral("id_pwz"));
 }
 
 void TfrMagWz::AddItem(const QString& partId) {
