@@ -13,6 +13,7 @@
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyCzasowe.h"
 #include "analyses/ufmWykresWAM.h"
+#include "bench/AnalysesData.h"
 #include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/UserSession.h"
@@ -59,28 +60,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::BenchHome home;
-    {
-        platform::db::Connection db;
-        db.open(home.databasePath());
-        db.executeScript(
-            QStringLiteral("BEGIN; ") + bench::Series(100000) +
-            QStringLiteral("INSERT INTO MASZYNY (KOD_MAS, NAZWA_MAS) SELECT printf('M%06d', n), "
-                           "'Maszyna ' || n FROM s; ") +
-            bench::Series(1000000) +
-            QStringLiteral("INSERT INTO NAPRAWY (id_mas_nap, data_naprawy_nap, koszt_nap, "
-                           "czas_nap, czas_pos_nap, wykonano_nap) SELECT 1 + n % 100000, "
-                           "datetime('2015-01-01', '+' || (n % 3650) || ' days', '+' || (n % "
-                           "600) || ' minutes'), (n % 1000) / 4.0, n % 300, n % 240, CASE n % 3 "
-                           "WHEN 0 THEN 'NIE' ELSE 'TAK' END FROM s; ") +
-            bench::Series(200000) +
-            QStringLiteral("INSERT INTO PRZEGLADY (ID_MAS_PRZ, DATA_NASTEPNEGO_PRZ, KOSZT_PRZ, "
-                           "CZAS_PRZ) SELECT 1 + n % 100000, date('2015-01-01', '+' || (n % "
-                           "3650) || ' days'), (n % 500) / 4.0, n % 200 FROM s; ") +
-            bench::Series(1000000) +
-            QStringLiteral("INSERT INTO REJESTR (id_mas_rej, id_pra_rej, data_rej, ilosc_rej) "
-                           "SELECT 1 + n % 100000, 1, date('2015-01-01', '+' || (n % 3650) || "
-                           "' days'), 1 + n % 8 FROM s; COMMIT; ANALYZE;"));
-    }
+    bench::FillAnalysesData(home.databasePath(), true);
     auto dm = std::make_unique<core::TDMMaszyny>();
     core::DMMaszyny = dm.get();
     dm->DataModuleCreate();
