@@ -5,11 +5,15 @@
 // Prints the figures and fails (exit 1) when an import takes more than 5 s or more than
 // twice its time over 1,000 rows, when the last 1,000 parts into 100,000 take more than
 // 1.5 times the processor time of the first 1,000, or when a reading takes more than
-// 1 s. A sheet name as the argument times that sheet alone.
+// 1 s. A sheet name as the argument times that sheet alone. "--window FILE" instead
+// imports the workbook through the window as a user does (its progress shown, offscreen)
+// into an empty database, and prints the time from the click to the summary; run it under
+// /usr/bin/time -v for the peak memory.
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -22,6 +26,7 @@
 #include "maintenance/ufrImport.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/files/WorkbookWriter.h"
+#include "platform/ui/FlatButton.h"
 #include "warehouse/uLogMag.h"
 
 namespace {
@@ -158,6 +163,29 @@ double reading(const QString& path, int rows) {
     }
 }
 
+// The workbook through the window: path set, "Importuj" clicked; seconds to the summary.
+int throughWindow(const QString& workbook) {
+    bench::BenchHome home;
+    core::TDMMaszyny dm;
+    core::DMMaszyny = &dm;
+    dm.DataModuleCreate();
+    int result = 1;
+    {
+        maintenance::TfrImport window(nullptr);
+        window.show();
+        window.edtExcelPath->setText(workbook);
+        QElapsedTimer timer;
+        timer.start();
+        window.sbImport->click();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        std::printf("%s through the window: %.3f s\n", qPrintable(workbook), seconds);
+        result = window.result() == 1 ? 0 : 1;
+    }
+    dm.DataModuleDestroy();
+    core::DMMaszyny = nullptr;
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,6 +196,8 @@ int main(int argc, char** argv) {
         return int(core::AlertOk);
     });
     warehouse::RegisterDataServices();
+    if (argc > 2 && qstrcmp(argv[1], "--window") == 0)
+        return throughWindow(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir dir;
     const QList<Kind> kinds{
         {QStringLiteral("Maszyny"), machineHeaders(),

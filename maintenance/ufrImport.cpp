@@ -1,5 +1,7 @@
 #include "maintenance/ufrImport.h"
 
+#include <sqlite3.h>
+
 #include <QDate>
 #include <QFile>
 #include <QFileDialog>
@@ -12,9 +14,11 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/UserSession.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "maintenance/ImportServices.h"
@@ -38,6 +42,8 @@ namespace maintenance {
 namespace {
 
 const QString kTemplate = QStringLiteral("data/zelm.xls");
+// Rows of a simple sheet run under one savepoint.
+constexpr int kBatchRows = 100;
 const QStringList kSheets = {QStringLiteral("Maszyny"), QStringLiteral("Pracownicy"),
                              QStringLiteral("Kontrahenci"), QStringLiteral("Grupy"),
                              QStringLiteral("Magazyn")};
@@ -46,8 +52,58 @@ platform::db::Connection& connection() {
     return core::DMMaszyny->ADOConnection;
 }
 
-QString quoted(const QString& value) {
-    return QStringLiteral(" '") + core::EscapeQuotes(value) + QStringLiteral("' ");
+// A cell's text as a bound value: an empty cell is an empty text, never NULL.
+QVariant textValue(const QString& value) {
+    return value.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(value);
+}
+
+// The sheet columns behind the table columns of the tail of a sheet and of "Magazyn"'s
+// rows, for the reasons of refused rows.
+const QHash<QString, QString>& tailHeaders() {
+    static const QHash<QString, QString> headers{
+        {"kod_mas", "kod maszyny"},
+        {"udt_mas", "data udt maszyny"},
+        {"data_udt_mas", "data udt maszyny"},
+        {"data_zakupu_mas", "data zakupu maszyny"},
+        {"data_odbioru_mas", "data odbioru maszyny"},
+        {"data_zmiany_mas", "data zmiany ustawien maszyny"},
+        {"kod_pra", "kod pracownika"},
+        {"data_urodzenia_pra", "data urodzenia"},
+        {"data_zatrudnienia_pra", "data zatrudnienia"},
+        {"kod_knt", "kod kontrahenta"},
+        {"nazwa_gru", "nazwa grupy"},
+        {"nazwa_cze", "nazwa części"},
+        {"kod_cze", "kod części"},
+        {"nr_kat_cze", "numer katalogowy"},
+        {"stan_cze", "stan"},
+        {"jednostka_cze", "jednostka"},
+        {"fk_knt", "producent"},
+        {"id_czt_cze", "typ częsci"},
+        {"id_dosknt_cze", "dostawca"},
+        {"kod_kreskowy", "kod kreskowy"},
+        {"stan_min_cze", "minimalny stan magazynowy"},
+        {"cena_jednostkowa", "cena jednostkowa"},
+        {"opis_cze", "uwagi"},
+        {"cena_netto_ppz", "cena jednostkowa"},
+        {"kwota_vat_ppz", "kwota VAT"},
+        {"stawka_vat_ppz", "stawka VAT"},
+        {"sztuk_ppz", "stan"},
+        {"jednostka_ppz", "jednostka"},
+        {"cze_nazwa_ppz", "nazwa części"},
+        {"cze_kod_ppz", "kod części"},
+        {"cze_nr_kat_ppz", "numer katalogowy"},
+        {"uwagi_pz", "uwagi"},
+        {"nazwa_czt", "typ częsci"},
+    };
+    return headers;
+}
+
+// The placeholders :V0 to :V(count - 1), joined by commas.
+QString placeholders(int count) {
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral(":V%1").arg(i);
+    return names.join(QStringLiteral(", "));
 }
 
 }  // namespace
@@ -234,7 +290,7 @@ void TfrImport::btnOKClick() {
     progress.hide();
     if (!done)
         return;
-    core::ShowAlert(core::AlertInfo, SummaryText(counts));
+    core::ShowAlert(core::AlertInfo, SummaryText(counts, ReceiptWarehouse));
     if (!Refused.isEmpty())
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral("Pominięto wierszy: ") + QString::number(Refused.size()),
@@ -242,16 +298,47 @@ void TfrImport::btnOKClick() {
     this->done(1);
 }
 
-QString TfrImport::SummaryText(const int counts[5]) {
+QString TfrImport::SummaryText(const int counts[5], const QString& warehouse) {
     return QStringLiteral("Zaimportowano:\n\nmaszyn:") + QString::number(counts[0]) +
            QStringLiteral("\npracowników:") + QString::number(counts[1]) +
            QStringLiteral("\nkontrahentów:") + QString::number(counts[2]) +
            QStringLiteral("\ngrup:") + QString::number(counts[3]) + QStringLiteral("\nczęści:") +
-           QString::number(counts[4]) + QStringLiteral(" ");
+           QString::number(counts[4]) + QStringLiteral(" ") +
+           (warehouse.isEmpty() ? QString()
+                                : QStringLiteral("\nPrzyjęto do magazynu: ") + warehouse);
+}
+
+int TfrImport::ReceivingWarehouse(QString& name) {
+    name.clear();
+    const QString employee = core::SqlId(core::UserEmployeeId().value_or(QString()));
+    const QString active =
+        QStringLiteral("select top 1 ID_MGZ, NAZWA_MGZ from MAGAZYNY where AKTYWNY_MGZ = true ");
+    QStringList statements;
+    if (employee.toLongLong() > 0)
+        statements << active +
+                          QStringLiteral(
+                              "and ID_MGZ in ( select FK_MGZ from PRC_2_MGZ where "
+                              "FK_PRC = ") +
+                          employee + QStringLiteral(" ) order by ID_MGZ");
+    statements << active + QStringLiteral("order by ID_MGZ");
+    for (const QString& sql : statements) {
+        const platform::db::ResultSet found = connection().select(sql);
+        if (found.rows.empty())
+            continue;
+        name = found.rows.front()[1].toString();
+        return found.rows.front()[0].toInt();
+    }
+    return 0;
 }
 
 bool TfrImport::RunImport(int counts[5]) {
     Refused.clear();
+    ReceiptWarehouse.clear();
+    m_warehouseId.clear();
+    m_keys.clear();
+    m_systemEmployee.reset();
+    // Read once: the clock's time zone conversion would cost more than a row.
+    m_today = QDate::currentDate().toString(platform::db::shortDateFormat());
     for (const QString& sheet : kSheets) {
         if (!m_workbook || m_workbook->sheetIndex(sheet) < 0) {
             core::ShowAlert(core::AlertError, QStringLiteral("Brak arkusza ") + sheet +
@@ -259,16 +346,30 @@ bool TfrImport::RunImport(int counts[5]) {
             return false;
         }
     }
+    const bool parts =
+        m_workbook->cells(m_workbook->sheetIndex(QStringLiteral("Magazyn"))).size() > 1;
     // The parts' receipt is numbered by the warehouse: without it nothing is written.
-    if (!ImportServices().GetNextDocumentNumber &&
-        m_workbook->cells(m_workbook->sheetIndex(QStringLiteral("Magazyn"))).size() > 1) {
+    if (!ImportServices().GetNextDocumentNumber && parts) {
         core::ReportMissingModule();
         return false;
     }
     platform::db::Connection& db = connection();
-    // One transaction for the run, holding the write lock from its start.
-    db.beginTransaction(true);
+    QString warehouse;
     try {
+        // One transaction for the run, holding the write lock from its start.
+        db.beginTransaction(true);
+        if (parts) {
+            m_warehouseId = QString::number(ReceivingWarehouse(warehouse));
+            if (m_warehouseId == QLatin1String("0")) {
+                db.rollback();
+                core::ShowAlert(
+                    core::AlertError,
+                    QStringLiteral("Nie ma aktywnego magazynu, do którego można przyjąć "
+                                   "części z arkusza Magazyn. Nic nie zostało "
+                                   "zaimportowane."));
+                return false;
+            }
+        }
         counts[0] = ImportMachines();
         if (m_progress)
             m_progress->StepGauge(m_progress->gaPostepCalosc);
@@ -280,17 +381,23 @@ bool TfrImport::RunImport(int counts[5]) {
         counts[4] = ImportWarehouse();
         db.commit();
     } catch (const platform::db::DbError& e) {
+        // Every box waits for the rollback: none opens while the write lock is held.
         if (db.transactionLevel() > 0)
             db.rollback();
         Refused.clear();
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Nie można zapisać importu: ") + e.message());
+        if (core::IsDatabaseBusy(e))
+            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        else
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Nie można zapisać importu: ") + e.message());
         return false;
     } catch (...) {
         if (db.transactionLevel() > 0)
             db.rollback();
         throw;
     }
+    if (!m_receipt.id.isEmpty())
+        ReceiptWarehouse = warehouse;
     return true;
 }
 
@@ -374,8 +481,22 @@ int TfrImport::ImportSheet(const QString& sheet, const QStringList& headers, con
     const QString sheetTable = (sheet + QLatin1Char('$')).toUpper();
     const bool noneForEmpty =
         sheet == QLatin1String("Pracownicy") || sheet == QLatin1String("Grupy");
+    const QString tail = SheetExtraColumns(sheetTable);
+    QStringList allColumns = columns;
+    for (const QString& column : tail.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!column.trimmed().isEmpty())
+            allColumns << column.trimmed();
+    m_headers = tailHeaders();
+    for (int c = 0; c < headers.size() && c < columns.size(); ++c)
+        m_headers.insert(columns[c].toLower(), headers[c]);
+    // The same statement for every row, its values bound: prepared once for the sheet.
+    const QString sql = QStringLiteral("insert into ") + table + QStringLiteral(" ( ") +
+                        columns.join(QStringLiteral(", ")) + tail + QStringLiteral(" ) VALUES ( ") +
+                        placeholders(allColumns.size()) + QStringLiteral(" ) ");
+    const QString afterTable = table.trimmed().toUpper();
     return rowLoop(sheet, [&](const SheetRow& row) {
-        QStringList values;
+        QVariantList values;
+        values.reserve(allColumns.size());
         for (int c = 0; c < headers.size(); ++c) {
             QString value =
                 noneForEmpty ? CellTextOrNone(row, headers[c]) : CellText(row, headers[c]);
@@ -383,25 +504,24 @@ int TfrImport::ImportSheet(const QString& sheet, const QStringList& headers, con
                 columns[c] == QLatin1String("nazwisko_pra"))
                 value = value.toUpper();
             checkWidth(table, columns[c], value);
-            values << quoted(value);
+            values << textValue(value);
         }
-        const QString tail = SheetExtraValues(sheetTable, row);
-        execute(QStringLiteral("insert into ") + table + QStringLiteral(" ( ") +
-                columns.join(QStringLiteral(", ")) + SheetExtraColumns(sheetTable) +
-                QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) + tail +
-                QStringLiteral(" ) "));
-        AfterRowInsert(table.trimmed().toUpper());
+        values << SheetExtraValues(sheetTable, row);
+        insertValues(sql, table, allColumns, values);
+        AfterRowInsert(afterTable);
     });
 }
 
 int TfrImport::rowLoop(const QString& sheet, const std::function<void(const SheetRow&)>& step,
                        const std::function<void()>& undo) {
-    const QList<QStringList> rows =
-        m_workbook->rows(m_workbook->sheetIndex(sheet), platform::db::decimalSeparator());
+    // The cells are turned into texts a row at a time: the sheet is not copied whole.
+    const QList<QVariantList>& rows = m_workbook->cells(m_workbook->sheetIndex(sheet));
+    const QChar separator = platform::db::decimalSeparator();
     QStringList headerRow;
     if (!rows.isEmpty())
-        for (const QString& header : rows.first())
-            headerRow << header.trimmed().toLower();
+        for (const QVariant& header : rows.first())
+            headerRow
+                << platform::files::WorkbookReader::CellText(header, separator).trimmed().toLower();
     m_sheet = sheet;
     m_seenKeys.clear();
     if (m_progress) {
@@ -410,27 +530,86 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
     }
     platform::db::Connection& db = connection();
     const int level = db.transactionLevel();
-    int count = 0;
-    for (int i = 1; i < rows.size(); ++i) {
-        if (m_progress)
+    int stepped = 0;
+    const auto sheetRow = [&](int i) {
+        if (m_progress && i > stepped) {
             m_progress->StepGauge(m_progress->gaPostepGrupa);
-        const SheetRow row{&headerRow, rows[i], i + 1};
-        core::DMMaszyny->DoStartTransaction();
-        try {
-            step(row);
-            core::DMMaszyny->DoStopTransaction();
-            ++count;
-        } catch (const RowRefused& refused) {
-            core::DMMaszyny->DoBackTransaction();
-            if (undo)
-                undo();
-            Refused << QStringLiteral("Arkusz ") + sheet + QStringLiteral(", wiersz ") +
-                           QString::number(row.number) + QStringLiteral(": ") + refused.Reason;
-        } catch (...) {
-            while (db.transactionLevel() > level)
-                db.rollback();
-            throw;
+            stepped = i;
         }
+        SheetRow row{&headerRow, {}, i + 1};
+        row.cells.reserve(rows[i].size());
+        for (const QVariant& cell : rows[i])
+            row.cells << platform::files::WorkbookReader::CellText(cell, separator);
+        return row;
+    };
+    const auto refuse = [&](const SheetRow& row, const RowRefused& refused) {
+        Refused << QStringLiteral("Arkusz ") + sheet + QStringLiteral(", wiersz ") +
+                       QString::number(row.number) + QStringLiteral(": ") + refused.Reason;
+    };
+    // Each row in a savepoint of its own; the count of rows kept.
+    const auto oneByOne = [&](int from, int to) {
+        int kept = 0;
+        for (int i = from; i < to; ++i) {
+            const SheetRow row = sheetRow(i);
+            core::DMMaszyny->DoStartTransaction();
+            try {
+                step(row);
+                core::DMMaszyny->DoStopTransaction();
+                ++kept;
+            } catch (const RowRefused& refused) {
+                core::DMMaszyny->DoBackTransaction();
+                // A kept key may be one the undone row wrote.
+                forgetKeys();
+                if (undo)
+                    undo();
+                refuse(row, refused);
+            }
+        }
+        return kept;
+    };
+    // Without state to put back, rows run in batches under one savepoint: a savepoint
+    // copies every page a row changes, which costs more than the row itself. A row refused
+    // before it wrote anything is simply left out; one refused once it had written undoes
+    // the batch, which then runs again a row per savepoint.
+    const int batch = undo ? 1 : kBatchRows;
+    int count = 0;
+    try {
+        for (int from = 1; from < rows.size(); from += batch) {
+            const int to = qMin(int(rows.size()), from + batch);
+            if (batch == 1) {
+                count += oneByOne(from, to);
+                continue;
+            }
+            const qsizetype refusedBefore = Refused.size();
+            int kept = 0;
+            bool again = false;
+            core::DMMaszyny->DoStartTransaction();
+            for (int i = from; i < to && !again; ++i) {
+                const SheetRow row = sheetRow(i);
+                m_wrote = false;
+                try {
+                    step(row);
+                    ++kept;
+                } catch (const RowRefused& refused) {
+                    again = m_wrote;
+                    if (!again)
+                        refuse(row, refused);
+                }
+            }
+            if (!again) {
+                core::DMMaszyny->DoStopTransaction();
+                count += kept;
+                continue;
+            }
+            core::DMMaszyny->DoBackTransaction();
+            forgetKeys();
+            Refused.resize(refusedBefore);
+            count += oneByOne(from, to);
+        }
+    } catch (...) {
+        while (db.transactionLevel() > level)
+            db.rollback();
+        throw;
     }
     return count;
 }
@@ -451,7 +630,7 @@ QString TfrImport::SheetExtraColumns(const QString& sheetTable) const {
     return QString();
 }
 
-QString TfrImport::SheetExtraValues(const QString& sheetTable, const SheetRow& row) {
+QVariantList TfrImport::SheetExtraValues(const QString& sheetTable, const SheetRow& row) {
     // A key already imported from this sheet names the row that brought it.
     const auto refuseExisting = [&](const QString& text, const QString& key) {
         const int first = seenAt(key, row.number);
@@ -459,6 +638,7 @@ QString TfrImport::SheetExtraValues(const QString& sheetTable, const SheetRow& r
                                          QStringLiteral(" tego arkusza)")
                                    : text);
     };
+    const auto number = [](const QString& key) { return QVariant(key.toLongLong()); };
     if (sheetTable == QLatin1String("MASZYNY$")) {
         const QString key = CellText(row, QStringLiteral("kod maszyny")).trimmed().toUpper();
         if (key.isEmpty())
@@ -471,23 +651,26 @@ QString TfrImport::SheetExtraValues(const QString& sheetTable, const SheetRow& r
         QString changed;
         const QString changeDate =
             DateOrToday(row, QStringLiteral("data zmiany ustawien maszyny"), changed);
-        const QString bought = OptionalDate(row, QStringLiteral("data zakupu maszyny"));
-        const QString received = OptionalDate(row, QStringLiteral("data odbioru maszyny"));
-        const QString employee = core::SystemEmployeeId();
+        const QVariant bought = OptionalDate(row, QStringLiteral("data zakupu maszyny"));
+        const QVariant received = OptionalDate(row, QStringLiteral("data odbioru maszyny"));
+        // Read once per run: the run holds the write lock, so it cannot change meanwhile.
+        if (!m_systemEmployee)
+            m_systemEmployee = core::SystemEmployeeId();
+        const QString employee = *m_systemEmployee;
         if (core::IsPositiveId(employee) != 1)
             throw RowRefused(QStringLiteral("brak pracownika systemowego"));
         seenAt(key, row.number);
-        return QStringLiteral(", ") +
-               MinKey(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT")) +
-               QStringLiteral(", ") +
-               MinKey(QStringLiteral("TYPMASZYNY"), QStringLiteral("id_tma")) +
-               QStringLiteral(", ") +
-               MinKey(QStringLiteral("CZYNNOSCIMASZYNY"), QStringLiteral("id_cma")) +
-               QStringLiteral(", ") + MinKey(QStringLiteral("GRUPA"), QStringLiteral("id_gru")) +
-               QStringLiteral(",") + quoted(udt) + QStringLiteral(",") + quoted(udtDate) +
-               QStringLiteral(", ") + bought + QStringLiteral(", ") + received +
-               QStringLiteral(",") + quoted(changeDate) + QStringLiteral(",") + quoted(key) +
-               QStringLiteral(", ") + QString::number(employee.toLongLong());
+        return {number(MinKey(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"))),
+                number(MinKey(QStringLiteral("TYPMASZYNY"), QStringLiteral("id_tma"))),
+                number(MinKey(QStringLiteral("CZYNNOSCIMASZYNY"), QStringLiteral("id_cma"))),
+                number(MinKey(QStringLiteral("GRUPA"), QStringLiteral("id_gru"))),
+                textValue(udt),
+                textValue(udtDate),
+                bought,
+                received,
+                textValue(changeDate),
+                textValue(key),
+                number(employee)};
     }
     if (sheetTable == QLatin1String("PRACOWNICY$")) {
         const QString key = CellText(row, QStringLiteral("kod pracownika")).trimmed().toUpper();
@@ -499,16 +682,17 @@ QString TfrImport::SheetExtraValues(const QString& sheetTable, const SheetRow& r
         QString flag;
         const QString born = DateOrToday(row, QStringLiteral("data urodzenia"), flag);
         const QString hired = DateOrToday(row, QStringLiteral("data zatrudnienia"), flag);
-        const QString region = MaxKey(QStringLiteral("WOJEWODZTWA"), QStringLiteral("id_woj"));
+        const QVariant region =
+            number(MaxKey(QStringLiteral("WOJEWODZTWA"), QStringLiteral("id_woj")));
         seenAt(key, row.number);
-        return QStringLiteral(",") + quoted(key) + QStringLiteral(",") + quoted(born) +
-               QStringLiteral(", ") + region + QStringLiteral(", ") + region +
-               QStringLiteral(", ") +
-               MinKey(QStringLiteral("TYPPRACOWNIKA"), QStringLiteral("id_tpr")) +
-               QStringLiteral(",") + quoted(hired) + QStringLiteral(", ") +
-               MinKey(QStringLiteral("KOMORKIORGANIZACYJNE"), QStringLiteral("id_kor")) +
-               QStringLiteral(", ") +
-               MinKey(QStringLiteral("STANOWISKA"), QStringLiteral("id_sta"));
+        return {textValue(key),
+                textValue(born),
+                region,
+                region,
+                number(MinKey(QStringLiteral("TYPPRACOWNIKA"), QStringLiteral("id_tpr"))),
+                textValue(hired),
+                number(MinKey(QStringLiteral("KOMORKIORGANIZACYJNE"), QStringLiteral("id_kor"))),
+                number(MinKey(QStringLiteral("STANOWISKA"), QStringLiteral("id_sta")))};
     }
     if (sheetTable == QLatin1String("KONTRAHENCI$")) {
         const QString key = CellText(row, QStringLiteral("kod kontrahenta")).trimmed().toUpper();
@@ -518,7 +702,7 @@ QString TfrImport::SheetExtraValues(const QString& sheetTable, const SheetRow& r
             refuseExisting(QStringLiteral("Kontrahent o tym kodzie już istnieje w bazie"), key);
         checkWidth(QStringLiteral("KONTRAHENCI"), QStringLiteral("kod_knt"), key);
         seenAt(key, row.number);
-        return QStringLiteral(",") + quoted(key);
+        return {textValue(key)};
     }
     if (sheetTable == QLatin1String("GRUPY$")) {
         const QString name = CellText(row, QStringLiteral("nazwa grupy"));
@@ -527,9 +711,9 @@ QString TfrImport::SheetExtraValues(const QString& sheetTable, const SheetRow& r
                            name.toUpper());
         checkWidth(QStringLiteral("GRUPA"), QStringLiteral("nazwa_gru"), name);
         seenAt(name.toUpper(), row.number);
-        return QStringLiteral(",") + quoted(name.toUpper());
+        return {textValue(name.toUpper())};
     }
-    return QString();
+    return {};
 }
 
 int TfrImport::seenAt(const QString& key, int rowNumber) {
@@ -564,60 +748,170 @@ bool TfrImport::RecordExists(const QString& table, const QString& column, const 
 }
 
 QString TfrImport::MinKey(const QString& table, const QString& column) {
-    core::TStringMap row;
-    core::SelectToMap(
-        &row, QStringLiteral("select min(") + column + QStringLiteral(") as minid from ") + table);
-    const QString key = core::PeekMapValue(&row, QStringLiteral("MINID"));
-    if (key.isEmpty())
-        throw RowRefused(QStringLiteral("brak wierszy w tabeli ") + table);
-    return QString::number(key.toLongLong());
+    return extremeKey(QStringLiteral("min"), table, column);
 }
 
 QString TfrImport::MaxKey(const QString& table, const QString& column) {
-    core::TStringMap row;
-    core::SelectToMap(
-        &row, QStringLiteral("select max(") + column + QStringLiteral(") as maxid from ") + table);
-    const QString key = core::PeekMapValue(&row, QStringLiteral("MAXID"));
-    if (key.isEmpty())
+    return extremeKey(QStringLiteral("max"), table, column);
+}
+
+QString TfrImport::extremeKey(const QString& function, const QString& table,
+                              const QString& column) {
+    const QString name = function + QLatin1Char('(') + table.toUpper() + QLatin1Char('.') +
+                         column.toUpper() + QLatin1Char(')');
+    auto kept = m_keys.constFind(name);
+    if (kept == m_keys.constEnd()) {
+        const QString alias = function + QStringLiteral("id");
+        core::TStringMap row;
+        core::SelectToMap(&row, QStringLiteral("select ") + function + QLatin1Char('(') + column +
+                                    QStringLiteral(") as ") + alias + QStringLiteral(" from ") +
+                                    table);
+        const QString key = core::PeekMapValue(&row, alias.toUpper());
+        kept = m_keys.insert(name, key.isEmpty() ? QString() : QString::number(key.toLongLong()));
+    }
+    if (kept.value().isEmpty())
         throw RowRefused(QStringLiteral("brak wierszy w tabeli ") + table);
-    return QString::number(key.toLongLong());
+    return kept.value();
+}
+
+void TfrImport::forgetKeys(const QString& table) {
+    if (table.isEmpty()) {
+        m_keys.clear();
+        return;
+    }
+    const QString infix = QLatin1Char('(') + table.toUpper() + QLatin1Char('.');
+    for (auto it = m_keys.begin(); it != m_keys.end();)
+        it = it.key().contains(infix) ? m_keys.erase(it) : std::next(it);
 }
 
 QString TfrImport::DateOrToday(const SheetRow& row, const QString& header, QString& flag) const {
     const QString text = CellText(row, header);
     if (text.isEmpty()) {
         flag = QStringLiteral("Nie");
-        return QDate::currentDate().toString(platform::db::shortDateFormat());
+        return m_today.isEmpty() ? QDate::currentDate().toString(platform::db::shortDateFormat())
+                                 : m_today;
     }
     flag = QStringLiteral("Tak");
     return text;
 }
 
-QString TfrImport::OptionalDate(const SheetRow& row, const QString& header) const {
+QVariant TfrImport::OptionalDate(const SheetRow& row, const QString& header) const {
     const QString text = CellText(row, header).trimmed();
     if (text.isEmpty())
-        return QStringLiteral("NULL");
+        return QVariant();
     const QDate date = QDate::fromString(text, platform::db::shortDateFormat());
     if (!date.isValid())
         throw RowRefused(QStringLiteral("nieprawidłowa data w kolumnie ") + header +
                          QStringLiteral(": ") + text);
-    return QLatin1Char('\'') + date.toString(platform::db::shortDateFormat()) + QLatin1Char('\'');
+    return date.toString(platform::db::shortDateFormat());
 }
 
 void TfrImport::AfterRowInsert(const QString& table) {
     if (table != QLatin1String("MASZYNY"))
         return;
     // The key the connection itself just inserted, never the table's highest.
-    execute(QStringLiteral("insert into MASZYNYID ( ID_MID ) values ( ") +
-            QString::number(connection().lastInsertId()) + QStringLiteral(" )"));
+    static const QString sql = QStringLiteral("insert into MASZYNYID ( ID_MID ) values ( ") +
+                               placeholders(1) + QStringLiteral(" )");
+    insertValues(sql, QStringLiteral("MASZYNYID"), {QStringLiteral("ID_MID")},
+                 {QVariant(connection().lastInsertId())});
 }
 
-void TfrImport::execute(const QString& sql) {
+void TfrImport::insertValues(const QString& sql, const QString& table, const QStringList& columns,
+                             const QVariantList& values) {
+    m_wrote = true;
+    platform::db::Params params;
+    params.reserve(values.size());
+    for (int i = 0; i < values.size(); ++i)
+        params.insert(QStringLiteral(":V%1").arg(i), values[i]);
     try {
-        connection().execute(sql);
+        connection().execute(sql, params);
     } catch (const platform::db::DbError& e) {
-        throw RowRefused(e.message());
+        throw RowRefused(refusalReason(table, columns, values, e.message(), e.code()));
     }
+    forgetKeys(table);
+}
+
+QString TfrImport::refusalReason(const QString& table, const QStringList& columns,
+                                 const QVariantList& values, const QString& message, int code) {
+    // SQLite names the column of a constraint as "TABLE.column".
+    static const QRegularExpression named(QStringLiteral(":\\s*\\w+\\.(\\w+)"));
+    QString column;
+    if (const QRegularExpressionMatch match = named.match(message); match.hasMatch())
+        column = match.captured(1);
+    QString what;
+    switch (code) {
+        case SQLITE_CONSTRAINT_NOTNULL:
+            what = QStringLiteral("brak wymaganej wartości");
+            break;
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            what = QStringLiteral("taka wartość już istnieje w bazie");
+            break;
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            what = QStringLiteral("wartość wskazuje wiersz, którego nie ma w bazie");
+            break;
+        case SQLITE_CONSTRAINT_CHECK:
+            what = QStringLiteral("wartość niedozwolona");
+            break;
+        case SQLITE_CONSTRAINT_TRIGGER:
+            // The schema's own words.
+            return message;
+        default:
+            if ((code & 0xff) == SQLITE_BUSY)
+                return core::DatabaseBusyMessage;
+            if ((code & 0xff) == SQLITE_ERROR || (code & 0xff) == SQLITE_MISMATCH) {
+                // A value the column's type cannot take: which one is told by trying them.
+                column = mismatchedColumn(table, columns, values);
+                what = column.isEmpty() ? QStringLiteral("baza danych odrzuciła wiersz")
+                                        : QStringLiteral("wartość niezgodna z typem kolumny");
+            } else if ((code & 0xff) == SQLITE_FULL) {
+                what = QStringLiteral("brak miejsca na dysku");
+            } else if ((code & 0xff) == SQLITE_READONLY) {
+                what = QStringLiteral("baza danych jest tylko do odczytu");
+            } else {
+                what = QStringLiteral("baza danych odrzuciła wiersz");
+            }
+    }
+    QString where;
+    if (!column.isEmpty()) {
+        const QString header = m_headers.value(column.toLower());
+        where = header.isEmpty()
+                    ? QStringLiteral("pole ") + column + QStringLiteral(": ")
+                    : QStringLiteral("kolumna \u201E") + header + QStringLiteral("\u201D: ");
+    }
+    return where + what + QStringLiteral(" (") + message + QLatin1Char(')');
+}
+
+QString TfrImport::mismatchedColumn(const QString& table, const QStringList& columns,
+                                    const QVariantList& values) {
+    platform::db::Connection& db = connection();
+    for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+        const QVariant& value = values[i];
+        if (value.isNull() || value.typeId() != QMetaType::QString)
+            continue;
+        const char* convert = nullptr;
+        switch (db.columnKind(table, columns[i])) {
+            case platform::db::ColumnKind::Number:
+                convert = "jet_tonum";
+                break;
+            case platform::db::ColumnKind::Date:
+                convert = "jet_todate";
+                break;
+            case platform::db::ColumnKind::Boolean:
+                convert = "jet_tobool";
+                break;
+            default:
+                continue;
+        }
+        try {
+            db.select(
+                QStringLiteral("select ") + QLatin1String(convert) + QStringLiteral("( :V ) as X"),
+                {{QStringLiteral(":V"), value}});
+        } catch (const platform::db::DbError&) {
+            return columns[i];
+        }
+    }
+    return QString();
 }
 
 const QHash<QString, int>& TfrImport::widths(const QString& table) {
@@ -654,6 +948,7 @@ void TfrImport::checkWidth(const QString& table, const QString& column, const QS
 int TfrImport::ImportWarehouse() {
     m_receipt = Receipt();
     m_lookups.clear();
+    m_headers = tailHeaders();
     Receipt saved;
     const int count = rowLoop(
         QStringLiteral("Magazyn"),
@@ -788,13 +1083,15 @@ QString TfrImport::CreateReceipt(const SheetRow& row) {
     numbering(number, sequence, QStringLiteral("PZ"), QString(), QDateTime::currentDateTime());
     if (number.isEmpty())
         throw RowRefused(QStringLiteral("brak numeru dokumentu PZ"));
+    // Into the run's warehouse, so that the receipt is listed and its lots can be issued.
     return InsertRow(
         QStringLiteral("pz"), QStringLiteral("id_pz"),
         {QStringLiteral("numer_pz"), QStringLiteral("stawka_vat_pz"), QStringLiteral("data_pz"),
-         QStringLiteral("uwagi_pz"), QStringLiteral("numer")},
+         QStringLiteral("uwagi_pz"), QStringLiteral("numer"), QStringLiteral("id_mgz_pz")},
         {number, QStringLiteral("Różne stawki"),
          QDate::currentDate().toString(platform::db::shortDateFormat()),
-         CellText(row, QStringLiteral("uwagi")), sequence});
+         CellText(row, QStringLiteral("uwagi")), sequence,
+         m_warehouseId.isEmpty() ? QStringLiteral("@NULL") : m_warehouseId});
 }
 
 void TfrImport::AddReceiptLine(const SheetRow& row, const QString& receiptId, const QString& partId,
@@ -869,6 +1166,7 @@ QString TfrImport::InsertRow(const QString& table, const QString& keyColumn,
         // An empty cell is written as an empty text, never as NULL.
         params.insert(name, values[i].isNull() ? QString(QLatin1String("")) : values[i]);
     }
+    m_wrote = true;
     core::DMMaszyny->DoStartTransaction();
     try {
         connection().execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
@@ -879,8 +1177,12 @@ QString TfrImport::InsertRow(const QString& table, const QString& keyColumn,
         core::DMMaszyny->DoStopTransaction();
     } catch (const platform::db::DbError& e) {
         core::DMMaszyny->DoBackTransaction();
-        throw RowRefused(e.message());
+        QVariantList bound;
+        for (const QString& value : values)
+            bound << (value == QLatin1String("@NULL") ? QVariant() : textValue(value));
+        throw RowRefused(refusalReason(table, columns, bound, e.message(), e.code()));
     }
+    forgetKeys(table);
     // The key this connection inserted, never the table's highest.
     Q_UNUSED(keyColumn);
     return QString::number(connection().lastInsertId());

@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -32,10 +34,16 @@ class TfrPostep;
 //
 // The whole run is one transaction holding the database's write lock; each row runs in a
 // savepoint of its own, so a refused row is undone alone while the rows before it stay.
-// The run commits once, before the summary, so a stopped or failed run leaves nothing.
-// Every cell reaches its statement through the quoting helper or as a bound value. Refused
-// rows are listed with their sheet, row number and reason in a second box after the
-// summary.
+// The run commits once, before the summary, so a stopped or failed run leaves nothing;
+// when another workstation holds the lock the run says so after its rollback. Every cell
+// reaches its statement as a bound value, so each sheet's statements are prepared once.
+// Refused rows are listed with their sheet, row number and reason (in Polish, naming the
+// column; the database's own text follows in brackets) in a second box after the summary.
+//
+// The parts of "Magazyn" are received into one warehouse: the active warehouse with the
+// lowest id among those the user's employee works in, else the active one with the lowest
+// id. Without an active warehouse a workbook with parts is refused before anything is
+// written.
 class TfrImport : public QDialog {
     Q_OBJECT
 public:
@@ -74,10 +82,14 @@ public:
     QString DatabaseVersion();
     // The whole import of the connected workbook, without the windows: the five counts
     // (machines, employees, contractors, groups, parts); false (nothing written, reported)
-    // when a sheet is missing or the run cannot be committed.
+    // when a sheet is missing, the parts have no warehouse to go to, another workstation
+    // holds the write lock or the run cannot be committed.
     bool RunImport(int counts[5]);
-    // The summary box's text.
-    static QString SummaryText(const int counts[5]);
+    // The summary box's text; the warehouse, when given, as the one the parts went into.
+    static QString SummaryText(const int counts[5], const QString& warehouse = QString());
+    // The warehouse the parts' receipt goes into (see above): its id, 0 when there is no
+    // active warehouse; name takes its name.
+    int ReceivingWarehouse(QString& name);
 
     int ImportMachines();
     int ImportEmployees();
@@ -89,21 +101,22 @@ public:
     // The fixed tail of columns of a sheet (its table name, "MASZYNY$" and so on), each
     // preceded by ", ".
     QString SheetExtraColumns(const QString& sheetTable) const;
-    // The tail's values, each preceded by a comma; refuses the row (RowRefused).
-    QString SheetExtraValues(const QString& sheetTable, const SheetRow& row);
+    // The tail's values, in the order of its columns; refuses the row (RowRefused).
+    QVariantList SheetExtraValues(const QString& sheetTable, const SheetRow& row);
     // The cell under the header; empty for an empty cell; RowRefused without the header.
     QString CellText(const SheetRow& row, const QString& header) const;
     // The same, "(brak)" for an empty cell.
     QString CellTextOrNone(const SheetRow& row, const QString& header) const;
     bool RecordExists(const QString& table, const QString& column, const QString& value);
-    // The lowest / highest value of the column; RowRefused when the table has no row.
+    // The lowest / highest value of the column; RowRefused when the table has no row. Kept
+    // for the run until the import writes the table or undoes a row.
     QString MinKey(const QString& table, const QString& column);
     QString MaxKey(const QString& table, const QString& column);
     // The cell's text and "Tak"; for an empty cell today's date and "Nie".
     QString DateOrToday(const SheetRow& row, const QString& header, QString& flag) const;
-    // An SQL value: NULL for an empty cell, the date quoted when it reads "yyyy-MM-dd";
+    // A null value for an empty cell, the date as "yyyy-MM-dd" when it reads so;
     // RowRefused otherwise.
-    QString OptionalDate(const SheetRow& row, const QString& header) const;
+    QVariant OptionalDate(const SheetRow& row, const QString& header) const;
     void AfterRowInsert(const QString& table);
 
     // Sheet "Magazyn": each row a part and a line of one goods receipt made for the run.
@@ -139,6 +152,8 @@ public:
 
     // The rows refused by the last import: "Arkusz ..., wiersz ...: reason".
     QStringList Refused;
+    // The name of the warehouse the last import's receipt went into; empty without one.
+    QString ReceiptWarehouse;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -161,8 +176,21 @@ private:
     int lookupOrCreate(const QString& value, const QString& nameColumn, const QString& table,
                        const QString& keyColumn, const QStringList& columns,
                        const QStringList& values);
-    // Runs the statement; a failure refuses the row with the database's reason.
-    void execute(const QString& sql);
+    // Runs the insert of values (bound as :V0, :V1, ... in the order of columns) into
+    // table; a failure refuses the row with its reason.
+    void insertValues(const QString& sql, const QString& table, const QStringList& columns,
+                      const QVariantList& values);
+    // A failed write's reason, in Polish, naming the sheet's column where it can be told;
+    // the database's own text follows in brackets.
+    QString refusalReason(const QString& table, const QStringList& columns,
+                          const QVariantList& values, const QString& message, int code);
+    // The first column whose value its type cannot take; empty when none is found.
+    QString mismatchedColumn(const QString& table, const QStringList& columns,
+                             const QVariantList& values);
+    // The lowest or highest key of a table, kept (see MinKey).
+    QString extremeKey(const QString& function, const QString& table, const QString& column);
+    // Forgets the kept keys of the table, or all of them for an empty name.
+    void forgetKeys(const QString& table = QString());
     // Refuses a text longer than its column's declared width.
     void checkWidth(const QString& table, const QString& column, const QString& value);
     // The declared text widths of a table's columns, by lower-case name.
@@ -178,6 +206,18 @@ private:
     Receipt m_receipt;
     // Keys found by the sheet "Magazyn"'s look-ups, by "TABLE.COLUMN" and upper-case value.
     QHash<QString, QHash<QString, int>> m_lookups;
+    // MinKey's and MaxKey's answers by "FUNCTION(TABLE.COLUMN)"; empty for an empty table.
+    QHash<QString, QString> m_keys;
+    // The system employee's key, read once per run.
+    std::optional<QString> m_systemEmployee;
+    // The sheet columns' headers by the lower-case name of the table column they fill.
+    QHash<QString, QString> m_headers;
+    // The warehouse of the run's receipt.
+    QString m_warehouseId;
+    // Today in the short date form, for the run.
+    QString m_today;
+    // Whether the row being imported has begun a write.
+    bool m_wrote = false;
 };
 
 // "Import z programu Excel" from the menu: the window, modal over owner.

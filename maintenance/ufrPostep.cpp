@@ -38,8 +38,11 @@ void TfrPostep::SetMaximum(QProgressBar* gauge, int maximum) {
 
 void TfrPostep::StepGauge(QProgressBar* gauge) {
     gauge->setValue(qMin(gauge->maximum(), gauge->value() + 1));
-    if (isVisible())
-        repaint();
+    if (!isVisible() ||
+        (m_painted.isValid() && m_painted.elapsed() < 40 && gauge->value() < gauge->maximum()))
+        return;
+    repaint();
+    m_painted.start();
 }
 
 void TfrPostep::ResetGauge(QProgressBar* gauge) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
@@ -15,13 +16,18 @@ public:
     TfrPostep();
 
     void SetMaximum(QProgressBar* gauge, int maximum);
-    // The gauge one further, and the window repainted at once (the import holds the loop).
+    // The gauge one further, and the window repainted at once (the import holds the loop),
+    // though at most every 40 ms: a row takes far less, and painting would cost more than
+    // the rows.
     void StepGauge(QProgressBar* gauge);
     void ResetGauge(QProgressBar* gauge);
 
     QLabel* laHeader;
     QProgressBar* gaPostepCalosc;
     QProgressBar* gaPostepGrupa;
+
+private:
+    QElapsedTimer m_painted;
 };
 
 }  // namespace maintenance

@@ -457,7 +457,7 @@ TEST_F(ImportTest, PartsComeInWithOneNumberedReceipt) {
                                   "kwota_vat_pz || '|' || stawka_vat_pz || '|' || "
                                   "ifnull(id_mgz_pz, 'NULL') from PZ where numer = 8")),
               QStringList{QStringLiteral("PZ 8/") + month +
-                          QStringLiteral("|8|pierwsza|50.0|60.0|10.0|Różne stawki|NULL")});
+                          QStringLiteral("|8|pierwsza|50.0|60.0|10.0|Różne stawki|1")});
     const QString receipt = one(QStringLiteral("select id_pz from PZ where numer = 8"));
     EXPECT_EQ(rows(QStringLiteral("select cze_kod_ppz || '|' || sztuk_ppz || '|' || "
                                   "cena_netto_ppz || '|' || kwota_vat_ppz || '|' || "

@@ -230,7 +230,12 @@ void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& s
         QString name = rawName ? QString::fromUtf8(rawName) : QStringLiteral(":%1").arg(i);
         QVariant value;
         bool found = false;
-        for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+        // The name as written is found at once; other spellings by a walk over the values.
+        if (const auto exact = params.constFind(name); exact != params.constEnd()) {
+            value = exact.value();
+            found = true;
+        }
+        for (auto it = params.constBegin(); !found && it != params.constEnd(); ++it) {
             QString key = it.key();
             if (!key.startsWith(QLatin1Char(':')))
                 key.prepend(QLatin1Char(':'));

@@ -429,6 +429,9 @@ QList<QVariantList> readSheet(const Package& package, const QString& path, const
         nextColumn = column + 1;
     }
     checkXml(xml, path, part);
+    // Rows grown a cell at a time hold up to twice the room they need.
+    for (QVariantList& cells : rows)
+        cells.squeeze();
     return rows;
 }
 
@@ -630,8 +633,12 @@ void WorkbookReader::readXls() {
         }
         m_names.append(QString::fromUtf8(sheetName ? sheetName : ""));
         QList<QVariantList> cells;
+        // A row is gathered in one list reused for every row and kept as an exact copy: a
+        // list grown a cell at a time holds up to twice the room it needs, and a large
+        // workbook's cells are most of what the reading costs in memory.
+        QVariantList row;
         for (unsigned int r = 0; r < rows; ++r) {
-            QVariantList row;
+            row.clear();
             for (unsigned short c = 0; c < columns; ++c) {
                 FreeXL_CellValue cell;
                 if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK) {
@@ -650,7 +657,7 @@ void WorkbookReader::readXls() {
                 while (cells.size() < static_cast<int>(r)) {
                     cells.append(QVariantList());
                 }
-                cells.append(row);
+                cells.append(QVariantList(row.cbegin(), row.cend()));
             }
         }
         m_sheets.append(cells);
