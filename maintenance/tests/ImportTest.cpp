@@ -1,5 +1,6 @@
 // The Excel import: its window, and what the sheets of a workbook write.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDate>
 #include <QDir>
@@ -7,8 +8,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <map>
 
+#include "core/DatabaseBusy.h"
+#include "core/uConst.h"
+#include "framework/TxDataSet.h"
 #include "maintenance/ImportServices.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/ufrImport.h"
@@ -18,7 +23,9 @@
 #include "platform/ui/ModalSeam.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
+#include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
+#include "warehouse/ufmMag.h"
 
 namespace {
 
@@ -591,6 +598,155 @@ TEST_F(ImportTest, TheReceiptFollowsItsRowsRollbackAndItsLinesRate) {
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie można wczytać modułu!")});
     EXPECT_EQ(one(QStringLiteral("select count(*) from MASZYNY where kod_mas = 'W-1'")),
               QStringLiteral("0"));
+}
+
+TEST_F(ImportTest, PartsGoIntoTheUsersWarehouseAreListedThereAndCanBeIssued) {
+    warehouse::RegisterDataServices();
+    const auto insert = [&](const QString& sql) {
+        db().execute(sql);
+        return QString::number(db().lastInsertId());
+    };
+    // Warehouse 1 is the main one; a closed one with a lower id than the employee's own.
+    const QString closed = insert(
+        QStringLiteral("insert into MAGAZYNY (NAZWA_MGZ, AKTYWNY_MGZ) values ('Zamknięty', 0)"));
+    const QString own = insert(QStringLiteral(
+        "insert into MAGAZYNY (NAZWA_MGZ, AKTYWNY_MGZ) values ('Narzędziownia', -1)"));
+    const QString employee = insert(QStringLiteral(
+        "insert into PRACOWNICY (kod_pra, imie_pra, nazwisko_pra) values ('MG', 'Jan', 'Mag')"));
+    db().execute(QStringLiteral("update UZYTKOWNICY set ID_PRC_UZT = ") + employee +
+                 QStringLiteral(" where LOGIN_UZY = 'ADMINISTRATOR'"));
+    const auto link = [&](const QString& warehouseId) {
+        db().execute(QStringLiteral("insert into PRC_2_MGZ (FK_PRC, FK_MGZ) values (%1, %2)")
+                         .arg(employee, warehouseId));
+    };
+    struct Case {
+        QStringList links;  // the employee's warehouses
+        QString code;
+        QString warehouse;
+        QString name;
+    };
+    const Case cases[] = {
+        // Only a closed warehouse of the employee's: the lowest active one.
+        {{closed}, QStringLiteral("m-1"), QStringLiteral("1"), QStringLiteral("MAGAZYN GŁÓWNY")},
+        // The employee's active warehouse, though another active one has a lower id.
+        {{own}, QStringLiteral("m-2"), own, QStringLiteral("Narzędziownia")},
+    };
+    QString receipt;
+    for (const Case& c : cases) {
+        for (const QString& w : c.links)
+            link(w);
+        int counts[5] = {0, 0, 0, 0, 0};
+        ASSERT_TRUE(window->ConnectWorkbook(workbook(
+            {{QStringLiteral("Magazyn"),
+              partSheet(
+                  {Part{{"kod części", c.code}, {"stan", "10"}, {"cena jednostkowa", "4"}}})}})));
+        ASSERT_TRUE(window->RunImport(counts));
+        receipt = one(QStringLiteral("select max(id_pz) from PZ"));
+        EXPECT_EQ(one(QStringLiteral("select id_mgz_pz from PZ where id_pz = ") + receipt),
+                  c.warehouse)
+            << c.code.toStdString();
+        EXPECT_EQ(window->ReceiptWarehouse, c.name);
+        EXPECT_TRUE(TfrImport::SummaryText(counts, window->ReceiptWarehouse)
+                        .endsWith(QStringLiteral("części:1 \nPrzyjęto do magazynu: ") + c.name));
+    }
+    // A workbook without parts names no warehouse.
+    int counts[5];
+    ASSERT_TRUE(window->ConnectWorkbook(
+        workbook({{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "MG-1"}})}})));
+    ASSERT_TRUE(window->RunImport(counts));
+    EXPECT_TRUE(window->ReceiptWarehouse.isEmpty());
+
+    // The warehouse module lists the last receipt among the employee's warehouse's ones.
+    warehouse::RegisterWarehouse();
+    form->WczytajModul(1400);
+    auto* module = qobject_cast<warehouse::TfmMag*>(form->CurrentModule);
+    ASSERT_NE(module, nullptr);
+    module->pcMag->setCurrentIndex(2);
+    EXPECT_TRUE(module->Pz.query->Locate(QStringLiteral("id_pz"), receipt));
+    // Its lot can be issued from that warehouse.
+    const int issue = warehouse::CreateRwDocument(own);
+    ASSERT_GT(issue, 0);
+    const QString part = one(QStringLiteral("select id_cze from CZESCI where kod_cze = 'M-2'"));
+    EXPECT_EQ(warehouse::AddIssueItem(QString::number(issue),
+                                      {{QStringLiteral("SZTUK_PWZ"), QStringLiteral("4")},
+                                       {QStringLiteral("ID_CZE_PWZ"), part},
+                                       {QStringLiteral("ID_MAS_PWZ"), QStringLiteral("0")},
+                                       {QStringLiteral("ID_NAPPRZ_PWZ"), QStringLiteral("0")},
+                                       {QStringLiteral("SERIA_PWZ"), QString()},
+                                       {QStringLiteral("CZE_KOD_PWZ"), QStringLiteral("M-2")},
+                                       {QStringLiteral("CZE_NAZWA_PWZ"), QString()},
+                                       {QStringLiteral("TYP_NAP_PWZ"), QString()}}),
+              1);
+    EXPECT_EQ(
+        one(QStringLiteral("select pozostalo from qPozPzPozostalo where id_pz_ppz = ") + receipt),
+        QStringLiteral("6"));
+}
+
+TEST_F(ImportTest, WithoutAnActiveWarehouseAWorkbookWithPartsWritesNothing) {
+    warehouse::RegisterDataServices();
+    db().execute(QStringLiteral("update MAGAZYNY set AKTYWNY_MGZ = 0"));
+    const QString written = QStringLiteral(
+        "select (select count(*) from MASZYNY) || '|' || (select count(*) from CZESCI) || '|' "
+        "|| (select count(*) from PZ)");
+    const QString before = one(written);
+    int counts[5];
+    ASSERT_TRUE(window->ConnectWorkbook(
+        workbook({{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "B-1"}})},
+                  {QStringLiteral("Magazyn"), partSheet({Part{{"kod części", "b-1"}}})}})));
+    EXPECT_FALSE(window->RunImport(counts));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie ma aktywnego magazynu, do którego można przyjąć "
+                                             "części z arkusza Magazyn. Nic nie zostało "
+                                             "zaimportowane."));
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
+    EXPECT_EQ(one(written), before);
+    // Without parts the warehouses do not matter.
+    ASSERT_TRUE(window->ConnectWorkbook(
+        workbook({{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "B-1"}})}})));
+    EXPECT_TRUE(window->RunImport(counts));
+    EXPECT_EQ(counts[0], 1);
+}
+
+TEST_F(ImportTest, AnotherWorkstationsWriteLockIsToldInPolishAfterTheRollback) {
+    sqlite3_busy_timeout(db().handle(), 100);
+    platform::db::Connection other;
+    other.open(home.file(core::DatabaseFile));
+    other.beginTransaction(true);
+    const QString file =
+        workbook({{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "L-1"}})}});
+    int counts[5];
+    ASSERT_TRUE(window->ConnectWorkbook(file));
+    EXPECT_FALSE(window->RunImport(counts));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].text, core::DatabaseBusyMessage);
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
+    // Once the lock is free the same workbook goes in.
+    other.rollback();
+    ASSERT_TRUE(window->ConnectWorkbook(file));
+    EXPECT_TRUE(window->RunImport(counts));
+    EXPECT_EQ(counts[0], 1);
+}
+
+TEST_F(ImportTest, ARowTheDatabaseRefusesIsToldInPolishWithItsColumn) {
+    db().execute(
+        QStringLiteral("create unique index test_inwentarz on MASZYNY (nr_inwentarzowy_mas)"));
+    Sheet machines = machineSheet({{"Tokarka", "R-1"}, {"Frezarka", "R-2"}, {"Prasa", "R-3"}});
+    const QStringList& headers = machines[0];
+    machines[1][headers.indexOf(QStringLiteral("numer inwentarzowy"))] = QStringLiteral("INW-1");
+    machines[2][headers.indexOf(QStringLiteral("numer inwentarzowy"))] = QStringLiteral("INW-1");
+    machines[3][headers.indexOf(QStringLiteral("data udt maszyny"))] = QStringLiteral("wczoraj");
+    EXPECT_EQ(import(workbook({{QStringLiteral("Maszyny"), machines}}))[0], 1);
+    ASSERT_EQ(window->Refused.size(), 2);
+    EXPECT_EQ(window->Refused[0],
+              QStringLiteral("Arkusz Maszyny, wiersz 3: kolumna „numer inwentarzowy”: taka "
+                             "wartość już istnieje w bazie (UNIQUE constraint failed: "
+                             "MASZYNY.nr_inwentarzowy_mas)"));
+    EXPECT_TRUE(window->Refused[1].startsWith(
+        QStringLiteral("Arkusz Maszyny, wiersz 4: kolumna „data udt maszyny”: wartość "
+                       "niezgodna z typem kolumny (")))
+        << window->Refused[1].toStdString();
+    EXPECT_EQ(one(QStringLiteral("select count(*) from MASZYNY where kod_mas like 'R-%'")),
+              QStringLiteral("1"));
 }
 
 }  // namespace
