@@ -189,7 +189,9 @@ int throughWindow(const QString& workbook) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a platform is named (xcb under xvfb-run, to watch the window).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     core::setAlertHook([](int, const QString& text, const QString&) {
         std::printf("  message: %s\n", qPrintable(text));

@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
@@ -98,11 +99,19 @@ const QHash<QString, QString>& tailHeaders() {
     return headers;
 }
 
+// The name of the placeholder of the index-th value, ":V0" and so on.
+const QString& placeholder(int index) {
+    static std::vector<QString> names;
+    while (names.size() <= static_cast<size_t>(index))
+        names.push_back(QStringLiteral(":V%1").arg(names.size()));
+    return names[static_cast<size_t>(index)];
+}
+
 // The placeholders :V0 to :V(count - 1), joined by commas.
 QString placeholders(int count) {
     QStringList names;
     for (int i = 0; i < count; ++i)
-        names << QStringLiteral(":V%1").arg(i);
+        names << placeholder(i);
     return names.join(QStringLiteral(", "));
 }
 
@@ -822,7 +831,7 @@ void TfrImport::insertValues(const QString& sql, const QString& table, const QSt
     platform::db::Params params;
     params.reserve(values.size());
     for (int i = 0; i < values.size(); ++i)
-        params.insert(QStringLiteral(":V%1").arg(i), values[i]);
+        params.insert(placeholder(i), values[i]);
     try {
         connection().execute(sql, params);
     } catch (const platform::db::DbError& e) {

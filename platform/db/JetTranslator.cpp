@@ -1283,9 +1283,13 @@ QString translateJet(const QString& jetSql, SchemaInfo* schema) {
 }
 
 bool isSchemaStatement(const QString& sql) {
-    const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    return head == QLatin1String("CREATE") || head == QLatin1String("ALTER") ||
-           head == QLatin1String("DROP");
+    // Asked after every statement: read in place, without copies.
+    const QStringView text = QStringView(sql).trimmed();
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const QStringView head = space < 0 ? text : text.left(space);
+    return head.compare(QLatin1String("CREATE"), Qt::CaseInsensitive) == 0 ||
+           head.compare(QLatin1String("ALTER"), Qt::CaseInsensitive) == 0 ||
+           head.compare(QLatin1String("DROP"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace platform::db
