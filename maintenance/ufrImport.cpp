@@ -522,7 +522,7 @@ int TfrImport::ImportSheet(const QString& sheet, const QStringList& headers, con
 }
 
 int TfrImport::rowLoop(const QString& sheet, const std::function<void(const SheetRow&)>& step,
-                       const std::function<void()>& undo) {
+                       const std::function<void()>& mark, const std::function<void()>& undo) {
     // The cells are turned into texts a row at a time: the sheet is not copied whole.
     const QList<QVariantList>& rows = m_workbook->cells(m_workbook->sheetIndex(sheet));
     const QChar separator = platform::db::decimalSeparator();
@@ -551,6 +551,14 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
             row.cells << platform::files::WorkbookReader::CellText(cell, separator);
         return row;
     };
+    // A failure that made the database end the whole transaction (a full disk, an I/O
+    // error) fails the run rather than letting the next rows commit one by one.
+    const auto rolledBack = [&] {
+        core::DMMaszyny->DoBackTransaction();
+        if (db.transactionLevel() < level)
+            throw platform::db::DbError(
+                QStringLiteral("Transakcja została wycofana przez bazę danych"));
+    };
     const auto refuse = [&](const SheetRow& row, const RowRefused& refused) {
         Refused << QStringLiteral("Arkusz ") + sheet + QStringLiteral(", wiersz ") +
                        QString::number(row.number) + QStringLiteral(": ") + refused.Reason;
@@ -560,13 +568,15 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
         int kept = 0;
         for (int i = from; i < to; ++i) {
             const SheetRow row = sheetRow(i);
+            if (mark)
+                mark();
             core::DMMaszyny->DoStartTransaction();
             try {
                 step(row);
                 core::DMMaszyny->DoStopTransaction();
                 ++kept;
             } catch (const RowRefused& refused) {
-                core::DMMaszyny->DoBackTransaction();
+                rolledBack();
                 // A kept key may be one the undone row wrote.
                 forgetKeys();
                 if (undo)
@@ -576,20 +586,17 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
         }
         return kept;
     };
-    // Without state to put back, rows run in batches under one savepoint: a savepoint
-    // copies every page a row changes, which costs more than the row itself. A row refused
-    // before it wrote anything is simply left out; one refused once it had written undoes
-    // the batch, which then runs again a row per savepoint.
-    const int batch = undo ? 1 : kBatchRows;
+    // Rows run in batches under one savepoint: a savepoint copies every page a row
+    // changes, which costs more than the row itself. A row refused before it wrote
+    // anything is simply left out; one refused once it had written undoes the batch,
+    // which then runs again a row per savepoint.
     int count = 0;
     try {
-        for (int from = 1; from < rows.size(); from += batch) {
-            const int to = qMin(int(rows.size()), from + batch);
-            if (batch == 1) {
-                count += oneByOne(from, to);
-                continue;
-            }
+        for (int from = 1; from < rows.size(); from += kBatchRows) {
+            const int to = qMin(int(rows.size()), from + kBatchRows);
             const qsizetype refusedBefore = Refused.size();
+            if (mark)
+                mark();
             int kept = 0;
             bool again = false;
             core::DMMaszyny->DoStartTransaction();
@@ -610,8 +617,10 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
                 count += kept;
                 continue;
             }
-            core::DMMaszyny->DoBackTransaction();
+            rolledBack();
             forgetKeys();
+            if (undo)
+                undo();
             Refused.resize(refusedBefore);
             count += oneByOne(from, to);
         }
@@ -962,12 +971,12 @@ int TfrImport::ImportWarehouse() {
     const int count = rowLoop(
         QStringLiteral("Magazyn"),
         [&](const SheetRow& row) {
-            saved = m_receipt;
             const QString part = ImportPart(row);
             if (m_receipt.id.isEmpty())
                 m_receipt.id = CreateReceipt(row);
             AddReceiptLine(row, m_receipt.id, part, m_receipt.net, m_receipt.gross, m_receipt.vat);
         },
+        [&] { saved = m_receipt; },
         [&] {
             m_receipt = saved;
             // A look-up may have found a contractor or type the refused row created.

@@ -168,10 +168,11 @@ private:
         QHash<QString, int> rates;  // lines by rate
     };
 
-    // The row loop of a sheet: each row in a savepoint of its own; a refused row is rolled
-    // back and listed, and undo (when given) puts back what the step kept in memory.
+    // The row loop of a sheet: rows in batches under a savepoint, a refused row rolled
+    // back alone and listed. mark (when given) notes what the step keeps in memory and undo
+    // puts back what was last noted.
     int rowLoop(const QString& sheet, const std::function<void(const SheetRow&)>& step,
-                const std::function<void()>& undo = {});
+                const std::function<void()>& mark = {}, const std::function<void()>& undo = {});
     // A found or created contractor or part type for a lookup cell; 0 when the cell is empty.
     int lookupOrCreate(const QString& value, const QString& nameColumn, const QString& table,
                        const QString& keyColumn, const QStringList& columns,
