@@ -50,11 +50,12 @@ ServerSettings readServerSettings(const core::TStringMap* map, const QString& pr
     return read;
 }
 
-// What sending and the connection test both require of the server settings.
+// What sending requires of the server settings: a server and a port, and a login with its
+// password, or neither for a relay that takes mail without one.
 bool usable(ServerSettings& server) {
     const mail::SmtpSettings& settings = server.settings;
-    if (settings.server.isEmpty() || settings.login.isEmpty() || settings.password.isEmpty() ||
-        server.port.isEmpty())
+    if (settings.server.isEmpty() || server.port.isEmpty() ||
+        settings.login.isEmpty() != settings.password.isEmpty())
         return false;
     return server.takePort();
 }
@@ -118,9 +119,9 @@ int SendEmail(core::TStringMap map) {
 }
 
 int TestSmtpConnection(core::TStringMap* map) {
+    // Tried with what is there: an empty value is the server's to refuse.
     ServerSettings server = readServerSettings(map, QStringLiteral("_"));
-    if (!usable(server))
-        return -1;
+    server.takePort();
     try {
         mail::TestSmtpServer(server.settings);
         return 1;

@@ -19,18 +19,19 @@ void LoadSmtpSettings(core::TStringMap* map);
 // which "\n" and the footer SMTP_STOPKA read from the table now are appended), ADRES_EML
 // (one recipient) and ZALACZNIK (an attachment's full path, or empty). The attachment is
 // read before anything is sent, so the caller may delete it as soon as this returns.
-// The addresses are sent without the blanks around them. 1 when the server took the
-// message; -1 without connecting when the server, login, password, port or recipient is
-// empty, the port is not a number or the attachment cannot be read; -2 without connecting
+// The addresses are sent without the blanks around them; with both login and password
+// empty the message goes without authentication. 1 when the server took the message; -1
+// without connecting when the server, port or recipient is empty, only one of login and
+// password is, the port is not a number or the attachment cannot be read; -2 without connecting
 // when the sender's address is empty (MissingSenderText says so); -1 on any failure of the
 // server.
 int SendEmail(core::TStringMap map);
 extern const QString MissingSenderText;
 
 // Logs in with _SMTP_SERVER, _SMTP_LOGIN, _SMTP_PASSWORD, _SMTP_PORT_NUMBER and
-// _SMTP_SECURE_CONNECTION and quits, sending nothing. Settings that sending refuses (an
-// empty server, login, password or port, a port that is not a number) answer -1 without
-// connecting. 1 when the server accepted them, else -1.
+// _SMTP_SECURE_CONNECTION and quits, sending nothing. Whatever is there is tried, empty
+// values too (an empty login logs in with none; a port that is no number is 0). 1 when
+// the server accepted them, else -1.
 int TestSmtpConnection(core::TStringMap* map);
 
 // The security code of the settings' choice "Brak", "SSLv3", "TLSv1": "1" gives 3, "2"

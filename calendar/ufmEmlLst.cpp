@@ -40,6 +40,7 @@ TfmEmlLst::TfmEmlLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     laFilter->hide();
     sbPokazWszystko->hide();
     sbKolumny->hide();
+    sbExcel->hide();
     sbDrukujMaszyny->show();
     BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
 }

@@ -126,6 +126,11 @@ void TAlertForm::FormCreate() {
 
 int TAlertForm::ShowAlert(const QString& text, int kind, const QString& details) {
     lblTekst->setText(text);
+    // Details of any kind (a statement, the rows an import refused) unfold under the text.
+    if (!details.isEmpty()) {
+        m_details = details;
+        sbWiecej->show();
+    }
     switch (kind) {
         case AlertWarning:
             setWindowTitle(QStringLiteral("Ostrzeżenie"));
@@ -138,10 +143,6 @@ int TAlertForm::ShowAlert(const QString& text, int kind, const QString& details)
             imgBlad->show();
             sbOK->setText(QStringLiteral("Zamknij"));
             sbOK->show();
-            if (!details.isEmpty()) {
-                m_details = details;
-                sbWiecej->show();
-            }
             break;
         case AlertQuestion:
             setWindowTitle(QStringLiteral("Pytanie"));

@@ -18,9 +18,9 @@ namespace core {
 // the button chosen:
 //   kind 0 (and any value but 1 to 3) information, caption "Informacja", button "Zamknij";
 //   kind 1 warning, "Ostrzeżenie", "Zamknij";
-//   kind 2 error, "Błąd", "Zamknij", and "więcej..." when details are given, which
-//          unfolds the details under the text;
+//   kind 2 error, "Błąd", "Zamknij";
 //   kind 3 question, "Pytanie", "Tak" and "Nie".
+// Every kind shows "więcej..." when details are given, which unfolds them under the text.
 // The answer is 1 for the first button or Enter, 2 for "Nie", Esc or closing the window.
 // The box is shown through platform::ui::ShowModal, so tests answer it with the scripted
 // dialogs: find "sbOK", "sbAnuluj" or "sbWiecej" by object name and click, or send Enter

@@ -8,6 +8,7 @@
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 
+#include "core/DataEvents.h"
 #include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/FormStyle.h"
@@ -353,6 +354,14 @@ int SetExtraFieldTitles(TXDBGrid* grid) {
         const QString name = grid->ColumnFieldName(i).toUpper();
         if (name.contains(QLatin1String("DOD_")))
             grid->SetColumnTitle(i, ExtraFieldName(name));
+    }
+    // The grid follows renames: it takes the new titles whenever the names are confirmed,
+    // for as long as it lives (connected once per grid).
+    static const char* const kFollows = "zelmExtraTitlesFollow";
+    if (!grid->property(kFollows).toBool()) {
+        grid->setProperty(kFollows, true);
+        QObject::connect(&DataEvents(), &TDataEvents::ExtraFieldsRenamed, grid,
+                         [grid] { SetExtraFieldTitles(grid); });
     }
     return 1;
 }

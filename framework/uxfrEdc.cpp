@@ -22,6 +22,7 @@
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "framework/FormInput.h"
 #include "framework/uxfmLst.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -381,12 +382,16 @@ void TxfrEdc::CloseDetailQuery(int tabIndex) {
         Details[tabIndex]->qMain->Close();
 }
 
+// A lookup without a key (empty, 0, NULL) shows an empty box silently when it is optional
+// or the record is new; a key that names no row is reported.
 int TxfrEdc::SetFieldFromControlConnection() {
     for (int i = 0; i < LookupCount; ++i) {
         const TLookup& lookup = Lookups[i];
         const QString value = core::PeekMapValue(&Values, lookup.FieldName);
         const QString key = integerText(value);
-        if (lookup.Optional && !(key.toLongLong() > 0)) {
+        // No link yet: an optional one, or a required one of a new record, which the
+        // editor's own check asks for at the save.
+        if (!(key.toLongLong() > 0) && (lookup.Optional || IsNew)) {
             core::SetControlValue(lookup.Edit, QString(), core::TD_TEKST);
             continue;
         }
@@ -408,8 +413,8 @@ int TxfrEdc::SetFieldFromControlConnection() {
             }
             lookup.Edit->setText(core::PeekMapValue(&row, QStringLiteral("WANTED_FIELD")));
         } else {
-            core::ShowSimpleMessage(
-                QStringLiteral("Error TxfrEdc::SetFieldFromControlConnection:") + lookup.FieldName);
+            core::ShowSimpleMessage(QStringLiteral("Nie znaleziono powiązanego rekordu: ") +
+                                    lookup.FieldName);
         }
     }
     return 1;
@@ -483,7 +488,8 @@ void TxfrEdc::ReadControl(const QString& fieldName) {
     bool known = false;
     QString value;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        value = edit->text();
+        // A box still being typed in gives the value it shows once left (an amount rounded).
+        value = EditedText(edit);
         known = true;
     }
     if (auto* spin = qobject_cast<QSpinBox*>(control)) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/DataEvents.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "maintenance/uLogUstawienia.h"
@@ -104,8 +105,11 @@ bool TfrDefinicje::SaveFieldName(const QString& code, const QString& name) {
 }
 
 void TfrDefinicje::bbOkClick() {
-    if (ValidateAndSave())
-        done(1);
+    if (!ValidateAndSave())
+        return;
+    // The open lists take the new titles.
+    emit core::DataEvents().ExtraFieldsRenamed();
+    done(1);
 }
 
 void TfrDefinicje::bbAnulujClick() {

@@ -80,7 +80,7 @@ TfrKnfEdc::TfrKnfEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edPassword = textEdit(server, "edPassword", 50);
     core::SetPasswordBox(edPassword);
     edPassword->setEchoMode(QLineEdit::Password);
-    edPort = textEdit(server, "edPort", 3);
+    edPort = textEdit(server, "edPort", 5);
     edPort->SetNumbersOnly(true);
     edPort->SetDigits(-1);
     edPort->setMinimumWidth(60);
@@ -153,7 +153,16 @@ TfrKnfEdc::TfrKnfEdc(const QString& id, core::TStringMap* params, QWidget* owner
 }
 
 bool TfrKnfEdc::Validate() {
-    return true;
+    // A port may stay empty (no mail is sent then); a given one is a TCP port.
+    const QString port = FieldValue(QStringLiteral("SMTP_PORT_NUMBER")).trimmed();
+    bool ok = port.isEmpty();
+    if (!ok) {
+        const int number = port.toInt(&ok);
+        ok = ok && number >= 1 && number <= 65535;
+    }
+    if (!ok)
+        ShowFieldError(QStringLiteral("Numer portu musi być liczbą od 1 do 65535!"), edPort);
+    return ok;
 }
 
 int TfrKnfEdc::SetControls() {

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "core/ContractorServices.h"
+#include "core/DataEvents.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -436,6 +437,15 @@ void TNaprawyFrame::buildLowerTabs() {
     connect(SpeedButton6, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton6Click);
     connect(sbRezFromZgl, &QAbstractButton::clicked, this, &TNaprawyFrame::sbRezFromZglClick);
     connect(sbUsunWyd, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunWydClick);
+    // An RW made from a repair's reservations, wherever it was made, moves them from the
+    // reservations to the parts used.
+    connect(&core::DataEvents(), &core::TDataEvents::PartsIssued, this,
+            [this](const QString&, const QString& kind) {
+                if (kind != QLatin1String("N"))
+                    return;
+                Rez.rd->Refresh(true);
+                Wyd.rd->Refresh(true);
+            });
     connect(SpeedButton3, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton3Click);
     connect(SpeedButton4, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton4Click);
     connect(SpeedButton5, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton5Click);

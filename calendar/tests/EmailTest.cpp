@@ -125,8 +125,9 @@ TEST(EmailSecurityTest, ChoiceGivesTheSecurityCode) {
         EXPECT_EQ(calendar::SmtpSecurityCode(QString::fromLatin1(c.choice)), c.code) << c.choice;
 }
 
-// Refused before any connection: an empty setting or address, a port that is not a number,
-// an attachment that cannot be read, an address that is not one.
+// Refused before any connection: an empty setting or address (a login without its password
+// or the other way round), a port that is not a number, an attachment that cannot be read,
+// an address that is not one.
 TEST_F(EmailTest, RefusedWithoutConnecting) {
     const struct {
         const char* key;
@@ -148,6 +149,26 @@ TEST_F(EmailTest, RefusedWithoutConnecting) {
     }
     EXPECT_EQ(server.connectionCount(), 0);
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
+}
+
+// With neither login nor password the message goes to a relay that asks for none, without
+// AUTH; a server that wants a login refuses it.
+TEST_F(EmailTest, SendsWithoutAuthenticationWhenLoginAndPasswordAreEmpty) {
+    for (const bool relay : {true, false}) {
+        SCOPED_TRACE(relay);
+        SmtpTestServer probe;
+        probe.setOpenRelay(relay);
+        TStringMap map = message();
+        map[QStringLiteral("SMTP_PORT_NUMBER")] = QString::number(probe.port());
+        map[QStringLiteral("SMTP_LOGIN")] = QString();
+        map[QStringLiteral("SMTP_PASSWORD")] = QString();
+        EXPECT_EQ(calendar::SendEmail(map), relay ? 1 : -1);
+        ASSERT_TRUE(probe.waitUntilIdle());
+        const auto sessions = probe.sessions();
+        ASSERT_EQ(sessions.size(), 1u);
+        EXPECT_TRUE(sessions.front().authMechanisms.isEmpty());
+        EXPECT_EQ(sessions.front().sawCommand(QStringLiteral("DATA")), relay);
+    }
 }
 
 TEST_F(EmailTest, SendsTheMessageWithFooterAndAttachment) {
@@ -256,9 +277,10 @@ TEST_F(EmailTest, ConnectionTestLogsInWithoutSending) {
         {"port not a number", "_SMTP_PORT_NUMBER", QStringLiteral("abc"), -1, 0, std::nullopt},
         {"empty port", "_SMTP_PORT_NUMBER", QString(), -1, 0, std::nullopt},
         {"empty server", "_SMTP_SERVER", QString(), -1, 0, std::nullopt},
-        // Refused as sending refuses them, so a test never passes settings that cannot send.
-        {"empty login", "_SMTP_LOGIN", QString(), -1, 0, std::nullopt},
-        {"empty password", "_SMTP_PASSWORD", QString(), -1, 0, std::nullopt},
+        // Tried with what is there: no login logs in with none, an empty password is the
+        // server's to refuse.
+        {"empty login", "_SMTP_LOGIN", QString(), 1, 1, std::nullopt},
+        {"empty password", "_SMTP_PASSWORD", QString(), -1, 1, false},
         {"TLS required", "_SMTP_SECURE_CONNECTION", QStringLiteral("2"), -1, 1, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -123,6 +123,8 @@ TEST_F(MessagesGuiTest, NewEmailWithAttachmentSentAtOnceIsStoredOnceAsSent) {
     const QByteArray content("%PDF-1.4\n\x00\x01\x02 oferta", 22);
     const QString file = writeFile(QStringLiteral("oferta łożysk.pdf"), content);
     auto* list = Interface::FrameSimple<TfmEmlLst>(nullptr, form.get());
+    // The mail list offers no export.
+    EXPECT_TRUE(list->sbExcel->isHidden());
     emailEditor([&](TfrEmlEdc& e) {
         EXPECT_TRUE(e.sbDodajZal->isVisible());
         EXPECT_FALSE(e.sbUsun->isVisible());

@@ -112,54 +112,57 @@ struct KindCase {
     const char* firstCaption;
     int firstLeft;
     bool secondShown;
-    bool moreShown;  // details are given in every case; only an error shows them
 };
 
 const KindCase kKinds[] = {
-    {3, "Pytanie", "imgPytanie", "Tak", 138, true, false},
-    {0, "Informacja", "imgInfo", "Zamknij", 183, false, false},
-    {1, "Ostrzeżenie", "imgOstrzezenie", "Zamknij", 183, false, false},
-    {2, "Błąd", "imgBlad", "Zamknij", 183, false, true},
-    {7, "Informacja", "imgInfo", "Zamknij", 183, false, false},
-    {3, "Pytanie", "imgPytanie", "Tak", 138, true, false},
-    {-1, "Informacja", "imgInfo", "Zamknij", 183, false, false},
+    {3, "Pytanie", "imgPytanie", "Tak", 138, true},
+    {0, "Informacja", "imgInfo", "Zamknij", 183, false},
+    {1, "Ostrzeżenie", "imgOstrzezenie", "Zamknij", 183, false},
+    {2, "Błąd", "imgBlad", "Zamknij", 183, false},
+    {7, "Informacja", "imgInfo", "Zamknij", 183, false},
+    {3, "Pytanie", "imgPytanie", "Tak", 138, true},
+    {-1, "Informacja", "imgInfo", "Zamknij", 183, false},
 };
 
 // Each box follows the one before on the same form, so that whatever a box leaves behind
-// would show in the next.
+// would show in the next: every kind with details, then every kind without. Any kind given
+// details offers "więcej...".
 TEST(AlertForm, EachKindShowsItsCaptionPictureAndButtons) {
     ScriptedDialogs dialogs;
     TAlertForm form;
-    for (const KindCase& c : kKinds) {
-        SCOPED_TRACE(c.kind);
-        Shown shown;
-        dialogs.next([&shown](QDialog* dialog) {
-            shown = shownBy(dialog);
-            dialog->close();
-        });
-        form.ShowAlert(QStringLiteral("Tekst komunikatu"), c.kind, QStringLiteral("szczegóły"));
+    for (const QString& details : {QStringLiteral("szczegóły"), QString()}) {
+        for (const KindCase& c : kKinds) {
+            SCOPED_TRACE(c.kind);
+            SCOPED_TRACE(details.toStdString());
+            Shown shown;
+            dialogs.next([&shown](QDialog* dialog) {
+                shown = shownBy(dialog);
+                dialog->close();
+            });
+            form.ShowAlert(QStringLiteral("Tekst komunikatu"), c.kind, details);
 
-        EXPECT_EQ(shown.title, QString::fromUtf8(c.title));
-        EXPECT_EQ(shown.pictures, QStringList{QLatin1String(c.picture)});
-        EXPECT_EQ(shown.text, QStringLiteral("Tekst komunikatu"));
-        EXPECT_TRUE(shown.firstShown);
-        EXPECT_EQ(shown.firstCaption, QLatin1String(c.firstCaption));
-        EXPECT_NEAR(shown.firstLeft, c.firstLeft, 1);
-        EXPECT_EQ(shown.secondShown, c.secondShown);
-        if (c.secondShown) {
-            EXPECT_EQ(shown.secondCaption, QStringLiteral("Nie"));
-            EXPECT_NEAR(shown.secondLeft, 228, 1);
-        }
-        EXPECT_EQ(shown.moreShown, c.moreShown);
+            EXPECT_EQ(shown.title, QString::fromUtf8(c.title));
+            EXPECT_EQ(shown.pictures, QStringList{QLatin1String(c.picture)});
+            EXPECT_EQ(shown.text, QStringLiteral("Tekst komunikatu"));
+            EXPECT_TRUE(shown.firstShown);
+            EXPECT_EQ(shown.firstCaption, QLatin1String(c.firstCaption));
+            EXPECT_NEAR(shown.firstLeft, c.firstLeft, 1);
+            EXPECT_EQ(shown.secondShown, c.secondShown);
+            if (c.secondShown) {
+                EXPECT_EQ(shown.secondCaption, QStringLiteral("Nie"));
+                EXPECT_NEAR(shown.secondLeft, 228, 1);
+            }
+            EXPECT_EQ(shown.moreShown, !details.isEmpty());
 
-        // Closed, the form is back in its reset state.
-        for (const char* name : {"imgBlad", "imgInfo", "imgOstrzezenie", "imgPytanie", "sbOK",
-                                 "sbAnuluj", "sbWiecej"}) {
-            EXPECT_TRUE(zelmtest::child<QWidget>(&form, name)->isHidden()) << name;
+            // Closed, the form is back in its reset state.
+            for (const char* name : {"imgBlad", "imgInfo", "imgOstrzezenie", "imgPytanie", "sbOK",
+                                     "sbAnuluj", "sbWiecej"}) {
+                EXPECT_TRUE(zelmtest::child<QWidget>(&form, name)->isHidden()) << name;
+            }
+            EXPECT_EQ(form.sbOK->text(), QStringLiteral("Tak"));
+            EXPECT_EQ(form.sbAnuluj->text(), QStringLiteral("Nie"));
+            EXPECT_TRUE(form.Details().isEmpty());
         }
-        EXPECT_EQ(form.sbOK->text(), QStringLiteral("Tak"));
-        EXPECT_EQ(form.sbAnuluj->text(), QStringLiteral("Nie"));
-        EXPECT_TRUE(form.Details().isEmpty());
     }
 }
 

@@ -385,36 +385,44 @@ TEST_F(EditorTest, LinkedLookupFillsOrClearsItsEditBox) {
     const int id = addWare();
     struct Case {
         bool optional;
+        bool isNew;
         QString value;
         QString text;  // the edit box afterwards (it held "stare")
         bool message;
     };
     const std::vector<Case> cases = {
-        {true, QString(), QString(), false},
-        {true, QStringLiteral("0"), QString(), false},
-        {true, QStringLiteral("NULL"), QString(), false},
-        {true, QStringLiteral("7"), QStringLiteral("Stal-Pol"), false},
-        {true, QStringLiteral("99"), QStringLiteral("stare"), true},
-        {true, QStringLiteral("5 or 1=1"), QString(), false},
-        {false, QString(), QStringLiteral("stare"), true},
-        {false, QStringLiteral("NULL"), QStringLiteral("stare"), true},
-        {false, QStringLiteral("5"), QStringLiteral("Hurtownia Kowalski"), false},
-        {false, QStringLiteral("5 or 1=1"), QStringLiteral("stare"), true},
+        {true, false, QString(), QString(), false},
+        {true, false, QStringLiteral("0"), QString(), false},
+        {true, false, QStringLiteral("NULL"), QString(), false},
+        {true, false, QStringLiteral("7"), QStringLiteral("Stal-Pol"), false},
+        {true, false, QStringLiteral("99"), QStringLiteral("stare"), true},
+        {true, false, QStringLiteral("5 or 1=1"), QString(), false},
+        {false, false, QString(), QStringLiteral("stare"), true},
+        {false, false, QStringLiteral("NULL"), QStringLiteral("stare"), true},
+        {false, false, QStringLiteral("5"), QStringLiteral("Hurtownia Kowalski"), false},
+        {false, false, QStringLiteral("5 or 1=1"), QStringLiteral("stare"), true},
+        // A new record's required link not chosen yet: the save asks for it, not the opening.
+        {false, true, QString(), QString(), false},
+        {false, true, QStringLiteral("0"), QString(), false},
+        {false, true, QStringLiteral("NULL"), QString(), false},
+        {false, true, QStringLiteral("5"), QStringLiteral("Hurtownia Kowalski"), false},
+        {false, true, QStringLiteral("99"), QStringLiteral("stare"), true},
     };
     TfrTowEdc editor(QString::number(id), nullptr, nullptr);
     ASSERT_EQ(editor.Execute(), 1);
     for (const Case& c : cases) {
         messages.clear();
+        editor.IsNew = c.isNew;
         editor.Lookups[0].Optional = c.optional;
         editor.Values[QStringLiteral("ID_KNT_TOW")] = c.value;
         editor.edKontrahent->setText(QStringLiteral("stare"));
         EXPECT_EQ(editor.SetFieldFromControlConnection(), 1);
-        EXPECT_EQ(editor.edKontrahent->text(), c.text) << c.optional << c.value.toStdString();
-        EXPECT_EQ(messages, c.message
-                                ? QStringList{QStringLiteral(
-                                      "Error TxfrEdc::SetFieldFromControlConnection:ID_KNT_TOW")}
-                                : QStringList())
-            << c.optional << c.value.toStdString();
+        EXPECT_EQ(editor.edKontrahent->text(), c.text)
+            << c.optional << c.isNew << c.value.toStdString();
+        EXPECT_EQ(messages, c.message ? QStringList{QStringLiteral(
+                                            "Nie znaleziono powiązanego rekordu: ID_KNT_TOW")}
+                                      : QStringList())
+            << c.optional << c.isNew << c.value.toStdString();
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
+#include "core/uLogAppGrid.h"
 #include "framework/uInterface.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/uLogUstawienia.h"
@@ -24,6 +25,7 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/files/IniFile.h"
+#include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
 #include "platform/ui/HeaderLabel.h"
@@ -149,7 +151,7 @@ TEST_F(SettingsDialogsTest, ConfigurationFieldsEncryptionAndStatusLists) {
         EXPECT_EQ(e.cbSzyfrowanie->currentText(), QStringLiteral("TLSv1"));
         EXPECT_EQ(e.edZam1->text(), QStringLiteral("Kierownik"));
         EXPECT_EQ(e.edPassword->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(e.edPort->maxLength(), 3);
+        EXPECT_EQ(e.edPort->maxLength(), 5);
 
         // Without the warehouse the status list cannot be opened.
         zelmtest::child<QPushButton>(&e, QStringLiteral("btStatusy2"))->click();
@@ -197,6 +199,41 @@ TEST_F(SettingsDialogsTest, ConfigurationFieldsEncryptionAndStatusLists) {
     EXPECT_EQ(one(QStringLiteral("select count(*) from KONFIGURACJA")), QStringLiteral("0"));
 }
 
+// Any TCP port is taken (1 to 65535), or none; another number is refused with the editor's
+// message and nothing is saved.
+TEST_F(SettingsDialogsTest, SmtpPortTakesOneTo65535) {
+    const struct {
+        QString port;
+        QString stored;  // afterwards; "25" was stored before
+    } cases[] = {
+        {QStringLiteral("2525"), QStringLiteral("2525")},
+        {QStringLiteral("65535"), QStringLiteral("65535")},
+        {QStringLiteral("1"), QStringLiteral("1")},
+        {QString(), QString()},
+        {QStringLiteral("0"), QStringLiteral("25")},
+        {QStringLiteral("65536"), QStringLiteral("25")},
+        {QStringLiteral("99999"), QStringLiteral("25")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port.toStdString());
+        db().execute(QStringLiteral("update KONFIGURACJA set SMTP_PORT_NUMBER = 25"));
+        alerts.clear();
+        const bool refused = c.stored == QLatin1String("25");
+        openConfiguration([&](TfrKnfEdc& e) {
+            e.edPort->setText(c.port);
+            e.sbOK->click();
+            EXPECT_EQ(e.isVisible(), refused);
+            if (e.isVisible())
+                e.sbAnuluj->click();
+        });
+        EXPECT_EQ(alertTexts(),
+                  refused
+                      ? QStringList{QStringLiteral("Numer portu musi być liczbą od 1 do 65535!")}
+                      : QStringList());
+        EXPECT_EQ(one(QStringLiteral("select SMTP_PORT_NUMBER from KONFIGURACJA")), c.stored);
+    }
+}
+
 TEST_F(SettingsDialogsTest, ConnectionTestAndTestMessageUseTheEditsNotTheStoredSettings) {
     zelmtest::SmtpTestServer server;
     db().execute(
@@ -207,8 +244,6 @@ TEST_F(SettingsDialogsTest, ConnectionTestAndTestMessageUseTheEditsNotTheStoredS
         e.edServer->setText(QStringLiteral("127.0.0.1"));
         e.edLogin->setText(QStringLiteral("jan"));
         e.edPassword->setText(QStringLiteral("tajne"));
-        // The test server listens on a high port, which the 3-digit edit cannot hold.
-        e.edPort->setMaxLength(5);
         e.edPort->setText(QString::number(server.port()));
         e.edNadawca->setText(QStringLiteral("Dział UR"));
         e.edEmailNadawcy->setText(QStringLiteral("ur@zaklad.pl"));
@@ -352,6 +387,30 @@ TEST_F(SettingsDialogsTest, FieldNamesAreValidatedTrimmedAndSaved) {
     });
     maintenance::EditFieldDefinitions(nullptr);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Nieznane pole(dod_mas2)")});
+}
+
+// A list showing the extra fields (as the machines and warehouse modules do) takes the new
+// titles when the names are confirmed, not when the dialog is cancelled.
+TEST_F(SettingsDialogsTest, OpenListsTakeRenamedFieldTitlesWhenConfirmed) {
+    db().execute(
+        QStringLiteral("update SLOWNIK_POL set NAZWA_SPL = 'Kolor' where KOD_SPL = "
+                       "'dod_mas1'"));
+    platform::grid::TXDBGrid grid;
+    grid.AddColumn(QStringLiteral("kod_mas"), QStringLiteral("Kod"));
+    grid.AddColumn(QStringLiteral("dod_mas1"), QStringLiteral("?"));
+    core::SetExtraFieldTitles(&grid);
+    core::SetExtraFieldTitles(&grid);  // taken again, as a module refresh does
+    EXPECT_EQ(grid.ColumnTitle(1), QStringLiteral("Kolor"));
+    for (const bool confirm : {false, true}) {
+        script<TfrDefinicje>([confirm](TfrDefinicje& d) {
+            d.dod_mas1->setText(QStringLiteral("Lakier"));
+            (confirm ? d.sbOK : d.sbAnuluj)->click();
+        });
+        maintenance::EditFieldDefinitions(nullptr);
+        EXPECT_EQ(grid.ColumnTitle(1),
+                  confirm ? QStringLiteral("Lakier") : QStringLiteral("Kolor"));
+        EXPECT_EQ(grid.ColumnTitle(0), QStringLiteral("Kod"));
+    }
 }
 
 TEST_F(SettingsDialogsTest, MenuItemsOpenTheDialogsOnceRegistered) {

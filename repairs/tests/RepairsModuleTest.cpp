@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "contractors/uLogKontrahenci.h"
+#include "core/DataEvents.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
@@ -765,9 +766,14 @@ TEST_F(RepairsModuleTest, ReservationButtonsReachTheWarehouseUnderTheirRights) {
     expected.sort();
     EXPECT_EQ(parts, expected);
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Zamówienie zostało dodane!")});
+    const int usedBefore = frame->Wyd.grid->RecordCount();
     frame->SpeedButton7->click();
     EXPECT_EQ(issued, QList<int>{static_cast<int>(id)});
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 1);
+    // An RW committed elsewhere (the warehouse tells through the data events) shows the
+    // issued part under "Części użyte" at once.
+    emit core::DataEvents().PartsIssued(QString::number(id), QStringLiteral("N"));
+    EXPECT_EQ(frame->Wyd.grid->RecordCount(), usedBefore + 1);
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ void SmtpTestServer::setRefuseRecipient(bool refuse) {
     m_refuseRecipient = refuse;
 }
 
+void SmtpTestServer::setOpenRelay(bool open) {
+    m_openRelay = open;
+}
+
 void SmtpTestServer::setMechanisms(const QString& mechanisms) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_mechanisms = mechanisms;
@@ -244,7 +248,7 @@ void SmtpTestServer::serve(int socket, size_t index) {
             reply(socket, authenticated ? "235 2.7.0 Authentication successful"
                                         : "535 5.7.8 Authentication credentials invalid");
         } else if (verb == "MAIL") {
-            if (!authenticated) {
+            if (!authenticated && !m_openRelay) {
                 reply(socket, "530 5.7.0 Authentication required");
                 continue;
             }

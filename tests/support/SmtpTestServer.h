@@ -46,6 +46,8 @@ public:
     // Refuse every login (535), or every recipient (550).
     void setRefuseLogin(bool refuse);
     void setRefuseRecipient(bool refuse);
+    // An internal relay: MAIL is taken without a login.
+    void setOpenRelay(bool open);
     // The mechanisms the EHLO reply offers, e.g. "LOGIN"; both by default.
     void setMechanisms(const QString& mechanisms);
 
@@ -68,6 +70,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_refuseLogin{false};
     std::atomic<bool> m_refuseRecipient{false};
+    std::atomic<bool> m_openRelay{false};
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     QString m_mechanisms = QStringLiteral("PLAIN LOGIN");

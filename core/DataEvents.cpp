@@ -1,0 +1,10 @@
+#include "core/DataEvents.h"
+
+namespace core {
+
+TDataEvents& DataEvents() {
+    static TDataEvents events;
+    return events;
+}
+
+}  // namespace core

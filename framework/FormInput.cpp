@@ -1,0 +1,41 @@
+#include "framework/FormInput.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+#include "core/MessageHooks.h"
+#include "platform/controls/XEdit.h"
+
+bool CheckPeriod(const QDateTime& start, const QDateTime& end, QWidget* control) {
+    if (!start.isValid() || !end.isValid() || end >= start)
+        return true;
+    core::ShowAlert(core::AlertWarning,
+                    QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+    if (control && control->isVisible() && control->isEnabled())
+        control->setFocus();
+    return false;
+}
+
+bool CheckPeriod(const QDate& start, const QDate& end, QWidget* control) {
+    return CheckPeriod(start.startOfDay(), end.startOfDay(), control);
+}
+
+QString EditedText(const QLineEdit* edit) {
+    if (!edit)
+        return QString();
+    const auto* box = qobject_cast<const TXEdit*>(edit);
+    return box && box->hasFocus() ? box->NormalizeOnExit(box->text()) : edit->text();
+}
+
+void SelectFirstSearchField(QComboBox* combo) {
+    if (!combo)
+        return;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (!combo->itemData(i).toString().trimmed().isEmpty()) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+    combo->setCurrentIndex(-1);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// Helpers of the program's forms for what the user types and chooses.
+
+// False, after the warning "Data końcowa nie może być wcześniejsza niż data początkowa!"
+// and the focus to control, when end is before start; a missing start or end passes.
+bool CheckPeriod(const QDateTime& start, const QDateTime& end, QWidget* control);
+bool CheckPeriod(const QDate& start, const QDate& end, QWidget* control);
+
+// The text of an edit box as a save reads it: a program's edit box (TXEdit) that still has
+// the focus gives its text normalised as on leaving, so that an amount typed 40,159 and
+// saved without leaving its box reads 40,16, as the box then shows it.
+QString EditedText(const QLineEdit* edit);
+
+// Chooses the first item of a list's search column chooser that names a field (item
+// data), so that its search box searches from the start; none when no item names one.
+void SelectFirstSearchField(QComboBox* combo);
