@@ -414,20 +414,17 @@ void TMainForm::CalculateVat(TXEdit* net, TXComboBox* rate, TXEdit* vat, TXEdit*
         rate->setCurrentIndex(mixed >= 0 ? mixed : 7);
     }
     const QString netText = net->text().isEmpty() ? QStringLiteral("0") : net->text();
-    QString vatText = vat->text().isEmpty() ? QStringLiteral("0") : vat->text();
+    const QString vatText = vat->text().isEmpty() ? QStringLiteral("0") : vat->text();
     if (rate->currentText() == kVatMixed) {
         const QString grossText =
-            FormatAmountStrict(systemNumber(toDouble(netText) + toDouble(vatText), 10));
+            systemNumber(RoundToGrosz(toDouble(netText) + toDouble(vatText)), 2);
         vat->setText(vatText);
         gross->setText(grossText);
         return;
     }
-    vatText = FormatAmountStrict(
-        systemNumber(toDouble(netText) * toDouble(rate->currentText()) * 0.01, 10));
-    const QString grossText =
-        FormatAmountStrict(systemNumber(toDouble(netText) + toDouble(vatText), 10));
-    vat->setText(vatText);
-    gross->setText(grossText);
+    const VatAndGross amounts = VatFromNet(toDouble(netText), toDouble(rate->currentText()));
+    vat->setText(systemNumber(amounts.vat, 2));
+    gross->setText(systemNumber(amounts.gross, 2));
 }
 
 QString TMainForm::FormatAmountStrict(const QString& text) {

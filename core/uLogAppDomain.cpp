@@ -32,14 +32,14 @@ void RecalcVat(TXEdit* net, TXEdit* vat, TXComboBox* rate, TXEdit* gross) {
     if (!net || !vat || !rate || !gross)
         return;
     const double netValue = numberOrZero(net->text());
-    double vatValue = numberOrZero(vat->text());
     if (rate->currentText() == kVatMixed) {
-        gross->setText(FormatAmount(static_cast<float>(netValue + vatValue)));
+        gross->setText(
+            platform::db::formatDecimal(RoundToGrosz(netValue + numberOrZero(vat->text())), 2, 2));
         return;
     }
-    vatValue = netValue * numberOrZero(rate->currentText()) * 0.01;
-    vat->setText(FormatAmount(static_cast<float>(vatValue)));
-    gross->setText(FormatAmount(static_cast<float>(netValue + vatValue)));
+    const VatAndGross amounts = VatFromNet(netValue, numberOrZero(rate->currentText()));
+    vat->setText(platform::db::formatDecimal(amounts.vat, 2, 2));
+    gross->setText(platform::db::formatDecimal(amounts.gross, 2, 2));
 }
 
 double PerformersCost(const QStringList& days, const QStringList& hours, const QStringList& minutes,

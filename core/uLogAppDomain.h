@@ -14,8 +14,9 @@ class TXEdit;
 // and controls, the downtime hint. The rules without windows are in core/DomainRules.h.
 namespace core {
 
-// Recalculates the VAT and gross edits from the net edit and the rate ("Różne stawki":
-// gross = net + typed VAT).
+// Recalculates the VAT and gross edits from the net edit and the rate as VatFromNet does
+// ("Różne stawki": gross = net + typed VAT, rounded to the grosz). Texts that are no
+// number count as 0.
 void RecalcVat(TXEdit* net, TXEdit* vat, TXComboBox* rate, TXEdit* gross);
 
 // The labour cost of the performers (minutes × hourly rate / 60) plus their extra costs.

@@ -85,6 +85,17 @@ QString FormatAmount(float value) {
     return platform::db::formatDecimal(value, 2, 2);
 }
 
+double RoundToGrosz(double amount) {
+    return platform::db::formatDecimal(amount, 2, 2, QLatin1Char('.')).toDouble();
+}
+
+VatAndGross VatFromNet(double net, double ratePercent) {
+    VatAndGross amounts;
+    amounts.vat = RoundToGrosz(net * ratePercent * 0.01);
+    amounts.gross = RoundToGrosz(net + amounts.vat);
+    return amounts;
+}
+
 float ParseFloatAnySeparator(const QString& text, float defaultValue) {
     QString normalized = text;
     const QChar separator = platform::db::decimalSeparator();

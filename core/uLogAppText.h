@@ -24,6 +24,20 @@ QString FormatAmountText(const QString& numberText);
 // The amount with exactly two decimals: "12,50".
 QString FormatAmount(float value);
 
+// An amount rounded to the grosz as it is shown: half away from zero on the value's
+// 15-digit decimal form, so 1,005 gives 1,01.
+double RoundToGrosz(double amount);
+
+// The VAT of a net amount at a rate in percent, rounded to the grosz, and the gross: the
+// net plus that rounded VAT, rounded to the grosz. Every editor that keeps net, VAT and
+// gross together computes them so, in double precision, so the gross shown is always the
+// net shown plus the VAT shown.
+struct VatAndGross {
+    double vat = 0;
+    double gross = 0;
+};
+VatAndGross VatFromNet(double net, double ratePercent);
+
 // Reads a number typed with either "," or "." as the decimal separator; the default when
 // the text is not a number or does not fit a float.
 float ParseFloatAnySeparator(const QString& text, float defaultValue);

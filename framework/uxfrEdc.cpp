@@ -609,7 +609,8 @@ int TxfrEdc::InsertRecord() {
             throw DbError(QStringLiteral("Nie wstawiono wiersza"), sql);
         rowId = dm.ADOConnection.lastInsertId();
     } catch (const DbError& e) {
-        ReportSaveError(QStringLiteral("Nie udało się dodać rekordu!"),
+        ReportSaveError(InsertFailedText.isEmpty() ? QStringLiteral("Nie udało się dodać rekordu!")
+                                                   : InsertFailedText,
                         e.message() + QStringLiteral("\n") + sql);
         return -1;
     }
@@ -648,6 +649,10 @@ int TxfrEdc::UpdateRecord() {
         dm.qDynamicUpdate.setSql(sql);
         changed = dm.qDynamicUpdate.execSql();
     } catch (const DbError& e) {
+        if (!UpdateFailedText.isEmpty()) {
+            ReportSaveError(UpdateFailedText, e.message() + QStringLiteral("\n") + sql);
+            return -1;
+        }
         core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + sql);
         core::ShowSimpleMessage(e.message());
         return -1;

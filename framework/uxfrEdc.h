@@ -195,6 +195,11 @@ public:
     // Set by a CreateNewId that failed and said why itself: the base's own message is
     // not shown then.
     bool NewIdFailureShown = false;
+    // The error box of an insert (InsertRecord) or an update (UpdateRecord) that the
+    // database refused, for an editor that names its own; the database's reason and the
+    // statement go into its details. Empty: the framework's messages.
+    QString InsertFailedText;
+    QString UpdateFailedText;
     bool IsNew = false;
     QString Id;
     QString TableName;

@@ -99,11 +99,14 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts)
     return id.toInt();
 }
 
-int CreateReceiptDocument(const QString& warehouseId, const QString& prefix,
-                          const QString& remarks) {
+int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, const QString& remarks,
+                          const TNewDocumentTexts* texts) {
     TWarehouseWriteLock lock;
     if (lock.Busy()) {
-        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        if (texts)
+            core::ShowAlert(core::AlertError, texts->header);
+        else
+            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
         return -1;
     }
     const QString id = lock.Acquired()
@@ -123,13 +126,17 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix,
                 QStringLiteral(", ") + IdLiteral(warehouseId) + QStringLiteral(", ") +
                 TextLiteral(number) + QStringLiteral(", ") + IdLiteral(sequence) +
                 QStringLiteral(", ") + TextLiteral(prefix)) < 0) {
-        core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego PZ"));
+        if (texts)
+            core::ShowAlert(core::AlertError, texts->header);
+        else
+            core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego PZ"));
         return -1;
     }
     if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + TextLiteral(number) +
                    QStringLiteral("where id_pz = ") + IdLiteral(id) + QLatin1Char(' ')) ||
         !lock.Commit()) {
-        core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu ID nowego PZ"));
+        core::ShowSimpleMessage(texts ? texts->number
+                                      : QStringLiteral("Błąd przy tworzeniu ID nowego PZ"));
         return -2;
     }
     return id.toInt();

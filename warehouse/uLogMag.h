@@ -27,9 +27,10 @@ namespace warehouse {
 int GetNextDocumentNumber(QString& number, QString& sequence, const QString& prefix,
                           const QString& editedId, const QDateTime& date);
 
-// What CreateRwDocument shows when it fails, in place of its own messages: header as an
-// error box when the header row could not be inserted (the write lock busy included),
-// number as a plain message when its number could not be stored.
+// What CreateRwDocument and CreateReceiptDocument show when they fail, in place of their
+// own messages: header as an error box when the header row could not be inserted (the
+// write lock busy included), number as a plain message when its number could not be
+// stored.
 struct TNewDocumentTexts {
     QString header;
     QString number;
@@ -41,10 +42,11 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts 
 // An empty receipt header ("PZ" or "MM+") of today in the warehouse, numbered, totals 0,
 // with the remarks given (by default those of a receipt made from an order).
 // Its id; -1 the insert failed or the write lock was busy, -2 the number update failed (all
-// reported).
+// reported, with texts when given).
 int CreateReceiptDocument(
     const QString& warehouseId, const QString& prefix,
-    const QString& remarks = QStringLiteral("Wygenerowano na podstawie dokumentu zamówienia."));
+    const QString& remarks = QStringLiteral("Wygenerowano na podstawie dokumentu zamówienia."),
+    const TNewDocumentTexts* texts = nullptr);
 
 // The largest value of column in table plus 1 ("1" for an empty table); "-1" when the
 // query fails. table and column are the program's own names.
@@ -140,9 +142,13 @@ int CreateOrderHeader();
 // into prices: CENA_NETTO_POZ, KWOTA_VAT_POZ, STAWKA_VAT_POZ, CENA_BRUTTO_POZ and
 // ZAMAWIAC_PO; 0, 0, "23", 0 when the part was never ordered. Answers prices.
 core::TStringMap& GetLastOrderPrices(int partId, core::TStringMap& prices);
+// Which statement of RecalcOrderTotals failed, if any.
+enum class OrderTotalsResult { Computed, RateFailed, SumsFailed };
 // The order's totals into totals: CENA_NETTO_ZAM, KWOTA_VAT_ZAM, CENA_BRUTTO_ZAM (sums of
-// unit amount times quantity) and STAWKA_VAT_ZAM (the items' one rate, or "Różne stawki").
-core::TStringMap& RecalcOrderTotals(int orderId, core::TStringMap& totals);
+// unit amount times quantity) and STAWKA_VAT_ZAM (the one rate of the items that have a
+// rate, or "Różne stawki" for none or several). Shows nothing; on a failure totals is left
+// as it was.
+OrderTotalsResult RecalcOrderTotals(int orderId, core::TStringMap& totals);
 // A PZ receipt in the warehouse with one lot per item of the order, remarks naming the
 // order, totals 0 until the receipt editor saves it. Its id; -1 on failure (nothing kept).
 int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId);

@@ -93,24 +93,31 @@ core::TStringMap& GetLastOrderPrices(int partId, core::TStringMap& prices) {
     return prices;
 }
 
-core::TStringMap& RecalcOrderTotals(int orderId, core::TStringMap& totals) {
+OrderTotalsResult RecalcOrderTotals(int orderId, core::TStringMap& totals) {
     const QString order = QString::number(orderId);
+    // The one rate of the items that have one; none or several give "Różne stawki".
+    core::TStringMap rate;
+    const int rates = SelectRowSilent(
+        rate, QStringLiteral("SELECT STAWKA_VAT_POZ as STAWKA_VAT_ZAM FROM POZYCJE_ZAM WHERE "
+                             "stawka_vat_poz is not null and stawka_vat_poz <> '' and "
+                             "ID_ZAM_POZ = ") +
+                  order + QStringLiteral(" GROUP BY STAWKA_VAT_POZ "));
+    if (rates < 0)
+        return OrderTotalsResult::RateFailed;
     core::TStringMap sums;
-    SelectRowSilent(sums, QStringLiteral("SELECT SUM( CENA_NETTO_POZ * SZTUK_POZ ) as "
-                                         "CENA_NETTO_ZAM, SUM( CENA_BRUTTO_POZ * SZTUK_POZ ) as "
-                                         "CENA_BRUTTO_ZAM, SUM( KWOTA_VAT_POZ * SZTUK_POZ ) as "
-                                         "KWOTA_VAT_ZAM FROM POZYCJE_ZAM WHERE ID_ZAM_POZ = ") +
-                              order + QLatin1Char(' '));
+    if (SelectRowSilent(sums,
+                        QStringLiteral("SELECT SUM( CENA_NETTO_POZ * SZTUK_POZ ) as "
+                                       "CENA_NETTO_ZAM, SUM( CENA_BRUTTO_POZ * SZTUK_POZ ) as "
+                                       "CENA_BRUTTO_ZAM, SUM( KWOTA_VAT_POZ * SZTUK_POZ ) as "
+                                       "KWOTA_VAT_ZAM FROM POZYCJE_ZAM WHERE ID_ZAM_POZ = ") +
+                            order + QLatin1Char(' ')) != 1)
+        return OrderTotalsResult::SumsFailed;
     for (const char* key : {"CENA_NETTO_ZAM", "CENA_BRUTTO_ZAM", "KWOTA_VAT_ZAM"})
         totals[QLatin1String(key)] = core::PeekMapValue(&sums, QLatin1String(key));
-    core::TStringMap rate;
     totals[QStringLiteral("STAWKA_VAT_ZAM")] =
-        SelectRowSilent(rate, QStringLiteral("SELECT STAWKA_VAT_POZ as STAWKA_VAT_ZAM FROM "
-                                             "POZYCJE_ZAM WHERE ID_ZAM_POZ = ") +
-                                  order + QStringLiteral(" GROUP BY STAWKA_VAT_POZ ")) == 1
-            ? core::PeekMapValue(&rate, QStringLiteral("STAWKA_VAT_ZAM"))
-            : QStringLiteral("Różne stawki");
-    return totals;
+        rates == 1 ? core::PeekMapValue(&rate, QStringLiteral("STAWKA_VAT_ZAM"))
+                   : QStringLiteral("Różne stawki");
+    return OrderTotalsResult::Computed;
 }
 
 int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId) {

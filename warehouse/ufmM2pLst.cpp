@@ -7,6 +7,8 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 
 namespace warehouse {
@@ -20,10 +22,13 @@ TfmM2pLst::TfmM2pLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     AddColumn(QStringLiteral("imie_pra"), QStringLiteral("Imię"), 140);
     AddColumn(QStringLiteral("nazwisko_pra"), QStringLiteral("Nazwisko"), 180);
     SetSortField(QStringLiteral("nazwisko_pra"));
+    // The tool bar offers "Dodaj" and "Usuń" only: no search row, edit, print, export or
+    // column choice.
     paTitle->hide();
-    paSearch->hide();
     for (QWidget* hidden : {static_cast<QWidget*>(sbEdytuj), static_cast<QWidget*>(lbEdytuj),
-                            static_cast<QWidget*>(sbExcel), static_cast<QWidget*>(sbKolumny)})
+                            static_cast<QWidget*>(sbExcel), static_cast<QWidget*>(sbKolumny),
+                            static_cast<QWidget*>(sbPokazWszystko), static_cast<QWidget*>(cbFiltr),
+                            static_cast<QWidget*>(edFiltr)})
         hidden->hide();
 }
 

@@ -876,9 +876,13 @@ void TfmMag::sbPokazWszystkoClick() {
 void TfmMag::pnlFiltrowanieChangeState() {
     FitFoldedContent(pnlFiltrowanie, paFiltr);
     if (pnlFiltrowanie->Folded()) {
+        // The filters go with the panel, and the rows they hid come back at once.
+        const bool filtered = rgMag->checkedId() > 0 || core::IsPositiveId(m_machineFilter) == 1;
         m_machineFilter = QStringLiteral("0");
         edMas->clear();
         rgMag->button(0)->setChecked(true);
+        if (filtered)
+            RefreshStock(true);
     }
 }
 
@@ -893,7 +897,7 @@ void TfmMag::sbKolumnyClick() {
 
 void TfmMag::sbExcelClick() {
     if (core::MainForm)
-        core::MainForm->ExportGridToExcel(dbgMag, QStringLiteral("Magazyn"));
+        core::MainForm->ExportGridToExcelDirect(dbgMag, QStringLiteral("Magazyn"));
 }
 
 void TfmMag::sbDrukujMaszynyClick() {
@@ -1070,10 +1074,11 @@ void TfmMag::sbUsunCzescClick() {
                         QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) część(ci)?")) !=
         core::AlertYes)
         return;
+    // The marked rows only: with none marked nothing is deleted. Each part is checked again
+    // by DeletePart; a refusal does not stop the others.
     QStringList ids;
-    if (core::GetGridSelection(Czesci.grid, QStringLiteral("id_cze"), &ids) < 1 || ids.isEmpty())
-        ids = QStringList{Czesci.query->FieldText(QStringLiteral("id_cze"))};
-    // Each part is checked again by DeletePart; a refusal does not stop the others.
+    if (core::GetGridSelection(Czesci.grid, QStringLiteral("id_cze"), &ids) < 1)
+        ids.clear();
     for (const QString& id : ids) {
         const QString key = core::SqlId(id);
         if (!key.isEmpty())
@@ -1130,7 +1135,7 @@ void TfmMag::dbgMagDblClick() {
 
 void TfmMag::sbExpCzeClick() {
     if (core::MainForm)
-        core::MainForm->ExportGridToExcel(Czesci.grid, QStringLiteral("Czesci"));
+        core::MainForm->ExportGridToExcelDirect(Czesci.grid, QStringLiteral("Czesci"));
 }
 
 void TfmMag::SpeedButton4Click() {

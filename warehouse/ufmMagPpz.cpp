@@ -117,7 +117,7 @@ void TfmMag::sbKolPpzClick() {
 
 void TfmMag::sbExcelPpzClick() {
     if (core::MainForm)
-        core::MainForm->ExportGridToExcel(Ppz.grid, QStringLiteral("Prz_Wyd"));
+        core::MainForm->ExportGridToExcelDirect(Ppz.grid, QStringLiteral("Prz_Wyd"));
 }
 
 }  // namespace warehouse

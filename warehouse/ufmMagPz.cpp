@@ -232,7 +232,7 @@ void TfmMag::sbKolPzClick() {
 
 void TfmMag::sbExcelPzClick() {
     if (core::MainForm)
-        core::MainForm->ExportGridToExcel(Pz.grid, QStringLiteral("PZ"));
+        core::MainForm->ExportGridToExcelDirect(Pz.grid, QStringLiteral("PZ"));
 }
 
 void TfmMag::dbgPZKeyUp(int key, Qt::KeyboardModifiers modifiers) {

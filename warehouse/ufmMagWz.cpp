@@ -155,7 +155,7 @@ void TfmMag::sbWzKolClick() {
 
 void TfmMag::sbWzExcelClick() {
     if (core::MainForm)
-        core::MainForm->ExportGridToExcel(Wz.grid, QStringLiteral("WZ"));
+        core::MainForm->ExportGridToExcelDirect(Wz.grid, QStringLiteral("WZ"));
 }
 
 void TfmMag::dbgWZKeyUp(int key, Qt::KeyboardModifiers modifiers) {

@@ -104,7 +104,7 @@ void TfmWarLst::sbDrukujMaszynyClick() {
 
 void TfmWarLst::sbExcelClick() {
     if (core::MainForm)
-        core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("Wartosc"));
+        core::MainForm->ExportGridToExcelDirect(dbMain, QStringLiteral("Wartosc"));
 }
 
 }  // namespace warehouse

@@ -243,8 +243,9 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
     m_session = std::make_unique<core::TDocumentSession>();
     const int document = CreateRwDocument(m_warehouseId);
     if (document < 0) {
+        // Whatever went wrong (the header or its number), no document: -1.
         core::ReportUndoResult(m_session->Cancel());
-        return document;
+        return -1;
     }
     m_documentId = QString::number(document);
     // Its own warehouse as the target, as the issue document editor stores it for an RW.

@@ -38,9 +38,9 @@ public:
     explicit TfrMagGenRW(QWidget* owner = nullptr);
     ~TfrMagGenRW() override;
 
-    // Creates the RW in the warehouse and shows the dialog: 1 confirmed, 2 cancelled, the
-    // negative result of CreateRwDocument when the document could not be made (nothing
-    // shown, nothing kept).
+    // Creates the RW in the warehouse and shows the dialog: 1 confirmed, 2 cancelled, -1
+    // when the document or its number could not be made (CreateRwDocument said why; the
+    // dialog is not shown, nothing kept).
     int Run(const QString& recordId, const QString& kind, const QString& warehouseId);
 
     // Reservations of the record on the left, the document's items on the right.

@@ -46,6 +46,7 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrMagPZ"));
     setWindowTitle(QStringLiteral("Przyjęcie Zewnętrzne"));
+    UpdateFailedText = QStringLiteral("Nie mogę zapisać PZ!");
     auto* column = new QVBoxLayout(paClient);
     column->setContentsMargins(8, 8, 8, 8);
 
@@ -211,8 +212,13 @@ int TfrMagPZ::CreateNewId() {
     // The header row at once, numbered under the warehouse's write lock, so that two
     // workstations never take one number.
     const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_PZ")));
+    const TNewDocumentTexts texts{
+        QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu na "
+                       "innym stanowisku. "),
+        QStringLiteral("Błąd przy tworzeniu ID nowegoPZ")};
     const int id = CreateReceiptDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse,
-                                         QStringLiteral("PZ"), QString());
+                                         QStringLiteral("PZ"), QString(), &texts);
+    NewIdFailureShown = id <= 0;
     return id > 0 ? id : -1;
 }
 

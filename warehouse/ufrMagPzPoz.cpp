@@ -50,6 +50,8 @@ TfrMagPzPoz::TfrMagPzPoz(const QString& id, core::TStringMap* params, QWidget* o
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrMagPzPoz"));
     setWindowTitle(QStringLiteral("Pozycje PZ"));
+    InsertFailedText = QStringLiteral("Nie mogę dodać pozycji PZ!");
+    UpdateFailedText = QStringLiteral("Nie mogę zmienic pozycji PZ");
     auto* column = new QVBoxLayout(paClient);
     column->setContentsMargins(8, 8, 8, 8);
 

@@ -75,6 +75,7 @@ TfrMagWzPoz::TfrMagWzPoz(const QString& id, core::TStringMap* params, QWidget* o
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrMagWzPoz"));
     setWindowTitle(QStringLiteral("Wydanie części"));
+    UpdateFailedText = QStringLiteral("Nie mogę zmienic pozycji WZ");
     // Ends only through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* column = new QVBoxLayout(paClient);

@@ -606,7 +606,16 @@ bool TfrZamEdc::DeleteItem(const QString& itemId) {
 bool TfrZamEdc::RecalcTotals() {
     const int id = Id.toInt();
     core::TStringMap totals;
-    RecalcOrderTotals(id, totals);
+    switch (RecalcOrderTotals(id, totals)) {
+        case OrderTotalsResult::RateFailed:
+            core::ShowSimpleMessage(QStringLiteral("błąd przy obliczaniu stawki vat zamowienia "));
+            return false;
+        case OrderTotalsResult::SumsFailed:
+            core::ShowSimpleMessage(QStringLiteral("błąd przy obliczaniu kwot zamowienia "));
+            return false;
+        case OrderTotalsResult::Computed:
+            break;
+    }
     double net = 0;
     double gross = 0;
     if (!platform::db::parseNumber(core::PeekMapValue(&totals, QStringLiteral("CENA_NETTO_ZAM")),

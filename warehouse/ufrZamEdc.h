@@ -42,8 +42,8 @@ public:
     int AddItem(const QString& orderId);
     bool EditItem(const QString& itemId);
     bool DeleteItem(const QString& itemId);
-    // The totals of the items less the discount into the total boxes; false when the sums
-    // could not be read (nothing changed).
+    // The totals of the items less the discount into the total boxes; false when the rate
+    // or the sums could not be read (said, nothing changed).
     bool RecalcTotals();
     // A status chosen in the list of the level (1 to 3): the person who set it.
     void StatusSelected(int level);

@@ -99,6 +99,11 @@ TEST_F(MediaGuiTest, VatFollowsNetRateAndTypedAmount) {
         e.edNetto->setText(QStringLiteral("100,00"));
         EXPECT_EQ(e.edVat->text(), QStringLiteral("23,00"));
         EXPECT_EQ(e.edBrutto->text(), QStringLiteral("123,00"));
+        // The gross adds the VAT rounded to the grosz (3,105 shown as 3,11).
+        e.edNetto->setText(QStringLiteral("13,50"));
+        EXPECT_EQ(e.edVat->text(), QStringLiteral("3,11"));
+        EXPECT_EQ(e.edBrutto->text(), QStringLiteral("16,61"));
+        e.edNetto->setText(QStringLiteral("100,00"));
         e.cbStawka->setCurrentText(QStringLiteral("0"));
         EXPECT_EQ(e.edVat->text(), QStringLiteral("0,00"));
         EXPECT_EQ(e.edBrutto->text(), QStringLiteral("100,00"));

@@ -43,6 +43,8 @@ TEST_F(MainFormServicesTest, VatCalculatorOfTheMainWindowAndOfTheEditors) {
     const QList<Case> cases = {
         {"100", "23", "", "23,00", "123,00"},
         {"10,01", "8", "", "0,80", "10,81"},
+        // The gross adds the VAT as shown, rounded to the grosz: 3,105 gives 3,11.
+        {"13,50", "23", "", "3,11", "16,61"},
         {"", "23", "", "0,00", "0,00"},
         {"200", QStringLiteral("Różne stawki"), "50", "50", "250,00"},
     };
@@ -58,12 +60,13 @@ TEST_F(MainFormServicesTest, VatCalculatorOfTheMainWindowAndOfTheEditors) {
         EXPECT_EQ(vat.text(), c.vat.isEmpty() && c.rate == kRates.last() ? "0" : c.expVat);
         EXPECT_EQ(gross.text(), c.expGross);
 
-        // The editors' recalculation: the gross adds the unrounded VAT.
+        // The editors' recalculation gives the same amounts.
         TXEdit net2, vat2, gross2;
         net2.setText(c.net);
         vat2.setText(c.vat);
         core::RecalcVat(&net2, &vat2, &rate, &gross2);
-        EXPECT_EQ(gross2.text(), c.net == "10,01" ? QStringLiteral("10,81") : c.expGross);
+        EXPECT_EQ(vat2.text(), c.expVat);
+        EXPECT_EQ(gross2.text(), c.expGross);
     }
     EXPECT_EQ(core::TMainForm::FormatAmountStrict(QString()), QStringLiteral("0"));
     EXPECT_EQ(core::TMainForm::FormatAmountStrict(QStringLiteral("1,005")), QStringLiteral("1,01"));

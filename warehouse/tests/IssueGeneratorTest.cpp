@@ -154,6 +154,21 @@ TEST_F(IssueGeneratorTest, ConfirmedWithYesWritesTheDocumentAndThePartsCost) {
         one("select koszt_czesci_nap from NAPRAWY where id_nap = " + repair).toDouble(), 30.0);
 }
 
+// A document that cannot be made, its header or its number refused, answers -1, shows no
+// dialog and leaves nothing.
+TEST_F(IssueGeneratorTest, ADocumentThatCannotBeMadeAnswersMinusOne) {
+    reserve(part(QStringLiteral("A")), 1);
+    for (const char* trigger : {"before insert on WZ", "before update on WZ"}) {
+        SCOPED_TRACE(trigger);
+        exec(QStringLiteral("create trigger test_refuse %1 begin select raise(abort, 'no'); end")
+                 .arg(QLatin1String(trigger)));
+        EXPECT_EQ(warehouse::GenerateRwFromReservations(repair, "N", store, form.get()), -1);
+        EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("1 = 1")), 0);
+        exec(QStringLiteral("drop trigger test_refuse"));
+    }
+    EXPECT_EQ(alertTexts().size() + messages.size(), 2);
+}
+
 TEST_F(IssueGeneratorTest, ReservationListChoosesTheRecordAndRefusesAnInactiveWarehouse) {
     const QString a = part(QStringLiteral("A"));
     const QString closed = warehouse(QStringLiteral("Stary"), false);

@@ -136,6 +136,27 @@ TEST_F(OrderEditorTest, TheItemDialogTakesTheNewestPricesAndKeepsVatConsistent) 
     });
 }
 
+// The gross is the net plus the VAT as shown: 13,50 at 23 % makes 3,105 of VAT, shown and
+// stored as 3,11, so the gross is 16,61 (not 16,60 from the unrounded VAT).
+TEST_F(OrderEditorTest, AnItemsGrossIsItsNetPlusTheVatRoundedToTheGrosz) {
+    const QString o = order();
+    const QString p = part(QStringLiteral("P1"));
+    addItem(o, [&](TfrMagZamPoz& d) {
+        d.ApplyPart(picked(p));
+        d.xcbStawkaVat->setCurrentText(QStringLiteral("23"));
+        d.xedCzeSztuk->setText(QStringLiteral("2"));
+        d.xedNetto->clear();
+        typeText(d.xedNetto, QStringLiteral("13,50"));
+        EXPECT_EQ(d.xedKwotaVat->text(), QStringLiteral("3,11"));
+        EXPECT_EQ(d.xedBrutto->text(), QStringLiteral("16,61"));
+        d.sbOK->click();
+    });
+    EXPECT_EQ(one("select cena_netto_poz || '|' || kwota_vat_poz || '|' || cena_brutto_poz from "
+                  "pozycje_zam where id_poz = " +
+                  m_lastItem),
+              QStringLiteral("13.5|3.11|16.61"));
+}
+
 TEST_F(OrderEditorTest, TheItemDialogWarnsInOrderAndOrdersANameWithAnApostrophe) {
     const QString o = order();
     const QString p = part(QStringLiteral("P1"));
@@ -209,6 +230,48 @@ TEST_F(OrderEditorTest, ACancelledNewOrderLeavesNothingAndTheNumberIsUsedAgain) 
         EXPECT_EQ(orders(), 0);
         EXPECT_EQ(orderItems(), 0);
     }
+}
+
+// A statement of the totals that fails is said and leaves the boxes as they were: the
+// items are read through a view that lacks the column the statement needs.
+TEST_F(OrderEditorTest, TotalsThatCannotBeReadAreSaidAndChangeNothing) {
+    const QString p = part(QStringLiteral("P1"));
+    const QString o = order();
+    item(o, p, 2, 10, QStringLiteral("23"), 2.3);
+    struct Case {
+        const char* missing;
+        QString message;
+    };
+    const Case cases[] = {
+        {"stawka_vat_poz", QStringLiteral("błąd przy obliczaniu stawki vat zamowienia ")},
+        {"cena_netto_poz", QStringLiteral("błąd przy obliczaniu kwot zamowienia ")}};
+    editor<TfrZamEdc>([&](TfrZamEdc& e) {
+        e.edRabat->setText(QStringLiteral("0"));
+        ASSERT_EQ(e.xedBrutto->text(), QStringLiteral("24,60"));
+        exec(QStringLiteral("alter table POZYCJE_ZAM rename to POZYCJE_ZAM_WSZYSTKIE"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.missing);
+            QStringList columns{"id_poz",        "id_zam_poz",      "sztuk_poz",
+                                "kwota_vat_poz", "cena_brutto_poz", "stawka_vat_poz",
+                                "cena_netto_poz"};
+            columns.removeAll(QLatin1String(c.missing));
+            exec(QStringLiteral("drop view if exists POZYCJE_ZAM"));
+            exec(QStringLiteral("create view POZYCJE_ZAM as select ") +
+                 columns.join(QStringLiteral(", ")) +
+                 QStringLiteral(" from POZYCJE_ZAM_WSZYSTKIE"));
+            messages.clear();
+            EXPECT_FALSE(e.RecalcTotals());
+            EXPECT_EQ(messages, QStringList{c.message});
+            EXPECT_EQ(e.xedNetto->text(), QStringLiteral("20,00"));
+            EXPECT_EQ(e.xedBrutto->text(), QStringLiteral("24,60"));
+            EXPECT_EQ(e.xcbStawkaVat->currentText(), QStringLiteral("23"));
+        }
+        exec(QStringLiteral("drop view POZYCJE_ZAM"));
+        exec(QStringLiteral("alter table POZYCJE_ZAM_WSZYSTKIE rename to POZYCJE_ZAM"));
+        EXPECT_TRUE(e.RecalcTotals());
+        e.sbAnuluj->click();
+    });
+    EXPECT_LE(Interface::EdcSimple<TfrZamEdc>(o, nullptr, nullptr), 0);
 }
 
 TEST_F(OrderEditorTest, TotalsFollowTheItemsAndTheDiscountAndBadDiscountsAreRefused) {

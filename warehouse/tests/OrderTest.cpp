@@ -80,6 +80,37 @@ TEST_F(OrderTest, OrderTotals) {
     EXPECT_EQ(totals[QStringLiteral("STAWKA_VAT_ZAM")], QStringLiteral("Różne stawki"));
 }
 
+// Items without a rate (NULL or empty) do not count towards the order's common rate.
+TEST_F(OrderTest, TheCommonRateLeavesOutItemsWithoutARate) {
+    const QString p = part(QStringLiteral("P1"));
+    struct Case {
+        QStringList rates;  // "NULL" for an item without one
+        QString expected;
+    };
+    const Case cases[] = {{{"23", "NULL"}, "23"},
+                          {{"23", "''", "23"}, "23"},
+                          {{"NULL"}, "Różne stawki"},
+                          {{"NULL", "''"}, "Różne stawki"},
+                          {{"8", "NULL", "23"}, "Różne stawki"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rates.join(QLatin1Char(',')).toStdString());
+        const QString o = order(QStringLiteral("2024-03-01"));
+        for (const QString& rate : c.rates) {
+            const QString item = orderItem(o, p, 1, 10, QStringLiteral("23"));
+            exec(QStringLiteral("update POZYCJE_ZAM set stawka_vat_poz = ") +
+                 (rate == QLatin1String("NULL") || rate == QLatin1String("''")
+                      ? rate
+                      : QLatin1Char('\'') + rate + QLatin1Char('\'')) +
+                 QStringLiteral(" where id_poz = ") + item);
+        }
+        core::TStringMap totals;
+        EXPECT_EQ(warehouse::RecalcOrderTotals(o.toInt(), totals),
+                  warehouse::OrderTotalsResult::Computed);
+        EXPECT_EQ(totals[QStringLiteral("STAWKA_VAT_ZAM")], c.expected);
+        EXPECT_EQ(totals[QStringLiteral("CENA_NETTO_ZAM")], QString::number(10 * c.rates.size()));
+    }
+}
+
 TEST_F(OrderTest, OrderHeaderCarriesTheCompanyAndItsNumber) {
     QFile ini(home.file(core::SettingsFile));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));

@@ -64,6 +64,17 @@ TEST_F(PartsTest, DeleteTakesEverySelectedPartItMayAndNothingWhenTheCurrentOneWa
     EXPECT_EQ(parts(QStringLiteral("id_cze = ") + b), 1);
     EXPECT_EQ(frame->Czesci.query->RecordCount(), 1);
     (void)a;
+
+    // No row marked: nothing is deleted, not even the current row.
+    const QString d = part(QStringLiteral("D1"));
+    frame->Czesci.rd->Refresh(false);
+    ASSERT_TRUE(frame->Czesci.query->Locate(QStringLiteral("id_cze"), d));
+    grid->ClearSelectedRecords();
+    alerts.clear();
+    frame->sbUsunCzesc->click();
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) część(ci)?")});
+    EXPECT_EQ(parts(QStringLiteral("id_cze = ") + d), 1);
 }
 
 TEST_F(PartsTest, CloneTakesTheNextCodeAndTheDataButNoStockAndCancelLeavesNothing) {

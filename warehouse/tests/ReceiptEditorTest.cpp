@@ -92,6 +92,52 @@ TEST_F(ReceiptEditorTest, ANewReceiptIsSavedWithItsTotalsOrLeavesNothingWhenCanc
               1);
 }
 
+// A header that cannot be made says so once, in the receipt's own words, and opens
+// nothing; a header that cannot be saved keeps the editor open.
+TEST_F(ReceiptEditorTest, AHeaderThatCannotBeMadeOrSavedSaysItsOwnText) {
+    struct Case {
+        const char* trigger;
+        QStringList alerts;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"before insert on PZ",
+         {QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu na "
+                         "innym stanowisku. ")},
+         {}},
+        {"before update on PZ", {}, {QStringLiteral("Błąd przy tworzeniu ID nowegoPZ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        alerts.clear();
+        messages.clear();
+        exec(QStringLiteral("create trigger test_refuse %1 begin select raise(abort, 'no'); end")
+                 .arg(QLatin1String(c.trigger)));
+        EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 2);
+        EXPECT_EQ(alertTexts(), c.alerts);
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(rows(QStringLiteral("PZ")), 0);
+        exec(QStringLiteral("drop trigger test_refuse"));
+    }
+
+    part(QStringLiteral("A1"), QStringLiteral("111"));
+    editor<TfrMagPZ>([&](TfrMagPZ& e) {
+        nextItem(QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("23"));
+        addViaBarcode(e, QStringLiteral("111"));
+        exec(
+            QStringLiteral("create trigger test_refuse before update of przyjal_pz on PZ begin "
+                           "select raise(abort, 'no'); end"));
+        alerts.clear();
+        e.sbOK->click();
+        EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie mogę zapisać PZ!")});
+        EXPECT_TRUE(e.isVisible());
+        exec(QStringLiteral("drop trigger test_refuse"));
+        e.sbOK->click();
+    });
+    EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 1);
+    EXPECT_EQ(rows(QStringLiteral("PZ")), 1);
+}
+
 TEST_F(ReceiptEditorTest, ANewDateRenumbersTheReceiptInItsMonth) {
     // Another receipt already holds number 1 of the coming month.
     const QDate next = QDate::currentDate().addMonths(1);

@@ -162,5 +162,39 @@ TEST_F(ReceiptItemTest, AFailedStockRefreshWritesNothing) {
     EXPECT_EQ(count(QStringLiteral("POZYCJE_PZ"), QStringLiteral("1 = 1")), 0);
 }
 
+// A new or changed item the database refuses says the editor's own text; the dialog stays
+// open and a second "&Zatwierdź" saves once the cause has gone.
+TEST_F(ReceiptItemTest, ARefusedItemSaysSoAndKeepsTheDialogOpen) {
+    const QString lot = receive(QStringLiteral("1"), partId, 10);
+    struct Case {
+        const char* trigger;
+        QString text;
+    };
+    const Case cases[] = {
+        {"before insert on POZYCJE_PZ", QStringLiteral("Nie mogę dodać pozycji PZ!")},
+        {"before update on POZYCJE_PZ", QStringLiteral("Nie mogę zmienic pozycji PZ")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        const bool adding = QLatin1String(c.trigger).contains(QLatin1String("insert"));
+        exec(QStringLiteral("create trigger test_refuse %1 begin select raise(abort, 'no'); end")
+                 .arg(QLatin1String(c.trigger)));
+        editor<TfrMagPzPoz>([&](TfrMagPzPoz& e) {
+            e.xedNetto->setText(QStringLiteral("10"));
+            e.xedCzeSztuk->setText(QStringLiteral("7"));
+            alerts.clear();
+            e.sbOK->click();
+            EXPECT_EQ(alertTexts(), QStringList{c.text});
+            EXPECT_EQ(alerts.at(0).kind, core::AlertError);
+            EXPECT_TRUE(e.isVisible());
+            exec(QStringLiteral("drop trigger test_refuse"));
+            e.sbOK->click();
+        });
+        EXPECT_EQ(adding ? TfrMagPzPoz::AddItem(document, partId, form.get())
+                         : TfrMagPzPoz::EditItem(lot, form.get()),
+                  1);
+    }
+    EXPECT_EQ(count(QStringLiteral("POZYCJE_PZ"), QStringLiteral("sztuk_ppz = 7")), 2);
+}
+
 }  // namespace
 }  // namespace warehouseguitest

@@ -123,9 +123,11 @@ TEST_F(WarehouseModuleTest, StockViewConditionsFollowSelectorEmployeeAndUnfolded
     const QString statement = frame->rdMag->MainStatement();
     frame->RefreshStock(false);
     EXPECT_EQ(frame->rdMag->MainStatement(), statement);
-    // Folding again forgets the choice.
+    // Folding again forgets the choice, and the list shows it at once.
     frame->pnlFiltrowanie->ChangeState();
     EXPECT_TRUE(frame->rgMag->button(0)->isChecked());
+    EXPECT_EQ(frame->rdMag->AddConditions().size(), 3);
+    EXPECT_FALSE(frame->rdMag->MainStatement().contains(QStringLiteral("stan_min_cze")));
     frame->RefreshStock(false);
     EXPECT_EQ(frame->rdMag->AddConditions().size(), 3);
 }

@@ -156,6 +156,12 @@ TEST_F(WarehousesListTest, EmployeesTabFollowsTheWarehouseAndTakesEachEmployeeOn
     ASSERT_EQ(list->pcDetails->tabText(0), QStringLiteral("Pracownicy"));
     auto* employees = qobject_cast<TxfmLst*>(list->Details[0].data());
     ASSERT_NE(employees, nullptr);
+    // The user sees "Dodaj" and "Usuń", and nothing else of the tool bar.
+    QStringList shown;
+    for (const QWidget* w : employees->paSearch->findChildren<QWidget*>())
+        if (w->isVisibleTo(list) && !w->objectName().isEmpty())
+            shown << w->objectName();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("sbDodaj"), QStringLiteral("sbUsun")}));
     locate(list, QStringLiteral("id_mgz"), QStringLiteral("1"));
     EXPECT_EQ(column(employees, QStringLiteral("kod_pra")), QStringList{QStringLiteral("N1")});
     locate(list, QStringLiteral("id_mgz"), second);
