@@ -376,6 +376,8 @@ void TfmCzas::OpenHoursCard(const QString& machineId, const QDateTime& date) {
     if (!machineId.trimmed().isEmpty())
         card.OpenFor(machineId.trimmed(), date.date());
     platform::ui::ShowModal(&card);
+    // The card may have changed the hours and marked activities due.
+    refreshMachines();
 }
 
 void TfmCzas::sbDodajMaszyneClick() {

@@ -1,5 +1,5 @@
 // zelm-newdb PATH [-p PASSWORD]: creates a new database at the current version, and an
-// empty docs.txt beside it when there is none. Without
+// empty docs.txt and db.txt beside it where there are none. Without
 // -p the administrator's password is asked for on a terminal, or made up and shown once
 // when there is none.
 #include <termios.h>
@@ -79,12 +79,14 @@ int main(int argc, char** argv) {
         err << "Nie można utworzyć bazy danych: " << e.message() << "\n";
         return 1;
     }
-    // The list of documents beside the database (db/docs.txt), which the daily inspection
-    // card appends to; one that exists is never touched.
-    QFile documents(QFileInfo(args[1]).dir().filePath(QStringLiteral("docs.txt")));
-    if (!documents.exists() && !documents.open(QIODevice::WriteOnly))
-        err << "Nie można utworzyć pliku " << documents.fileName() << ".\n";
-    documents.close();
+    // The lists beside the database: the documents the daily inspection card appends to
+    // (docs.txt) and the ready documents of the documents module (db.txt), empty; a list
+    // that exists is never touched.
+    for (const QString& name : {QStringLiteral("docs.txt"), QStringLiteral("db.txt")}) {
+        QFile list(QFileInfo(args[1]).dir().filePath(name));
+        if (!list.exists() && !list.open(QIODevice::WriteOnly))
+            err << "Nie można utworzyć pliku " << list.fileName() << ".\n";
+    }
     out << "Utworzono nową bazę danych " << args[1] << ".\n"
         << "Zaloguj się jako " << core::AdministratorLogin;
     if (madeUp)

@@ -60,8 +60,7 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
     BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
     BindClick(sbExcel, [this] { sbExcelClick(); });
     auto* bar = static_cast<QHBoxLayout*>(paSearch->layout());
-    sbEmail =
-        NewToolButton(paSearch, "sbEmail", QStringLiteral("Email"), QStyle::SP_DialogYesButton);
+    sbEmail = NewToolButton(paSearch, "sbEmail", QStringLiteral("Email"), "mail-message");
     bar->addWidget(sbEmail);
     BindClick(sbEmail, [this] { sbEmailClick(); });
     sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");

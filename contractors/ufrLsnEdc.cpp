@@ -15,6 +15,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "framework/FormInput.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XComboBox.h"
@@ -166,6 +167,8 @@ bool TfrLsnEdc::Validate() {
         ShowFieldError(QStringLiteral("Nie podano okresu spłaty raty!"), cbOkresSplaty);
         return false;
     }
+    if (!CheckPeriod(dtpDataOd->date(), dtpDataDo->date(), dtpDataDo))
+        return false;
     if (IsNew && NumberOrZero(FieldValue(QStringLiteral("POZ_KWOTA_SPLATY_LSN"))) < 0.001 &&
         NumberOrZero(FieldValue(QStringLiteral("POZ_KWOTA_AMORTYZACJI_LSN"))) < 0.001)
         return core::ShowAlert(core::AlertQuestion,

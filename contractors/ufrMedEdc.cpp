@@ -17,6 +17,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppDomain.h"
+#include "framework/FormInput.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -327,7 +328,7 @@ bool TfrMedEdc::Validate() {
         ShowFieldError(QStringLiteral("Proszę wybrać maszynę/osprzęt!"), lbtMas);
         return false;
     }
-    return true;
+    return CheckPeriod(dtpDataOd->date(), dtpDataDo->date(), dtpDataDo);
 }
 
 int TfrMedEdc::BeforeSave(core::TStringMap& values) {

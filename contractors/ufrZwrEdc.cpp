@@ -11,6 +11,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
+#include "framework/FormInput.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
@@ -45,6 +46,7 @@ TfrZwrEdc::TfrZwrEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edWartWyp->setObjectName(QStringLiteral("edWartWyp"));
     edWartWyp->SetNumbersOnly(true);
     edWartWyp->SetDigits(2);
+    edWartWyp->SetRound(true);
     edWartWyp->SetFillIfEmpty(true);
     edWartWyp->SetFillWith(QStringLiteral("0"));
     edWartWyp->setMaxLength(12);
@@ -171,10 +173,10 @@ int TfrZwrEdc::AfterSave() {
     const QString issue = core::SqlId(FieldValue(QStringLiteral("ID_WYP_WYP")));
     if (issue.isEmpty())
         return -1;
-    const core::TStringMap value{{QStringLiteral("WARTOSC_WYP"),
-                                  QLatin1Char('\'') +
-                                      platform::db::formatNumber(NumberOrZero(edWartWyp->text())) +
-                                      QLatin1Char('\'')}};
+    const core::TStringMap value{
+        {QStringLiteral("WARTOSC_WYP"),
+         QLatin1Char('\'') + platform::db::formatNumber(NumberOrZero(EditedText(edWartWyp))) +
+             QLatin1Char('\'')}};
     if (core::UpdateMap(value, QStringLiteral("WYPOZYCZENIA"),
                         QStringLiteral(" where id_wyp = ") + issue + QLatin1Char(' ')) < 0)
         return -1;

@@ -18,7 +18,12 @@ TfrMDTytul::TfrMDTytul(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TfrMDTytul"));
     setWindowTitle(QStringLiteral("Tytuł"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
+    // The bar at the foot spans the whole dialog; the fields keep their margins.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout);
     laTytul = new QLabel(this);
     laTytul->setObjectName(QStringLiteral("laTytul"));
     edTytul = new QLineEdit(this);
@@ -30,7 +35,7 @@ TfrMDTytul::TfrMDTytul(QWidget* owner) : QDialog(owner) {
     layout->addWidget(laTytul);
     layout->addWidget(edTytul);
     layout->addWidget(laSciezka);
-    layout->addWidget(NewConfirmBar(this, &sbOK, &sbAnuluj));
+    outer->addWidget(NewConfirmBar(this, &sbOK, &sbAnuluj));
     connect(sbOK, &QAbstractButton::clicked, this, &TfrMDTytul::sbOKClick);
     connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrMDTytul::sbAnulujClick);
     resize(380, 150);

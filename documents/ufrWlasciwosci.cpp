@@ -38,7 +38,12 @@ TfrWlasciwosci::TfrWlasciwosci(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TfrWlasciwosci"));
     setWindowTitle(QStringLiteral("Właściwości"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
+    // The bar at the foot spans the whole dialog; the fields keep their margins.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout);
     auto* grid = new QGridLayout;
     laTytul = new QLabel(this);
     laTytul->setObjectName(QStringLiteral("laTytul"));
@@ -58,7 +63,8 @@ TfrWlasciwosci::TfrWlasciwosci(QWidget* owner) : QDialog(owner) {
     grid->addWidget(edSciezka, 1, 1);
     grid->addWidget(sbUstawSciezke, 1, 2);
     layout->addLayout(grid);
-    layout->addWidget(NewConfirmBar(this, &sbOK, &sbAnuluj));
+    layout->addStretch(1);
+    outer->addWidget(NewConfirmBar(this, &sbOK, &sbAnuluj));
     od_Dokument = NewDocumentFileDialog(this);
     connect(sbUstawSciezke, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbUstawSciezkeClick);
     connect(sbOK, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbOKClick);

@@ -10,6 +10,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "employees/PracownicyGui.h"
+#include "framework/FormInput.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -91,7 +92,7 @@ TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
     xeditSzukaj->clear();
     rdListaPracownikow->Refresh(false);
     xcbSzukaj->FillFromGrid(dbgLista, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     resize(600, 420);
 }
 
@@ -134,6 +135,12 @@ void TListaPracownikowForm::xeditSzukajChange() {
 }
 
 void TListaPracownikowForm::keyPressEvent(QKeyEvent* event) {
+    // Enter in the search box searches; elsewhere it takes the current row.
+    if (xeditSzukaj->hasFocus() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        rdListaPracownikow->Refresh(false);
+        return;
+    }
     HandleEditKeys(
         this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 }

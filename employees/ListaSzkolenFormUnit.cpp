@@ -15,6 +15,7 @@
 #include "employees/PracownicyGui.h"
 #include "employees/SzkolenieFormUnit.h"
 #include "employees/uLogSzkolenia.h"
+#include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -103,7 +104,7 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     xeditSzukaj->clear();
     rdListaSzkolen->Refresh(false);
     xcbSzukaj->FillFromGrid(dbgLista, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     resize(720, 420);
 }
 

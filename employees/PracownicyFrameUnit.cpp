@@ -34,6 +34,7 @@
 #include "employees/ufmWpsLst.h"
 #include "employees/ufrPraPrn.h"
 #include "framework/DBDetails.h"
+#include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -71,7 +72,7 @@ TPracownicyFrame::TPracownicyFrame(QWidget* owner) : QWidget(owner) {
     RefreshList(false);
     xcbSzukaj->FillFromGrid(dbgPracownicy, true);
     core::RemoveSearchField(xcbSzukaj, kRateField);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     QStringList labels;
     core::FillDetailsLabels(labels, dbgPracownicy);
     dbdPracownicy->SetLabels(labels);
@@ -408,7 +409,7 @@ void TPracownicyFrame::sbDrukPrzegladClick() {
 
 void TPracownicyFrame::sbPokazWszystkoClick() {
     cbZatrudnienie->setChecked(false);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     xeditSzukaj->blockSignals(true);
     xeditSzukaj->clear();
     xeditSzukaj->blockSignals(false);

@@ -17,6 +17,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DrawnTabs.h"
+#include "framework/FormInput.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -103,7 +104,7 @@ void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& k
 }
 
 void ShowAllPicks(TADORefreshData* rd, TXComboBox* combo, TXEdit* edit) {
-    combo->setCurrentIndex(-1);
+    SelectFirstSearchField(combo);
     {
         const QSignalBlocker block(edit);
         edit->clear();

@@ -26,6 +26,7 @@
 #include "employees/PracownicyGui.h"
 #include "employees/WypadekFormUnit.h"
 #include "framework/DBDetails.h"
+#include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -61,7 +62,7 @@ TWypadkiFrame::TWypadkiFrame(QWidget* owner) : QWidget(owner) {
     xeditSzukaj->blockSignals(false);
     RefreshList(false);
     xcbSzukaj->FillFromGrid(dbgWypadki, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     QStringList labels;
     core::FillDetailsLabels(labels, dbgWypadki);
     dbdWypadki->SetLabels(labels);
@@ -334,7 +335,7 @@ void TWypadkiFrame::sbExcelClick() {
 
 void TWypadkiFrame::sbPokazWszystkoClick() {
     cbWypadki->setChecked(false);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     xeditSzukaj->blockSignals(true);
     xeditSzukaj->clear();
     xeditSzukaj->blockSignals(false);

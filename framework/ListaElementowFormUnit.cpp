@@ -184,7 +184,12 @@ TListaElementowForm::TListaElementowForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TListaElementowForm"));
     m_result << QString() << QString() << QString() << QStringLiteral("CANCEL");
     paint(this, 14005919);
-    auto* layout = new QVBoxLayout(this);
+    // The bar at the foot spans the whole dialog; the fields keep their margins.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout);
     laHeader = header(this);
     layout->addWidget(laHeader);
 
@@ -235,7 +240,7 @@ TListaElementowForm::TListaElementowForm(QWidget* owner) : QDialog(owner) {
     buttons->addStretch(1);
     buttons->addWidget(btWybierz);
     buttons->addWidget(btAnuluj);
-    layout->addWidget(bar);
+    outer->addWidget(bar);
 
     qListaElementow = new TxDataSet(this);
     qListaElementow->setObjectName(QStringLiteral("qListaElementow"));

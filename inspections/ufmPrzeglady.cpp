@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "core/ContractorServices.h"
+#include "core/DataEvents.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -645,6 +646,15 @@ void TfmPrzeglady::buildPartsTabs() {
     connect(SpeedButton1, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton1Click);
     connect(SpeedButton2, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton2Click);
     connect(sbUsunWyd, &QAbstractButton::clicked, this, &TfmPrzeglady::sbUsunWydClick);
+    // An RW made from an inspection's reservations, wherever it was made, moves them from
+    // the reservations to the parts used.
+    connect(&core::DataEvents(), &core::TDataEvents::PartsIssued, this,
+            [this](const QString&, const QString& kind) {
+                if (kind != QLatin1String("P"))
+                    return;
+                Rez.rd->Refresh(true);
+                Wyd.rd->Refresh(true);
+            });
     connect(SpeedButton3, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton3Click);
     connect(SpeedButton4, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton4Click);
     connect(SpeedButton5, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton5Click);
@@ -809,10 +819,9 @@ void TfmPrzeglady::sbRezClick() {
     const QString warehouseId = core::PeekMapValue(&pick, QStringLiteral("ID_MGZ"));
     if (!core::IsPositiveId(warehouseId))
         return;
+    // A committed RW refreshes the parts tabs through the data events.
     core::CallModuleService(core::ModuleServices().warehouse.GenerateRwFromReservations, 0, id,
                             QStringLiteral("P"), warehouseId, static_cast<QWidget*>(this));
-    Wyd.rd->Refresh(true);
-    Rez.rd->Refresh(true);
 }
 
 void TfmPrzeglady::SpeedButton3Click() {

@@ -25,6 +25,7 @@
 #include "core/uLogAppText.h"
 #include "employees/uLogPracownicy.h"
 #include "framework/CostTotal.h"
+#include "framework/FormInput.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "inspections/ufrPrzegladCyklEdc.h"
@@ -66,7 +67,7 @@ TXEdit* numberEdit(QWidget* parent, const QString& name, int maxLength, int digi
 
 TXEdit* amountEdit(QWidget* parent, const QString& name, int maxLength) {
     TXEdit* edit = numberEdit(parent, name, maxLength, 2);
-    edit->setText(QStringLiteral("0.00"));
+    edit->setText(core::FormatAmountText(QStringLiteral("0")));
     return edit;
 }
 
@@ -467,7 +468,7 @@ QWidget* TfrPrzeglad::buildCostsTab() {
     amount(QStringLiteral("Wartość faktury zewn.:"), edWartFak, nullptr);
     edMed = makeEdit(page, QStringLiteral("edMed"), 0);
     edMed->setReadOnly(true);
-    edMed->setText(QStringLiteral("0.00"));
+    edMed->setText(core::FormatAmountText(QStringLiteral("0")));
     amount(QStringLiteral("Koszt mediów:"), edMed, nullptr);
     xedKosztPrz = amountEdit(page, QStringLiteral("xedKosztPrz"), 11);
     xedKosztPrz->SetFillIfEmpty(false);
@@ -782,14 +783,14 @@ TInspectionValues TfrPrzeglad::GatherValues() const {
                                                 : kBrak;
     v.DurationMinutes = core::ToMinutes(seD->text(), seG->text(), seM->text());
     v.DowntimeMinutes = core::ToMinutes(seDp->text(), seGp->text(), seMp->text());
-    v.TotalCost = xedKosztPrz->text();
+    v.TotalCost = EditedText(xedKosztPrz);
     v.InvoiceNumber = edNrFaktury->text();
-    v.ForeignCost = xedKosztWaluta->text();
+    v.ForeignCost = EditedText(xedKosztWaluta);
     v.Currency = xcbWaluta->currentText();
     v.FirmId = FirmRow.value(0);
-    v.PartsCost = edKosztCzesci->text();
-    v.LabourCost = edKosztRobocizny->text();
-    v.InvoiceCost = edWartFak->text();
+    v.PartsCost = EditedText(edKosztCzesci);
+    v.LabourCost = EditedText(edKosztRobocizny);
+    v.InvoiceCost = EditedText(edWartFak);
     v.InspectorId = InspectorId;
     v.RequestId = RequestId;
     v.ReceiverId = core::PeekMapValue(&RowMap, QStringLiteral("ID_PRAODB_PRZ"));

@@ -11,6 +11,7 @@
 
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
+#include "framework/FormInput.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "machines/MachineForms.h"
@@ -131,7 +132,7 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     xeditSzukaj->clear();
     ApplyFilter(false);
     xcbSzukaj->FillFromGrid(dbgLista, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     resize(1002, 520);
 }
 
@@ -182,7 +183,7 @@ void TListaMaszynForm::sbAnulujClick() {
 }
 
 void TListaMaszynForm::sbPokazWszystkoClick() {
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     xeditSzukaj->blockSignals(true);
     xeditSzukaj->clear();
     xeditSzukaj->blockSignals(false);
@@ -196,6 +197,12 @@ void TListaMaszynForm::xeditSzukajChange() {
 }
 
 void TListaMaszynForm::keyPressEvent(QKeyEvent* event) {
+    // Enter in the search box searches; elsewhere it takes the current row.
+    if (xeditSzukaj->hasFocus() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        ApplyFilter(false);
+        return;
+    }
     if (!platform::ui::handleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);

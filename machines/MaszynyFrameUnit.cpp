@@ -24,6 +24,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -94,7 +95,7 @@ TMaszynyFrame::TMaszynyFrame(QWidget* owner) : QWidget(owner) {
     xcbSzukaj->FillFromGrid(dbgMaszyny, true);
     core::RemoveSearchField(xcbSzukaj, QStringLiteral("LOKALIZACJA_MAS"));
     core::RemoveSearchField(xcbSzukaj, QStringLiteral("OSTATNIA_LOK"));
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     QStringList labels;
     core::FillDetailsLabels(labels, dbgMaszyny);
     dbDetailsMaszyny->SetLabels(labels);
@@ -1591,7 +1592,7 @@ void TMaszynyFrame::sbPokazWszystkoClick() {
     if (xcbLok->count() > 0)
         xcbLok->setCurrentIndex(0);
     ckTylkoZgloszenia->setChecked(false);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     xeditSzukaj->blockSignals(true);
     xeditSzukaj->clear();
     xeditSzukaj->blockSignals(false);

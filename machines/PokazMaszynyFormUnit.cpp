@@ -28,6 +28,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppText.h"
+#include "framework/FormInput.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/uSlowniki.h"
 #include "machines/MachineForms.h"
@@ -335,7 +336,7 @@ void TPokazMaszyneForm::buildForm() {
     Image2->setAlignment(Qt::AlignCenter);
     Image2->setMinimumSize(200, 150);
     obg->addWidget(Image2, 1);
-    pcDaneMaszyny->addTab(obraz, QStringLiteral("Obraz"));
+    pcDaneMaszyny->addTab(scrolled(obraz, "sbObraz"), QStringLiteral("Obraz"));
 
     // Bottom panel.
     auto* bottom = new QGridLayout;
@@ -620,7 +621,8 @@ machines::TMachineRecord TPokazMaszyneForm::record() const {
     const int item = rgRodzaj->checkedId();
     r.Kind = item == 2 ? 3 : std::max(item, 0);
     r.WithdrawalDate = pickerDate(dtpWyc);
-    r.RentalPrice = edCenaWyp->text().trimmed().isEmpty() ? QStringLiteral("0") : edCenaWyp->text();
+    r.RentalPrice =
+        EditedText(edCenaWyp).trimmed().isEmpty() ? QStringLiteral("0") : EditedText(edCenaWyp);
     r.Extra1 = eddod_mas1->text();
     r.Extra2 = eddod_mas2->text();
     r.BarCode = edKodKreskowy->text();

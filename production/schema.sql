@@ -251,10 +251,11 @@ LEFT JOIN MASZYNY m ON m.id_mas = e.FK_MAS_PRZEZ
 LEFT JOIN PRACOWNICY p ON p.ID_PRA = e.FK_PRA_PRZEZ
 LEFT JOIN PRZEZBROJENIA_RODZAJE r ON r.ID = e.FK_PRD_PRZEZ;
 
--- Downtime: one row per repair, inspection or event with downtime minutes above 0, and
--- per line repair and line inspection with downtime (a row of the line itself; the
--- machine repairs and inspections of a line repair or inspection carry the line's
--- downtime too and appear on their own machines). The date is the stop date, else the
+-- Downtime: one row per stoppage: per repair, inspection or event with downtime minutes
+-- above 0, and per line repair and line inspection with downtime (a row of the line
+-- itself). The machine repairs and inspections of a line repair or inspection carry the
+-- line's downtime too and are left out, so that no count or sum over the rows takes one
+-- stoppage twice. The date is the stop date, else the
 -- damage or done date, else the planned date. LPR_KOD is the code of the line the row
 -- belongs to. REK_* count the row as a repair, inspection or event and rek_czas_pos_*
 -- hold its minutes under that kind (0 otherwise), for totals.
@@ -290,6 +291,7 @@ LEFT JOIN PRACOWNICY p ON p.ID_PRA = n.ID_PRA_NAP
 LEFT JOIN NAPRAWY_GRUPY g ON g.ID_NGR = n.ID_NGR_NAP
 LEFT JOIN MASZYNY lm ON lm.id_mas = g.ID_MID_NGR
 WHERE CAST(n.CZAS_POS_NAP AS INTEGER) > 0
+  AND g.ID_NGR IS NULL
 UNION ALL
 SELECT pz.ID_PRZ,
        'Przegląd',
@@ -316,6 +318,7 @@ LEFT JOIN TYPPRZEGLADU t ON t.ID_TPRZ = pz.ID_TPRZ_PRZ
 LEFT JOIN PRZEGLADY_GRUPY g ON g.ID_PGR = pz.ID_PGR_PRZ
 LEFT JOIN MASZYNY lm ON lm.id_mas = g.ID_MID_PGR
 WHERE CAST(pz.CZAS_POS_PRZ AS INTEGER) > 0
+  AND g.ID_PGR IS NULL
 UNION ALL
 SELECT e.ID,
        'Zdarzenie',

@@ -16,6 +16,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
+#include "framework/FormInput.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -155,7 +156,12 @@ int TfrNgrEdc::CreateNewId() {
 }
 
 bool TfrNgrEdc::Validate() {
-    return true;
+    // The repair ends after the damage began, to the minute shown.
+    const auto moment = [](const TXDateTimePicker* date, const TXDateTimePicker* time) {
+        return QDateTime(date->dateTime().date(),
+                         QTime(time->dateTime().time().hour(), time->dateTime().time().minute()));
+    };
+    return CheckPeriod(moment(dtpDataUsz, dtpCzasUsz), moment(dtpDataNap, dtpCzasNap), dtpDataNap);
 }
 
 int TfrNgrEdc::AfterLoad(core::TStringMap& values) {

@@ -13,6 +13,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
+#include "framework/FormInput.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -155,7 +156,8 @@ bool TfrPrzezEdc::Validate() {
         ShowFieldError(QStringLiteral("Nie wybrano urządzenia!"), edMas);
         return false;
     }
-    return true;
+    // The event stops the device and is done after that (an event not done yet passes).
+    return CheckPeriod(dtDataZatrzymania->date(), dtpDataWyk->date(), dtpDataWyk);
 }
 
 int TfrPrzezEdc::AfterLoad(core::TStringMap& values) {

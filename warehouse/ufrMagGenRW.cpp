@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/DataEvents.h"
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -436,6 +437,7 @@ void TfrMagGenRW::sbOKClick() {
             return;
     }
     m_session->Commit();
+    emit core::DataEvents().PartsIssued(m_recordId, m_kind);
     done(1);
 }
 

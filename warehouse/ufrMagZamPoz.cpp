@@ -58,7 +58,12 @@ QString numberLiteral(double value) {
 TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TfrMagZamPoz"));
     setWindowTitle(QStringLiteral("Pozycja zamówienia"));
-    auto* layout = new QVBoxLayout(this);
+    // The bar at the foot spans the whole dialog; the fields keep their margins.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout);
     lblHeader = new QLabel(QStringLiteral("Nowa pozycja zamówienia"), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     QFont bold = lblHeader->font();
@@ -142,7 +147,7 @@ TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
                               platform::ui::Icon(QStringLiteral("dialog-cancel")));
     for (auto* button : {sbOK, sbAnuluj})
         button->setTextColor(Qt::white);
-    layout->addWidget(bar);
+    outer->addWidget(bar);
     resize(520, sizeHint().height());
 
     connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbSzukajCzeClick);

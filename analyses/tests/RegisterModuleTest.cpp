@@ -258,6 +258,13 @@ TEST_F(RegisterModuleTest, TheHoursCardRefusesALowerCounterAndItsSaveNotifiesThe
     ASSERT_EQ(employee, QStringLiteral("1"));
     TfmCzas* frame = openModule();
     ASSERT_NE(frame, nullptr);
+    // The activity list shows whether the activity is due, as the card leaves it.
+    const auto due = [&] {
+        return frame->dbgDzialania->FieldText(1, QStringLiteral("wykonac_dzi")).toLower();
+    };
+    ASSERT_EQ(frame->dbgDzialania->RecordCount(), 1);
+    EXPECT_TRUE(due() == QLatin1String("0") || due() == QLatin1String("false"))
+        << due().toStdString();
     const QDate today = QDate::currentDate();
     dialogs.next([&](QDialog* d) {
         auto* card = qobject_cast<TfrCzasRejestr*>(d);
@@ -302,6 +309,9 @@ TEST_F(RegisterModuleTest, TheHoursCardRefusesALowerCounterAndItsSaveNotifiesThe
     EXPECT_TRUE(
         alertTexts().contains(QStringLiteral("Zostało ustawione powiadomienie o "
                                              "działaniu.")));
+    ASSERT_EQ(frame->dbgDzialania->RecordCount(), 1);
+    EXPECT_FALSE(due() == QLatin1String("0") || due() == QLatin1String("false"))
+        << due().toStdString();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -53,6 +54,7 @@
 #include "maintenance/ufrKnfEdc.h"
 #include "maintenance/ufrMailDialog.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ui/DialogFit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
@@ -100,15 +102,19 @@ QString plain(const QString& caption) {
     return QString(caption).remove(QLatin1Char('&'));
 }
 
-// Every check of one dialog, as it would show.
+// Every check of one dialog, as it would show on the smallest screen: the size it opens at
+// (after the fitting every modal dialog gets, and after its layout has settled on show)
+// and the least it can be made fit it.
 void checkDialog(QDialog* dialog, const QString& name) {
     SCOPED_TRACE(name.toStdString());
-    platform::ui::FitDialog(dialog);
+    platform::ui::FitDialog(dialog, kRoom);
     dialog->show();
     QApplication::processEvents();
     const bool fixed = dialog->minimumSize() == dialog->maximumSize();
-    const QSize least =
-        fixed ? dialog->size() : dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+    const QSize opened = dialog->size();
+    EXPECT_LE(opened.width(), kRoom.width());
+    EXPECT_LE(opened.height(), kRoom.height());
+    const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
     EXPECT_LE(least.width(), kRoom.width());
     EXPECT_LE(least.height(), kRoom.height());
     if (fixed) {
@@ -129,6 +135,14 @@ void checkDialog(QDialog* dialog, const QString& name) {
                 continue;
             EXPECT_LT(other->x(), last->x()) << plain(other->text()).toStdString() << " after "
                                              << plain(last->text()).toStdString();
+        }
+    }
+    // The bar at the foot of the dialog reaches its bottom edge: no strip under it.
+    if (QLayout* layout = dialog->layout(); layout && layout->count() > 0) {
+        QWidget* foot = layout->itemAt(layout->count() - 1)->widget();
+        if (foot && foot->isVisible()) {
+            EXPECT_EQ(foot->geometry().bottom() + 1, dialog->height())
+                << foot->metaObject()->className() << " " << foot->objectName().toStdString();
         }
     }
     saveShot(dialog, name);

@@ -53,21 +53,24 @@ TEST(NewDatabaseTool, CreatesWithTheGivenPasswordAndNeverOverwrites) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
 
-    // An empty list of documents beside the database; one that exists stays as it is.
-    QFile documents(home.file(QStringLiteral("db/docs.txt")));
-    ASSERT_TRUE(documents.exists());
-    EXPECT_EQ(documents.size(), 0);
-    zelmtest::TestHome other;
-    QFile kept(other.file(QStringLiteral("db/docs.txt")));
-    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
-    kept.write("karta;2024-03-05\n");
-    kept.close();
-    ASSERT_EQ(runTool({other.file(QStringLiteral("db/maszyny.mdb")), QStringLiteral("-p"),
-                       QStringLiteral("x")})
-                  .exitCode,
-              0);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("karta;2024-03-05\n"));
+    // Empty lists of documents beside the database; one that exists stays as it is.
+    for (const QString& name : {QStringLiteral("db/docs.txt"), QStringLiteral("db/db.txt")}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile documents(home.file(name));
+        ASSERT_TRUE(documents.exists());
+        EXPECT_EQ(documents.size(), 0);
+        zelmtest::TestHome other;
+        QFile kept(other.file(name));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("karta;2024-03-05\n");
+        kept.close();
+        ASSERT_EQ(runTool({other.file(QStringLiteral("db/maszyny.mdb")), QStringLiteral("-p"),
+                           QStringLiteral("x")})
+                      .exitCode,
+                  0);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("karta;2024-03-05\n"));
+    }
 }
 
 TEST(NewDatabaseTool, MakesUpAPasswordWithoutATerminal) {

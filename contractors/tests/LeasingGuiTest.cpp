@@ -206,6 +206,12 @@ TEST_F(LeasingGuiTest, ChecksRefuseInOrderAndZeroAmountsAreAskedForANewContract)
          QStringLiteral("Nie podano ilości rat!")},
         {"no period", [](TfrLsnEdc& e) { e.cbOkresSplaty->setCurrentIndex(-1); },
          QStringLiteral("Nie podano okresu spłaty raty!")},
+        {"end before start",
+         [](TfrLsnEdc& e) {
+             e.dtpDataOd->setDate(QDate(2024, 5, 2));
+             e.dtpDataDo->setDate(QDate(2024, 5, 1));
+         },
+         QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!")},
         {"zero amounts, Nie",
          [this](TfrLsnEdc& e) {
              e.edPozKw->setText(QStringLiteral("0,0009"));

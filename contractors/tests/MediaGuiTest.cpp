@@ -188,6 +188,12 @@ TEST_F(MediaGuiTest, ChecksRefuseWithTheirTextsAndAGlobalEntrySavesWithoutMachin
          QStringLiteral("Proszę wybrać pracownika wprowadzającego!")},
         {"local without machine", [](TfrMedEdc& e) { e.rgRodzaj->button(0)->click(); },
          QStringLiteral("Proszę wybrać maszynę/osprzęt!")},
+        {"end before start",
+         [](TfrMedEdc& e) {
+             e.dtpDataOd->setDate(QDate(2024, 5, 2));
+             e.dtpDataDo->setDate(QDate(2024, 5, 1));
+         },
+         QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

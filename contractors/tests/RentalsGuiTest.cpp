@@ -224,6 +224,26 @@ TEST_F(RentalsTest, ToggleLendsAnAvailableItemAndTakesItBackWithItsCost) {
     EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// A cost typed and saved while its box still has the focus is stored as the box shows it
+// once left: rounded to the grosz.
+TEST_F(RentalsTest, ACostSavedWithTheFocusInItsBoxIsStoredRounded) {
+    const qint64 rental = issue(lathe, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-04"));
+    TfmWypMain* frame = openModule();
+    locate(frame, lathe);
+    onEditor<TfrZwrEdc>([&](TfrZwrEdc& e) {
+        e.activateWindow();
+        e.edWartWyp->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(e.edWartWyp->hasFocus());
+        e.edWartWyp->setText(QStringLiteral("40") + TXEditRules::DecimalSeparator() +
+                             QStringLiteral("159"));
+        e.sbOK->click();
+    });
+    frame->sbWyp->click();
+    EXPECT_EQ(count(QStringLiteral("typ_wyp = 'Z'")), 1);
+    EXPECT_EQ(cell(QStringLiteral("wartosc_wyp"), rental), QStringLiteral("40,16"));
+}
+
 TEST_F(RentalsTest, ObliczOnTheIssueDayGivesZero) {
     const qint64 rental = issue(lathe, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01"));
     TfmWypMain* frame = openModule();

@@ -1,7 +1,9 @@
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -444,7 +446,19 @@ TEST_F(EmployeesGuiTest, PickersOfferOnlyActiveEmployees) {
         auto* picker = qobject_cast<TListaPracownikowForm*>(d);
         ASSERT_NE(picker, nullptr);
         EXPECT_FALSE(ids(picker->dbgLista).contains(inactive));
+        // The search starts on the first column (the surname); Enter in its box searches
+        // and keeps the picker open.
+        EXPECT_EQ(picker->xcbSzukaj->currentData().toString(), QStringLiteral("nazwisko_pra"));
+        picker->activateWindow();
+        picker->xeditSzukaj->setFocus();
+        QApplication::processEvents();
+        picker->xeditSzukaj->setText(QStringLiteral("Ada"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(picker->xeditSzukaj, &enter);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(ids(picker->dbgLista), QStringList{active});
         picker->sbPokazWszystko->click();
+        EXPECT_EQ(picker->xcbSzukaj->currentData().toString(), QStringLiteral("nazwisko_pra"));
         EXPECT_FALSE(ids(picker->dbgLista).contains(inactive));
         EXPECT_TRUE(ids(picker->dbgLista).contains(active));
         ASSERT_TRUE(picker->qListaPracownikow->Locate(QStringLiteral("id_pra"), active));

@@ -8,6 +8,8 @@
 
 #include "inspections/tests/InspectionsGuiTest.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"
 
 namespace inspectionsgui {
@@ -78,6 +80,19 @@ TEST_F(InspectionEditorTest, AnUnknownPerformerIsAskedForARateAndCancellingAddsN
     EXPECT_TRUE(asked.contains(QStringLiteral("Wpisz stawkę za roboczogodzinę dla: Obcy Ktoś")))
         << asked.toStdString();
     EXPECT_DOUBLE_EQ(amount(e->edKosztRobocizny->text()), 0.0);
+}
+
+// A new inspection's amounts start at zero as every amount of the program is written: with
+// the system's decimal separator.
+TEST_F(InspectionEditorTest, ANewInspectionsAmountsStartAsZeroWithTheSystemSeparator) {
+    login(QStringLiteral("RS"));
+    auto e = openEditor(QStringLiteral("0"));
+    const QString zero =
+        QStringLiteral("0") + platform::db::decimalSeparator() + QStringLiteral("00");
+    for (TXEdit* box :
+         {e->edKosztCzesci, e->edKosztRobocizny, e->edWartFak, e->edMed, e->xedKosztWaluta}) {
+        EXPECT_EQ(box->text(), zero) << box->objectName().toStdString();
+    }
 }
 
 TEST_F(InspectionEditorTest, SumLeavesOutTheForeignCostAndTheDowntimeFollowsTheInspectionTime) {

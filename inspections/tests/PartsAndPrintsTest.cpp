@@ -1,6 +1,7 @@
 // The lower half of the inspections module (reserved and used parts, media, the RW issue)
 // and its prints: the list with its totals and the card of one inspection.
 #include "contractors/uLogKontrahenci.h"
+#include "core/DataEvents.h"
 #include "core/MainFormServices.h"
 #include "core/uLogAppGrid.h"
 #include "inspections/tests/InspectionsGuiTest.h"
@@ -89,6 +90,8 @@ TEST_F(PartsAndPrintsTest, TabsFollowTheCurrentInspectionAndTheRwMovesItsPartsTo
             db().execute(QStringLiteral("update rezerwacje set wydane_rez = 'TAK' where "
                                         "typ_rez = 'P' and id_napprz_rez = ") +
                          id);
+            // As the generator does when it commits.
+            emit core::DataEvents().PartsIssued(id, kind);
             return 1;
         };
     TfmPrzeglady* frame = openModule();

@@ -1,7 +1,9 @@
 // The machine pickers: the framework's machine list with its kind boxes, the older
 // picker dialog, and the dictionary pickers that open them.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,9 +126,27 @@ TEST_F(MachinePickersTest, OlderPickerOffersNoLinesNorWithdrawnAndAnswersFourTex
         EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"OSP"}));
         picker.sbPokazWszystko->click();
         EXPECT_TRUE(picker.grRodzaj->button(2)->isChecked()) << "the kind stays";
-        picker.xeditSzukaj->setText(QStringLiteral("zzz"));  // no column: nothing happens
+        // The search starts on the first column, also after "Pokaż Wszystko".
+        EXPECT_EQ(picker.xcbSzukaj->currentData().toString(), QStringLiteral("kod_mas"));
+        picker.xeditSzukaj->setText(QStringLiteral("zzz"));
+        EXPECT_EQ(codes(picker.qListaMaszyn), QStringList());
+        picker.xeditSzukaj->setText(QStringLiteral("os"));
         EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"OSP"}));
-        dialogs.next([](QDialog* d) { static_cast<TListaMaszynForm*>(d)->sbOK->click(); });
+        picker.sbPokazWszystko->click();
+        EXPECT_EQ(picker.xcbSzukaj->currentData().toString(), QStringLiteral("kod_mas"));
+        dialogs.next([](QDialog* d) {
+            auto* shown = static_cast<TListaMaszynForm*>(d);
+            // Enter in the search box searches and keeps the picker open.
+            shown->activateWindow();
+            shown->xeditSzukaj->setFocus();
+            QApplication::processEvents();
+            shown->xeditSzukaj->setText(QStringLiteral("O"));
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(shown->xeditSzukaj, &enter);
+            EXPECT_TRUE(shown->isVisible());
+            EXPECT_EQ(codes(shown->qListaMaszyn), QStringList({"OSP"}));
+            shown->sbOK->click();
+        });
         answer = picker.Execute();
     }
     // Read after the window has gone.

@@ -201,9 +201,12 @@ TEST_F(MachinesModuleTest, SearchNarrowsAsTypedAndFrozenConditionsOutliveShowAll
         machine(QString::fromLatin1(code));
     TMaszynyFrame* f = open();
     ASSERT_NE(f, nullptr);
+    // The search starts on the first column, the code: typing narrows at once.
+    EXPECT_EQ(f->xcbSzukaj->currentData().toString().toLower(), QStringLiteral("kod_mas"));
     f->xeditSzukaj->setText(QStringLiteral("T"));
-    EXPECT_EQ(codes(f).size(), 4) << "no column chosen: typing does nothing";
+    EXPECT_EQ(codes(f), QStringList({"TOK-1", "TOK-2"}));
     f->xeditSzukaj->clear();
+    EXPECT_EQ(codes(f).size(), 4);
 
     searchBy(f, QStringLiteral("kod_mas"), QStringLiteral("t"));
     EXPECT_EQ(codes(f), QStringList({"TOK-1", "TOK-2"}));

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <deque>
 
+#include "platform/ui/DialogFit.h"
+
 namespace platform::ui {
 
 namespace {
@@ -16,6 +18,15 @@ QStringList g_unexpected;
 }  // namespace
 
 void FitDialog(QDialog* dialog) {
+    const QWidget* owner = dialog->parentWidget();
+    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    // The title bar and the frame that the window manager adds.
+    const QSize decoration(16, 40);
+    FitDialog(dialog, screen ? screen->availableGeometry().size() - decoration : QSize());
+}
+
+void FitDialog(QDialog* dialog, const QSize& room) {
+    dialog->ensurePolished();
     if (QLayout* layout = dialog->layout())
         layout->activate();
     const bool fixed = dialog->minimumSize() == dialog->maximumSize();
@@ -27,15 +38,12 @@ void FitDialog(QDialog* dialog) {
             dialog->setWindowFlags(flags);
         return;
     }
-    const QWidget* owner = dialog->parentWidget();
-    QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    if (!room.isValid())
         return;
-    // The title bar and the frame that the window manager adds.
-    const QSize decoration(16, 40);
-    const QSize room = screen->availableGeometry().size() - decoration;
-    if (dialog->width() > room.width() || dialog->height() > room.height())
-        dialog->resize(dialog->size().boundedTo(room).expandedTo(dialog->minimumSize()));
+    // No dialog opens below its minimum, weighed once its style has been applied.
+    const QSize opening = dialog->size().expandedTo(dialog->minimumSize());
+    if (opening.width() > room.width() || opening.height() > room.height())
+        dialog->resize(opening.boundedTo(room).expandedTo(dialog->minimumSize()));
 }
 
 int ShowModal(QDialog* dialog) {

@@ -9,6 +9,7 @@
 #include "framework/uInterface.h"
 #include "machines/MachineForms.h"
 #include "machines/MaszynyFrameUnit.h"
+#include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/GradientPanel.h"
 #include "production/tests/ProductionTest.h"
@@ -222,6 +223,38 @@ TEST_F(EventsTest, TheDeviceIsRequiredAndALineKeepsItsLabel) {
               count(QStringLiteral("przezbrojenia"), QStringLiteral("fk_mas_przez = ") + line));
 }
 
+// An event done before the device was stopped is refused and nothing is stored; done on the
+// day of the stop, or not done yet, it is saved.
+TEST_F(EventsTest, AnEventDoneBeforeItsStopIsRefused) {
+    struct Case {
+        QDate done;  // null: not done yet
+        bool saved;
+    };
+    const Case cases[] = {{QDate(2024, 5, 1), false}, {QDate(2024, 5, 2), true}, {QDate(), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.done.toString(Qt::ISODate).toStdString());
+        const int before = count(QStringLiteral("przezbrojenia"), QStringLiteral("1 = 1"));
+        alerts.clear();
+        editor([&](TfrPrzezEdc& e) {
+            e.Values[QStringLiteral("FK_MAS_PRZEZ")] = press;
+            e.dtDataZatrzymania->setDate(QDate(2024, 5, 2));
+            e.dtpDataWyk->setChecked(c.done.isValid());
+            if (c.done.isValid())
+                e.dtpDataWyk->setDate(c.done);
+            e.sbOK->click();
+            if (e.isVisible())
+                e.sbAnuluj->click();
+        });
+        production::EditEvent(QStringLiteral("0"), nullptr, nullptr);
+        EXPECT_EQ(count(QStringLiteral("przezbrojenia"), QStringLiteral("1 = 1")),
+                  before + (c.saved ? 1 : 0));
+        EXPECT_EQ(alertTexts(),
+                  c.saved ? QStringList()
+                          : QStringList{QStringLiteral(
+                                "Data końcowa nie może być wcześniejsza niż data początkowa!")});
+    }
+}
+
 TEST_F(EventsTest, KindsNeedANameMayRepeatItAndStayWhileEventsNameThem) {
     const auto addKind = [&](const QString& name) {
         dialogs.next([name](QDialog* d) {
@@ -269,6 +302,17 @@ TEST_F(EventsTest, DowntimeListsRowsWithDowntimeOfTheUsersMachinesEventsOfAll) {
     exec(
         QStringLiteral("insert into naprawy_grupy (id_mid_ngr, czas_przestoju_ngr) values (%1, 90)")
             .arg(line));
+    // The line's stoppages, with the machine repair and inspection made within them, which
+    // carry the line's downtime: each stoppage is one row.
+    exec(QStringLiteral("insert into naprawy (id_mas_nap, czas_pos_nap, id_ngr_nap) values (%1, "
+                        "90, (select max(id_ngr) from naprawy_grupy))")
+             .arg(press));
+    exec(QStringLiteral(
+             "insert into przeglady_grupy (id_mid_pgr, czas_przestoju_pgr) values (%1, 20)")
+             .arg(line));
+    exec(QStringLiteral("insert into przeglady (id_mas_prz, czas_pos_prz, id_pgr_prz) values (%1, "
+                        "20, (select max(id_pgr) from przeglady_grupy))")
+             .arg(press));
     event(press);
     event(other);
     production::TfmPrzestoje* module = openDowntime();
@@ -280,7 +324,7 @@ TEST_F(EventsTest, DowntimeListsRowsWithDowntimeOfTheUsersMachinesEventsOfAll) {
                     downtime->Text(row, QStringLiteral("czas_postoju")) + QLatin1Char('|') +
                     downtime->Text(row, QStringLiteral("LPR_KOD"));
     rows.sort();
-    EXPECT_EQ(rows, (QStringList{"L-1|90|L-1", "P-1|45|", "X-1|30|"}));
+    EXPECT_EQ(rows, (QStringList{"L-1|20|L-1", "L-1|90|L-1", "P-1|45|", "X-1|30|"}));
     EXPECT_EQ(module->fmZdarzenia->qMain->RecordCount(), 2);
 
     // A user limited to his machines sees their downtime only, and every event.

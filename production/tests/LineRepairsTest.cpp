@@ -122,6 +122,37 @@ TEST_F(LineRepairsTest, NewLineRepairCarriesItsValuesOntoTheMachineRepairsOnOk) 
               2);
 }
 
+// A repair that ends before the damage began, to the minute, is refused with the editor
+// kept open and nothing stored; the very moment of the damage passes.
+TEST_F(LineRepairsTest, ARepairEndingBeforeItsDamageIsRefused) {
+    const QDateTime damage(QDate(2024, 5, 2), QTime(10, 30));
+    QString id;
+    QString storedWhileRefused;
+    editor([&](TfrNgrEdc& e) {
+        id = e.Id;
+        for (auto* picker : {e.dtpDataUsz, e.dtpCzasUsz})
+            picker->setDateTime(damage);
+        for (auto* picker : {e.dtpDataNap, e.dtpCzasNap})
+            picker->setDateTime(damage.addSecs(-60));
+        alerts.clear();
+        e.sbOK->click();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(alertTexts(),
+                  QStringList{QStringLiteral(
+                      "Data końcowa nie może być wcześniejsza niż data początkowa!")});
+        storedWhileRefused =
+            one(QStringLiteral("select data_naprawy_ngr from naprawy_grupy where id_ngr = ") + id);
+        for (auto* picker : {e.dtpDataNap, e.dtpCzasNap})
+            picker->setDateTime(damage);
+        e.sbOK->click();
+    });
+    EXPECT_GT(production::NewLineRepairForLine(line.toInt()), 0);
+    EXPECT_FALSE(storedWhileRefused.startsWith(QStringLiteral("2024-05-02")));
+    EXPECT_TRUE(
+        one(QStringLiteral("select data_naprawy_ngr from naprawy_grupy where id_ngr = ") + id)
+            .startsWith(QStringLiteral("2024-05-02 10:30")));
+}
+
 TEST_F(LineRepairsTest, CancellingANewLineRepairLeavesNeitherItNorItsMachineRepairs) {
     const int groups = count(QStringLiteral("naprawy_grupy"), QStringLiteral("1 = 1"));
     const int repairs = count(QStringLiteral("naprawy"), QStringLiteral("1 = 1"));

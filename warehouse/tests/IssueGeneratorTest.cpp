@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/DataEvents.h"
 #include "framework/TxDataSet.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -105,7 +106,14 @@ TEST_F(IssueGeneratorTest, MovesReservationsBothWaysRenumbersAndCancelsToNothing
         EXPECT_EQ(rows(g->qRw), 1);
         g->sbAnuluj->click();
     });
+    // Cancelled, it tells the open screens nothing.
+    QStringList issued;
+    const QMetaObject::Connection watch = QObject::connect(
+        &core::DataEvents(), &core::TDataEvents::PartsIssued,
+        [&](const QString& id, const QString& kind) { issued << id + QLatin1Char('/') + kind; });
     EXPECT_EQ(warehouse::GenerateRwFromReservations(repair, "N", store, form.get()), 2);
+    QObject::disconnect(watch);
+    EXPECT_TRUE(issued.isEmpty());
     EXPECT_EQ(dump(), before);
 }
 
@@ -141,7 +149,14 @@ TEST_F(IssueGeneratorTest, ConfirmedWithYesWritesTheDocumentAndThePartsCost) {
                                              "części naprawy nr ") +
                               repair + QStringLiteral(" ?")});
     });
+    // Confirmed, it tells the open screens whose reservations were issued.
+    QStringList issued;
+    const QMetaObject::Connection watch = QObject::connect(
+        &core::DataEvents(), &core::TDataEvents::PartsIssued,
+        [&](const QString& id, const QString& kind) { issued << id + QLatin1Char('/') + kind; });
     EXPECT_EQ(warehouse::GenerateRwFromReservations(repair, "N", store, form.get()), 1);
+    QObject::disconnect(watch);
+    EXPECT_EQ(issued, QStringList{repair + QStringLiteral("/N")});
     EXPECT_EQ(one("select typ_wz || '|' || wystawil_wz || '|' || odebral_wz || '|' || "
                   "id_mgzdoc_wz from WZ where id_wz = " +
                   document),
