@@ -377,6 +377,8 @@ int main(int argc, char** argv) {
                warehouse::TfrListaCzesci picker;
                picker.resize(1000, 600);
                picker.show();
+               // As Execute does before the dialog runs.
+               picker.Refresh(false);
                waitForPaintedRows(picker.qListaCzesci, picker.dbListaCzesci, paints);
                return timer.elapsed();
            }));
