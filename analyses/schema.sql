@@ -62,9 +62,9 @@ CREATE TABLE ANALIZY_DATY (
     DATA_ADT DATETIME
 );
 
--- Work table of the cost charts: a copy of the cost of every repair (TYP_ASK 0,
--- ID_ASK = repair id) and inspection (TYP_ASK 1, ID_ASK = inspection id) with its
--- day, refilled each time the analyses module opens. The day may be empty.
+-- Work table of the cost charts: a copy of the cost of the chosen machines' repairs (TYP_ASK 0,
+-- ID_ASK = repair id) and inspections (TYP_ASK 1, ID_ASK = inspection id) of the analysed
+-- period with their day, refilled each time the charts tab is entered.
 CREATE TABLE ANALIZY_SUMA_KOSZTOW (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     TYP_ASK INTEGER,
@@ -143,21 +143,25 @@ FROM NAPRAWY nap
 LEFT JOIN USTERKI_RODZAJE urd ON urd.ID = nap.fk_urd_nap;
 
 -- The employee cost list narrows qKosztyPracownicy to one employee: each performer
--- slot of a repair or inspection is found by its employee through these.
-CREATE INDEX IX_NAPRAWY_WYK1 ON NAPRAWY(coalesce(ID_WYK1_NAP, 0));
-CREATE INDEX IX_NAPRAWY_WYK2 ON NAPRAWY(coalesce(ID_WYK2_NAP, 0));
-CREATE INDEX IX_NAPRAWY_WYK3 ON NAPRAWY(coalesce(ID_WYK3_NAP, 0));
-CREATE INDEX IX_NAPRAWY_WYK4 ON NAPRAWY(coalesce(ID_WYK4_NAP, 0));
-CREATE INDEX IX_NAPRAWY_WYK5 ON NAPRAWY(coalesce(ID_WYK5_NAP, 0));
-CREATE INDEX IX_PRZEGLADY_WYK1 ON PRZEGLADY(coalesce(ID_WYK1_PRZ, 0));
-CREATE INDEX IX_PRZEGLADY_WYK2 ON PRZEGLADY(coalesce(ID_WYK2_PRZ, 0));
-CREATE INDEX IX_PRZEGLADY_WYK3 ON PRZEGLADY(coalesce(ID_WYK3_PRZ, 0));
-CREATE INDEX IX_PRZEGLADY_WYK4 ON PRZEGLADY(coalesce(ID_WYK4_PRZ, 0));
-CREATE INDEX IX_PRZEGLADY_WYK5 ON PRZEGLADY(coalesce(ID_WYK5_PRZ, 0));
+-- slot of a repair or inspection is found by its employee through these. Only the records
+-- with an employee in the slot are indexed, so that the statistics of ANALYZE describe them
+-- and not the many records with the slot empty (which would make the planner scan).
+CREATE INDEX IX_NAPRAWY_WYK1 ON NAPRAWY(coalesce(ID_WYK1_NAP, 0)) WHERE coalesce(ID_WYK1_NAP, 0) <> 0;
+CREATE INDEX IX_NAPRAWY_WYK2 ON NAPRAWY(coalesce(ID_WYK2_NAP, 0)) WHERE coalesce(ID_WYK2_NAP, 0) <> 0;
+CREATE INDEX IX_NAPRAWY_WYK3 ON NAPRAWY(coalesce(ID_WYK3_NAP, 0)) WHERE coalesce(ID_WYK3_NAP, 0) <> 0;
+CREATE INDEX IX_NAPRAWY_WYK4 ON NAPRAWY(coalesce(ID_WYK4_NAP, 0)) WHERE coalesce(ID_WYK4_NAP, 0) <> 0;
+CREATE INDEX IX_NAPRAWY_WYK5 ON NAPRAWY(coalesce(ID_WYK5_NAP, 0)) WHERE coalesce(ID_WYK5_NAP, 0) <> 0;
+CREATE INDEX IX_PRZEGLADY_WYK1 ON PRZEGLADY(coalesce(ID_WYK1_PRZ, 0)) WHERE coalesce(ID_WYK1_PRZ, 0) <> 0;
+CREATE INDEX IX_PRZEGLADY_WYK2 ON PRZEGLADY(coalesce(ID_WYK2_PRZ, 0)) WHERE coalesce(ID_WYK2_PRZ, 0) <> 0;
+CREATE INDEX IX_PRZEGLADY_WYK3 ON PRZEGLADY(coalesce(ID_WYK3_PRZ, 0)) WHERE coalesce(ID_WYK3_PRZ, 0) <> 0;
+CREATE INDEX IX_PRZEGLADY_WYK4 ON PRZEGLADY(coalesce(ID_WYK4_PRZ, 0)) WHERE coalesce(ID_WYK4_PRZ, 0) <> 0;
+CREATE INDEX IX_PRZEGLADY_WYK5 ON PRZEGLADY(coalesce(ID_WYK5_PRZ, 0)) WHERE coalesce(ID_WYK5_PRZ, 0) <> 0;
 
 -- Employees' work on repairs ('N') and inspections ('P'): one row per filled performer
--- row (I to V) of a record. An inspection is dated by its planned date, as in the
--- costs list. The employee's labour cost is minutes x hourly rate / 60 + the row's pay
+-- row (I to V) of a record, each slot read in two parts: the records with an employee in
+-- it (found by the indexes above) and those with a name only (ID_WYK 0, a part that a
+-- condition on an employee skips unread). An inspection is dated by its planned date, as
+-- in the costs list. The employee's labour cost is minutes x hourly rate / 60 + the row's pay
 -- amount; a performer that is no employee has rate 0. CZAS_TXT writes the minutes as
 -- days, hours and minutes ("1 dni  2 godz  5 min"), empty for 0.
 CREATE VIEW qKosztyPracownicy AS
@@ -192,70 +196,150 @@ FROM (
                czas_wykonawca1_nap AS CZAS, dolicz_czas_wykonawca1_nap AS DOLICZ,
                KWOTAPRA1_NAP AS KWOTA, koszt_rob_nap AS KOSZT_ROB, koszt_nap AS KOSZT
         FROM NAPRAWY
-        WHERE coalesce(ID_WYK1_NAP, 0) > 0 OR trim(coalesce(osoba_nap, '')) <> ''
+        WHERE coalesce(ID_WYK1_NAP, 0) <> 0
+          AND (coalesce(ID_WYK1_NAP, 0) > 0 OR trim(coalesce(osoba_nap, '')) <> '')
+        UNION ALL
+        SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
+               0, osoba_nap,
+               czas_wykonawca1_nap, dolicz_czas_wykonawca1_nap,
+               KWOTAPRA1_NAP, koszt_rob_nap, koszt_nap
+        FROM NAPRAWY
+        WHERE coalesce(ID_WYK1_NAP, 0) = 0 AND trim(coalesce(osoba_nap, '')) <> ''
         UNION ALL
         SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
                coalesce(ID_WYK2_NAP, 0), wykonawca2_nap,
                czas_wykonawca2_nap, dolicz_czas_wykonawca2_nap,
                KWOTAPRA2_NAP, koszt_rob_nap, koszt_nap
         FROM NAPRAWY
-        WHERE coalesce(ID_WYK2_NAP, 0) > 0 OR trim(coalesce(wykonawca2_nap, '')) <> ''
+        WHERE coalesce(ID_WYK2_NAP, 0) <> 0
+          AND (coalesce(ID_WYK2_NAP, 0) > 0 OR trim(coalesce(wykonawca2_nap, '')) <> '')
+        UNION ALL
+        SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
+               0, wykonawca2_nap,
+               czas_wykonawca2_nap, dolicz_czas_wykonawca2_nap,
+               KWOTAPRA2_NAP, koszt_rob_nap, koszt_nap
+        FROM NAPRAWY
+        WHERE coalesce(ID_WYK2_NAP, 0) = 0 AND trim(coalesce(wykonawca2_nap, '')) <> ''
         UNION ALL
         SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
                coalesce(ID_WYK3_NAP, 0), wykonawca3_nap,
                czas_wykonawca3_nap, dolicz_czas_wykonawca3_nap,
                KWOTAPRA3_NAP, koszt_rob_nap, koszt_nap
         FROM NAPRAWY
-        WHERE coalesce(ID_WYK3_NAP, 0) > 0 OR trim(coalesce(wykonawca3_nap, '')) <> ''
+        WHERE coalesce(ID_WYK3_NAP, 0) <> 0
+          AND (coalesce(ID_WYK3_NAP, 0) > 0 OR trim(coalesce(wykonawca3_nap, '')) <> '')
+        UNION ALL
+        SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
+               0, wykonawca3_nap,
+               czas_wykonawca3_nap, dolicz_czas_wykonawca3_nap,
+               KWOTAPRA3_NAP, koszt_rob_nap, koszt_nap
+        FROM NAPRAWY
+        WHERE coalesce(ID_WYK3_NAP, 0) = 0 AND trim(coalesce(wykonawca3_nap, '')) <> ''
         UNION ALL
         SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
                coalesce(ID_WYK4_NAP, 0), wykonawca4_nap,
                czas_wykonawca4_nap, dolicz_czas_wykonawca4_nap,
                KWOTAPRA4_NAP, koszt_rob_nap, koszt_nap
         FROM NAPRAWY
-        WHERE coalesce(ID_WYK4_NAP, 0) > 0 OR trim(coalesce(wykonawca4_nap, '')) <> ''
+        WHERE coalesce(ID_WYK4_NAP, 0) <> 0
+          AND (coalesce(ID_WYK4_NAP, 0) > 0 OR trim(coalesce(wykonawca4_nap, '')) <> '')
+        UNION ALL
+        SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
+               0, wykonawca4_nap,
+               czas_wykonawca4_nap, dolicz_czas_wykonawca4_nap,
+               KWOTAPRA4_NAP, koszt_rob_nap, koszt_nap
+        FROM NAPRAWY
+        WHERE coalesce(ID_WYK4_NAP, 0) = 0 AND trim(coalesce(wykonawca4_nap, '')) <> ''
         UNION ALL
         SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
                coalesce(ID_WYK5_NAP, 0), wykonawca5_nap,
                czas_wykonawca5_nap, dolicz_czas_wykonawca5_nap,
                KWOTAPRA5_NAP, koszt_rob_nap, koszt_nap
         FROM NAPRAWY
-        WHERE coalesce(ID_WYK5_NAP, 0) > 0 OR trim(coalesce(wykonawca5_nap, '')) <> ''
+        WHERE coalesce(ID_WYK5_NAP, 0) <> 0
+          AND (coalesce(ID_WYK5_NAP, 0) > 0 OR trim(coalesce(wykonawca5_nap, '')) <> '')
+        UNION ALL
+        SELECT id_nap, 'N', data_naprawy_nap, id_mas_nap,
+               0, wykonawca5_nap,
+               czas_wykonawca5_nap, dolicz_czas_wykonawca5_nap,
+               KWOTAPRA5_NAP, koszt_rob_nap, koszt_nap
+        FROM NAPRAWY
+        WHERE coalesce(ID_WYK5_NAP, 0) = 0 AND trim(coalesce(wykonawca5_nap, '')) <> ''
         UNION ALL
         SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
                coalesce(ID_WYK1_PRZ, 0), wykonawca_prz,
                czas_wykonawca1_prz, dolicz_czas_wykonawca1_prz,
                KWOTAPRA1_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
         FROM PRZEGLADY
-        WHERE coalesce(ID_WYK1_PRZ, 0) > 0 OR trim(coalesce(wykonawca_prz, '')) <> ''
+        WHERE coalesce(ID_WYK1_PRZ, 0) <> 0
+          AND (coalesce(ID_WYK1_PRZ, 0) > 0 OR trim(coalesce(wykonawca_prz, '')) <> '')
+        UNION ALL
+        SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
+               0, wykonawca_prz,
+               czas_wykonawca1_prz, dolicz_czas_wykonawca1_prz,
+               KWOTAPRA1_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
+        FROM PRZEGLADY
+        WHERE coalesce(ID_WYK1_PRZ, 0) = 0 AND trim(coalesce(wykonawca_prz, '')) <> ''
         UNION ALL
         SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
                coalesce(ID_WYK2_PRZ, 0), wykonawca2_prz,
                czas_wykonawca2_prz, dolicz_czas_wykonawca2_prz,
                KWOTAPRA2_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
         FROM PRZEGLADY
-        WHERE coalesce(ID_WYK2_PRZ, 0) > 0 OR trim(coalesce(wykonawca2_prz, '')) <> ''
+        WHERE coalesce(ID_WYK2_PRZ, 0) <> 0
+          AND (coalesce(ID_WYK2_PRZ, 0) > 0 OR trim(coalesce(wykonawca2_prz, '')) <> '')
+        UNION ALL
+        SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
+               0, wykonawca2_prz,
+               czas_wykonawca2_prz, dolicz_czas_wykonawca2_prz,
+               KWOTAPRA2_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
+        FROM PRZEGLADY
+        WHERE coalesce(ID_WYK2_PRZ, 0) = 0 AND trim(coalesce(wykonawca2_prz, '')) <> ''
         UNION ALL
         SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
                coalesce(ID_WYK3_PRZ, 0), wykonawca3_prz,
                czas_wykonawca3_prz, dolicz_czas_wykonawca3_prz,
                KWOTAPRA3_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
         FROM PRZEGLADY
-        WHERE coalesce(ID_WYK3_PRZ, 0) > 0 OR trim(coalesce(wykonawca3_prz, '')) <> ''
+        WHERE coalesce(ID_WYK3_PRZ, 0) <> 0
+          AND (coalesce(ID_WYK3_PRZ, 0) > 0 OR trim(coalesce(wykonawca3_prz, '')) <> '')
+        UNION ALL
+        SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
+               0, wykonawca3_prz,
+               czas_wykonawca3_prz, dolicz_czas_wykonawca3_prz,
+               KWOTAPRA3_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
+        FROM PRZEGLADY
+        WHERE coalesce(ID_WYK3_PRZ, 0) = 0 AND trim(coalesce(wykonawca3_prz, '')) <> ''
         UNION ALL
         SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
                coalesce(ID_WYK4_PRZ, 0), wykonawca4_prz,
                czas_wykonawca4_prz, dolicz_czas_wykonawca4_prz,
                KWOTAPRA4_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
         FROM PRZEGLADY
-        WHERE coalesce(ID_WYK4_PRZ, 0) > 0 OR trim(coalesce(wykonawca4_prz, '')) <> ''
+        WHERE coalesce(ID_WYK4_PRZ, 0) <> 0
+          AND (coalesce(ID_WYK4_PRZ, 0) > 0 OR trim(coalesce(wykonawca4_prz, '')) <> '')
+        UNION ALL
+        SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
+               0, wykonawca4_prz,
+               czas_wykonawca4_prz, dolicz_czas_wykonawca4_prz,
+               KWOTAPRA4_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
+        FROM PRZEGLADY
+        WHERE coalesce(ID_WYK4_PRZ, 0) = 0 AND trim(coalesce(wykonawca4_prz, '')) <> ''
         UNION ALL
         SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
                coalesce(ID_WYK5_PRZ, 0), wykonawca5_prz,
                czas_wykonawca5_prz, dolicz_czas_wykonawca5_prz,
                KWOTAPRA5_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
         FROM PRZEGLADY
-        WHERE coalesce(ID_WYK5_PRZ, 0) > 0 OR trim(coalesce(wykonawca5_prz, '')) <> ''
+        WHERE coalesce(ID_WYK5_PRZ, 0) <> 0
+          AND (coalesce(ID_WYK5_PRZ, 0) > 0 OR trim(coalesce(wykonawca5_prz, '')) <> '')
+        UNION ALL
+        SELECT ID_PRZ, 'P', DATA_NASTEPNEGO_PRZ, ID_MAS_PRZ,
+               0, wykonawca5_prz,
+               czas_wykonawca5_prz, dolicz_czas_wykonawca5_prz,
+               KWOTAPRA5_PRZ, KOSZT_ROB_PRZ, KOSZT_PRZ
+        FROM PRZEGLADY
+        WHERE coalesce(ID_WYK5_PRZ, 0) = 0 AND trim(coalesce(wykonawca5_prz, '')) <> ''
     ) u
 ) w
 LEFT JOIN PRACOWNICY pra ON pra.id_pra = w.ID_WYK

@@ -1,6 +1,8 @@
 #include "analyses/uAnalizy.h"
 
 #include <QDate>
+#include <QRegularExpression>
+#include <QStringList>
 #include <initializer_list>
 #include <utility>
 
@@ -37,16 +39,42 @@ bool CreateWorkTables() {
                                   "KOSZT_ASK REAL, ID_MAS_ASK INTEGER )")});
 }
 
-bool FillCostTable() {
+bool FillCostTable(const QString& machines, const QString& first, const QString& last) {
+    const QString format = platform::db::shortDateFormat();
+    QDate from = QDate::fromString(first.trimmed(), format);
+    QDate to = QDate::fromString(last.trimmed(), format);
+    if (!from.isValid() || !to.isValid())
+        return false;
+    if (from > to)
+        std::swap(from, to);
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    QStringList ids{QStringLiteral("0")};
+    for (const QString& id : machines.split(separators, Qt::SkipEmptyParts)) {
+        bool number = false;
+        const qlonglong value = id.toLongLong(&number);
+        if (number && value > 0)
+            ids << QString::number(value);
+    }
+    // Dates are stored as ISO texts: from the first day's midnight to the midnight after the
+    // last day, a range the machine-and-date indexes serve.
+    const QString range = QStringLiteral(" >= '") + from.toString(Qt::ISODate) +
+                          QStringLiteral("' AND %1 < '") + to.addDays(1).toString(Qt::ISODate) +
+                          QStringLiteral("' ");
+    const QString inList = ids.join(QStringLiteral(", "));
+    const QString inspectionDay = QStringLiteral("coalesce(DATA_WYK_PRZ, DATA_NASTEPNEGO_PRZ)");
     return runAll(
         {QStringLiteral(" DELETE FROM ANALIZY_SUMA_KOSZTOW "),
          QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
                         "KOSZT_ASK, ID_MAS_ASK )  SELECT 0, ID_NAP,  DateValue(DATA_NAPRAWY_NAP), "
-                        "IIF( ISNULL(KOSZT_NAP), 0, KOSZT_NAP), ID_MAS_NAP FROM NAPRAWY  "),
+                        "IIF( ISNULL(KOSZT_NAP), 0, KOSZT_NAP), ID_MAS_NAP FROM NAPRAWY  "
+                        "WHERE ID_MAS_NAP IN ( ") +
+             inList + QStringLiteral(" ) AND DATA_NAPRAWY_NAP") +
+             range.arg(QStringLiteral("DATA_NAPRAWY_NAP")),
          QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
                         "KOSZT_ASK, ID_MAS_ASK )  SELECT 1, ID_PRZ,  DateValue(IIF( DATA_WYK_PRZ "
                         "IS NULL , DATA_NASTEPNEGO_PRZ, DATA_WYK_PRZ )), IIF( ISNULL(KOSZT_PRZ), "
-                        "0, KOSZT_PRZ), ID_MAS_PRZ FROM PRZEGLADY  ")});
+                        "0, KOSZT_PRZ), ID_MAS_PRZ FROM PRZEGLADY  WHERE ID_MAS_PRZ IN ( ") +
+             inList + QStringLiteral(" ) AND ") + inspectionDay + range.arg(inspectionDay)});
 }
 
 bool ClearDateTable() {

@@ -2,9 +2,9 @@
 
 #include <QString>
 
-// The work tables the analysis charts read: every repair's and inspection's cost with its
-// date and machine (ANALIZY_SUMA_KOSZTOW, refilled when the analyses open) and one row per
-// day of the analysed period (ANALIZY_DATY, refilled when the charts tab is entered). Each
+// The work tables the analysis charts read: the chosen machines' repair and inspection costs
+// of the analysed period with their day and machine (ANALIZY_SUMA_KOSZTOW) and one row per
+// day of that period (ANALIZY_DATY), both refilled when the charts tab is entered. Each
 // fill runs in one transaction; a failing statement rolls it back without a message, so the
 // table keeps what it held (the answer is then false).
 namespace analyses {
@@ -13,7 +13,13 @@ namespace analyses {
 // unqualified names reach them before the database's tables, so workstations do not
 // overwrite each other's analysis and filling takes no write lock on the shared file.
 bool CreateWorkTables();
-bool FillCostTable();
+// The cost of every repair (dated by its repair date) and inspection (dated by its done date,
+// else its planned date) of the machines listed (ids separated by commas or blanks, as the
+// analysis profile keeps them; other entries are left out) from the first to the last day
+// (short-date texts; a backward range is swapped): the rows the cost charts of those machines
+// and that period read, and no others, so the fill does not grow with the database. False
+// also when a date does not parse.
+bool FillCostTable(const QString& machines, const QString& first, const QString& last);
 bool ClearDateTable();
 // The days from first to last (short-date texts; a backward range is swapped). False also
 // when a date does not parse.

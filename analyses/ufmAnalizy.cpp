@@ -142,8 +142,8 @@ TfmAnalizy::TfmAnalizy(QWidget* owner) : QWidget(owner) {
 
     pcAnalizy->setCurrentIndex(0);
     ApplyMachineFilter();
-    // The cost table is filled at the first entry to the charts, so the module opens with
-    // its lists at once.
+    // The cost table is filled at each entry to the charts, with the chosen machines' costs of
+    // the chosen period only, so the module opens with its lists at once.
     int last = FProfile->GetLastChart();
     if (last < 0 || last > 9)
         last = -1;
@@ -421,8 +421,8 @@ void TfmAnalizy::pcAnalizyChange(int page) {
             {
                 const auto wait = std::make_unique<core::TWaitForm>(this);
                 wait->show();
-                if (!m_costsFilled)
-                    m_costsFilled = FillCostTable();
+                FillCostTable(FProfile->GetMachines(), FProfile->GetDateFrom(),
+                              FProfile->GetDateTo());
                 ClearDateTable();
                 FillDateTable(FProfile->GetDateFrom(), FProfile->GetDateTo());
                 wait->hide();

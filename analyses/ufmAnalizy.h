@@ -110,8 +110,6 @@ private:
     TfmMasZestLst* FBalanceList = nullptr;
     // The purchase/acceptance date and place filter of the available machines.
     MachineDateFilter m_dateFilter;
-    // The cost table is filled at the first entry to the charts of each opening.
-    bool m_costsFilled = false;
 };
 
 }  // namespace analyses

@@ -7,6 +7,7 @@
 
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
+#include "platform/db/Connection.h"
 
 // What every benchmark starts from: a temporary program folder (ZELM_HOME) with a new,
 // empty database, removed at the end, and the row series its fills select from.
@@ -33,6 +34,15 @@ inline QString Series(int count) {
     return QStringLiteral(
                "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < %1) ")
         .arg(count);
+}
+
+// Runs ANALYZE on the filled database when the benchmark measures with the planner's
+// statistics: by default as the benchmark says, or as ZELM_BENCH_ANALYZE says (1: with, 0:
+// without), so that each list benchmark can be run both ways.
+inline void AnalyzeIfAsked(platform::db::Connection& db, bool byDefault = false) {
+    const QByteArray asked = qgetenv("ZELM_BENCH_ANALYZE");
+    if (asked.isEmpty() ? byDefault : asked != "0")
+        db.executeScript(QStringLiteral("ANALYZE"));
 }
 
 }  // namespace bench

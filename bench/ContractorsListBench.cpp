@@ -1,7 +1,7 @@
 // The contractors module's list over 20,000 contractors that performed 1,000,000 repairs:
 // opening the list (statement, rows into the grid, first paint) against listing the same
-// contractors from KONTRAHENCI alone in the same run. The counter "ratio" is the module's
-// time over the plain listing's.
+// contractors from KONTRAHENCI alone in the same run, and the contractor picker to its first
+// rows. The counter "ratio" is the module's time over the plain listing's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/BenchHome.h"
+#include "contractors/ufmKntLst.h"
 #include "contractors/ufmKntMain.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
@@ -121,6 +122,25 @@ void BM_ContractorsModule(benchmark::State& state) {
         state.counters["ratio"] = total / static_cast<double>(state.iterations()) / plainMs;
 }
 
+// The contractor picker (the contractors list the other modules open to choose one): its
+// construction, Init and first paint.
+void BM_ContractorPicker(benchmark::State& state) {
+    program();
+    for (auto _ : state) {
+        core::TStringMap params;
+        auto picker = std::make_unique<contractors::TfmKntLst>(&params, nullptr);
+        picker->Init();
+        picker->resize(1000, 700);
+        picker->show();
+        picker->repaint();
+        state.counters["first rows"] = picker->qMain->FetchedCount();
+        state.PauseTiming();
+        picker.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 // For comparison: the module's statement alone, run and read by the connection.
 void BM_ModuleStatement(benchmark::State& state) {
     program();
@@ -134,6 +154,7 @@ void BM_ModuleStatement(benchmark::State& state) {
 BENCHMARK(BM_ModuleStatement)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PlainContractors)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_ContractorsModule)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ContractorPicker)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 // 1,000,000 repairs and 200,000 inspections; one employee worked on 25,000 of the repairs.
 // Three runs each print: the module's construction to its first painted rows; the 18
 // totals filled; a one-letter search to the first rows; a title-click sort to the first
-// rows; and the employee cost list narrowed to that employee, summary included. The other
+// rows; the employee cost list narrowed to that employee, summary included; and the
+// employee picker. The other
 // repairs are spread over 200 further employees. COSTS_BENCH_DIV=n divides the row counts
 // by n; COSTS_BENCH_SQL prints the employee list's statement.
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/UserSession.h"
+#include "employees/ListaPracownikowFormUnit.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
                            "3650) || ' days'), (n % 500) / 4.0, 5, 15, n % 200, n % 60, "
                            "'Wykonawca ' || (n % 31) FROM s; COMMIT;")
                 .arg(kMachines));
+        bench::AnalyzeIfAsked(db);
     }
     auto dm = std::make_unique<core::TDMMaszyny>();
     core::DMMaszyny = dm.get();
@@ -147,6 +150,15 @@ int main(int argc, char** argv) {
             std::printf("  one summary: %.1f ms\n", ms(timer));
         }
         delete list;
+
+        timer.restart();
+        {
+            employees::TListaPracownikowForm picker;
+            picker.show();
+            picker.grab();
+            std::printf("  Employee picker to the first painted rows: %.1f ms (%d rows read)\n",
+                        ms(timer), picker.qListaPracownikow->FetchedCount());
+        }
     }
     dm.reset();
     core::DMMaszyny = nullptr;

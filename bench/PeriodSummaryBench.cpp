@@ -107,11 +107,12 @@ void benchAnalysesModule() {
     timer.restart();
     module->pcAnalizy->setCurrentIndex(2);
     std::printf(
-        "First entry to the charts (cost table of 1,200,000 rows, a year of days), the "
+        "First entry to the charts (the chosen machines' costs of a year, a year of days), the "
         "lists read: %.1f ms (target 3000 ms)\n",
         ms(timer));
     timer.restart();
-    analyses::FillCostTable();
+    analyses::FillCostTable(module->Profile()->GetMachines(), module->Profile()->GetDateFrom(),
+                            module->Profile()->GetDateTo());
     std::printf("  of which FillCostTable alone: %.1f ms\n", ms(timer));
     timer.restart();
     analyses::ClearDateTable();
@@ -168,13 +169,14 @@ void benchAnalysesModule() {
 void benchCostCharts() {
     QElapsedTimer timer;
     timer.start();
-    analyses::CreateWorkTables();
-    analyses::FillCostTable();
-    analyses::FillDateTable(QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"));
-    std::printf("Cost charts: work tables filled in %.1f ms\n", ms(timer));
     QStringList ids = {QStringLiteral("0"), QStringLiteral("0")};
     for (int id = 1; id <= 20; ++id)
         ids << QString::number(id * 4999 % 100000 + 1);
+    analyses::CreateWorkTables();
+    analyses::FillCostTable(ids.join(QStringLiteral(", ")), QStringLiteral("2015-01-01"),
+                            QStringLiteral("2024-12-31"));
+    analyses::FillDateTable(QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"));
+    std::printf("Cost charts: work tables filled in %.1f ms\n", ms(timer));
     analyses::TProfilAnalizy profile;
     profile.SetState(QStringLiteral("OSTATNI"), ids.join(QStringLiteral(", ")),
                      QStringLiteral("2015-01-01"), QStringLiteral("2024-12-31"), 4);

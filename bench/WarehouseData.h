@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include "bench/BenchHome.h"
 #include "bench/StockTables.h"
 #include "core/NewDatabase.h"
 #include "platform/db/Connection.h"
@@ -146,7 +147,7 @@ struct WarehouseData {
                            "ID_PZ)"));
         db.commit();
         core::UpdateSchema(db);
-        db.execute(QStringLiteral("ANALYZE"));
+        AnalyzeIfAsked(db, true);
         db.close();
         return QString::number(kParts + 1);
     }

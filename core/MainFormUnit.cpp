@@ -22,6 +22,7 @@
 #include <map>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseStatistics.h"
 #include "core/MessageHooks.h"
 #include "core/NewDatabase.h"
 #include "core/OProgramieFormUnit.h"
@@ -570,6 +571,8 @@ void TMainForm::FormShow() {
         }
         // What the schema scripts gained since an earlier build made the database.
         UpdateSchema(dataModule().ADOConnection);
+        // The planner's statistics, once a day, before the lists are opened.
+        RefreshStatisticsOncePerDay(dataModule().ADOConnection);
         const QString counter =
             SelectValue(QStringLiteral("wartosc_opcji"), QStringLiteral("opcje"),
                         QStringLiteral(" nazwa_opcji LIKE 'ilosc_uruchomien' "));

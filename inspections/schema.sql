@@ -115,6 +115,11 @@ CREATE INDEX IX_PRZEGLADY_ID_PRZ_PRZ ON PRZEGLADY(ID_PRZ_PRZ);
 CREATE INDEX IX_PRZEGLADY_ID_MAS_DZIEN ON PRZEGLADY(ID_MAS_PRZ, coalesce(DATA_WYK_PRZ, DATA_NASTEPNEGO_PRZ));
 -- Serves the cost chart's inspections of the chosen machines on a day (a date range).
 CREATE INDEX IX_PRZEGLADY_ID_MAS_PRZ_DATA ON PRZEGLADY(ID_MAS_PRZ, DATA_PRZ);
+-- The costs list ordered by the date merges the repairs and inspections, each read in that
+-- order from its date index.
+CREATE INDEX IX_PRZEGLADY_DATA_NASTEPNEGO_PRZ ON PRZEGLADY(DATA_NASTEPNEGO_PRZ);
+-- The inspections with downtime in the downtime list's order (its date).
+CREATE INDEX IX_PRZEGLADY_PRZESTOJ ON PRZEGLADY(coalesce(DATA_ZATRZYMANIA_PRZ, DATA_WYK_PRZ, DATA_NASTEPNEGO_PRZ)) WHERE CAST(CZAS_POS_PRZ AS INTEGER) > 0;
 
 -- Checklist questions with their answers (one set of answers for the whole database).
 -- RODZAJ: 0 mobile machines, 1 stationary machines, 2 and 3 new machines (formal and

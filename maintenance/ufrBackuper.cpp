@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseStatistics.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -386,6 +387,14 @@ void TfrBackuper::MakeBackup() {
         return;
     }
     m_descriptions->WriteString(kDescriptionsSection, name, edOpis->text());
+    // A quiet moment: the planner's statistics of the tables whose size changed much.
+    if (core::DMMaszyny != nullptr && core::DMMaszyny->ADOConnection.isOpen()) {
+        try {
+            core::RefreshStatistics(core::DMMaszyny->ADOConnection);
+        } catch (const platform::db::DbError&) {
+            // Statistics only make statements faster; the backup is made.
+        }
+    }
     refreshArchives();
     flPlikiArchiwum->setCurrentRow(flPlikiArchiwum->count() - 1);
     flPlikiArchiwumChange();

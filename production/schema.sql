@@ -258,7 +258,12 @@ LEFT JOIN PRZEZBROJENIA_RODZAJE r ON r.ID = e.FK_PRD_PRZEZ;
 -- stoppage twice. The date is the stop date, else the
 -- damage or done date, else the planned date. LPR_KOD is the code of the line the row
 -- belongs to. REK_* count the row as a repair, inspection or event and rek_czas_pos_*
--- hold its minutes under that kind (0 otherwise), for totals.
+-- hold its minutes under that kind (0 otherwise), for totals. Each column has one type over
+-- the five parts, so that a list ordered by the date merges the parts, each read in that
+-- order from its downtime index, and shows its first rows without sorting them all.
+CREATE INDEX IX_PRZEZBROJENIA_PRZESTOJ ON PRZEZBROJENIA(coalesce(DATA_ZATRZYMANIA_PRZEZ, DATA_WYK_PRZEZ, DATA_PLAN_PRZEZ)) WHERE CAST(CZAS_PRZESTOJU_PRZEZ AS INTEGER) > 0;
+CREATE INDEX IX_NAPRAWY_GRUPY_PRZESTOJ ON NAPRAWY_GRUPY(coalesce(DATA_USZKODZENIA_NGR, DATA_NAPRAWY_NGR)) WHERE CAST(CZAS_PRZESTOJU_NGR AS INTEGER) > 0;
+CREATE INDEX IX_PRZEGLADY_GRUPY_PRZESTOJ ON PRZEGLADY_GRUPY(coalesce(DATA_WYK_PGR, DATA_PLAN_PGR)) WHERE CAST(CZAS_PRZESTOJU_PGR AS INTEGER) > 0;
 CREATE VIEW qPrzestoje AS
 SELECT n.ID_NAP AS numer,
        'Naprawa' AS rodzaj,
@@ -276,15 +281,15 @@ SELECT n.ID_NAP AS numer,
             THEN coalesce(p.NAZWISKO_PRA, '') || ' ' || coalesce(p.IMIE_PRA, '')
             ELSE '' END AS pracownik,
        n.PRZYCZYNA_USZKODZENIA_NAP AS przyczyna_naprawy,
-       NULL AS typ_przegladu,
-       NULL AS RODZAJ_ZDARZENIA,
+       CAST(NULL AS TEXT) AS typ_przegladu,
+       CAST(NULL AS TEXT) AS RODZAJ_ZDARZENIA,
        lm.kod_mas AS LPR_KOD,
        1 AS REK_NAPRAWA,
        0 AS REK_PRZEGLAD,
        0 AS REK_ZDARZENIE,
        CAST(n.CZAS_POS_NAP AS INTEGER) AS rek_czas_pos_nap,
-       0 AS rek_czas_pos_prz,
-       0 AS rek_czas_pos_zda
+       CAST(0 AS INTEGER) AS rek_czas_pos_prz,
+       CAST(0 AS INTEGER) AS rek_czas_pos_zda
 FROM NAPRAWY n
 LEFT JOIN MASZYNY m ON m.id_mas = n.ID_MAS_NAP
 LEFT JOIN PRACOWNICY p ON p.ID_PRA = n.ID_PRA_NAP
@@ -303,15 +308,15 @@ SELECT pz.ID_PRZ,
        pz.ID_MAS_PRZ,
        m.kod_mas,
        m.nazwa_mas,
-       NULL,
-       NULL,
+       CAST(NULL AS INTEGER),
+       CAST(NULL AS TEXT),
        '',
-       NULL,
+       CAST(NULL AS TEXT),
        t.NAZWA_TPRZ,
-       NULL,
+       CAST(NULL AS TEXT),
        lm.kod_mas,
        0, 1, 0,
-       0, CAST(pz.CZAS_POS_PRZ AS INTEGER), 0
+       CAST(0 AS INTEGER), CAST(pz.CZAS_POS_PRZ AS INTEGER), CAST(0 AS INTEGER)
 FROM PRZEGLADY pz
 LEFT JOIN MASZYNY m ON m.id_mas = pz.ID_MAS_PRZ
 LEFT JOIN TYPPRZEGLADU t ON t.ID_TPRZ = pz.ID_TPRZ_PRZ
@@ -335,12 +340,12 @@ SELECT e.ID,
        CASE WHEN p.ID_PRA IS NOT NULL
             THEN coalesce(p.NAZWISKO_PRA, '') || ' ' || coalesce(p.IMIE_PRA, '')
             ELSE '' END,
-       NULL,
-       NULL,
+       CAST(NULL AS TEXT),
+       CAST(NULL AS TEXT),
        r.NAZWA_PRD,
-       CASE WHEN m.rodzaj_mas = 2 THEN m.kod_mas END,
+       CAST(CASE WHEN m.rodzaj_mas = 2 THEN m.kod_mas END AS TEXT),
        0, 0, 1,
-       0, 0, CAST(e.CZAS_PRZESTOJU_PRZEZ AS INTEGER)
+       CAST(0 AS INTEGER), CAST(0 AS INTEGER), CAST(e.CZAS_PRZESTOJU_PRZEZ AS INTEGER)
 FROM PRZEZBROJENIA e
 LEFT JOIN MASZYNY m ON m.id_mas = e.FK_MAS_PRZEZ
 LEFT JOIN PRACOWNICY p ON p.ID_PRA = e.FK_PRA_PRZEZ
@@ -363,11 +368,11 @@ SELECT g.ID_NGR,
             THEN coalesce(p.NAZWISKO_PRA, '') || ' ' || coalesce(p.IMIE_PRA, '')
             ELSE '' END,
        g.OPIS_NGR,
-       NULL,
-       NULL,
+       CAST(NULL AS TEXT),
+       CAST(NULL AS TEXT),
        m.kod_mas,
        1, 0, 0,
-       CAST(g.CZAS_PRZESTOJU_NGR AS INTEGER), 0, 0
+       CAST(g.CZAS_PRZESTOJU_NGR AS INTEGER), CAST(0 AS INTEGER), CAST(0 AS INTEGER)
 FROM NAPRAWY_GRUPY g
 LEFT JOIN MASZYNY m ON m.id_mas = g.ID_MID_NGR
 LEFT JOIN PRACOWNICY p ON p.ID_PRA = g.ID_PRC_NGR
@@ -383,15 +388,15 @@ SELECT g.ID_PGR,
        g.ID_MID_PGR,
        m.kod_mas,
        m.nazwa_mas,
-       NULL,
-       NULL,
+       CAST(NULL AS INTEGER),
+       CAST(NULL AS TEXT),
        '',
-       NULL,
+       CAST(NULL AS TEXT),
        t.NAZWA_TPRZ,
-       NULL,
+       CAST(NULL AS TEXT),
        m.kod_mas,
        0, 1, 0,
-       0, CAST(g.CZAS_PRZESTOJU_PGR AS INTEGER), 0
+       CAST(0 AS INTEGER), CAST(g.CZAS_PRZESTOJU_PGR AS INTEGER), CAST(0 AS INTEGER)
 FROM PRZEGLADY_GRUPY g
 LEFT JOIN MASZYNY m ON m.id_mas = g.ID_MID_PGR
 LEFT JOIN TYPPRZEGLADU t ON t.ID_TPRZ = g.ID_TPR_PGR

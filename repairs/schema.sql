@@ -162,6 +162,9 @@ CREATE INDEX IX_NAPRAWY_ID_NGR_NAP ON NAPRAWY(ID_NGR_NAP);
 CREATE INDEX IX_NAPRAWY_DATA_NAPRAWY_NAP ON NAPRAWY(data_naprawy_nap);
 -- The analysis charts find a chosen machine's repairs of one day by a range of the date.
 CREATE INDEX IX_NAPRAWY_ID_MAS_DATA ON NAPRAWY(id_mas_nap, data_naprawy_nap);
+-- The repairs with downtime in the downtime list's order (its date), so that the list shows
+-- its first rows without sorting them all.
+CREATE INDEX IX_NAPRAWY_PRZESTOJ ON NAPRAWY(coalesce(DATA_ZATRZYMANIA_NAP, DATA_USZKODZENIA_NAP, DATA_NAPRAWY_NAP)) WHERE CAST(CZAS_POS_NAP AS INTEGER) > 0;
 
 
 -- Saved queries ------------------------------------------------------------------------

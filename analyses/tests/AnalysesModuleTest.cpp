@@ -184,7 +184,7 @@ TEST_F(AnalysesModuleTest, SummaryAndBalanceTabsHoldOneListAtATime) {
 
 TEST_F(AnalysesModuleTest, ChartsTabFillsThisConnectionsWorkTablesAndMakesTheChart) {
     db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) "
-                                "values (%1, '2024-03-02 10:00:00', 12.5)")
+                                "values (%1, '2024-03-06 10:00:00', 12.5)")
                      .arg(ids[0]));
     int made = 0;
     int refreshes = 0;
@@ -207,6 +207,7 @@ TEST_F(AnalysesModuleTest, ChartsTabFillsThisConnectionsWorkTablesAndMakesTheCha
     ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
     TfmAnalizy* module = openModule();
     ASSERT_NE(module, nullptr);
+    module->Profile()->AddMachine(ids[0]);
     module->dtZakresOd->setPickerDate(QDate(2024, 3, 7));
     module->dtZakresDo->setPickerDate(QDate(2024, 3, 5));
     module->cbWykresy->setCurrentIndex(1);

@@ -200,7 +200,8 @@ TEST_F(CostChartsTest, ShareStatementGivesEachPeriodsCostAndShare) {
     repair(a, "'2024-05-01'", "1000");
     inspection(a, "NULL", "'2024-03-20'", "NULL", "200");          // planned day
     inspection(b, "NULL", "'2024-03-01'", "'2024-04-03'", "100");  // done day
-    ASSERT_TRUE(analyses::FillCostTable());
+    ASSERT_TRUE(analyses::FillCostTable(machines, QStringLiteral("2023-01-01"),
+                                        QStringLiteral("2024-12-31")));
     // Months of repairs: March 150 of 300, April 150; April's zero-cost repair adds nothing.
     EXPECT_EQ(shares(0, 2, machines), QStringList({"3|2024|150|150|50", "4|2024|150|150|50"}));
     // Both kinds: a row per period and kind, the shares of all rows adding to 100.
@@ -224,7 +225,8 @@ TEST_F(CostChartsTest, ShareStatementGivesEachPeriodsCostAndShare) {
     EXPECT_TRUE(shares(2, 2, QStringLiteral("0, 0")).isEmpty());
     // The same month of two years: two rows with the same label, the earlier year first.
     repair(b, "'2023-03-15'", "40");
-    ASSERT_TRUE(analyses::FillCostTable());
+    ASSERT_TRUE(analyses::FillCostTable(machines, QStringLiteral("2023-01-01"),
+                                        QStringLiteral("2024-12-31")));
     EXPECT_EQ(shares(0, 2, machines, QStringLiteral("2023-01-01")),
               QStringList({"3|2023|40|40|11,76", "3|2024|150|150|44,12", "4|2024|150|150|44,12"}));
     // An unknown unit counts in months without a title.
@@ -265,7 +267,8 @@ protected:
         repair(b, "'2024-03-20 16:00:00'", "50");
         inspection(a, "'2024-03-10'", "'2024-03-10'", "'2024-03-12'", "50");
         inspection(b, "'2024-03-10'", "'2024-04-10'", "NULL", "300");  // April: planned day
-        ASSERT_TRUE(analyses::FillCostTable());
+        ASSERT_TRUE(analyses::FillCostTable(machines, QStringLiteral("2023-01-01"),
+                                            QStringLiteral("2024-12-31")));
         ASSERT_TRUE(
             analyses::FillDateTable(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31")));
         profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),

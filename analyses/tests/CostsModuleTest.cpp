@@ -34,6 +34,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/QueryPlan.h"
 
 namespace {
 
@@ -322,6 +323,19 @@ TEST_F(CostsModuleTest, TotalsOfAPagedListCoverEveryRowAndAFailingStatementKeeps
     EXPECT_EQ(alertTexts().size(), 1);
     EXPECT_EQ(frame->qKosKoszty->RecordCount(), before);
     EXPECT_EQ(figure(frame, 0), QStringLiteral("452"));
+}
+
+// Ordered by the date (a title click), the list merges the repairs and inspections from
+// their date indexes and shows its first rows without sorting every record.
+TEST_F(CostsModuleTest, OrderByDateNeedsNoSort) {
+    for (bool ascending : {true, false}) {
+        analyses::TCostsFilter filter;
+        filter.sortField = QStringLiteral("data");
+        filter.ascending = ascending;
+        const QString list = analyses::CostsStatement(filter);
+        EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), list))
+            << zelmtest::QueryPlan(db(), list).join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(CostsModuleTest, SearchAndFrozenConditionsNarrowBothKinds) {

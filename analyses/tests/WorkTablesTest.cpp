@@ -10,7 +10,7 @@ namespace {
 
 class WorkTablesTest : public zelmtest::FreshDatabaseTest {};
 
-TEST_F(WorkTablesTest, CostTableCopiesEveryRecordWithItsDateAndZeroForNoCost) {
+TEST_F(WorkTablesTest, CostTableCopiesEachRecordWithItsDateAndZeroForNoCost) {
     const qint64 machine =
         insert(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('K', 'K')"));
     insert(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) values "
@@ -20,8 +20,11 @@ TEST_F(WorkTablesTest, CostTableCopiesEveryRecordWithItsDateAndZeroForNoCost) {
                           "koszt_prz) values (%1, '2024-04-01', NULL, 12.5), (%1, '2024-04-01', "
                           "'2024-04-03', 1)")
                .arg(machine));
-    ASSERT_TRUE(analyses::FillCostTable());
-    ASSERT_TRUE(analyses::FillCostTable());  // refilled, not added to
+    const QString chosen = QString::number(machine);
+    const QString from = QStringLiteral("2024-01-01");
+    const QString to = QStringLiteral("2024-12-31");
+    ASSERT_TRUE(analyses::FillCostTable(chosen, from, to));
+    ASSERT_TRUE(analyses::FillCostTable(chosen, from, to));  // refilled, not added to
     EXPECT_EQ(one(QStringLiteral("select count(*) from analizy_suma_kosztow")), "3");
     EXPECT_EQ(one(QStringLiteral("select data_kosztu_ask || '|' || koszt_ask from "
                                  "analizy_suma_kosztow where typ_ask = 0")),
@@ -30,6 +33,66 @@ TEST_F(WorkTablesTest, CostTableCopiesEveryRecordWithItsDateAndZeroForNoCost) {
                                  "data_kosztu_ask from analizy_suma_kosztow where typ_ask = 1 "
                                  "order by 1)")),
               "2024-04-01,2024-04-03");
+}
+
+// The cost table holds the chosen machines' records of the period and no others: a record on
+// the last day at any hour counts, one at the next midnight does not; an inspection is dated
+// by its done day, else its planned day. The cost charts read no other rows.
+TEST_F(WorkTablesTest, CostTableHoldsOnlyTheChosenMachinesRecordsOfThePeriod) {
+    const auto machine = [this](const char* code) {
+        return QString::number(
+            insert(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('%1', 'M')")
+                       .arg(QLatin1String(code))));
+    };
+    const QString a = machine("A");
+    const QString b = machine("B");
+    const QString other = machine("C");
+    const struct {
+        const QString& machine;
+        const char* repairDate;  // NULL: an inspection with the planned and done days below
+        const char* planned;
+        const char* done;
+        int cost;
+    } records[] = {
+        {a, "'2024-02-29 23:59:59'", nullptr, nullptr, 1},  // the day before
+        {a, "'2024-03-01'", nullptr, nullptr, 2},
+        {b, "'2024-03-31 18:00:00'", nullptr, nullptr, 4},
+        {b, "'2024-04-01'", nullptr, nullptr, 8},  // the day after
+        {other, "'2024-03-10'", nullptr, nullptr, 16},
+        {a, nullptr, "'2024-02-20'", "'2024-03-02'", 32},  // done in the period
+        {a, nullptr, "'2024-03-20'", "'2024-04-02'", 64},  // planned in, done after
+        {b, nullptr, "'2024-03-15'", "NULL", 128},         // planned in the period
+        {b, nullptr, "NULL", "NULL", 256},                 // no day
+        {other, nullptr, "'2024-03-15'", "NULL", 512},
+    };
+    for (const auto& r : records) {
+        if (r.repairDate)
+            insert(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) "
+                                  "values (%1, %2, %3)")
+                       .arg(r.machine, QLatin1String(r.repairDate))
+                       .arg(r.cost));
+        else
+            insert(QStringLiteral("insert into przeglady (id_mas_prz, data_nastepnego_prz, "
+                                  "data_wyk_prz, koszt_prz) values (%1, %2, %3, %4)")
+                       .arg(r.machine, QLatin1String(r.planned), QLatin1String(r.done))
+                       .arg(r.cost));
+    }
+    const QString chosen = QStringLiteral("0, 0, %1,%2 x").arg(a, b);
+    ASSERT_TRUE(analyses::FillCostTable(chosen, QStringLiteral("2024-03-01"),
+                                        QStringLiteral("2024-03-31")));
+    EXPECT_EQ(one(QStringLiteral("select sum(koszt_ask) from analizy_suma_kosztow")), "166");
+    // A backward range is the same period.
+    ASSERT_TRUE(analyses::FillCostTable(chosen, QStringLiteral("2024-03-31"),
+                                        QStringLiteral("2024-03-01")));
+    EXPECT_EQ(one(QStringLiteral("select group_concat(koszt, ',') from (select cast(koszt_ask "
+                                 "as integer) as koszt from analizy_suma_kosztow order by 1)")),
+              "2,4,32,128");
+    // No machine chosen: an empty table; a date that does not parse: false.
+    ASSERT_TRUE(analyses::FillCostTable(QStringLiteral("0, 0"), QStringLiteral("2024-03-01"),
+                                        QStringLiteral("2024-03-31")));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from analizy_suma_kosztow")), "0");
+    EXPECT_FALSE(
+        analyses::FillCostTable(chosen, QStringLiteral("x"), QStringLiteral("2024-03-31")));
 }
 
 TEST_F(WorkTablesTest, DateTableHoldsEveryDayOfTheRangeEitherWayRound) {
@@ -62,7 +125,9 @@ TEST_F(WorkTablesTest, TwoConnectionsFillTheirOwnWorkTables) {
     use(first);
     ASSERT_TRUE(
         analyses::FillDateTable(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01")));
-    ASSERT_TRUE(analyses::FillCostTable());
+    const QString march = QStringLiteral("2024-03-31");
+    ASSERT_TRUE(
+        analyses::FillCostTable(QString::number(machine), QStringLiteral("2024-03-01"), march));
     use(other.get());
     ASSERT_TRUE(
         analyses::FillDateTable(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-03")));
@@ -71,7 +136,8 @@ TEST_F(WorkTablesTest, TwoConnectionsFillTheirOwnWorkTables) {
         QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) values "
                        "(%1, '2024-03-06 08:00:00', 6)")
             .arg(machine));
-    ASSERT_TRUE(analyses::FillCostTable());
+    ASSERT_TRUE(
+        analyses::FillCostTable(QString::number(machine), QStringLiteral("2024-03-01"), march));
     const auto read = [](core::TDMMaszyny* module, const char* sql) {
         platform::db::Query q(&module->ADOConnection);
         q.setSql(QString::fromLatin1(sql));

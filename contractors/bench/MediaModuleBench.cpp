@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
                            "ELSE 1 + n % 10000 END, CASE WHEN n % 3 = 1 THEN 1 + n % 200000 END, "
                            "CASE WHEN n % 3 = 2 THEN 1 + n % 100000 END, '2024-03-01' FROM s;") +
             QStringLiteral("COMMIT;"));
+        bench::AnalyzeIfAsked(db);
         std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));
     }
     auto dm = std::make_unique<core::TDMMaszyny>();

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
             QStringLiteral("INSERT INTO WYP_DOK_POZ (ID_WDK_WDP, ID_WYP_WDP) SELECT 1, n + 1 "
                            "FROM s;") +
             QStringLiteral("COMMIT;"));
+        bench::AnalyzeIfAsked(db);
         std::printf("database filled in %lld ms (%s rental rows)\n",
                     static_cast<long long>(fill.elapsed()),
                     qPrintable(db.select(QStringLiteral("select count(*) from wypozyczenia"))

@@ -3,6 +3,7 @@
 #include "core/DocumentSession.h"
 #include "core/uLogApp.h"
 #include "tests/support/FreshDatabaseTest.h"
+#include "tests/support/QueryPlan.h"
 
 namespace contractorstest {
 namespace {
@@ -329,6 +330,17 @@ TEST_F(MediaTest, MovingAnEntryRecomputesTheOldAndTheNewOwner) {
     exec(QStringLiteral("delete from naprawy where id_nap = ") + repairA);
     const QString orphan = entry(QStringLiteral("id_nap_med"), repairA, QStringLiteral("1"));
     EXPECT_EQ(contractors::DeleteMediaEntry(orphan.toInt()), 1);
+}
+
+// The media list in its own order (the entry date, either way) shows its first rows without
+// sorting every entry.
+TEST_F(ContractorsTest, MediaListOrderNeedsNoSort) {
+    for (const char* order : {"", " DESC"}) {
+        const QString list =
+            QStringLiteral("SELECT * FROM qMedia ORDER BY DATA_WPROWADZENIA_MED") + order;
+        EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), list))
+            << zelmtest::QueryPlan(db(), list).join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Times the machines module on 100,000 machines with 300,000 locations and 1,000,000
-// repairs: opening it (first rows shown), a title-click sort and a one-letter search.
+// repairs: opening it (first rows shown), a title-click sort and a one-letter search, and
+// the machine picker.
 // Run with QT_QPA_PLATFORM=offscreen; "--no-analyze" leaves the database without the
 // statistics of ANALYZE, as the program's databases are.
 #include <sqlite3.h>
@@ -15,6 +16,7 @@
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
 #include "framework/TxDataSet.h"
+#include "machines/ListaMaszynFormUnit.h"
 #include "machines/MaszynyFrameUnit.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -129,6 +131,15 @@ int main(int argc, char** argv) {
     frame->xeditSzukaj->setText(QStringLiteral("K9"));
     report("two-letter search (first)", timer, frame->qMasMaszyny->FetchedCount());
     delete frame;
+
+    // The machine picker "Wybierz Urządzenie" to its first painted rows.
+    timer.restart();
+    {
+        TListaMaszynForm picker;
+        picker.show();
+        picker.dbgLista->repaint();
+        report("machine picker (first rows)", timer, picker.qListaMaszyn->FetchedCount());
+    }
     dm.reset();
     core::DMMaszyny = nullptr;
     return 0;

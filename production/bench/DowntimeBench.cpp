@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
                            "data_rozpoczecia, opis, id_mas_zlc) SELECT 'Z' || n, 1 + n % 5000, "
                            "15, n % 50 + 1, '2024-06-01', 'Uwagi do zlecenia ' || n, CASE WHEN "
                            "n % 3 = 0 THEN NULL ELSE 1 + n % 100000 END FROM s;") +
-            QStringLiteral("COMMIT;ANALYZE;"));
+            QStringLiteral("COMMIT;"));
+        bench::AnalyzeIfAsked(db, true);
         std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));
     }
     auto dm = std::make_unique<core::TDMMaszyny>();

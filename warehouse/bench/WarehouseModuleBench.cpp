@@ -3,8 +3,8 @@
 // to "...WSZYSTKIE...", the stock value of today with its footer sums, a write on the
 // connection (one issue line, rolled back) right after opening, with how long another
 // workstation's write waits meanwhile, the parts tab, the parts-in-stock list and a
-// one-letter search in it to their first rows; a stock-taking's items and a scanned bar
-// code, part cards and part labels; the issues tab and the receipts/issues tab; the
+// one-letter search in it and the part picker to their first rows; a stock-taking's items and a
+// scanned bar code, part cards and part labels; the issues tab and the receipts/issues tab; the
 // receipts tab (100,000 receipts) to its first rows, its list print's sums, a receipt of 200
 // items to its editor and one receipt item saved with the part's stock refresh. Best of
 // three runs each.
@@ -51,6 +51,7 @@
 #include "warehouse/ufrCzeKodKresPrn.h"
 #include "warehouse/ufrCzePrint.h"
 #include "warehouse/ufrIwpEdc.h"
+#include "warehouse/ufrListaCzesci.h"
 #include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
@@ -370,6 +371,17 @@ int main(int argc, char** argv) {
            }));
     std::printf("(search on %s)\n", qPrintable(stock->cbFiltr->currentText()));
     stock.reset();
+    report("part picker to its first rows", best([&] {
+               QElapsedTimer timer;
+               timer.start();
+               warehouse::TfrListaCzesci picker;
+               picker.resize(1000, 600);
+               picker.show();
+               // As Execute does before the dialog runs.
+               picker.Refresh(false);
+               waitForPaintedRows(picker.qListaCzesci, picker.dbListaCzesci, paints);
+               return timer.elapsed();
+           }));
     frame.reset();
 
     // The RW generator over a repair's 20 reservations in warehouse 1 (each run cancelled,
