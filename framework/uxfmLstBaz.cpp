@@ -19,6 +19,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WidokKolumnFormUnit.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -371,8 +372,13 @@ void TxfmLstBaz::buildForm() {
         RunGuarded([&] {
             if (qMain->UpdateTable().isEmpty())
                 qMain->SetUpdateTable(rdMain->ViewName(), rdMain->PrimaryKey());
-            qMain->PostValue(row, field, value);
-            written = true;
+            try {
+                qMain->PostValue(row, field, value);
+                written = true;
+            } catch (const platform::db::DbError& e) {
+                // Rolled back already: said in Polish, the busy database as such.
+                core::ShowWriteFailure(QStringLiteral("Nie można zapisać zmiany w tej liście."), e);
+            }
         });
         return written;
     });
