@@ -16,6 +16,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/DatabaseBusy.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WidokKolumnFormUnit.h"
@@ -376,8 +377,11 @@ void TxfmLstBaz::buildForm() {
                 qMain->PostValue(row, field, value);
                 written = true;
             } catch (const platform::db::DbError& e) {
-                // Rolled back already: said in Polish, the busy database as such.
-                core::ShowWriteFailure(QStringLiteral("Nie można zapisać zmiany w tej liście."), e);
+                // Rolled back already. A refusal says its own reason (the error box below);
+                // a busy database is said as such.
+                if (!core::IsDatabaseBusy(e))
+                    throw;
+                core::ShowWriteFailure(QString(), e);
             }
         });
         return written;
