@@ -153,12 +153,14 @@ void CostListFrame::FillAddConditions(int, QStringList& addConditions) {
         addConditions << QLatin1String(m_kind.fixedCondition);
     if (pnlFiltrowanie2->Folded())
         return;
+    // Repairs carry their time of day: the days are compared without it, so that the last
+    // day of the period counts whole.
     const QString format = platform::db::shortDateFormat();
     if (dtpWypOd->isChecked())
-        addConditions << QStringLiteral(" CDATE( data ) >= CDATE('") +
+        addConditions << QStringLiteral(" DateValue( data ) >= CDATE('") +
                              dtpWypOd->pickerDate().toString(format) + QStringLiteral("') ");
     if (dtpWypDo->isChecked())
-        addConditions << QStringLiteral(" CDATE( data ) <= CDATE('") +
+        addConditions << QStringLiteral(" DateValue( data ) <= CDATE('") +
                              dtpWypDo->pickerDate().toString(format) + QStringLiteral("') ");
     const QString id = core::SqlId(m_personId);
     if (personChosen() && !id.isEmpty())

@@ -1,5 +1,6 @@
 #include "analyses/uLogCzas.h"
 
+#include <QHash>
 #include <cmath>
 #include <memory>
 
@@ -132,7 +133,8 @@ QStringList GetDueActivities(const QString& machineId) {
     QStringList list;
     int entries = 0;
     const auto add = [&](const TActivity& a, qint64 remaining, qint64 cycle) {
-        const bool notified = a.Rule.Periodic ? a.Notified == cycle : a.Notified != 0;
+        // The stored cycle only grows: every cycle up to it has had its notification.
+        const bool notified = a.Rule.Periodic ? a.Notified >= cycle : a.Notified != 0;
         list << a.Id << a.Unit << a.Name << QString::number(remaining)
              << QString::number(notified ? 1 : 0) << QString::number(cycle)
              << QString::number(total);
@@ -337,10 +339,19 @@ int CreateDueNotifications(const QStringList& dueList) {
     if (dueList.isEmpty() || dueList.last() == QLatin1String("0") || !core::DMMaszyny)
         return 0;
     const int entries = (static_cast<int>(dueList.size()) - 1) / 7;
+    // Windows longer than the gap to the next inspection list an activity twice (this
+    // cycle's overdue entry and the next one's reminder): only its latest cycle is notified.
+    QHash<QString, qint64> latest;
+    for (int i = 0; i < entries; ++i) {
+        const QStringList entry = dueList.mid(i * 7, 7);
+        qint64& cycle = latest[entry.at(0)];
+        cycle = std::max(cycle, entry.at(5).toLongLong());
+    }
     int made = 0;
     for (int i = 0; i < entries; ++i) {
         const QStringList entry = dueList.mid(i * 7, 7);
-        if (entry.at(4) == QLatin1String("1"))
+        if (entry.at(4) == QLatin1String("1") ||
+            entry.at(5).toLongLong() < latest.value(entry.at(0)))
             continue;
         const QString activityId = core::SqlId(entry.at(0));
         if (activityId.isEmpty())
@@ -373,9 +384,25 @@ int CreateDueNotifications(const QStringList& dueList) {
         QString failure;
         QString reason;
         try {
+            // The calendar's messages wait until the transaction has ended.
+            const core::TDeferredMessages deferred;
             platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
             platform::db::Transaction transaction(connection);
             failure = QStringLiteral("Nie można dodać przeglądu!");
+            // The activity is marked first, and only when its stored cycle is older: a
+            // cycle is notified once, also when another workstation saved meanwhile, and
+            // the stored cycle never goes back.
+            const bool already =
+                connection.execute(QStringLiteral(" UPDATE DZIALANIA set powiadomienie_dzi = ") +
+                                   cycle + QStringLiteral(", wykonac_dzi = True where id_dzi = ") +
+                                   activityId +
+                                   QStringLiteral(" and iif(powiadomienie_dzi is null, 0, "
+                                                  "powiadomienie_dzi) < ") +
+                                   cycle + QStringLiteral(" ")) == 0;
+            if (already) {
+                transaction.rollback();
+                continue;
+            }
             connection.execute(
                 QStringLiteral(" INSERT INTO powiadomienia  (   opis_pow,  data_dodania_pow,  "
                                "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
@@ -392,9 +419,6 @@ int CreateDueNotifications(const QStringList& dueList) {
             connection.execute(
                 QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) VALUES ( ") +
                 machineId + QStringLiteral(", ") + notificationId + QStringLiteral(" ) "));
-            connection.execute(QStringLiteral(" UPDATE DZIALANIA set powiadomienie_dzi = ") +
-                               cycle + QStringLiteral(", wykonac_dzi = True where id_dzi = ") +
-                               activityId + QStringLiteral(" "));
             calendar::AddNotificationEvent(notificationId, machineId);
             transaction.commit();
             failure.clear();

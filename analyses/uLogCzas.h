@@ -47,7 +47,7 @@ QString ActivitiesText(const QString& machineId);
 // The due list of the hours card's notifications, T truncated to a whole number first: for
 // each activity and each test that holds (reminder, then overdue) seven texts: id, unit,
 // name, remaining ("0" when overdue), notified flag ("1" when a notification exists for the
-// entry's cycle: periodic powiadomienie_dzi equal to the cycle, otherwise not 0), cycle, T.
+// entry's cycle: periodic powiadomienie_dzi at or past the cycle, otherwise not 0), cycle, T.
 // The number of entries comes last.
 QStringList GetDueActivities(const QString& machineId);
 
@@ -104,8 +104,11 @@ bool SaveHoursMonth(const THoursMonth& month);
 // notified, a notification of type 13 for the activity's machine, its MAS2POW link, the
 // activity marked with the entry's cycle and to be done, and the calendar event; each
 // entry in a transaction of its own, followed by "Zostało ustawione powiadomienie o
-// działaniu.". A failure rolls its entry back, shows the error and ends the walk. The
-// number of notifications made.
+// działaniu.". At most one notification per cycle: of an activity listed twice only the
+// later cycle counts, and an entry whose cycle the activity has stored already (or a later
+// one, saved meanwhile elsewhere) is skipped; the stored cycle never goes back. A failure
+// rolls its entry back, shows the error after the rollback and ends the walk. The number of
+// notifications made.
 int CreateDueNotifications(const QStringList& dueList);
 
 // Takes a machine out of the register: its activities, every employee's REJESTR rows and

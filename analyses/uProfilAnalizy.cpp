@@ -51,8 +51,17 @@ void TProfilAnalizy::Load(const QString& section) {
     FDateFrom = FIni->ReadString(section, QStringLiteral("ZAKRESOD"), today());
     FDateTo = FIni->ReadString(section, QStringLiteral("ZAKRESDO"), today());
     FLastChart = FIni->ReadInteger(section, QStringLiteral("OSTATNI_WYKRES"), -1);
+    // The list goes into SQL: only whole numbers are kept, whatever else the file holds.
     static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
-    FMachineIds = FMachines.split(separators, Qt::SkipEmptyParts);
+    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,18}$"));
+    FMachineIds.clear();
+    for (const QString& entry : FMachines.split(separators, Qt::SkipEmptyParts)) {
+        if (wholeNumber.match(entry).hasMatch())
+            FMachineIds << QString::number(entry.toLongLong());
+    }
+    if (FMachineIds.isEmpty())
+        FMachineIds = QStringList{kSentinel, kSentinel};
+    FMachines = FMachineIds.join(QLatin1Char(','));
     const int year = QDate::currentDate().year();
     FDateFrom = parsedOr(FDateFrom, QDate(year, 1, 1));
     FDateTo = parsedOr(FDateTo, QDate(year, 12, 31));

@@ -23,7 +23,8 @@ public:
 
     void Reset();
     // Only when the section is in the file; dates that do not parse become 1 January and 31
-    // December of the current year.
+    // December of the current year. Of the machine list only the whole numbers are kept
+    // (none left: "0, 0"), since it stands in SQL.
     void Load(const QString& section);
     void Save();
     // In memory only; an empty or "0" machine text becomes "0, 0". The machine list is kept.

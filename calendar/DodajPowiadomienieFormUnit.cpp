@@ -15,6 +15,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -164,8 +165,8 @@ int TDodajPowiadomienieForm::Save() {
     if (cseCzestotliwosc->value() == 0 || unit.isEmpty())
         unit = kNever;
     const QDate today = QDate::currentDate();
-    core::DMMaszyny->DoStartTransaction();
-    try {
+    // The caller says that the save failed; only a busy database is told here.
+    const bool saved = core::RunWriteTransaction(QString(), [&] {
         const QString type = GetNotificationTypeId(m_moduleKey);
         const QString unitId = singleValue(
             QStringLiteral(" SELECT id_cpo FROM czestotliwoscpowiadomienia WHERE nazwa_cpo LIKE "
@@ -208,19 +209,10 @@ int TDodajPowiadomienieForm::Save() {
                     QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) VALUES ( ") +
                     owner + QStringLiteral(", ") + QString::number(key) + QStringLiteral(" ) "));
         }
-        if (ok)
-            ok = core::AddHistory(core::HA_ADDED, core::HM_NOTIFICATION, QString::number(key),
-                                  QString::number(key)) > 0;
-        if (!ok) {
-            core::DMMaszyny->DoBackTransaction();
-            return kSaveFailed;
-        }
-        core::DMMaszyny->DoStopTransaction();
-        return kSaved;
-    } catch (const std::exception&) {
-        core::DMMaszyny->DoBackTransaction();
-        return kSaveFailed;
-    }
+        return ok && core::AddHistory(core::HA_ADDED, core::HM_NOTIFICATION, QString::number(key),
+                                      QString::number(key)) > 0;
+    });
+    return saved ? kSaved : kSaveFailed;
 }
 
 void TDodajPowiadomienieForm::sbOKClick() {

@@ -23,6 +23,7 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/UserSession.h"
+#include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -610,32 +611,22 @@ int TPokazPowiadomienieForm::SaveNew() {
                                        DateLiteral(today.addDays(-1))}
                                .join(QStringLiteral(", ")) +
                            QStringLiteral("  ) ");
-    // SaveLinks' failure boxes wait until the transaction has ended.
-    const core::TDeferredMessages deferred;
-    core::DMMaszyny->DoStartTransaction();
-    try {
+    // SaveLinks' failure boxes wait until the transaction has ended; the caller says that
+    // the save failed, only a busy database is told here.
+    int key = 0;
+    const bool saved = core::RunWriteTransaction(QString(), [&] {
         // The key of the row this connection inserted: an identical notification saved
         // earlier the same day does not stand in the way.
-        const int key =
+        key =
             core::InsertGetMaxId(insert, QStringLiteral("powiadomienia"), QStringLiteral("id_pow"));
-        if (key <= 0) {
-            core::DMMaszyny->DoBackTransaction();
-            return kSaveFailed;
-        }
+        if (key <= 0)
+            return false;
         const QString id = QString::number(key);
-        if (!SaveLinks(kEmployees, id) || !SaveLinks(kMachines, id) ||
-            core::AddHistory(core::HA_ADDED, core::HM_NOTIFICATION, id, id) <= 0) {
-            core::DMMaszyny->DoBackTransaction();
-            return kSaveFailed;
-        }
-        core::DMMaszyny->DoStopTransaction();
-        SavedId = key;
-        return kSaved;
-    } catch (const std::exception&) {
-        core::DMMaszyny->DoBackTransaction();
-        SavedId = 0;
-        return kSaveFailed;
-    }
+        return SaveLinks(kEmployees, id) && SaveLinks(kMachines, id) &&
+               core::AddHistory(core::HA_ADDED, core::HM_NOTIFICATION, id, id) > 0;
+    });
+    SavedId = saved ? key : 0;
+    return saved ? kSaved : kSaveFailed;
 }
 
 int TPokazPowiadomienieForm::SaveExisting() {
@@ -662,29 +653,19 @@ int TPokazPowiadomienieForm::SaveExisting() {
                     QStringLiteral("data_zaznaczenia_pow = ") + DateLiteral(today.addDays(-1))}
             .join(QStringLiteral(", ")) +
         QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
-    // SaveLinks' failure boxes wait until the transaction has ended.
-    const core::TDeferredMessages deferred;
-    core::DMMaszyny->DoStartTransaction();
-    try {
-        if (!core::DMMaszyny->DoUpdate(update)) {
-            core::DMMaszyny->DoBackTransaction();
-            core::ShowAlert(core::AlertError,
-                            QStringLiteral("Nie mogę aktualizować danych powiadomienia!"));
-            return kSaveFailed;
-        }
-        if (!SaveLinks(kEmployees, m_id) || !SaveLinks(kMachines, m_id) ||
-            core::AddHistory(core::HA_CHANGED, core::HM_NOTIFICATION, m_id, m_id) <= 0) {
-            core::DMMaszyny->DoBackTransaction();
-            return kSaveFailed;
-        }
-        core::DMMaszyny->DoStopTransaction();
-        SavedId = m_id.toInt();
-        return kSaved;
-    } catch (const std::exception&) {
-        core::DMMaszyny->DoBackTransaction();
-        SavedId = 0;
-        return kSaveFailed;
-    }
+    // SaveLinks' failure boxes wait until the transaction has ended; the caller says that
+    // the save failed, only a busy database is told here.
+    bool updated = true;
+    const bool saved = core::RunWriteTransaction(QString(), [&] {
+        updated = core::DMMaszyny->DoUpdate(update);
+        return updated && SaveLinks(kEmployees, m_id) && SaveLinks(kMachines, m_id) &&
+               core::AddHistory(core::HA_CHANGED, core::HM_NOTIFICATION, m_id, m_id) > 0;
+    });
+    if (!updated)
+        core::ShowAlert(core::AlertError,
+                        QStringLiteral("Nie mogę aktualizować danych powiadomienia!"));
+    SavedId = saved ? m_id.toInt() : 0;
+    return saved ? kSaved : kSaveFailed;
 }
 
 void TPokazPowiadomienieForm::sbOKClick() {

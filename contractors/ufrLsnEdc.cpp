@@ -185,11 +185,15 @@ int TfrLsnEdc::BeforeSave(core::TStringMap& values) {
     return 1;
 }
 
-// The reminder of the first payment, for a new contract only, inside the save. Its failure
-// is reported by the insert itself and does not undo the contract.
+// The reminder of the first payment, for a new contract only, inside the save: the contract
+// and its reminder are saved together or not at all, the message after the rollback.
 int TfrLsnEdc::AfterSave() {
-    if (IsNew)
-        AddLeaseReminder(Id);
+    if (IsNew && AddLeaseReminder(Id) < 0) {
+        ReportSaveError(
+            QStringLiteral("Nie można dodać przypomnienia o spłacie raty leasingu. "
+                           "Umowa nie została zapisana."));
+        return -1;
+    }
     return 1;
 }
 

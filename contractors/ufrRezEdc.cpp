@@ -82,7 +82,8 @@ int TfrRezEdc::AfterLoad(core::TStringMap& values) {
 }
 
 bool TfrRezEdc::Validate() {
-    if (FieldEmpty(QStringLiteral("ID_MAS_WYP"))) {
+    // The module presets "0" when its list is empty: no machine either.
+    if (!FieldGreaterThan(QStringLiteral("ID_MAS_WYP"), 0)) {
         ShowFieldError(QStringLiteral("Nie wybrano maszyny / osprzętu do rezerwacji !"), nullptr);
         return false;
     }

@@ -173,6 +173,19 @@ int TfrZwrEdc::AfterSave() {
     const QString issue = core::SqlId(FieldValue(QStringLiteral("ID_WYP_WYP")));
     if (issue.isEmpty())
         return -1;
+    // Under the save's write lock: another workstation's return of the same issue, saved
+    // since this editor opened, stops this one.
+    core::TStringMap other;
+    const int returns = core::SelectToMap(
+        &other, QStringLiteral(" select count(*) as ILE from wypozyczenia where typ_wyp = 'Z' and "
+                               "id_wyp_wyp = ") +
+                    issue + QStringLiteral(" and id_wyp <> ") + core::SqlId(Id) + QLatin1Char(' '));
+    if (returns < 1)
+        return -1;
+    if (core::PeekMapValue(&other, QStringLiteral("ILE")) != QLatin1String("0")) {
+        ReportSaveError(QStringLiteral("Wypożyczenie zostało już zwrócone na innym stanowisku."));
+        return -1;
+    }
     const core::TStringMap value{
         {QStringLiteral("WARTOSC_WYP"),
          QLatin1Char('\'') + platform::db::formatNumber(NumberOrZero(EditedText(edWartWyp))) +

@@ -17,8 +17,9 @@ namespace contractors {
 // the return date, who returned the item, who received it, its state and the rental's
 // cost, which the save writes into the issue row. A new return is filled from its issue.
 // The save writes the return's calendar event (type 9) and closes the issue's planned
-// return (type 12); it is refused as a whole when the issue cannot be read or a write
-// fails.
+// return (type 12); it is refused as a whole when the issue cannot be read, another
+// workstation has returned the issue meanwhile ("Wypożyczenie zostało już zwrócone na innym
+// stanowisku.", checked under the save's write lock) or a write fails.
 class TfrZwrEdc : public TxfrEdc {
     Q_OBJECT
 public:

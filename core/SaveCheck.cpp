@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -242,27 +244,28 @@ bool TSaveCheck::Verify(const QStringList& columns) {
 }
 
 int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QString& failure) {
-    const auto failed = [&failure] {
-        if (!failure.isEmpty())
-            ShowAlert(AlertError, failure);
+    // A busy database is told as such even when the caller tells nothing itself.
+    const auto failed = [&failure](const platform::db::DbError& error) {
+        if (!failure.isEmpty() || IsDatabaseBusy(error))
+            ShowWriteFailure(failure, error);
         return -1;
     };
     try {
         connection().beginTransaction(check != nullptr);
-    } catch (const platform::db::DbError&) {
-        return failed();
+    } catch (const platform::db::DbError& error) {
+        return failed(error);
     }
     try {
         if (!check || check->Verify(columns))
             return 1;
         connection().rollback();
         return 0;
-    } catch (const platform::db::DbError&) {
+    } catch (const platform::db::DbError& error) {
         try {
             connection().rollback();
         } catch (const platform::db::DbError&) {
         }
-        return failed();
+        return failed(error);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
@@ -302,23 +303,14 @@ int TWypadkiFrame::DeleteAccident(const QString& accidentId) {
     if (id.isEmpty())
         return -1;
     core::TDMMaszyny& dm = *core::DMMaszyny;
-    dm.DoStartTransaction();
-    try {
-        if (!dm.DoDelete(QStringLiteral("DELETE FROM wyp2pra WHERE id_wyp_w2p = ") + id) ||
-            !dm.DoDelete(QStringLiteral("DELETE FROM wypadki WHERE id_wyp = ") + id))
-            return RollbackWithMessage(QStringLiteral("Wypadek nie został poprawnie usunięty"));
-        dm.DoStopTransaction();
-    } catch (const std::exception&) {
-        return RollbackWithMessage(QStringLiteral("Wypadek nie został poprawnie usunięty"));
-    }
+    // The accident and its people go together or not at all.
+    if (!core::RunWriteTransaction(QStringLiteral("Wypadek nie został poprawnie usunięty"), [&] {
+            return dm.DoDelete(QStringLiteral("DELETE FROM wyp2pra WHERE id_wyp_w2p = ") + id) &&
+                   dm.DoDelete(QStringLiteral("DELETE FROM wypadki WHERE id_wyp = ") + id);
+        }))
+        return -1;
     RefreshList(false);
     return 1;
-}
-
-int TWypadkiFrame::RollbackWithMessage(const QString& message) {
-    core::DMMaszyny->DoBackTransaction();
-    core::ShowAlert(core::AlertError, message);
-    return -1;
 }
 
 void TWypadkiFrame::sbDrukujMaszynyClick() {

@@ -43,7 +43,6 @@ public:
     void OpenAccident(const QString& accidentId);
     // 1 deleted (the list is requeried), -1 not (after the message).
     int DeleteAccident(const QString& accidentId);
-    int RollbackWithMessage(const QString& message);
 
     // Handlers.
     void sbDodajClick();

@@ -9,6 +9,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "platform/grid/GridBase.h"
 
 using platform::db::ResultSet;
@@ -219,13 +220,11 @@ void TxDataSet::PostValue(int row, const QString& field, const QVariant& value) 
     platform::db::Params params;
     params.insert(QStringLiteral(":VALUE"), value);
     params.insert(QStringLiteral(":KEY"), cells[static_cast<size_t>(key)]);
-    connection->beginTransaction();
-    try {
+    {
+        // Rolled back when the write or its commit fails, before the error reaches the caller.
+        platform::db::Transaction transaction(*connection);
         connection->execute(sql, params);
-        connection->commit();
-    } catch (...) {
-        connection->rollback();
-        throw;
+        transaction.commit();
     }
     cells[static_cast<size_t>(f)] = value;
     for (const QPointer<TGridBase>& grid : m_grids) {

@@ -16,9 +16,11 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/DatabaseBusy.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WidokKolumnFormUnit.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -371,8 +373,16 @@ void TxfmLstBaz::buildForm() {
         RunGuarded([&] {
             if (qMain->UpdateTable().isEmpty())
                 qMain->SetUpdateTable(rdMain->ViewName(), rdMain->PrimaryKey());
-            qMain->PostValue(row, field, value);
-            written = true;
+            try {
+                qMain->PostValue(row, field, value);
+                written = true;
+            } catch (const platform::db::DbError& e) {
+                // Rolled back already. A refusal says its own reason (the error box below);
+                // a busy database is said as such.
+                if (!core::IsDatabaseBusy(e))
+                    throw;
+                core::ShowWriteFailure(QString(), e);
+            }
         });
         return written;
     });

@@ -19,6 +19,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
@@ -684,7 +685,7 @@ bool TxfrEdc::BeginSave() {
         m_deferred.emplace();
     } catch (const DbError& e) {
         m_saveLevel = 0;
-        ReportSaveError(QStringLiteral("Nie można rozpocząć zapisu w bazie danych!"), e.message());
+        core::ShowWriteFailure(QStringLiteral("Nie można rozpocząć zapisu w bazie danych!"), e);
         return false;
     }
     if (!m_checkOnBegin)
@@ -722,18 +723,14 @@ bool TxfrEdc::endSave(bool commit) {
             committed = true;
         } catch (const DbError& e) {
             // A refused commit (another workstation still reads) leaves the transaction
-            // open: it is rolled back below, so that nothing stays locked.
-            core::ShowAlert(core::AlertError,
-                            QStringLiteral("Nie udało się zapisać zmian w bazie danych!"),
-                            e.message());
+            // open: it is rolled back below, so that nothing stays locked; the message
+            // waits for that.
+            core::ShowWriteFailure(core::WriteFailedMessage, e);
         }
     }
-    if (dm && !committed) {
-        try {
-            dm->DoBackTransaction();
-        } catch (const DbError&) {
-        }
-    }
+    // Back to the level before the save, also when a statement left a savepoint open.
+    if (dm && !committed)
+        core::RollBackTo(dm->ADOConnection, m_saveLevel - 1);
     m_saveLevel = 0;
     // The messages met during the save are shown now that nothing is locked.
     m_deferred.reset();

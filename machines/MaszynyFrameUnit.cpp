@@ -21,6 +21,7 @@
 #include "core/OpenDocument.h"
 #include "core/WaitFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
@@ -883,24 +884,16 @@ void TMaszynyFrame::sbUsunWypadekClick() {
                                            "ulegli wypadkowi")) != core::AlertYes)
             continue;
         // The accident and its people go together or not at all.
-        bool ok = false;
-        {
-            core::TDeferredMessages deferred;
-            core::DMMaszyny->DoStartTransaction();
-            ok = core::DMMaszyny->DoDelete(
-                     QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p =  ") + key +
-                     QStringLiteral(" ")) &&
-                 core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM wypadki WHERE id_wyp = ") +
-                                           key + QStringLiteral(" "));
-            if (ok)
-                core::DMMaszyny->DoStopTransaction();
-            else
-                core::DMMaszyny->DoBackTransaction();
-        }
+        const bool ok = core::RunWriteTransaction(QStringLiteral("Nie mogę usunąć wpisu!"), [&] {
+            return core::DMMaszyny->DoDelete(
+                       QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p =  ") + key +
+                       QStringLiteral(" ")) &&
+                   core::DMMaszyny->DoDelete(
+                       QStringLiteral(" DELETE FROM wypadki WHERE id_wyp = ") + key +
+                       QStringLiteral(" "));
+        });
         if (ok)
             tab.rd->Refresh(false);
-        else
-            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
     }
     tab.rd->Refresh(false);
 }

@@ -12,8 +12,10 @@
 #include <stdexcept>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "maintenance/MigrationServices.h"
@@ -82,15 +84,18 @@ core::TDMMaszyny& dataModule() {
 
 // Undoes every transaction opened above level on the main connection.
 void rollBackTo(int level) {
-    if (core::DMMaszyny == nullptr)
-        return;
-    while (core::DMMaszyny->ADOConnection.transactionLevel() > level) {
-        try {
-            core::DMMaszyny->DoBackTransaction();
-        } catch (const std::exception&) {
-            return;
-        }
-    }
+    if (core::DMMaszyny != nullptr)
+        core::RollBackTo(core::DMMaszyny->ADOConnection, level);
+}
+
+// After the rollback: another workstation holding the database is said as such, any other
+// failure as the upgrade's failure with its code and the database's text.
+void showUpgradeFailure(const QString& detail, const std::exception& e) {
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    if (db && core::IsDatabaseBusy(*db))
+        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+    else
+        core::ShowAlert(core::AlertError, kUpgradeFailed, detail + errorText(e));
 }
 
 }  // namespace
@@ -269,8 +274,8 @@ bool TfrAktualizator::runVersion(int version) {
     QCoreApplication::processEvents();
     core::TDMMaszyny& dm = dataModule();
     const int base = dm.ADOConnection.transactionLevel();
-    dm.DoStartTransaction();
     try {
+        dm.DoStartTransaction();
         qUpgrade.close();
         qUpgrade.setSql(
             QStringLiteral(" SELECT id, wersja, kolejnosc, zapytanie, naglowek FROM skrypty WHERE "
@@ -293,11 +298,10 @@ bool TfrAktualizator::runVersion(int version) {
                 } catch (const std::exception& e) {
                     // Undone before the box, so that no write lock waits for the user.
                     rollBackTo(base);
-                    core::ShowAlert(core::AlertError, kUpgradeFailed,
-                                    QStringLiteral("[ZELM0011] Błąd w zapytaniu: ") + heading +
-                                        QStringLiteral("        Wyjatek zgłoszony przez bazę "
-                                                       "danych: ") +
-                                        errorText(e));
+                    showUpgradeFailure(QStringLiteral("[ZELM0011] Błąd w zapytaniu: ") + heading +
+                                           QStringLiteral("        Wyjatek zgłoszony przez bazę "
+                                                          "danych: "),
+                                       e);
                     return false;
                 }
                 dm.DoStopTransaction();
@@ -315,9 +319,9 @@ bool TfrAktualizator::runVersion(int version) {
         dm.DoStopTransaction();
         return true;
     } catch (const std::exception& e) {
+        // Also a refused commit, which leaves the transaction open.
         rollBackTo(base);
-        core::ShowAlert(core::AlertError, kUpgradeFailed,
-                        QStringLiteral("[ZELM0010] ") + errorText(e));
+        showUpgradeFailure(QStringLiteral("[ZELM0010] "), e);
         return false;
     }
 }

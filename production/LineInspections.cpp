@@ -3,10 +3,13 @@
 #include <QDate>
 #include <QStringList>
 
+#include "core/DMMaszynyUnit.h"
 #include "core/TStringMap.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 #include "production/LineGroups.h"
 
 namespace production {
@@ -125,14 +128,25 @@ int SyncLineInspectionReminder(int lineInspectionId, int leadDays) {
         {QStringLiteral("ID_CPO_POW"), QStringLiteral("1")},
         {QStringLiteral("ZAWSZE_POW"), QStringLiteral("1")},
         {QStringLiteral("DATA_ZAZNACZENIA_POW"), dateText(today.addDays(-1))}};
-    const int reminderId =
-        core::InsertMapGetId(values, QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
-    if (reminderId <= 0)
-        return -1;
-    const core::TStringMap link{{QStringLiteral("ID_MAS_M2P"), line},
-                                {QStringLiteral("ID_POW_M2P"), QString::number(reminderId)}};
-    return core::InsertMapGetId(link, QStringLiteral("MAS2POW"), QStringLiteral("ID_M2P")) > 0 ? 1
-                                                                                               : -1;
+    // The reminder and its link to the line are kept together or not at all (a savepoint
+    // inside the caller's save).
+    if (!core::DMMaszyny)
+        return -2;
+    try {
+        platform::db::Transaction transaction(core::DMMaszyny->ADOConnection);
+        const int reminderId =
+            core::InsertMapGetId(values, QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
+        if (reminderId <= 0)
+            return -2;
+        const core::TStringMap link{{QStringLiteral("ID_MAS_M2P"), line},
+                                    {QStringLiteral("ID_POW_M2P"), QString::number(reminderId)}};
+        if (core::InsertMapGetId(link, QStringLiteral("MAS2POW"), QStringLiteral("ID_M2P")) <= 0)
+            return -2;
+        transaction.commit();
+    } catch (const platform::db::DbError&) {
+        return -2;
+    }
+    return 1;
 }
 
 int DeleteLineInspection(int lineInspectionId) {

@@ -23,7 +23,8 @@ int PropagateLineInspection(int lineInspectionId);
 // closed with one (both mark it with the planned date); none and no done date creates it,
 // starting leadDays before the planned date, linked to the line. Anything else (a done date
 // and no reminder, two reminders, a failed read) changes nothing. 1 when something was
-// written, 0 when nothing was to be done, -1 on failure.
+// written, 0 when nothing was to be done, -1 on failure; -2 when writing a new reminder or
+// its link to the line failed: neither is kept.
 int SyncLineInspectionReminder(int lineInspectionId, int leadDays);
 
 // Deletes the line inspection's machine inspections (through the inspections' delete), its

@@ -16,9 +16,10 @@ TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
     : TxfmLst(params, owner) {
     setObjectName(QStringLiteral("TfmPrzestojeMain"));
     TableName = QStringLiteral("qPrzestoje");
-    KeyField = QStringLiteral("numer");
+    // numer repeats across the kinds the view unites (a repair and an inspection may have the
+    // same one), so the list has no one-column key: a row is found by its kind and number.
     UseNewGrid();
-    SetView(QStringLiteral("qPrzestoje"), QStringLiteral("numer"));
+    SetView(QStringLiteral("qPrzestoje"), QString());
     const std::pair<const char*, const char*> columns[] = {
         {"numer", "Numer"},
         {"rodzaj", "Rodzaj"},
@@ -54,6 +55,28 @@ TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
 void TfmPrzestojeMain::FillAddConditions(int, QStringList& addConditions) {
     if (core::MainForm)
         core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("ID_MAS"));
+}
+
+void TfmPrzestojeMain::RefreshList(int idToLocate) {
+    const bool hadRow = qMain->Active() && !qMain->IsEmpty();
+    const QString kind = hadRow ? qMain->FieldText(QStringLiteral("rodzaj")) : QString();
+    const QString number = hadRow ? qMain->FieldText(QStringLiteral("numer")) : QString();
+    TxfmLst::RefreshList(idToLocate);
+    if (hadRow && idToLocate <= 0)
+        LocateRow(kind, number);
+}
+
+bool TfmPrzestojeMain::LocateRow(const QString& kind, const QString& number) {
+    // Rows are read only as far as the one looked for.
+    for (int row = 0;; ++row) {
+        const QString rowNumber = qMain->Text(row, QStringLiteral("numer"));
+        if (row >= qMain->FetchedCount())
+            return false;
+        if (rowNumber == number && qMain->Text(row, QStringLiteral("rodzaj")) == kind) {
+            qMain->SetCurrentRow(row);
+            return true;
+        }
+    }
 }
 
 void TfmPrzestojeMain::sbDrukujMaszynyClick() {

@@ -17,6 +17,10 @@ public:
     TfmPrzestojeMain(core::TStringMap* params, QWidget* owner);
 
     void sbDrukujMaszynyClick();
+    // Refreshes and keeps the current row: the same kind and number as before.
+    void RefreshList(int idToLocate) override;
+    // Makes the row of that kind ("rodzaj") and number current; false when there is none.
+    bool LocateRow(const QString& kind, const QString& number);
 
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
 

@@ -144,7 +144,14 @@ int TfrPgrEdc::BeforeSave(core::TStringMap& values) {
 int TfrPgrEdc::AfterSave() {
     if (PropagateLineInspection(Id.toInt()) < 0)
         return -1;
-    SyncReminder(Id);
+    // A reminder that cannot be written with its link to the line takes the save back with
+    // it; the message comes after the rollback.
+    if (SyncReminder(Id) == -2) {
+        ReportSaveError(
+            QStringLiteral("Nie można dodać powiadomienia o przeglądzie linii "
+                           "produkcyjnej. Przegląd nie został zapisany."));
+        return -1;
+    }
     return 1;
 }
 

@@ -20,6 +20,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
@@ -630,6 +631,9 @@ bool TfrZgloszenieNP::SaveRequest() {
     if (!core::DMMaszyny)
         return false;
     const TRequestValues values = GatherValues();
+    platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
+    const int outside = connection.transactionLevel();
+    const auto rollBackSave = [&] { core::RollBackTo(connection, outside); };
     // The write lock is taken first, so that the check compares what the save overwrites:
     // another workstation's change since the form loaded the request stops it before it
     // writes, and the question comes after the rollback.
@@ -650,8 +654,13 @@ bool TfrZgloszenieNP::SaveRequest() {
             calendar::SyncRequestEvent(RequestId);
             core::DMMaszyny->DoStopTransaction();
             return 1;
+        } catch (const platform::db::DbError& error) {
+            // Also a refused commit, which leaves the transaction open: rolled back first.
+            rollBackSave();
+            core::ShowWriteFailure(QStringLiteral("Nie można zapisać danych do bazy!"), error);
+            return 0;
         } catch (const std::exception& error) {
-            core::DMMaszyny->DoBackTransaction();
+            rollBackSave();
             core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać danych do bazy!"),
                             QString::fromUtf8(error.what()));
             return 0;

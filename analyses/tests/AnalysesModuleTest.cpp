@@ -22,6 +22,7 @@
 #include "analyses/uxfmAnlWkr.h"
 #include "core/MainFormUnit.h"
 #include "core/tests/ShellTestFixture.h"
+#include "core/uConst.h"
 #include "framework/TxDataSet.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -147,6 +148,22 @@ TEST_F(AnalysesModuleTest, ChosenMachinesPeriodAndChartComeBackNextTime) {
     EXPECT_EQ(module->cbWykresy->currentIndex(), 8);
     EXPECT_EQ(codes(module->qMasDest), QStringList({"A-1", "C-3"}));
     EXPECT_EQ(module->Profile()->MachineIds(), QStringList({"0", "0", ids[0], ids[2]}));
+}
+
+TEST_F(AnalysesModuleTest, OnlyWholeNumbersOfTheProfilesMachineListReachTheLists) {
+    // A hand-edited profile: text meant to change the statements, a number, a word.
+    QFile file(core::ProgramPath(QStringLiteral("data/pa.ini")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[OSTATNI]\nMASZYNY=0) OR (1=1, " + ids[1].toUtf8() + ", x\n");
+    file.close();
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->pcAnalizy->setCurrentIndex(3);
+    EXPECT_EQ(module->Profile()->MachineIds(), QStringList({"0", "0", ids[1]}));
+    EXPECT_EQ(codes(module->qMasDest), QStringList({"B-2"}));
+    EXPECT_EQ(codes(module->qMainSrc), QStringList({"A-1", "C-3"}));
 }
 
 TEST_F(AnalysesModuleTest, AReversedFilterPeriodWarnsAndChangesNothing) {

@@ -584,6 +584,39 @@ TEST_F(CostListsTest, EmployeeSummaryDatesAndFolding) {
     EXPECT_EQ(list->qMain->RecordCount(), 2);
 }
 
+TEST_F(CostListsTest, ARepairOnThePeriodsLastDayCountsInThatPeriodOnly) {
+    db().execute(QStringLiteral("update naprawy set data_naprawy_nap = '2024-03-05 09:00:00' "
+                                "where id_nap = %1")
+                     .arg(repairPaid));
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    auto* list = openList<TfmPraKosztyLst>(frame, 1);
+    ASSERT_NE(list, nullptr);
+    unfold(list->pnlFiltrowanie2);
+    list->SetPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
+    struct Period {
+        QDate from, to;
+        const char* repairs;
+    };
+    const Period periods[] = {{QDate(2024, 3, 1), QDate(2024, 3, 5), "1"},
+                              {QDate(2024, 3, 6), QDate(2024, 3, 31), "0"},
+                              {QDate(2024, 2, 1), QDate(2024, 2, 29), "0"}};
+    for (const Period& p : periods) {
+        SCOPED_TRACE(p.to.toString(Qt::ISODate).toStdString());
+        list->dtpWypOd->setChecked(true);
+        list->dtpWypOd->setPickerDate(p.from);
+        list->dtpWypDo->setChecked(true);
+        list->dtpWypDo->setPickerDate(p.to);
+        list->SpeedButton2->click();
+        EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("ILE_NAP")),
+                  QLatin1String(p.repairs));
+        EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_NAP")),
+                  QLatin1String(p.repairs) == QLatin1String("1") ? QStringLiteral("95,00")
+                                                                 : QStringLiteral("0,00"));
+    }
+}
+
 TEST_F(CostListsTest, ExportsNameTheirSheetsAndTheListPrintCarriesThePersonsSummary) {
     QStringList sheets;
     core::PrintServices().ExportGridDirect = [&](platform::grid::TGridBase&, const QString&,

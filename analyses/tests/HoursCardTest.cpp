@@ -148,6 +148,39 @@ TEST_F(HoursCardTest, ASaveCrossingTheReminderNotifiesOncePerCycle) {
     EXPECT_EQ(count(QStringLiteral("mas2pow")), 1);
 }
 
+TEST_F(HoursCardTest, WindowsLongerThanTheGapStillNotifyOncePerCycle) {
+    // Reminder from 10 units in, overdue until 150: at 120 the counter stands in cycle 1's
+    // overdue window and cycle 2's reminder window at once.
+    insert(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
+                          "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi) values (%1, "
+                          "'Smarowanie', -1, 100, 'Rh', 10, 150)")
+               .arg(machine));
+    units(jan, QStringLiteral("2024-02-01"), 120);
+    ASSERT_EQ(analyses::GetDueActivities(machine).last(), QStringLiteral("2"));
+    THoursMonth month = march(jan);
+    for (int save = 1; save <= 3; ++save) {
+        ASSERT_TRUE(analyses::SaveHoursMonth(month));
+        EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)),
+                  save == 1 ? 1 : 0)
+            << save;
+        EXPECT_EQ(one(QStringLiteral("select powiadomienie_dzi from dzialania")),
+                  QStringLiteral("2"))
+            << save;
+    }
+    EXPECT_EQ(count(QStringLiteral("powiadomienia")), 1);
+    EXPECT_EQ(count(QStringLiteral("mas2pow")), 1);
+    EXPECT_EQ(count(QStringLiteral("zadania"), QStringLiteral("id_tpz_zad = 11")), 1);
+
+    // A list read before another workstation stored a later cycle makes nothing, and the
+    // stored cycle stays.
+    exec(QStringLiteral("update dzialania set powiadomienie_dzi = 0"));
+    const QStringList due = analyses::GetDueActivities(machine);
+    exec(QStringLiteral("update dzialania set powiadomienie_dzi = 3"));
+    EXPECT_EQ(analyses::CreateDueNotifications(due), 0);
+    EXPECT_EQ(one(QStringLiteral("select powiadomienie_dzi from dzialania")), QStringLiteral("3"));
+    EXPECT_EQ(count(QStringLiteral("powiadomienia")), 1);
+}
+
 TEST_F(HoursCardTest, AFailedNotificationStepIsRolledBackAndReported) {
     insert(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
                           "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi) values (%1, "

@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include "calendar/uPowiadomienia.h"
 #include "calendar/ufrPowPrn.h"
 #include "calendar/ufrPrintLV.h"
+#include "core/DatabaseBusy.h"
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
@@ -29,6 +32,7 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
@@ -531,6 +535,25 @@ TEST_F(NotificationsGuiTest, QuickDialogSavesWithTypeLinkAndHistoryOrNothing) {
     EXPECT_EQ(
         count(QStringLiteral("typpowiadomienia"), QStringLiteral("nazwa_tpo = 'KURSY ZAWODOWE'")),
         0);
+    EXPECT_EQ(count(QStringLiteral("powiadomienia")), notifications);
+
+    // Another workstation holding the write lock: the dialog says so after the rollback.
+    sqlite3_busy_timeout(db().handle(), 100);
+    platform::db::Connection other;
+    other.open(db().path());
+    other.beginTransaction(true);
+    quick([&](TDodajPowiadomienieForm& d) {
+        d.memoOpis->setPlainText(QStringLiteral("Przegląd dźwigu"));
+        d.sbOK->click();
+    });
+    TDodajPowiadomienieForm busy;
+    EXPECT_EQ(busy.Execute(QStringLiteral("MASZYNY"), QString::number(lathe), 400,
+                           calendar::kOwnerMachine),
+              calendar::kSaveFailed);
+    other.rollback();
+    ASSERT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
+    EXPECT_EQ(db().transactionLevel(), 0);
     EXPECT_EQ(count(QStringLiteral("powiadomienia")), notifications);
 }
 

@@ -193,6 +193,25 @@ TEST_F(LeasingGuiTest, NewContractIsSavedWithTheReminderOfItsFirstPayment) {
     }
 }
 
+TEST_F(LeasingGuiTest, ANewContractWhoseReminderCannotBeWrittenIsNotSaved) {
+    exec(
+        QStringLiteral("create temp trigger refuse_reminder before insert on powiadomienia "
+                       "begin select raise(abort, 'zablokowane'); end"));
+    const QString notifications = one(QStringLiteral("select count(*) from powiadomienia"));
+    const int id = edit(QStringLiteral("0"), [&](TfrLsnEdc& e) {
+        fill(e);
+        e.edPozKw->setText(QStringLiteral("100"));
+        e.sbOK->click();
+    });
+    EXPECT_LE(id, 0);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from leasingi")), QStringLiteral("0"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from powiadomienia")), notifications);
+    ASSERT_EQ(alertTexts(), QStringList{QStringLiteral(
+                                "Nie można dodać przypomnienia o spłacie raty leasingu. Umowa "
+                                "nie została zapisana.")});
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
+}
+
 TEST_F(LeasingGuiTest, ChecksRefuseInOrderAndZeroAmountsAreAskedForANewContract) {
     struct Case {
         const char* name;

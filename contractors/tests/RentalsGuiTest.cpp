@@ -244,6 +244,34 @@ TEST_F(RentalsTest, ACostSavedWithTheFocusInItsBoxIsStoredRounded) {
     EXPECT_EQ(cell(QStringLiteral("wartosc_wyp"), rental), QStringLiteral("40,16"));
 }
 
+TEST_F(RentalsTest, AReturnSavedMeanwhileOnAnotherWorkstationStopsThisOne) {
+    const qint64 rental = issue(lathe, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-04"));
+    core::TStringMap newReturn{{QStringLiteral("_@VAL#ID_WYP_WYP"), QString::number(rental)}};
+    dialogs.next([&](QDialog* d) {
+        // While this editor is open, the other workstation returns the same issue.
+        platform::db::Connection other;
+        other.open(db().path());
+        other.execute(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                                     "id_knt_wyp, id_wyp_wyp, data_zwr_wyp) values ('Z', %1, %2, "
+                                     "1, %3, '2024-03-04')")
+                          .arg(lathe)
+                          .arg(borrower)
+                          .arg(rental));
+        other.close();
+        qobject_cast<TxfrEdc*>(d)->sbOK->click();
+    });
+    EXPECT_LE(Interface::EdcSimple<TfrZwrEdc>(QStringLiteral("0"), &newReturn, form.get()), 0);
+    EXPECT_EQ(count(QStringLiteral("typ_wyp = 'Z' and id_wyp_wyp = ") + QString::number(rental)),
+              1);
+    EXPECT_EQ(cell(QStringLiteral("wartosc_wyp"), rental), QString());
+    EXPECT_EQ(one(QStringLiteral("select count(*) from zadania where id_tpz_zad = 9")),
+              QStringLiteral("0"));
+    ASSERT_EQ(
+        alertTexts(),
+        QStringList{QStringLiteral("Wypożyczenie zostało już zwrócone na innym stanowisku.")});
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
+}
+
 TEST_F(RentalsTest, ObliczOnTheIssueDayGivesZero) {
     const qint64 rental = issue(lathe, QStringLiteral("2024-03-01"), QStringLiteral("2024-03-01"));
     TfmWypMain* frame = openModule();
@@ -271,6 +299,24 @@ TEST_F(RentalsTest, EmptyListOpensAnIssueWithoutItemThatCannotBeSaved) {
     frame->sbWyp->click();
     EXPECT_EQ(alertTexts(),
               QStringList{QStringLiteral("Nie wybrano maszyny / osprzętu do wypożyczenia !")});
+}
+
+TEST_F(RentalsTest, EmptyListOpensAReservationWithoutItemThatCannotBeSaved) {
+    db().execute(QStringLiteral("delete from maszyny"));
+    TfmWypMain* frame = openModule();
+    EXPECT_EQ(frame->CurrentId(), 0);
+    onEditor<TfrRezEdc>([&](TfrRezEdc& e) {
+        employeeAnswers = {issuer};
+        e.sbWyd->click();
+        e.sbOK->click();
+        EXPECT_TRUE(e.isVisible());
+        e.sbAnuluj->click();
+    });
+    frame->sbDodajRez->click();
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral("Nie wybrano maszyny / osprzętu do rezerwacji !")});
+    EXPECT_EQ(count(QStringLiteral("typ_wyp = 'R'")), 0);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from zadania")), QStringLiteral("0"));
 }
 
 // Each check refuses with its text, keeps the editor open and writes nothing; the same day

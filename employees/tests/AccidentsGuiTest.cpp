@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QTreeWidget>
 #include <deque>
 
+#include "core/DatabaseBusy.h"
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
 #include "employees/EmployeesRegistration.h"
@@ -19,6 +22,7 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
@@ -466,7 +470,7 @@ TEST_F(AccidentsGuiTest, DeleteGoesAccidentByAccidentAndReportsTheFailedOneOnce)
     const QString a = accident(press, QStringLiteral("2024-01-01 08:00:00"), QStringLiteral("a"));
     const QString b = accident(press, QStringLiteral("2024-01-02 08:00:00"), QStringLiteral("b"));
     const QString c = accident(press, QStringLiteral("2024-01-03 08:00:00"), QStringLiteral("c"));
-    accident(press, QStringLiteral("2024-01-04 08:00:00"), QStringLiteral("d"));
+    const QString d = accident(press, QStringLiteral("2024-01-04 08:00:00"), QStringLiteral("d"));
     for (const QString& id : {a, b, c})
         exec(QStringLiteral("insert into wyp2pra (id_pra_w2p, id_wyp_w2p, opis_w2p) values (%1, "
                             "%2, 'x')")
@@ -501,6 +505,27 @@ TEST_F(AccidentsGuiTest, DeleteGoesAccidentByAccidentAndReportsTheFailedOneOnce)
                            QStringLiteral("Wypadek nie został poprawnie usunięty")}));
     EXPECT_EQ(listed(frame), (QStringList{QStringLiteral("b"), QStringLiteral("d")}));
     EXPECT_EQ(column(QStringLiteral("select id_wyp_w2p from wyp2pra")), QStringList{b});
+    EXPECT_EQ(alerts.back().transactionLevel, 0);
+
+    // Another workstation holding the write lock: said as such after the rollback, nothing
+    // deleted, and the connection is free for the next delete.
+    sqlite3_busy_timeout(db().handle(), 100);
+    platform::db::Connection other;
+    other.open(db().path());
+    other.beginTransaction(true);
+    alerts.clear();
+    mark(frame, {d});
+    frame->sbUsun->click();
+    other.rollback();
+    EXPECT_EQ(alertTexts(),
+              (QStringList{QStringLiteral("Czy na pewno chcesz usunąć wybrany(e) wypadek(ki)?"),
+                           core::DatabaseBusyMessage}));
+    EXPECT_EQ(alerts.back().transactionLevel, 0);
+    EXPECT_EQ(listed(frame), (QStringList{QStringLiteral("b"), QStringLiteral("d")}));
+    alerts.clear();
+    mark(frame, {d});
+    frame->sbUsun->click();
+    EXPECT_EQ(listed(frame), QStringList{QStringLiteral("b")});
 }
 
 TEST_F(AccidentsGuiTest, PrintoutOfAnAccidentWithoutEmployeesKeepsTheirHeading) {

@@ -11,6 +11,7 @@
 #include <future>
 #include <thread>
 
+#include "core/DatabaseBusy.h"
 #include "framework/TxDBControl.h"
 #include "framework/tests/EditorTestFixture.h"
 #include "platform/db/DbError.h"
@@ -646,13 +647,13 @@ TEST_F(EditorTest, SaveBlockedByAnotherWorkstationIsReportedAndCanBeRepeated) {
              other->execute(QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('obcy')"));
          },
          // The save takes the write lock first, so it stops before writing anything.
-         QStringLiteral("Nie można rozpocząć zapisu w bazie danych!")},
+         core::DatabaseBusyMessage},
         {"reading",  // a reader lets the insert through but holds up the commit
          [&] {
              other->beginTransaction();
              one(*other, QStringLiteral("select count(*) from TOWARY"));
          },
-         QStringLiteral("Nie udało się zapisać zmian w bazie danych!")},
+         core::DatabaseBusyMessage},
     };
     for (const Case& c : cases) {
         alerts.clear();
@@ -670,8 +671,9 @@ TEST_F(EditorTest, SaveBlockedByAnotherWorkstationIsReportedAndCanBeRepeated) {
         EXPECT_GT(Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr), 0)
             << c.what;
         ASSERT_EQ(alerts.size(), 1u) << c.what;
-        EXPECT_EQ(alerts[0].kind, 2);
+        EXPECT_EQ(alerts[0].kind, core::AlertWarning);
         EXPECT_EQ(alerts[0].text, c.message);
+        EXPECT_EQ(alerts[0].transactionLevel, 0) << c.what;
     }
     EXPECT_EQ(one(*other, QStringLiteral("select count(*) from TOWARY")), QStringLiteral("2"));
 }

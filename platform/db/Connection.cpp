@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include "platform/db/BusyFailures.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
@@ -14,6 +15,13 @@ namespace platform::db {
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+
+thread_local int busyFailures = 0;
+
+void countBusy(int code) {
+    if ((code & 0xff) == SQLITE_BUSY)
+        ++busyFailures;
+}
 
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
@@ -56,6 +64,10 @@ void readRow(sqlite3_stmt* stmt, ResultSet& result) {
 
 }  // namespace
 
+int BusyFailuresOnThisThread() {
+    return busyFailures;
+}
+
 Cursor::Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
                std::shared_ptr<ResultSet> result)
     : m_connection(connection), m_sql(std::move(sql)), m_stmt(stmt), m_result(std::move(result)) {
@@ -85,8 +97,10 @@ int Cursor::fetch(int maxRows) {
         }
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection->m_db));
         finish();
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
+            countBusy(rc);
             throw DbError(message, m_sql, rc);
+        }
     }
     return read;
 }
@@ -153,6 +167,7 @@ void Connection::close() {
 }
 
 void Connection::fail(const QString& sql, int code) {
+    countBusy(code);
     // SQLite itself refuses some writes into a file that was renamed over.
     if (code == SQLITE_READONLY_DBMOVED)
         checkFileIdentity();
@@ -184,6 +199,7 @@ void Connection::run(const QString& sql) {
         const QString message =
             error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
+        countBusy(rc);
         throw DbError(message, sql, rc);
     }
 }

@@ -343,5 +343,28 @@ TEST_F(EventsTest, DowntimeListsRowsWithDowntimeOfTheUsersMachinesEventsOfAll) {
     EXPECT_EQ(module->fmZdarzenia->qMain->RecordCount(), 2);
 }
 
+TEST_F(EventsTest, DowntimeRowsAreFoundByKindAndNumberNotByNumberAlone) {
+    // A repair and an inspection with the same number, the repair shown first.
+    const QString number = exec(
+        QStringLiteral("insert into naprawy (id_mas_nap, czas_pos_nap, data_naprawy_nap) values "
+                       "(%1, 45, '2024-01-10')")
+            .arg(press));
+    exec(QStringLiteral("insert into przeglady (id_prz, id_mas_prz, czas_pos_prz, data_wyk_prz) "
+                        "values (%1, %2, 30, '2024-02-10')")
+             .arg(number, press));
+    production::TfmPrzestoje* module = openDowntime();
+    ASSERT_NE(module, nullptr);
+    production::TfmPrzestojeMain* list = module->fmPrzestoje;
+    ASSERT_EQ(list->qMain->RecordCount(), 2);
+    const QString inspection = QStringLiteral("Przegląd");
+    ASSERT_TRUE(list->LocateRow(inspection, number));
+    EXPECT_EQ(list->qMain->FieldText(QStringLiteral("czas_postoju")), QStringLiteral("30"));
+    // A refresh keeps the inspection current, not the repair of the same number.
+    list->RefreshList(0);
+    EXPECT_EQ(list->qMain->FieldText(QStringLiteral("rodzaj")), inspection);
+    EXPECT_EQ(list->qMain->FieldText(QStringLiteral("numer")), number);
+    EXPECT_FALSE(list->LocateRow(QStringLiteral("Zdarzenie"), number));
+}
+
 }  // namespace
 }  // namespace eventstest

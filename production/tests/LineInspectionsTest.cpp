@@ -211,6 +211,35 @@ TEST_F(LineInspectionsTest, TheReminderIsMadeOnlyWhenNoneExistsAndTheInspectionI
     EXPECT_TRUE(reminders(existing)[0].startsWith(QStringLiteral("1|2030-06-10|2030-06-09|")));
 }
 
+TEST_F(LineInspectionsTest, AReminderWhoseLinkCannotBeWrittenTakesTheSaveBack) {
+    const int group = exec(QStringLiteral("insert into przeglady_grupy (id_mid_pgr, "
+                                          "data_plan_pgr, czas_przestoju_pgr) values (%1, "
+                                          "'2030-06-10', 15)")
+                               .arg(line))
+                          .toInt();
+    exec(
+        QStringLiteral("create temp trigger refuse_link before insert on mas2pow begin select "
+                       "raise(abort, 'zablokowane'); end"));
+    // Alone: neither the reminder nor its link.
+    EXPECT_EQ(production::SyncLineInspectionReminder(group, 1), -2);
+    EXPECT_TRUE(reminders(group).isEmpty());
+    // In the editor's save: the line inspection keeps its values, the message comes after the
+    // rollback.
+    editor([](TfrPgrEdc& e) {
+        e.seMp->setValue(45);
+        e.sbOK->click();
+    });
+    EXPECT_LE(production::EditLineInspection(group), 0);
+    EXPECT_TRUE(reminders(group).isEmpty());
+    EXPECT_EQ(one(QStringLiteral("select czas_przestoju_pgr from przeglady_grupy where id_pgr = ") +
+                  QString::number(group)),
+              QStringLiteral("15"));
+    ASSERT_EQ(alertTexts(), QStringList{QStringLiteral(
+                                "Nie można dodać powiadomienia o przeglądzie linii produkcyjnej. "
+                                "Przegląd nie został zapisany.")});
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
+}
+
 TEST_F(LineInspectionsTest, CancellingANewLineInspectionLeavesNothingBehind) {
     const int groups = count(QStringLiteral("przeglady_grupy"), QStringLiteral("1 = 1"));
     const int inspections = count(QStringLiteral("przeglady"), QStringLiteral("1 = 1"));

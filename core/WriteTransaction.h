@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/MessageHooks.h"
+#include "platform/db/DbError.h"
+
+namespace platform::db {
+class Connection;
+}
+
+namespace core {
+
+// Rolls the connection back to the transaction level it had before a write began (0: outside
+// any), also past savepoints a failed statement left open; a level that does not drop (the
+// connection lost) ends the attempt. Errors of the rollback itself are not thrown.
+void RollBackTo(platform::db::Connection& connection, int level);
+
+// What a screen says when the database refused one of its writes.
+extern const QString WriteFailedMessage;
+
+// Tells why a write failed, once it has been rolled back: core::DatabaseBusyMessage (a
+// warning) when another workstation held the lock past the busy timeout, otherwise text (when
+// not empty) as an error with the database's own message in the details.
+void ShowWriteFailure(const QString& text, const platform::db::DbError& error);
+
+// A write transaction that a screen begins itself on the data module's connection (a save,
+// a delete of several rows). While it is open the messages that ask nothing wait, and it
+// never leaves the connection inside the transaction it began: Commit keeps the writes;
+// Fail, a refused commit, Cancel or the end of its scope roll them back, and only then is a
+// failure told, followed by the messages that waited. Nested in a caller's transaction it
+// is a savepoint of it, and its messages wait for the caller's end as well.
+class WriteTransaction {
+public:
+    // Begins; immediate takes the write lock at once. When it cannot begin, IsOpen() is
+    // false and the failure has been told. Whatever the failure, an empty failure text tells
+    // only a busy database (the caller says why itself).
+    explicit WriteTransaction(QString failureText = WriteFailedMessage, bool immediate = false);
+    // Rolls back when still open, telling nothing.
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    bool IsOpen() const { return m_open; }
+    // Commits; false when the database refused (then rolled back and told).
+    bool Commit();
+    // Rolls back, then tells the failure text, or the busy message when a statement of the
+    // connection failed on a busy database since the begin.
+    void Fail();
+    // The same for an error caught from the database (its text goes to the details).
+    void Fail(const platform::db::DbError& error);
+    // Rolls back and tells nothing.
+    void Cancel();
+
+private:
+    void rollback();
+    bool busySinceBegin() const;
+
+    // Ends last: the failure and the waiting messages are shown after the rollback.
+    std::optional<TDeferredMessages> m_deferred;
+    QString m_failureText;
+    int m_baseLevel = 0;
+    int m_busyAtBegin = 0;
+    bool m_open = false;
+};
+
+// Runs work in a WriteTransaction: work answers true to keep its writes and false to roll
+// them back (told as Fail does); a DbError it throws rolls back and is told with its text.
+// True when the writes were committed.
+template <class Work>
+bool RunWriteTransaction(const QString& failureText, Work work, bool immediate = false) {
+    WriteTransaction transaction(failureText, immediate);
+    if (!transaction.IsOpen())
+        return false;
+    try {
+        if (!work()) {
+            transaction.Fail();
+            return false;
+        }
+    } catch (const platform::db::DbError& error) {
+        transaction.Fail(error);
+        return false;
+    }
+    return transaction.Commit();
+}
+
+}  // namespace core

@@ -1,0 +1,192 @@
+// A screen's own write transaction: whatever the database refuses (a statement, the begin,
+// the commit, a quiet write), everything is rolled back, the connection is left outside any
+// transaction, and the Polish message (the busy one for a busy database) comes after the
+// rollback; the next write commits on its own.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/DatabaseBusy.h"
+#include "core/WriteTransaction.h"
+#include "tests/support/FreshDatabaseTest.h"
+
+namespace writetransactiontest {
+namespace {
+
+const QString kFailure = QStringLiteral("Nie można zapisać historii!");
+
+class WriteTransactionTest : public zelmtest::FreshDatabaseTest {
+protected:
+    void SetUp() override {
+        FreshDatabaseTest::SetUp();
+        // This workstation gives up on another's lock quickly.
+        sqlite3_busy_timeout(db().handle(), 100);
+    }
+    std::unique_ptr<platform::db::Connection> otherWorkstation() {
+        auto other = std::make_unique<platform::db::Connection>();
+        other->open(db().path());
+        return other;
+    }
+    int historyRows(const QString& code) {
+        return rows(QStringLiteral("select id from historia where kod = '") + code +
+                    QLatin1Char('\''))
+            .size();
+    }
+    // Two rows of one save; the second fails when the case makes it.
+    bool writeTwo(const QString& code) {
+        db().execute(
+            QStringLiteral("insert into historia (modul, kod) values (1, '%1')").arg(code));
+        db().execute(
+            QStringLiteral("insert into historia (modul, kod) values (2, '%1')").arg(code));
+        return true;
+    }
+    // The next write outside any transaction is committed at once: another connection
+    // sees it.
+    void expectNextWriteCommitsAlone(const char* what) {
+        EXPECT_EQ(db().transactionLevel(), 0) << what;
+        db().execute(QStringLiteral("insert into historia (modul, kod) values (9, 'po')"));
+        auto reader = otherWorkstation();
+        EXPECT_EQ(reader->select(QStringLiteral("select count(*) from historia where kod = 'po'"))
+                      .rows[0][0]
+                      .toInt(),
+                  1)
+            << what;
+        db().execute(QStringLiteral("delete from historia where kod = 'po'"));
+    }
+};
+
+TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {
+    struct Case {
+        const char* what;
+        // Sets up the refusal; answers what has to live while the save runs.
+        std::function<std::unique_ptr<platform::db::Connection>()> arrange;
+        bool immediate;
+        // The save's work: true when it means to keep its writes.
+        std::function<bool(const QString& code)> work;
+        QString message;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {"a statement refused by a trigger",
+         [&] {
+             exec(
+                 QStringLiteral("create temp trigger refuse before insert on historia when "
+                                "new.modul = 2 begin select raise(abort, 'zablokowane'); end;"));
+             return nullptr;
+         },
+         false, [&](const QString& code) { return writeTwo(code); }, kFailure, core::AlertError},
+        {"a quiet write that answered false",
+         [&] {
+             exec(
+                 QStringLiteral("create temp trigger refuse before insert on historia when "
+                                "new.modul = 2 begin select raise(abort, 'zablokowane'); end;"));
+             return nullptr;
+         },
+         false,
+         [&](const QString& code) {
+             return dm->DoInsert(
+                        QStringLiteral("insert into historia (modul, kod) values (1, '%1')")
+                            .arg(code)) &&
+                    dm->DoInsert(
+                        QStringLiteral("insert into historia (modul, kod) values (2, '%1')")
+                            .arg(code));
+         },
+         kFailure, core::AlertError},
+        {"the lock held elsewhere at the begin",
+         [&] {
+             auto other = otherWorkstation();
+             other->beginTransaction(true);
+             return other;
+         },
+         true, [&](const QString& code) { return writeTwo(code); }, core::DatabaseBusyMessage,
+         core::AlertWarning},
+        {"the lock held elsewhere at a quiet write",
+         [&] {
+             auto other = otherWorkstation();
+             other->beginTransaction(true);
+             return other;
+         },
+         false,
+         [&](const QString& code) {
+             return dm->DoInsert(
+                 QStringLiteral("insert into historia (modul, kod) values (1, '%1')").arg(code));
+         },
+         core::DatabaseBusyMessage, core::AlertWarning},
+        {"a reader elsewhere holding up the commit",
+         [&] {
+             auto other = otherWorkstation();
+             other->beginTransaction();
+             other->select(QStringLiteral("select count(*) from historia"));
+             return other;
+         },
+         false, [&](const QString& code) { return writeTwo(code); }, core::DatabaseBusyMessage,
+         core::AlertWarning},
+    };
+    for (const Case& c : cases) {
+        alerts.clear();
+        const QString code = QString::fromLatin1(c.what);
+        std::unique_ptr<platform::db::Connection> other = c.arrange();
+        EXPECT_FALSE(core::RunWriteTransaction(
+            kFailure, [&] { return c.work(code); }, c.immediate))
+            << c.what;
+        if (other && other->transactionLevel() > 0)
+            other->rollback();
+        other.reset();
+        exec(QStringLiteral("drop trigger if exists refuse;"));
+        EXPECT_EQ(historyRows(code), 0) << c.what;
+        ASSERT_EQ(alerts.size(), 1u) << c.what;
+        EXPECT_EQ(alerts[0].text, c.message) << c.what;
+        EXPECT_EQ(alerts[0].kind, c.kind) << c.what;
+        EXPECT_EQ(alerts[0].transactionLevel, 0) << c.what;
+        expectNextWriteCommitsAlone(c.what);
+    }
+}
+
+TEST_F(WriteTransactionTest, AnEmptyFailureTextTellsOnlyABusyDatabase) {
+    exec(
+        QStringLiteral("create temp trigger refuse before insert on historia begin select "
+                       "raise(abort, 'zablokowane'); end;"));
+    EXPECT_FALSE(
+        core::RunWriteTransaction(QString(), [&] { return writeTwo(QStringLiteral("cichy")); }));
+    EXPECT_TRUE(alerts.empty());
+    exec(QStringLiteral("drop trigger refuse;"));
+
+    auto other = otherWorkstation();
+    other->beginTransaction(true);
+    EXPECT_FALSE(core::RunWriteTransaction(
+        QString(), [&] { return writeTwo(QStringLiteral("zajety")); }, true));
+    other->rollback();
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    EXPECT_EQ(db().transactionLevel(), 0);
+}
+
+TEST_F(WriteTransactionTest, MessagesOfTheWorkWaitAndACommitKeepsTheWrites) {
+    EXPECT_TRUE(core::RunWriteTransaction(kFailure, [&] {
+        core::ShowAlert(core::AlertInfo, QStringLiteral("W trakcie"));
+        return writeTwo(QStringLiteral("zapis"));
+    }));
+    EXPECT_EQ(historyRows(QStringLiteral("zapis")), 2);
+    ASSERT_EQ(alertTexts(), QStringList{QStringLiteral("W trakcie")});
+    EXPECT_EQ(alerts[0].transactionLevel, 0);
+
+    // Nested in a caller's transaction: only its own writes are undone, the caller's stay
+    // open for the caller to decide.
+    db().beginTransaction();
+    db().execute(QStringLiteral("insert into historia (modul, kod) values (1, 'zewn')"));
+    {
+        core::WriteTransaction inner(kFailure);
+        ASSERT_TRUE(inner.IsOpen());
+        writeTwo(QStringLiteral("wewn"));
+        inner.Cancel();
+    }
+    EXPECT_EQ(db().transactionLevel(), 1);
+    db().commit();
+    EXPECT_EQ(historyRows(QStringLiteral("zewn")), 1);
+    EXPECT_EQ(historyRows(QStringLiteral("wewn")), 0);
+}
+
+}  // namespace
+}  // namespace writetransactiontest
