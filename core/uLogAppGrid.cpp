@@ -7,10 +7,12 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
+#include <algorithm>
 
 #include "core/DataEvents.h"
 #include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/grid/GridHeader.h"
 #include "platform/ui/FormStyle.h"
 
 namespace core {
@@ -256,6 +258,25 @@ void GridSelectAll(TXDBGrid* grid) {
         return;
     KeepRow keep(grid);
     grid->SelectAllRecords();
+}
+
+void FitColumnsToTexts(TXDBGrid* grid, int maxRows, int maxWidth) {
+    if (!grid)
+        return;
+    const QFontMetrics metrics(grid->font());
+    int rows = 0;
+    while (rows < maxRows && grid->HasRecord(rows + 1))
+        ++rows;
+    for (int column = 0; column < grid->ColumnCount(); ++column) {
+        if (!grid->ColumnVisible(column))
+            continue;
+        int width = grid->Header()->titleWidth(grid->LogicalColumn(column));
+        for (int recNo = 1; recNo <= rows && width < maxWidth; ++recNo)
+            width = std::max(width, metrics.horizontalAdvance(grid->CellText(recNo, column)) + 12);
+        width = std::min(width, maxWidth);
+        if (width > grid->ColumnWidth(column))
+            grid->SetColumnWidth(column, width);
+    }
 }
 
 void GridInvertSelection(TXDBGrid* grid) {

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/MessageHooks.h"
 
@@ -99,6 +100,16 @@ void TDBDetails::updateValues() {
         return;
     for (const auto& entry : m_values)
         entry.first->setText(m_dataSource->FieldText(entry.second));
+}
+
+int TDBDetails::TextsWidth() const {
+    int widest = 0;
+    for (const QLabel* label : findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        const QRect lines = label->fontMetrics().boundingRect(QRect(), 0, label->text());
+        widest = std::max(widest, lines.width() + 2 * label->margin());
+    }
+    const QMargins margins = m_layout->contentsMargins();
+    return widest + margins.left() + margins.right();
 }
 
 QLabel* TDBDetails::ValueLabel(const QString& field) const {

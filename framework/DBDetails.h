@@ -46,6 +46,8 @@ public:
 
     // The value label of a field (null when the field has no row).
     QLabel* ValueLabel(const QString& field) const;
+    // The width the captions and the values shown need, each on its lines, with the margins.
+    int TextsWidth() const;
 
 private:
     void build();

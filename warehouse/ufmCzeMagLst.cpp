@@ -68,6 +68,8 @@ int TfmCzeMagLst::AfterInit() {
     // The search starts on the part's code.
     if (cbFiltr->count() > 1)
         cbFiltr->setCurrentIndex(1);
+    // Warehouse and part names shown whole.
+    core::FitColumnsToTexts(dbMain);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -52,6 +53,8 @@ namespace {
 
 const QString kAll = QStringLiteral("-1");
 const QString kAllByWarehouse = QStringLiteral("-2");
+// The details panel's least unfolded width.
+constexpr int kDetailsWidth = 150;
 
 // The stock view's columns in their design order; the last two take the extra fields'
 // names.
@@ -449,6 +452,7 @@ void TfmMag::buildUpperHalf() {
             });
     connect(pnlFiltrowanie, &TXPanel::OnChangeState, this, &TfmMag::pnlFiltrowanieChangeState);
     connect(xpnlSzczegoly, &TXPanel::OnChangeState, this, &TfmMag::xpnlSzczegolyChangeState);
+    connect(qMag, &TxDataSet::DataChanged, this, &TfmMag::fitDetailsWidth);
 }
 
 void TfmMag::buildTabs() {
@@ -887,6 +891,22 @@ void TfmMag::pnlFiltrowanieChangeState() {
 }
 
 void TfmMag::xpnlSzczegolyChangeState() {
+    fitDetailsWidth();
+    FitFoldedContent(xpnlSzczegoly, xpnlSzczegolyIn);
+}
+
+void TfmMag::fitDetailsWidth() {
+    if (xpnlSzczegoly->Folded())
+        return;
+    // Wide enough for the captions and the current row's values, beside the arrow and a
+    // scroll bar; it grows as longer values come, up to a third of the frame.
+    const int wanted = dbdMagazyn->TextsWidth() + TXPanel::FoldedSize +
+                       style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12;
+    const int width = std::min(wanted, std::max(kDetailsWidth, this->width() / 3));
+    if (width <= xpnlSzczegoly->PanelSize())
+        return;
+    xpnlSzczegoly->SetUnfoldedSize(width);
+    xpnlSzczegoly->SetPanelSize(width);
     FitFoldedContent(xpnlSzczegoly, xpnlSzczegolyIn);
 }
 

@@ -86,6 +86,8 @@ public:
     void sbPokazWszystkoClick();
     void pnlFiltrowanieChangeState();
     void xpnlSzczegolyChangeState();
+    // The unfolded details panel widened to the texts it shows.
+    void fitDetailsWidth();
     void sbKolumnyClick();
     void sbExcelClick();
     void sbDrukujMaszynyClick();

@@ -1,5 +1,6 @@
 // Parts in the warehouse module, the parts-in-stock list and the older part picker.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QTabWidget>
 
 #include "framework/TxDataSet.h"
@@ -144,6 +145,27 @@ TEST_F(PartsTest, PickerAnswersNineEntriesAndPickPartTheRow) {
     core::TStringMap map;
     EXPECT_EQ(PickPart(&map, form.get()), 1);
     EXPECT_EQ(core::PeekMapValue(&map, QStringLiteral("KOD_CZE")), QStringLiteral("F-1"));
+}
+
+// The stock list (its browse window and the part picker) shows the warehouse's and the
+// part's names whole.
+TEST_F(PartsTest, StockListColumnsAreAsWideAsTheirTexts) {
+    const QString p = part(QStringLiteral("W-1"));
+    exec(QStringLiteral("update CZESCI set NAZWA_CZE = 'Łożysko kulkowe zwykłe jednorzędowe "
+                        "6204-2RS' where ID_CZE = ") +
+         p);
+    receive(QStringLiteral("1"), p, 1);
+    QWidget owner;
+    auto* list = Interface::FrameSimple<TfmCzeMagLst>(nullptr, &owner);
+    platform::grid::TXDBGrid* grid = list->dbMain;
+    ASSERT_GT(grid->RecordCount(), 0);
+    const QFontMetrics metrics(grid->font());
+    for (const char* field : {"NAZWA_MGZ", "nazwa_cze"}) {
+        SCOPED_TRACE(field);
+        const int column = grid->ColumnIndex(QLatin1String(field));
+        ASSERT_GE(column, 0);
+        EXPECT_GT(grid->ColumnWidth(column), metrics.horizontalAdvance(grid->CellText(1, column)));
+    }
 }
 
 TEST_F(PartsTest, StockListShowsActiveWarehousesAndNarrowsToTheMachine) {

@@ -1,11 +1,13 @@
 // The warehouse module: its selector, the conditions of the stock view and of the tabs, and
 // the stock value on a day.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTabWidget>
 
+#include "framework/DBDetails.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
@@ -130,6 +132,26 @@ TEST_F(WarehouseModuleTest, StockViewConditionsFollowSelectorEmployeeAndUnfolded
     EXPECT_FALSE(frame->rdMag->MainStatement().contains(QStringLiteral("stan_min_cze")));
     frame->RefreshStock(false);
     EXPECT_EQ(frame->rdMag->AddConditions().size(), 3);
+}
+
+// The unfolded details show the current row's values whole, a long code too.
+TEST_F(WarehouseModuleTest, UnfoldedDetailsAreAsWideAsTheirValues) {
+    const QString p = part(QStringLiteral("KOD0123456789ABCDEFGHIJKLMN"));
+    receive(QStringLiteral("1"), p, 1);
+    QWidget owner;
+    auto* frame = new TfmMag(&owner);
+    frame->resize(1300, 700);
+    owner.resize(1300, 700);
+    owner.show();
+    ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), p));
+    frame->xpnlSzczegoly->ChangeState();  // unfold
+    QApplication::processEvents();
+    for (const char* field : {"kod_cze", "NAZWA_MGZ"}) {
+        SCOPED_TRACE(field);
+        const QLabel* value = frame->dbdMagazyn->ValueLabel(QLatin1String(field));
+        ASSERT_NE(value, nullptr);
+        EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text()));
+    }
 }
 
 TEST_F(WarehouseModuleTest, StockViewListsTheRowsOfTheChoiceAndFindsLiteralSearchTexts) {
