@@ -2,7 +2,7 @@
 // Init to the first painted rows (old and new grid), a sort by a click on the name title
 // (against a plain binary sort of the same texts),
 // a search typed into the search bar that leaves 100 rows, and the memory the open list
-// takes.
+// takes. "--analyze" gives the database the statistics of ANALYZE first.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -46,6 +46,9 @@ struct Program {
             platform::db::Connection db;
             db.open(file);
             fill(db);
+            // "--analyze": with the statistics of ANALYZE, which a new database lacks.
+            if (QCoreApplication::arguments().contains(QStringLiteral("--analyze")))
+                db.executeScript(QStringLiteral("ANALYZE;"));
         }
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();

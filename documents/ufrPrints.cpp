@@ -36,8 +36,8 @@ platform::db::ResultSet read(const QString& sql) {
         for (auto& row : rows.rows) {
             const auto m = isoDate.match(row.at(static_cast<size_t>(c)).toString());
             if (m.hasMatch())
-                row[static_cast<size_t>(c)] = m.captured(3) + QLatin1Char('.') + m.captured(2) +
-                                              QLatin1Char('.') + m.captured(1);
+                row.set(static_cast<size_t>(c), m.captured(3) + QLatin1Char('.') + m.captured(2) +
+                                                    QLatin1Char('.') + m.captured(1));
         }
     }
     return rows;

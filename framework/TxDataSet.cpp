@@ -1,7 +1,6 @@
 #include "framework/TxDataSet.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtDebug>
@@ -88,6 +87,7 @@ void TxDataSet::SetSql(const QString& sql) {
     Close();
     m_sql = sql;
     m_parts.reset();
+    m_paged.reset();
 }
 
 void TxDataSet::SetStatementParts(const platform::grid::TStatementParts& parts) {
@@ -140,7 +140,8 @@ void TxDataSet::Open() {
     m_pendingField = -1;
     std::unique_ptr<platform::db::Cursor> cursor;
     try {
-        cursor = connection->openCursor(m_sql, params);
+        cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
+                         : connection->openCursor(m_sql, params);
         cursor->fetch(kFirstRows);
     } catch (...) {
         Close();
@@ -226,7 +227,7 @@ void TxDataSet::PostValue(int row, const QString& field, const QVariant& value) 
         connection->execute(sql, params);
         transaction.commit();
     }
-    cells[static_cast<size_t>(f)] = value;
+    cells.set(static_cast<size_t>(f), value);
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid)
             grid->GridModel()->sourceValueChanged(row, f);
@@ -511,11 +512,8 @@ void TxDataSet::fetchRows(int count) {
 void TxDataSet::fetchSlice() {
     if (!m_cursor)
         return;
-    QElapsedTimer timer;
-    timer.start();
     try {
-        while (!m_cursor->atEnd() && timer.elapsed() < kSliceMs)
-            m_cursor->fetch(100);
+        m_cursor->fetch(-1, kSliceMs);
     } catch (const platform::db::DbError& e) {
         qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << e.what();
     }

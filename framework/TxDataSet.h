@@ -28,6 +28,8 @@ class TGridBase;
 //
 // Open reads the first rows only and shows them at once; the rest is read in slices from
 // the event loop (and a slice more whenever a grid scrolls to the end of the rows read).
+// A statement given as a list's pieces (SetPagedSelect) is read in keyset pages, whose
+// rows are not all of one moment (see platform::db::Cursor).
 // Whatever needs every row reads the rest first: the record count, a row or record number
 // beyond those read, Locate (LocateWhenRead waits for the rows instead), Result, a grid's own
 // order, filter, groups and summaries, and any write on the connection.
@@ -52,6 +54,12 @@ public:
     // the grids get them with the rows (an export reads the same rows through them).
     void SetStatementParts(const platform::grid::TStatementParts& parts);
     const std::optional<platform::grid::TStatementParts>& StatementParts() const { return m_parts; }
+    // The statement as a list's pieces, so that Open reads it in keyset pages (see
+    // platform::db::Cursor): its rest is then read without holding back other
+    // workstations' writes. Given after SetSql, which forgets it; its order begins with that
+    // of Sql().
+    void SetPagedSelect(const platform::db::PagedSelect& select) { m_paged = select; }
+    const std::optional<platform::db::PagedSelect>& PagedSelect() const { return m_paged; }
     // Named parameters given by the owner; a master's fields take precedence.
     void SetParam(const QString& name, const QVariant& value);
     void ClearParams() { m_params.clear(); }
@@ -154,6 +162,7 @@ private:
     platform::db::Connection* m_connection = nullptr;
     QString m_sql;
     std::optional<platform::grid::TStatementParts> m_parts;
+    std::optional<platform::db::PagedSelect> m_paged;
     platform::db::Params m_params;
     // The values the statement ran with, given to the grids with the rows.
     platform::db::Params m_boundParams;

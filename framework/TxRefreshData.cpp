@@ -188,6 +188,29 @@ QString TxRefreshData::OrderPart() const {
     return order;
 }
 
+std::optional<platform::db::PagedSelect> TxRefreshData::PagedStatement() const {
+    if (m_viewName.isEmpty() || !m_sortData || !m_mainGrid || !isPlainName(m_primaryKey) ||
+        !isPlainName(m_mainGrid->FieldName()) ||
+        (!m_secondOrderField.isEmpty() && !isPlainName(m_secondOrderField)))
+        return std::nullopt;
+    platform::db::PagedSelect select;
+    select.select = QStringLiteral("SELECT * FROM ") + m_viewName;
+    select.where = WherePart();
+    // " WHERE (a) AND (b)" without its keyword.
+    if (!select.where.isEmpty())
+        select.where = select.where.mid(QStringLiteral(" WHERE ").size());
+    const bool ascending = m_mainGrid->AscendingSort();
+    // The same keys as OrderPart, and the primary key last, which makes the order total.
+    select.keys << platform::db::PagedSelect::Key{
+        columnReference(m_mainGrid->FieldName(), m_viewName), ascending};
+    if (!m_secondOrderField.isEmpty())
+        select.keys << platform::db::PagedSelect::Key{m_secondOrderField, ascending};
+    const QString key = columnReference(m_primaryKey, m_viewName);
+    if (select.keys.last().column.compare(key, Qt::CaseInsensitive) != 0)
+        select.keys << platform::db::PagedSelect::Key{key, ascending};
+    return select;
+}
+
 QString TxRefreshData::AggregateStatement() const {
     if (m_viewName.isEmpty() || m_aggregates.isEmpty())
         return QString();
@@ -318,6 +341,11 @@ void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
         return;
     dataSet->Close();
     dataSet->SetSql(sql);
+    // The list's own statement is read in pages, by the grid's order and the primary key.
+    if (dataSet == MainQuery() && sql == MainStatement()) {
+        if (const auto paged = PagedStatement())
+            dataSet->SetPagedSelect(*paged);
+    }
     dataSet->Open();
 }
 

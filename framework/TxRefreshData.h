@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "framework/TxDataSet.h"
 #include "platform/grid/XDBGrid.h"
@@ -140,6 +141,10 @@ public:
     QString WherePart() const;
     // The ORDER part of the main statement, " ORDER BY ..." or empty.
     QString OrderPart() const;
+    // The main statement as its pieces, ordered by the grid's column and then the primary
+    // key, so that it is read in keyset pages; empty when the order is not the grid's or
+    // there is no primary key (the statement is then read as it stands).
+    std::optional<platform::db::PagedSelect> PagedStatement() const;
 
     // " Znaleziono 22 rekordy" and the like.
     static QString CountText(int count);

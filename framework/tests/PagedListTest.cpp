@@ -1,6 +1,7 @@
 // Lists over more rows than the first slice: what is shown at once, what reads the rest
 // first, and that the rows are those of the moment the statement ran.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 
@@ -228,6 +229,53 @@ TEST_F(PagedListTest, ARefreshFindsTheCurrentRecordAgainAsItsRowArrives) {
         EXPECT_EQ(grid.RecNo(), c.expectedRecNo);
         EXPECT_EQ(grid.FieldText(QStringLiteral("kod_knt")), c.expected);
     }
+}
+
+// A list query's list reads its rest in keyset pages by the grid's order and the record
+// key: between two slices no read is open, so another workstation's write goes in at
+// once (it does not even wait), and a row it adds further down the list appears. The
+// grid then shows every row in the statement's order, and a footer counts them all.
+TEST_F(PagedListTest, AListQueryReadsItsRestInPagesThatOthersWriteBetween) {
+    TxDataSet list;
+    TXDBGrid grid;
+    grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
+    grid.AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"));
+    list.AddGrid(&grid);
+    TADORefreshData rd;
+    rd.SetMainQuery(&list);
+    rd.SetMainGrid(&grid);
+    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
+    rd.SetPrimaryKey(QStringLiteral("id_knt"));
+    rd.AddConditions() << QStringLiteral("id_knt > 1");
+    grid.SetSortData(true);
+    grid.SetFieldName(QStringLiteral("nazwa_knt"));
+    grid.SetAscendingSort(true);
+    rd.Refresh(false);
+    ASSERT_TRUE(list.Fetching());
+    ASSERT_TRUE(list.PagedSelect().has_value());
+    EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K1500"));
+
+    platform::db::Connection other;
+    other.open(db().path());
+    sqlite3_busy_timeout(other.handle(), 0);
+    EXPECT_NO_THROW(other.execute(QStringLiteral(
+        "INSERT INTO KONTRAHENCI (KOD_KNT, NAZWA_KNT) VALUES ('K9999', 'Firma 9999')")));
+    while (list.Fetching()) {
+        QCoreApplication::processEvents();
+        EXPECT_NO_THROW(other.execute(
+            QStringLiteral("UPDATE KONTRAHENCI SET OPIS_KNT = 'x' WHERE KOD_KNT = 'K9999'")));
+    }
+    const auto expected = db().select(QStringLiteral(
+        "SELECT kod_knt FROM KONTRAHENCI WHERE id_knt > 1 ORDER BY nazwa_knt, id_knt"));
+    ASSERT_EQ(grid.RecordCount(), kRows + 1);
+    ASSERT_EQ(expected.rows.size(), static_cast<size_t>(kRows + 1));
+    for (int recNo = 1; recNo <= kRows + 1; ++recNo)
+        ASSERT_EQ(grid.FieldText(recNo, QStringLiteral("kod_knt")),
+                  expected.rows[static_cast<size_t>(recNo - 1)][0].toString());
+    grid.GridModel()->setFooterSummaries(
+        {TGridSummary{QStringLiteral("kod_knt"), SummaryKind::Count}});
+    EXPECT_EQ(grid.GridModel()->footerText(0),
+              QStringLiteral("Ilość=") + QString::number(kRows + 1));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSet>
+#include <unordered_set>
 
 #include "platform/db/BusyFailures.h"
 #include "platform/db/ChangeJournal.h"
@@ -54,12 +57,16 @@ void describeColumns(sqlite3_stmt* stmt, ResultSet& result) {
 }
 
 void readRow(sqlite3_stmt* stmt, ResultSet& result) {
-    const int count = static_cast<int>(result.names.size());
-    std::vector<QVariant> row;
-    row.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        row.push_back(columnValue(stmt, i));
-    result.rows.push_back(std::move(row));
+    result.rows.push_back(Row::fromStatement(stmt, static_cast<int>(result.names.size())));
+}
+
+// Column name of an order key as the result names it: "[KONTRAHENCI.nazwa]" is the
+// column "KONTRAHENCI.nazwa", "k.nazwa" the column "nazwa".
+QString keyColumnName(const QString& column) {
+    const QString name = column.trimmed();
+    if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
+        return name.mid(1, name.size() - 2);
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
 }
 
 }  // namespace
@@ -67,6 +74,119 @@ void readRow(sqlite3_stmt* stmt, ResultSet& result) {
 int BusyFailuresOnThisThread() {
     return busyFailures;
 }
+
+QString PagedSelect::statement() const {
+    QString sql = select;
+    if (!where.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    for (int i = 0; i < keys.size(); ++i) {
+        sql += (i == 0 ? QStringLiteral(" ORDER BY ") : QStringLiteral(", ")) + keys[i].column;
+        if (!keys[i].ascending)
+            sql += QStringLiteral(" DESC");
+    }
+    return sql;
+}
+
+// The state of a paged read. Each page after the first starts after the keys of the last
+// row read. NULL sorts lowest (first when ascending, last when descending); the first key
+// narrows a page to a range that an index on it serves, and where that range leaves out
+// the first key's NULLs (or its values) the NULLs (or values) are read once it ends.
+struct Cursor::Pages {
+    enum class Phase {
+        First,       // the statement as it stands
+        After,       // the rows after the last row read
+        NullsOnly,   // the rows whose first key is NULL (descending, after its values)
+        ValuesOnly,  // the rows whose first key is not NULL (ascending, after its NULLs)
+    };
+    PagedSelect select;
+    Params params;
+    std::vector<int> keyFields;
+    Phase phase = Phase::First;
+    // What the page being read goes on with when its statement ends: another phase, or the
+    // end (First).
+    Phase next = Phase::First;
+    std::vector<QVariant> last;
+    QElapsedTimer pageTimer;
+    // How long the statement being read took to its first row; -1 before that row.
+    qint64 firstRowMs = -1;
+    // The record keys read so far, so that a row met again is not listed twice.
+    std::unordered_set<qint64> seenNumbers;
+    QSet<QString> seenTexts;
+
+    // False when the row's record key was read before (its order keys moved behind the
+    // pages read while they were read).
+    bool firstReading(const QVariant& key) {
+        if (key.typeId() == QMetaType::LongLong)
+            return seenNumbers.insert(key.toLongLong()).second;
+        const QString text = QString::number(key.typeId()) + QLatin1Char(':') + key.toString();
+        if (seenTexts.contains(text))
+            return false;
+        seenTexts.insert(text);
+        return true;
+    }
+
+    static QString param(int key) { return QStringLiteral(":ZELM_PAGE_KEY%1").arg(key + 1); }
+
+    // The Jet text of the next page's statement, and its parameters.
+    QString pageStatement(Params& values) {
+        values = params;
+        const auto& keys = select.keys;
+        const QString first = keys.front().column;
+        QStringList conditions;
+        if (!select.where.trimmed().isEmpty())
+            conditions << QLatin1Char('(') + select.where + QLatin1Char(')');
+        next = Phase::First;
+        if (phase == Phase::NullsOnly) {
+            conditions << first + QStringLiteral(" IS NULL");
+        } else if (phase == Phase::ValuesOnly) {
+            conditions << first + QStringLiteral(" IS NOT NULL");
+        } else if (phase == Phase::After) {
+            for (int i = 0; i < keys.size(); ++i) {
+                if (!last[static_cast<size_t>(i)].isNull())
+                    values.insert(param(i), last[static_cast<size_t>(i)]);
+            }
+            const bool ascending = keys.front().ascending;
+            if (last.front().isNull()) {
+                conditions << first + QStringLiteral(" IS NULL");
+                if (ascending)
+                    next = Phase::ValuesOnly;
+            } else {
+                conditions << first +
+                                  (ascending ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) +
+                                  param(0);
+                if (!ascending)
+                    next = Phase::NullsOnly;
+            }
+            // Lexicographically after the last row: equal on the keys before one, beyond it
+            // on that one.
+            QStringList after;
+            QStringList equal;
+            for (int i = 0; i < keys.size(); ++i) {
+                const QString& column = keys[i].column;
+                const bool null = last[static_cast<size_t>(i)].isNull();
+                QString beyond;
+                if (keys[i].ascending)
+                    beyond = null ? column + QStringLiteral(" IS NOT NULL")
+                                  : column + QStringLiteral(" > ") + param(i);
+                else if (!null)
+                    beyond = QLatin1Char('(') + column + QStringLiteral(" < ") + param(i) +
+                             QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL)");
+                if (!beyond.isEmpty())
+                    after << QLatin1Char('(') +
+                                 (equal + QStringList{beyond}).join(QStringLiteral(" AND ")) +
+                                 QLatin1Char(')');
+                equal << (null ? column + QStringLiteral(" IS NULL")
+                               : column + QStringLiteral(" = ") + param(i));
+            }
+            conditions << (after.isEmpty() ? QStringLiteral("1 = 0")
+                                           : QLatin1Char('(') + after.join(QStringLiteral(" OR ")) +
+                                                 QLatin1Char(')'));
+        }
+        PagedSelect page = select;
+        page.where = conditions.join(QStringLiteral(" AND "));
+        return page.statement();
+    }
+};
 
 Cursor::Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
                std::shared_ptr<ResultSet> result)
@@ -78,17 +198,28 @@ Cursor::~Cursor() {
     finish();
 }
 
-void Cursor::finish() {
+void Cursor::endStatement() {
     if (!m_stmt)
         return;
-    m_connection->m_cursors.removeOne(this);
     m_connection->release(m_sql, m_stmt);
     m_stmt = nullptr;
 }
 
-int Cursor::fetch(int maxRows) {
+void Cursor::finish() {
+    if (m_done)
+        return;
+    m_done = true;
+    m_connection->m_cursors.removeOne(this);
+    endStatement();
+}
+
+int Cursor::fetch(int maxRows, int maxMs) {
+    if (m_pages)
+        return fetchPaged(maxRows, maxMs);
+    QElapsedTimer timer;
+    timer.start();
     int read = 0;
-    while (m_stmt && (maxRows < 0 || read < maxRows)) {
+    while (m_stmt && (maxRows < 0 || read < maxRows) && (maxMs < 0 || timer.elapsed() < maxMs)) {
         const int rc = sqlite3_step(m_stmt);
         if (rc == SQLITE_ROW) {
             readRow(m_stmt, *m_result);
@@ -102,6 +233,73 @@ int Cursor::fetch(int maxRows) {
             throw DbError(message, m_sql, rc);
         }
     }
+    return read;
+}
+
+void Cursor::startPage() {
+    Params values;
+    const QString jet = m_pages->pageStatement(values);
+    const QString sql = m_connection->translate(jet);
+    sqlite3_stmt* stmt = m_connection->prepare(sql, jet);
+    try {
+        m_connection->bind(stmt, values, sql);
+    } catch (...) {
+        m_connection->release(sql, stmt);
+        throw;
+    }
+    m_sql = sql;
+    m_stmt = stmt;
+    m_pages->pageTimer.start();
+    m_pages->firstRowMs = -1;
+}
+
+int Cursor::fetchPaged(int maxRows, int maxMs) {
+    QElapsedTimer timer;
+    timer.start();
+    int read = 0;
+    Pages& pages = *m_pages;
+    const int keyCount = static_cast<int>(pages.keyFields.size());
+    try {
+        while (!m_done && (maxRows < 0 || read < maxRows) &&
+               (maxMs < 0 || timer.elapsed() < maxMs)) {
+            if (!m_stmt)
+                startPage();
+            const int rc = sqlite3_step(m_stmt);
+            if (rc == SQLITE_ROW) {
+                if (pages.firstRowMs < 0)
+                    pages.firstRowMs = pages.pageTimer.elapsed();
+                for (int k = 0; k < keyCount; ++k)
+                    pages.last[static_cast<size_t>(k)] =
+                        columnValue(m_stmt, pages.keyFields[static_cast<size_t>(k)]);
+                if (pages.firstReading(pages.last.back())) {
+                    readRow(m_stmt, *m_result);
+                    ++read;
+                }
+                pages.phase = Pages::Phase::After;
+                if (pages.firstRowMs < Cursor::SlowStartMs && pages.pageTimer.elapsed() >= PageMs)
+                    endStatement();
+                continue;
+            }
+            if (rc != SQLITE_DONE)
+                throw DbError(QString::fromUtf8(sqlite3_errmsg(m_connection->m_db)), m_sql, rc);
+            endStatement();
+            if (pages.next == Pages::Phase::First)
+                finish();
+            else
+                pages.phase = pages.next;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    // A statement that sorted or summed the rest before its first row would do it again for
+    // every page: it is read on as a plain cursor's. Otherwise no statement, and no lock,
+    // stays open between two calls.
+    if (m_stmt && pages.firstRowMs >= Cursor::SlowStartMs) {
+        m_pages.reset();
+        return read;
+    }
+    endStatement();
     return read;
 }
 
@@ -380,20 +578,56 @@ ResultSet Connection::select(const QString& jetSql, const Params& params) {
 }
 
 std::unique_ptr<Cursor> Connection::openCursor(const QString& jetSql, const Params& params) {
+    return openStatement(jetSql, params, nullptr);
+}
+
+std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& select,
+                                                    const Params& params) {
+    if (select.keys.isEmpty() || m_level > 0)
+        return openCursor(select.statement(), params);
+    return openStatement(select.statement(), params, &select);
+}
+
+std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const Params& params,
+                                                  const PagedSelect* paged) {
     const QString sql = translate(jetSql);
     sqlite3_stmt* stmt = prepare(sql, jetSql);
     auto result = std::make_shared<ResultSet>();
     const bool readOnly = sqlite3_stmt_readonly(stmt) != 0;
+    std::unique_ptr<Cursor::Pages> pages;
     try {
         if (m_level == 0 && !readOnly)
             checkFileIdentity();
         describeColumns(stmt, *result);
         bind(stmt, params, sql);
+        if (paged && readOnly) {
+            pages = std::make_unique<Cursor::Pages>();
+            for (const PagedSelect::Key& key : paged->keys) {
+                const QString name = keyColumnName(key.column);
+                int field = -1;
+                for (int i = 0; i < result->names.size() && field < 0; ++i) {
+                    if (result->names[i].compare(name, Qt::CaseInsensitive) == 0)
+                        field = i;
+                }
+                if (field < 0) {
+                    pages.reset();
+                    break;
+                }
+                pages->keyFields.push_back(field);
+            }
+        }
     } catch (...) {
         release(sql, stmt);
         throw;
     }
     std::unique_ptr<Cursor> cursor(new Cursor(this, sql, stmt, std::move(result)));
+    if (pages) {
+        pages->select = *paged;
+        pages->params = params;
+        pages->last.resize(pages->keyFields.size());
+        pages->pageTimer.start();
+        cursor->m_pages = std::move(pages);
+    }
     // A read kept open inside a transaction would outlive its end; a write is done at once.
     if (m_level > 0 || !readOnly)
         cursor->fetch(-1);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/db/JetTranslator.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/LruCache.h"
+#include "platform/db/Row.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,7 +29,7 @@ class Connection;
 struct ResultSet {
     QStringList names;
     std::vector<ColumnKind> kinds;
-    std::vector<std::vector<QVariant>> rows;
+    std::vector<Row> rows;
     // The declared type of each column ("TEXT(50)"); empty for an expression.
     QStringList declaredTypes;
 };
@@ -35,12 +37,41 @@ struct ResultSet {
 // Named (":ID_MAS") and positional ("?", counted from 1 as ":1") parameter values.
 using Params = QHash<QString, QVariant>;
 
+// A list's statement as its pieces, so that it can be read in pages: the select list and
+// source ("SELECT * FROM qKontrahenci", Jet, with no WHERE or ORDER BY), its condition
+// (Jet, without WHERE; empty for none) and the order of its rows, each key a column of the
+// result as the statement names it with its direction. The last key must be unique among
+// the rows (the list's record key), so that the order is total.
+struct PagedSelect {
+    struct Key {
+        QString column;
+        bool ascending = true;
+    };
+    QString select;
+    QString where;
+    QVector<Key> keys;
+    // The whole statement: select, condition and order.
+    QString statement() const;
+};
+
 // A statement whose rows are read a slice at a time into a result that grows in place
-// (shared with whoever shows it). While a cursor has rows left it keeps its statement,
-// and with it the file's read lock, so its owner reads the rest soon (in slices from the
-// event loop) or drops the cursor. The connection reads every open cursor to its end
-// before it writes, begins or ends a transaction, so that the rows are those of the
-// moment the statement ran.
+// (shared with whoever shows it). The connection reads every open cursor to its end before
+// it writes, begins or ends a transaction, so that no row read later comes from a write of
+// its own that may yet be undone.
+//
+// A plain cursor keeps its statement while it has rows left, and with it the file's read
+// lock, which stops every other workstation's write: its rows are those of the moment the
+// statement ran. A paged cursor (Connection::openPagedCursor) reads in keyset pages: each
+// page is a statement of its own that starts after the last row read (by the order's
+// keys) and ends within a few tens of milliseconds, and no statement stays open between
+// two calls of fetch, so another workstation's write waits for one page at most. Its rows
+// are then not all of one moment: a row another workstation changes between two pages
+// shows as its page read it, a row inserted after the page being read (in the list's
+// order) appears in a later page, one inserted before it does not; no row is listed twice
+// (a row whose keys moved behind the pages read keeps its first reading) and none of those
+// left in place is lost. A page statement that takes long to its first row (its plan sorts
+// or sums the whole rest first, which each page would do again) is read on to its end as
+// a plain cursor's.
 class Cursor {
 public:
     ~Cursor();
@@ -49,24 +80,39 @@ public:
 
     // The rows read so far (the column names and kinds from the start).
     const std::shared_ptr<ResultSet>& result() const { return m_result; }
-    bool atEnd() const { return m_stmt == nullptr; }
-    // Reads up to maxRows more rows (every row left when maxRows < 0); answers how many it
-    // read. A failing step ends the cursor (the rows read stay) and throws DbError.
-    int fetch(int maxRows);
+    bool atEnd() const { return m_done; }
+    bool paged() const { return m_pages != nullptr; }
+    // Reads up to maxRows more rows (every row left when maxRows < 0), stopping early once
+    // maxMs milliseconds have passed (no limit when maxMs < 0); answers how many it read. A
+    // failing step ends the cursor (the rows read stay) and throws DbError.
+    int fetch(int maxRows, int maxMs = -1);
     // Called after the connection read the cursor to its end on its own (before a write).
     void setRowsReadHandler(std::function<void()> handler) { m_rowsRead = std::move(handler); }
 
+    // How long one page of a paged cursor reads at most before it ends its statement.
+    static constexpr int PageMs = 40;
+    // How long a page statement may take to its first row and still be read in pages.
+    static constexpr int SlowStartMs = 50;
+
 private:
     friend class Connection;
+    struct Pages;
     Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
            std::shared_ptr<ResultSet> result);
+    // Ends the statement being stepped, if any (its lock goes with it).
+    void endStatement();
     void finish();
+    int fetchPaged(int maxRows, int maxMs);
+    // Prepares and binds the statement of the next page.
+    void startPage();
 
     Connection* m_connection;
     QString m_sql;
     sqlite3_stmt* m_stmt;
     std::shared_ptr<ResultSet> m_result;
     std::function<void()> m_rowsRead;
+    bool m_done = false;
+    std::unique_ptr<Pages> m_pages;
 };
 
 // The connection to one database file. Statements are written in the Jet dialect and
@@ -97,6 +143,10 @@ public:
     // Cursor). Inside a transaction, and for a statement that writes, every row is read at
     // once. Throws DbError when the statement cannot run.
     std::unique_ptr<Cursor> openCursor(const QString& jetSql, const Params& params = {});
+    // The same for a list's statement, read in keyset pages (see Cursor) outside a
+    // transaction. When the result lacks one of the order's columns, the whole statement
+    // is read by a plain cursor.
+    std::unique_ptr<Cursor> openPagedCursor(const PagedSelect& select, const Params& params = {});
     // Reads every open cursor to its end, telling their owners.
     void finishCursors();
     // Runs plain SQLite SQL, several statements at once, with no translation.
@@ -153,6 +203,9 @@ private:
     };
 
     sqlite3_stmt* prepare(const QString& sqliteSql, const QString& jetSql);
+    // Runs a statement for a cursor (a paged one when paged is given).
+    std::unique_ptr<Cursor> openStatement(const QString& jetSql, const Params& params,
+                                          const PagedSelect* paged);
     void release(const QString& sqliteSql, sqlite3_stmt* stmt);
     void bind(sqlite3_stmt* stmt, const Params& params, const QString& sql);
     void run(const QString& sql);

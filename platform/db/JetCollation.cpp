@@ -2,14 +2,19 @@
 
 #include <sqlite3.h>
 #include <unicode/ucol.h>
+#include <unicode/ucoleitr.h>
 #include <unicode/uiter.h>
+#include <unicode/uset.h>
+#include <unicode/ustring.h>
 
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/db/Utf8Text.h"
 
@@ -297,6 +302,148 @@ QByteArray polishSortKey(const QString& text) {
     // The key ends with a zero byte, which comparisons need not see.
     key.resize(std::max(0, length - 1));
     return key;
+}
+
+namespace {
+
+// The characters whose order the collation gives by one weight each, independent of their
+// neighbours: printable ASCII and the Polish letters, less any that the collation expands
+// or joins into a contraction. Each gets its rank among them (letters of either case one
+// rank), so that comparing two texts of such characters rank by rank, the shorter first,
+// answers as the collation does at its strength: no weight of theirs below the primary
+// differs, which the table checks.
+struct SimpleRanks {
+    std::array<unsigned char, 0x180> rank{};  // 0: not a simple character
+};
+
+const SimpleRanks& simpleRanks() {
+    static const SimpleRanks table = [] {
+        SimpleRanks t;
+        std::vector<char16_t> candidates;
+        for (char16_t c = 0x20; c < 0x7f; ++c)
+            candidates.push_back(c);
+        for (const char16_t c : std::u16string_view(u"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"))
+            candidates.push_back(c);
+        UErrorCode status = U_ZERO_ERROR;
+        USet* contractions = uset_openEmpty();
+        USet* expansions = uset_openEmpty();
+        ucol_getContractionsAndExpansions(collator(), contractions, expansions, false, &status);
+        // A contraction matters only when all its characters are candidates: no text of
+        // candidates holds any other.
+        std::array<bool, 0x180> candidate{};
+        for (const char16_t c : candidates)
+            candidate[c] = true;
+        std::array<bool, 0x180> contracted{};
+        const int32_t items = U_SUCCESS(status) ? uset_getItemCount(contractions) : 0;
+        for (int32_t i = 0; i < items; ++i) {
+            UChar32 first = 0;
+            UChar32 last = 0;
+            UChar text[64];
+            UErrorCode s = U_ZERO_ERROR;
+            const int32_t length = uset_getItem(contractions, i, &first, &last, text, 64, &s);
+            if (U_FAILURE(s) || length <= 0)
+                continue;
+            const bool allCandidates = std::all_of(
+                text, text + length, [&](UChar c) { return c < candidate.size() && candidate[c]; });
+            if (allCandidates) {
+                for (int32_t k = 0; k < length; ++k)
+                    contracted[text[k]] = true;
+            }
+        }
+        const auto inContraction = [&](char16_t c) { return contracted[c]; };
+        struct Weight {
+            char16_t c;
+            std::string primary;
+        };
+        std::vector<Weight> weights;
+        for (const char16_t c : candidates) {
+            if (U_FAILURE(status) || uset_contains(expansions, c) || inContraction(c))
+                continue;
+            // One collation element with a primary weight.
+            UErrorCode s = U_ZERO_ERROR;
+            const UChar text[1] = {c};
+            UCollationElements* elements = ucol_openElements(collator(), text, 1, &s);
+            int count = 0;
+            bool primary = true;
+            for (int32_t ce = ucol_next(elements, &s); U_SUCCESS(s) && ce != UCOL_NULLORDER;
+                 ce = ucol_next(elements, &s)) {
+                ++count;
+                primary = primary && ucol_primaryOrder(ce) != 0;
+            }
+            ucol_closeElements(elements);
+            if (U_FAILURE(s) || count != 1 || !primary)
+                continue;
+            // Its key: primary bytes, the level separator, the common secondary weight.
+            uint8_t key[32];
+            const int32_t length = ucol_getSortKey(collator(), text, 1, key, sizeof(key));
+            const uint8_t* end = key + std::min<int32_t>(length, sizeof(key));
+            const uint8_t* separator = std::find(static_cast<const uint8_t*>(key), end, uint8_t(1));
+            if (separator == key || separator + 3 != end || separator[1] != 5 || separator[2] != 0)
+                continue;
+            weights.push_back(Weight{c, std::string(reinterpret_cast<const char*>(key),
+                                                    static_cast<size_t>(separator - key))});
+        }
+        uset_close(contractions);
+        uset_close(expansions);
+        std::sort(weights.begin(), weights.end(),
+                  [](const Weight& a, const Weight& b) { return a.primary < b.primary; });
+        int rank = 0;
+        for (size_t i = 0; i < weights.size() && rank < 255; ++i) {
+            if (i == 0 || weights[i].primary != weights[i - 1].primary)
+                ++rank;
+            t.rank[weights[i].c] = static_cast<unsigned char>(rank);
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+bool appendSimpleSortKey(std::string_view utf8, std::string& out) {
+    const auto& rank = simpleRanks().rank;
+    const size_t start = out.size();
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+        } else if ((c & 0xe0) == 0xc0 && p + 1 < end && (p[1] & 0xc0) == 0x80) {
+            c = ((c & 0x1f) << 6) | (p[1] & 0x3f);
+            p += 2;
+        } else {
+            c = 0x180;
+        }
+        if (c >= rank.size() || rank[c] == 0) {
+            out.resize(start);
+            return false;
+        }
+        out.push_back(static_cast<char>(rank[c]));
+    }
+    return true;
+}
+
+void appendPolishSortKey(std::string_view utf8, std::string& out) {
+    QVarLengthArray<UChar, 256> chars(static_cast<qsizetype>(utf8.size()) + 1);
+    int32_t length = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(chars.data(), static_cast<int32_t>(chars.size()), &length, utf8.data(),
+                         static_cast<int32_t>(utf8.size()), 0xfffd, nullptr, &status);
+    if (U_FAILURE(status))
+        length = 0;
+    const size_t start = out.size();
+    out.resize(start + 64 + 3 * static_cast<size_t>(length));
+    auto* key = reinterpret_cast<uint8_t*>(out.data() + start);
+    int32_t keyLength = ucol_getSortKey(collator(), chars.constData(), length, key,
+                                        static_cast<int32_t>(out.size() - start));
+    if (static_cast<size_t>(keyLength) > out.size() - start) {
+        out.resize(start + static_cast<size_t>(keyLength));
+        key = reinterpret_cast<uint8_t*>(out.data() + start);
+        keyLength = ucol_getSortKey(collator(), chars.constData(), length, key, keyLength);
+    }
+    // Without the closing zero byte, as polishSortKey.
+    out.resize(start + static_cast<size_t>(std::max(0, keyLength - 1)));
 }
 
 int polishCompare(const QString& a, const QString& b) {

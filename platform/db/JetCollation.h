@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <string>
+#include <string_view>
 
 struct sqlite3;
 
@@ -14,6 +16,13 @@ int polishCompareUtf8(const char* a, int aLength, const char* b, int bLength);
 // The ICU sort key of a text in the same order: comparing two keys byte by byte (memcmp,
 // then the shorter first) answers as polishCompare does on their texts.
 QByteArray polishSortKey(const QString& text);
+// The same key for a UTF-8 text, appended to out (a buffer that many keys share).
+void appendPolishSortKey(std::string_view utf8, std::string& out);
+// A cheaper key of a UTF-8 text made of printable ASCII and Polish letters (one byte per
+// character), appended to out: two such keys compare byte by byte, the shorter first, as
+// the texts' sort keys do. False, with nothing appended, for a text with another
+// character; keys of both kinds are never compared with each other.
+bool appendSimpleSortKey(std::string_view utf8, std::string& out);
 
 // Jet's LIKE: "%" any run, "_" one character, "[abc]", "[a-z]", "[!abc]" classes
 // ("[%]", "[_]" and "[[]" match the character itself); letters compared without regard

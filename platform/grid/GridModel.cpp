@@ -3,7 +3,11 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetValue.h"
@@ -275,7 +279,7 @@ bool TGridModel::isNumericField(int field) const {
     // A computed column: numeric when every value it holds is a number.
     bool any = false;
     for (const auto& row : m_result->rows) {
-        if (field >= static_cast<int>(row.size()) || isNull(row[field]))
+        if (row.isNull(field))
             continue;
         if (!isNumberType(row[field]))
             return false;
@@ -292,11 +296,7 @@ const std::vector<int>& TGridModel::ranks(int field) const {
     cache.assign(n, 0);
     if (n == 0)
         return cache;
-    const auto value = [&](int r) -> const QVariant& {
-        static const QVariant none;
-        const auto& row = m_result->rows[r];
-        return field < static_cast<int>(row.size()) ? row[field] : none;
-    };
+    const auto value = [&](int r) { return m_result->rows[r].at(field); };
     if (isNumericField(field)) {
         std::vector<std::pair<double, int>> keys;
         keys.reserve(n);
@@ -319,21 +319,29 @@ const std::vector<int>& TGridModel::ranks(int field) const {
     }
     const bool isDate = fieldKind(field) == db::ColumnKind::Date;
     // Distinct texts first: lists repeat their values, and each distinct text is
-    // compared by the collation only while the distinct ones are sorted.
-    QHash<QString, int> distinct;
-    std::vector<QString> texts;
+    // compared by the collation only while the distinct ones are sorted. Texts are taken
+    // as the UTF-8 the result keeps them in; a date, or a value kept otherwise, as its
+    // text form.
+    std::unordered_map<std::string_view, int> distinct;
+    distinct.reserve(static_cast<size_t>(n));
+    std::deque<std::string> converted;
+    std::vector<std::string_view> texts;
     std::vector<int> textOfRow(n, -1);
     for (int r = 0; r < n; ++r) {
-        const QVariant& v = value(r);
-        if (isNull(v))
-            continue;
-        const QString text = isDate ? db::textForm(v, db::ColumnKind::Date) : v.toString();
-        auto it = distinct.constFind(text);
-        if (it == distinct.constEnd()) {
-            it = distinct.insert(text, static_cast<int>(texts.size()));
-            texts.push_back(text);
+        const db::Row& row = m_result->rows[r];
+        std::string_view text;
+        if (isDate || !row.utf8At(static_cast<size_t>(field), text)) {
+            const QVariant v = row.at(static_cast<size_t>(field));
+            if (isNull(v))
+                continue;
+            const QString form = isDate ? db::textForm(v, db::ColumnKind::Date) : v.toString();
+            converted.push_back(form.toStdString());
+            text = converted.back();
         }
-        textOfRow[r] = it.value();
+        const auto [it, added] = distinct.try_emplace(text, static_cast<int>(texts.size()));
+        if (added)
+            texts.push_back(text);
+        textOfRow[r] = it->second;
     }
     std::vector<int> order(texts.size());
     std::iota(order.begin(), order.end(), 0);
@@ -348,17 +356,40 @@ const std::vector<int>& TGridModel::ranks(int field) const {
             textRank[order[i]] = rank;
         }
     } else {
-        // ICU sort keys, one per distinct text, compared as bytes: the collation runs
-        // once per text instead of once per comparison.
-        std::vector<QByteArray> keys(texts.size());
-        for (size_t i = 0; i < texts.size(); ++i)
-            keys[i] = db::polishSortKey(texts[i]);
+        // Sort keys, one per distinct text, compared as bytes: the collation runs once per
+        // text instead of once per comparison. Texts of plain letters, digits and
+        // punctuation all get the cheap keys, else all get ICU's. The keys share one
+        // buffer; their first eight bytes, as a number, decide most comparisons.
+        std::string arena;
+        arena.reserve(texts.size() * 32);
+        std::vector<size_t> start(texts.size() + 1, 0);
+        std::vector<quint64> head(texts.size(), 0);
+        bool simple = true;
+        for (size_t i = 0; i < texts.size() && simple; ++i) {
+            start[i] = arena.size();
+            simple = db::appendSimpleSortKey(texts[i], arena);
+        }
+        if (!simple) {
+            arena.clear();
+            for (size_t i = 0; i < texts.size(); ++i) {
+                start[i] = arena.size();
+                db::appendPolishSortKey(texts[i], arena);
+            }
+        }
+        start[texts.size()] = arena.size();
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const size_t length = std::min<size_t>(8, start[i + 1] - start[i]);
+            for (size_t k = 0; k < length; ++k)
+                head[i] |= quint64(static_cast<unsigned char>(arena[start[i] + k])) << (56 - 8 * k);
+        }
         const auto compare = [&](int a, int b) {
-            const QByteArray& ka = keys[a];
-            const QByteArray& kb = keys[b];
-            const int c = std::memcmp(ka.constData(), kb.constData(),
-                                      static_cast<size_t>(std::min(ka.size(), kb.size())));
-            return c != 0 ? c : static_cast<int>(ka.size() - kb.size());
+            if (head[a] != head[b])
+                return head[a] < head[b] ? -1 : 1;
+            const size_t la = start[a + 1] - start[a];
+            const size_t lb = start[b + 1] - start[b];
+            const int c =
+                std::memcmp(arena.data() + start[a], arena.data() + start[b], std::min(la, lb));
+            return c != 0 ? c : (la < lb ? -1 : (la > lb ? 1 : 0));
         };
         std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
         int rank = 0;
@@ -531,6 +562,25 @@ void TGridModel::applyOrder() {
     }
     if (keys.empty())
         return;
+    if (keys.size() == 1) {
+        // One key: a counting sort by rank, stable as the sort below.
+        const std::vector<int>& rank = *keys.front().ranks;
+        int top = 0;
+        for (const int r : m_order)
+            top = std::max(top, rank[r]);
+        const bool ascending = keys.front().ascending;
+        const auto bucket = [&](int r) { return ascending ? rank[r] : top - rank[r]; };
+        std::vector<int> first(static_cast<size_t>(top) + 2, 0);
+        for (const int r : m_order)
+            ++first[static_cast<size_t>(bucket(r)) + 1];
+        for (size_t b = 1; b < first.size(); ++b)
+            first[b] += first[b - 1];
+        std::vector<int> sorted(m_order.size());
+        for (const int r : m_order)
+            sorted[static_cast<size_t>(first[static_cast<size_t>(bucket(r))]++)] = r;
+        m_order.swap(sorted);
+        return;
+    }
     std::stable_sort(m_order.begin(), m_order.end(), [&keys](int a, int b) {
         for (const Key& k : keys) {
             const int ra = (*k.ranks)[a];

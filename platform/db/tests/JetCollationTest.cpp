@@ -3,6 +3,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,54 @@ TEST(JetCollation, PolishOrderIgnoresLetterCase) {
     EXPECT_EQ(names, expected);
     EXPECT_EQ(polishCompare(QStringLiteral("ŁÓDŹ"), QStringLiteral("łódź")), 0);
     EXPECT_NE(polishCompare(QStringLiteral("las"), QStringLiteral("łas")), 0);
+}
+
+// The one-byte-per-character keys order plain texts exactly as the collation does: every
+// pair of a set of texts (each printable ASCII character and Polish letter alone, and
+// texts mixing letters of either case, digits, blanks and punctuation) compares the same
+// way by both. A text with any other character gets no such key.
+TEST(JetCollation, SimpleSortKeysOrderAsTheCollation) {
+    QStringList texts = {QString(),
+                         QStringLiteral("a b"),
+                         QStringLiteral("a-b"),
+                         QStringLiteral("ab"),
+                         QStringLiteral("AB"),
+                         QStringLiteral("a1"),
+                         QStringLiteral("A."),
+                         QStringLiteral("Żuraw 12"),
+                         QStringLiteral("żuraw 2"),
+                         QStringLiteral("zuraw"),
+                         QStringLiteral("Łopaty Sp. z o.o. 123"),
+                         QStringLiteral("lopaty sp. z o.o. 123"),
+                         QStringLiteral("ul. Przemysłowa 12, 00-123 Miasto"),
+                         QStringLiteral("biuro12@firma.pl"),
+                         QStringLiteral("(brak)"),
+                         QStringLiteral("_x"),
+                         QStringLiteral("~x")};
+    for (char16_t c = 0x20; c < 0x7f; ++c)
+        texts << QString(QChar(c));
+    for (const QChar c : QStringLiteral("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"))
+        texts << QString(c) << QString(c) + QStringLiteral("a");
+    std::vector<std::string> keys;
+    for (const QString& text : texts) {
+        std::string key;
+        ASSERT_TRUE(platform::db::appendSimpleSortKey(text.toStdString(), key)) << qPrintable(text);
+        keys.push_back(key);
+    }
+    const auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int j = 0; j < texts.size(); ++j) {
+            const std::string& a = keys[static_cast<size_t>(i)];
+            const std::string& b = keys[static_cast<size_t>(j)];
+            const int bytes = a < b ? -1 : (b < a ? 1 : 0);
+            ASSERT_EQ(bytes, sign(polishCompare(texts[i], texts[j])))
+                << qPrintable(texts[i]) << " / " << qPrintable(texts[j]);
+        }
+    }
+    std::string out = "x";
+    EXPECT_FALSE(platform::db::appendSimpleSortKey(QStringLiteral("café").toStdString(), out));
+    EXPECT_FALSE(platform::db::appendSimpleSortKey(QStringLiteral("5 €").toStdString(), out));
+    EXPECT_EQ(out, "x");
 }
 
 TEST(JetCollation, LikeFollowsJet) {

@@ -221,7 +221,7 @@ TEST_F(GridModelTest, ANewResultKeepsOrderFilterAndGroupingButNotStaleRanks) {
     model.setSortKeys({{QStringLiteral("nazwa_mas"), true}});
     model.setFilter(QStringLiteral("nazwa_mas"), QStringLiteral("*a"));
     auto result = gridtest::machines();
-    result.rows[8][1] = QStringLiteral("zyta");  // "ala" becomes "zyta"
+    result.rows[8].set(1, QStringLiteral("zyta"));  // "ala" becomes "zyta"
     model.setResult(std::make_shared<const platform::db::ResultSet>(result));
     const QStringList names = shown(QStringLiteral("nazwa_mas"));
     EXPECT_EQ(names.last(), QStringLiteral("zyta"));

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <atomic>
+#include <thread>
+
+#include "platform/db/Connection.h"
+#include "tests/support/TestHome.h"
+
+using namespace platform::db;
+
+namespace {
+
+// Parts with names that repeat (and some without one), a group number that repeats and
+// is sometimes NULL, and the record key ID_CZE.
+const char* kSchema = R"(
+CREATE TABLE CZESCI (
+    ID_CZE INTEGER PRIMARY KEY AUTOINCREMENT,
+    nazwa TEXT(50) COLLATE NOCASE,
+    grupa INTEGER
+);
+)";
+
+class PagedCursorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = home.file(QStringLiteral("db/czesci.mdb"));
+        db.open(path, true);
+        db.executeScript(QString::fromUtf8(kSchema));
+    }
+
+    void fill(int count) {
+        db.executeScript(
+            QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE "
+                           "n < %1) INSERT INTO CZESCI (nazwa, grupa) SELECT CASE WHEN n % 7 = 0 "
+                           "THEN NULL ELSE char(65 + n % 5) || 'łom' END, CASE WHEN n % 4 = 0 "
+                           "THEN NULL ELSE n % 3 END FROM s;")
+                .arg(count));
+    }
+
+    static PagedSelect byKeys(const QVector<PagedSelect::Key>& keys,
+                              const QString& where = QString()) {
+        PagedSelect select;
+        select.select = QStringLiteral("SELECT ID_CZE, nazwa, grupa FROM CZESCI");
+        select.where = where;
+        select.keys = keys;
+        return select;
+    }
+
+    // The record keys of a result in its order.
+    static QList<qint64> ids(const ResultSet& result) {
+        QList<qint64> out;
+        for (const auto& row : result.rows)
+            out << row[0].toLongLong();
+        return out;
+    }
+
+    // Reads a cursor in calls of `rows` rows each; each call is a page of its own.
+    static void readInPages(Cursor& cursor, int rows) {
+        for (int guard = 0; !cursor.atEnd() && guard < 100000; ++guard)
+            cursor.fetch(rows);
+    }
+
+    zelmtest::TestHome home;
+    QString path;
+    Connection db;
+};
+
+}  // namespace
+
+// Read in pages of a few rows, a list has the rows of its whole statement in the same
+// order, whatever its keys: repeated and NULL values of the first keys, either direction,
+// a condition; every page is a statement of its own.
+TEST_F(PagedCursorTest, PagesListEveryRowOnceInTheStatementsOrder) {
+    fill(60);
+    using K = PagedSelect::Key;
+    const struct {
+        const char* what;
+        QVector<K> keys;
+        QString where;
+    } cases[] = {
+        {"name, key", {K{QStringLiteral("nazwa")}, K{QStringLiteral("ID_CZE")}}, QString()},
+        {"name, key descending",
+         {K{QStringLiteral("nazwa"), false}, K{QStringLiteral("ID_CZE"), false}},
+         QString()},
+        {"group, name, key",
+         {K{QStringLiteral("grupa")}, K{QStringLiteral("nazwa")}, K{QStringLiteral("ID_CZE")}},
+         QString()},
+        {"group descending, name, key",
+         {K{QStringLiteral("grupa"), false}, K{QStringLiteral("nazwa")},
+          K{QStringLiteral("ID_CZE"), false}},
+         QString()},
+        {"qualified name, key, with a condition",
+         {K{QStringLiteral("CZESCI.nazwa")}, K{QStringLiteral("[ID_CZE]")}},
+         QStringLiteral("grupa <> 1 OR grupa IS NULL")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PagedSelect select = byKeys(c.keys, c.where);
+        const ResultSet whole = db.select(select.statement());
+        auto cursor = db.openPagedCursor(select);
+        ASSERT_TRUE(cursor->paged());
+        readInPages(*cursor, 4);
+        EXPECT_EQ(ids(*cursor->result()), ids(whole));
+        EXPECT_GT(whole.rows.size(), 30u);
+    }
+    // A key the result does not have: the statement is read as it stands.
+    PagedSelect narrow = byKeys({{QStringLiteral("grupa")}, {QStringLiteral("ID_CZE")}});
+    narrow.select = QStringLiteral("SELECT ID_CZE, nazwa FROM CZESCI");
+    auto plain = db.openPagedCursor(narrow);
+    EXPECT_FALSE(plain->paged());
+    readInPages(*plain, 4);
+    EXPECT_EQ(ids(*plain->result()), ids(db.select(narrow.statement())));
+}
+
+// Between two pages no statement stays open: another workstation's write goes in at once
+// (it does not even wait), where a plain cursor with rows left holds it back. Rows another
+// workstation inserts after the page read appear; one inserted before it does not; a row
+// changed after its page was read shows as it was read, once; a row changed or deleted
+// before its page is read shows as it is then.
+TEST_F(PagedCursorTest, AnotherWorkstationWritesBetweenPagesAndThePagesSeeIt) {
+    // Parts 1..40 in groups 1..40.
+    db.executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 40) "
+        "INSERT INTO CZESCI (ID_CZE, nazwa, grupa) SELECT n, 'część', n FROM s;"));
+    Connection other;
+    other.open(path);
+    sqlite3_busy_timeout(other.handle(), 0);
+    const auto write = [&other](const QString& sql) {
+        try {
+            other.execute(sql);
+            return true;
+        } catch (const DbError&) {
+            return false;
+        }
+    };
+
+    auto held = db.openCursor(QStringLiteral("SELECT ID_CZE FROM CZESCI ORDER BY ID_CZE"));
+    held->fetch(5);
+    EXPECT_FALSE(write(QStringLiteral("UPDATE CZESCI SET nazwa = 'x' WHERE ID_CZE = 1")));
+    held.reset();
+
+    auto cursor =
+        db.openPagedCursor(byKeys({{QStringLiteral("grupa")}, {QStringLiteral("ID_CZE")}}));
+    ASSERT_EQ(cursor->fetch(10), 10);
+    EXPECT_TRUE(
+        write(QStringLiteral("UPDATE CZESCI SET nazwa = 'przeniesiona', grupa = 500 "
+                             "WHERE ID_CZE = 3")));
+    EXPECT_TRUE(write(QStringLiteral("UPDATE CZESCI SET nazwa = 'zmieniona' WHERE ID_CZE = 20")));
+    EXPECT_TRUE(write(QStringLiteral("DELETE FROM CZESCI WHERE ID_CZE = 30")));
+    EXPECT_TRUE(
+        write(QStringLiteral("INSERT INTO CZESCI (ID_CZE, nazwa, grupa) VALUES (50, 'nowa', 25)")));
+    ASSERT_EQ(cursor->fetch(10), 10);
+    EXPECT_TRUE(
+        write(QStringLiteral("INSERT INTO CZESCI (ID_CZE, nazwa, grupa) VALUES (60, 'przed', 1)")));
+    readInPages(*cursor, 10);
+
+    QList<qint64> expected;
+    for (qint64 id = 1; id <= 40; ++id) {
+        if (id != 30)
+            expected << id;
+        if (id == 25)
+            expected << 50;
+    }
+    const ResultSet& rows = *cursor->result();
+    EXPECT_EQ(ids(rows), expected);
+    EXPECT_EQ(rows.rows[2][1].toString(), QStringLiteral("część"));
+    EXPECT_EQ(rows.rows[19][1].toString(), QStringLiteral("zmieniona"));
+}
+
+// Reading the whole rest in one call still ends each page's statement within a few tens
+// of milliseconds: another workstation's write, on a thread of its own as another process
+// would be, commits while the rows are still being read instead of after them.
+TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
+    fill(300000);
+    auto cursor = db.openPagedCursor(byKeys({{QStringLiteral("ID_CZE")}}));
+    cursor->fetch(200);
+    std::atomic<bool> reading{false};
+    std::atomic<bool> readDone{false};
+    std::atomic<bool> committedWhileReading{false};
+    qint64 waited = -1;
+    std::thread writer([&] {
+        Connection other;
+        other.open(path);
+        while (!reading)
+            std::this_thread::yield();
+        QElapsedTimer timer;
+        timer.start();
+        other.execute(QStringLiteral("UPDATE CZESCI SET grupa = 9 WHERE ID_CZE = 1"));
+        waited = timer.elapsed();
+        committedWhileReading = !readDone;
+    });
+    reading = true;
+    QElapsedTimer timer;
+    timer.start();
+    cursor->fetch(-1);
+    const qint64 read = timer.elapsed();
+    readDone = true;
+    writer.join();
+    EXPECT_EQ(cursor->result()->rows.size(), 300000u);
+    EXPECT_TRUE(committedWhileReading)
+        << "write waited " << waited << " ms, read " << read << " ms";
+}
