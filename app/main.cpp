@@ -95,14 +95,6 @@ int main(int argc, char** argv) {
         dataModule = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dataModule.get();
         dataModule->DataModuleCreate();
-        // Documents that a run of the program ended without closing (a crash) are undone
-        // before anyone logs in.
-        if (!terminating) {
-            QString reason;
-            const core::TUndoResult undone =
-                core::RecoverDocumentSessions(dataModule->SharedConnection(), &reason);
-            core::ReportUndoResult(undone, reason);
-        }
 
         // The subsystems register their module frames (core::RegisterModule) and the
         // lists and dialogs they lend the main window (core::ShellServices()) here.
@@ -123,6 +115,15 @@ int main(int argc, char** argv) {
         contractors::RegisterContractors();
         repairs::RegisterRepairs();
         production::RegisterProduction();
+
+        // Documents that a run of the program ended without closing (a crash) are undone
+        // before anyone logs in, once the subsystems registered what an undo recomputes.
+        if (!terminating) {
+            QString reason;
+            const core::TUndoResult undone =
+                core::RecoverDocumentSessions(dataModule->SharedConnection(), &reason);
+            core::ReportUndoResult(undone, reason);
+        }
 
         mainForm->show();
         if (terminating)

@@ -1,10 +1,16 @@
 #include "core/DocumentSession.h"
 
+#include <QDebug>
+#include <QSysInfo>
+#include <algorithm>
+
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/UserSession.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 namespace core {
 
@@ -13,11 +19,104 @@ using platform::db::UndoOutcome;
 
 const QString DocumentUndoRefusedText =
     QStringLiteral("Nie można anulować zmian dokumentu: dane zmieniono na innym stanowisku.");
+const QString DocumentOpenElsewhereText =
+    QStringLiteral("Dokument jest otwarty do edycji na innym stanowisku.");
 
 namespace {
 
 platform::db::Connection* dataModuleConnection() {
     return DMMaszyny ? DMMaszyny->SharedConnection() : nullptr;
+}
+
+// The sessions that are open, in the order they began.
+std::vector<TDocumentSession*>& openSessions() {
+    static std::vector<TDocumentSession*> sessions;
+    return sessions;
+}
+
+const QString kMarks = QStringLiteral("DOKUMENTY_OTWARTE");
+constexpr qint64 kAbandonedSeconds = 24 * 60 * 60;
+
+QString hostName() {
+    const QString host = QSysInfo::machineHostName();
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+QString workstationOf(platform::db::Connection& connection) {
+    return hostName() + QLatin1Char('#') + QString::number(connection.journal().undoSlot());
+}
+
+platform::db::Params markKey(const QString& table, const QString& id) {
+    return {{QStringLiteral(":T"), table.toUpper()}, {QStringLiteral(":I"), id.toLongLong()}};
+}
+
+// Runs the statements in the open transaction, or in one of their own.
+void writeMarks(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, platform::db::Params>>& statements) {
+    platform::db::Transaction transaction(connection, connection.transactionLevel() == 0);
+    for (const auto& [sql, params] : statements)
+        connection.execute(sql, params);
+    transaction.commit();
+}
+
+void removeMarks(platform::db::Connection& connection, const QString& workstation,
+                 const std::vector<std::pair<QString, QString>>& marks) {
+    if (marks.empty() || !connection.isOpen())
+        return;
+    std::vector<std::pair<QString, platform::db::Params>> statements;
+    for (const auto& [table, id] : marks) {
+        platform::db::Params params = markKey(table, id);
+        params.insert(QStringLiteral(":S"), workstation);
+        statements.emplace_back(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT "
+                                               "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
+                                params);
+    }
+    // A mark left behind (the database busy) goes at the next start of the program, or is
+    // taken over a day later.
+    try {
+        writeMarks(connection, statements);
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+    }
+}
+
+QDateTime dateTimeOf(const QVariant& value) {
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    QDateTime when = QDateTime::fromString(value.toString(), Qt::ISODate);
+    if (!when.isValid())
+        when = QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return when;
+}
+
+TDocumentOpen readMark(platform::db::Connection& connection, const QString& table,
+                       const QString& id, TDocumentMark* mark) {
+    const platform::db::ResultSet rows = connection.select(
+        QStringLiteral("SELECT STANOWISKO_DOT, LOGIN_DOT, DATA_DOT FROM DOKUMENTY_OTWARTE "
+                       "WHERE TABELA_DOT = :T AND ID_DOT = :I"),
+        markKey(table, id));
+    if (rows.rows.empty())
+        return TDocumentOpen::Free;
+    TDocumentMark found{rows.rows[0][0].toString(), rows.rows[0][1].toString(),
+                        dateTimeOf(rows.rows[0][2])};
+    if (found.workstation == workstationOf(connection))
+        return TDocumentOpen::Free;
+    if (mark)
+        *mark = found;
+    const bool abandoned = !found.touched.isValid() ||
+                           found.touched.secsTo(QDateTime::currentDateTime()) > kAbandonedSeconds;
+    return abandoned ? TDocumentOpen::Abandoned : TDocumentOpen::Open;
+}
+
+// Asks whether to take over an abandoned document.
+bool takeOverAsked(const TDocumentMark& mark) {
+    return ShowAlert(AlertQuestion,
+                     QStringLiteral("Dokument jest otwarty do edycji na innym stanowisku (%1) "
+                                    "przez użytkownika %2, ostatnio zmieniany %3. Czy przejąć "
+                                    "dokument?")
+                         .arg(mark.workstation, mark.login,
+                              mark.touched.toString(QStringLiteral("yyyy-MM-dd hh:mm")))) ==
+           AlertYes;
 }
 
 }  // namespace
@@ -27,18 +126,51 @@ TDocumentSession::TDocumentSession() : TDocumentSession(dataModuleConnection()) 
 TDocumentSession::TDocumentSession(platform::db::Connection* connection) {
     if (!connection || !connection->isOpen())
         return;
+    m_connection = connection;
     m_journal = connection->journalHandle();
     platform::db::ChangeJournal& journal = connection->journal();
     m_generation = journal.generation();
     m_level = journal.begin();
+    openSessions().push_back(this);
 }
 
 TDocumentSession::~TDocumentSession() {
-    if (!Active())
+    if (Active()) {
+        QString reason;
+        const TUndoResult result = Cancel(&reason);
+        ReportUndoResult(result, reason);
+    }
+    auto& sessions = openSessions();
+    sessions.erase(std::remove(sessions.begin(), sessions.end(), this), sessions.end());
+}
+
+void TDocumentSession::endMarks(bool handDown, bool removeOtherwise) {
+    if (m_marks.empty())
         return;
-    QString reason;
-    const TUndoResult result = Cancel(&reason);
-    ReportUndoResult(result, reason);
+    TDocumentSession* outer = nullptr;
+    std::vector<std::pair<QString, QString>> held;  // by the enclosing sessions
+    for (TDocumentSession* session : openSessions()) {
+        if (session == this || session->m_connection != m_connection || !session->Active() ||
+            session->m_level >= m_level)
+            continue;
+        held.insert(held.end(), session->m_marks.begin(), session->m_marks.end());
+        if (!outer || session->m_level > outer->m_level)
+            outer = session;
+    }
+    std::vector<std::pair<QString, QString>> own;
+    for (const auto& mark : m_marks) {
+        if (std::find(held.begin(), held.end(), mark) == held.end() &&
+            std::find(own.begin(), own.end(), mark) == own.end())
+            own.push_back(mark);
+    }
+    // A document that an enclosing session has open too stays marked for it.
+    if (handDown && outer) {
+        outer->m_marks.insert(outer->m_marks.end(), own.begin(), own.end());
+        outer->m_workstation = m_workstation;
+    } else if (removeOtherwise && m_connection) {
+        removeMarks(*m_connection, m_workstation, own);
+    }
+    m_marks.clear();
 }
 
 std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::openJournal() const {
@@ -57,6 +189,15 @@ bool TDocumentSession::Active() const {
 std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::reachOwnLevel() {
     auto journal = openJournal();
     if (journal) {
+        // The marks of the sessions begun inside this one go with their changes.
+        for (TDocumentSession* inner : openSessions()) {
+            if (inner != this && inner->m_connection == m_connection && inner->m_level > m_level) {
+                if (!inner->m_marks.empty())
+                    m_workstation = inner->m_workstation;
+                m_marks.insert(m_marks.end(), inner->m_marks.begin(), inner->m_marks.end());
+                inner->m_marks.clear();
+            }
+        }
         while (journal->depth() > m_level)
             journal->keep();
     }
@@ -65,22 +206,40 @@ std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::reachOwnLevel() {
 }
 
 void TDocumentSession::Commit() {
-    if (auto journal = reachOwnLevel())
-        journal->keep();
+    auto journal = openJournal();
+    if (!journal)
+        return;
+    const int level = m_level;
+    reachOwnLevel();
+    // Committed whole: its documents are finished; an inner one's stay open in the outer.
+    m_level = level;
+    endMarks(level > 1, true);
+    m_level = 0;
+    journal->keep();
 }
 
 TUndoResult TDocumentSession::Cancel(QString* reason) {
-    auto journal = reachOwnLevel();
+    auto journal = openJournal();
     if (!journal)
         return TUndoResult::Undone;
+    const int level = m_level;
+    reachOwnLevel();
+    m_level = level;
+    TUndoResult result = TUndoResult::Undone;
     try {
-        return journal->undo() == UndoOutcome::Refused ? TUndoResult::Refused : TUndoResult::Undone;
+        result =
+            journal->undo() == UndoOutcome::Refused ? TUndoResult::Refused : TUndoResult::Undone;
     } catch (const DbError& e) {
         journal->abandon();
         if (reason)
             *reason = e.message();
-        return TUndoResult::Failed;
+        result = TUndoResult::Failed;
     }
+    // After a failure the changes wait in the enclosing session or the undo file, and so do
+    // the marks: the document is not undone yet.
+    endMarks(result == TUndoResult::Failed, result != TUndoResult::Failed);
+    m_level = 0;
+    return result;
 }
 
 void ReportUndoResult(TUndoResult result, const QString& reason) {
@@ -97,17 +256,183 @@ void ReportUndoResult(TUndoResult result, const QString& reason) {
     }
 }
 
+namespace {
+
+// Removes the marks that copies of the program on this computer left when they ended with
+// documents open: those whose undo slot no running copy holds.
+void removeLeftMarks(platform::db::Connection& connection) {
+    const QString prefix = hostName() + QLatin1Char('#');
+    try {
+        const platform::db::ResultSet rows = connection.select(
+            QStringLiteral("SELECT DISTINCT STANOWISKO_DOT FROM DOKUMENTY_OTWARTE"));
+        std::vector<std::pair<QString, platform::db::Params>> statements;
+        for (const auto& row : rows.rows) {
+            const QString workstation = row[0].toString();
+            if (!workstation.startsWith(prefix))
+                continue;
+            bool number = false;
+            const int slot = workstation.mid(prefix.size()).toInt(&number);
+            if (number && slot > 0 && platform::db::undoSlotHeld(connection.path(), slot))
+                continue;
+            statements.emplace_back(
+                QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE STANOWISKO_DOT = :S"),
+                platform::db::Params{{QStringLiteral(":S"), workstation}});
+        }
+        if (!statements.empty())
+            writeMarks(connection, statements);
+    } catch (const DbError& e) {
+        // A database older than the marks, or a busy one: the marks stay for the next start.
+        qWarning().noquote() << e.message();
+    }
+}
+
+}  // namespace
+
 TUndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason) {
     if (!connection || !connection->isOpen())
         return TUndoResult::Undone;
+    TUndoResult result = TUndoResult::Undone;
     try {
-        return platform::db::recoverUndoFiles(*connection) == UndoOutcome::Refused
-                   ? TUndoResult::Refused
-                   : TUndoResult::Undone;
+        result = platform::db::recoverUndoFiles(*connection) == UndoOutcome::Refused
+                     ? TUndoResult::Refused
+                     : TUndoResult::Undone;
     } catch (const DbError& e) {
         if (reason)
             *reason = e.message();
         return TUndoResult::Failed;
+    }
+    removeLeftMarks(*connection);
+    return result;
+}
+
+void RegisterDerivedColumns(const QString& table, const QStringList& columns) {
+    platform::db::registerDerivedColumns(table, columns);
+}
+
+void RegisterDerivedRecompute(platform::db::RecomputeHandler handler) {
+    platform::db::registerRecomputeHandler(std::move(handler));
+}
+
+QString ThisWorkstation() {
+    platform::db::Connection* connection = dataModuleConnection();
+    return connection ? workstationOf(*connection) : hostName() + QStringLiteral("#0");
+}
+
+bool MarkDocumentOpen(const QString& table, const QString& id) {
+    platform::db::Connection* connection = dataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
+        return false;
+    TDocumentSession* innermost = nullptr;
+    for (TDocumentSession* session : openSessions()) {
+        if (session->m_connection == connection && session->Active() &&
+            (!innermost || session->m_level > innermost->m_level))
+            innermost = session;
+    }
+    if (!innermost)
+        return false;
+    platform::db::Params params = markKey(table, id);
+    params.insert(QStringLiteral(":S"), workstationOf(*connection));
+    params.insert(QStringLiteral(":L"), UserSession().Login);
+    params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+    try {
+        writeMarks(*connection,
+                   {{QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
+                                    "ID_DOT = :I"),
+                     markKey(table, id)},
+                    {QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
+                                    "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, :S, "
+                                    ":L, :D)"),
+                     params}});
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+        return false;
+    }
+    innermost->m_workstation = params.value(QStringLiteral(":S")).toString();
+    const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
+    if (std::find(innermost->m_marks.begin(), innermost->m_marks.end(), mark) ==
+        innermost->m_marks.end())
+        innermost->m_marks.push_back(mark);
+    return true;
+}
+
+TDocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id, TDocumentMark* mark) {
+    platform::db::Connection* connection = dataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
+        return TDocumentOpen::Free;
+    try {
+        return readMark(*connection, table, id, mark);
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+        return TDocumentOpen::Free;
+    }
+}
+
+bool ClaimDocument(const QString& table, const QString& id) {
+    TDocumentMark mark;
+    switch (DocumentOpenElsewhere(table, id, &mark)) {
+        case TDocumentOpen::Open:
+            ShowAlert(AlertInfo, DocumentOpenElsewhereText);
+            return false;
+        case TDocumentOpen::Abandoned:
+            if (dataModuleConnection()->transactionLevel() > 0 || !takeOverAsked(mark))
+                return false;
+            break;
+        case TDocumentOpen::Free:
+            break;
+    }
+    MarkDocumentOpen(table, id);
+    return true;
+}
+
+bool ReleaseAbandonedDocument(const QString& table, const QString& id) {
+    TDocumentMark mark;
+    switch (DocumentOpenElsewhere(table, id, &mark)) {
+        case TDocumentOpen::Free:
+            return true;
+        case TDocumentOpen::Open:
+            return false;
+        case TDocumentOpen::Abandoned:
+            break;
+    }
+    platform::db::Connection* connection = dataModuleConnection();
+    // No question inside a write transaction: the mark stays.
+    if (connection->transactionLevel() > 0 || !takeOverAsked(mark))
+        return false;
+    platform::db::Params params = markKey(table, id);
+    params.insert(QStringLiteral(":S"), mark.workstation);
+    try {
+        writeMarks(*connection, {{QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE "
+                                                 "TABELA_DOT = :T AND ID_DOT = :I AND "
+                                                 "STANOWISKO_DOT = :S"),
+                                  params}});
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+        return false;
+    }
+    return true;
+}
+
+bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
+    if (DocumentOpenElsewhere(table, id) == TDocumentOpen::Free)
+        return true;
+    ShowAlert(AlertInfo, DocumentOpenElsewhereText);
+    return false;
+}
+
+void TouchDocument(const QString& table, const QString& id) {
+    platform::db::Connection* connection = dataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
+        return;
+    platform::db::Params params = markKey(table, id);
+    params.insert(QStringLiteral(":S"), workstationOf(*connection));
+    params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+    try {
+        writeMarks(*connection,
+                   {{QStringLiteral("UPDATE DOKUMENTY_OTWARTE SET DATA_DOT = :D WHERE TABELA_DOT "
+                                    "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
+                     params}});
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
     }
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/db/ChangeJournal.h"
 
 namespace platform::db {
-class ChangeJournal;
 class Connection;
 }  // namespace platform::db
 
@@ -23,6 +28,10 @@ enum class TUndoResult {
     Failed,
 };
 
+// The message of a document that another workstation has open: it can neither be edited
+// nor deleted there, nor decide as "the newest" what may be deleted.
+extern const QString DocumentOpenElsewhereText;
+
 // One document (an editor or a dialog that the user may cancel) as a unit of undo. Each
 // write commits at once in a short transaction of its own, so no workstation waits for a
 // user who is typing; the session records the changes of those writes (the connection's
@@ -34,6 +43,19 @@ enum class TUndoResult {
 // Sessions nest: an inner Cancel undoes only the inner session's changes; an inner Commit
 // hands them to the outer session, whose Cancel undoes them too. Sessions begin and end
 // outside write transactions.
+//
+// Derived values (RegisterDerivedColumns: a lot's issued quantity, who changed a part last,
+// a total) never make a Cancel refuse: they follow from other rows, which other
+// workstations may change meanwhile, so the undo writes over them and computes them again
+// from the rows as they then are, in its own transaction. Only a change of a value that the
+// document itself wrote (its header, its items) refuses it.
+//
+// A document is marked open on this workstation (a row of DOKUMENTY_OTWARTE with the
+// workstation, the user and the time) while its session lasts: MarkDocumentOpen and
+// ClaimDocument. Other workstations see the document and its stock movements, but may not
+// edit or delete it (DocumentOpenElsewhere); the session's end removes the mark, and so does
+// RecoverDocumentSessions at the next start after a crash. A mark untouched for a day may
+// be taken over after a question.
 class TDocumentSession {
 public:
     // A session on the data module's connection; without one it records nothing.
@@ -52,7 +74,15 @@ public:
     TUndoResult Cancel(QString* reason = nullptr);
     bool Active() const;
 
+    // The documents marked open for this session (table, key).
+    const std::vector<std::pair<QString, QString>>& Marks() const { return m_marks; }
+
 private:
+    friend bool MarkDocumentOpen(const QString& table, const QString& id);
+    // Ends the session's marks: handed to the enclosing session when handDown and there is
+    // one, else removed from the database when removeOtherwise (else left there).
+    void endMarks(bool handDown, bool removeOtherwise);
+
     // The journal while this session is open in it: not after its end, nor once the
     // connection closed or went.
     std::shared_ptr<platform::db::ChangeJournal> openJournal() const;
@@ -63,6 +93,9 @@ private:
     std::weak_ptr<platform::db::ChangeJournal> m_journal;
     quint64 m_generation = 0;
     int m_level = 0;
+    platform::db::Connection* m_connection = nullptr;
+    std::vector<std::pair<QString, QString>> m_marks;
+    QString m_workstation;  // the marks' workstation, while the journal holds its slot
 };
 
 // Tells the user of an undo that did not happen: nothing for Undone, the refusal message,
@@ -70,9 +103,55 @@ private:
 void ReportUndoResult(TUndoResult result, const QString& reason = QString());
 
 // Undoes the open document sessions that a run of the program on this workstation left
-// behind when it ended without closing them (a crash), as its undo files keep them. To be
-// called at start-up, before the login. Undone when there was nothing to undo.
+// behind when it ended without closing them (a crash), as its undo files keep them, and
+// removes the marks of the documents it had open. To be called at start-up, before the
+// login, once the subsystems registered their derived values. Undone when there was
+// nothing to undo.
 TUndoResult RecoverDocumentSessions(platform::db::Connection* connection,
                                     QString* reason = nullptr);
+
+// Registers columns of table as derived (see TDocumentSession): an undo writes over another
+// workstation's change of one instead of refusing. Process-wide, before any undo (start-up).
+void RegisterDerivedColumns(const QString& table, const QStringList& columns);
+// Registers what computes the derived values again, inside each undo's transaction, for the
+// rows it changed. A platform::db::DbError fails the undo.
+void RegisterDerivedRecompute(platform::db::RecomputeHandler handler);
+
+// The mark of a document open on a workstation.
+struct TDocumentMark {
+    QString workstation;
+    QString login;
+    QDateTime touched;
+};
+
+enum class TDocumentOpen {
+    Free,       // no other workstation has it open
+    Open,       // another workstation has it open
+    Abandoned,  // another workstation's mark, untouched for over a day
+};
+
+// This program's name for itself in the marks: the computer and the undo slot it holds.
+QString ThisWorkstation();
+// Marks the document (its table and key) open for the innermost open session on the data
+// module's connection; inside a write transaction the mark is part of it. False when no
+// session is open (nothing is marked) or the mark could not be written.
+bool MarkDocumentOpen(const QString& table, const QString& id);
+// Whether another workstation has the document open (mark: its mark when so). Reads only.
+TDocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id,
+                                    TDocumentMark* mark = nullptr);
+// For an editor about to open the document: marks it for the open session unless another
+// workstation has it open, which says DocumentOpenElsewhereText (an information box); an
+// abandoned mark is taken over after a question naming its user and time. Outside write
+// transactions. True when the document may be edited here.
+bool ClaimDocument(const QString& table, const QString& id);
+// Before a delete, outside write transactions: an abandoned mark of another workstation is
+// removed after the question; false when it stays. True for a document open nowhere else.
+bool ReleaseAbandonedDocument(const QString& table, const QString& id);
+// Under the write lock before a delete or a write of the document: false after
+// DocumentOpenElsewhereText (deferred with the lock's messages) when another workstation has
+// it open (also with an abandoned mark not released first).
+bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id);
+// The owner's mark of the document is touched now (the time it shows).
+void TouchDocument(const QString& table, const QString& id);
 
 }  // namespace core

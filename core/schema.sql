@@ -121,3 +121,16 @@ INSERT INTO UZYTKOWNICY (
 VALUES (
     1, 'ADMINISTRATOR', '', NULL, 3, 'MPNWRKOZDSJBGATLXCEFHIUVYQ12345679',
     'A', -1, 0, 0, NULL, 0);
+
+-- The documents open for editing on a workstation, one row per document: the table and
+-- key of its header, the workstation (computer and program copy), the user and the time it
+-- was last touched. No primary key on purpose: the rows stay out of the change journal, so
+-- that undoing a document never brings back or removes a mark.
+CREATE TABLE DOKUMENTY_OTWARTE (
+    TABELA_DOT TEXT(50) COLLATE NOCASE NOT NULL,
+    ID_DOT INTEGER NOT NULL,
+    STANOWISKO_DOT TEXT(255) COLLATE NOCASE,
+    LOGIN_DOT TEXT(50) COLLATE NOCASE,
+    DATA_DOT DATETIME
+);
+CREATE UNIQUE INDEX UX_DOKUMENTY_OTWARTE ON DOKUMENTY_OTWARTE(TABELA_DOT, ID_DOT);

@@ -56,7 +56,8 @@ bool TWarehouseWriteLock::Commit() {
     try {
         core::DMMaszyny->ADOConnection.commit();
         return true;
-    } catch (const platform::db::DbError&) {
+    } catch (const platform::db::DbError& e) {
+        m_busy = core::IsDatabaseBusy(e);
         try {
             core::DMMaszyny->ADOConnection.rollback();
         } catch (const platform::db::DbError&) {

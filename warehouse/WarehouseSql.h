@@ -26,10 +26,11 @@ public:
     bool Acquired() const { return m_acquired; }
     // Acquired(); when the lock was not had because the database was busy, says so first.
     bool AcquiredOrBusyShown() const;
-    // The lock was not had because another workstation held it for the whole wait; the
-    // caller says so with core::DatabaseBusyMessage.
+    // The lock was not had, or the commit was refused, because another workstation held
+    // the database for the whole wait; the caller says so with core::DatabaseBusyMessage.
     bool Busy() const { return m_busy; }
-    // Keeps the writes (for a savepoint: hands them to the caller's transaction).
+    // Keeps the writes (for a savepoint: hands them to the caller's transaction). False when
+    // the commit failed: everything is rolled back then.
     bool Commit();
 
 private:

@@ -4,6 +4,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
@@ -15,6 +16,17 @@
 #include "warehouse/uMagStan.h"
 
 namespace warehouse {
+namespace {
+
+// A new document is marked open for the session that creates it, in the transaction that
+// makes it visible to other workstations; then the transaction commits.
+bool commitMarked(TWarehouseWriteLock& lock, const QString& table, const QString& id) {
+    core::MarkDocumentOpen(table, id);
+    return lock.Commit();
+}
+
+}  // namespace
+
 int GetNextDocumentNumber(QString& number, QString& sequence, const QString& prefix,
                           const QString& editedId, const QDateTime& date) {
     const QString year = QString::number(date.date().year());
@@ -89,7 +101,7 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts)
                    QStringLiteral(", numer =") + IdLiteral(sequence) +
                    QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
                    QLatin1Char(' ')) ||
-        !lock.Commit()) {
+        !commitMarked(lock, QStringLiteral("WZ"), id)) {
         if (texts)
             core::ShowSimpleMessage(texts->number);
         else
@@ -134,7 +146,7 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
     }
     if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + TextLiteral(number) +
                    QStringLiteral("where id_pz = ") + IdLiteral(id) + QLatin1Char(' ')) ||
-        !lock.Commit()) {
+        !commitMarked(lock, QStringLiteral("PZ"), id)) {
         core::ShowSimpleMessage(texts ? texts->number
                                       : QStringLiteral("Błąd przy tworzeniu ID nowego PZ"));
         return -2;
@@ -243,19 +255,21 @@ int AddIssueItem(const QString& documentId, core::TStringMap line) {
     }
     // Every lot is of the same part, whose stock only falls here: its stock data is
     // rewritten once, from the final state, as a refresh after each lot would leave it.
-    if (issued)
+    if (issued) {
         UpdatePartStockInfo(core::PeekMapValue(&line, QStringLiteral("ID_CZE_PWZ")));
+        core::TouchDocument(QStringLiteral("WZ"), documentId);
+    }
     return lock.Commit() ? 1 : -4;
 }
 
 bool UpdateReceiptItemIssued(const QString& receiptItemId) {
-    core::TStringMap row;
-    if (SelectRowSilent(row, QStringLiteral(" select WYDANO from qPozPzPozostalo where id_ppz = ") +
-                                 IdLiteral(receiptItemId) + QLatin1Char(' ')) != 1)
+    if (!core::DMMaszyny)
         return false;
-    return core::RunSql(QStringLiteral(" update pozycje_pz set wydano_ppz = ") +
-                        TextLiteral(core::PeekMapValue(&row, QStringLiteral("WYDANO"))) +
-                        QStringLiteral(" where id_ppz = ") + IdLiteral(receiptItemId)) == 1;
+    try {
+        return RecomputeLotIssued(core::DMMaszyny->ADOConnection, receiptItemId);
+    } catch (const platform::db::DbError&) {
+        return false;
+    }
 }
 
 bool RefreshReceiptItemStock(const QString& receiptItemId) {

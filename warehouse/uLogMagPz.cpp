@@ -1,5 +1,6 @@
 #include "warehouse/uLogMagPz.h"
 
+#include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "warehouse/WarehouseSql.h"
@@ -78,8 +79,11 @@ int DeleteReceipt(const QString& documentId) {
                                        "dokumentem MM- "));
         return 0;
     }
+    // An abandoned mark is asked about before the lock; one still open refuses under it.
+    core::ReleaseAbandonedDocument(QStringLiteral("PZ"), id);
     TWarehouseWriteLock lock;
-    if (!lock.AcquiredOrBusyShown())
+    if (!lock.AcquiredOrBusyShown() ||
+        !core::CheckDocumentNotOpenElsewhere(QStringLiteral("PZ"), id))
         return 0;
     QStringList parts;
     core::SelectToVector(parts, QStringLiteral("select id_cze_ppz from pozycje_pz where "
@@ -120,15 +124,27 @@ int DeleteIssue(const QString& documentId) {
     const QString id = core::SqlId(documentId);
     if (id.isEmpty())
         return 0;
+    const QString newestSql =
+        QStringLiteral(" select * from wz where id_wz = ( select max(id_wz) from wz ) ");
+    // Abandoned marks of the document and of the newest one are asked about before the
+    // lock.
+    core::TStringMap newest;
+    SelectRowSilent(newest, newestSql);
+    const QString newestBefore = core::PeekMapValue(&newest, QStringLiteral("ID_WZ"));
+    if (core::ReleaseAbandonedDocument(QStringLiteral("WZ"), id) && newestBefore != id)
+        core::ReleaseAbandonedDocument(QStringLiteral("WZ"), newestBefore);
     // The newest document is looked at under the lock, so that no workstation adds one
-    // between the test and the delete.
+    // between the test and the delete. A document open on another workstation, this one or
+    // the newest, stops the delete.
     TWarehouseWriteLock lock;
     if (!lock.AcquiredOrBusyShown())
         return 0;
-    core::TStringMap newest;
-    SelectRowSilent(newest, QStringLiteral(" select * from wz where id_wz = ( select max(id_wz) "
-                                           "from wz ) "));
-    if (core::PeekMapValue(&newest, QStringLiteral("ID_WZ")) != id) {
+    SelectRowSilent(newest, newestSql);
+    const QString newestId = core::PeekMapValue(&newest, QStringLiteral("ID_WZ"));
+    if (!core::CheckDocumentNotOpenElsewhere(QStringLiteral("WZ"), id) ||
+        (newestId != id && !core::CheckDocumentNotOpenElsewhere(QStringLiteral("WZ"), newestId)))
+        return 0;
+    if (newestId != id) {
         core::ShowAlert(
             core::AlertWarning,
             QStringLiteral(" Nie można usunąć dokumentu! Możliwe jest usunięcie tylko "

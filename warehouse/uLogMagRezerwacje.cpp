@@ -268,6 +268,7 @@ int OnPartsReservationsChanged(QStringList partIds) {
 }
 
 void RegisterDataServices() {
+    RegisterDerivedValues();
     repairs::TWarehouseServices& repair = repairs::WarehouseServices();
     repair.OnPartReservationsChanged = [](const QString& partId) {
         return OnPartReservationsChanged(partId);

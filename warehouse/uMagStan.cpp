@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
+#include "platform/db/ChangeJournal.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "warehouse/WarehouseSql.h"
@@ -22,31 +25,142 @@ bool hasRow(const QString& sql) {
 
 }  // namespace
 
-bool UpdatePartStockInfo(const QString& partId, const QString& /*unused*/) {
-    const QString part = IdLiteral(partId);
-    const double remaining = GetRemainingReceiptQuantity(partId, QString());
-    const bool received = HasRemainingReceiptItems(partId);
-    core::TStringMap row;
-    SelectRowSilent(
-        row, QStringLiteral(" select * from czesci where id_cze = ") + part + QLatin1Char(' '));
-    const double minimum = ToNumber(core::PeekMapValue(&row, QStringLiteral("STAN_MIN_CZE")));
-    QString crossed = QStringLiteral("NULL");
-    if (received && minimum > remaining) {
-        const QString stored = core::PeekMapValue(&row, QStringLiteral("DATA_PRZEKROCZENIA"));
-        crossed = TextLiteral(stored.isEmpty() ? DateText(QDate::currentDate()) : stored);
+void RecomputePartStockInfo(platform::db::Connection& connection, const QString& partId,
+                            const QString& login) {
+    const platform::db::Params part{{QStringLiteral(":P"), IdLiteral(partId).toLongLong()}};
+    const auto value = [&](const QString& sql) {
+        const platform::db::ResultSet result = connection.select(sql, part);
+        return result.rows.empty() ? QVariant() : result.rows[0][0];
+    };
+    const double remaining =
+        value(QStringLiteral("select iif ( sum ( pozostalo ) is null, 0 , sum ( pozostalo )) "
+                             "from qPozPzPozostalo where id_cze_ppz = :P"))
+            .toDouble();
+    const bool received =
+        value(QStringLiteral("select top 1 id_ppz from qPozPzPozostalo where id_cze_ppz = :P"))
+            .isValid();
+    const double minimum =
+        value(QStringLiteral("select stan_min_cze from czesci where id_cze = :P")).toDouble();
+    const QVariant price = value(
+        QStringLiteral("SELECT TOP 1 CENA_NETTO_PPZ FROM PZ INNER JOIN POZYCJE_PZ ON PZ.id_pz = "
+                       "POZYCJE_PZ.id_pz_ppz where POZYCJE_PZ.id_cze_ppz = :P ORDER BY "
+                       "PZ.data_pz DESC, POZYCJE_PZ.id_ppz DESC"));
+    platform::db::Params values = part;
+    values.insert(QStringLiteral(":D"), DateText(QDate::currentDate()));
+    values.insert(QStringLiteral(":K"),
+                  price.isValid() && !price.isNull() ? price.toDouble() : 0.0);
+    // The crossing day stays as stored while the part stays below its minimum.
+    const QString crossed = received && minimum > remaining
+                                ? QStringLiteral(
+                                      "iif ( data_przekroczenia is null, :D, "
+                                      "data_przekroczenia )")
+                                : QStringLiteral("NULL");
+    QString stamp;
+    if (!login.isNull()) {
+        values.insert(QStringLiteral(":L"), login);
+        stamp = QStringLiteral(", login_zm = :L, data_zm = :D");
     }
-    const bool done =
-        core::DMMaszyny &&
-        core::DMMaszyny->DoUpdate(
-            QStringLiteral(" update czesci set  data_przekroczenia = ") + crossed +
-            QStringLiteral(", login_zm = ") + TextLiteral(core::UserSession().Login) +
-            QStringLiteral(", data_zm = ") + TextLiteral(DateText(QDate::currentDate())) +
-            QStringLiteral(", cena_jednostkowa = ") + TextLiteral(GetLastPurchasePrice(partId)) +
-            QStringLiteral(" where id_cze = ") + part + QLatin1Char(' '));
+    connection.execute(QStringLiteral("update czesci set data_przekroczenia = ") + crossed + stamp +
+                           QStringLiteral(", cena_jednostkowa = :K where id_cze = :P"),
+                       values);
+}
+
+bool RecomputeLotIssued(platform::db::Connection& connection, const QString& lotId) {
+    const platform::db::Params lot{{QStringLiteral(":P"), IdLiteral(lotId).toLongLong()}};
+    const platform::db::ResultSet issued = connection.select(
+        QStringLiteral("select WYDANO from qPozPzPozostalo where id_ppz = :P"), lot);
+    if (issued.rows.empty())
+        return false;
+    platform::db::Params values = lot;
+    values.insert(QStringLiteral(":W"), issued.rows[0][0].toDouble());
+    return connection.execute(
+               QStringLiteral("update pozycje_pz set wydano_ppz = :W where id_ppz = :P"), values) ==
+           1;
+}
+
+bool UpdatePartStockInfo(const QString& partId, const QString& /*unused*/) {
+    bool done = false;
+    if (core::DMMaszyny) {
+        try {
+            const QString login = core::UserSession().Login;
+            RecomputePartStockInfo(core::DMMaszyny->ADOConnection, partId,
+                                   login.isNull() ? QStringLiteral("") : login);
+            done = true;
+        } catch (const platform::db::DbError&) {
+        }
+    }
     if (!done)
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Wystąpił błąd podczas aktualizowania stanu magazynu! "));
     return done;
+}
+
+namespace {
+
+QString keyText(const QVariant& value) {
+    return value.isValid() && !value.isNull() ? QString::number(value.toLongLong()) : QString();
+}
+
+}  // namespace
+
+void RecomputeDerivedValues(platform::db::Connection& connection,
+                            const std::vector<platform::db::UndoneRow>& rows) {
+    QStringList lots;
+    QStringList parts;
+    const auto add = [](QStringList& list, const QString& id) {
+        if (!id.isEmpty() && id != QLatin1String("0") && !list.contains(id))
+            list << id;
+    };
+    // A value the undone row does not name is read from the row as it is now.
+    const auto field = [&](const platform::db::UndoneRow& row, const QString& column,
+                           const QString& table, const QString& key) {
+        const QVariant named = row.values.value(column);
+        if (named.isValid() || !row.values.contains(key))
+            return keyText(named);
+        const platform::db::ResultSet now = connection.select(
+            QStringLiteral("select %1 from %2 where %3 = :K").arg(column, table, key),
+            {{QStringLiteral(":K"), row.values.value(key)}});
+        return now.rows.empty() ? QString() : keyText(now.rows[0][0]);
+    };
+    for (const platform::db::UndoneRow& row : rows) {
+        const QString table = row.table.toUpper();
+        if (table == QLatin1String("POZYCJE_PZ")) {
+            add(lots, keyText(row.values.value(QStringLiteral("ID_PPZ"))));
+            add(parts, field(row, QStringLiteral("ID_CZE_PPZ"), table, QStringLiteral("ID_PPZ")));
+        } else if (table == QLatin1String("POZYCJE_WZ")) {
+            add(lots, field(row, QStringLiteral("ID_PPZ_PWZ"), table, QStringLiteral("ID_PWZ")));
+            add(parts, field(row, QStringLiteral("ID_CZE_PWZ"), table, QStringLiteral("ID_PWZ")));
+        } else if (table == QLatin1String("REZERWACJE")) {
+            add(parts, field(row, QStringLiteral("ID_CZE_REZ"), table, QStringLiteral("ID_REZ")));
+        } else if (table == QLatin1String("CZESCI")) {
+            add(parts, keyText(row.values.value(QStringLiteral("ID_CZE"))));
+        } else if (table == QLatin1String("PZ")) {
+            // A receipt's date decides its parts' last purchase price.
+            const platform::db::ResultSet items = connection.select(
+                QStringLiteral("select distinct id_cze_ppz from pozycje_pz where id_pz_ppz = :K"),
+                {{QStringLiteral(":K"), row.values.value(QStringLiteral("ID_PZ"))}});
+            for (const auto& item : items.rows)
+                add(parts, keyText(item[0]));
+        }
+    }
+    for (const QString& lot : lots)
+        RecomputeLotIssued(connection, lot);
+    // Who changed the part last and when is no figure to compute: the undo left it as it was
+    // before the document, or as another workstation wrote it since.
+    for (const QString& part : parts)
+        RecomputePartStockInfo(connection, part, QString());
+}
+
+void RegisterDerivedValues() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    core::RegisterDerivedColumns(QStringLiteral("POZYCJE_PZ"), {QStringLiteral("WYDANO_PPZ")});
+    core::RegisterDerivedColumns(QStringLiteral("CZESCI"),
+                                 {QStringLiteral("DATA_PRZEKROCZENIA"), QStringLiteral("LOGIN_ZM"),
+                                  QStringLiteral("DATA_ZM"), QStringLiteral("CENA_JEDNOSTKOWA")});
+    core::RegisterDerivedRecompute(RecomputeDerivedValues);
 }
 
 QString GetLastPurchasePrice(const QString& partId) {

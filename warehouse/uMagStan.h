@@ -1,12 +1,33 @@
 #pragma once
 
 #include <QString>
+#include <vector>
+
+namespace platform::db {
+class Connection;
+struct UndoneRow;
+}  // namespace platform::db
 
 // A part's stock data in CZESCI kept in step with its lots, the minimum-stock notice, the
 // delete of a part, and the warehouse look-ups of the warehouse module. Every change of
 // stock is followed by UpdatePartStockInfo for the part, and an issue by CheckMinimumStock.
 // Part ids are decimal texts; messages go through the core's hooks.
 namespace warehouse {
+
+// The part's stock data (as UpdatePartStockInfo writes it; login the last-change user, a
+// null login leaves the last change as it is) and a lot's issued quantity (false when there
+// is no such lot) computed again from the rows on connection. Throw DbError.
+void RecomputePartStockInfo(platform::db::Connection& connection, const QString& partId,
+                            const QString& login);
+bool RecomputeLotIssued(platform::db::Connection& connection, const QString& lotId);
+// The warehouse's derived columns (a lot's issued quantity; a part's crossing date, last
+// change and unit price), which a cancelled document never refuses over, and their
+// recompute for the lots and parts an undo touched. Once per process, before the first undo.
+void RegisterDerivedValues();
+// What RegisterDerivedValues registers as the recompute: the lots and parts that the undone
+// rows name (directly or through their document) are computed again.
+void RecomputeDerivedValues(platform::db::Connection& connection,
+                            const std::vector<platform::db::UndoneRow>& rows);
 
 // Rewrites the part's crossing date (the first day its stock over all warehouses was below
 // its minimum, kept while it stays below, NULL otherwise and for a part never received),

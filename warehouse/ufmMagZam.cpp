@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/DocumentSession.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
@@ -28,6 +29,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
 #include "warehouse/ufmMag.h"
@@ -307,20 +309,22 @@ bool TfmMag::DeleteOrder(const QString& id) {
     const QString key = core::SqlId(id);
     if (key.isEmpty() || !core::DMMaszyny)
         return false;
-    // The warning waits until the transaction has been rolled back.
+    const QString failed = QStringLiteral(" Nie można usunąć zamówienia!");
+    // Items and order as one unit; the warning waits until the lock's rollback.
+    TWarehouseWriteLock lock;
     QString failure;
-    core::DMMaszyny->DoStartTransaction();
-    if (core::RunSql(QStringLiteral(" delete from pozycje_zam where id_zam_poz = ") + key +
-                     QStringLiteral(" ")) < 0)
+    if (!lock.Acquired())
+        failure = lock.Busy() ? core::DatabaseBusyMessage : failed;
+    else if (core::RunSql(QStringLiteral(" delete from pozycje_zam where id_zam_poz = ") + key +
+                          QStringLiteral(" ")) < 0)
         failure = QStringLiteral(" Nie można usunąć pozycji zamowienia!");
     else if (core::RunSql(QStringLiteral(" delete from zamowienia where id_zam = ") + key +
                           QStringLiteral(" ")) < 0)
-        failure = QStringLiteral(" Nie można usunąć zamówienia!");
-    if (failure.isEmpty()) {
-        core::DMMaszyny->DoStopTransaction();
+        failure = failed;
+    else if (!lock.Commit())
+        failure = lock.Busy() ? core::DatabaseBusyMessage : failed;
+    if (failure.isEmpty())
         return true;
-    }
-    core::DMMaszyny->DoBackTransaction();
     core::ShowAlert(core::AlertWarning, failure);
     return false;
 }

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -184,6 +185,9 @@ int TfrMagPZ::Prepare() {
     KeyField = QStringLiteral("ID_PZ");
     TitleNew = QStringLiteral("Nowe Przyjęcie Zewnętrzne");
     TitleEdit = QStringLiteral("Edycja Przyjęcia Zewnętrznego");
+    // A document open on another workstation is not edited here.
+    if (!IsNew && !core::ClaimDocument(TableName, Id))
+        return -1;
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
@@ -207,6 +208,9 @@ int TfrMagWz::Prepare() {
     KeyField = QStringLiteral("ID_WZ");
     TitleNew = QStringLiteral("Wydanie części");
     TitleEdit = QStringLiteral("Edycja wydania części");
+    // A document open on another workstation is not edited here.
+    if (!IsNew && !core::ClaimDocument(TableName, Id))
+        return -1;
     return 1;
 }
 

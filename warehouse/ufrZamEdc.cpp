@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
 #include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
@@ -873,21 +874,20 @@ int GenerateOrderForParts(const QString& partIds, QWidget* owner) {
     core::TDocumentSession session;
     int order = -1;
     {
-        // One short write transaction for the whole order; its messages wait for its end.
-        core::TDeferredMessages deferred;
-        core::DMMaszyny->DoStartTransaction();
-        order = CreateOrderHeader();
+        // One short write transaction for the whole order; its messages wait for its
+        // rollback.
+        TWarehouseWriteLock lock;
+        order = lock.Acquired() ? CreateOrderHeader() : -1;
         const QString key = QString::number(order);
         const bool made =
             order > 0 &&
             ExecQuery(QStringLiteral("update ZAMOWIENIA set fk_gru_zam = 1 where ID_ZAM = ") +
                       key) &&
             copySupplier(key, list) && addPartItems(key, list) && storeTotals(key);
-        if (made) {
-            core::DMMaszyny->DoStopTransaction();
-        } else {
-            core::DMMaszyny->DoBackTransaction();
-            if (order > 0)
+        if (!made || !lock.Commit()) {
+            if (lock.Busy())
+                core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+            else if (order > 0 || !lock.Acquired())
                 core::ShowAlert(core::AlertError, QStringLiteral("Nie można utworzyć zamówienia!"));
             order = -1;
         }

@@ -65,7 +65,8 @@ TEST_F(SchemaTest, EveryViewReadsAndNoLinkIsBroken) {
 
 // Cancelling a document undoes its changes through SQLite's session extension, which
 // ignores tables without a primary key. Only a table that triggers fill from other tables
-// may go without one: undoing the other tables' changes runs the triggers again.
+// may go without one: undoing the other tables' changes runs the triggers again; and the
+// marks of open documents, which an undo must never bring back or remove.
 TEST_F(SchemaTest, EveryTableHasAPrimaryKey) {
     const QStringList tables = column(QStringLiteral(
         "select name from sqlite_master where type = 'table' and name not like 'sqlite_%'"));
@@ -75,7 +76,8 @@ TEST_F(SchemaTest, EveryTableHasAPrimaryKey) {
         "'sqlite_%' and not exists (select 1 from pragma_table_info(m.name) p where p.pk > 0) "
         "and not exists (select 1 from sqlite_master t where t.type = 'trigger' and t.sql like "
         "'%INSERT INTO ' || m.name || ' %')"));
-    EXPECT_TRUE(withoutKey.isEmpty()) << withoutKey.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(withoutKey, QStringList{QStringLiteral("DOKUMENTY_OTWARTE")})
+        << withoutKey.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(SchemaTest, TextColumnsCompareWithoutLetterCase) {

@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <cstring>
 #include <functional>
 
 #include "platform/db/Connection.h"
@@ -60,8 +61,147 @@ QByteArray groupOutput(sqlite3_changegroup* group) {
     return takeBuffer(data, size);
 }
 
-int refuseOnConflict(void*, int, sqlite3_changeset_iter*) {
-    return SQLITE_CHANGESET_ABORT;
+struct DerivedRegistry {
+    QHash<QString, QStringList> columns;  // by upper-case table name, upper-case columns
+    std::vector<RecomputeHandler> handlers;
+};
+
+DerivedRegistry& derivedRegistry() {
+    static DerivedRegistry registry;
+    return registry;
+}
+
+// A changed table with derived columns: its columns' names and which are derived.
+struct DerivedTable {
+    QStringList names;
+    std::vector<bool> derived;
+};
+
+// The derived values that another connection stored in a row the undo writes over: they
+// are put back after the undo (the recompute handlers may then compute them again).
+struct KeptValues {
+    QString table;
+    QStringList columns;  // the derived columns first, then the key
+    QVariantList values;
+    int keyColumns = 0;
+};
+
+// What the conflict handler knows (per changed table, by upper-case name) and gathers.
+struct ConflictContext {
+    QHash<QString, DerivedTable> tables;
+    std::vector<KeptValues> kept;
+};
+
+bool sameValue(sqlite3_value* a, sqlite3_value* b) {
+    const int type = sqlite3_value_type(a);
+    if (type != sqlite3_value_type(b)) {
+        // 1 and 1.0 are the same number.
+        const bool numbers =
+            (type == SQLITE_INTEGER || type == SQLITE_FLOAT) &&
+            (sqlite3_value_type(b) == SQLITE_INTEGER || sqlite3_value_type(b) == SQLITE_FLOAT);
+        return numbers && sqlite3_value_double(a) == sqlite3_value_double(b);
+    }
+    switch (type) {
+        case SQLITE_NULL:
+            return true;
+        case SQLITE_INTEGER:
+            return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(a) == sqlite3_value_double(b);
+        default: {
+            const int size = sqlite3_value_bytes(a);
+            return size == sqlite3_value_bytes(b) &&
+                   (size == 0 ||
+                    memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), size_t(size)) == 0);
+        }
+    }
+}
+
+QVariant variantOf(sqlite3_value* value);
+
+// Refuses every conflict but those of derived columns only: a row whose stored values differ
+// from those expected in derived columns alone is written over (its stored derived values
+// are kept, to be put back), and a row to be deleted, or changed in derived columns only,
+// that is gone already is left.
+int onConflict(void* pointer, int kind, sqlite3_changeset_iter* it) {
+    auto& context = *static_cast<ConflictContext*>(pointer);
+    const char* table = nullptr;
+    int columns = 0;
+    int op = 0;
+    int indirect = 0;
+    if (sqlite3changeset_op(it, &table, &columns, &op, &indirect) != SQLITE_OK)
+        return SQLITE_CHANGESET_ABORT;
+    const QString name = QString::fromUtf8(table);
+    const DerivedTable info = context.tables.value(name.toUpper());
+    const auto isDerived = [&](int i) {
+        return i < int(info.derived.size()) && info.derived[size_t(i)];
+    };
+    if (kind == SQLITE_CHANGESET_NOTFOUND) {
+        if (op == SQLITE_DELETE)
+            return SQLITE_CHANGESET_OMIT;
+        if (op != SQLITE_UPDATE)
+            return SQLITE_CHANGESET_ABORT;
+        for (int i = 0; i < columns; ++i) {
+            sqlite3_value* value = nullptr;
+            if (sqlite3changeset_new(it, i, &value) == SQLITE_OK && value && !isDerived(i))
+                return SQLITE_CHANGESET_ABORT;
+        }
+        return SQLITE_CHANGESET_OMIT;
+    }
+    if (kind != SQLITE_CHANGESET_DATA || info.derived.empty() || info.names.size() < columns)
+        return SQLITE_CHANGESET_ABORT;
+    KeptValues kept;
+    kept.table = name;
+    for (int i = 0; i < columns; ++i) {
+        sqlite3_value* expected = nullptr;
+        sqlite3_value* stored = nullptr;
+        if (sqlite3changeset_old(it, i, &expected) != SQLITE_OK || !expected)
+            continue;  // a column the change does not name
+        if (sqlite3changeset_conflict(it, i, &stored) != SQLITE_OK || !stored)
+            return SQLITE_CHANGESET_ABORT;
+        if (sameValue(expected, stored))
+            continue;
+        if (!isDerived(i))
+            return SQLITE_CHANGESET_ABORT;
+        kept.columns << info.names[i];
+        kept.values << variantOf(stored);
+    }
+    if (op == SQLITE_UPDATE && !kept.columns.isEmpty()) {
+        unsigned char* key = nullptr;
+        int keyCount = 0;
+        if (sqlite3changeset_pk(it, &key, &keyCount) != SQLITE_OK)
+            return SQLITE_CHANGESET_ABORT;
+        for (int i = 0; i < keyCount; ++i) {
+            sqlite3_value* value = nullptr;
+            if (!key[i])
+                continue;
+            if (sqlite3changeset_old(it, i, &value) != SQLITE_OK || !value)
+                return SQLITE_CHANGESET_ABORT;
+            kept.columns << info.names[i];
+            kept.values << variantOf(value);
+            ++kept.keyColumns;
+        }
+        context.kept.push_back(std::move(kept));
+    }
+    return SQLITE_CHANGESET_REPLACE;
+}
+
+QVariant variantOf(sqlite3_value* value) {
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_value_int64(value)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_value_double(value));
+        case SQLITE_TEXT:
+            return QVariant(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(value)),
+                                  sqlite3_value_bytes(value)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(value)),
+                                       sqlite3_value_bytes(value)));
+        default:
+            return QVariant();
+    }
 }
 
 // Runs a statement on the handle and hands every row to onRow.
@@ -148,6 +288,119 @@ bool foreignKeysOn(sqlite3* db) {
     eachRow(db, QStringLiteral("PRAGMA foreign_keys"),
             [&](sqlite3_stmt* stmt) { on = sqlite3_column_int(stmt, 0) != 0; });
     return on;
+}
+
+// The names of a table's columns in their order, upper-case.
+QStringList columnNames(sqlite3* db, const QString& table) {
+    QStringList names;
+    eachRow(db, QStringLiteral("PRAGMA table_info(%1)").arg(quotedName(table)),
+            [&](sqlite3_stmt* stmt) { names << textAt(stmt, 1).toUpper(); });
+    return names;
+}
+
+ConflictContext conflictContext(sqlite3* db, const QStringList& tables) {
+    ConflictContext context;
+    const DerivedRegistry& registry = derivedRegistry();
+    for (const QString& table : tables) {
+        const QString key = table.toUpper();
+        const auto derived = registry.columns.constFind(key);
+        if (derived == registry.columns.cend())
+            continue;
+        DerivedTable info;
+        info.names = columnNames(db, table);
+        for (const QString& name : info.names)
+            info.derived.push_back(derived->contains(name));
+        context.tables.insert(key, info);
+    }
+    return context;
+}
+
+// Puts back the derived values that the undo wrote over.
+void restoreKept(sqlite3* db, const std::vector<KeptValues>& kept) {
+    for (const KeptValues& row : kept) {
+        QStringList set;
+        QStringList where;
+        const int derived = int(row.columns.size()) - row.keyColumns;
+        for (int i = 0; i < row.columns.size(); ++i) {
+            (i < derived ? set : where) << quotedName(row.columns[i]) + QStringLiteral(" = ?");
+        }
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(quotedName(row.table), set.join(QStringLiteral(", ")),
+                                     where.join(QStringLiteral(" AND ")));
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+        for (int i = 0; rc == SQLITE_OK && i < row.values.size(); ++i) {
+            const QVariant& value = row.values[i];
+            switch (value.metaType().id()) {
+                case QMetaType::LongLong:
+                    rc = sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
+                    break;
+                case QMetaType::Double:
+                    rc = sqlite3_bind_double(stmt, i + 1, value.toDouble());
+                    break;
+                case QMetaType::QString: {
+                    const QByteArray text = value.toString().toUtf8();
+                    rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()),
+                                           SQLITE_TRANSIENT);
+                    break;
+                }
+                case QMetaType::QByteArray: {
+                    const QByteArray data = value.toByteArray();
+                    rc = sqlite3_bind_blob(stmt, i + 1, data.constData(), int(data.size()),
+                                           SQLITE_TRANSIENT);
+                    break;
+                }
+                default:
+                    rc = sqlite3_bind_null(stmt, i + 1);
+            }
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_OK)
+            throw DbError(message, sql, rc);
+    }
+}
+
+// The rows a changeset changes, with the values it names.
+std::vector<UndoneRow> undoneRows(sqlite3* db, const QByteArray& changeset) {
+    std::vector<UndoneRow> rows;
+    QHash<QString, QStringList> names;
+    QByteArray copy = changeset;
+    sqlite3_changeset_iter* it = nullptr;
+    int rc = sqlite3changeset_start(&it, static_cast<int>(copy.size()), copy.data());
+    if (rc == SQLITE_OK) {
+        while (sqlite3changeset_next(it) == SQLITE_ROW) {
+            const char* table = nullptr;
+            int columns = 0;
+            int op = 0;
+            int indirect = 0;
+            sqlite3changeset_op(it, &table, &columns, &op, &indirect);
+            UndoneRow row;
+            row.table = QString::fromUtf8(table);
+            const QString key = row.table.toUpper();
+            if (!names.contains(key))
+                names.insert(key, columnNames(db, row.table));
+            const QStringList& columnList = names[key];
+            for (int i = 0; i < columns && i < columnList.size(); ++i) {
+                sqlite3_value* value = nullptr;
+                if (op != SQLITE_INSERT && sqlite3changeset_old(it, i, &value) == SQLITE_OK &&
+                    value)
+                    row.values.insert(columnList[i], variantOf(value));
+                value = nullptr;
+                if (op != SQLITE_DELETE && sqlite3changeset_new(it, i, &value) == SQLITE_OK &&
+                    value)
+                    row.values.insert(columnList[i], variantOf(value));
+            }
+            rows.push_back(std::move(row));
+        }
+        rc = sqlite3changeset_finalize(it);
+    }
+    if (rc != SQLITE_OK)
+        failWith(rc, QStringLiteral("Uszkodzony dziennik zmian"));
+    return rows;
 }
 
 QString undoFileStem(const QString& databasePath) {
@@ -395,6 +648,7 @@ bool ChangeJournal::claimUndoFile() {
             continue;
         m_lock = std::move(lock);
         m_undoFile = path;
+        m_slot = slot;
         return true;
     }
     return false;
@@ -405,6 +659,7 @@ void ChangeJournal::releaseUndoFile(bool remove) {
     if (remove && !m_undoFile.isEmpty())
         QFile::remove(m_undoFile);
     m_undoFile.clear();
+    m_slot = 0;
     m_lock.reset();
 }
 
@@ -448,15 +703,17 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset) 
 
     connection.beginTransaction(true);
     try {
+        const QStringList changed = changedTables(changeset);
         QStringList checked;
         QSet<QString> before;
         if (checkKeys) {
-            checked = tablesToCheck(db, changedTables(changeset));
+            checked = tablesToCheck(db, changed);
             before = danglingReferences(db, checked);
         }
+        ConflictContext context = conflictContext(db, changed);
         QByteArray copy = changeset;
         const int rc = sqlite3changeset_apply(db, static_cast<int>(copy.size()), copy.data(),
-                                              nullptr, refuseOnConflict, nullptr);
+                                              nullptr, onConflict, &context);
         bool refused = rc == SQLITE_ABORT;
         if (!refused && rc != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString(), rc);
@@ -471,6 +728,13 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset) 
             connection.rollback();
             return UndoOutcome::Refused;
         }
+        restoreKept(db, context.kept);
+        const std::vector<RecomputeHandler>& handlers = derivedRegistry().handlers;
+        if (!handlers.empty()) {
+            const std::vector<UndoneRow> rows = undoneRows(db, changeset);
+            for (const RecomputeHandler& handler : handlers)
+                handler(connection, rows);
+        }
         connection.commit();
         return UndoOutcome::Undone;
     } catch (...) {
@@ -480,6 +744,32 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset) 
         }
         throw;
     }
+}
+
+void registerDerivedColumns(const QString& table, const QStringList& columns) {
+    QStringList& known = derivedRegistry().columns[table.toUpper()];
+    for (const QString& column : columns) {
+        if (!known.contains(column.toUpper()))
+            known << column.toUpper();
+    }
+}
+
+void registerRecomputeHandler(RecomputeHandler handler) {
+    if (handler)
+        derivedRegistry().handlers.push_back(std::move(handler));
+}
+
+bool undoSlotHeld(const QString& databasePath, int slot) {
+    const QString folder = undoFileFolder();
+    if (folder.isEmpty() || slot <= 0)
+        return false;
+    QLockFile lock(folder + QLatin1Char('/') + undoFileName(databasePath, slot) +
+                   QStringLiteral(".lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return true;
+    lock.unlock();
+    return false;
 }
 
 QString undoFileFolder() {

@@ -2,7 +2,11 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,6 +63,8 @@ public:
     // below; the outermost leaves the undo file for the next start of the program.
     void abandon();
 
+    // The undo file slot this journal holds while a level is open; 0 when none.
+    int undoSlot() const { return m_slot; }
     // Whether writes are being recorded now.
     bool recording() const { return !m_levels.empty() && !m_applying; }
 
@@ -94,17 +100,38 @@ private:
     bool m_applying = false;
     quint64 m_generation = 0;
     QString m_undoFile;
+    int m_slot = 0;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QFile> m_file;
 };
+
+// One row an undo changed, handed to the recompute handlers: its table and the values the
+// changes name (the key, and every column the undo wrote or removed), by upper-case
+// column name.
+struct UndoneRow {
+    QString table;
+    QHash<QString, QVariant> values;
+};
+
+// Columns whose values the program derives from other rows (a quantity issued from a lot,
+// who changed a record last, a total): another connection's change of one is no conflict
+// for an undo, which keeps that connection's value, and the recompute handlers compute them
+// again inside the undo's transaction. Process-wide; registered at start-up.
+void registerDerivedColumns(const QString& table, const QStringList& columns);
+// Called inside every undo's transaction (applyChangeset) after its changes, before the
+// commit, with the rows it changed. A DbError fails the undo (nothing is changed).
+using RecomputeHandler = std::function<void(Connection&, const std::vector<UndoneRow>&)>;
+void registerRecomputeHandler(RecomputeHandler handler);
 
 // The inverse of a changeset (inserts become deletes and the reverse, updates swap their
 // old and new values). Throws DbError on malformed input.
 QByteArray invertChangeset(const QByteArray& changeset);
 
 // Applies changeset in one immediate transaction (a savepoint when a transaction is
-// already open). Any conflict, or a reference that the changes would leave dangling,
-// refuses it as a whole. Throws DbError when the database could not be written.
+// already open), then runs the recompute handlers. Any conflict, or a reference that the
+// changes would leave dangling, refuses it as a whole; a conflict in derived columns only is
+// none (the stored derived values stay), nor is a row to be deleted (or changed in derived
+// columns only) that is gone already. Throws DbError when the database could not be written.
 UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset);
 
 // The folder of this workstation's undo files (the application's local data folder).
@@ -113,6 +140,8 @@ QString undoFileFolder();
 // per database, derived from its absolute path; slot 1 unless another running copy of the
 // program holds that one.
 QString undoFileName(const QString& databasePath, int slot);
+// Whether a running copy of the program holds undo file slot of the database.
+bool undoSlotHeld(const QString& databasePath, int slot);
 
 // Applies the undo files that programs which ended with open levels left for the database
 // of connection (those no running program holds), each in one transaction, and removes

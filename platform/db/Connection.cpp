@@ -707,7 +707,19 @@ void Connection::commit() {
     if (m_level == 1) {
         if (m_journal)
             m_journal->beforeCommit();
-        run(QStringLiteral("COMMIT"));
+        try {
+            run(QStringLiteral("COMMIT"));
+        } catch (...) {
+            // A refused COMMIT (a deferred constraint, the write lock not had in time)
+            // leaves SQLite's transaction open: it is rolled back, so that the connection
+            // is outside any transaction and the next write commits on its own.
+            if (!sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            m_level = 0;
+            if (m_journal)
+                m_journal->transactionEnded();
+            throw;
+        }
         if (m_journal)
             m_journal->committed();
     } else {

@@ -25,8 +25,8 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (!m_open)
         throw DbError(QStringLiteral("Brak aktywnej transakcji"));
-    // Commit failing at its first step (SQLite refusing COMMIT) leaves the transaction
-    // open: the destructor still rolls it back.
+    // A commit that fails leaves the guard open: the destructor rolls back what is left
+    // (nothing when the connection rolled back the refused COMMIT itself).
     m_connection.commit();
     m_open = false;
 }

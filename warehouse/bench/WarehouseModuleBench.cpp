@@ -29,6 +29,7 @@
 #include "bench/BenchHome.h"
 #include "bench/WarehouseData.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DocumentSession.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -44,6 +45,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
 #include "warehouse/ufmCzeMagLst.h"
 #include "warehouse/ufmIwpLst.h"
 #include "warehouse/ufmMag.h"
@@ -631,6 +633,60 @@ int main(int argc, char** argv) {
                 qPrintable(itemsAfter), qPrintable(lots));
     platform::ui::setModalScripting(false);
     frame.reset();
+
+    // The undo of an RW of 50 items, alone and after another workstation (a data module of
+    // its own, as another copy of the program) issued one of each of the same parts from
+    // the same lots: the derived values both wrote must cost the undo no refusal and little
+    // time.
+    warehouse::RegisterDerivedValues();
+    core::TDMMaszyny otherDm;
+    otherDm.DataModuleCreate();
+    QStringList issuedParts;
+    for (const auto& row :
+         dm.ADOConnection
+             .select(QStringLiteral("select top 50 id_cze from STANY_MAGAZYNOWE where id_mgz = 1 "
+                                    "and stan >= 20 order by id_cze"))
+             .rows)
+        issuedParts << row[0].toString();
+    const auto issueEach = [&](const QString& document) {
+        for (const QString& part : issuedParts) {
+            core::TStringMap one = line;
+            one[QStringLiteral("ID_CZE_PWZ")] = part;
+            one[QStringLiteral("SZTUK_PWZ")] = QStringLiteral("1");
+            if (warehouse::AddIssueItem(document, one) != 1)
+                return false;
+        }
+        return true;
+    };
+    const auto undoOfIssue = [&](bool otherIssues) {
+        return best([&] {
+            core::TDocumentSession session(&dm.ADOConnection);
+            const int document = warehouse::CreateRwDocument(QStringLiteral("1"));
+            if (document <= 0 || !issueEach(QString::number(document)))
+                return qint64(-1);
+            if (otherIssues) {
+                core::DMMaszyny = &otherDm;
+                core::UserSession().Login = QStringLiteral("MAGAZYNIER");
+                const int theirs = warehouse::CreateRwDocument(QStringLiteral("1"));
+                const bool issued = theirs > 0 && issueEach(QString::number(theirs));
+                core::DMMaszyny = &dm;
+                core::UserSession().Login = QStringLiteral("ADMINISTRATOR");
+                if (!issued)
+                    return qint64(-1);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            const core::TUndoResult undone = session.Cancel();
+            const qint64 ms = timer.elapsed();
+            return undone == core::TUndoResult::Undone ? ms : qint64(-1);
+        });
+    };
+    const qint64 alone = undoOfIssue(false);
+    const qint64 meanwhile = undoOfIssue(true);
+    report("undo of an RW of 50 items", alone);
+    report("the same, another workstation issued the parts", meanwhile);
+    std::printf("(%d parts; ratio %.2f)\n", static_cast<int>(issuedParts.size()),
+                alone > 0 ? double(meanwhile) / double(alone) : 0.0);
 
     core::DMMaszyny = nullptr;
     return 0;

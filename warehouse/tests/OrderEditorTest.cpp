@@ -413,6 +413,62 @@ TEST_F(OrderEditorTest, AnOrderForPartsCopiesACommonSupplierAndACancelLeavesNoth
     EXPECT_EQ(orderItems(), beforeItems);
 }
 
+TEST_F(OrderEditorTest, ARefusedCommitRollsBackAndReportsAfterTheRollback) {
+    // A test trigger leaves a deferred reference pointing nowhere: the COMMIT is refused.
+    exec(
+        QStringLiteral("create table test_refuse (x integer references MAGAZYNY(ID_MGZ) "
+                       "deferrable initially deferred)"));
+    const auto refuseOn = [this](const QString& event) {
+        exec(QStringLiteral("drop trigger if exists test_refuse_commit"));
+        exec(QStringLiteral("create trigger test_refuse_commit after %1 begin insert into "
+                            "test_refuse values (999); end")
+                 .arg(event));
+        db().invalidateSchema();
+    };
+    const QString p = part(QStringLiteral("P1"));
+    exec(QStringLiteral("update CZESCI set ZAMAWIAC_PO = 2 where ID_CZE = ") + p);
+    struct Case {
+        const char* what;
+        QString trigger;
+        std::function<bool()> run;  // true when it reported success
+        QString message;
+    };
+    const QString o = order();
+    item(o, p, 1, 10, QStringLiteral("23"), 2.3);
+    const std::vector<Case> cases = {
+        {"delete of an order", QStringLiteral("delete on ZAMOWIENIA"),
+         [&] { return TfmMag::DeleteOrder(o); }, QStringLiteral(" Nie można usunąć zamówienia!")},
+        {"order for parts", QStringLiteral("insert on POZYCJE_ZAM"),
+         [&] { return core::ModuleServices().warehouse.GenerateOrderForParts(p, nullptr) > 0; },
+         QStringLiteral("Nie można utworzyć zamówienia!")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        refuseOn(c.trigger);
+        const int before = orders();
+        const int beforeItems = orderItems();
+        alerts.clear();
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(orders(), before);
+        EXPECT_EQ(orderItems(), beforeItems);
+        ASSERT_EQ(alertTexts(), QStringList{c.message});
+        EXPECT_EQ(alerts[0].transactionLevel, 0);
+        EXPECT_EQ(db().transactionLevel(), 0);
+        // The next write commits on its own: another workstation sees it at once.
+        exec(QStringLiteral("drop trigger test_refuse_commit"));
+        db().invalidateSchema();
+        db().execute(QStringLiteral("update ZAMOWIENIA set UWAGI_ZAM = 'dalej' where ID_ZAM = ") +
+                     o);
+        platform::db::Connection other;
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        EXPECT_EQ(
+            other.select(QStringLiteral("select UWAGI_ZAM from ZAMOWIENIA where ID_ZAM = ") + o)
+                .rows[0][0]
+                .toString(),
+            QStringLiteral("dalej"));
+    }
+}
+
 TEST_F(OrderEditorTest, TheOrdersTabAddsWithGAndQButEditsOnlyWithY) {
     const QString p = part(QStringLiteral("P1"), QString(), 5);
     form->WczytajModul(1400);

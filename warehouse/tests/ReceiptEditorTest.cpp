@@ -2,8 +2,10 @@
 // whole, the totals and the common rate, the checks of "&Zatwierdź", the bar-code box, the
 // item delete refused while issues draw on it, and an MM+ document fixed in its items.
 #include <QDate>
+#include <QDateTime>
 #include <QLabel>
 
+#include "core/DocumentSession.h"
 #include "framework/TxDataSet.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -12,6 +14,7 @@
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
+#include "warehouse/ufrMagWz.h"
 
 namespace warehouseguitest {
 namespace {
@@ -193,6 +196,65 @@ TEST_F(ReceiptEditorTest, AnItemDrawnOnStaysAndAnMmPlusKeepsItsItems) {
     });
     EXPECT_EQ(TfrMagPZ::EditDocument(document, form.get()), 2);
     EXPECT_EQ(rows(QStringLiteral("POZYCJE_PZ")), 1);
+}
+
+// A document that another workstation has open is not edited here: the editor does not open
+// and says why; a mark left for over a day is taken over after the question.
+TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndTakenOver) {
+    const QString receipt =
+        id(QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz, numer_pz) values "
+                          "('2024-05-01', 'PZ', 1, 'PZ 1/5/2024')"));
+    const QString issue =
+        id(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz, numer_wz) values "
+                          "('2024-05-01', 'RW', 1, 'RW 1/5/2024')"));
+    struct Case {
+        const char* what;
+        QString table, key;
+        std::function<void()> open;
+        std::function<void()> editorScript;  // the editor expected, or none
+    };
+    const auto cancelPz = [this] { editor<TfrMagPZ>([](TfrMagPZ& e) { e.sbAnuluj->click(); }); };
+    const auto cancelWz = [this] {
+        editor<warehouse::TfrMagWz>([](warehouse::TfrMagWz& e) { e.sbAnuluj->click(); });
+    };
+    const std::vector<Case> cases = {
+        {"receipt", QStringLiteral("PZ"), receipt,
+         [&] { TfrMagPZ::EditDocument(receipt, nullptr); }, cancelPz},
+        {"issue", QStringLiteral("WZ"), issue,
+         [&] { warehouse::TfrMagWz::ExecuteEdit(issue, nullptr); }, cancelWz},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto markedBy = [&](const QString& when) {
+            exec(QStringLiteral("delete from DOKUMENTY_OTWARTE"));
+            exec(QStringLiteral("insert into DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
+                                "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) values ('%1', %2, "
+                                "'inny#1', 'MAGAZYNIER', '%3')")
+                     .arg(c.table, c.key, when));
+        };
+        // Open there now: the information, no editor, the mark as it was.
+        markedBy(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        alerts.clear();
+        c.open();
+        EXPECT_EQ(alertTexts(), QStringList{core::DocumentOpenElsewhereText});
+        EXPECT_EQ(one(QStringLiteral("select STANOWISKO_DOT from DOKUMENTY_OTWARTE")),
+                  QStringLiteral("inny#1"));
+        // Untouched since the day before: "Nie" leaves it, "Tak" opens the editor with the
+        // mark its own until it closes.
+        markedBy(QStringLiteral("2024-01-02 08:30:00"));
+        for (const int answer : {core::AlertNo, core::AlertYes}) {
+            alerts.clear();
+            answers = {answer};
+            if (answer == core::AlertYes)
+                c.editorScript();
+            c.open();
+            ASSERT_EQ(alerts.size(), 1u);
+            EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("MAGAZYNIER")));
+            EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("2024-01-02 08:30")));
+            EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"), QStringLiteral("1 = 1")),
+                      answer == core::AlertYes ? 0 : 1);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "repairs/WarehouseServices.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
 
 namespace warehousetest {
 namespace {
@@ -181,6 +182,9 @@ TEST_F(ReservationTest, DeleteReservationAndHooks) {
 TEST_F(ReservationTest, CancelledSessionLeavesNoTrace) {
     const QString l = lot(receipt(QStringLiteral("1"), QStringLiteral("2024-01-10")), thePart, 9);
     const QString r = reservation(4);
+    // The part's stock data as every write of its lots leaves them: an undo computes them
+    // again from the rows.
+    ASSERT_TRUE(warehouse::UpdatePartStockInfo(thePart));
     const QStringList tables = {QStringLiteral("REZERWACJE"), QStringLiteral("POZYCJE_WZ"),
                                 QStringLiteral("POZYCJE_PZ"), QStringLiteral("WZ"),
                                 QStringLiteral("CZESCI")};

@@ -221,6 +221,37 @@ TEST_F(ConnectionTest, TransactionsNestAsSavepoints) {
     EXPECT_THROW(db.commit(), DbError);
 }
 
+TEST_F(ConnectionTest, ARefusedCommitLeavesTheConnectionOutsideTheTransaction) {
+    // A deferred reference that points nowhere refuses the COMMIT itself.
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE ODMOWA (x INTEGER REFERENCES NAPRAWY(ID_NAP) DEFERRABLE INITIALLY "
+        "DEFERRED);"));
+    for (const bool guarded : {false, true}) {
+        SCOPED_TRACE(guarded ? "Transaction guard" : "begin/commit");
+        const auto refused = [this] {
+            db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('lost')"));
+            db.execute(QStringLiteral("insert into odmowa (x) values (999)"));
+        };
+        if (guarded) {
+            Transaction transaction(db);
+            refused();
+            EXPECT_THROW(transaction.commit(), DbError);
+        } else {
+            db.beginTransaction();
+            refused();
+            EXPECT_THROW(db.commit(), DbError);
+        }
+        EXPECT_EQ(db.transactionLevel(), 0);
+        EXPECT_TRUE(sqlite3_get_autocommit(db.handle()));
+        // The next write commits on its own and the refused one left nothing.
+        db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('next')"));
+        Connection other;
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        EXPECT_EQ(other.select(QStringLiteral("select kod_mas from maszyny")).rows.size(), 1u);
+        db.execute(QStringLiteral("delete from maszyny"));
+    }
+}
+
 TEST_F(ConnectionTest, ATransactionGuardRollsBackUnlessCommitted) {
     const auto insert = [this](const char* code) {
         db.execute(

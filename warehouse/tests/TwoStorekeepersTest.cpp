@@ -1,0 +1,311 @@
+// Two storekeepers on one database, each with a data module of its own: what one
+// workstation's cancel undoes while the other issues, receives, reserves and counts the
+// same part, and what the other may do with a document that is open.
+#include <functional>
+#include <vector>
+
+#include "core/DocumentSession.h"
+#include "warehouse/tests/WarehouseTestFixture.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uLogMagPz.h"
+#include "warehouse/uMagStan.h"
+
+namespace warehousetest {
+namespace {
+
+class TwoStorekeepersTest : public WarehouseTest {
+protected:
+    void SetUp() override {
+        WarehouseTest::SetUp();
+        warehouse::RegisterDerivedValues();
+        other = std::make_unique<core::TDMMaszyny>();
+        other->DataModuleCreate();
+        thePart = part(QStringLiteral("P"), 5);
+        lotP = lot(receipt(QStringLiteral("1"), QStringLiteral("2024-01-10")), thePart, 10);
+        otherPart = part(QStringLiteral("Q"));
+        lot(receipt(QStringLiteral("1"), QStringLiteral("2024-01-11")), otherPart, 4);
+        asA();
+        warehouse::UpdatePartStockInfo(thePart);
+    }
+    void TearDown() override {
+        asA();
+        other.reset();
+        WarehouseTest::TearDown();
+    }
+
+    // The workstation that acts next: its data module and its user.
+    void asA() {
+        core::DMMaszyny = dm.get();
+        core::UserSession().Login = QStringLiteral("ADMINISTRATOR");
+    }
+    void asB() {
+        core::DMMaszyny = other.get();
+        core::UserSession().Login = QStringLiteral("MAGAZYNIER");
+    }
+
+    // A finished RW of the workstation acting now, issuing quantity of partId.
+    QString finishedIssue(const QString& partId, double quantity) {
+        const int id = warehouse::CreateRwDocument(QStringLiteral("1"));
+        EXPECT_GT(id, 0);
+        EXPECT_EQ(warehouse::AddIssueItem(QString::number(id),
+                                          issueLine(partId, QString::number(quantity))),
+                  1);
+        return QString::number(id);
+    }
+
+    QString stockByRows(const QString& partId) {
+        return one(
+            QStringLiteral("select sum(pozostalo) from qPozPzPozostalo where id_cze_ppz = ") +
+            partId);
+    }
+    QString stockCell(const QString& partId) {
+        return one(QStringLiteral("select stan from STANY_CZESCI where id_cze = ") + partId);
+    }
+    QString issued(const QString& lotId) {
+        return one(QStringLiteral("select wydano_ppz from POZYCJE_PZ where id_ppz = ") + lotId);
+    }
+
+    std::unique_ptr<core::TDMMaszyny> other;
+    QString thePart, lotP, otherPart;
+};
+
+TEST_F(TwoStorekeepersTest, ACancelUndoesItsDocumentWhateverTheOtherWorkstationDidMeanwhile) {
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;  // B's write
+        double issuedFromLot;             // what B's write added to the lot's issued quantity
+        double stock;                     // what it added to P's stock
+    };
+    const std::vector<Case> cases = {
+        {"B issues P from the same lot", [this] { finishedIssue(thePart, 1); }, 1, -1},
+        {"B issues another part", [this] { finishedIssue(otherPart, 1); }, 0, 0},
+        {"B receives P",
+         [this] {
+             const int receipt =
+                 warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ"));
+             ASSERT_GT(receipt, 0);
+             other->ADOConnection.execute(
+                 QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, sztuk_ppz, "
+                                "cena_netto_ppz) values (%1, %2, 3, 12)")
+                     .arg(receipt)
+                     .arg(thePart));
+             EXPECT_TRUE(warehouse::UpdatePartStockInfo(thePart));
+         },
+         0, 3},
+        {"B reserves P for a repair",
+         [this] {
+             other->ADOConnection.execute(
+                 QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, ID_CZE_REZ, "
+                                "ID_MGZ_REZ, SZTUK_REZ, WYDANE_REZ) values ('N', 1, %1, 1, 2, "
+                                "'NIE')")
+                     .arg(thePart));
+             EXPECT_TRUE(warehouse::UpdatePartStockInfo(thePart));
+         },
+         0, 0},
+        {"B counts P in a stock-taking",
+         [this] {
+             platform::db::Connection& b = other->ADOConnection;
+             b.execute(
+                 QStringLiteral("insert into INWENTARYZACJE (NAZWA, FK_MGZ) values ('I', 1)"));
+             b.execute(QStringLiteral("insert into INWENTARYZACJE_POZYCJE (FK_INW, FK_CZE, ILOSC, "
+                                      "ILOSC_RZECZYWISTA) values (%1, %2, 10, 9)")
+                           .arg(b.lastInsertId())
+                           .arg(thePart));
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on the same lot, from the stock the previous one left.
+        const double before = stockByRows(thePart).toDouble();
+        const QStringList otherDocuments = rows(QStringLiteral("select id_wz from WZ"));
+        const int otherItems = count(QStringLiteral("from POZYCJE_WZ"));
+        const double issuedBefore = issued(lotP).toDouble();
+
+        asA();
+        core::TDocumentSession session;
+        const int document = warehouse::CreateRwDocument(QStringLiteral("1"));
+        ASSERT_GT(document, 0);
+        ASSERT_EQ(warehouse::AddIssueItem(QString::number(document),
+                                          issueLine(thePart, QStringLiteral("2"))),
+                  1);
+        asB();
+        c.meanwhile();
+        asA();
+        messages.clear();
+        EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+
+        // A's document is gone with its item; B's documents and items stay.
+        EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = %1").arg(document)), 0);
+        EXPECT_EQ(count(QStringLiteral("from POZYCJE_WZ where id_wz_pwz = %1").arg(document)), 0);
+        EXPECT_GE(count(QStringLiteral("from POZYCJE_WZ")), otherItems);
+        EXPECT_GE(rows(QStringLiteral("select id_wz from WZ")).size(), otherDocuments.size());
+        EXPECT_DOUBLE_EQ(issued(lotP).toDouble(), issuedBefore + c.issuedFromLot);
+        EXPECT_DOUBLE_EQ(stockByRows(thePart).toDouble(), before + c.stock);
+        EXPECT_EQ(stockCell(thePart), stockByRows(thePart));
+        // Who changed the part last stays as B wrote it (or as it was before A's document);
+        // the part's figures follow the rows: the price of its newest lot.
+        EXPECT_EQ(one(QStringLiteral("select login_zm from CZESCI where id_cze = ") + thePart),
+                  QStringLiteral("MAGAZYNIER"));
+        EXPECT_EQ(
+            one(QStringLiteral("select cena_jednostkowa from CZESCI where id_cze = ") + thePart),
+            one(QStringLiteral("select top 1 cena_netto_ppz from POZYCJE_PZ inner join PZ "
+                               "on id_pz = id_pz_ppz where id_cze_ppz = %1 order by data_pz "
+                               "desc, id_ppz desc")
+                    .arg(thePart)));
+    }
+}
+
+TEST_F(TwoStorekeepersTest, AChangeOfTheDocumentsOwnItemStillRefusesTheCancel) {
+    asA();
+    core::TDocumentSession session;
+    const int document = warehouse::CreateRwDocument(QStringLiteral("1"));
+    ASSERT_GT(document, 0);
+    ASSERT_EQ(
+        warehouse::AddIssueItem(QString::number(document), issueLine(thePart, QStringLiteral("2"))),
+        1);
+    other->ADOConnection.execute(
+        QStringLiteral("update POZYCJE_WZ set sztuk_pwz = 3 where id_wz_pwz = %1").arg(document));
+    const QStringList before = rows(QStringLiteral("select * from POZYCJE_WZ")) +
+                               rows(QStringLiteral("select * from WZ")) +
+                               rows(QStringLiteral("select * from POZYCJE_PZ"));
+    EXPECT_EQ(session.Cancel(), core::TUndoResult::Refused);
+    EXPECT_EQ(rows(QStringLiteral("select * from POZYCJE_WZ")) +
+                  rows(QStringLiteral("select * from WZ")) +
+                  rows(QStringLiteral("select * from POZYCJE_PZ")),
+              before);
+}
+
+TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
+    // B's finished RW first, then A's open RW and open PZ.
+    asB();
+    const QString finished = finishedIssue(thePart, 1);
+    asA();
+    auto session = std::make_unique<core::TDocumentSession>();
+    const QString openIssue = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
+    ASSERT_EQ(warehouse::AddIssueItem(openIssue, issueLine(thePart, QStringLiteral("2"))), 1);
+    const QString openReceipt = QString::number(
+        warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
+    EXPECT_EQ(one(QStringLiteral("select login_dot from DOKUMENTY_OTWARTE where tabela_dot = "
+                                 "'WZ' and id_dot = ") +
+                  openIssue),
+              QStringLiteral("ADMINISTRATOR"));
+
+    asB();
+    struct Case {
+        const char* what;
+        std::function<int()> remove;
+        QString table, id;
+    };
+    const std::vector<Case> cases = {
+        {"A's open RW", [&] { return warehouse::DeleteIssue(openIssue); }, "WZ", openIssue},
+        {"A's open PZ", [&] { return warehouse::DeleteReceipt(openReceipt); }, "PZ", openReceipt},
+        {"B's own RW while A's open one is the newest",
+         [&] { return warehouse::DeleteIssue(finished); }, "WZ", finished},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        EXPECT_EQ(c.remove(), 0);
+        EXPECT_EQ(messages, QStringList{core::DocumentOpenElsewhereText});
+        EXPECT_EQ(
+            count(QStringLiteral("from %1 where id_%2 = %3").arg(c.table, c.table.toLower(), c.id)),
+            1);
+    }
+    EXPECT_EQ(count(QStringLiteral("from POZYCJE_WZ")), 2);
+    EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("WZ"), openIssue),
+              core::TDocumentOpen::Open);
+    // A's own editor may go on with it.
+    asA();
+    EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("WZ"), openIssue),
+              core::TDocumentOpen::Free);
+
+    // Committed, A's RW is the newest and B may delete it; its mark is gone.
+    session->Commit();
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    asB();
+    messages.clear();
+    EXPECT_EQ(warehouse::DeleteIssue(openIssue), 1);
+    EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = ") + openIssue), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(TwoStorekeepersTest, AMarkLeftForADayIsTakenOverAfterTheQuestion) {
+    asA();
+    auto session = std::make_unique<core::TDocumentSession>();
+    const QString document = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
+    exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
+    asB();
+    struct Case {
+        int answer;
+        int deleted;
+    };
+    for (const Case c : {Case{core::AlertNo, 0}, Case{core::AlertYes, 1}}) {
+        SCOPED_TRACE(c.answer);
+        messages.clear();
+        answer = c.answer;
+        EXPECT_EQ(warehouse::DeleteIssue(document), c.deleted);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("ADMINISTRATOR")));
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("2024-01-02 08:30")));
+        EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = ") + document), 1 - c.deleted);
+    }
+    asA();
+    session.reset();
+}
+
+TEST_F(TwoStorekeepersTest, TheNextStartRemovesTheMarksOfACrashedRun) {
+    asA();
+    {
+        // A copy of the program that ends with a document open: its connection goes without
+        // the session's end.
+        core::TDMMaszyny crashed;
+        crashed.DataModuleCreate();
+        core::DMMaszyny = &crashed;
+        auto session = std::make_unique<core::TDocumentSession>();
+        ASSERT_GT(warehouse::CreateRwDocument(QStringLiteral("1")), 0);
+        crashed.ADOConnection.close();
+        session.reset();
+        asA();
+    }
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 1);
+    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::TUndoResult::Undone);
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    EXPECT_EQ(count(QStringLiteral("from WZ")), 0);
+}
+
+TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheDocumentForTheNextStart) {
+    asA();
+    auto session = std::make_unique<core::TDocumentSession>();
+    const QString document = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
+    ASSERT_EQ(warehouse::AddIssueItem(document, issueLine(thePart, QStringLiteral("2"))), 1);
+    // The recompute of the part's figures fails inside the undo.
+    exec(
+        QStringLiteral("create trigger test_refuse before update of cena_jednostkowa on CZESCI "
+                       "begin select raise(abort, 'test'); end"));
+    db().invalidateSchema();
+    const auto snapshot = [this] {
+        return rows(QStringLiteral("select * from WZ")) +
+               rows(QStringLiteral("select * from POZYCJE_WZ")) +
+               rows(QStringLiteral("select * from POZYCJE_PZ")) +
+               rows(QStringLiteral("select * from DOKUMENTY_OTWARTE"));
+    };
+    const QStringList before = snapshot();
+    QString reason;
+    EXPECT_EQ(session->Cancel(&reason), core::TUndoResult::Failed);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(session->Active());
+
+    // The next start undoes it and removes its mark.
+    exec(QStringLiteral("drop trigger test_refuse"));
+    db().invalidateSchema();
+    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::TUndoResult::Undone);
+    EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = ") + document), 0);
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    EXPECT_EQ(issued(lotP), QStringLiteral("0"));
+}
+
+}  // namespace
+}  // namespace warehousetest
