@@ -166,10 +166,17 @@ void TfrKntMail::FormCreate() {
     auto value = [&company](const char* key) {
         return core::PeekMapValue(&company, QLatin1String(key));
     };
-    meFirma->setPlainText(QStringList{value("NAZWA"), value("ULICA"), value("KOD"), value("MIASTO"),
-                                      QStringLiteral("KRS: ") + value("KRS")}
-                              .join(QLatin1Char('\n'))
-                              .left(255));
+    // At most 255 characters, made of whole lines: a line that does not fit is left out
+    // with the ones after it, never cut.
+    QString sender;
+    for (const QString& line : {value("NAZWA"), value("ULICA"), value("KOD"), value("MIASTO"),
+                                QStringLiteral("KRS: ") + value("KRS")}) {
+        const QString next = sender.isEmpty() ? line : sender + QLatin1Char('\n') + line;
+        if (next.size() > 255)
+            break;
+        sender = next;
+    }
+    meFirma->setPlainText(sender);
     edMarginesGorny->setText(QString::number(core::MainForm ? core::MainForm->GetTopMargin() : 25));
 }
 

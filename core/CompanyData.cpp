@@ -29,10 +29,12 @@ TCompanyData ReadCompanyData() {
 
 QString CompanyHeader(const QString& lineBreak) {
     const TCompanyData c = ReadCompanyData();
-    return c.nazwa + lineBreak + QStringLiteral("ul. ") + c.ulica + lineBreak + c.kod +
-           QStringLiteral(" ") + c.miasto + lineBreak + QStringLiteral("NIP: ") + c.nip +
-           lineBreak + QStringLiteral("KRS: ") + c.krs + lineBreak + QStringLiteral("REGON: ") +
-           c.regon;
+    // A street written with its "ul." already (in any letter case) gets no second one.
+    const bool named = c.ulica.trimmed().startsWith(QLatin1String("ul."), Qt::CaseInsensitive);
+    const QString street = named ? c.ulica : QStringLiteral("ul. ") + c.ulica;
+    return c.nazwa + lineBreak + street + lineBreak + c.kod + QStringLiteral(" ") + c.miasto +
+           lineBreak + QStringLiteral("NIP: ") + c.nip + lineBreak + QStringLiteral("KRS: ") +
+           c.krs + lineBreak + QStringLiteral("REGON: ") + c.regon;
 }
 
 QStringList CompanyDataList() {

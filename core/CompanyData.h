@@ -20,7 +20,8 @@ struct TCompanyData {
 };
 TCompanyData ReadCompanyData();
 
-// Name, "ul. " street, postcode and town, "NIP: ", "KRS: ", "REGON: ", one per line, the
+// Name, "ul. " street (no "ul. " where the street begins with "ul." in any letter case),
+// postcode and town, "NIP: ", "KRS: ", "REGON: ", one per line, the
 // lines joined by lineBreak.
 QString CompanyHeader(const QString& lineBreak);
 // Name, street, postcode, town, NIP, KRS, REGON, without apostrophes.

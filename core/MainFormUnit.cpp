@@ -64,8 +64,8 @@ std::map<int, Registration>& registry() {
     return modules;
 }
 
-std::function<void(const QString&)>& shellOpenHook() {
-    static std::function<void(const QString&)> hook;
+std::function<bool(const QString&)>& shellOpenHook() {
+    static std::function<bool(const QString&)> hook;
     return hook;
 }
 
@@ -232,15 +232,16 @@ TShellServices& ShellServices() {
     return services;
 }
 
-void ShellOpen(const QString& target) {
-    if (shellOpenHook()) {
-        shellOpenHook()(target);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl::fromUserInput(target));
+bool ShellOpen(const QString& target) {
+    const QUrl url = QUrl::fromUserInput(target);
+    const bool opened = shellOpenHook() ? shellOpenHook()(target) : QDesktopServices::openUrl(url);
+    // A file with no program to open it would otherwise do nothing at all.
+    if (!opened && url.isLocalFile())
+        ShowAlert(AlertError, QStringLiteral("Nie można otworzyć pliku: ") + target);
+    return opened;
 }
 
-void setShellOpenHook(std::function<void(const QString& target)> hook) {
+void setShellOpenHook(std::function<bool(const QString& target)> hook) {
     shellOpenHook() = std::move(hook);
 }
 

@@ -92,9 +92,10 @@ struct TShellServices {
 TShellServices& ShellServices();
 
 // The shell's "open" verb: a document or program file, a web address without a scheme, a
-// "mailto:" link. Its result is not checked. Tests replace what it does.
-void ShellOpen(const QString& target);
-void setShellOpenHook(std::function<void(const QString& target)> hook);
+// "mailto:" link. False when nothing opened it; a file says so ("Nie można otworzyć
+// pliku: " and the file). Tests replace what it does: the hook answers whether it opened.
+bool ShellOpen(const QString& target);
+void setShellOpenHook(std::function<bool(const QString& target)> hook);
 
 // The main window: side panel of module buttons, menus, the module panel that hosts one
 // module at a time, the status bar; it holds the logged-in user and offers the rights

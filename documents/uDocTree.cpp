@@ -142,11 +142,14 @@ QStringList TreeLines(const TxDocTree& tree) {
     return lines;
 }
 
-bool RewriteTreeFile(const QString& path, const QStringList& loaded, const TxDocTree& tree) {
+bool RewriteTreeFile(const QString& path, const QStringList& loaded, const TxDocTree& tree,
+                     QString* error) {
     try {
         core::ReplaceLinesLocked(path, loaded, TreeLines(tree));
         return true;
-    } catch (const std::runtime_error&) {
+    } catch (const std::runtime_error& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
         return false;
     }
 }

@@ -88,8 +88,10 @@ QString EncodeLongNode(const QString& title, const TxTreeDoc& doc);
 QStringList TreeLines(const TxDocTree& tree);
 
 // Writes the tree over a file read as loaded, keeping lines appended to it since. An empty
-// tree with nothing appended leaves an empty file. False when the file cannot be written.
-bool RewriteTreeFile(const QString& path, const QStringList& loaded, const TxDocTree& tree);
+// tree with nothing appended leaves an empty file. False when the file cannot be written,
+// with the reason in error when given.
+bool RewriteTreeFile(const QString& path, const QStringList& loaded, const TxDocTree& tree,
+                     QString* error = nullptr);
 
 // Appends one root entry to a long-format tree file (relative to the program folder, as
 // "db/raporty.txt"): title "###" program folder + producedFile "@@@6". A missing

@@ -12,6 +12,10 @@ QString EscapeRtf(const QString& text) {
     out.replace(QLatin1Char('\\'), QStringLiteral("\\'5c"));
     out.replace(QLatin1Char('{'), QStringLiteral("\\'7b"));
     out.replace(QLatin1Char('}'), QStringLiteral("\\'7d"));
+    // A typed line break stays a line break of the same paragraph.
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    out.replace(QLatin1Char('\n'), QStringLiteral("\\line "));
     return out;
 }
 

@@ -17,7 +17,8 @@ namespace documents {
 // A placeholder and the text it becomes.
 using TPlaceholders = QList<QPair<QString, QString>>;
 
-// Every "\" as "\'5c", then "{" as "\'7b" and "}" as "\'7d".
+// Every "\" as "\'5c", then "{" as "\'7b" and "}" as "\'7d"; each line break (LF, CR LF
+// or CR) as "\line ".
 QString EscapeRtf(const QString& text);
 // The 18 Polish letters as "\'xx", their Windows-1250 codes; other characters stay.
 QString EncodePolishLetters(const QString& text);

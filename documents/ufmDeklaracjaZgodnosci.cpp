@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -40,6 +41,7 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/RtfReader.h"
+#include "platform/grid/GridBase.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
@@ -65,9 +67,22 @@ public:
     }
 };
 
+// Rows tall enough for the accents over capitals ("Ź", "Ż"), which reach above the
+// font's ascent and the style's row would clip.
+class AccentRoomDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(size.height(), platform::grid::GridRowHeight(option.font)));
+        return size;
+    }
+};
+
 // A list view of one titled column, sorted by its text.
 QTreeWidget* sortedList(QWidget* parent, const char* name, const QString& column) {
     auto* list = new QTreeWidget(parent);
+    list->setItemDelegate(new AccentRoomDelegate(list));
     list->setObjectName(QLatin1String(name));
     list->setHeaderLabels({column});
     list->setRootIsDecorated(false);

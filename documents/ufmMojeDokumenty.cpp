@@ -336,15 +336,30 @@ void TfmMojeDokumenty::selectByTitles(const QStringList& titles) {
     }
 }
 
-bool TfmMojeDokumenty::saveAndReload(const QStringList& select) {
-    if (m_loadFailed)
-        return false;
-    const bool written = RewriteTreeFile(fullName(), m_loadedLines, m_tree);
+bool TfmMojeDokumenty::writeTree(const QString& failure) {
+    QString error;
+    if (RewriteTreeFile(fullName(), m_loadedLines, m_tree, &error))
+        return true;
+    core::ShowAlert(
+        core::AlertError,
+        failure.isEmpty() ? QStringLiteral("Nie można zapisać pliku ") + fullName() : failure,
+        error);
+    return false;
+}
+
+bool TfmMojeDokumenty::reload(const QStringList& select) {
     const int result = LoadTree(fullName());
     reportLoad(result);
     selectByTitles(select);
     UpdateButtons();
-    return written && result == 0;
+    return result == 0;
+}
+
+bool TfmMojeDokumenty::saveAndReload(const QStringList& select, const QString& failure) {
+    if (m_loadFailed)
+        return false;
+    const bool written = writeTree(failure);
+    return reload(select) && written;
 }
 
 void TfmMojeDokumenty::OpenSelected() {
@@ -400,8 +415,7 @@ void TfmMojeDokumenty::AddItem(bool asChild, bool isFolder) {
         return;
     list->push_back(std::move(node));
     select << title;
-    if (!saveAndReload(select))
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można dodać pozycji"));
+    saveAndReload(select, QStringLiteral("Nie można dodać pozycji"));
 }
 
 void TfmMojeDokumenty::AddSubDocument() {
@@ -423,9 +437,10 @@ void TfmMojeDokumenty::DeleteSelected() {
     TxDocTree* list = siblingsOf(selected, &index);
     if (!list || index < 0)
         return;
+    // Only report files of the program's own "reports/" folder go, and only once the tree
+    // no longer names them; an entry that points elsewhere loses its line and its file stays.
+    QStringList reportFiles;
     if (isReportsTab()) {
-        // Only report files of the program's own "reports/" folder go; an entry that points
-        // elsewhere loses its line and its file stays.
         const QString reports =
             QFileInfo(FProgramFolder + QStringLiteral("reports")).canonicalFilePath();
         QStringList paths;
@@ -436,11 +451,16 @@ void TfmMojeDokumenty::DeleteSelected() {
             if (path.isEmpty() || !file.isFile() || reports.isEmpty())
                 continue;
             if (file.canonicalFilePath().startsWith(reports + QLatin1Char('/')))
-                QFile::remove(file.canonicalFilePath());
+                reportFiles << file.canonicalFilePath();
         }
     }
+    const QStringList select = titlesOf(selected->parent());
     list->erase(list->begin() + index);
-    saveAndReload(titlesOf(selected->parent()));
+    if (writeTree()) {
+        for (const QString& file : reportFiles)
+            QFile::remove(file);
+    }
+    reload(select);
 }
 
 void TfmMojeDokumenty::DeleteAll() {

@@ -106,9 +106,13 @@ private:
     TxDocTree* siblingsOf(const QTreeWidgetItem* item, int* index);
     TTreeNode<TxTreeDoc>* nodeOf(const QTreeWidgetItem* item);
     void fillView();
-    // Writes the tree, reads it back and selects the node whose titles from the root are
-    // select; false when the file could not be written.
-    bool saveAndReload(const QStringList& select = {});
+    // Writes the tree; when it cannot, says failure (by default that the file cannot be
+    // saved) with the reason. False when it was not written.
+    bool writeTree(const QString& failure = QString());
+    // Reads the tree back and selects the node whose titles from the root are select.
+    bool reload(const QStringList& select);
+    // Both; false when the file could not be written or read back.
+    bool saveAndReload(const QStringList& select = {}, const QString& failure = QString());
     void selectByTitles(const QStringList& titles);
     QStringList titlesOf(const QTreeWidgetItem* item) const;
     void reportLoad(int result) const;

@@ -242,9 +242,13 @@ bool TfrDok::writeAndShow() {
         return false;
     file.write(DocumentBytes(FDocument));
     file.close();
+    // The view keeps a source it already shows unless told to read it again.
+    const QUrl source = QUrl::fromLocalFile(m_workFile);
     twbWebBrowser->clearHistory();
-    twbWebBrowser->setSource(QUrl());
-    twbWebBrowser->setSource(QUrl::fromLocalFile(m_workFile));
+    if (twbWebBrowser->source() == source)
+        twbWebBrowser->reload();
+    else
+        twbWebBrowser->setSource(source);
     return true;
 }
 
@@ -304,6 +308,9 @@ void TfrDok::btn1Click() {
 
 void TfrDok::btnPodgladWydrukuClick() {
     QPrintPreviewDialog preview(m_printer.get(), this);
+    preview.setObjectName(QStringLiteral("PodgladWydruku"));
+    // A page readable at once; ShowModal makes it smaller on a smaller screen.
+    preview.resize(1000, 680);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter* printer) { twbWebBrowser->document()->print(printer); });
     platform::ui::ShowModal(&preview);

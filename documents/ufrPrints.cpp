@@ -378,7 +378,7 @@ void TfrPrints::ShowPeriodSummary(const core::TStringMap& params) {
     try {
         document = BuildPeriodSummary(params);
     } catch (const platform::Error& e) {
-        core::ShowErrorBox(core::ProductName, e.message());
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można pokazać wydruku"), e.message());
         return;
     }
     core::ShowPrintPreview(document, m_owner);
@@ -389,8 +389,8 @@ void TfrPrints::ShowPeriodSummary(const core::TStringMap& params) {
         platform::report::SavePdf(document, path);
     });
     if (!failure.isEmpty())
-        core::ShowErrorBox(QStringLiteral("Nie można zapisać raportu wydruku"),
-                           QStringLiteral("[ZELM0002] ") + failure);
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać raportu wydruku"),
+                        QStringLiteral("[ZELM0002] ") + failure);
 }
 
 void TfrPrints::ShowPeriodBalance(const core::TStringMap& params) {
@@ -398,7 +398,7 @@ void TfrPrints::ShowPeriodBalance(const core::TStringMap& params) {
     try {
         document = BuildPeriodBalance(params);
     } catch (const platform::Error& e) {
-        core::ShowErrorBox(core::ProductName, e.message());
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie można pokazać wydruku"), e.message());
         return;
     }
     core::ShowPrintPreview(document, m_owner);

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <numeric>
 
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
@@ -292,11 +293,33 @@ void TfrPrintReport::BuildFromGrid(platform::grid::TGridBase* grid, bool allRows
     auto& detail = QuickRep1.detail();
     heads.items().clear();
     detail.items().clear();
+    // The grid's widths in proportion, but no column narrower than the longest word of its
+    // heading and of the texts it prints, so that no word breaks where the page has room.
+    QFont cellFont = QuickRep1.font();
+    cellFont.setPointSizeF(8);
+    QFont headFont = cellFont;
+    headFont.setBold(true);
+    QVector<double> asked;
+    QVector<double> least;
+    for (int i = 0; i < places.size(); ++i) {
+        asked << grid->ColumnWidth(places.at(i)) * static_cast<double>(scale);
+        QStringList cells;
+        for (const QStringList& row : rows)
+            cells << row.at(i);
+        least << qMax(platform::report::LongestWordWidth(
+                          {columnCaption(grid->ColumnTitle(places.at(i)))}, headFont),
+                      platform::report::LongestWordWidth(cells, cellFont));
+    }
+    const double columnsWidth = std::accumulate(asked.begin(), asked.end(), 0.0);
+    // A word longer than an even share of the page (a long number, an address) wraps
+    // anyway rather than squeeze every other column.
+    for (int i = 0; i < least.size(); ++i)
+        least[i] = qMin(least[i], qMax(asked[i], columnsWidth / least.size()));
+    const QVector<double> widths = platform::report::FitColumnWidths(asked, least, columnsWidth);
     double x = 0;
     for (int i = 0; i < places.size(); ++i) {
-        const int w = grid->ColumnWidth(places.at(i));
-        const double left = static_cast<int>(x * scale * 100) / 100.0;
-        const double width = static_cast<int>(w * scale * 100) / 100.0;
+        const double left = static_cast<int>(x * 100) / 100.0;
+        const double width = static_cast<int>(widths[i] * 100) / 100.0;
         heads.text(columnCaption(grid->ColumnTitle(places.at(i))), left, 0, width)
             .name(QStringLiteral("head%1").arg(i))
             .size(8)
@@ -308,10 +331,10 @@ void TfrPrintReport::BuildFromGrid(platform::grid::TGridBase* grid, bool allRows
             .size(8)
             .wrap()
             .stretch();
-        x += w;
+        x += widths[i];
     }
     if (remarksColumn)
-        heads.text(QStringLiteral("Dodatkowe uwagi"), x * scale, 0, bandWidth - x * scale)
+        heads.text(QStringLiteral("Dodatkowe uwagi"), x, 0, bandWidth - x)
             .name(QStringLiteral("qlaDodUwagi"))
             .size(8)
             .bold();

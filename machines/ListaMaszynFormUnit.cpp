@@ -86,7 +86,6 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     dbgLista->AddColumn(QStringLiteral("rodzaj_mas_text"), QStringLiteral("Rodzaj"), 80);
     dbgLista->AddColumn(QStringLiteral("nazwa_tma"), QStringLiteral("Typ"), 90);
     dbgLista->AddColumn(QStringLiteral("nazwa_cma"), QStringLiteral("Czynności"), 90);
-    dbgLista->AddColumn(QStringLiteral("rodzaj_mas_text"), QStringLiteral("Rodzaj"), 80);
     dbgLista->AddColumn(QStringLiteral("opis_mas"), QStringLiteral("Opis"), 100);
     dbgLista->SetSortData(true);
     dbgLista->SetFormatColumnTitles(true);

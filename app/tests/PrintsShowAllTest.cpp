@@ -1,6 +1,7 @@
-// Every print of the machines, repairs, inspections, employees, calendar and contractors
-// filled with long texts, each ending in a word of its own: each shows every end word of the
-// values it prints, and no two of its lines are printed over each other.
+// Every print of the machines, repairs, inspections, employees, calendar, contractors and
+// production filled with long texts (a remark longer than a page among them), each ending in a word
+// of its own: each shows every end word of the values it prints, and no two of its lines are
+// printed over each other.
 #include <QDir>
 #include <QMap>
 #include <QPlainTextEdit>
@@ -11,6 +12,8 @@
 #include "calendar/ufrPowPrn.h"
 #include "calendar/ufrPrintLV.h"
 #include "contractors/ufrKntMail.h"
+#include "contractors/ufrWdmPrn.h"
+#include "contractors/ufrWypPrn.h"
 #include "employees/PracownikPrintFormUnit.h"
 #include "employees/WypadekPrintFormUnit.h"
 #include "employees/ufrPraPrn.h"
@@ -22,6 +25,7 @@
 #include "machines/ufrMasPrn.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportOutput.h"
+#include "production/ufrZlcPrn.h"
 #include "repairs/NaprawaPrintFormUnit.h"
 #include "repairs/ufrPrintZNP.h"
 #include "tests/support/FreshDatabaseTest.h"
@@ -165,6 +169,27 @@ TEST_F(PrintsShowAllTest, EveryPrintShowsTheEndOfEveryLongText) {
                {"stan_tech", 0},
                {"dopuszczenie", 2},
                {"uwagi", zelmtest::LongText(QStringLiteral("KD2"), 255)}});
+    // A rental issue, a rental document listing it and a production order, each with a
+    // remark longer than a page.
+    const QString longRemark = longText("UWAGIWYP2", 10000);
+    const QString rental =
+        insertRow(QStringLiteral("WYPOZYCZENIA"), {{"TYP_WYP", QStringLiteral("W")},
+                                                   {"ID_MAS_WYP", machine},
+                                                   {"ID_PRA_WYP", employee},
+                                                   {"DATA_WYD_WYP", QStringLiteral("2026-03-02")},
+                                                   {"OPIS_WYP", longRemark}});
+    const QString rentalDocument =
+        insertRow(QStringLiteral("WYP_DOK"), {{"DATA_WDK", QStringLiteral("2026-03-02")},
+                                              {"TYTUL_WDK", longText("TYTULWDK", 50)},
+                                              {"UWAGI_WDK", longText("UWAGIWDK", 255)}});
+    insertRow(QStringLiteral("WYP_DOK_POZ"),
+              {{"ID_WDK_WDP", rentalDocument}, {"ID_WYP_WDP", rental}});
+    const QString productionOrder =
+        insertRow(QStringLiteral("ZLECENIA"), {{"KOD_ZAMOWIENIA", longText("KODZLC", 50)},
+                                               {"ILOSC", 12},
+                                               {"DATA_ROZPOCZECIA", QStringLiteral("2026-03-03")},
+                                               {"OPIS", longText("OPISZLC", 10000)},
+                                               {"ID_MAS_ZLC", machine}});
     const QStringList machineWords{
         word("KODMAS"),   word("NAZWAMAS"), word("INWMAS"),  word("FABMAS"),   word("ORGANMAS"),
         word("OPISMAS"),  word("NAZWAGRU"), word("OPISGRU"), word("CECHAGRU"), word("CECHAMAS"),
@@ -321,13 +346,43 @@ TEST_F(PrintsShowAllTest, EveryPrintShowsTheEndOfEveryLongText) {
              return mail.LetterDocument();
          },
          {word("FIRMAMAIL"), word("KNTMAIL"), word("TRESCMAIL"), word("TRESC2MAIL")}},
+        {"TfrWypPrn",
+         [&] {
+             contractors::TfrWypPrn print(nullptr);
+             return loaded(print, rental);
+         },
+         {word("UWAGIWYP2"), word("NAZWAMAS"), word("NAZWISKOPRA")}},
+        {"TfrWdmPrn",
+         [&] {
+             contractors::TfrWdmPrn print(nullptr);
+             return loaded(print, rentalDocument);
+         },
+         // Its twelve narrow columns break the machine's long code and name.
+         {word("TYTULWDK"), word("UWAGIWDK"), word("UWAGIWYP2")}},
+        {"TfrZlcPrn",
+         [&] {
+             production::TfrZlcPrn print(nullptr, nullptr);
+             return loaded(print, productionOrder);
+         },
+         {word("KODZLC"), word("OPISZLC"), word("NAZWAMAS")}},
     };
+    // The remarks longer than a page show every word, over several pages.
+    const std::pair<const char*, QString> wholeTexts[] = {
+        {"TfrWypPrn", longRemark},
+        {"TfrWdmPrn", longRemark},
+        {"TfrZlcPrn", longText("OPISZLC", 10000)}};
     const QString shots = qEnvironmentVariable("ZELM_PRINT_DIR");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.print);
         const Document document = c.layout();
         ASSERT_GT(document.pageCount(), 0);
         EXPECT_TRUE(zelmtest::ShowsWhole(document, c.words));
+        for (const auto& [print, text] : wholeTexts) {
+            if (QLatin1String(print) == QLatin1String(c.print)) {
+                EXPECT_GT(document.pageCount(), 1);
+                EXPECT_TRUE(zelmtest::ShowsWholeText(document, text));
+            }
+        }
         if (!shots.isEmpty()) {
             // Pages to look at: ZELM_PRINT_DIR=/some/folder.
             QDir().mkpath(shots);

@@ -24,6 +24,7 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/files/IniFile.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
@@ -455,6 +456,35 @@ TEST_F(ContractorsGuiTest, MachineBlockWritesFilledValuesKindWordsAndFeatures) {
     QStringList none;
     TfrKntMail::MachineDataLines(none, QStringLiteral("0 or 1=1"));
     EXPECT_TRUE(none.isEmpty());
+}
+
+TEST_F(ContractorsGuiTest, LetterSenderIsCutBeforeALineThatDoesNotFit) {
+    platform::files::TIniFile ini(home.file(QStringLiteral("data/zelm.ini")));
+    const QString name = QStringLiteral("Zakład Mechaniczny ").repeated(5).trimmed();
+    const QString street = QStringLiteral("ul. Długa ").repeated(10).trimmed();
+    ini.WriteString("Firma", "nazwa", name);
+    ini.WriteString("Firma", "ulica", street);
+    ini.WriteString("Firma", "kod", "00-001");
+    ini.WriteString("Firma", "miasto", "Warszawa");
+    ini.WriteString("Firma", "krs", "0000123456");
+    struct Case {
+        const char* town;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        // All lines fit in 255 characters.
+        {"Warszawa", {name, street, "00-001", "Warszawa", "KRS: 0000123456"}},
+        // The KRS line would pass 255: it goes whole, the lines before it stay.
+        {"Warszawa Śródmieście Północne Wola Żoliborz Bemowo",
+         {name, street, "00-001", "Warszawa Śródmieście Północne Wola Żoliborz Bemowo"}},
+    };
+    for (const Case& c : cases) {
+        ini.WriteString("Firma", "miasto", QString::fromUtf8(c.town));
+        TfrKntMail letter(nullptr);
+        const QString sender = letter.meFirma->toPlainText();
+        EXPECT_LE(sender.size(), 255);
+        EXPECT_EQ(sender.split('\n'), c.lines) << c.town;
+    }
 }
 
 TEST_F(ContractorsGuiTest, LetterIsComposedMailedAndPrinted) {

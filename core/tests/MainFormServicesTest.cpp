@@ -109,6 +109,17 @@ TEST_F(MainFormServicesTest, CompanyDataInItsShapes) {
         form->GetCompanyHeaderCrLf(),
         QStringLiteral("O'Hara Sp. z o.o.\r\nul. Długa 5\r\n00-001 Warszawa\r\nNIP: 123\r\nKRS: "
                        "\r\nREGON: "));
+    // A street that has its "ul." already, in any letter case, gets no second one.
+    const std::pair<const char*, const char*> streets[] = {{"ul. Długa 5", "ul. Długa 5"},
+                                                           {"UL.Długa 5", "UL.Długa 5"},
+                                                           {"Ulica Długa 5", "ul. Ulica Długa 5"},
+                                                           {"Długa 5", "ul. Długa 5"}};
+    for (const auto& [written, shown] : streets) {
+        ini.WriteString("Firma", "ulica", QString::fromUtf8(written));
+        EXPECT_EQ(form->GetCompanyHeaderCrLf().split("\r\n").value(1), QString::fromUtf8(shown))
+            << written;
+    }
+    ini.WriteString("Firma", "ulica", "Długa 5");
     EXPECT_EQ(form->GetCompanyData(), (QStringList{"OHara Sp. z o.o.", QStringLiteral("Długa 5"),
                                                    "00-001", "Warszawa", "123", "", ""}));
     core::TStringMap map;

@@ -1,10 +1,14 @@
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -192,12 +196,16 @@ TEST_F(DeclarationTest, SavedDocumentsHoldTheDataAsRtf) {
     // The EC declaration: the same machine and person, the typed notified body.
     frame.pcDeklaracja->setCurrentWidget(frame.tsProducenci);
     frame.edNazwaJedn->setText("Urząd {Dozoru}");
+    frame.meDodatkowyTekst->setPlainText("Pierwsza linia\nDruga linia");
     saveTo(home.file("dz.rtf"), &proposed);
     frame.sbZapiszDZ->click();
     EXPECT_EQ(proposed, "dz_T_1_2.rtf");
     const QString dz = platform::files::RtfToHtml(read(home.file("dz.rtf")));
     for (const char* expected : {"{Zakład} Łódź", "Tokarka TUR", "Łucja Żółć", "Urząd {Dozoru}"})
         EXPECT_TRUE(dz.contains(QString::fromUtf8(expected))) << expected;
+    // The typed lines stay lines.
+    EXPECT_TRUE(dz.contains(QRegularExpression("Pierwsza linia<br ?/?>Druga linia")))
+        << dz.toStdString();
     // A missing template says so and saves nothing.
     QFile::remove(home.file("data/tpl/dok2_tpl.rtf"));
     frame.sbZapiszDZ->click();
@@ -267,6 +275,32 @@ TEST_F(DeclarationTest, LongTextsInPreviewsShowTheirEnds) {
     for (const auto& c : cases) {
         const QString text = pdfText(c.document, c.name);
         EXPECT_EQ(text.count("KONIEC"), c.ends) << c.name << text.toStdString();
+    }
+}
+
+TEST_F(DeclarationTest, ListRowsShowTheAccentsOverCapitals) {
+    TfmDeklaracjaZgodnosci frame(nullptr);
+    frame.resize(900, 700);
+    frame.show();
+    addItems(frame.lvPozycjePZ, {"ŹRÓDŁO ŻURAWIA", "ŻÓŁW Ź"});
+    QTreeWidget* list = frame.lvPozycjePZ;
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    QCoreApplication::processEvents();
+    const QImage shot = list->viewport()->grab().toImage();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QRect row = list->visualItemRect(list->topLevelItem(i));
+        ASSERT_FALSE(row.isEmpty());
+        // The topmost ink of the row (the accents) stands below the row's top edge.
+        int first = -1;
+        for (int y = row.top(); y <= row.bottom() && first < 0; ++y)
+            for (int x = row.left(); x < qMin(row.right(), 150); ++x)
+                if (qGray(shot.pixel(x, y)) < 100) {
+                    first = y - row.top();
+                    break;
+                }
+        EXPECT_GT(first, 0) << list->topLevelItem(i)->text(0).toStdString();
     }
 }
 

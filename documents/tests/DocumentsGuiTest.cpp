@@ -1,13 +1,17 @@
 #include <QAbstractButton>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "core/TextLines.h"
 #include "core/uConst.h"
@@ -183,6 +187,40 @@ TEST_F(DocumentsGuiTest, DeletingOnTheReportsTabDeletesOnlyItsOwnReports) {
     EXPECT_EQ(alertTexts().count("Czy na pewno chcesz usunąć wybraną pozycję?"), 4);
 }
 
+TEST_F(DocumentsGuiTest, TreeThatCannotBeWrittenSaysSoAndKeepsItsReports) {
+    const QString r1 = write("reports/r1.pdf");
+    const QStringList text{"Raporty###@@@2", "\tR1###" + r1 + "@@@6", "Inny###" + r1 + "@@@6"};
+    const QString file = home.file("db/raporty.txt");
+    using Spot = TfmMojeDokumenty::DropSpot;
+    const std::pair<const char*, std::function<void(TfmMojeDokumenty*)>> actions[] = {
+        {"delete",
+         [](TfmMojeDokumenty* f) {
+             f->tvMojeDokumenty->setCurrentItem(item(f->tvMojeDokumenty, {"Raporty"}));
+             f->btnUsun->click();
+         }},
+        {"delete all", [](TfmMojeDokumenty* f) { f->DeleteAll(); }},
+        {"drop",
+         [](TfmMojeDokumenty* f) {
+             QTreeWidget* tree = f->tvMojeDokumenty;
+             EXPECT_FALSE(f->DropNode(item(tree, {"Inny"}), item(tree, {"Raporty"}), Spot::OnItem));
+         }},
+    };
+    for (const auto& [name, action] : actions) {
+        SCOPED_TRACE(name);
+        writeLines("db/raporty.txt", text);
+        TfmMojeDokumenty* frame = treeFrame("tsRaporty", "db/raporty.txt");
+        // The file turned into a folder meanwhile: it cannot be written over.
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QDir().mkpath(file));
+        alerts.clear();
+        action(frame);
+        EXPECT_TRUE(alertTexts().contains("Nie można zapisać pliku " + file))
+            << alertTexts().join(" | ").toStdString();
+        EXPECT_TRUE(QFileInfo::exists(r1));
+        ASSERT_TRUE(QDir(file).removeRecursively());
+    }
+}
+
 TEST_F(DocumentsGuiTest, DropsMoveNodesAsTheSpotSays) {
     writeLines("db/docs.txt", {"A###@@@2", "\tx###/x/x.pdf@@@6", "B###@@@2", "d###/x/d.pdf@@@6",
                                "e###/x/e.pdf@@@6"});
@@ -215,6 +253,13 @@ TEST_F(DocumentsGuiTest, OpensDocumentsBySuffix) {
     }
     EXPECT_EQ(opened, QStringList({home.file("reports/r.pdf"), capitals}));
     EXPECT_EQ(alertTexts(), QStringList({"Nie znaleziono dokumentu"}));
+
+    // A file that no program opens says so.
+    alerts.clear();
+    shellOpens = false;
+    tree->setCurrentItem(item(tree, {"s"}));
+    frame->btnOtworz->click();
+    EXPECT_EQ(alertTexts(), QStringList({"Nie można otworzyć pliku: " + capitals}));
 }
 
 class DocumentsModuleTest : public DocumentsGuiTest {
@@ -411,6 +456,38 @@ TEST_F(FillInWindowTest, RefreshFillsTypedValuesEscaped) {
               "[&lt;b&gt;][" + QString("&nbsp;").repeated(10) + "][a<br>b][][&lt;script&gt;]");
     EXPECT_FALSE(QFile::exists(workFile));
     EXPECT_TRUE(workFile.startsWith(home.file("data/gendocstpl/")));
+}
+
+TEST_F(FillInWindowTest, RefreshedViewIsWhatPreviewAndPrintPrint) {
+    write("data/zelm.ini", "[Firma]\nnazwa=Zakład Mechaniczny KONIECFIRMY\n");
+    const QString text =
+        "<html><body><#ITEMSCOUNT ItemsCount=2>"
+        "<p><#ITEMSECTION ControlName=\"Nazwa firmy\" ControlType=1 IniDefaultValue=1 "
+        "IniSection=Firma IniValue=nazwa></p>"
+        "<p><#ITEMSECTION ControlName=\"Miejsce wypadku\" ControlType=1></p></body></html>";
+    QString printed;
+    QSize preview;
+    EXPECT_TRUE(run(text, "-1", [&](TfrDok* w) {
+        ASSERT_EQ(w->Fields().size(), 2u);
+        static_cast<QLineEdit*>(w->Fields()[1]->Control())->setText("Hala KONIECMIEJSCA");
+        w->btn1->click();
+        // The document the preview and the printer print is the view's.
+        printed = w->twbWebBrowser->document()->toPlainText();
+        dialogs.next([&](QDialog* d) {
+            preview = d->size();
+            d->reject();
+        });
+        w->btnPodgladWydruku->click();
+    }));
+    EXPECT_TRUE(printed.contains("Hala KONIECMIEJSCA")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("KONIECFIRMY")) << printed.toStdString();
+    // The preview opens readable (as large as a small screen allows) and within a 1366x768
+    // screen less its task bar.
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(preview.width(), qMin(800, room.width() * 9 / 10));
+    EXPECT_GE(preview.height(), qMin(600, room.height() * 8 / 10));
+    EXPECT_LE(preview.width(), 1366);
+    EXPECT_LE(preview.height(), 728);
 }
 
 TEST_F(FillInWindowTest, TemplateWithoutFieldsKeepsItsDataOnRefresh) {

@@ -171,6 +171,44 @@ TEST_F(PeriodSummaryTest, TakKeepsThePdfInTheReportTreeAndNieKeepsNothing) {
     core::PrintServices().Preview = nullptr;
 }
 
+TEST_F(PeriodSummaryTest, FailuresShowTheAlertWithTheirDetails) {
+    int previews = 0;
+    core::PrintServices().Preview = [&](const platform::report::Document&, QWidget*) {
+        ++previews;
+    };
+    const QList<TFrView> none;
+    // The reports folder cannot be made: a file stands in its place.
+    QFile blocker(core::ProgramPath(QStringLiteral("reports")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    alertAnswer = core::AlertYes;
+    TfrPrints saving(nullptr);
+    saving.ElementTree = &none;
+    saving.ShowPeriodSummary(params);
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_EQ(alerts.back().kind, core::AlertError);
+    EXPECT_EQ(alerts.back().text, QStringLiteral("Nie można zapisać raportu wydruku"));
+    EXPECT_TRUE(alerts.back().details.startsWith(QStringLiteral("[ZELM0002] ")))
+        << alerts.back().details.toStdString();
+
+    // A statement the database refuses: the Polish message, the database's text as details.
+    db().execute(QStringLiteral("DROP VIEW qNapNaprawy"));
+    for (const bool balance : {false, true}) {
+        alerts.clear();
+        TfrPrints prints(nullptr);
+        prints.ElementTree = &none;
+        balance ? prints.ShowPeriodBalance(params) : prints.ShowPeriodSummary(params);
+        ASSERT_EQ(alerts.size(), 1u) << balance;
+        EXPECT_EQ(alerts[0].kind, core::AlertError);
+        EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można pokazać wydruku"));
+        EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("qNapNaprawy"), Qt::CaseInsensitive))
+            << alerts[0].details.toStdString();
+    }
+    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_EQ(previews, 1);
+    core::PrintServices().Preview = nullptr;
+}
+
 TEST_F(PeriodSummaryTest, BalanceCountsPlannedAndCompletedRepairs) {
     TfrPrints prints(nullptr);
     const QString text = allText(prints.BuildPeriodBalance(params));

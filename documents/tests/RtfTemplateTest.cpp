@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "documents/uRtfTemplate.h"
 #include "platform/files/RtfReader.h"
 
@@ -8,6 +10,7 @@ namespace {
 
 TEST(RtfTemplate, EscapesAndPolishLetters) {
     EXPECT_EQ(EscapeRtf("a\\b{c}"), "a\\'5cb\\'7bc\\'7d");
+    EXPECT_EQ(EscapeRtf("a\nb\r\nc\rd\n\ne"), "a\\line b\\line c\\line d\\line \\line e");
     EXPECT_EQ(EncodePolishLetters("ąćęłńóśźżĄĆĘŁŃÓŚŹŻ"),
               "\\'b9\\'e6\\'ea\\'b3\\'f1\\'f3\\'9c\\'9f\\'bf"
               "\\'a5\\'c6\\'ca\\'a3\\'d1\\'d3\\'8c\\'8f\\'af");
@@ -53,13 +56,17 @@ TEST(RtfTemplate, ListTexts) {
 TEST(RtfTemplate, SavedBytesReadBackWithBracesAndLetters) {
     const QStringList lines{"{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Arial;}}",
                             "\\f0 Firma: NAZWAFIRMY \\u8364? zł\\par", "}"};
-    const QByteArray bytes = FillRtfTemplate(lines, {{"NAZWAFIRMY", EscapeRtf("{Zakład} Łódź")}});
+    const QByteArray bytes =
+        FillRtfTemplate(lines, {{"NAZWAFIRMY", EscapeRtf("{Zakład} Łódź\r\nul. Długa 1")}});
     for (const char c : bytes)
         EXPECT_LT(static_cast<unsigned char>(c), 0x80);
     EXPECT_FALSE(bytes.contains("{Zak"));
     const QString html = platform::files::RtfToHtml(bytes);
     EXPECT_TRUE(html.contains("{Zakład} Łódź")) << html.toStdString();
     EXPECT_TRUE(html.contains("zł"));
+    // The typed line break is a line break of the saved document, not run together.
+    EXPECT_TRUE(html.contains(QRegularExpression("Łódź<br ?/?>ul\\. Długa 1")))
+        << html.toStdString();
 }
 
 }  // namespace

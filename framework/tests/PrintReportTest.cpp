@@ -25,6 +25,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/PrintCheck.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -186,6 +187,28 @@ TEST_F(PrintReportTest, AmountsPrintAsTheGridShowsThem) {
     EXPECT_TRUE(text.contains(list.CellText(1, 2))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("399,80"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("325,00"))) << text.toStdString();
+}
+
+TEST_F(PrintReportTest, NarrowColumnsKeepTheirWordsWhole) {
+    platform::db::Query users(&db());
+    users.setSql(QStringLiteral(
+        "select 'jkowalski' as LOGIN, 'ADMINISTRATOR' as ROLA, 'Kierownik działu utrzymania "
+        "ruchu' as OPIS union all select 'anowak', 'UŻYTKOWNIK', 'Magazynier'"));
+    users.open();
+    platform::grid::TXDBGrid list;
+    list.SetQuery(users);
+    list.AddColumn(QStringLiteral("LOGIN"), QStringLiteral("Login"), 200);
+    list.AddColumn(QStringLiteral("ROLA"), QStringLiteral("Uprawnienia"), 12);
+    list.AddColumn(QStringLiteral("OPIS"), QStringLiteral("Opis"), 400);
+    TfrPrintReport report;
+    report.BuildFromGrid(&list, true, false, false, 0, nullptr, nullptr);
+    const platform::report::Document document = report.Prepare();
+    EXPECT_TRUE(zelmtest::ShowsWhole(document, {"ADMINISTRATOR", "UŻYTKOWNIK", "Uprawnienia"}));
+    // The wide columns keep the grid's proportion between them and the table its width.
+    const auto& heads = report.QuickRep1.columnHeader().items();
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_NEAR(heads.at(0).rect.width() * 2, heads.at(2).rect.width(), 0.1);
+    EXPECT_NEAR(heads.at(2).rect.right(), report.QuickRep1.printableSize().width(), 0.5);
 }
 
 TEST_F(PrintReportTest, PrintGridSavesTheReportAsPdfAndAddsItToTheTree) {

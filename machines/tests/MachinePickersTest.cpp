@@ -122,6 +122,11 @@ TEST_F(MachinePickersTest, OlderPickerOffersNoLinesNorWithdrawnAndAnswersFourTex
     {
         TListaMaszynForm picker;
         EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"MAS", "NAR", "OSP"}));
+        // Each column once.
+        QStringList titles;
+        for (int i = 0; i < picker.dbgLista->ColumnCount(); ++i)
+            titles << picker.dbgLista->ColumnTitle(i);
+        EXPECT_EQ(titles.removeDuplicates(), 0) << titles.join(", ").toStdString();
         picker.grRodzaj->button(2)->click();
         EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"OSP"}));
         picker.sbPokazWszystko->click();

@@ -552,7 +552,10 @@ TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransacti
 TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     const QString id = machine(QStringLiteral("DOK-1"));
     QStringList opened;
-    core::setShellOpenHook([&](const QString& target) { opened << target; });
+    core::setShellOpenHook([&](const QString& target) {
+        opened << target;
+        return true;
+    });
     TMaszynyFrame* f = openOn(QStringLiteral("DOK-1"), QStringLiteral("tsDokumenty"));
     const QString source = home.file(QStringLiteral("in/instrukcja.txt"));
     QDir().mkpath(QFileInfo(source).path());

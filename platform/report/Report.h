@@ -55,6 +55,16 @@ QFont TahomaFont(double points, bool bold = false);
 // padding included), measured as the layout measures: for boxes sized to their text.
 double TextWidth(const QString& text, const QFont& font);
 
+// The width in millimetres that the widest word of the texts needs in font (TextWidth of
+// that word): the least width of a column that breaks no word.
+double LongestWordWidth(const QStringList& texts, const QFont& font);
+
+// Widths of table columns that fill total: where their least widths fit, each column gets
+// at least its least width and the rest is shared in proportion to the asked widths;
+// where they do not, the least widths scaled down to total.
+QVector<double> FitColumnWidths(const QVector<double>& asked, const QVector<double>& least,
+                                double total);
+
 enum class BandKind {
     PageHeader,    // at the top of every page
     Title,         // once, on the first page under the page header
@@ -179,6 +189,10 @@ private:
 // Decides for one printing of a band whether it prints; may change that printing's items.
 using BeforePrint = std::function<bool(BandContext&)>;
 
+// One band of the body moves whole to the next page when it does not fit the rest of the
+// page; one taller than a page starts where it stands and continues on the next pages,
+// split between the lines of its texts (boxes and rules split with them, pictures move
+// whole).
 class Band {
 public:
     explicit Band(BandKind kind = BandKind::Detail) : m_kind(kind) {}
@@ -486,8 +500,9 @@ public:
     // Sections printed under each row (after its detail band), in the order added.
     DetailSection& addDetail(const QString& name);
     // A further band of each row's own: a section that prints the row itself once under
-    // it (in the order of the sections), so that the page may break between the parts of
-    // a row too tall for one page. Its band is the section's detail band.
+    // it, in the order of the sections (after the sections added before it, as a row's
+    // totals under its items). Its band is the section's detail band. A band taller than
+    // a page needs no parts: it continues on the next page, split between text lines.
     Band& addPart(const QString& name);
     // A section laid out by a report of its own: its title and column header before the
     // rows, its groups, detail band (and sections) and summary; its page bands do not

@@ -2,6 +2,9 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHash>
 #include <QPaintDevice>
 #include <QSaveFile>
 
@@ -55,8 +58,41 @@ void paintFrame(QPainter& painter, const Scale& scale, const QRectF& rect, const
     }
 }
 
+// Whether a bold font would be painted from a face that has no bold of its own (Wine's
+// Tahoma is registered regular only). The font engine makes such a face bold when it
+// paints on a page or into a PDF file, but the print preview replays its recorded pages
+// with the plain face, so bold text showed regular there.
+bool boldMadeUp(const QFont& font) {
+    if (!font.bold()) {
+        return false;
+    }
+    static QHash<QString, bool> known;
+    const QString family = QFontInfo(font).family();
+    const auto found = known.constFind(family);
+    if (found != known.constEnd()) {
+        return *found;
+    }
+    bool madeUp = true;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        if (QFontDatabase::bold(family, style)) {
+            madeUp = false;
+        }
+    }
+    known.insert(family, madeUp);
+    return madeUp;
+}
+
 void paintText(QPainter& painter, const Scale& scale, const Element& element) {
-    painter.setFont(element.font);
+    // Bold made up of the regular face: its strokes thickened by drawing it twice, a
+    // twenty-fourth of the letters' size apart (as the font engine thickens them), the
+    // same on every device.
+    QFont face = element.font;
+    double thicken = 0;
+    if (boldMadeUp(face)) {
+        face.setBold(false);
+        thicken = scale.x(face.pointSizeF() * 25.4 / 72 / 24);
+    }
+    painter.setFont(face);
     painter.setPen(element.color.isValid() ? element.color : QColor(Qt::black));
     const QRectF inner = element.rect.adjusted(kTextPadX, kTextPadY, -kTextPadX, -kTextPadY);
     const double block = element.lines.size() * element.lineHeight;
@@ -77,9 +113,11 @@ void paintText(QPainter& painter, const Scale& scale, const Element& element) {
     for (int i = 0; i < element.lines.size(); ++i) {
         const QRectF line(inner.left(), top + i * element.lineHeight, inner.width(),
                           element.lineHeight);
-        painter.drawText(scale.rect(line),
-                         static_cast<int>(horizontal | Qt::AlignVCenter | Qt::TextDontClip),
-                         element.lines[i]);
+        const int flags = static_cast<int>(horizontal | Qt::AlignVCenter | Qt::TextDontClip);
+        painter.drawText(scale.rect(line), flags, element.lines[i]);
+        if (thicken > 0) {
+            painter.drawText(scale.rect(line).translated(thicken, 0), flags, element.lines[i]);
+        }
     }
     if (element.clip) {
         painter.restore();

@@ -2,6 +2,7 @@
 // headers and footers, groups and summaries, detail sections and sub-reports under each
 // row, word wrap and stretching.
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,11 @@ namespace {
 
 // Texts are measured at this resolution, close to the printer's and the PDF's.
 constexpr int kMeasureDpi = 1200;
+
+// A header that stays with a first row taller than a page needs this much of it below.
+constexpr double kLeastStart = 10;
+// The least height of the part of a band split at a page's end.
+constexpr double kLeastPiece = 1;
 
 double pxToMm(double px) {
     return px * 25.4 / kMeasureDpi;
@@ -95,6 +101,71 @@ double TextWidth(const QString& text, const QFont& font) {
            0.01;
 }
 
+double LongestWordWidth(const QStringList& texts, const QFont& font) {
+    // Only the words of about the longest length can be the widest: the rest are not
+    // measured, so that long lists stay quick.
+    QStringList words;
+    int longest = 0;
+    for (const QString& text : texts) {
+        for (const QString& word :
+             text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            if (word.size() + 4 < longest)
+                continue;
+            longest = qMax(longest, static_cast<int>(word.size()));
+            words.append(word);
+        }
+    }
+    double widest = 0;
+    for (const QString& word : words) {
+        if (word.size() + 4 >= longest)
+            widest = qMax(widest, TextWidth(word, font));
+    }
+    return widest;
+}
+
+QVector<double> FitColumnWidths(const QVector<double>& asked, const QVector<double>& least,
+                                double total) {
+    const int count = static_cast<int>(asked.size());
+    QVector<double> widths(count, 0.0);
+    if (count == 0 || total <= 0) {
+        return widths;
+    }
+    const double leastSum = std::accumulate(least.begin(), least.end(), 0.0);
+    if (leastSum >= total) {
+        for (int i = 0; i < count; ++i) {
+            widths[i] = leastSum > 0 ? least.value(i) * total / leastSum : total / count;
+        }
+        return widths;
+    }
+    // Columns that their share would make narrower than their least width keep that width;
+    // the others share what is left, until no further column falls short.
+    QVector<bool> fixed(count, false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        double room = total;
+        double share = 0;
+        for (int i = 0; i < count; ++i) {
+            if (fixed[i]) {
+                room -= least.value(i);
+            } else {
+                share += qMax(0.0, asked[i]);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (fixed[i]) {
+                widths[i] = least.value(i);
+                continue;
+            }
+            widths[i] = share > 0 ? qMax(0.0, asked[i]) * room / share : 0;
+            if (widths[i] < least.value(i) - 1e-9) {
+                fixed[i] = true;
+                changed = true;
+            }
+        }
+    }
+    return widths;
+}
+
 // The state of one layout run.
 class Layouter {
 public:
@@ -168,8 +239,16 @@ private:
     void placeAt(Instance& instance, double y);
     // Places a band of the page body, on a new page when it does not fit on this one.
     // reserve: the height that must fit below it on the same page (a header's first row).
+    // A band too tall for a page starts on this one and continues on the next ones, split
+    // between the lines of its texts.
     void placeBody(std::optional<Instance> instance, BandKind kind, double reserve = 0);
     void record(const Instance& instance, BandKind kind);
+    // The lowest place at or above limit (from the band's top) where the band can be
+    // split: between the lines of its texts, through boxes and rules, above its pictures.
+    // 0 when nothing of it fits above limit.
+    double cutPoint(const Instance& instance, double limit) const;
+    // Leaves in instance what stands above cut and answers the rest, from its top.
+    Instance splitAt(Instance& instance, double cut);
     double bodyBottom() const { return m_paper.height() - m_margins.bottom() - m_footerHeight; }
 
     const Report& m_report;
@@ -182,6 +261,7 @@ private:
     double m_width = 0;
     double m_footerHeight = 0;
     double m_y = 0;
+    double m_bodyTop = 0;  // where the body of the current page begins
     bool m_bodyUsed = false;
     bool m_columnHeaderRecorded = false;
     QVector<int> m_allRows;
@@ -608,6 +688,7 @@ void Layouter::startPage() {
             m_y += instance->height;
         }
     }
+    m_bodyTop = m_y;
 }
 
 void Layouter::finishPage(bool last) {
@@ -625,14 +706,195 @@ void Layouter::placeBody(std::optional<Instance> instance, BandKind kind, double
     if (!instance) {
         return;
     }
-    if (m_bodyUsed && m_y + instance->height + reserve > bodyBottom() + 1e-6) {
+    constexpr double eps = 1e-6;
+    const double pageRoom = bodyBottom() - m_bodyTop;
+    if (instance->height + reserve > pageRoom + eps) {
+        // What must follow is taller than a page itself: its start is enough.
+        reserve = qMin(reserve, kLeastStart);
+    }
+    record(*instance, kind);
+    if (m_bodyUsed && m_y + instance->height + reserve > bodyBottom() + eps) {
+        // A band that fits a page moves there whole; a taller one starts here unless
+        // nothing of it fits.
+        if (instance->height + reserve <= pageRoom + eps ||
+            cutPoint(*instance, bodyBottom() - m_y - reserve) <= eps) {
+            finishPage(false);
+            startPage();
+        }
+    }
+    while (m_y + instance->height > bodyBottom() + eps) {
+        const double cut = cutPoint(*instance, bodyBottom() - m_y);
+        if (cut <= eps) {
+            if (!m_bodyUsed) {
+                break;  // nothing of it fits even a page of its own: it prints whole
+            }
+            finishPage(false);
+            startPage();
+            continue;
+        }
+        Instance rest = splitAt(*instance, cut);
+        placeAt(*instance, m_y);
+        m_bodyUsed = true;
         finishPage(false);
         startPage();
+        *instance = std::move(rest);
     }
     placeAt(*instance, m_y);
     m_y += instance->height;
     m_bodyUsed = true;
-    record(*instance, kind);
+}
+
+namespace {
+
+// Where the first line of a text stands (millimetres from its band's top), as painted.
+double linesTop(const Element& e) {
+    const double inner = e.rect.height() - 2 * kTextPadY;
+    const double block = e.lines.size() * e.lineHeight;
+    if (e.alignment & Qt::AlignBottom) {
+        return e.rect.bottom() - kTextPadY - block;
+    }
+    if (e.alignment & Qt::AlignVCenter) {
+        return e.rect.top() + kTextPadY + (inner - block) / 2;
+    }
+    return e.rect.top() + kTextPadY;
+}
+
+// The lines of a text that end above cut.
+int linesAbove(const Element& e, double top, double cut) {
+    if (e.lineHeight <= 0) {
+        return 0;
+    }
+    return qBound(0, static_cast<int>(std::floor((cut - kTextPadY - top) / e.lineHeight + 1e-6)),
+                  static_cast<int>(e.lines.size()));
+}
+
+bool crosses(const Element& e, double cut) {
+    constexpr double eps = 0.01;
+    const QRectF r = e.rect.normalized();
+    return r.top() < cut - eps && r.bottom() > cut + eps;
+}
+
+}  // namespace
+
+double Layouter::cutPoint(const Instance& instance, double limit) const {
+    double cut = limit;
+    for (bool moved = true; moved && cut > 0;) {
+        moved = false;
+        for (const Element& e : instance.elements) {
+            if (!crosses(e, cut)) {
+                continue;
+            }
+            double to = cut;
+            if (e.type == Element::Type::Image) {
+                to = e.rect.top();
+            } else if (e.type == Element::Type::Text && !e.lines.isEmpty()) {
+                // Between two lines; anywhere below the last one or above the first.
+                const double top = linesTop(e);
+                const int above = linesAbove(e, top, cut);
+                if (above == 0 && top < cut) {
+                    to = qMin(cut, top - kTextPadY);
+                } else if (above < e.lines.size()) {
+                    to = top + above * e.lineHeight + kTextPadY;
+                }
+            }
+            if (to < cut - 1e-6) {
+                cut = to;
+                moved = true;
+            }
+        }
+    }
+    // A sliver is no start: the band then begins on the next page.
+    return cut < kLeastPiece ? 0 : cut;
+}
+
+Layouter::Instance Layouter::splitAt(Instance& instance, double cut) {
+    // The rest begins where the first line left for it begins, so that every line keeps its
+    // place relative to the others.
+    double origin = cut;
+    for (const Element& e : instance.elements) {
+        if (e.type == Element::Type::Text && crosses(e, cut)) {
+            const double top = linesTop(e);
+            const int above = linesAbove(e, top, cut);
+            if (above < e.lines.size()) {
+                origin = qMin(origin, top + above * e.lineHeight - kTextPadY);
+            }
+        }
+    }
+    const auto splitFrame = [](Frame& first, Frame& rest) {
+        // A closed box stays closed on both pages; a lone rule stays where it was.
+        const bool sides = first.left || first.right;
+        first.bottom = first.bottom && sides;
+        rest.top = rest.top && sides;
+    };
+    Instance rest;
+    QVector<Element> kept;
+    QVector<int> keptNumbers;
+    QVector<QString> keptFormats;
+    for (int i = 0; i < instance.elements.size(); ++i) {
+        const Element& e = instance.elements[i];
+        const int number = instance.pageNumbers.indexOf(i);
+        const QRectF r = e.rect.normalized();
+        if (!crosses(e, cut)) {
+            const bool below = r.top() >= cut - 0.01;
+            QVector<Element>& list = below ? rest.elements : kept;
+            if (number >= 0) {
+                (below ? rest.pageNumbers : keptNumbers).append(list.size());
+                (below ? rest.pageFormats : keptFormats).append(instance.pageFormats[number]);
+            }
+            Element moved = e;
+            if (below) {
+                moved.rect.translate(0, -origin);
+            }
+            list.append(moved);
+            continue;
+        }
+        Element first = e;
+        Element second = e;
+        switch (e.type) {
+            case Element::Type::Text: {
+                const int above = linesAbove(e, linesTop(e), cut);
+                first.rect.setBottom(cut);
+                first.lines = e.lines.mid(0, above);
+                second.rect.setTop(origin);
+                second.lines = e.lines.mid(above);
+                for (Element* piece : {&first, &second}) {
+                    piece->alignment = (e.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                }
+                splitFrame(first.frame, second.frame);
+                break;
+            }
+            case Element::Type::Box:
+                first.rect.setBottom(cut);
+                second.rect.setTop(origin);
+                splitFrame(first.frame, second.frame);
+                break;
+            case Element::Type::Line: {
+                // The part of the rule above the cut, and the rest from the rest's top.
+                const QPointF a = e.rect.topLeft();
+                const QPointF b = e.rect.bottomRight();
+                const auto at = [&](double y) {
+                    const double t = (y - a.y()) / (b.y() - a.y());
+                    return QPointF(a.x() + t * (b.x() - a.x()), y);
+                };
+                const QPointF upper = a.y() < b.y() ? a : b;
+                const QPointF lower = a.y() < b.y() ? b : a;
+                first.rect = QRectF(upper, at(cut));
+                second.rect = QRectF(at(origin), lower);
+                break;
+            }
+            case Element::Type::Image:
+                break;  // never crosses a cut
+        }
+        kept.append(first);
+        second.rect.translate(0, -origin);
+        rest.elements.append(second);
+    }
+    rest.height = instance.height - origin;
+    instance.elements = std::move(kept);
+    instance.pageNumbers = std::move(keptNumbers);
+    instance.pageFormats = std::move(keptFormats);
+    instance.height = cut;
+    return rest;
 }
 
 void Layouter::layOutFlow(const Flow& flow) {

@@ -7,12 +7,16 @@
 //     EXPECT_TRUE(zelmtest::ShowsWhole(document, {"KONIECOPISU", "KONIECUWAG"}));
 //
 // A long text filled in with a unique last word shows whole when that word is printed on
-// a line that fits its box; lines printed over each other hide one another's text.
+// a line that fits its box; lines printed over each other hide one another's text. A text
+// longer than a page shows whole when all its words are printed, in order, over the pages
+// (ShowsWholeText).
 
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -27,7 +31,7 @@ struct PrintedLine {
     int page = 0;
     QRectF rect;
     QString text;
-    bool whole = true;  // neither cut at its box's right edge nor off the paper
+    bool whole = true;  // neither cut at its box's right edge nor outside the margins
 };
 
 // Every non-empty line of every text of the document, placed as the painter places it:
@@ -77,8 +81,12 @@ inline QVector<PrintedLine> PrintedLines(const platform::report::Document& docum
                 if (e.clip) {
                     rect = rect.intersected(e.rect);
                 }
-                const QRectF paper(QPointF(0, 0), document.pageSize());
-                whole = whole && paper.contains(rect);
+                // Within the margins: a printer leaves the paper's edges blank.
+                const QMarginsF margins = document.pageLayout().margins(QPageLayout::Millimeter);
+                const QRectF printable = QRectF(QPointF(0, 0), document.pageSize())
+                                             .marginsRemoved(margins)
+                                             .adjusted(-0.01, -0.01, 0.01, 0.01);
+                whole = whole && printable.contains(rect);
                 found.append({page, rect, text, whole});
             }
         }
@@ -123,6 +131,30 @@ inline ::testing::AssertionResult ShowsWhole(const platform::report::Document& d
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every word of text is printed whole, in the order of the text, over the document's pages
+// (a text longer than a page continues on the next ones without losing a line).
+inline ::testing::AssertionResult ShowsWholeText(const platform::report::Document& document,
+                                                 const QString& text) {
+    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    int next = 0;
+    for (const PrintedLine& line : PrintedLines(document)) {
+        if (!line.whole) {
+            continue;
+        }
+        for (const QString& word : line.text.simplified().split(QLatin1Char(' '))) {
+            if (next < words.size() && word == words[next]) {
+                ++next;
+            }
+        }
+    }
+    if (next == words.size()) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "printed " << next << " of " << words.size() << " words; missing from \""
+           << words.mid(next, 5).join(QLatin1Char(' ')).toStdString() << "\"";
 }
 
 // A text of about 600 characters of words that ends in the given word, so that a print

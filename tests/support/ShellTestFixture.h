@@ -41,7 +41,10 @@ protected:
         core::ShellServices() = core::TShellServices();
         core::ModuleServices() = core::TModuleServices();
         core::ClearUserSession();
-        core::setShellOpenHook([this](const QString& target) { opened << target; });
+        core::setShellOpenHook([this](const QString& target) {
+            opened << target;
+            return shellOpens;
+        });
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
         dm->DataModuleCreate();
@@ -134,6 +137,7 @@ protected:
     std::unique_ptr<core::TDMMaszyny> dm;
     std::unique_ptr<core::TMainForm> form;
     QStringList opened;
+    bool shellOpens = true;  // what the recorded shell "open" answers
 
 private:
     // A new database made once per test program; each test works on a copy.

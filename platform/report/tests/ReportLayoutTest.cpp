@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <functional>
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
@@ -236,13 +237,128 @@ TEST(ReportLayout, ShowsWholeFindsCutAndOverprintedTexts) {
     report.detail().field(QStringLiteral("A"), 0, 0, 60).wrap();
     report.detail().text(QStringLiteral("Nad"), 10, 0, 20);
     report.detail().text(QStringLiteral("Bardzo długi tekst KONIECB"), 0, 10, 15);
+    // A text in the left margin, where a printer prints nothing.
+    report.detail().text(QStringLiteral("KONIECC"), -8, 20, 30);
     const ::testing::AssertionResult result =
-        zelmtest::ShowsWhole(report.layout(), {"KONIECA", "KONIECB"});
+        zelmtest::ShowsWhole(report.layout(), {"KONIECA", "KONIECB", "KONIECC"});
     ASSERT_FALSE(result);
     const QString message = QString::fromUtf8(result.message());
     EXPECT_TRUE(message.contains(QStringLiteral("missing: \"KONIECA\""))) << result.message();
     EXPECT_TRUE(message.contains(QStringLiteral("cut: \"KONIECB\""))) << result.message();
+    EXPECT_TRUE(message.contains(QStringLiteral("cut: \"KONIECC\""))) << result.message();
     EXPECT_TRUE(message.contains(QStringLiteral("overlaps \"Nad\""))) << result.message();
+
+    // A text longer than a page in a box of fixed height: its start is there, the rest not.
+    const QString longer = zelmtest::LongText(QStringLiteral("KONIECD"), 10000);
+    Report fixed;
+    fixed.setData(ReportData({"A"}, {{longer}}));
+    fixed.detail().field(QStringLiteral("A"), 0, 0, 60, 100).wrap();
+    const ::testing::AssertionResult partly = zelmtest::ShowsWholeText(fixed.layout(), longer);
+    ASSERT_FALSE(partly);
+    EXPECT_TRUE(QString::fromUtf8(partly.message()).startsWith(QStringLiteral("printed ")))
+        << partly.message();
+    fixed.detail().items().front().stretch = true;
+    EXPECT_TRUE(zelmtest::ShowsWholeText(fixed.layout(), longer));
+}
+
+// Whether every element of every page stands within the page's margins.
+::testing::AssertionResult WithinMargins(const Document& document) {
+    const QRectF printable = QRectF(QPointF(0, 0), document.pageSize())
+                                 .marginsRemoved(document.pageLayout().margins())
+                                 .adjusted(-0.01, -0.01, 0.01, 0.01);
+    for (int page = 0; page < document.pageCount(); ++page) {
+        for (const Element& element : document.elements(page)) {
+            if (!printable.contains(element.rect.normalized())) {
+                return ::testing::AssertionFailure()
+                       << "page " << page + 1 << ": "
+                       << element.lines.join(' ').left(40).toStdString() << " at "
+                       << element.rect.top() << ".." << element.rect.bottom();
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(PdfFixture, BandTallerThanAPageContinuesOnTheNextPages) {
+    const QString remark = zelmtest::LongText(QStringLiteral("KONIECUWAG"), 10000);
+    struct Case {
+        const char* name;
+        std::function<void(Report&)> build;
+    };
+    const Case cases[] = {
+        // A table row: the long cell beside short ones, a rule under the row.
+        {"table row",
+         [](Report& report) {
+             report.title().text(QStringLiteral("Wypożyczenie"), 0, 0, 0).size(14).bold();
+             report.addColumns({{QStringLiteral("Data"), QStringLiteral("DATA"), 20},
+                                {QStringLiteral("Maszyna"), QStringLiteral("NAZWA"), 30},
+                                {QStringLiteral("Uwagi"), QStringLiteral("UWAGI"), 40}},
+                               190);
+             report.detail().setFrame(Frame::bottomLine());
+         }},
+        // A form: captions and values, then the remark in a framed box under its caption.
+        {"framed box",
+         [](Report& report) {
+             Band& d = report.detail();
+             d.text(QStringLiteral("ZLECENIE"), 0, 0, 100).size(14).bold();
+             d.text(QStringLiteral("Maszyna:"), 0, 10, 40).bold();
+             d.field(QStringLiteral("NAZWA"), 40, 10, 100).wrap().stretch();
+             d.text(QStringLiteral("Uwagi:"), 0, 18, 40).bold();
+             d.field(QStringLiteral("UWAGI"), 0, 24, 190, 30).wrap().stretch().frame(Frame::all());
+             d.text(QStringLiteral("Podpis"), 0, 56, 40);
+         }},
+        // A section: its heading stays with the start of its first row on the first page.
+        {"section",
+         [](Report& report) {
+             report.detail().field(QStringLiteral("NAZWA"), 0, 0, 100).size(14).bold();
+             DetailSection& positions = report.addDetail(QStringLiteral("Pozycje"));
+             positions.setRows([](const ReportData& master, int row) {
+                 return ReportData({"DATA", "UWAGI"},
+                                   {{master.text(row, QStringLiteral("DATA")),
+                                     master.text(row, QStringLiteral("UWAGI"))}});
+             });
+             positions.header().text(QStringLiteral("Pozycje:"), 0, 2, 0).bold();
+             positions.addColumns({{QStringLiteral("Data"), QStringLiteral("DATA"), 20},
+                                   {QStringLiteral("Uwagi"), QStringLiteral("UWAGI"), 60}},
+                                  190, 0, 8);
+             positions.detail().setFrame(Frame::bottomLine());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report;
+        report.setData(ReportData({"DATA", "NAZWA", "UWAGI"},
+                                  {{"2026-03-01", "Tokarka KONIECNAZWY", remark}}));
+        report.pageFooter().pageNumber(0, 1, 0).right();
+        c.build(report);
+        const Document document = report.layout();
+        if (!qEnvironmentVariableIsEmpty("ZELM_PRINT_DIR")) {
+            for (int page = 0; page < document.pageCount(); ++page)
+                document.pageImage(page, 60).save(
+                    QStringLiteral("%1/%2-%3.png")
+                        .arg(qEnvironmentVariable("ZELM_PRINT_DIR"), QLatin1String(c.name))
+                        .arg(page + 1));
+        }
+        ASSERT_GE(document.pageCount(), 2);
+        EXPECT_TRUE(zelmtest::ShowsWhole(document, {"KONIECUWAG", "KONIECNAZWY"}));
+        EXPECT_TRUE(zelmtest::ShowsWholeText(document, remark));
+        EXPECT_TRUE(WithinMargins(document));
+        // The first page holds the start of the remark, not only what stands above it.
+        EXPECT_TRUE(document.pageTexts(0).join(' ').contains(remark.left(30)));
+        for (int page = 0; page < document.pageCount(); ++page) {
+            EXPECT_TRUE(document.pageTexts(page).contains(
+                QStringLiteral("Strona %1 z %2").arg(page + 1).arg(document.pageCount())));
+        }
+        // The exports have the row once, whole.
+        int whole = 0;
+        for (const ExportRecord& record : document.records()) {
+            whole += record.cells.contains(remark) ? 1 : 0;
+        }
+        EXPECT_EQ(whole, 1);
+        // The PDF holds the text too.
+        const QString printed = pdfOf(document).join(' ').simplified();
+        EXPECT_TRUE(printed.contains(QStringLiteral("KONIECUWAG")));
+    }
 }
 
 TEST(ReportLayout, RowFilterAndBeforePrintChooseWhatPrints) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -41,6 +44,17 @@ Document partsList() {
 QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Dark pixels of an image between two heights (pixels).
+int inkBetween(const QImage& image, int top, int bottom) {
+    int ink = 0;
+    for (int y = qMax(0, top); y < qMin(image.height(), bottom); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    }
+    return ink;
 }
 
 TEST(ReportExport, CsvQuotesWhatWouldBreakItsCells) {
@@ -179,6 +193,64 @@ TEST_F(PdfFixture, PrintDialogPrintsOnlyWhenAccepted) {
     const QStringList pages = reporttest::pdfPages(target);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("Uszczelka \"O\"")));
+}
+
+TEST_F(PdfFixture, BoldTextPrintsBoldOnThePageAndInThePdf) {
+    // The same line in the print face, regular and bold, 10 mm apart.
+    const QString line = QStringLiteral("Zakład Mechaniczny KRS: 0000123456");
+    Report report;
+    report.setMargins(10);
+    report.setFont(TahomaFont(10));
+    report.title().text(line, 0, 0, 150);
+    report.title().text(line, 0, 10, 150).bold();
+    const Document document = report.layout();
+    constexpr int dpi = 150;
+    const auto px = [](double mm) { return qRound(mm * dpi / 25.4); };
+    const auto compare = [&](const QImage& page, const char* where) {
+        const int regular = inkBetween(page, px(10), px(20));
+        const int bold = inkBetween(page, px(20), px(30));
+        EXPECT_GT(regular, 0) << where;
+        EXPECT_GT(bold, regular * 1.2) << where << ": regular " << regular << ", bold " << bold;
+    };
+    compare(document.pageImage(0, dpi), "page image");
+    // The preview: the text lines are the first two runs of rows with much ink on its page
+    // (the page's edge and shadow have little).
+    TReportPreview preview(document);
+    preview.resize(1000, 1400);
+    preview.show();
+    preview.pvPodglad->setZoomFactor(2);
+    preview.pvPodglad->updatePreview();
+    QCoreApplication::processEvents();
+    const QImage shown = preview.pvPodglad->grab().toImage();
+    QVector<int> runs;
+    int run = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < shown.width(); ++x) {
+            ink += qGray(shown.pixel(x, y)) < 110 ? 1 : 0;
+        }
+        // Rows dark across half the width are the page's edges and shadows, not text.
+        if (ink > 0 && ink < shown.width() / 2) {
+            run += ink;
+        } else if (run > 0) {
+            if (run > 200) {
+                runs << run;
+            }
+            run = 0;
+        }
+    }
+    ASSERT_GE(runs.size(), 2);
+    EXPECT_GT(runs[1], runs[0] * 1.2) << "preview: regular " << runs[0] << ", bold " << runs[1];
+
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    ASSERT_FALSE(tool.isEmpty()) << "pdftoppm is missing (poppler-utils)";
+    SavePdf(document, path(QStringLiteral("gruby.pdf")));
+    QProcess process;
+    process.start(tool, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                         QStringLiteral("-singlefile"), path(QStringLiteral("gruby.pdf")),
+                         path(QStringLiteral("gruby"))});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    compare(QImage(path(QStringLiteral("gruby.png"))), "PDF");
 }
 
 }  // namespace
