@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <memory>
@@ -184,10 +185,45 @@ QStringList schemaChanges(const ReferenceSchema& reference,
         if (!wanted.contains(key) && stored.value(key).type == retired.type)
             changes << retired.sql;
     }
+    // A table the scripts fill from other tables is kept by triggers; when one of those
+    // triggers is missing or differs (a build that does not keep the table wrote to the
+    // database meanwhile), the table is filled again from the rows.
+    QStringList remadeTriggers;
+    for (const SchemaObject& object : reference.objects) {
+        if (object.type != QLatin1String("trigger"))
+            continue;
+        const auto it = stored.constFind(object.name.toUpper());
+        if (it == stored.cend() || it->type != object.type || it->sql != object.sql)
+            remadeTriggers << object.sql;
+    }
+    const auto keptByRemadeTrigger = [&remadeTriggers](const QString& table) {
+        const QRegularExpression writes(
+            QStringLiteral(R"(\b(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+["\[`]?%1\b)")
+                .arg(QRegularExpression::escape(table)),
+            QRegularExpression::CaseInsensitiveOption);
+        for (const QString& trigger : remadeTriggers) {
+            if (writes.match(trigger).hasMatch())
+                return true;
+        }
+        return false;
+    };
+    static const QRegularExpression computedRows(QStringLiteral(R"(\bSELECT\b[\s\S]*\bFROM\b)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
     // Tables first, each with its rows, then what stands on them.
     for (const SchemaObject& object : reference.objects) {
-        if (object.type == QLatin1String("table") && !stored.contains(object.name.toUpper()))
-            changes << object.sql << reference.rows.value(object.name.toUpper());
+        if (object.type != QLatin1String("table"))
+            continue;
+        const QString key = object.name.toUpper();
+        const QStringList rows = reference.rows.value(key);
+        if (!stored.contains(key)) {
+            changes << object.sql << rows;
+        } else if (!rows.isEmpty() &&
+                   std::all_of(
+                       rows.cbegin(), rows.cend(),
+                       [](const QString& row) { return computedRows.match(row).hasMatch(); }) &&
+                   keptByRemadeTrigger(object.name)) {
+            changes << QStringLiteral("DELETE FROM ") + quotedName(object.name) << rows;
+        }
     }
     for (const SchemaObject& object : reference.objects) {
         if (object.type == QLatin1String("table"))

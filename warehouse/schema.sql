@@ -433,6 +433,155 @@ BEGIN
     SELECT NEW.ID_CZE_REZ, coalesce(NEW.ID_MGZ_REZ, 0) WHERE NEW.ID_CZE_REZ IS NOT NULL;
 END;
 
+-- What is left of each lot (receipt item) now, with what the stock value on a day reads of
+-- it: part, receiving warehouse, receipt date and net price. The lot's issue items count when
+-- their document is dated; a lot without a receipt has no row. The value on a day takes the
+-- rows received up to the day and adds back only the issues dated after it. Kept like
+-- STANY_MAGAZYNOWE: a row inserted with its lot id alone gets its figures from the rows
+-- (TR_STANY_PARTII_INS), no primary key so that the change journal leaves it out, and a
+-- database that gains the table, or whose triggers for it had to be made again, is filled
+-- from its rows.
+CREATE TABLE STANY_PARTII (
+    ID_PPZ INTEGER NOT NULL,
+    ID_CZE INTEGER,
+    ID_MGZ INTEGER,
+    DATA_PZ DATETIME,
+    CENA REAL,
+    POZOSTALO REAL
+);
+INSERT INTO STANY_PARTII (ID_PPZ, ID_CZE, ID_MGZ, DATA_PZ, CENA, POZOSTALO)
+SELECT ppz.ID_PPZ, ppz.id_cze_ppz, pz.id_mgz_pz, pz.data_pz, ppz.cena_netto_ppz,
+       ppz.sztuk_ppz - (SELECT coalesce(sum(pwz.SZTUK_PWZ), 0) FROM POZYCJE_WZ pwz
+                        INNER JOIN WZ wz ON wz.ID_WZ = pwz.ID_WZ_PWZ
+                        WHERE pwz.ID_PPZ_PWZ = ppz.ID_PPZ AND wz.DATA_WZ IS NOT NULL)
+FROM POZYCJE_PZ ppz
+INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz;
+CREATE UNIQUE INDEX UX_STANY_PARTII ON STANY_PARTII(ID_PPZ);
+-- In the order of the value's grouping, covering what it reads.
+CREATE INDEX IX_STANY_PARTII_CZE_MGZ ON STANY_PARTII(ID_CZE, ID_MGZ, DATA_PZ, POZOSTALO, CENA);
+
+CREATE TRIGGER TR_STANY_PARTII_INS AFTER INSERT ON STANY_PARTII
+BEGIN
+    UPDATE STANY_PARTII
+    SET ID_CZE = (SELECT ppz.id_cze_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ),
+        ID_MGZ = (SELECT pz.id_mgz_pz FROM POZYCJE_PZ ppz
+                  INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ),
+        DATA_PZ = (SELECT pz.data_pz FROM POZYCJE_PZ ppz
+                   INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ),
+        CENA = (SELECT ppz.cena_netto_ppz FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ),
+        POZOSTALO = (SELECT ppz.sztuk_ppz
+                            - (SELECT coalesce(sum(pwz.SZTUK_PWZ), 0) FROM POZYCJE_WZ pwz
+                               INNER JOIN WZ wz ON wz.ID_WZ = pwz.ID_WZ_PWZ
+                               WHERE pwz.ID_PPZ_PWZ = ppz.ID_PPZ AND wz.DATA_WZ IS NOT NULL)
+                     FROM POZYCJE_PZ ppz WHERE ppz.ID_PPZ = NEW.ID_PPZ)
+    WHERE rowid = NEW.rowid;
+    DELETE FROM STANY_PARTII WHERE rowid = NEW.rowid
+       AND NOT EXISTS (SELECT 1 FROM POZYCJE_PZ ppz INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+                        WHERE ppz.ID_PPZ = NEW.ID_PPZ);
+END;
+
+-- Receipt items: their own row, before and after.
+CREATE TRIGGER TR_POZYCJE_PZ_PARTIE_INS AFTER INSERT ON POZYCJE_PZ
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ = NEW.ID_PPZ;
+    INSERT INTO STANY_PARTII (ID_PPZ) VALUES (NEW.ID_PPZ);
+END;
+CREATE TRIGGER TR_POZYCJE_PZ_PARTIE_DEL AFTER DELETE ON POZYCJE_PZ
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ = OLD.ID_PPZ;
+END;
+CREATE TRIGGER TR_POZYCJE_PZ_PARTIE_UPD
+AFTER UPDATE OF ID_PPZ, id_pz_ppz, id_cze_ppz, sztuk_ppz, cena_netto_ppz ON POZYCJE_PZ
+WHEN NEW.ID_PPZ IS NOT OLD.ID_PPZ OR NEW.id_pz_ppz IS NOT OLD.id_pz_ppz
+  OR NEW.id_cze_ppz IS NOT OLD.id_cze_ppz OR NEW.sztuk_ppz IS NOT OLD.sztuk_ppz
+  OR NEW.cena_netto_ppz IS NOT OLD.cena_netto_ppz
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ = OLD.ID_PPZ;
+    DELETE FROM STANY_PARTII WHERE ID_PPZ = NEW.ID_PPZ;
+    INSERT INTO STANY_PARTII (ID_PPZ) VALUES (NEW.ID_PPZ);
+END;
+
+-- Receipts: the rows of their items, before and after.
+CREATE TRIGGER TR_PZ_PARTIE_INS AFTER INSERT ON PZ
+WHEN EXISTS (SELECT 1 FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ)
+BEGIN
+    DELETE FROM STANY_PARTII
+    WHERE ID_PPZ IN (SELECT ppz.ID_PPZ FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ);
+    INSERT INTO STANY_PARTII (ID_PPZ)
+    SELECT ppz.ID_PPZ FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ;
+END;
+CREATE TRIGGER TR_PZ_PARTIE_DEL AFTER DELETE ON PZ
+WHEN EXISTS (SELECT 1 FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = OLD.ID_PZ)
+BEGIN
+    DELETE FROM STANY_PARTII
+    WHERE ID_PPZ IN (SELECT ppz.ID_PPZ FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = OLD.ID_PZ);
+END;
+CREATE TRIGGER TR_PZ_PARTIE_UPD AFTER UPDATE OF ID_PZ, id_mgz_pz, data_pz ON PZ
+WHEN NEW.ID_PZ IS NOT OLD.ID_PZ OR NEW.id_mgz_pz IS NOT OLD.id_mgz_pz
+  OR NEW.data_pz IS NOT OLD.data_pz
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ IN (SELECT ppz.ID_PPZ FROM POZYCJE_PZ ppz
+                                               WHERE ppz.id_pz_ppz IN (OLD.ID_PZ, NEW.ID_PZ));
+    INSERT INTO STANY_PARTII (ID_PPZ)
+    SELECT ppz.ID_PPZ FROM POZYCJE_PZ ppz WHERE ppz.id_pz_ppz = NEW.ID_PZ;
+END;
+
+-- Issue items: the row of the lot they draw from, before and after.
+CREATE TRIGGER TR_POZYCJE_WZ_PARTIE_INS AFTER INSERT ON POZYCJE_WZ
+WHEN NEW.ID_PPZ_PWZ IS NOT NULL
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ = NEW.ID_PPZ_PWZ;
+    INSERT INTO STANY_PARTII (ID_PPZ) VALUES (NEW.ID_PPZ_PWZ);
+END;
+CREATE TRIGGER TR_POZYCJE_WZ_PARTIE_DEL AFTER DELETE ON POZYCJE_WZ
+WHEN OLD.ID_PPZ_PWZ IS NOT NULL
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ = OLD.ID_PPZ_PWZ;
+    INSERT INTO STANY_PARTII (ID_PPZ) VALUES (OLD.ID_PPZ_PWZ);
+END;
+CREATE TRIGGER TR_POZYCJE_WZ_PARTIE_UPD
+AFTER UPDATE OF ID_PPZ_PWZ, SZTUK_PWZ, ID_WZ_PWZ ON POZYCJE_WZ
+WHEN NEW.ID_PPZ_PWZ IS NOT OLD.ID_PPZ_PWZ OR NEW.SZTUK_PWZ IS NOT OLD.SZTUK_PWZ
+  OR NEW.ID_WZ_PWZ IS NOT OLD.ID_WZ_PWZ
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ = OLD.ID_PPZ_PWZ;
+    INSERT INTO STANY_PARTII (ID_PPZ) SELECT OLD.ID_PPZ_PWZ WHERE OLD.ID_PPZ_PWZ IS NOT NULL;
+    DELETE FROM STANY_PARTII WHERE ID_PPZ = NEW.ID_PPZ_PWZ;
+    INSERT INTO STANY_PARTII (ID_PPZ) SELECT NEW.ID_PPZ_PWZ WHERE NEW.ID_PPZ_PWZ IS NOT NULL;
+END;
+
+-- Issue documents: the rows of the lots their items draw from, when the document comes or
+-- goes dated or its key changes (only a dated document's items count).
+CREATE TRIGGER TR_WZ_PARTIE_INS AFTER INSERT ON WZ
+WHEN NEW.DATA_WZ IS NOT NULL
+ AND EXISTS (SELECT 1 FROM POZYCJE_WZ pwz WHERE pwz.ID_WZ_PWZ = NEW.ID_WZ)
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ IN (SELECT pwz.ID_PPZ_PWZ FROM POZYCJE_WZ pwz
+                                               WHERE pwz.ID_WZ_PWZ = NEW.ID_WZ);
+    INSERT INTO STANY_PARTII (ID_PPZ)
+    SELECT DISTINCT pwz.ID_PPZ_PWZ FROM POZYCJE_WZ pwz
+    WHERE pwz.ID_WZ_PWZ = NEW.ID_WZ AND pwz.ID_PPZ_PWZ IS NOT NULL;
+END;
+CREATE TRIGGER TR_WZ_PARTIE_DEL AFTER DELETE ON WZ
+WHEN OLD.DATA_WZ IS NOT NULL
+ AND EXISTS (SELECT 1 FROM POZYCJE_WZ pwz WHERE pwz.ID_WZ_PWZ = OLD.ID_WZ)
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ IN (SELECT pwz.ID_PPZ_PWZ FROM POZYCJE_WZ pwz
+                                               WHERE pwz.ID_WZ_PWZ = OLD.ID_WZ);
+    INSERT INTO STANY_PARTII (ID_PPZ)
+    SELECT DISTINCT pwz.ID_PPZ_PWZ FROM POZYCJE_WZ pwz
+    WHERE pwz.ID_WZ_PWZ = OLD.ID_WZ AND pwz.ID_PPZ_PWZ IS NOT NULL;
+END;
+CREATE TRIGGER TR_WZ_PARTIE_UPD AFTER UPDATE OF ID_WZ, DATA_WZ ON WZ
+WHEN NEW.ID_WZ IS NOT OLD.ID_WZ OR (NEW.DATA_WZ IS NULL) <> (OLD.DATA_WZ IS NULL)
+BEGIN
+    DELETE FROM STANY_PARTII WHERE ID_PPZ IN (SELECT pwz.ID_PPZ_PWZ FROM POZYCJE_WZ pwz
+                                               WHERE pwz.ID_WZ_PWZ IN (OLD.ID_WZ, NEW.ID_WZ));
+    INSERT INTO STANY_PARTII (ID_PPZ)
+    SELECT DISTINCT pwz.ID_PPZ_PWZ FROM POZYCJE_WZ pwz
+    WHERE pwz.ID_WZ_PWZ IN (OLD.ID_WZ, NEW.ID_WZ) AND pwz.ID_PPZ_PWZ IS NOT NULL;
+END;
+
 -- Kinds of purchase documents (read only): 1 request for quotation, 2 purchase order.
 CREATE TABLE ZAMOWIENIA_TYP (
     ID_ZTP INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -374,26 +374,29 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
 QString StockValueOnDaySql(const QDate& day) {
     const QString d = QStringLiteral(" CDATE('") + day.toString(platform::db::shortDateFormat()) +
                       QStringLiteral("') ");
-    // The lots are summed per part and warehouse id first; the names are joined to the
-    // summed rows (a part or warehouse id has one name, so the rows are those of a grouping
-    // by the names as well), which spares sorting every lot by its texts.
+    // What the lots received up to the day hold now (STANY_PARTII, read in the order of the
+    // grouping from its covering index), plus what the issues dated after the day took from
+    // them. The parts' key stands in for a missing part id, so that such lots still meet
+    // their issues. The names are joined to the summed rows.
     return QStringLiteral(
                " ( select s.id_cze_ppz, MAGAZYNY.NAZWA_MGZ, s.ID_MGZ_PZ, CZESCI.kod_cze, "
-               "CZESCI.nazwa_cze, s.ilosc, s.wartosc FROM (( select id_cze_ppz, ID_MGZ_PZ, sum ( "
-               "roznica_sztuk ) as ilosc  , sum ( wartosc_roznicy ) as wartosc   FROM ( "
-               " SELECT POZYCJE_PZ.id_cze_ppz, PZ.ID_MGZ_PZ, ( select iif( sum ( "
-               "pozycje_wz.sztuk_pwz ) is null, 0,  sum ( pozycje_wz.sztuk_pwz ) )    from "
-               "pozycje_wz, wz where  pozycje_wz.id_ppz_pwz = pozycje_pz.id_ppz  and "
-               "pozycje_wz.id_wz_pwz =  wz.id_wz  and wz.data_wz <= ") +
+               "CZESCI.nazwa_cze, s.ilosc + coalesce ( w.ilosc, 0 ) as ilosc, s.wartosc + "
+               "coalesce ( w.wartosc, 0 ) as wartosc FROM ((( select ID_CZE as id_cze_ppz, "
+               "coalesce ( ID_CZE, -1 ) as klucz_cze, ID_MGZ as ID_MGZ_PZ, sum ( POZOSTALO ) as "
+               "ilosc, sum ( POZOSTALO * CENA ) as wartosc FROM STANY_PARTII WHERE DATA_PZ <= ") +
            d +
            QStringLiteral(
-               " )  as suma_pwz,  POZYCJE_PZ.SZTUK_PPZ - suma_pwz as roznica_sztuk,  "
-               "POZYCJE_PZ.cena_netto_ppz *roznica_sztuk as wartosc_roznicy  FROM POZYCJE_PZ "
-               "INNER JOIN PZ ON POZYCJE_PZ.id_pz_ppz = PZ.id_pz  WHERE PZ.data_pz <= ") +
-           d +
+               " GROUP BY ID_CZE, ID_MGZ ) AS s LEFT JOIN ( select coalesce ( sp.ID_CZE, -1 ) as "
+               "klucz_cze, sp.ID_MGZ, sum ( pwz.SZTUK_PWZ ) as ilosc, sum ( pwz.SZTUK_PWZ * "
+               "sp.CENA ) as wartosc FROM ( WZ INNER JOIN POZYCJE_WZ pwz ON pwz.ID_WZ_PWZ = "
+               "WZ.ID_WZ ) INNER JOIN STANY_PARTII sp ON sp.ID_PPZ = pwz.ID_PPZ_PWZ WHERE "
+               "WZ.DATA_WZ > ") +
+           d + QStringLiteral(" AND sp.DATA_PZ <= ") + d +
            QStringLiteral(
-               " )  GROUP BY id_cze_ppz, ID_MGZ_PZ ) AS s INNER JOIN MAGAZYNY ON s.ID_MGZ_PZ = "
-               "MAGAZYNY.ID_MGZ) LEFT JOIN CZESCI ON s.id_cze_ppz = CZESCI.id_cze  ) ");
+               " AND sp.POZOSTALO IS NOT NULL GROUP BY sp.ID_CZE, sp.ID_MGZ ) AS w ON "
+               "w.klucz_cze = s.klucz_cze AND w.ID_MGZ = s.ID_MGZ_PZ ) INNER JOIN MAGAZYNY ON "
+               "s.ID_MGZ_PZ = MAGAZYNY.ID_MGZ) LEFT JOIN CZESCI ON s.id_cze_ppz = CZESCI.id_cze  "
+               ") ");
 }
 
 }  // namespace warehouse

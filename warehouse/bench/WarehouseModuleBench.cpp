@@ -40,6 +40,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
@@ -187,6 +188,17 @@ int main(int argc, char** argv) {
                const bool summed = !list->laNetto->text().isEmpty();
                const qint64 ms = timer.elapsed();
                return summed ? ms : -1;
+           }));
+    // The yardstick of the value: one pass over every receipt item, in the same run.
+    report("the plain sum over every receipt item", best([&] {
+               QElapsedTimer timer;
+               timer.start();
+               platform::db::Query sum(&dm.ADOConnection);
+               sum.setSql(QStringLiteral("SELECT sum(sztuk_ppz * cena_netto_ppz) FROM POZYCJE_PZ"));
+               sum.open();
+               const bool read = !sum.eof();
+               const qint64 ms = timer.elapsed();
+               return read ? ms : -1;
            }));
 
     // Stock-taking: every part gets a bar code; one stock-taking of 5,000 items and an empty

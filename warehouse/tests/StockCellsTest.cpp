@@ -1,8 +1,10 @@
+#include <QDate>
 #include <functional>
 #include <vector>
 
 #include "core/DocumentSession.h"
 #include "core/NewDatabase.h"
+#include "platform/db/SystemFormats.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uLogMagPz.h"
@@ -52,6 +54,31 @@ const char* const kNewReservations =
     "order by 1";
 const char* const kNewReservations2 =
     "select id_rez, round(stan, 6), round(stan_cze, 6), round(rez_cze, 6) from qRezerwacje2 "
+    "order by 1";
+
+// The stock value on a day computed the old way, every lot's remainder summed again from its
+// issue items dated up to the day (%1 the day as a date literal), and each lot's remainder
+// now summed from its issue items of dated documents, beside STANY_PARTII.
+const char* const kOldStockValueOnDay =
+    " ( select s.id_cze_ppz, MAGAZYNY.NAZWA_MGZ, s.ID_MGZ_PZ, CZESCI.kod_cze, "
+    "CZESCI.nazwa_cze, s.ilosc, s.wartosc FROM (( select id_cze_ppz, ID_MGZ_PZ, sum ( "
+    "roznica_sztuk ) as ilosc  , sum ( wartosc_roznicy ) as wartosc   FROM ( "
+    " SELECT POZYCJE_PZ.id_cze_ppz, PZ.ID_MGZ_PZ, ( select iif( sum ( "
+    "pozycje_wz.sztuk_pwz ) is null, 0,  sum ( pozycje_wz.sztuk_pwz ) )    from "
+    "pozycje_wz, wz where  pozycje_wz.id_ppz_pwz = pozycje_pz.id_ppz  and "
+    "pozycje_wz.id_wz_pwz =  wz.id_wz  and wz.data_wz <= %1 )  as suma_pwz,  "
+    "POZYCJE_PZ.SZTUK_PPZ - suma_pwz as roznica_sztuk,  "
+    "POZYCJE_PZ.cena_netto_ppz *roznica_sztuk as wartosc_roznicy  FROM POZYCJE_PZ "
+    "INNER JOIN PZ ON POZYCJE_PZ.id_pz_ppz = PZ.id_pz  WHERE PZ.data_pz <= %1 )  GROUP BY "
+    "id_cze_ppz, ID_MGZ_PZ ) AS s INNER JOIN MAGAZYNY ON s.ID_MGZ_PZ = "
+    "MAGAZYNY.ID_MGZ) LEFT JOIN CZESCI ON s.id_cze_ppz = CZESCI.id_cze  ) ";
+const char* const kOldLots =
+    "select ppz.ID_PPZ, ppz.id_cze_ppz, pz.id_mgz_pz, pz.data_pz, ppz.cena_netto_ppz, "
+    "round(ppz.sztuk_ppz - (select coalesce(sum(pwz.SZTUK_PWZ), 0) from POZYCJE_WZ pwz, WZ wz "
+    "where pwz.ID_PPZ_PWZ = ppz.ID_PPZ and wz.ID_WZ = pwz.ID_WZ_PWZ and wz.DATA_WZ is not null), "
+    "6) from POZYCJE_PZ ppz inner join PZ pz on pz.ID_PZ = ppz.id_pz_ppz order by 1";
+const char* const kNewLots =
+    "select ID_PPZ, ID_CZE, ID_MGZ, DATA_PZ, CENA, round(POZOSTALO, 6) from STANY_PARTII "
     "order by 1";
 
 // Two parts in three warehouses (the first comes with the database), a repair to reserve
@@ -109,6 +136,24 @@ protected:
         const QStringList reservations = rows(QString::fromLatin1(kOldReservations));
         EXPECT_EQ(rows(QString::fromLatin1(kNewReservations)), reservations);
         EXPECT_EQ(rows(QString::fromLatin1(kNewReservations2)), reservations);
+        EXPECT_EQ(rows(QString::fromLatin1(kNewLots)), rows(QString::fromLatin1(kOldLots)));
+        // The value on days before, between and after the movements, today among them.
+        for (const QDate& day :
+             {QDate(2023, 12, 31), QDate(2024, 1, 10), QDate(2024, 1, 14), QDate(2024, 3, 1),
+              QDate(2024, 5, 31), QDate(2024, 6, 1), QDate::currentDate(), QDate(2099, 1, 1)}) {
+            SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+            const QString order = QStringLiteral(" order by ID_MGZ_PZ, id_cze_ppz");
+            const QString columns = QStringLiteral(
+                "select id_cze_ppz, NAZWA_MGZ, ID_MGZ_PZ, kod_cze, nazwa_cze, round(ilosc, 6), "
+                "round(wartosc, 6) from ");
+            EXPECT_EQ(rows(columns + warehouse::StockValueOnDaySql(day) + order),
+                      rows(columns +
+                           QString::fromLatin1(kOldStockValueOnDay)
+                               .arg(QStringLiteral(" CDATE('") +
+                                    day.toString(platform::db::shortDateFormat()) +
+                                    QStringLiteral("') ")) +
+                           order));
+        }
     }
 
     QString w2, w3, a, b, repair;
@@ -122,7 +167,7 @@ struct Step {
 };
 
 TEST_F(StockCellsTest, MaintainedStockMatchesTheOldSumsAfterEveryKindOfWrite) {
-    QString r1, r2, r3, lotA1, lotA3, rw, rezA1, rezA2, rezNone;
+    QString r1, r2, r3, lotA1, lotA3, rw, rezA1, rezA2, rezNone, undated;
     const std::vector<Step> steps = {
         {"receipts in two warehouses, a decimal quantity",
          [&] {
@@ -200,17 +245,35 @@ TEST_F(StockCellsTest, MaintainedStockMatchesTheOldSumsAfterEveryKindOfWrite) {
          "5:0 0:0 0:5; 1:0 1,5:0 0:0 = 5:9"},
         {"a document session cancelled (its undo runs the triggers again)",
          [&] {
+             const QStringList lotsBefore = rows(QString::fromLatin1(kNewLots));
              core::TDocumentSession session(&db());
              const QString other = issueDocument(QStringLiteral("1"));
              ASSERT_EQ(warehouse::AddIssueItem(other, issueLine(a, QStringLiteral("3"))), 1);
              lot(receipt(w2, QStringLiteral("2024-04-01")), b, 7);
              reservation(b, w2, 2, QStringLiteral("NIE"));
              EXPECT_EQ(figures(), QStringLiteral("2:0 0:0 0:5; 1:0 8,5:2 0:0 = 2:9"));
+             ASSERT_NE(rows(QString::fromLatin1(kNewLots)), lotsBefore);
              ASSERT_EQ(session.Cancel(), core::TUndoResult::Undone);
+             EXPECT_EQ(rows(QString::fromLatin1(kNewLots)), lotsBefore);
          },
          "5:0 0:0 0:5; 1:0 1,5:0 0:0 = 5:9"},
         {"a reservation deleted", [&] { ASSERT_EQ(warehouse::DeleteReservation(rezNone), 0); },
          "5:0 0:0 0:5; 1:0 1,5:0 0:0 = 5:5"},
+        {"an undated issue document (its items do not count on any day)",
+         [&] {
+             undated =
+                 insert(QStringLiteral("insert into WZ (typ_wz, id_mgz_wz) values ('RW', 1)"));
+             drawn(undated, lotA1, a, 1);
+         },
+         "4:0 0:0 0:5; 1:0 1,5:0 0:0 = 4:5"},
+        {"the document dated before its lot's receipt, that receipt's date and a lot's price",
+         [&] {
+             exec(QStringLiteral("update WZ set DATA_WZ = '2024-01-12' where ID_WZ = ") + undated);
+             exec(QStringLiteral("update PZ set data_pz = '2024-01-13' where ID_PZ = ") + r1);
+             exec(QStringLiteral("update POZYCJE_PZ set cena_netto_ppz = 12.5 where ID_PPZ = ") +
+                  lotA1);
+         },
+         "4:0 0:0 0:5; 1:0 1,5:0 0:0 = 4:5"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -280,6 +343,37 @@ TEST_F(StockCellsTest, AnExistingDatabaseGetsTheTableFilledOnce) {
     ASSERT_EQ(warehouse::AddIssueItem(rw, issueLine(b, QStringLiteral("4"))), 1);
     EXPECT_FALSE(core::UpdateSchema(db()));
     EXPECT_EQ(figures(), QStringLiteral("3:0 3,5:1 0:0; 3:2 0:0 0:0 = 6,5:1"));
+    expectOldSums();
+}
+
+// A build that does not keep the lots' remainders wrote to the database (their triggers on the
+// documents were away meanwhile): the next start makes the triggers again and fills the
+// table from the rows, once.
+TEST_F(StockCellsTest, LotRemaindersAreFilledAgainAfterABuildThatDidNotKeepThem) {
+    const QString l = lot(receipt(QStringLiteral("1"), QStringLiteral("2024-01-10")), a, 5);
+    const QString rw = issueDocument(QStringLiteral("1"));
+    drawn(rw, l, a, 2);
+    const QString left = QStringLiteral("select POZOSTALO from STANY_PARTII where ID_PPZ = ") + l;
+    ASSERT_EQ(one(left), QStringLiteral("3"));
+    const QStringList triggers =
+        rows(QStringLiteral("select name from sqlite_master where type = 'trigger' and name "
+                            "like '%PARTIE%'"));
+    ASSERT_EQ(triggers.size(), 12);
+    for (const QString& trigger : triggers)
+        exec(QStringLiteral("drop trigger ") + trigger);
+    drawn(rw, l, a, 1);
+    const QString other = lot(receipt(w2, QStringLiteral("2024-02-01")), b, 4);
+    ASSERT_EQ(one(left), QStringLiteral("3"));
+
+    EXPECT_TRUE(core::UpdateSchema(db()));
+    EXPECT_EQ(one(left), QStringLiteral("2"));
+    EXPECT_EQ(one(QStringLiteral("select POZOSTALO from STANY_PARTII where ID_PPZ = ") + other),
+              QStringLiteral("4"));
+    expectOldSums();
+
+    drawn(rw, l, a, 1);
+    EXPECT_FALSE(core::UpdateSchema(db()));
+    EXPECT_EQ(one(left), QStringLiteral("1"));
     expectOldSums();
 }
 
