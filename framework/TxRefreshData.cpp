@@ -189,8 +189,8 @@ QString TxRefreshData::OrderPart() const {
 }
 
 std::optional<platform::db::PagedSelect> TxRefreshData::PagedStatement() const {
-    if (m_viewName.isEmpty() || !m_sortData || !m_mainGrid || !isPlainName(m_primaryKey) ||
-        !isPlainName(m_mainGrid->FieldName()) ||
+    if (!m_pagedRead || m_viewName.isEmpty() || !m_sortData || !m_mainGrid ||
+        !isPlainName(m_primaryKey) || !isPlainName(m_mainGrid->FieldName()) ||
         (!m_secondOrderField.isEmpty() && !isPlainName(m_secondOrderField)))
         return std::nullopt;
     platform::db::PagedSelect select;

@@ -74,6 +74,11 @@ public:
     void SetActive(bool on) { m_activeFlag = on; }
     bool SortData() const { return m_sortData; }
     void SetSortData(bool on) { m_sortData = on; }
+    // Reads the list's rest in keyset pages (PagedStatement). Only for a list whose primary
+    // key is unique in its view: pages continue after the last key read, so rows sharing a
+    // key would be lost.
+    bool PagedRead() const { return m_pagedRead; }
+    void SetPagedRead(bool on) { m_pagedRead = on; }
     bool CalculateAggs() const { return m_calculateAggs; }
     void SetCalculateAggs(bool on) { m_calculateAggs = on; }
     QString SecondOrderField() const { return m_secondOrderField; }
@@ -184,6 +189,7 @@ private:
     QStringList m_aggregateValues;
     bool m_activeFlag = true;
     bool m_sortData = true;
+    bool m_pagedRead = false;
     bool m_calculateAggs = false;
     QString m_secondOrderField;
     bool m_caseSensitive = false;

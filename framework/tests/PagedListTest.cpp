@@ -207,6 +207,7 @@ TEST_F(PagedListTest, ARefreshFindsTheCurrentRecordAgainAsItsRowArrives) {
         rd.SetMainGrid(&grid);
         rd.SetViewName(QStringLiteral("KONTRAHENCI"));
         rd.SetPrimaryKey(QStringLiteral("id_knt"));
+        rd.SetPagedRead(true);
         rd.AddConditions() << QStringLiteral("id_knt > 1");
         grid.TitleClick(0);
         rd.Refresh(false);
@@ -246,6 +247,7 @@ TEST_F(PagedListTest, AListQueryReadsItsRestInPagesThatOthersWriteBetween) {
     rd.SetMainGrid(&grid);
     rd.SetViewName(QStringLiteral("KONTRAHENCI"));
     rd.SetPrimaryKey(QStringLiteral("id_knt"));
+    rd.SetPagedRead(true);
     rd.AddConditions() << QStringLiteral("id_knt > 1");
     grid.SetSortData(true);
     grid.SetFieldName(QStringLiteral("nazwa_knt"));

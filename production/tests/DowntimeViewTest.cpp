@@ -8,7 +8,8 @@
 
 namespace {
 
-// The view as it was before each column got one type over the five parts.
+// The view as it was before each column got one type over the five parts (the machine
+// repairs and inspections of a line's stoppage left out, as the view does).
 const char* const kFormerView = R"(
 SELECT n.ID_NAP AS numer,
        'Naprawa' AS rodzaj,
@@ -41,6 +42,7 @@ LEFT JOIN PRACOWNICY p ON p.ID_PRA = n.ID_PRA_NAP
 LEFT JOIN NAPRAWY_GRUPY g ON g.ID_NGR = n.ID_NGR_NAP
 LEFT JOIN MASZYNY lm ON lm.id_mas = g.ID_MID_NGR
 WHERE CAST(n.CZAS_POS_NAP AS INTEGER) > 0
+  AND g.ID_NGR IS NULL
 UNION ALL
 SELECT pz.ID_PRZ,
        'Przegląd',
@@ -67,6 +69,7 @@ LEFT JOIN TYPPRZEGLADU t ON t.ID_TPRZ = pz.ID_TPRZ_PRZ
 LEFT JOIN PRZEGLADY_GRUPY g ON g.ID_PGR = pz.ID_PGR_PRZ
 LEFT JOIN MASZYNY lm ON lm.id_mas = g.ID_MID_PGR
 WHERE CAST(pz.CZAS_POS_PRZ AS INTEGER) > 0
+  AND g.ID_PGR IS NULL
 UNION ALL
 SELECT e.ID,
        'Zdarzenie',
@@ -197,7 +200,7 @@ TEST_F(DowntimeViewTest, SameRowsAsBeforeAndFirstRowsWithoutASort) {
     for (const char* order : {" order by data", " order by data desc", " order by numer, rodzaj"}) {
         const QStringList now = rows(QStringLiteral("select * from qPrzestoje") + order);
         EXPECT_EQ(now, rows(former + QLatin1String(order))) << order;
-        EXPECT_EQ(now.size(), 9) << order;
+        EXPECT_EQ(now.size(), 7) << order;  // the line's machine repair and inspection left out
     }
     // The list's own order: without statistics nothing is sorted before the first row; with
     // them (on many more records, a few with downtime) the repairs, inspections and events are
