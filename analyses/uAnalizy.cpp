@@ -29,7 +29,31 @@ bool runAll(std::initializer_list<QString> statements) {
     return true;
 }
 
+// The period from first to last (short-date texts), a backward one swapped; false when a date
+// does not parse.
+bool parsePeriod(const QString& first, const QString& last, QDate& from, QDate& to) {
+    const QString format = platform::db::shortDateFormat();
+    from = QDate::fromString(first.trimmed(), format);
+    to = QDate::fromString(last.trimmed(), format);
+    if (!from.isValid() || !to.isValid())
+        return false;
+    if (from > to)
+        std::swap(from, to);
+    return true;
+}
+
 }  // namespace
+
+QStringList MachineIdNumbers(const QString& machines) {
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,18}$"));
+    QStringList ids;
+    for (const QString& entry : machines.split(separators, Qt::SkipEmptyParts)) {
+        if (wholeNumber.match(entry).hasMatch())
+            ids << QString::number(entry.toLongLong());
+    }
+    return ids;
+}
 
 bool CreateWorkTables() {
     return runAll({QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ANALIZY_DATY "
@@ -40,21 +64,11 @@ bool CreateWorkTables() {
 }
 
 bool FillCostTable(const QString& machines, const QString& first, const QString& last) {
-    const QString format = platform::db::shortDateFormat();
-    QDate from = QDate::fromString(first.trimmed(), format);
-    QDate to = QDate::fromString(last.trimmed(), format);
-    if (!from.isValid() || !to.isValid())
+    QDate from, to;
+    if (!parsePeriod(first, last, from, to))
         return false;
-    if (from > to)
-        std::swap(from, to);
-    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
-    QStringList ids{QStringLiteral("0")};
-    for (const QString& id : machines.split(separators, Qt::SkipEmptyParts)) {
-        bool number = false;
-        const qlonglong value = id.toLongLong(&number);
-        if (number && value > 0)
-            ids << QString::number(value);
-    }
+    // "0" keeps the list valid SQL when no machine is chosen.
+    const QStringList ids = QStringList{QStringLiteral("0")} + MachineIdNumbers(machines);
     // Dates are stored as ISO texts: from the first day's midnight to the midnight after the
     // last day, a range the machine-and-date indexes serve.
     const QString range = QStringLiteral(" >= '") + from.toString(Qt::ISODate) +
@@ -82,13 +96,10 @@ bool ClearDateTable() {
 }
 
 bool FillDateTable(const QString& first, const QString& last) {
-    const QString format = platform::db::shortDateFormat();
-    QDate from = QDate::fromString(first.trimmed(), format);
-    QDate to = QDate::fromString(last.trimmed(), format);
-    if (!from.isValid() || !to.isValid())
+    QDate from, to;
+    if (!parsePeriod(first, last, from, to))
         return false;
-    if (from > to)
-        std::swap(from, to);
+    const QString format = platform::db::shortDateFormat();
     platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
     try {
         platform::db::Transaction transaction(connection);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The work tables the analysis charts read: the chosen machines' repair and inspection costs
 // of the analysed period with their day and machine (ANALIZY_SUMA_KOSZTOW) and one row per
@@ -13,6 +14,9 @@ namespace analyses {
 // unqualified names reach them before the database's tables, so workstations do not
 // overwrite each other's analysis and filling takes no write lock on the shared file.
 bool CreateWorkTables();
+// The whole numbers of a machine list (ids separated by commas or blanks), each written as a
+// plain number; any other entry is left out, since the list goes into SQL.
+QStringList MachineIdNumbers(const QString& machines);
 // The cost of every repair (dated by its repair date) and inspection (dated by its done date,
 // else its planned date) of the machines listed (ids separated by commas or blanks, as the
 // analysis profile keeps them; other entries are left out) from the first to the last day

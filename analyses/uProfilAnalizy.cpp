@@ -1,8 +1,8 @@
 #include "analyses/uProfilAnalizy.h"
 
 #include <QDate>
-#include <QRegularExpression>
 
+#include "analyses/uAnalizy.h"
 #include "core/uConst.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
@@ -52,13 +52,7 @@ void TProfilAnalizy::Load(const QString& section) {
     FDateTo = FIni->ReadString(section, QStringLiteral("ZAKRESDO"), today());
     FLastChart = FIni->ReadInteger(section, QStringLiteral("OSTATNI_WYKRES"), -1);
     // The list goes into SQL: only whole numbers are kept, whatever else the file holds.
-    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
-    static const QRegularExpression wholeNumber(QStringLiteral("^[0-9]{1,18}$"));
-    FMachineIds.clear();
-    for (const QString& entry : FMachines.split(separators, Qt::SkipEmptyParts)) {
-        if (wholeNumber.match(entry).hasMatch())
-            FMachineIds << QString::number(entry.toLongLong());
-    }
+    FMachineIds = MachineIdNumbers(FMachines);
     if (FMachineIds.isEmpty())
         FMachineIds = QStringList{kSentinel, kSentinel};
     FMachines = FMachineIds.join(QLatin1Char(','));
