@@ -295,6 +295,13 @@ TEST_F(DocumentSessionTest, AnotherWorkstationsEditsAreKept) {
         {"a line added to the document's new parent",
          QStringLiteral("insert into DOK (ID_DOK, NUMER) values (7, 'moje')"),
          QStringLiteral("insert into POZ (ID_DOK_POZ, OPIS) values (7, 'obce')")},
+        {"a changed reference whose former parent another deleted",
+         QStringLiteral("update MASZYNY set ID_SLO_MAS = 2 where ID_MAS = 1"),
+         QStringLiteral("delete from SLOWNIK where ID_SLO = 1")},
+        // The machine refers to 2 since the refusal above.
+        {"a deleted row whose parent another deleted",
+         QStringLiteral("delete from MASZYNY where ID_MAS = 1"),
+         QStringLiteral("delete from SLOWNIK where ID_SLO = 2")},
     };
     for (const Case& c : cases) {
         alerts.clear();

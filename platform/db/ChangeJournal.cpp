@@ -10,10 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSet>
 #include <QStandardPaths>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -254,35 +254,6 @@ QStringList changedTables(const QByteArray& changeset) {
     return tables;
 }
 
-// The changed tables and every table whose foreign keys refer to one of them.
-QStringList tablesToCheck(sqlite3* db, const QStringList& changed) {
-    QStringList tables = changed;
-    eachRow(db,
-            QStringLiteral("SELECT m.name, f.\"table\" FROM sqlite_master m, "
-                           "pragma_foreign_key_list(m.name) f WHERE m.type = 'table'"),
-            [&](sqlite3_stmt* stmt) {
-                const QString child = textAt(stmt, 0);
-                if (changed.contains(textAt(stmt, 1), Qt::CaseInsensitive) &&
-                    !tables.contains(child, Qt::CaseInsensitive)) {
-                    tables << child;
-                }
-            });
-    return tables;
-}
-
-// The rows of the tables whose foreign keys point nowhere, as "table|rowid|key".
-QSet<QString> danglingReferences(sqlite3* db, const QStringList& tables) {
-    QSet<QString> rows;
-    for (const QString& table : tables) {
-        eachRow(db, QStringLiteral("PRAGMA foreign_key_check(%1)").arg(quotedName(table)),
-                [&](sqlite3_stmt* stmt) {
-                    rows.insert(textAt(stmt, 0) + QLatin1Char('|') + textAt(stmt, 1) +
-                                QLatin1Char('|') + textAt(stmt, 3));
-                });
-    }
-    return rows;
-}
-
 bool foreignKeysOn(sqlite3* db) {
     bool on = false;
     eachRow(db, QStringLiteral("PRAGMA foreign_keys"),
@@ -297,6 +268,336 @@ QStringList columnNames(sqlite3* db, const QString& table) {
             [&](sqlite3_stmt* stmt) { names << textAt(stmt, 1).toUpper(); });
     return names;
 }
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, int& rc) {
+    if (rc != SQLITE_OK)
+        return;
+    switch (value.metaType().id()) {
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        case QMetaType::QString: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, text.constData(), int(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray data = value.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, data.constData(), int(data.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            rc = sqlite3_bind_null(stmt, index);
+    }
+}
+
+// A foreign key: the child's columns and the parent's columns they refer to (the parent's
+// primary key when the schema names none), upper-case.
+struct ForeignKey {
+    QString child;
+    QStringList from;
+    QString parent;
+    QStringList to;
+};
+
+// One row of a changeset: its operation, primary-key flags and the values it names (an
+// empty optional for a column it does not name; a null value is an invalid QVariant).
+struct ChangedRow {
+    QString table;
+    int op = 0;
+    std::vector<bool> key;
+    std::vector<std::optional<QVariant>> before;
+    std::vector<std::optional<QVariant>> after;
+};
+
+std::vector<ChangedRow> changedRows(const QByteArray& changeset) {
+    std::vector<ChangedRow> rows;
+    QByteArray copy = changeset;
+    sqlite3_changeset_iter* it = nullptr;
+    int rc = sqlite3changeset_start(&it, static_cast<int>(copy.size()), copy.data());
+    if (rc == SQLITE_OK) {
+        while (sqlite3changeset_next(it) == SQLITE_ROW) {
+            const char* table = nullptr;
+            int columns = 0;
+            int indirect = 0;
+            ChangedRow row;
+            sqlite3changeset_op(it, &table, &columns, &row.op, &indirect);
+            row.table = QString::fromUtf8(table);
+            unsigned char* key = nullptr;
+            int keyCount = 0;
+            sqlite3changeset_pk(it, &key, &keyCount);
+            for (int i = 0; i < columns; ++i) {
+                row.key.push_back(key && i < keyCount && key[i]);
+                sqlite3_value* value = nullptr;
+                std::optional<QVariant> before;
+                if (row.op != SQLITE_INSERT && sqlite3changeset_old(it, i, &value) == SQLITE_OK &&
+                    value)
+                    before = variantOf(value);
+                value = nullptr;
+                std::optional<QVariant> after;
+                if (row.op != SQLITE_DELETE && sqlite3changeset_new(it, i, &value) == SQLITE_OK &&
+                    value)
+                    after = variantOf(value);
+                row.before.push_back(before);
+                row.after.push_back(after);
+            }
+            rows.push_back(std::move(row));
+        }
+        rc = sqlite3changeset_finalize(it);
+    }
+    if (rc != SQLITE_OK)
+        failWith(rc, QStringLiteral("Uszkodzony dziennik zmian"));
+    return rows;
+}
+
+// Whether a references check finds a row: statements prepared once per text.
+class RowProbe {
+public:
+    explicit RowProbe(sqlite3* db) : m_db(db) {}
+    ~RowProbe() {
+        for (sqlite3_stmt* stmt : std::as_const(m_statements))
+            sqlite3_finalize(stmt);
+    }
+    RowProbe(const RowProbe&) = delete;
+    RowProbe& operator=(const RowProbe&) = delete;
+
+    bool found(const QString& sql, const QVariantList& values) {
+        sqlite3_stmt*& stmt = m_statements[sql];
+        int rc = SQLITE_OK;
+        if (!stmt) {
+            const QByteArray utf8 = sql.toUtf8();
+            rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+        } else {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+        for (int i = 0; i < values.size(); ++i)
+            bindValue(stmt, i + 1, values[i], rc);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+                sqlite3_reset(stmt);
+                return rc == SQLITE_ROW;
+            }
+        }
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, rc);
+    }
+
+private:
+    sqlite3* m_db;
+    QHash<QString, sqlite3_stmt*> m_statements;
+};
+
+QString equalities(const QString& alias, const QStringList& columns) {
+    QStringList terms;
+    for (const QString& column : columns)
+        terms << alias + quotedName(column) + QStringLiteral(" = ?");
+    return terms.join(QStringLiteral(" AND "));
+}
+
+// Checks the references that an undo's changes could break, and those only: the rows it
+// writes must find what they refer to, and no row may be left referring to a key it
+// removes. A reference that was broken before the undo does not count against it.
+class ReferenceCheck {
+public:
+    ReferenceCheck(sqlite3* db, const QByteArray& changeset)
+        : m_db(db), m_rows(changedRows(changeset)), m_probe(db) {
+        QStringList changed;
+        for (const ChangedRow& row : m_rows) {
+            if (!changed.contains(row.table, Qt::CaseInsensitive))
+                changed << row.table;
+        }
+        readForeignKeys(changed);
+        if (m_keys.empty())
+            return;
+        for (const ChangedRow& row : m_rows) {
+            if (row.op != SQLITE_DELETE && row.op != SQLITE_UPDATE)
+                continue;
+            const QStringList names = columns(row.table);
+            for (const ForeignKey& key : m_keys) {
+                if (key.parent.compare(row.table, Qt::CaseInsensitive) != 0)
+                    continue;
+                QVariantList values;
+                if (!parentKey(row, names, key, values))
+                    continue;
+                const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                        .arg(quotedName(key.parent), equalities({}, key.to));
+                // A key already gone leaves nothing new dangling.
+                if (m_probe.found(sql, values))
+                    m_removable.push_back({&key, values});
+            }
+        }
+    }
+
+    // Whether the changes, now applied, left a reference dangling.
+    bool broken() {
+        for (const auto& [key, values] : m_removable) {
+            const QString parent = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                       .arg(quotedName(key->parent), equalities({}, key->to));
+            const QString child = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                                      .arg(quotedName(key->child), equalities({}, key->from));
+            if (!m_probe.found(parent, values) && m_probe.found(child, values))
+                return true;
+        }
+        for (const ChangedRow& row : m_rows) {
+            if (row.op != SQLITE_INSERT && row.op != SQLITE_UPDATE)
+                continue;
+            const QStringList names = columns(row.table);
+            QStringList keyColumns;
+            QVariantList keyValues;
+            for (size_t i = 0; i < row.key.size() && int(i) < names.size(); ++i) {
+                if (!row.key[i])
+                    continue;
+                keyColumns << names[int(i)];
+                keyValues << (row.op == SQLITE_INSERT ? row.after[i] : row.before[i])
+                                 .value_or(QVariant());
+            }
+            for (const ForeignKey& key : m_keys) {
+                if (key.child.compare(row.table, Qt::CaseInsensitive) != 0 ||
+                    !writes(row, names, key.from))
+                    continue;
+                QStringList present;
+                QStringList joined;
+                for (int i = 0; i < key.from.size() && i < key.to.size(); ++i) {
+                    present << QStringLiteral("c.") + quotedName(key.from[i]) +
+                                   QStringLiteral(" IS NOT NULL");
+                    joined << QStringLiteral("p.") + quotedName(key.to[i]) +
+                                  QStringLiteral(" = c.") + quotedName(key.from[i]);
+                }
+                const QString sql =
+                    QStringLiteral(
+                        "SELECT 1 FROM %1 c WHERE %2 AND %3 AND NOT EXISTS "
+                        "(SELECT 1 FROM %4 p WHERE %5)")
+                        .arg(quotedName(row.table), equalities(QStringLiteral("c."), keyColumns),
+                             present.join(QStringLiteral(" AND ")), quotedName(key.parent),
+                             joined.join(QStringLiteral(" AND ")));
+                if (m_probe.found(sql, keyValues))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void readForeignKeys(const QStringList& changed) {
+        eachRow(m_db,
+                QStringLiteral("SELECT m.name, f.id, f.\"table\", f.\"from\", f.\"to\" FROM "
+                               "sqlite_master m, pragma_foreign_key_list(m.name) f WHERE m.type = "
+                               "'table' ORDER BY m.name, f.id, f.seq"),
+                [&](sqlite3_stmt* stmt) {
+                    const QString child = textAt(stmt, 0);
+                    const int id = sqlite3_column_int(stmt, 1);
+                    const QString parent = textAt(stmt, 2);
+                    if (!changed.contains(child, Qt::CaseInsensitive) &&
+                        !changed.contains(parent, Qt::CaseInsensitive))
+                        return;
+                    if (m_keys.empty() || m_keys.back().child != child || m_lastId != id) {
+                        m_keys.push_back({child, {}, parent, {}});
+                        m_lastId = id;
+                    }
+                    m_keys.back().from << textAt(stmt, 3).toUpper();
+                    if (sqlite3_column_type(stmt, 4) != SQLITE_NULL)
+                        m_keys.back().to << textAt(stmt, 4).toUpper();
+                });
+        for (ForeignKey& key : m_keys) {
+            if (key.to.isEmpty()) {
+                eachRow(
+                    m_db,
+                    QStringLiteral("SELECT name FROM pragma_table_info(%1) WHERE pk > 0 "
+                                   "ORDER BY pk")
+                        .arg(QLatin1Char('\'') +
+                             QString(key.parent).replace(QLatin1Char('\''), QLatin1String("''")) +
+                             QLatin1Char('\'')),
+                    [&](sqlite3_stmt* stmt) { key.to << textAt(stmt, 0).toUpper(); });
+            }
+        }
+    }
+
+    const QStringList& columns(const QString& table) {
+        const QString upper = table.toUpper();
+        auto found = m_columns.find(upper);
+        if (found == m_columns.end())
+            found = m_columns.insert(upper, columnNames(m_db, table));
+        return *found;
+    }
+
+    static int indexOf(const QStringList& names, const QString& column) {
+        return int(names.indexOf(column));
+    }
+
+    // Whether the row's change writes one of the columns (an insert writes them all).
+    static bool writes(const ChangedRow& row, const QStringList& names, const QStringList& cols) {
+        for (const QString& column : cols) {
+            const int i = indexOf(names, column);
+            if (i >= 0 && size_t(i) < row.after.size() && row.after[size_t(i)])
+                return true;
+        }
+        return false;
+    }
+
+    // The key of the parent row that the change removes or rewrites (the values before it;
+    // a column it does not name is read from the row as it is); false when the change
+    // leaves that key as it was or it holds a null.
+    bool parentKey(const ChangedRow& row, const QStringList& names, const ForeignKey& key,
+                   QVariantList& values) {
+        if (row.op == SQLITE_UPDATE && !writes(row, names, key.to))
+            return false;
+        QStringList keyColumns;
+        QVariantList keyValues;
+        for (size_t i = 0; i < row.key.size() && int(i) < names.size(); ++i) {
+            if (row.key[i]) {
+                keyColumns << names[int(i)];
+                keyValues << row.before[i].value_or(QVariant());
+            }
+        }
+        for (const QString& column : key.to) {
+            const int i = indexOf(names, column);
+            if (i < 0 || size_t(i) >= row.before.size())
+                return false;
+            QVariant value;
+            if (row.before[size_t(i)]) {
+                value = *row.before[size_t(i)];
+            } else {
+                // Not named by the change: unchanged, as it is in the row now.
+                const QString sql =
+                    QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                        .arg(quotedName(column), quotedName(row.table), equalities({}, keyColumns));
+                bool found = false;
+                sqlite3_stmt* stmt = nullptr;
+                const QByteArray utf8 = sql.toUtf8();
+                int rc =
+                    sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+                for (int k = 0; k < keyValues.size(); ++k)
+                    bindValue(stmt, k + 1, keyValues[k], rc);
+                if (rc == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+                    found = true;
+                    sqlite3_value* stored = sqlite3_column_value(stmt, 0);
+                    value = variantOf(stored);
+                }
+                sqlite3_finalize(stmt);
+                if (!found)
+                    return false;
+            }
+            if (!value.isValid())
+                return false;  // a null key is referred to by nothing
+            values << value;
+        }
+        return true;
+    }
+
+    sqlite3* m_db;
+    std::vector<ChangedRow> m_rows;
+    RowProbe m_probe;
+    std::vector<ForeignKey> m_keys;
+    int m_lastId = -1;
+    QHash<QString, QStringList> m_columns;
+    std::vector<std::pair<const ForeignKey*, QVariantList>> m_removable;
+};
 
 ConflictContext conflictContext(sqlite3* db, const QStringList& tables) {
     ConflictContext context;
@@ -330,31 +631,8 @@ void restoreKept(sqlite3* db, const std::vector<KeptValues>& kept) {
         sqlite3_stmt* stmt = nullptr;
         const QByteArray utf8 = sql.toUtf8();
         int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
-        for (int i = 0; rc == SQLITE_OK && i < row.values.size(); ++i) {
-            const QVariant& value = row.values[i];
-            switch (value.metaType().id()) {
-                case QMetaType::LongLong:
-                    rc = sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
-                    break;
-                case QMetaType::Double:
-                    rc = sqlite3_bind_double(stmt, i + 1, value.toDouble());
-                    break;
-                case QMetaType::QString: {
-                    const QByteArray text = value.toString().toUtf8();
-                    rc = sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()),
-                                           SQLITE_TRANSIENT);
-                    break;
-                }
-                case QMetaType::QByteArray: {
-                    const QByteArray data = value.toByteArray();
-                    rc = sqlite3_bind_blob(stmt, i + 1, data.constData(), int(data.size()),
-                                           SQLITE_TRANSIENT);
-                    break;
-                }
-                default:
-                    rc = sqlite3_bind_null(stmt, i + 1);
-            }
-        }
+        for (int i = 0; i < row.values.size(); ++i)
+            bindValue(stmt, i + 1, row.values[i], rc);
         if (rc == SQLITE_OK)
             rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -704,12 +982,9 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset) 
     connection.beginTransaction(true);
     try {
         const QStringList changed = changedTables(changeset);
-        QStringList checked;
-        QSet<QString> before;
-        if (checkKeys) {
-            checked = tablesToCheck(db, changed);
-            before = danglingReferences(db, checked);
-        }
+        std::optional<ReferenceCheck> references;
+        if (checkKeys)
+            references.emplace(db, changeset);
         ConflictContext context = conflictContext(db, changed);
         QByteArray copy = changeset;
         const int rc = sqlite3changeset_apply(db, static_cast<int>(copy.size()), copy.data(),
@@ -717,13 +992,8 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset) 
         bool refused = rc == SQLITE_ABORT;
         if (!refused && rc != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString(), rc);
-        if (!refused && checkKeys) {
-            const QSet<QString> after = danglingReferences(db, checked);
-            for (const QString& row : after) {
-                if (!before.contains(row))
-                    refused = true;
-            }
-        }
+        if (!refused && references)
+            refused = references->broken();
         if (refused) {
             connection.rollback();
             return UndoOutcome::Refused;
