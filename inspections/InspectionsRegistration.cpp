@@ -3,6 +3,7 @@
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
+#include "inspections/uLogPrzeglady.h"
 #include "inspections/ufmKartaCodziennegoPrzegladuMas.h"
 #include "inspections/ufmLKMas.h"
 #include "inspections/ufmLKOcenaMas.h"
@@ -13,6 +14,7 @@
 namespace inspections {
 
 void RegisterInspections() {
+    RegisterDerivedValues();
     core::RegisterModule(1100, QStringLiteral("Przeglądy"),
                          [](QWidget* panel) -> QWidget* { return new TfmPrzeglady(panel); });
     auto& services = core::ModuleServices().inspections;

@@ -6,12 +6,15 @@
 #include "calendar/uKalendarzSync.h"
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "maintenance/uLogUstawienia.h"
+#include "platform/db/ChangeJournal.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
@@ -582,35 +585,65 @@ int DeleteInspection(const QString& inspectionId) {
     return id.toInt();
 }
 
-bool RecomputeInspectionCost(const QString& inspectionId) {
+bool RecomputeInspectionCost(platform::db::Connection& connection, const QString& inspectionId) {
     const QString id = inspectionId.trimmed();
     if (!isId(id))
         return false;
-    TStringMap media;
-    if (core::SelectToMap(&media,
-                          QStringLiteral("select iif ( sum ( WARTOSC_MED ) IS NULL, 0, sum ( "
-                                         "WARTOSC_MED ) ) AS WARTOSC from media where id_prz_med "
-                                         "= ") +
-                              id + QLatin1Char(' ')) < 1) {
+    const platform::db::Params key{{QStringLiteral(":K"), id.toLongLong()}};
+    const platform::db::ResultSet own = connection.select(
+        QStringLiteral("select iif ( KOSZT_CZESCI_PRZ IS NULL, 0 , KOSZT_CZESCI_PRZ ) + iif ( "
+                       "KOSZT_ROB_PRZ IS NULL, 0 , KOSZT_ROB_PRZ ) + iif ( KOSZT_FAK_PRZ IS "
+                       "NULL, 0 , KOSZT_FAK_PRZ ) from przeglady where id_prz = :K"),
+        key);
+    if (own.rows.empty())
+        return false;
+    const platform::db::ResultSet media = connection.select(
+        QStringLiteral("select iif ( sum ( WARTOSC_MED ) IS NULL, 0, sum ( WARTOSC_MED ) ) from "
+                       "media where id_prz_med = :K"),
+        key);
+    platform::db::Params values = key;
+    values.insert(QStringLiteral(":C"),
+                  core::RoundToGrosz(own.rows[0][0].toDouble() +
+                                     (media.rows.empty() ? 0.0 : media.rows[0][0].toDouble())));
+    connection.execute(QStringLiteral("update przeglady set koszt_prz = :C where id_prz = :K"),
+                       values);
+    return true;
+}
+
+bool RecomputeInspectionCost(const QString& inspectionId) {
+    if (!core::DMMaszyny)
+        return false;
+    try {
+        return RecomputeInspectionCost(dm().ADOConnection, inspectionId);
+    } catch (const platform::db::DbError&) {
         return false;
     }
-    TStringMap total;
-    if (core::SelectToMap(
-            &total, QStringLiteral(" select iif ( KOSZT_CZESCI_PRZ IS NULL, 0 , KOSZT_CZESCI_PRZ ) "
-                                   "+ ") +
-                        q(core::PeekMapValue(&media, QStringLiteral("WARTOSC"))) +
-                        QStringLiteral(" + iif ( KOSZT_ROB_PRZ IS NULL, 0 , KOSZT_ROB_PRZ ) "
-                                       " + iif ( KOSZT_FAK_PRZ IS NULL, 0 , KOSZT_FAK_PRZ ) "
-                                       " as KOSZT_CAL from przeglady where id_prz = ") +
-                        id) < 1) {
-        return false;
-    }
-    const TStringMap values{
-        {QStringLiteral("KOSZT_PRZ"),
-         core::QuoteByType(core::PeekMapValue(&total, QStringLiteral("KOSZT_CAL")),
-                           core::TD_KWOTA)}};
-    return core::UpdateMap(values, QStringLiteral("PRZEGLADY"),
-                           QStringLiteral(" WHERE ID_PRZ = ") + id + QLatin1Char(' ')) == 0;
+}
+
+void RegisterDerivedValues() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    core::RegisterDerivedColumns(QStringLiteral("PRZEGLADY"), {QStringLiteral("KOSZT_PRZ")});
+    core::RegisterDerivedRecompute([](platform::db::Connection& connection,
+                                      const std::vector<platform::db::UndoneRow>& rows) {
+        QStringList inspections;
+        for (const platform::db::UndoneRow& row : rows) {
+            const QString table = row.table.toUpper();
+            const QVariant id =
+                table == QLatin1String("PRZEGLADY") ? row.values.value(QStringLiteral("ID_PRZ"))
+                : table == QLatin1String("MEDIA")   ? row.values.value(QStringLiteral("ID_PRZ_MED"))
+                                                    : QVariant();
+            if (!id.isValid() || id.isNull())
+                continue;
+            const QString text = QString::number(id.toLongLong());
+            if (!inspections.contains(text))
+                inspections << text;
+        }
+        for (const QString& inspection : inspections)
+            RecomputeInspectionCost(connection, inspection);
+    });
 }
 
 bool RecomputeInspectionDates(int inspectionId) {

@@ -11,6 +11,9 @@
 namespace core {
 class TSaveCheck;
 }
+namespace platform::db {
+class Connection;
+}
 
 // Inspections without windows: saving an inspection with its reminder, the follow-ups of a
 // save (request done, reminder closed, reservations carried to the next inspection of a
@@ -118,8 +121,15 @@ int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
 // calendar events and its own reminder. The id; -1 when the reservations or the issue
 // items could not be changed; -2 when the inspection or its reminder could not be deleted.
 int DeleteInspection(const QString& inspectionId);
-// KOSZT_PRZ = parts + media + labour + invoice. False when a read or the update failed.
+// KOSZT_PRZ = parts + media + labour + invoice, to the grosz. False when a read or the
+// update failed or there is no such inspection.
 bool RecomputeInspectionCost(const QString& inspectionId);
+// The same on connection: false when there is no such inspection; throws DbError.
+bool RecomputeInspectionCost(platform::db::Connection& connection, const QString& inspectionId);
+// The inspection's total cost (KOSZT_PRZ) as a derived column of the change journal:
+// another workstation's change of it never makes a cancel refuse, and the undo computes it
+// again for the inspections and media entries it touched. Once per process.
+void RegisterDerivedValues();
 // Recomputes the dates of every inspection of the inspection's machine.
 bool RecomputeInspectionDates(int inspectionId);
 // DATA_OSTATNIA_PRZ and DATA_POPRZEDNIA_PRZ of every inspection of the machine, read in one

@@ -4,10 +4,14 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
+#include "core/uLogAppText.h"
+#include "platform/db/ChangeJournal.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "repairs/RepairSql.h"
@@ -84,35 +88,63 @@ int DeleteRepair(const QString& repairId) {
     return result;
 }
 
-int RecomputeRepairCost(const QString& repairId) {
+bool RecomputeRepairCost(platform::db::Connection& connection, const QString& repairId) {
     const QString id = sqlId(repairId);
     if (id.isEmpty())
+        return false;
+    const platform::db::Params key{{QStringLiteral(":K"), id.toLongLong()}};
+    const platform::db::ResultSet own = connection.select(
+        QStringLiteral("select iif ( KOSZT_CZESCI_NAP IS NULL, 0 , KOSZT_CZESCI_NAP ) + iif ( "
+                       "KOSZT_ROB_NAP IS NULL, 0 , KOSZT_ROB_NAP ) + iif ( KOSZT_FAK_NAP IS "
+                       "NULL, 0 , KOSZT_FAK_NAP ) from naprawy where id_nap = :K"),
+        key);
+    if (own.rows.empty())
+        return false;
+    const platform::db::ResultSet media = connection.select(
+        QStringLiteral("select iif ( sum ( WARTOSC_MED ) IS NULL, 0, sum ( WARTOSC_MED ) ) from "
+                       "media where id_nap_med = :K"),
+        key);
+    platform::db::Params values = key;
+    values.insert(QStringLiteral(":C"),
+                  core::RoundToGrosz(own.rows[0][0].toDouble() +
+                                     (media.rows.empty() ? 0.0 : media.rows[0][0].toDouble())));
+    connection.execute(QStringLiteral("update naprawy set koszt_nap = :C where id_nap = :K"),
+                       values);
+    return true;
+}
+
+int RecomputeRepairCost(const QString& repairId) {
+    if (!core::DMMaszyny)
         return 0;
-    TStringMap media;
-    if (core::SelectToMap(&media, QStringLiteral("select iif ( sum ( WARTOSC_MED ) IS NULL, 0, sum "
-                                                 "( WARTOSC_MED ) ) AS WARTOSC from media where "
-                                                 "id_nap_med = ") +
-                                      id + QLatin1Char(' ')) < 1) {
+    try {
+        return RecomputeRepairCost(core::DMMaszyny->ADOConnection, repairId) ? 1 : 0;
+    } catch (const platform::db::DbError&) {
         return 0;
     }
-    const QString mediaSum = core::GetMapValue(&media, QStringLiteral("WARTOSC"));
-    TStringMap total;
-    if (core::SelectToMap(
-            &total,
-            QStringLiteral(" select iif ( KOSZT_CZESCI_NAP IS NULL, 0 , KOSZT_CZESCI_NAP ) + ") +
-                quoted(mediaSum) +
-                QStringLiteral(" + iif ( KOSZT_ROB_NAP IS NULL, 0 , KOSZT_ROB_NAP ) ") +
-                QStringLiteral(" + iif ( KOSZT_FAK_NAP IS NULL, 0 , KOSZT_FAK_NAP ) ") +
-                QStringLiteral(" as KOSZT_CAL from naprawy where id_nap = ") + id) < 1) {
-        return 0;
-    }
-    TStringMap values;
-    values[QStringLiteral("KOSZT_NAP")] =
-        core::QuoteByType(core::GetMapValue(&total, QStringLiteral("KOSZT_CAL")), core::TD_KWOTA);
-    return core::UpdateMap(values, QStringLiteral("NAPRAWY"),
-                           QStringLiteral(" WHERE ID_NAP = ") + id + QLatin1Char(' ')) >= 0
-               ? 1
-               : 0;
+}
+
+void RegisterDerivedValues() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    core::RegisterDerivedColumns(QStringLiteral("NAPRAWY"), {QStringLiteral("KOSZT_NAP")});
+    core::RegisterDerivedRecompute([](platform::db::Connection& connection,
+                                      const std::vector<platform::db::UndoneRow>& rows) {
+        QStringList repairs;
+        for (const platform::db::UndoneRow& row : rows) {
+            const QString table = row.table.toUpper();
+            const QVariant id =
+                table == QLatin1String("NAPRAWY") ? row.values.value(QStringLiteral("ID_NAP"))
+                : table == QLatin1String("MEDIA") ? row.values.value(QStringLiteral("ID_NAP_MED"))
+                                                  : QVariant();
+            const QString text = id.isNull() ? QString() : QString::number(id.toLongLong());
+            if (id.isValid() && !id.isNull() && !repairs.contains(text))
+                repairs << text;
+        }
+        for (const QString& repair : repairs)
+            RecomputeRepairCost(connection, repair);
+    });
 }
 
 }  // namespace repairs

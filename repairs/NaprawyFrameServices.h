@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform::db {
+class Connection;
+}
+
 // Free functions of the repairs module that other modules call without the repairs frame:
 // the delete of a repair and the recomputation of its total cost. Ids are text, written
 // into SQL only after they were read as integers.
@@ -16,8 +20,14 @@ namespace repairs {
 int DeleteRepair(const QString& repairId);
 
 // KOSZT_NAP = parts + labour + invoice cost (NULL as 0) + the net values of the repair's
-// media entries. 1 when written; 0 when a query failed or there is no such repair (nothing
-// written). No transaction of its own.
+// media entries, to the grosz. 1 when written; 0 when a query failed or there is no such
+// repair (nothing written). No transaction of its own.
 int RecomputeRepairCost(const QString& repairId);
+// The same on connection: false when there is no such repair; throws DbError.
+bool RecomputeRepairCost(platform::db::Connection& connection, const QString& repairId);
+// The repair's total cost (KOSZT_NAP) as a derived column of the change journal: another
+// workstation's change of it never makes a cancel refuse, and the undo computes it again
+// for the repairs and media entries it touched. Once per process.
+void RegisterDerivedValues();
 
 }  // namespace repairs

@@ -3,6 +3,7 @@
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "framework/uInterface.h"
+#include "repairs/NaprawyFrameServices.h"
 #include "repairs/NaprawyFrameUnit.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "repairs/RequestDispatch.h"
@@ -13,6 +14,7 @@
 namespace repairs {
 
 void RegisterRepairs() {
+    RegisterDerivedValues();
     core::RegisterModule(110, QStringLiteral("Naprawy"),
                          [](QWidget* panel) -> QWidget* { return new TNaprawyFrame(panel); });
     auto& services = core::ModuleServices().repairs;

@@ -7,6 +7,10 @@
 
 #include "core/TStringMap.h"
 
+namespace platform::db {
+class Connection;
+}
+
 // The warehouse's bookkeeping without windows. Stock is never stored: every receipt item
 // (PZ, MM+) is a lot, every issue item (RW, WZ, MM-) draws from exactly one lot, and what a
 // lot still holds is its quantity less what was drawn from it (view qPozPzPozostalo).
@@ -121,6 +125,11 @@ int SyncReservationsFromIssue(const QString& documentId);
 // The net value of the counted (DOLICZ) issue items that fulfil issued reservations of
 // the record of that kind, "0.00" form with the system decimal separator.
 QString GetIssuedPartsCost(const QString& recordId, const QString& kind);
+// The same cost written to the repair (kind "N") or inspection ("P") on connection, to the
+// grosz, then the record's total cost; nothing for another kind or no such record. Throws
+// DbError.
+void RecomputeRecordPartsCost(platform::db::Connection& connection, const QString& recordId,
+                              const QString& kind);
 // KOSZT_CZESCI_NAP / KOSZT_CZESCI_PRZ = GetIssuedPartsCost, then the record's total cost.
 // 0, or -1 after a message.
 int UpdateRepairPartsCost(const QString& repairId);

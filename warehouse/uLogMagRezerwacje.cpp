@@ -5,8 +5,10 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
+#include "core/uLogAppText.h"
 #include "inspections/uLogPrzeglady.h"
 #include "maintenance/ImportServices.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
@@ -215,16 +217,49 @@ int SyncReservationsFromIssue(const QString& documentId) {
     return 1;
 }
 
+namespace {
+
+// The net value of the counted issue items that fulfil the record's issued reservations.
+QString issuedPartsCostSql(const QString& recordId, const QString& kind) {
+    return QStringLiteral(
+               " select iif ( sum( wart_netto ) is null, 0, sum( wart_netto ))  as "
+               "WARTOSC  from qPozycjeWz where dolicz = true and id_rez_pwz in ( "
+               "select id_rez from rezerwacje where wydane_rez = 'TAK' and typ_rez = ") +
+           TextLiteral(kind) + QStringLiteral(" and id_napprz_rez = ") + IdLiteral(recordId) +
+           QStringLiteral("  ) ");
+}
+
+}  // namespace
+
 QString GetIssuedPartsCost(const QString& recordId, const QString& kind) {
     core::TStringMap row;
-    SelectRowSilent(row, QStringLiteral(" select iif ( sum( wart_netto ) is null, 0, sum( "
-                                        "wart_netto ))  as WARTOSC  from qPozycjeWz where dolicz = "
-                                        "true and id_rez_pwz in ( select id_rez from rezerwacje "
-                                        "where wydane_rez = 'TAK' and typ_rez = ") +
-                             TextLiteral(kind) + QStringLiteral(" and id_napprz_rez = ") +
-                             IdLiteral(recordId) + QStringLiteral("  ) "));
+    SelectRowSilent(row, issuedPartsCostSql(recordId, kind));
     return platform::db::formatDecimal(
         ToNumber(core::PeekMapValue(&row, QStringLiteral("WARTOSC"))), 2, 2);
+}
+
+void RecomputeRecordPartsCost(platform::db::Connection& connection, const QString& recordId,
+                              const QString& kind) {
+    const bool repair = kind == QLatin1String("N");
+    if (!repair && kind != QLatin1String("P"))
+        return;
+    const platform::db::ResultSet cost = connection.select(issuedPartsCostSql(recordId, kind));
+    const platform::db::Params values{
+        {QStringLiteral(":K"), IdLiteral(recordId).toLongLong()},
+        {QStringLiteral(":C"),
+         core::RoundToGrosz(cost.rows.empty() ? 0.0 : cost.rows[0][0].toDouble())}};
+    const QString sql = repair ? QStringLiteral(
+                                     "update naprawy set koszt_czesci_nap = :C where "
+                                     "id_nap = :K")
+                               : QStringLiteral(
+                                     "update przeglady set koszt_czesci_prz = :C "
+                                     "where id_prz = :K");
+    if (connection.execute(sql, values) < 1)
+        return;
+    if (repair)
+        repairs::RecomputeRepairCost(connection, recordId);
+    else
+        inspections::RecomputeInspectionCost(connection, recordId);
 }
 
 int UpdateRepairPartsCost(const QString& repairId) {

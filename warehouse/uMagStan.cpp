@@ -8,10 +8,12 @@
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
+#include "inspections/uLogPrzeglady.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "repairs/NaprawyFrameServices.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 
@@ -122,6 +124,23 @@ void RecomputeDerivedValues(platform::db::Connection& connection,
             {{QStringLiteral(":K"), row.values.value(key)}});
         return now.rows.empty() ? QString() : keyText(now.rows[0][0]);
     };
+    // The repairs and inspections whose issued parts the rows count in, as kind and id.
+    QList<std::pair<QString, QString>> records;
+    const auto addRecord = [&](const QString& kind, const QString& id) {
+        const std::pair<QString, QString> record{kind.trimmed().toUpper(), id};
+        if (!id.isEmpty() && id != QLatin1String("0") && !records.contains(record))
+            records << record;
+    };
+    const auto textField = [&](const platform::db::UndoneRow& row, const QString& column,
+                               const QString& table, const QString& key) {
+        const QVariant named = row.values.value(column);
+        if (named.isValid() || !row.values.contains(key))
+            return named.toString();
+        const platform::db::ResultSet now = connection.select(
+            QStringLiteral("select %1 from %2 where %3 = :K").arg(column, table, key),
+            {{QStringLiteral(":K"), row.values.value(key)}});
+        return now.rows.empty() ? QString() : now.rows[0][0].toString();
+    };
     for (const platform::db::UndoneRow& row : rows) {
         const QString table = row.table.toUpper();
         if (table == QLatin1String("POZYCJE_PZ")) {
@@ -130,8 +149,17 @@ void RecomputeDerivedValues(platform::db::Connection& connection,
         } else if (table == QLatin1String("POZYCJE_WZ")) {
             add(lots, field(row, QStringLiteral("ID_PPZ_PWZ"), table, QStringLiteral("ID_PWZ")));
             add(parts, field(row, QStringLiteral("ID_CZE_PWZ"), table, QStringLiteral("ID_PWZ")));
+            addRecord(
+                textField(row, QStringLiteral("TYP_NAP_PWZ"), table, QStringLiteral("ID_PWZ")),
+                field(row, QStringLiteral("ID_NAPPRZ_PWZ"), table, QStringLiteral("ID_PWZ")));
         } else if (table == QLatin1String("REZERWACJE")) {
             add(parts, field(row, QStringLiteral("ID_CZE_REZ"), table, QStringLiteral("ID_REZ")));
+            addRecord(textField(row, QStringLiteral("TYP_REZ"), table, QStringLiteral("ID_REZ")),
+                      field(row, QStringLiteral("ID_NAPPRZ_REZ"), table, QStringLiteral("ID_REZ")));
+        } else if (table == QLatin1String("NAPRAWY")) {
+            addRecord(QStringLiteral("N"), keyText(row.values.value(QStringLiteral("ID_NAP"))));
+        } else if (table == QLatin1String("PRZEGLADY")) {
+            addRecord(QStringLiteral("P"), keyText(row.values.value(QStringLiteral("ID_PRZ"))));
         } else if (table == QLatin1String("CZESCI")) {
             add(parts, keyText(row.values.value(QStringLiteral("ID_CZE"))));
         } else if (table == QLatin1String("PZ")) {
@@ -149,6 +177,8 @@ void RecomputeDerivedValues(platform::db::Connection& connection,
     // before the document, or as another workstation wrote it since.
     for (const QString& part : parts)
         RecomputePartStockInfo(connection, part, QString());
+    for (const auto& [kind, record] : records)
+        RecomputeRecordPartsCost(connection, record, kind);
 }
 
 void RegisterDerivedValues() {
@@ -160,7 +190,12 @@ void RegisterDerivedValues() {
     core::RegisterDerivedColumns(QStringLiteral("CZESCI"),
                                  {QStringLiteral("DATA_PRZEKROCZENIA"), QStringLiteral("LOGIN_ZM"),
                                   QStringLiteral("DATA_ZM"), QStringLiteral("CENA_JEDNOSTKOWA")});
+    core::RegisterDerivedColumns(QStringLiteral("NAPRAWY"), {QStringLiteral("KOSZT_CZESCI_NAP")});
+    core::RegisterDerivedColumns(QStringLiteral("PRZEGLADY"), {QStringLiteral("KOSZT_CZESCI_PRZ")});
     core::RegisterDerivedRecompute(RecomputeDerivedValues);
+    // The records' totals, which their part costs go into.
+    repairs::RegisterDerivedValues();
+    inspections::RegisterDerivedValues();
 }
 
 QString GetLastPurchasePrice(const QString& partId) {

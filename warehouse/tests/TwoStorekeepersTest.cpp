@@ -157,6 +157,58 @@ TEST_F(TwoStorekeepersTest, ACancelUndoesItsDocumentWhateverTheOtherWorkstationD
     }
 }
 
+TEST_F(TwoStorekeepersTest, ACancelComputesTheRecordsPartCostsAgain) {
+    const QString machine = insert(QStringLiteral("insert into MASZYNY (kod_mas) values ('M1')"));
+    struct Case {
+        const char* what;
+        QString kind, table, key, costs;
+    };
+    const std::vector<Case> cases = {
+        {"B issues P for the same repair", QStringLiteral("N"), QStringLiteral("NAPRAWY"),
+         QStringLiteral("id_nap"), QStringLiteral("koszt_czesci_nap, koszt_nap")},
+        {"B issues P for the same inspection", QStringLiteral("P"), QStringLiteral("PRZEGLADY"),
+         QStringLiteral("id_prz"), QStringLiteral("koszt_czesci_prz, koszt_prz")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString record =
+            c.kind == QLatin1String("N")
+                ? insert(QStringLiteral("insert into NAPRAWY (id_mas_nap, koszt_rob_nap) "
+                                        "values (%1, 5)")
+                             .arg(machine))
+                : insert(QStringLiteral("insert into PRZEGLADY (id_mas_prz, koszt_rob_prz) "
+                                        "values (%1, 5)")
+                             .arg(machine));
+        // An RW for the record saved as its editor saves it: the item, then the issued
+        // reservation and the record's costs.
+        const auto issueForRecord = [&](double quantity) {
+            const QString document =
+                QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
+            core::TStringMap line = issueLine(thePart, QString::number(quantity));
+            line[QStringLiteral("ID_MAS_PWZ")] = machine;
+            line[QStringLiteral("ID_NAPPRZ_PWZ")] = record;
+            line[QStringLiteral("TYP_NAP_PWZ")] = c.kind;
+            ASSERT_EQ(warehouse::AddIssueItem(document, line), 1);
+            ASSERT_EQ(warehouse::SyncReservationsFromIssue(document), 1);
+        };
+        const QString costs =
+            QStringLiteral("select %1 from %2 where %3 = %4").arg(c.costs, c.table, c.key, record);
+        asA();
+        core::TDocumentSession session;
+        issueForRecord(2);
+        EXPECT_EQ(one(costs), QStringLiteral("20|25"));
+        asB();
+        issueForRecord(1);
+        EXPECT_EQ(one(costs), QStringLiteral("30|35"));
+        asA();
+        messages.clear();
+        EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        // Only B's item counts now.
+        EXPECT_EQ(one(costs), QStringLiteral("10|15"));
+    }
+}
+
 TEST_F(TwoStorekeepersTest, AChangeOfTheDocumentsOwnItemStillRefusesTheCancel) {
     asA();
     core::TDocumentSession session;
