@@ -144,18 +144,16 @@ TDocumentSession::~TDocumentSession() {
     sessions.erase(std::remove(sessions.begin(), sessions.end(), this), sessions.end());
 }
 
-void TDocumentSession::endMarks(bool handDown, bool removeOtherwise) {
-    if (m_marks.empty())
-        return;
-    TDocumentSession* outer = nullptr;
+std::vector<std::pair<QString, QString>> TDocumentSession::ownMarks(
+    TDocumentSession** outer) const {
     std::vector<std::pair<QString, QString>> held;  // by the enclosing sessions
     for (TDocumentSession* session : openSessions()) {
         if (session == this || session->m_connection != m_connection || !session->Active() ||
             session->m_level >= m_level)
             continue;
         held.insert(held.end(), session->m_marks.begin(), session->m_marks.end());
-        if (!outer || session->m_level > outer->m_level)
-            outer = session;
+        if (outer && (!*outer || session->m_level > (*outer)->m_level))
+            *outer = session;
     }
     std::vector<std::pair<QString, QString>> own;
     for (const auto& mark : m_marks) {
@@ -163,6 +161,14 @@ void TDocumentSession::endMarks(bool handDown, bool removeOtherwise) {
             std::find(own.begin(), own.end(), mark) == own.end())
             own.push_back(mark);
     }
+    return own;
+}
+
+void TDocumentSession::endMarks(bool handDown, bool removeOtherwise) {
+    if (m_marks.empty())
+        return;
+    TDocumentSession* outer = nullptr;
+    const std::vector<std::pair<QString, QString>> own = ownMarks(&outer);
     // A document that an enclosing session has open too stays marked for it.
     if (handDown && outer) {
         outer->m_marks.insert(outer->m_marks.end(), own.begin(), own.end());
@@ -226,18 +232,30 @@ TUndoResult TDocumentSession::Cancel(QString* reason) {
     reachOwnLevel();
     m_level = level;
     TUndoResult result = TUndoResult::Undone;
+    // The marks go in the undo's own transaction, which saves the database a commit.
+    bool marksRemoved = false;
+    const auto removeOwnMarks = [&](platform::db::Connection& connection) {
+        removeMarks(connection, m_workstation, ownMarks(nullptr));
+        marksRemoved = true;
+    };
     try {
-        result =
-            journal->undo() == UndoOutcome::Refused ? TUndoResult::Refused : TUndoResult::Undone;
+        result = journal->undo(m_marks.empty() ? std::function<void(platform::db::Connection&)>()
+                                               : removeOwnMarks) == UndoOutcome::Refused
+                     ? TUndoResult::Refused
+                     : TUndoResult::Undone;
     } catch (const DbError& e) {
         journal->abandon();
         if (reason)
             *reason = e.message();
         result = TUndoResult::Failed;
+        marksRemoved = false;
     }
     // After a failure the changes wait in the enclosing session or the undo file, and so do
     // the marks: the document is not undone yet.
-    endMarks(result == TUndoResult::Failed, result != TUndoResult::Failed);
+    if (marksRemoved)
+        m_marks.clear();
+    else
+        endMarks(result == TUndoResult::Failed, result != TUndoResult::Failed);
     m_level = 0;
     return result;
 }

@@ -82,6 +82,9 @@ private:
     // Ends the session's marks: handed to the enclosing session when handDown and there is
     // one, else removed from the database when removeOtherwise (else left there).
     void endMarks(bool handDown, bool removeOtherwise);
+    // The marks of this session that no enclosing session holds; outer, when given, becomes
+    // the innermost enclosing session.
+    std::vector<std::pair<QString, QString>> ownMarks(TDocumentSession** outer) const;
 
     // The journal while this session is open in it: not after its end, nor once the
     // connection closed or went.

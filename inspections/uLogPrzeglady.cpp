@@ -620,6 +620,21 @@ bool RecomputeInspectionCost(const QString& inspectionId) {
     }
 }
 
+namespace {
+
+// The record a media entry belongs to: named by the undone row, else as the row is now.
+QVariant mediaRecord(platform::db::Connection& connection, const platform::db::UndoneRow& row,
+                     const QString& column) {
+    if (row.values.contains(column) || !row.values.contains(QStringLiteral("ID_MED")))
+        return row.values.value(column);
+    const platform::db::ResultSet now =
+        connection.select(QStringLiteral("select %1 from media where id_med = :K").arg(column),
+                          {{QStringLiteral(":K"), row.values.value(QStringLiteral("ID_MED"))}});
+    return now.rows.empty() ? QVariant() : now.rows[0][0];
+}
+
+}  // namespace
+
 void RegisterDerivedValues() {
     static bool registered = false;
     if (registered)
@@ -631,10 +646,20 @@ void RegisterDerivedValues() {
         QStringList inspections;
         for (const platform::db::UndoneRow& row : rows) {
             const QString table = row.table.toUpper();
-            const QVariant id =
-                table == QLatin1String("PRZEGLADY") ? row.values.value(QStringLiteral("ID_PRZ"))
-                : table == QLatin1String("MEDIA")   ? row.values.value(QStringLiteral("ID_PRZ_MED"))
-                                                    : QVariant();
+            // Only a row whose change can move the total: its costs, or a media entry.
+            const QStringList costs =
+                table == QLatin1String("PRZEGLADY")
+                    ? QStringList{QStringLiteral("KOSZT_PRZ"), QStringLiteral("KOSZT_CZESCI_PRZ"),
+                                  QStringLiteral("KOSZT_ROB_PRZ"), QStringLiteral("KOSZT_FAK_PRZ")}
+                    : QStringList{QStringLiteral("ID_PRZ_MED"), QStringLiteral("WARTOSC_MED")};
+            if (std::none_of(costs.begin(), costs.end(),
+                             [&](const QString& column) { return row.values.contains(column); }))
+                continue;
+            const QVariant id = table == QLatin1String("PRZEGLADY")
+                                    ? row.values.value(QStringLiteral("ID_PRZ"))
+                                : table == QLatin1String("MEDIA")
+                                    ? mediaRecord(connection, row, QStringLiteral("ID_PRZ_MED"))
+                                    : QVariant();
             if (!id.isValid() || id.isNull())
                 continue;
             const QString text = QString::number(id.toLongLong());

@@ -158,6 +158,11 @@ enum class OrderTotalsResult { Computed, RateFailed, SumsFailed };
 // rate, or "Różne stawki" for none or several). Shows nothing; on a failure totals is left
 // as it was.
 OrderTotalsResult RecalcOrderTotals(int orderId, core::TStringMap& totals);
+// The stored totals of an order (with its discount, as its editor shows them) and of a
+// receipt computed again from their items on connection, each to the grosz. Nothing for a
+// header that is not there. Throw DbError.
+void RecomputeOrderTotals(platform::db::Connection& connection, const QString& orderId);
+void RecomputeReceiptTotals(platform::db::Connection& connection, const QString& receiptId);
 // A PZ receipt in the warehouse with one lot per item of the order, remarks naming the
 // order, totals 0 until the receipt editor saves it. Its id; -1 on failure (nothing kept).
 int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId);

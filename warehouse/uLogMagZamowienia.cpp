@@ -10,6 +10,8 @@
 #include "core/UserSession.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "core/uLogAppText.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
@@ -186,6 +188,79 @@ int CopyOrderItemsToReceipt(const QString& receiptId, const QString& orderId) {
         UpdatePartStockInfo(value("ID_CZE_POZ"), warehouse);
     }
     return 0;
+}
+
+namespace {
+
+// The sums of an order's or receipt's items (unit amount times quantity) and their one VAT
+// rate ("Różne stawki" for none or several), read on connection.
+struct ItemSums {
+    double net = 0;
+    double vat = 0;
+    double gross = 0;
+    QString rate;
+};
+
+ItemSums itemSums(platform::db::Connection& connection, const QString& table, const QString& suffix,
+                  const QString& key, qint64 id) {
+    const platform::db::Params document{{QStringLiteral(":K"), id}};
+    const platform::db::ResultSet rates = connection.select(
+        QStringLiteral("select stawka_vat_%1 from %2 where stawka_vat_%1 is not null and "
+                       "stawka_vat_%1 <> '' and %3 = :K group by stawka_vat_%1")
+            .arg(suffix, table, key),
+        document);
+    const platform::db::ResultSet sums = connection.select(
+        QStringLiteral("select sum(cena_netto_%1 * sztuk_%1), sum(kwota_vat_%1 * sztuk_%1), "
+                       "sum(cena_brutto_%1 * sztuk_%1) from %2 where %3 = :K")
+            .arg(suffix, table, key),
+        document);
+    ItemSums result;
+    result.rate =
+        rates.rows.size() == 1 ? rates.rows[0][0].toString() : QStringLiteral("Różne stawki");
+    if (!sums.rows.empty()) {
+        result.net = sums.rows[0][0].toDouble();
+        result.vat = sums.rows[0][1].toDouble();
+        result.gross = sums.rows[0][2].toDouble();
+    }
+    return result;
+}
+
+}  // namespace
+
+void RecomputeReceiptTotals(platform::db::Connection& connection, const QString& receiptId) {
+    const qint64 id = IdLiteral(receiptId).toLongLong();
+    const ItemSums sums = itemSums(connection, QStringLiteral("pozycje_pz"), QStringLiteral("ppz"),
+                                   QStringLiteral("id_pz_ppz"), id);
+    connection.execute(QStringLiteral("update pz set cena_netto_pz = :N, kwota_vat_pz = :V, "
+                                      "cena_brutto_pz = :B, stawka_vat_pz = :S where id_pz = :K"),
+                       {{QStringLiteral(":N"), core::RoundToGrosz(sums.net)},
+                        {QStringLiteral(":V"), core::RoundToGrosz(sums.vat)},
+                        {QStringLiteral(":B"), core::RoundToGrosz(sums.gross)},
+                        {QStringLiteral(":S"), sums.rate},
+                        {QStringLiteral(":K"), id}});
+}
+
+void RecomputeOrderTotals(platform::db::Connection& connection, const QString& orderId) {
+    const qint64 id = IdLiteral(orderId).toLongLong();
+    const platform::db::ResultSet order =
+        connection.select(QStringLiteral("select rabat_zam from zamowienia where id_zam = :K"),
+                          {{QStringLiteral(":K"), id}});
+    if (order.rows.empty())
+        return;
+    const ItemSums sums = itemSums(connection, QStringLiteral("pozycje_zam"), QStringLiteral("poz"),
+                                   QStringLiteral("id_zam_poz"), id);
+    // As the order's editor shows them: the discount off net and gross, the VAT between.
+    const double discount = order.rows[0][0].toDouble() * 0.01;
+    const double net = core::RoundToGrosz(sums.net - sums.net * discount);
+    const double gross = core::RoundToGrosz(sums.gross - discount * sums.gross);
+    connection.execute(QStringLiteral("update zamowienia set cena_netto_zam = :N, kwota_vat_zam "
+                                      "= :V, cena_brutto_zam = :B, stawka_vat_zam = :S where "
+                                      "id_zam = :K"),
+                       {{QStringLiteral(":N"), net},
+                        {QStringLiteral(":V"), core::RoundToGrosz(gross - net)},
+                        {QStringLiteral(":B"), gross},
+                        {QStringLiteral(":S"), sums.rate},
+                        {QStringLiteral(":K"), id}});
 }
 
 }  // namespace warehouse

@@ -34,10 +34,10 @@ void RecomputePartStockInfo(platform::db::Connection& connection, const QString&
         const platform::db::ResultSet result = connection.select(sql, part);
         return result.rows.empty() ? QVariant() : result.rows[0][0];
     };
+    // What the part's lots hold over all warehouses, as the stock table's triggers keep it
+    // (the sum of qPozPzPozostalo.pozostalo without reading every lot's issues).
     const double remaining =
-        value(QStringLiteral("select iif ( sum ( pozostalo ) is null, 0 , sum ( pozostalo )) "
-                             "from qPozPzPozostalo where id_cze_ppz = :P"))
-            .toDouble();
+        value(QStringLiteral("select stan from STANY_CZESCI where id_cze = :P")).toDouble();
     const bool received =
         value(QStringLiteral("select top 1 id_ppz from qPozPzPozostalo where id_cze_ppz = :P"))
             .isValid();
@@ -109,6 +109,8 @@ void RecomputeDerivedValues(platform::db::Connection& connection,
                             const std::vector<platform::db::UndoneRow>& rows) {
     QStringList lots;
     QStringList parts;
+    QStringList receipts;
+    QStringList orders;
     const auto add = [](QStringList& list, const QString& id) {
         if (!id.isEmpty() && id != QLatin1String("0") && !list.contains(id))
             list << id;
@@ -141,28 +143,75 @@ void RecomputeDerivedValues(platform::db::Connection& connection,
             {{QStringLiteral(":K"), row.values.value(key)}});
         return now.rows.empty() ? QString() : now.rows[0][0].toString();
     };
+    // Whether the undone row names one of the columns: a row it inserted or deleted names
+    // them all, a row it changed only those it wrote.
+    const auto names = [](const platform::db::UndoneRow& row, const QStringList& columns) {
+        for (const QString& column : columns) {
+            if (row.values.contains(column))
+                return true;
+        }
+        return false;
+    };
+    const QStringList receiptItemAmounts = {
+        QStringLiteral("ID_PZ_PPZ"),      QStringLiteral("SZTUK_PPZ"),
+        QStringLiteral("CENA_NETTO_PPZ"), QStringLiteral("KWOTA_VAT_PPZ"),
+        QStringLiteral("STAWKA_VAT_PPZ"), QStringLiteral("CENA_BRUTTO_PPZ")};
+    const QStringList receiptTotals = {
+        QStringLiteral("CENA_NETTO_PZ"), QStringLiteral("KWOTA_VAT_PZ"),
+        QStringLiteral("STAWKA_VAT_PZ"), QStringLiteral("CENA_BRUTTO_PZ")};
+    const QStringList orderItemAmounts = {
+        QStringLiteral("ID_ZAM_POZ"),     QStringLiteral("SZTUK_POZ"),
+        QStringLiteral("CENA_NETTO_POZ"), QStringLiteral("KWOTA_VAT_POZ"),
+        QStringLiteral("STAWKA_VAT_POZ"), QStringLiteral("CENA_BRUTTO_POZ")};
+    const QStringList orderTotals = {QStringLiteral("RABAT_ZAM"), QStringLiteral("CENA_NETTO_ZAM"),
+                                     QStringLiteral("KWOTA_VAT_ZAM"),
+                                     QStringLiteral("STAWKA_VAT_ZAM"),
+                                     QStringLiteral("CENA_BRUTTO_ZAM")};
+    const QStringList issueItemCost = {
+        QStringLiteral("ID_PPZ_PWZ"),  QStringLiteral("SZTUK_PWZ"),
+        QStringLiteral("DOLICZ"),      QStringLiteral("ID_REZ_PWZ"),
+        QStringLiteral("TYP_NAP_PWZ"), QStringLiteral("ID_NAPPRZ_PWZ")};
+    const QStringList reservationCost = {QStringLiteral("WYDANE_REZ"), QStringLiteral("TYP_REZ"),
+                                         QStringLiteral("ID_NAPPRZ_REZ")};
     for (const platform::db::UndoneRow& row : rows) {
         const QString table = row.table.toUpper();
         if (table == QLatin1String("POZYCJE_PZ")) {
             add(lots, keyText(row.values.value(QStringLiteral("ID_PPZ"))));
             add(parts, field(row, QStringLiteral("ID_CZE_PPZ"), table, QStringLiteral("ID_PPZ")));
+            if (names(row, receiptItemAmounts))
+                add(receipts,
+                    field(row, QStringLiteral("ID_PZ_PPZ"), table, QStringLiteral("ID_PPZ")));
+        } else if (table == QLatin1String("POZYCJE_ZAM")) {
+            if (names(row, orderItemAmounts))
+                add(orders,
+                    field(row, QStringLiteral("ID_ZAM_POZ"), table, QStringLiteral("ID_POZ")));
+        } else if (table == QLatin1String("ZAMOWIENIA")) {
+            if (names(row, orderTotals))
+                add(orders, keyText(row.values.value(QStringLiteral("ID_ZAM"))));
         } else if (table == QLatin1String("POZYCJE_WZ")) {
             add(lots, field(row, QStringLiteral("ID_PPZ_PWZ"), table, QStringLiteral("ID_PWZ")));
             add(parts, field(row, QStringLiteral("ID_CZE_PWZ"), table, QStringLiteral("ID_PWZ")));
-            addRecord(
-                textField(row, QStringLiteral("TYP_NAP_PWZ"), table, QStringLiteral("ID_PWZ")),
-                field(row, QStringLiteral("ID_NAPPRZ_PWZ"), table, QStringLiteral("ID_PWZ")));
+            if (names(row, issueItemCost))
+                addRecord(
+                    textField(row, QStringLiteral("TYP_NAP_PWZ"), table, QStringLiteral("ID_PWZ")),
+                    field(row, QStringLiteral("ID_NAPPRZ_PWZ"), table, QStringLiteral("ID_PWZ")));
         } else if (table == QLatin1String("REZERWACJE")) {
             add(parts, field(row, QStringLiteral("ID_CZE_REZ"), table, QStringLiteral("ID_REZ")));
-            addRecord(textField(row, QStringLiteral("TYP_REZ"), table, QStringLiteral("ID_REZ")),
-                      field(row, QStringLiteral("ID_NAPPRZ_REZ"), table, QStringLiteral("ID_REZ")));
+            if (names(row, reservationCost))
+                addRecord(
+                    textField(row, QStringLiteral("TYP_REZ"), table, QStringLiteral("ID_REZ")),
+                    field(row, QStringLiteral("ID_NAPPRZ_REZ"), table, QStringLiteral("ID_REZ")));
         } else if (table == QLatin1String("NAPRAWY")) {
-            addRecord(QStringLiteral("N"), keyText(row.values.value(QStringLiteral("ID_NAP"))));
+            if (names(row, {QStringLiteral("KOSZT_CZESCI_NAP")}))
+                addRecord(QStringLiteral("N"), keyText(row.values.value(QStringLiteral("ID_NAP"))));
         } else if (table == QLatin1String("PRZEGLADY")) {
-            addRecord(QStringLiteral("P"), keyText(row.values.value(QStringLiteral("ID_PRZ"))));
+            if (names(row, {QStringLiteral("KOSZT_CZESCI_PRZ")}))
+                addRecord(QStringLiteral("P"), keyText(row.values.value(QStringLiteral("ID_PRZ"))));
         } else if (table == QLatin1String("CZESCI")) {
             add(parts, keyText(row.values.value(QStringLiteral("ID_CZE"))));
         } else if (table == QLatin1String("PZ")) {
+            if (names(row, receiptTotals))
+                add(receipts, keyText(row.values.value(QStringLiteral("ID_PZ"))));
             // A receipt's date decides its parts' last purchase price.
             const platform::db::ResultSet items = connection.select(
                 QStringLiteral("select distinct id_cze_ppz from pozycje_pz where id_pz_ppz = :K"),
@@ -179,6 +228,10 @@ void RecomputeDerivedValues(platform::db::Connection& connection,
         RecomputePartStockInfo(connection, part, QString());
     for (const auto& [kind, record] : records)
         RecomputeRecordPartsCost(connection, record, kind);
+    for (const QString& receipt : receipts)
+        RecomputeReceiptTotals(connection, receipt);
+    for (const QString& order : orders)
+        RecomputeOrderTotals(connection, order);
 }
 
 void RegisterDerivedValues() {
@@ -190,6 +243,14 @@ void RegisterDerivedValues() {
     core::RegisterDerivedColumns(QStringLiteral("CZESCI"),
                                  {QStringLiteral("DATA_PRZEKROCZENIA"), QStringLiteral("LOGIN_ZM"),
                                   QStringLiteral("DATA_ZM"), QStringLiteral("CENA_JEDNOSTKOWA")});
+    // Document totals, which follow from their items.
+    core::RegisterDerivedColumns(
+        QStringLiteral("PZ"), {QStringLiteral("CENA_NETTO_PZ"), QStringLiteral("KWOTA_VAT_PZ"),
+                               QStringLiteral("STAWKA_VAT_PZ"), QStringLiteral("CENA_BRUTTO_PZ")});
+    core::RegisterDerivedColumns(
+        QStringLiteral("ZAMOWIENIA"),
+        {QStringLiteral("CENA_NETTO_ZAM"), QStringLiteral("KWOTA_VAT_ZAM"),
+         QStringLiteral("STAWKA_VAT_ZAM"), QStringLiteral("CENA_BRUTTO_ZAM")});
     core::RegisterDerivedColumns(QStringLiteral("NAPRAWY"), {QStringLiteral("KOSZT_CZESCI_NAP")});
     core::RegisterDerivedColumns(QStringLiteral("PRZEGLADY"), {QStringLiteral("KOSZT_CZESCI_PRZ")});
     core::RegisterDerivedRecompute(RecomputeDerivedValues);

@@ -766,7 +766,7 @@ void ChangeJournal::keep() {
         releaseUndoFile(true);
 }
 
-UndoOutcome ChangeJournal::undo() {
+UndoOutcome ChangeJournal::undo(const std::function<void(Connection&)>& alongside) {
     if (m_levels.empty())
         return UndoOutcome::Undone;
     const QByteArray forward = groupOutput(m_levels.back().get());
@@ -779,7 +779,7 @@ UndoOutcome ChangeJournal::undo() {
         if (m_session)
             sqlite3session_enable(m_session, 0);
         try {
-            outcome = applyChangeset(m_connection, inverse);
+            outcome = applyChangeset(m_connection, inverse, alongside);
         } catch (...) {
             m_applying = false;
             if (m_session)
@@ -955,7 +955,8 @@ QByteArray invertChangeset(const QByteArray& changeset) {
     return takeBuffer(data, size);
 }
 
-UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset) {
+UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset,
+                           const std::function<void(Connection&)>& alongside) {
     if (changeset.isEmpty())
         return UndoOutcome::Undone;
     sqlite3* db = connection.handle();
@@ -1005,6 +1006,8 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset) 
             for (const RecomputeHandler& handler : handlers)
                 handler(connection, rows);
         }
+        if (alongside)
+            alongside(connection);
         connection.commit();
         return UndoOutcome::Undone;
     } catch (...) {

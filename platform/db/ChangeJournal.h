@@ -57,8 +57,9 @@ public:
     void keep();
     // Ends the innermost level undoing its changes. Refused leaves the rows as they are
     // and hands the changes to the level below, as keep does. A DbError (the database
-    // could not be written) leaves the level open.
-    UndoOutcome undo();
+    // could not be written) leaves the level open. alongside, when the level has changes to
+    // undo, runs inside the undo's transaction just before its commit (not after a refusal).
+    UndoOutcome undo(const std::function<void(Connection&)>& alongside = {});
     // Ends the innermost level without touching the database: its changes go to the level
     // below; the outermost leaves the undo file for the next start of the program.
     void abandon();
@@ -131,8 +132,10 @@ QByteArray invertChangeset(const QByteArray& changeset);
 // already open), then runs the recompute handlers. Any conflict, or a reference that the
 // changes would leave dangling, refuses it as a whole; a conflict in derived columns only is
 // none (the stored derived values stay), nor is a row to be deleted (or changed in derived
-// columns only) that is gone already. Throws DbError when the database could not be written.
-UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset);
+// columns only) that is gone already. alongside runs last before the commit. Throws DbError
+// when the database could not be written.
+UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset,
+                           const std::function<void(Connection&)>& alongside = {});
 
 // The folder of this workstation's undo files (the application's local data folder).
 QString undoFileFolder();

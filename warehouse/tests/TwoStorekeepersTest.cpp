@@ -136,8 +136,9 @@ TEST_F(TwoStorekeepersTest, ACancelUndoesItsDocumentWhateverTheOtherWorkstationD
         EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 
-        // A's document is gone with its item; B's documents and items stay.
+        // A's document is gone with its item and its mark; B's documents and items stay.
         EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = %1").arg(document)), 0);
+        EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
         EXPECT_EQ(count(QStringLiteral("from POZYCJE_WZ where id_wz_pwz = %1").arg(document)), 0);
         EXPECT_GE(count(QStringLiteral("from POZYCJE_WZ")), otherItems);
         EXPECT_GE(rows(QStringLiteral("select id_wz from WZ")).size(), otherDocuments.size());
@@ -209,6 +210,46 @@ TEST_F(TwoStorekeepersTest, ACancelComputesTheRecordsPartCostsAgain) {
     }
 }
 
+TEST_F(TwoStorekeepersTest, ACancelComputesTheOrderTotalsAgain) {
+    // B adds an item to the same order and saves it meanwhile: its totals count A's item
+    // too. Whether A's document stored the totals or not, the cancel leaves them as the
+    // items left: the first item and B's, at 10 % off.
+    for (const bool storedByA : {false, true}) {
+        SCOPED_TRACE(storedByA);
+        const QString order = insert(QStringLiteral(
+            "insert into ZAMOWIENIA (numer_zam, rabat_zam, cena_netto_zam, kwota_vat_zam, "
+            "cena_brutto_zam, stawka_vat_zam) values ('ZAM 1/2024', 10, 90, 20.7, 110.7, '23')"));
+        const auto item = [&](platform::db::Connection& connection, double quantity, double net) {
+            connection.execute(
+                QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, sztuk_poz, "
+                               "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, cena_brutto_poz) "
+                               "values (%1, %2, %3, %4, %5, '23', %6)")
+                    .arg(order, thePart)
+                    .arg(quantity)
+                    .arg(net)
+                    .arg(net * 0.23)
+                    .arg(net * 1.23));
+        };
+        item(db(), 1, 100);
+        asA();
+        core::TDocumentSession session;
+        item(db(), 2, 100);
+        if (storedByA)
+            warehouse::RecomputeOrderTotals(db(), order);
+        asB();
+        item(other->ADOConnection, 1, 10);
+        warehouse::RecomputeOrderTotals(other->ADOConnection, order);
+        asA();
+        messages.clear();
+        EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(one(QStringLiteral("select cena_netto_zam, kwota_vat_zam, cena_brutto_zam, "
+                                     "stawka_vat_zam from ZAMOWIENIA where id_zam = ") +
+                      order),
+                  QStringLiteral("99|22,77|121,77|23"));
+    }
+}
+
 TEST_F(TwoStorekeepersTest, AChangeOfTheDocumentsOwnItemStillRefusesTheCancel) {
     asA();
     core::TDocumentSession session;
@@ -223,6 +264,8 @@ TEST_F(TwoStorekeepersTest, AChangeOfTheDocumentsOwnItemStillRefusesTheCancel) {
                                rows(QStringLiteral("select * from WZ")) +
                                rows(QStringLiteral("select * from POZYCJE_PZ"));
     EXPECT_EQ(session.Cancel(), core::TUndoResult::Refused);
+    // The document stays, finished: nobody holds it open any more.
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
     EXPECT_EQ(rows(QStringLiteral("select * from POZYCJE_WZ")) +
                   rows(QStringLiteral("select * from WZ")) +
                   rows(QStringLiteral("select * from POZYCJE_PZ")),
