@@ -45,10 +45,12 @@ extern const QString DocumentOpenElsewhereText;
 // outside write transactions.
 //
 // Derived values (RegisterDerivedColumns: a lot's issued quantity, who changed a part last,
-// a total) never make a Cancel refuse: they follow from other rows, which other
-// workstations may change meanwhile, so the undo writes over them and computes them again
-// from the rows as they then are, in its own transaction. Only a change of a value that the
-// document itself wrote (its header, its items) refuses it.
+// a document's totals, a repair's part cost) never make a Cancel refuse: they follow from
+// other rows, which other workstations may change meanwhile, so the undo writes over them
+// and computes them again (RegisterDerivedRecompute) from the rows as they then are, in
+// its own transaction. Each subsystem registers the columns it owns. Only a change of a
+// value that the document itself wrote (its header, its items), or a reference the undo
+// would leave broken, refuses it.
 //
 // A document is marked open on this workstation (a row of DOKUMENTY_OTWARTE with the
 // workstation, the user and the time) while its session lasts: MarkDocumentOpen and
