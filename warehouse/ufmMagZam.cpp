@@ -261,10 +261,7 @@ void TfmMag::sbDrukZamClick() {
 }
 
 void TfmMag::sbZamWszystkoClick() {
-    Zam.combo->setCurrentIndex(-1);
-    // Emptying a search text refreshes the list through its change handler.
-    Zam.edit->clear();
-    RefreshStock(true);
+    showAllIn(Zam);
 }
 
 void TfmMag::sbZamKolClick() {
