@@ -2,6 +2,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DocumentSession.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -64,6 +65,12 @@ bool TWarehouseWriteLock::Commit() {
         }
         return false;
     }
+}
+
+bool TWarehouseWriteLock::CommitMarked(const QString& table, const QString& id) {
+    if (m_acquired)
+        core::MarkDocumentOpen(table, id);
+    return Commit();
 }
 
 QString IdLiteral(const QString& id) {

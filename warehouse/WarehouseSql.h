@@ -32,6 +32,10 @@ public:
     // Keeps the writes (for a savepoint: hands them to the caller's transaction). False when
     // the commit failed: everything is rolled back then.
     bool Commit();
+    // For a new document: marks it open for the document session that creates it
+    // (core::MarkDocumentOpen), in the transaction that makes it visible to other
+    // workstations, then commits.
+    bool CommitMarked(const QString& table, const QString& id);
 
 private:
     // Ends after the destructor's rollback: the messages come after the release.

@@ -16,16 +16,6 @@
 #include "warehouse/uMagStan.h"
 
 namespace warehouse {
-namespace {
-
-// A new document is marked open for the session that creates it, in the transaction that
-// makes it visible to other workstations; then the transaction commits.
-bool commitMarked(TWarehouseWriteLock& lock, const QString& table, const QString& id) {
-    core::MarkDocumentOpen(table, id);
-    return lock.Commit();
-}
-
-}  // namespace
 
 int GetNextDocumentNumber(QString& number, QString& sequence, const QString& prefix,
                           const QString& editedId, const QDateTime& date) {
@@ -101,7 +91,7 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts)
                    QStringLiteral(", numer =") + IdLiteral(sequence) +
                    QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
                    QLatin1Char(' ')) ||
-        !commitMarked(lock, QStringLiteral("WZ"), id)) {
+        !lock.CommitMarked(QStringLiteral("WZ"), id)) {
         if (texts)
             core::ShowSimpleMessage(texts->number);
         else
@@ -146,7 +136,7 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
     }
     if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + TextLiteral(number) +
                    QStringLiteral("where id_pz = ") + IdLiteral(id) + QLatin1Char(' ')) ||
-        !commitMarked(lock, QStringLiteral("PZ"), id)) {
+        !lock.CommitMarked(QStringLiteral("PZ"), id)) {
         core::ShowSimpleMessage(texts ? texts->number
                                       : QStringLiteral("Błąd przy tworzeniu ID nowego PZ"));
         return -2;

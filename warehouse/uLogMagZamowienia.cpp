@@ -67,7 +67,7 @@ int CreateOrderHeader() {
         !ExecQuery(QStringLiteral("update zamowienia set numer_zam = ") + TextLiteral(number) +
                    QStringLiteral(", numer = ") + IdLiteral(sequence) +
                    QStringLiteral(" where id_zam = ") + IdLiteral(id) + QLatin1Char(' ')) ||
-        !lock.Commit()) {
+        !lock.CommitMarked(QStringLiteral("ZAMOWIENIA"), id)) {
         core::ShowAlert(core::AlertError, core::DocumentNumberBusyMessage);
         return -1;
     }

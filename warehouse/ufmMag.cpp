@@ -829,6 +829,16 @@ void TfmMag::ClearTabSearches() {
     }
 }
 
+void TfmMag::showAllIn(TTabList& list) {
+    {
+        const QSignalBlocker block(list.edit);
+        list.edit->clear();
+        list.combo->setCurrentIndex(0);
+    }
+    RefreshTab(true);
+    RefreshStock(true);
+}
+
 void TfmMag::pcMagChanging(int tabIndex) {
     if (TTabList* list = tabList(tabIndex))
         list->query->Close();

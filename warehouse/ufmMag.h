@@ -338,6 +338,9 @@ private:
     void printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
                            int kind, const TDocumentSums& sums);
     bool stockHasRows() const;
+    // "Pokaż Wszystko" of a document tab: the search back to its first column and empty,
+    // the list and the stock read again (also what other workstations wrote meanwhile).
+    void showAllIn(TTabList& list);
     QString machineFilter() const { return m_machineFilter; }
 
     // The id of the machine chosen under "Pasujące do maszyny:"; "0" for none.

@@ -105,9 +105,7 @@ void TfmMag::sbDrukPpzClick() {
 }
 
 void TfmMag::sbWszystkoPpzClick() {
-    Ppz.combo->setCurrentIndex(-1);
-    Ppz.edit->clear();
-    RefreshStock(true);
+    showAllIn(Ppz);
 }
 
 void TfmMag::sbKolPpzClick() {

@@ -220,9 +220,7 @@ void TfmMag::sbDrukPzGridClick() {
 }
 
 void TfmMag::sbWszystkoPzClick() {
-    Pz.combo->setCurrentIndex(-1);
-    Pz.edit->clear();
-    RefreshStock(true);
+    showAllIn(Pz);
 }
 
 void TfmMag::sbKolPzClick() {

@@ -143,9 +143,7 @@ void TfmMag::sbWzPrintClick() {
 }
 
 void TfmMag::sbWzWszystkoClick() {
-    Wz.combo->setCurrentIndex(-1);
-    Wz.edit->clear();
-    RefreshStock(true);
+    showAllIn(Wz);
 }
 
 void TfmMag::sbWzKolClick() {

@@ -261,10 +261,7 @@ void TfmMag::sbDrukZamClick() {
 }
 
 void TfmMag::sbZamWszystkoClick() {
-    Zam.combo->setCurrentIndex(-1);
-    // Emptying a search text refreshes the list through its change handler.
-    Zam.edit->clear();
-    RefreshStock(true);
+    showAllIn(Zam);
 }
 
 void TfmMag::sbZamKolClick() {
@@ -310,11 +307,16 @@ bool TfmMag::DeleteOrder(const QString& id) {
     if (key.isEmpty() || !core::DMMaszyny)
         return false;
     const QString failed = QStringLiteral(" Nie można usunąć zamówienia!");
+    const QString table = QStringLiteral("ZAMOWIENIA");
+    // An abandoned mark is asked about before the lock; one still open refuses under it.
+    core::ReleaseAbandonedDocument(table, key);
     // Items and order as one unit; the warning waits until the lock's rollback.
     TWarehouseWriteLock lock;
     QString failure;
     if (!lock.Acquired())
         failure = lock.Busy() ? core::DatabaseBusyMessage : failed;
+    else if (!core::CheckDocumentNotOpenElsewhere(table, key))
+        return false;
     else if (core::RunSql(QStringLiteral(" delete from pozycje_zam where id_zam_poz = ") + key +
                           QStringLiteral(" ")) < 0)
         failure = QStringLiteral(" Nie można usunąć pozycji zamowienia!");

@@ -370,6 +370,9 @@ int TfrZamEdc::Prepare() {
     KeyField = QStringLiteral("ID_ZAM");
     TitleNew = QStringLiteral("NOWE ZAMÓWIENIE");
     TitleEdit = QStringLiteral("EDCYJA ZAMÓWIENIA");
+    // A document open on another workstation is not edited here.
+    if (!IsNew && !core::ClaimDocument(TableName, Id))
+        return -1;
     return 1;
 }
 
@@ -379,13 +382,19 @@ int TfrZamEdc::CreateNewId() {
     if (id <= 0)
         return -1;
     const QString key = QString::number(id);
-    // The delivery address of the newest document before this one, the group 1.
+    // The delivery address of the newest document before this one, the group 1. A document
+    // open on another workstation is not the newest yet: its address may still change.
     core::TStringMap newest;
     QString update = QStringLiteral("update zamowienia set fk_gru_zam = 1");
     if (SelectRowSilent(newest, QStringLiteral(" SELECT top 1 id_zam, adrd_nazwa_zam , "
                                                "adrd_adres_zam,adrd_misato_zam  from ZAMOWIENIA "
                                                "where id_zam <> ") +
-                                    key + QStringLiteral(" order by id_zam desc ")) == 1) {
+                                    key +
+                                    QStringLiteral(" and id_zam not in (select id_dot from "
+                                                   "DOKUMENTY_OTWARTE where tabela_dot = "
+                                                   "'ZAMOWIENIA' and stanowisko_dot <> ") +
+                                    TextLiteral(core::ThisWorkstation()) +
+                                    QStringLiteral(") order by id_zam desc ")) == 1) {
         for (const char* column : {"ADRD_NAZWA_ZAM", "ADRD_ADRES_ZAM", "ADRD_MISATO_ZAM"})
             update += QStringLiteral(", ") + QLatin1String(column) + QStringLiteral(" = ") +
                       TextLiteral(core::PeekMapValue(&newest, QLatin1String(column)));
@@ -585,12 +594,16 @@ int TfrZamEdc::AddItem(const QString& orderId) {
     TfrMagZamPoz dialog(this);
     if (dialog.ExecuteAdd(orderId) != 1)
         return 0;
+    core::TouchDocument(TableName, orderId);
     return dialog.ItemId.toInt();
 }
 
 bool TfrZamEdc::EditItem(const QString& itemId) {
     TfrMagZamPoz dialog(this);
-    return dialog.ExecuteEdit(itemId) == 1;
+    if (dialog.ExecuteEdit(itemId) != 1)
+        return false;
+    core::TouchDocument(TableName, Id);
+    return true;
 }
 
 bool TfrZamEdc::DeleteItem(const QString& itemId) {
@@ -601,6 +614,7 @@ bool TfrZamEdc::DeleteItem(const QString& itemId) {
                         QStringLiteral(" Nie można usunąć pozycji zamowienia!"));
         return false;
     }
+    core::TouchDocument(TableName, Id);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "core/DataEvents.h"
+#include "core/DocumentSession.h"
 #include "framework/TxDataSet.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -12,9 +13,11 @@
 #include "platform/db/Query.h"
 #include "platform/ui/FlatButton.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/uLogMagPz.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrListaRez.h"
 #include "warehouse/ufrMagGenRW.h"
+#include "warehouse/ufrMagWz.h"
 #include "warehouse/ufrMagWzPoz.h"
 
 namespace warehouseguitest {
@@ -167,6 +170,68 @@ TEST_F(IssueGeneratorTest, ConfirmedWithYesWritesTheDocumentAndThePartsCost) {
     // Both lots cost 10 a piece: 2 + 1 pieces.
     EXPECT_DOUBLE_EQ(
         one("select koszt_czesci_nap from NAPRAWY where id_nap = " + repair).toDouble(), 30.0);
+}
+
+// While the dialog is open its RW belongs to this workstation: another one (a data module of
+// its own) may neither edit nor delete it, nor count it as the newest; either button ends
+// the mark.
+TEST_F(IssueGeneratorTest, TheGeneratedDocumentIsNobodyElsesUntilConfirmedOrCancelled) {
+    const QString a = part(QStringLiteral("A"));
+    receive(store, a, 5);
+    const QString finished =
+        id(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz, numer_wz) values "
+                          "('2024-05-01', 'RW', %1, 'RW 1/5/2024')")
+               .arg(store));
+    core::TDMMaszyny other;
+    other.DataModuleCreate();
+    const auto as = [&](core::TDMMaszyny* module, const char* login) {
+        core::DMMaszyny = module;
+        core::UserSession().Login = QLatin1String(login);
+    };
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm ? "confirmed" : "cancelled");
+        reserve(a, 1);
+        QString document;
+        dialogs.next([&](QDialog* d) {
+            auto* g = qobject_cast<TfrMagGenRW*>(d);
+            ASSERT_NE(g, nullptr);
+            g->sbPrawo->click();
+            document = g->DocumentId();
+            EXPECT_EQ(one("select login_dot from DOKUMENTY_OTWARTE where tabela_dot = 'WZ' and "
+                          "id_dot = " +
+                          document),
+                      QStringLiteral("ADMINISTRATOR"));
+            as(&other, "MAGAZYNIER");
+            alerts.clear();
+            EXPECT_EQ(warehouse::DeleteIssue(document), 0);
+            EXPECT_EQ(warehouse::DeleteIssue(finished), 0);
+            warehouse::TfrMagWz::ExecuteEdit(document, nullptr);
+            EXPECT_EQ(alertTexts(), QStringList(3, core::DocumentOpenElsewhereText));
+            as(dm.get(), "ADMINISTRATOR");
+            EXPECT_EQ(count(QStringLiteral("WZ"),
+                            QStringLiteral("id_wz in (%1, %2)").arg(document, finished)),
+                      2);
+            if (!confirm) {
+                g->sbAnuluj->click();
+                return;
+            }
+            g->edWystawil->setText(QStringLiteral("Nowak Anna"));
+            answers = {core::AlertNo};
+            g->sbOK->click();
+        });
+        EXPECT_EQ(warehouse::GenerateRwFromReservations(repair, "N", store, form.get()),
+                  confirm ? 1 : 2);
+        EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"), QStringLiteral("1 = 1")), 0);
+        EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("id_wz = ") + document),
+                  confirm ? 1 : 0);
+    }
+    // Confirmed, it is the newest document and the other workstation may delete it.
+    as(&other, "MAGAZYNIER");
+    alerts.clear();
+    const QString newest = one("select max(id_wz) from WZ");
+    EXPECT_EQ(warehouse::DeleteIssue(newest), 1);
+    EXPECT_TRUE(alerts.empty());
+    as(dm.get(), "ADMINISTRATOR");
 }
 
 // A document that cannot be made, its header or its number refused, answers -1, shows no

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QTabWidget>
+#include <vector>
 
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
@@ -75,6 +76,44 @@ protected:
 
     QString thePart, lot;
 };
+
+// "Pokaż Wszystko" reads a document list again also when its search is empty: what another
+// workstation wrote since appears; the search goes back to its first column.
+TEST_F(IssuesTabTest, ShowAllReadsTheListAgainWithAnEmptySearch) {
+    TfmMag* frame = openTab(1);
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        const char* what;
+        int tab;
+        TfmMag::TTabList* list;
+        platform::ui::TFlatButton* showAll;
+        QString otherInsert;
+    };
+    const std::vector<Case> cases = {
+        {"orders", 1, &frame->Zam, frame->sbZamWszystko,
+         QStringLiteral("insert into ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM) values "
+                        "('2024-05-01', 'ZAM 9/2024', 9, 2)")},
+        {"receipts", 2, &frame->Pz, frame->sbWszystkoPz,
+         QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz, numer_pz) values "
+                        "('2024-05-01', 'PZ', 1, 'PZ 9/5/2024')")},
+        {"issues", 3, &frame->Wz, frame->sbWzWszystko,
+         QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz, numer_wz) values "
+                        "('2024-05-01', 'RW', 1, 'RW 9/5/2024')")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->pcMag->setCurrentIndex(c.tab);
+        c.list->combo->setCurrentIndex(1);
+        const int before = c.list->grid->RecordCount();
+        platform::db::Connection other;
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.execute(c.otherInsert);
+        c.showAll->click();
+        EXPECT_EQ(c.list->grid->RecordCount(), before + 1);
+        EXPECT_EQ(c.list->combo->currentIndex(), 0);
+        EXPECT_TRUE(c.list->edit->text().isEmpty());
+    }
+}
 
 TEST_F(IssuesTabTest, OnlyTheNewestIsDeletedEachMarkedOneTestedAtItsTurn) {
     const QString older = issue(2);

@@ -1,5 +1,6 @@
 // The purchase-order item dialog, the order editor, the order for marked parts and the
 // orders tab's add, edit and delete.
+#include <QDateTime>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -229,6 +230,40 @@ TEST_F(OrderEditorTest, ACancelledNewOrderLeavesNothingAndTheNumberIsUsedAgain) 
         EXPECT_LE(Interface::EdcSimple<TfrZamEdc>(QStringLiteral("0"), nullptr, nullptr), 0);
         EXPECT_EQ(orders(), 0);
         EXPECT_EQ(orderItems(), 0);
+    }
+}
+
+// A new order takes the delivery address of the newest order, but not of one open on another
+// workstation: that one is not finished.
+TEST_F(OrderEditorTest, ANewOrderTakesTheDeliveryAddressOfTheNewestOrderNotOpenElsewhere) {
+    const QString older = order(QStringLiteral("ZAM 1/2024"));
+    const QString newer = order(QStringLiteral("ZAM 2/2024"));
+    exec(QStringLiteral("update ZAMOWIENIA set ADRD_NAZWA_ZAM = 'Hala ' || ID_ZAM"));
+    struct Case {
+        const char* what;
+        QString markedBy;  // the workstation that has the newer order open, or none
+        QString address;
+    };
+    const std::vector<Case> cases = {
+        {"open elsewhere", QStringLiteral("inny#1"), QStringLiteral("Hala ") + older},
+        {"open nowhere", QString(), QStringLiteral("Hala ") + newer},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(QStringLiteral("delete from DOKUMENTY_OTWARTE"));
+        if (!c.markedBy.isEmpty())
+            exec(QStringLiteral("insert into DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
+                                "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) values ('ZAMOWIENIA', %1, "
+                                "'%2', 'MAGAZYNIER', '%3')")
+                     .arg(newer, c.markedBy,
+                          QDateTime::currentDateTime().toString(
+                              QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
+        editor<TfrZamEdc>([&](TfrZamEdc& e) {
+            EXPECT_EQ(one("select ADRD_NAZWA_ZAM from ZAMOWIENIA where ID_ZAM = " + e.Id),
+                      c.address);
+            e.sbAnuluj->click();
+        });
+        EXPECT_LE(Interface::EdcSimple<TfrZamEdc>(QStringLiteral("0"), nullptr, nullptr), 0);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/DocumentSession.h"
 #include "framework/TxDataSet.h"
+#include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -15,6 +16,7 @@
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagWz.h"
+#include "warehouse/ufrZamEdc.h"
 
 namespace warehouseguitest {
 namespace {
@@ -207,6 +209,9 @@ TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndT
     const QString issue =
         id(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz, numer_wz) values "
                           "('2024-05-01', 'RW', 1, 'RW 1/5/2024')"));
+    const QString order =
+        id(QStringLiteral("insert into ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM) "
+                          "values ('2024-05-01', 'ZAM 1/2024', 1, 2)"));
     struct Case {
         const char* what;
         QString table, key;
@@ -217,11 +222,16 @@ TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndT
     const auto cancelWz = [this] {
         editor<warehouse::TfrMagWz>([](warehouse::TfrMagWz& e) { e.sbAnuluj->click(); });
     };
+    const auto cancelOrder = [this] {
+        editor<warehouse::TfrZamEdc>([](warehouse::TfrZamEdc& e) { e.sbAnuluj->click(); });
+    };
     const std::vector<Case> cases = {
         {"receipt", QStringLiteral("PZ"), receipt,
          [&] { TfrMagPZ::EditDocument(receipt, nullptr); }, cancelPz},
         {"issue", QStringLiteral("WZ"), issue,
          [&] { warehouse::TfrMagWz::ExecuteEdit(issue, nullptr); }, cancelWz},
+        {"order", QStringLiteral("ZAMOWIENIA"), order,
+         [&] { Interface::EdcSimple<warehouse::TfrZamEdc>(order, nullptr, nullptr); }, cancelOrder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

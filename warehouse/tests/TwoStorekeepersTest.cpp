@@ -9,6 +9,7 @@
 #include "warehouse/uLogMag.h"
 #include "warehouse/uLogMagPz.h"
 #include "warehouse/uMagStan.h"
+#include "warehouse/ufmMag.h"
 
 namespace warehousetest {
 namespace {
@@ -282,6 +283,10 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
     ASSERT_EQ(warehouse::AddIssueItem(openIssue, issueLine(thePart, QStringLiteral("2"))), 1);
     const QString openReceipt = QString::number(
         warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
+    const QString openOrder = QString::number(warehouse::CreateOrderHeader());
+    const auto deleteOrder = [](const QString& id) {
+        return warehouse::TfmMag::DeleteOrder(id) ? 1 : 0;
+    };
     EXPECT_EQ(one(QStringLiteral("select login_dot from DOKUMENTY_OTWARTE where tabela_dot = "
                                  "'WZ' and id_dot = ") +
                   openIssue),
@@ -291,22 +296,24 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
     struct Case {
         const char* what;
         std::function<int()> remove;
-        QString table, id;
+        QString table, key, id;
     };
     const std::vector<Case> cases = {
-        {"A's open RW", [&] { return warehouse::DeleteIssue(openIssue); }, "WZ", openIssue},
-        {"A's open PZ", [&] { return warehouse::DeleteReceipt(openReceipt); }, "PZ", openReceipt},
+        {"A's open RW", [&] { return warehouse::DeleteIssue(openIssue); }, "WZ", "id_wz",
+         openIssue},
+        {"A's open PZ", [&] { return warehouse::DeleteReceipt(openReceipt); }, "PZ", "id_pz",
+         openReceipt},
         {"B's own RW while A's open one is the newest",
-         [&] { return warehouse::DeleteIssue(finished); }, "WZ", finished},
+         [&] { return warehouse::DeleteIssue(finished); }, "WZ", "id_wz", finished},
+        {"A's open order", [&] { return deleteOrder(openOrder); }, "ZAMOWIENIA", "id_zam",
+         openOrder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
         EXPECT_EQ(c.remove(), 0);
         EXPECT_EQ(messages, QStringList{core::DocumentOpenElsewhereText});
-        EXPECT_EQ(
-            count(QStringLiteral("from %1 where id_%2 = %3").arg(c.table, c.table.toLower(), c.id)),
-            1);
+        EXPECT_EQ(count(QStringLiteral("from %1 where %2 = %3").arg(c.table, c.key, c.id)), 1);
     }
     EXPECT_EQ(count(QStringLiteral("from POZYCJE_WZ")), 2);
     EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("WZ"), openIssue),
@@ -323,31 +330,50 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
     messages.clear();
     EXPECT_EQ(warehouse::DeleteIssue(openIssue), 1);
     EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = ") + openIssue), 0);
+    EXPECT_EQ(deleteOrder(openOrder), 1);
+    EXPECT_EQ(count(QStringLiteral("from ZAMOWIENIA where id_zam = ") + openOrder), 0);
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(TwoStorekeepersTest, AMarkLeftForADayIsTakenOverAfterTheQuestion) {
-    asA();
-    auto session = std::make_unique<core::TDocumentSession>();
-    const QString document = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
-    exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
-    asB();
-    struct Case {
-        int answer;
-        int deleted;
+    struct Kind {
+        const char* what;
+        std::function<int()> create;
+        std::function<int(const QString&)> remove;
+        QString table, key;
     };
-    for (const Case c : {Case{core::AlertNo, 0}, Case{core::AlertYes, 1}}) {
-        SCOPED_TRACE(c.answer);
-        messages.clear();
-        answer = c.answer;
-        EXPECT_EQ(warehouse::DeleteIssue(document), c.deleted);
-        ASSERT_FALSE(messages.isEmpty());
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("ADMINISTRATOR")));
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("2024-01-02 08:30")));
-        EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = ") + document), 1 - c.deleted);
+    const std::vector<Kind> kinds = {
+        {"RW", [] { return warehouse::CreateRwDocument(QStringLiteral("1")); },
+         [](const QString& id) { return warehouse::DeleteIssue(id); }, "WZ", "id_wz"},
+        {"order", [] { return warehouse::CreateOrderHeader(); },
+         [](const QString& id) { return warehouse::TfmMag::DeleteOrder(id) ? 1 : 0; }, "ZAMOWIENIA",
+         "id_zam"},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        asA();
+        auto session = std::make_unique<core::TDocumentSession>();
+        const QString document = QString::number(k.create());
+        exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
+        asB();
+        struct Case {
+            int answer;
+            int deleted;
+        };
+        for (const Case c : {Case{core::AlertNo, 0}, Case{core::AlertYes, 1}}) {
+            SCOPED_TRACE(c.answer);
+            messages.clear();
+            answer = c.answer;
+            EXPECT_EQ(k.remove(document), c.deleted);
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_TRUE(messages[0].contains(QStringLiteral("ADMINISTRATOR")));
+            EXPECT_TRUE(messages[0].contains(QStringLiteral("2024-01-02 08:30")));
+            EXPECT_EQ(count(QStringLiteral("from %1 where %2 = %3").arg(k.table, k.key, document)),
+                      1 - c.deleted);
+        }
+        asA();
+        session.reset();
     }
-    asA();
-    session.reset();
 }
 
 TEST_F(TwoStorekeepersTest, TheNextStartRemovesTheMarksOfACrashedRun) {
