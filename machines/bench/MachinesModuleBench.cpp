@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     frame->dbgMaszyny->TitleClick(1);
     QCoreApplication::processEvents();
     report("title click (first rows)", timer, frame->qMasMaszyny->FetchedCount());
+    std::printf("  %s\n", qPrintable(frame->qMasMaszyny->Sql()));
     timer.restart();
     while (frame->qMasMaszyny->Fetching())
         QCoreApplication::processEvents();
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
         picker.show();
         picker.dbgLista->repaint();
         report("machine picker (first rows)", timer, picker.qListaMaszyn->FetchedCount());
+        std::printf("  %s\n", qPrintable(picker.qListaMaszyn->Sql()));
     }
     dm.reset();
     core::DMMaszyny = nullptr;
