@@ -130,6 +130,52 @@ FROM (
 LEFT JOIN MASZYNY mas ON mas.id_mas = pos.ID_MAS
 GROUP BY pos.ID_MAS, pos.DATA, mas.kod_mas, mas.nazwa_mas;
 
+-- The rows of the costs module: every repair and every inspection with what its list shows
+-- and searches (the machine, its kind and group, the production line's code and the time as
+-- text, as qNapNaprawy and qPrzPrzeglady give them). Only the machine is joined; the group
+-- and the line are read per row. A join to a table of one or two rows is scanned once
+-- ANALYZE has counted them, and with a few such joins the planner sorts the list by date
+-- whole rather than reading it from the date index.
+CREATE VIEW qKosztyNaprawy AS
+SELECT n.*,
+       m.kod_mas AS kod_mas,
+       m.nazwa_mas AS nazwa_mas,
+       m.rodzaj_mas AS rodzaj_mas,
+       CASE m.rodzaj_mas WHEN 0 THEN 'Maszyna' WHEN 1 THEN 'Osprzęt'
+                         WHEN 2 THEN 'Linia produkcyjna' WHEN 3 THEN 'Narzędzie'
+                         ELSE '' END AS rodzaj_mas_text,
+       (SELECT g.nazwa_gru FROM GRUPA g WHERE g.id_gru = m.id_gru_mas) AS nazwa_gru,
+       (SELECT lpr.kod_mas FROM NAPRAWY_GRUPY ng JOIN MASZYNY lpr ON lpr.id_mas = ng.ID_MID_NGR
+         WHERE ng.ID_NGR = n.ID_NGR_NAP) AS kod_lpr,
+       CASE WHEN CAST(coalesce(n.czas_nap, 0) AS INTEGER) >= 1440
+            THEN (CAST(coalesce(n.czas_nap, 0) AS INTEGER) / 1440) || 'dni ' ELSE '' END
+       || CASE WHEN CAST(coalesce(n.czas_nap, 0) AS INTEGER) >= 60
+            THEN ((CAST(coalesce(n.czas_nap, 0) AS INTEGER) % 1440) / 60) || 'godz ' ELSE '' END
+       || CASE WHEN CAST(coalesce(n.czas_nap, 0) AS INTEGER) > 0
+            THEN (CAST(coalesce(n.czas_nap, 0) AS INTEGER) % 60) || 'min ' ELSE '' END AS czas_nap2
+FROM NAPRAWY n
+LEFT JOIN MASZYNY m ON m.id_mas = n.id_mas_nap;
+
+CREATE VIEW qKosztyPrzeglady AS
+SELECT p.*,
+       m.kod_mas AS kod_mas,
+       m.nazwa_mas AS nazwa_mas,
+       m.rodzaj_mas AS rodzaj_mas,
+       CASE m.rodzaj_mas WHEN 0 THEN 'Maszyna' WHEN 1 THEN 'Osprzęt'
+                         WHEN 2 THEN 'Linia produkcyjna' WHEN 3 THEN 'Narzędzie'
+                         ELSE '' END AS rodzaj_mas_text,
+       (SELECT g.nazwa_gru FROM GRUPA g WHERE g.id_gru = m.id_gru_mas) AS nazwa_gru,
+       (SELECT lpr.kod_mas FROM PRZEGLADY_GRUPY pg JOIN MASZYNY lpr ON lpr.id_mas = pg.ID_MID_PGR
+         WHERE pg.ID_PGR = p.ID_PGR_PRZ) AS kod_lpr,
+       CASE WHEN CAST(coalesce(p.CZAS_PRZ, 0) AS INTEGER) >= 1440
+            THEN (CAST(coalesce(p.CZAS_PRZ, 0) AS INTEGER) / 1440) || 'dni ' ELSE '' END
+       || CASE WHEN CAST(coalesce(p.CZAS_PRZ, 0) AS INTEGER) >= 60
+            THEN ((CAST(coalesce(p.CZAS_PRZ, 0) AS INTEGER) % 1440) / 60) || 'godz ' ELSE '' END
+       || CASE WHEN CAST(coalesce(p.CZAS_PRZ, 0) AS INTEGER) > 0
+            THEN (CAST(coalesce(p.CZAS_PRZ, 0) AS INTEGER) % 60) || 'min ' ELSE '' END AS czas_prz2
+FROM PRZEGLADY p
+LEFT JOIN MASZYNY m ON m.id_mas = p.ID_MAS_PRZ;
+
 -- Repairs with their kind of defect; a repair without a defect kind shows "(brak)".
 CREATE VIEW qNaprawyAnalizy AS
 SELECT

@@ -53,14 +53,14 @@ const QString kRepairsSelect = QStringLiteral(
     "id_mas_nap as id_mas, kod_mas, nazwa_mas, nazwa_gru, id_nap, koszt_nap, NULL as id_prz, "
     "NULL as koszt_prz, nr_faktury_nap as nr_faktury, osoba_nap, koszt_czesci_nap as "
     "koszt_czesci, koszt_rob_nap as koszt_rob, czas_nap as czas, czas_pos_nap as czas_pos, "
-    "rodzaj_mas_text, rodzaj_mas, czas_nap2 as czas_txt, qNapNaprawy.kod_lpr as lpr_kod ");
+    "rodzaj_mas_text, rodzaj_mas, czas_nap2 as czas_txt, kod_lpr as lpr_kod ");
 const QString kInspectionsSelect = QStringLiteral(
     " select '1' as typ, lokalizacje.miejsce_lok as miejsce_lok, data_nastepnego_prz as data, "
     "id_mas_prz as id_mas, kod_mas, nazwa_mas, nazwa_gru, NULL as id_nap, NULL as koszt_nap, "
     "id_prz, koszt_prz, nr_faktury_prz as nr_faktury, wykonawca_prz as osoba_nap, "
     "koszt_czesci_prz as koszt_czesci, koszt_rob_prz as koszt_rob, czas_prz as czas, "
     "czas_pos_prz as czas_pos, rodzaj_mas_text, rodzaj_mas, czas_prz2 as czas_txt, "
-    "qPrzPrzeglady.kod_lpr as lpr_kod ");
+    "kod_lpr as lpr_kod ");
 // The totals read only what they sum, from the same rows.
 const QString kRepairsSums = QStringLiteral(
     " select '0' as typ, koszt_nap, NULL as koszt_prz, koszt_czesci_nap as koszt_czesci, "
@@ -71,12 +71,12 @@ const QString kInspectionsSums = QStringLiteral(
 // Each record joins its machine's permanent location; of two permanent ones the first
 // entered, so that no record is listed twice.
 const QString kRepairsFrom = QStringLiteral(
-    " FROM  qNapNaprawy  left outer join  lokalizacje on ( lokalizacje.id_lok = (select "
-    "min(l.id_lok) from lokalizacje l where l.id_mas_lok = qNapNaprawy.id_mas_nap and "
+    " FROM  qKosztyNaprawy  left outer join  lokalizacje on ( lokalizacje.id_lok = (select "
+    "min(l.id_lok) from lokalizacje l where l.id_mas_lok = qKosztyNaprawy.id_mas_nap and "
     "LCASE(l.stala_lok) like 'tak') ) ");
 const QString kInspectionsFrom = QStringLiteral(
-    " FROM qPrzPrzeglady left outer join  lokalizacje on ( lokalizacje.id_lok = (select "
-    "min(l.id_lok) from lokalizacje l where l.id_mas_lok = qPrzPrzeglady.id_mas_prz and "
+    " FROM qKosztyPrzeglady left outer join  lokalizacje on ( lokalizacje.id_lok = (select "
+    "min(l.id_lok) from lokalizacje l where l.id_mas_lok = qKosztyPrzeglady.id_mas_prz and "
     "LCASE(l.stala_lok) like 'tak') ) ");
 
 const std::pair<const char*, const char*> kColumns[] = {{"kod_mas", "Kod Maszyny"},

@@ -4,18 +4,24 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
 #include "platform/db/Connection.h"
 
 // What every benchmark starts from: a temporary program folder (ZELM_HOME) with a new,
-// empty database, removed at the end, and the row series its fills select from.
+// empty database, removed at the end (kept, and its path printed, when ZELM_BENCH_KEEP is
+// set, for looking at the filled database's plans), and the row series its fills select from.
 namespace bench {
 
 class BenchHome {
 public:
     BenchHome() {
+        if (qEnvironmentVariableIsSet("ZELM_BENCH_KEEP")) {
+            m_dir.setAutoRemove(false);
+            std::fprintf(stderr, "program folder kept: %s\n", qPrintable(m_dir.path()));
+        }
         qputenv("ZELM_HOME", QFile::encodeName(m_dir.path()));
         QDir(m_dir.path()).mkpath(QStringLiteral("db"));
         QDir(m_dir.path()).mkpath(QStringLiteral("data"));

@@ -147,9 +147,8 @@ void TListaMaszynForm::ApplyFilter(bool keepPosition) {
     conditions.clear();
     conditions << core::MachineKindCondition(grRodzaj->checkedId());
     conditions << QStringLiteral(" rodzaj_mas <> 2 ");
-    conditions << QStringLiteral(
-        " id_mas in ( select id_mas from maszyny where data_wyc_mas is "
-        "NULL ) ");
+    // The list's own column, so that the code index gives the first rows without a sort.
+    conditions << QStringLiteral(" data_wyc_mas is NULL ");
     // An administrator is never restricted.
     if (core::MainForm && !core::MainForm->IsAdmin(false))
         core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas"));

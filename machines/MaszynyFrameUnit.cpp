@@ -52,6 +52,7 @@
 #include "platform/controls/XPanel.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -226,6 +227,9 @@ void TMaszynyFrame::buildForm() {
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(0);
     dbgMaszyny = listGrid(panel1, QStringLiteral("dbgMaszyny"));
+    // The statement orders the list: a title click reads it again in the new order rather
+    // than ordering every row held first.
+    dbgMaszyny->SetSortRows(false);
     dbgMaszyny->SetMultiSelect(true);
     dbgMaszyny->SetUniqueName(QStringLiteral("dbgMasMaszyn"));
     const std::pair<const char*, const char*> columns[] = {
@@ -1594,12 +1598,17 @@ void TMaszynyFrame::sbPokazWszystkoClick() {
 }
 
 void TMaszynyFrame::dbgMaszynyTitleClick(int column) {
-    // The location column cannot be ordered by the query: the code orders the next refresh.
+    // The location column cannot be ordered by the query: the rows held are ordered by it
+    // and the code orders the next refresh.
     if (dbgMaszyny->ColumnFieldName(column).compare(QStringLiteral("lokalizacja_mas"),
                                                     Qt::CaseInsensitive) == 0) {
+        dbgMaszyny->GridModel()->setSortKeys({platform::grid::TGridSortKey{
+            QStringLiteral("lokalizacja_mas"), dbgMaszyny->AscendingSort()}});
         dbgMaszyny->SetFieldName(QStringLiteral("kod_mas"));
         return;
     }
+    if (!dbgMaszyny->GridModel()->sortKeys().isEmpty())
+        dbgMaszyny->GridModel()->setSortKeys({});
     RefreshMachineList(0);
 }
 

@@ -62,6 +62,8 @@ CREATE INDEX IX_CZESCI_KOD_KRESKOWY ON CZESCI(KOD_KRESKOWY);
 CREATE INDEX IX_CZESCI_ID_CZT_CZE ON CZESCI(ID_CZT_CZE);
 CREATE INDEX IX_CZESCI_FK_KNT ON CZESCI(FK_KNT);
 CREATE INDEX IX_CZESCI_ID_DOSKNT_CZE ON CZESCI(ID_DOSKNT_CZE);
+-- The part picker's order: its first rows without sorting every part.
+CREATE INDEX IX_CZESCI_NAZWA_CZE ON CZESCI(NAZWA_CZE);
 
 -- Storage places of a part (informative only). No foreign key: deleting a part leaves them.
 CREATE TABLE LOKALIZACJA_CZESCI (
@@ -1277,34 +1279,27 @@ INNER JOIN MASZYNY mas ON mas.ID_MAS = m2c.ID_MAS_M2C;
 
 -- Purchase documents with their acceptance status codes, the accepting employees
 -- ("surname first name"), the machine and group, the kind's name, and STATUS: open until
--- the order is fulfilled.
+-- the order is fulfilled. The names are read per row rather than joined: joins to tables of
+-- one or two rows are scanned once ANALYZE has counted them, and with a few of them the
+-- planner sorts the whole list before its first row instead of reading it by an index.
 CREATE VIEW qzamowienia AS
 SELECT
     zam.*,
-    zst1.KOD_ZST AS KOD_ZST1,
-    zst2.KOD_ZST AS KOD_ZST2,
-    zst3.KOD_ZST AS KOD_ZST3,
-    CASE WHEN pra1.ID_PRA IS NULL THEN ''
-         ELSE coalesce(pra1.NAZWISKO_PRA,'') || ' ' || coalesce(pra1.IMIE_PRA,'') END AS PRA1,
-    CASE WHEN pra2.ID_PRA IS NULL THEN ''
-         ELSE coalesce(pra2.NAZWISKO_PRA,'') || ' ' || coalesce(pra2.IMIE_PRA,'') END AS PRA2,
-    CASE WHEN pra3.ID_PRA IS NULL THEN ''
-         ELSE coalesce(pra3.NAZWISKO_PRA,'') || ' ' || coalesce(pra3.IMIE_PRA,'') END AS PRA3,
+    (SELECT zst.KOD_ZST FROM ZAMOWIENIA_STATUSY zst WHERE zst.ID_ZST = zam.FK_ZST1) AS KOD_ZST1,
+    (SELECT zst.KOD_ZST FROM ZAMOWIENIA_STATUSY zst WHERE zst.ID_ZST = zam.FK_ZST2) AS KOD_ZST2,
+    (SELECT zst.KOD_ZST FROM ZAMOWIENIA_STATUSY zst WHERE zst.ID_ZST = zam.FK_ZST3) AS KOD_ZST3,
+    coalesce((SELECT coalesce(pra.NAZWISKO_PRA,'') || ' ' || coalesce(pra.IMIE_PRA,'')
+              FROM PRACOWNICY pra WHERE pra.ID_PRA = zam.FK_PRA1), '') AS PRA1,
+    coalesce((SELECT coalesce(pra.NAZWISKO_PRA,'') || ' ' || coalesce(pra.IMIE_PRA,'')
+              FROM PRACOWNICY pra WHERE pra.ID_PRA = zam.FK_PRA2), '') AS PRA2,
+    coalesce((SELECT coalesce(pra.NAZWISKO_PRA,'') || ' ' || coalesce(pra.IMIE_PRA,'')
+              FROM PRACOWNICY pra WHERE pra.ID_PRA = zam.FK_PRA3), '') AS PRA3,
     CASE WHEN zam.DATA_REALIZACJI_ZAM IS NULL THEN 'Otwarte' ELSE 'Zrealizowane' END AS STATUS,
-    ztp.TYP AS TYP,
-    mas.KOD_MAS AS kod_mas,
-    mas.NAZWA_MAS AS nazwa_mas,
-    gru.NAZWA_GRU AS nazwa_gru
-FROM ZAMOWIENIA zam
-LEFT JOIN ZAMOWIENIA_STATUSY zst1 ON zst1.ID_ZST = zam.FK_ZST1
-LEFT JOIN ZAMOWIENIA_STATUSY zst2 ON zst2.ID_ZST = zam.FK_ZST2
-LEFT JOIN ZAMOWIENIA_STATUSY zst3 ON zst3.ID_ZST = zam.FK_ZST3
-LEFT JOIN PRACOWNICY pra1 ON pra1.ID_PRA = zam.FK_PRA1
-LEFT JOIN PRACOWNICY pra2 ON pra2.ID_PRA = zam.FK_PRA2
-LEFT JOIN PRACOWNICY pra3 ON pra3.ID_PRA = zam.FK_PRA3
-LEFT JOIN ZAMOWIENIA_TYP ztp ON ztp.ID_ZTP = zam.FK_ZTP_ZAM
-LEFT JOIN MASZYNY mas ON mas.ID_MAS = zam.FK_MAS_ZAM
-LEFT JOIN GRUPA gru ON gru.ID_GRU = zam.FK_GRU_ZAM;
+    (SELECT ztp.TYP FROM ZAMOWIENIA_TYP ztp WHERE ztp.ID_ZTP = zam.FK_ZTP_ZAM) AS TYP,
+    (SELECT mas.KOD_MAS FROM MASZYNY mas WHERE mas.ID_MAS = zam.FK_MAS_ZAM) AS kod_mas,
+    (SELECT mas.NAZWA_MAS FROM MASZYNY mas WHERE mas.ID_MAS = zam.FK_MAS_ZAM) AS nazwa_mas,
+    (SELECT gru.NAZWA_GRU FROM GRUPA gru WHERE gru.ID_GRU = zam.FK_GRU_ZAM) AS nazwa_gru
+FROM ZAMOWIENIA zam;
 
 -- Stock-takings with the warehouse name and the finished state as text.
 CREATE VIEW qInwentaryzacje AS

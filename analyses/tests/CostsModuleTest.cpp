@@ -326,15 +326,94 @@ TEST_F(CostsModuleTest, TotalsOfAPagedListCoverEveryRowAndAFailingStatementKeeps
 }
 
 // Ordered by the date (a title click), the list merges the repairs and inspections from
-// their date indexes and shows its first rows without sorting every record.
+// their date indexes and shows its first rows without sorting every record: also once
+// ANALYZE has counted many records and the one or two rows of the look-up tables.
 TEST_F(CostsModuleTest, OrderByDateNeedsNoSort) {
-    for (bool ascending : {true, false}) {
+    for (bool analysed : {false, true}) {
+        if (analysed) {
+            db().executeScript(QStringLiteral(
+                "insert into typmaszyny (nazwa_tma) values ('Obrabiarka');"
+                "insert into typprzegladu (nazwa_tprz) values ('Roczny');"
+                "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 300) "
+                "INSERT INTO maszyny (kod_mas, nazwa_mas, rodzaj_mas) SELECT 'M' || n, "
+                "'Maszyna ' || n, n % 4 FROM s;"
+                "INSERT INTO lokalizacje (id_mas_lok, miejsce_lok, stala_lok) SELECT id_mas, "
+                "'Hala', 'Tak' FROM maszyny;"
+                "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+                "INSERT INTO naprawy (id_mas_nap, data_naprawy_nap, fk_knt) SELECT 3 + n % 300, "
+                "date('2020-01-01', '+' || (n % 900) || ' days'), 7 FROM s;"
+                "INSERT INTO przeglady (id_mas_prz, data_nastepnego_prz, fk_knt, id_udtknt_prz) "
+                "SELECT id_mas_nap, data_naprawy_nap, 7, 7 FROM naprawy; ANALYZE;"));
+        }
+        for (bool ascending : {true, false}) {
+            analyses::TCostsFilter filter;
+            filter.sortField = QStringLiteral("data");
+            filter.ascending = ascending;
+            const QString list = analyses::CostsStatement(filter);
+            EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), list))
+                << analysed << "\n"
+                << zelmtest::QueryPlan(db(), list).join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// The list and its totals read from the costs views give the rows and sums they gave when
+// read from the repairs' and inspections' list views: for each search column, with the
+// machine's group, a production line's repair and inspection and the times as text.
+TEST_F(CostsModuleTest, SameRowsAndTotalsAsFromTheListViews) {
+    db().executeScript(QStringLiteral(
+        "insert into grupa (id_gru, nazwa_gru) values (3, 'Koparki');"
+        "update maszyny set id_gru_mas = 3 where kod_mas = 'K-1';"
+        "insert into maszyny (id_mas, kod_mas, nazwa_mas, rodzaj_mas) values (50, 'L-1', "
+        "'Linia', 2);"
+        "insert into naprawy_grupy (id_ngr, id_mid_ngr) values (4, 50);"
+        "insert into przeglady_grupy (id_pgr, id_mid_pgr) values (5, 50);"
+        "insert into lokalizacje (id_mas_lok, miejsce_lok, stala_lok) values (50, 'Hala L', "
+        "'TAK'), (50, 'Magazyn', 'Nie');"));
+    db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap, "
+                                "czas_nap, czas_pos_nap, id_ngr_nap, osoba_nap, nr_faktury_nap, "
+                                "koszt_czesci_nap, koszt_rob_nap) values (%1, '2024-05-01', "
+                                "12.5, 1500, 61, 4, 'Kowal', 'F/1', 15.5, 16)")
+                     .arg(machineA));
+    db().execute(QStringLiteral("insert into przeglady (id_mas_prz, data_nastepnego_prz, "
+                                "koszt_prz, czas_prz, id_pgr_prz, wykonawca_prz) values (%1, "
+                                "'2024-06-01', 7, 3000, 5, 'Serwis')")
+                     .arg(machineA));
+    const auto former = [](QString sql) {
+        return sql.replace(QStringLiteral("qKosztyNaprawy"), QStringLiteral("qNapNaprawy"))
+            .replace(QStringLiteral("qKosztyPrzeglady"), QStringLiteral("qPrzPrzeglady"));
+    };
+    const auto texts = [this](const QString& sql) {
+        QStringList lines;
+        for (const auto& row : db().select(sql).rows) {
+            QStringList fields;
+            for (const QVariant& value : row.values())
+                fields << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+            lines << fields.join(QLatin1Char('|'));
+        }
+        return lines;
+    };
+    const auto& columns = analyses::CostsSearchColumns();
+    for (int column = -1; column < static_cast<int>(columns.size()); ++column) {
         analyses::TCostsFilter filter;
-        filter.sortField = QStringLiteral("data");
-        filter.ascending = ascending;
-        const QString list = analyses::CostsStatement(filter);
-        EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), list))
-            << zelmtest::QueryPlan(db(), list).join(QLatin1Char('\n')).toStdString();
+        filter.sortField = QStringLiteral("id_mas");
+        filter.searchColumn = column;
+        // A letter or digit each column's values start with in some rows.
+        static const char* const kStarts[] = {"1", "K", "K", "F", "K", "K", "H", "2",
+                                              "1", "1", "1", "1", "6", "1", "L"};
+        if (column >= 0)
+            filter.searchText = QLatin1String(kStarts[column]);
+        const QString list =
+            analyses::CostsStatement(filter) + QStringLiteral(", typ, id_nap, id_prz");
+        const QStringList now = texts(list);
+        EXPECT_EQ(now, texts(former(list))) << column;
+        EXPECT_EQ(texts(analyses::CostsTotalsStatement(filter)),
+                  texts(former(analyses::CostsTotalsStatement(filter))))
+            << column;
+        if (column < 0)
+            EXPECT_EQ(now.size(), 5);
+        else
+            EXPECT_FALSE(now.isEmpty()) << column << " " << kStarts[column];
     }
 }
 

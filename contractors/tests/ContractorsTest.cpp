@@ -109,6 +109,65 @@ TEST_F(ContractorsTest, AnItemIsAvailableUntilAnIssueNoReturnNames) {
     EXPECT_FALSE(contractors::IsMachineAvailable(QStringLiteral("1 or 1=1")));
 }
 
+// The open issues kept for the rentals module are the issues no return closes, through
+// inserts, returns, a return moved to another issue, a kind changed, an item changed and
+// deletes; the module's status is the one read from the issues themselves; and a database
+// written while the table's triggers were away is filled again by the schema update.
+TEST_F(ContractorsTest, KeptOpenIssuesFollowEveryRentalWrite) {
+    const QString other = id(insert(
+        QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('W-2', 'Szlifierka')")));
+    const QString kept = QStringLiteral("select id_wyp, id_mas from wyp_niezwrocone order by 1");
+    const QString open =
+        QStringLiteral("select id_wyp, id_mas_wyp from v_wyp_niezwrocone order by 1");
+    const QString status =
+        QStringLiteral("select id_mas, dostepna, status_wyp_text from qWypMaszyny order by id_mas");
+    const QString formerStatus = QStringLiteral(
+        "select m.id_mas, CASE WHEN (SELECT MAX(n.ID_WYP) FROM v_wyp_niezwrocone n WHERE "
+        "n.ID_MAS_WYP = m.id_mas) IS NULL THEN -1 ELSE 0 END, CASE WHEN (SELECT MAX(n.ID_WYP) "
+        "FROM v_wyp_niezwrocone n WHERE n.ID_MAS_WYP = m.id_mas) IS NULL THEN 'Dostępne' ELSE "
+        "'Wypożyczone' END from maszyny m order by m.id_mas");
+    const auto same = [&](const char* step) {
+        EXPECT_EQ(rows(kept), rows(open)) << step;
+        EXPECT_EQ(rows(QStringLiteral("select id_mas, dostepna, substr(status_wyp_text, 1, "
+                                      "instr(status_wyp_text || ',', ',') - 1) from "
+                                      "qWypMaszyny order by id_mas")),
+                  rows(formerStatus))
+            << step;
+    };
+    const QString a = issue(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-10"));
+    const QString b = issue(QStringLiteral("2024-03-02"), QStringLiteral("2024-03-10"));
+    same("two issues");
+    EXPECT_EQ(rows(kept).size(), 2);
+    const QString back = giveBack(a, QStringLiteral("2024-03-05"));
+    same("a returned");
+    exec(QStringLiteral("update wypozyczenia set id_wyp_wyp = %1 where id_wyp = %2").arg(b, back));
+    same("the return moved to b");
+    exec(QStringLiteral("update wypozyczenia set id_mas_wyp = %1 where id_wyp = %2").arg(other, a));
+    same("a moved to the other item");
+    exec(QStringLiteral("update wypozyczenia set typ_wyp = 'R' where id_wyp = ") + a);
+    same("a made a reservation");
+    exec(QStringLiteral("update wypozyczenia set typ_wyp = 'w' where id_wyp = ") + a);
+    same("a an issue again, written in lower case");
+    exec(QStringLiteral("delete from wypozyczenia where id_wyp = ") + back);
+    same("the return deleted");
+    exec(QStringLiteral("delete from wypozyczenia where id_wyp = ") + a);
+    same("a deleted");
+    EXPECT_EQ(rows(kept), QStringList{b + QLatin1Char('|') + machine});
+    EXPECT_EQ(
+        one(QStringLiteral("select status_wyp_text from qWypMaszyny where id_mas = ") + machine),
+        QStringLiteral("Wypożyczone"));
+    EXPECT_FALSE(rows(status).isEmpty());
+
+    // Written without the triggers (as by a build that does not keep the table): the schema
+    // update makes them again and fills the table from the rentals.
+    exec(QStringLiteral("drop trigger TR_WYPOZYCZENIA_NIEZWROCONE_INS"));
+    giveBack(b, QStringLiteral("2024-03-20"));
+    issue(QStringLiteral("2024-04-01"), QStringLiteral("2024-04-10"));
+    EXPECT_NE(rows(kept), rows(open));
+    EXPECT_TRUE(core::UpdateSchema(db()));
+    same("after the schema update");
+}
+
 TEST_F(ContractorsTest, DeletingAnIssueTakesItsReturnAndAllTheirEvents) {
     const QString out = issue(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-10"));
     const QString back = giveBack(out, QStringLiteral("2024-03-09"));

@@ -1,20 +1,17 @@
 // Times the machines module on 100,000 machines with 300,000 locations and 1,000,000
 // repairs: opening it (first rows shown), a title-click sort and a one-letter search, and
 // the machine picker.
-// Run with QT_QPA_PLATFORM=offscreen; "--no-analyze" leaves the database without the
-// statistics of ANALYZE, as the program's databases are.
+// Run with QT_QPA_PLATFORM=offscreen; "--no-analyze" (or ZELM_BENCH_ANALYZE=0) leaves the
+// database without the statistics of ANALYZE.
 #include <sqlite3.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
+#include "bench/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
-#include "core/NewDatabase.h"
-#include "core/uConst.h"
 #include "framework/TxDataSet.h"
 #include "machines/ListaMaszynFormUnit.h"
 #include "machines/MaszynyFrameUnit.h"
@@ -33,20 +30,12 @@ void report(const char* what, const QElapsedTimer& timer, int rows) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("ZELM_HOME", QFile::encodeName(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("db"));
-    const QString path = core::ProgramPath(core::DatabaseFile);
-    core::CreateNewDatabase(path, QStringLiteral("haslo"));
+    const bench::BenchHome home;
+    const QString path = home.databasePath();
     {
         platform::db::Connection db;
         db.open(path);
-        const auto series = [](int count) {
-            return QStringLiteral(
-                       "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s "
-                       "WHERE n < %1) ")
-                .arg(count);
-        };
+        const auto series = bench::Series;
         QElapsedTimer fill;
         fill.start();
         db.executeScript(
@@ -62,8 +51,8 @@ int main(int argc, char** argv) {
                            "data_uszkodzenia_nap) SELECT 1 + n % 100000, CASE WHEN n % 97 = 0 "
                            "THEN 'NIE' ELSE 'TAK' END, '2024-02-01' FROM s;") +
             QStringLiteral("COMMIT;"));
-        if (!QCoreApplication::arguments().contains(QStringLiteral("--no-analyze")))
-            db.executeScript(QStringLiteral("ANALYZE;"));
+        bench::AnalyzeIfAsked(
+            db, !QCoreApplication::arguments().contains(QStringLiteral("--no-analyze")));
         std::printf("database filled in %lld ms\n", static_cast<long long>(fill.elapsed()));
     }
     auto dm = std::make_unique<core::TDMMaszyny>();
@@ -110,6 +99,7 @@ int main(int argc, char** argv) {
     frame->dbgMaszyny->TitleClick(1);
     QCoreApplication::processEvents();
     report("title click (first rows)", timer, frame->qMasMaszyny->FetchedCount());
+    std::printf("  %s\n", qPrintable(frame->qMasMaszyny->Sql()));
     timer.restart();
     while (frame->qMasMaszyny->Fetching())
         QCoreApplication::processEvents();
@@ -139,6 +129,7 @@ int main(int argc, char** argv) {
         picker.show();
         picker.dbgLista->repaint();
         report("machine picker (first rows)", timer, picker.qListaMaszyn->FetchedCount());
+        std::printf("  %s\n", qPrintable(picker.qListaMaszyn->Sql()));
     }
     dm.reset();
     core::DMMaszyny = nullptr;

@@ -19,6 +19,7 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/QueryPlan.h"
 
 namespace {
 
@@ -122,6 +123,17 @@ TEST_F(MachinePickersTest, OlderPickerOffersNoLinesNorWithdrawnAndAnswersFourTex
     {
         TListaMaszynForm picker;
         EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"MAS", "NAR", "OSP"}));
+        // The rows the former condition (machines not withdrawn, looked up by id) gave.
+        QStringList former;
+        for (const auto& row :
+             db().select(QStringLiteral("select kod_mas from qListaMaszyn where rodzaj_mas <> 2 "
+                                        "and id_mas in (select id_mas from maszyny where "
+                                        "data_wyc_mas is NULL) order by kod_mas"))
+                 .rows)
+            former << row.at(0).toString();
+        EXPECT_EQ(codes(picker.qListaMaszyn), former);
+        EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), picker.qListaMaszyn->Sql()))
+            << picker.qListaMaszyn->Sql().toStdString();
         // Each column once.
         QStringList titles;
         for (int i = 0; i < picker.dbgLista->ColumnCount(); ++i)

@@ -19,6 +19,7 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/grid/GridModel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 
@@ -251,17 +252,39 @@ TEST_F(MachinesModuleTest, KindTabsFollowTheKindAndWithdrawnKeepsThem) {
     }
 }
 
+// A title click reads the list again in the column's order; the location, which the
+// statement cannot order by, orders the rows held, and the code the next refresh.
 TEST_F(MachinesModuleTest, TitleClickOnTheLocationOrdersTheNextRefreshByCode) {
-    machine(QStringLiteral("B"));
-    machine(QStringLiteral("A"));
+    const QString b = machine(QStringLiteral("B"));
+    const QString a = machine(QStringLiteral("A"));
+    db().execute(QStringLiteral("update MASZYNY set nazwa_mas = 'Alfa' where id_mas = ") + b);
+    db().execute(QStringLiteral("insert into LOKALIZACJE (id_mas_lok, miejsce_lok, stala_lok) "
+                                "values (%1, 'Hala 2', 'Tak'), (%2, 'Hala 1', 'Tak')")
+                     .arg(a, b));
     TMaszynyFrame* f = open();
     ASSERT_NE(f, nullptr);
+    const auto shown = [f] {
+        QStringList codes;
+        for (int row = 0; row < f->dbgMaszyny->GridModel()->rowCount(); ++row)
+            codes << f->dbgMaszyny->GridModel()->index(row, 0).data().toString();
+        return codes.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(shown(), QStringLiteral("A,B"));
     const int column =
         f->dbgMaszyny->AddColumn(QStringLiteral("lokalizacja_mas"), QStringLiteral("Lokalizacja"));
     f->dbgMaszyny->TitleClick(column);
     EXPECT_EQ(f->dbgMaszyny->FieldName(), QStringLiteral("kod_mas"));
+    EXPECT_EQ(shown(), QStringLiteral("B,A"));
     f->sbFiltruj->click();
     EXPECT_TRUE(f->rdMaszyny->OrderPart().contains(QStringLiteral("kod_mas")));
+
+    f->dbgMaszyny->TitleClick(1);
+    EXPECT_EQ(f->dbgMaszyny->FieldName(), QStringLiteral("nazwa_mas"));
+    EXPECT_TRUE(f->rdMaszyny->OrderPart().contains(QStringLiteral("nazwa_mas")));
+    EXPECT_TRUE(f->dbgMaszyny->GridModel()->sortKeys().isEmpty());
+    EXPECT_EQ(shown(), QStringLiteral("B,A"));
+    f->dbgMaszyny->TitleClick(1);
+    EXPECT_EQ(shown(), QStringLiteral("A,B"));
 }
 
 TEST_F(MachinesModuleTest, AddingThroughTheCardLocatesTheNewMachine) {

@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QFile>
 
+#include "tests/support/QueryPlan.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 
@@ -30,6 +31,70 @@ protected:
                           .arg(net + vat));
     }
 };
+
+// The orders list as it was before its names were read per row.
+const char* const kFormerOrdersView = R"(
+SELECT
+    zam.*,
+    zst1.KOD_ZST AS KOD_ZST1,
+    zst2.KOD_ZST AS KOD_ZST2,
+    zst3.KOD_ZST AS KOD_ZST3,
+    CASE WHEN pra1.ID_PRA IS NULL THEN ''
+         ELSE coalesce(pra1.NAZWISKO_PRA,'') || ' ' || coalesce(pra1.IMIE_PRA,'') END AS PRA1,
+    CASE WHEN pra2.ID_PRA IS NULL THEN ''
+         ELSE coalesce(pra2.NAZWISKO_PRA,'') || ' ' || coalesce(pra2.IMIE_PRA,'') END AS PRA2,
+    CASE WHEN pra3.ID_PRA IS NULL THEN ''
+         ELSE coalesce(pra3.NAZWISKO_PRA,'') || ' ' || coalesce(pra3.IMIE_PRA,'') END AS PRA3,
+    CASE WHEN zam.DATA_REALIZACJI_ZAM IS NULL THEN 'Otwarte' ELSE 'Zrealizowane' END AS STATUS,
+    ztp.TYP AS TYP,
+    mas.KOD_MAS AS kod_mas,
+    mas.NAZWA_MAS AS nazwa_mas,
+    gru.NAZWA_GRU AS nazwa_gru
+FROM ZAMOWIENIA zam
+LEFT JOIN ZAMOWIENIA_STATUSY zst1 ON zst1.ID_ZST = zam.FK_ZST1
+LEFT JOIN ZAMOWIENIA_STATUSY zst2 ON zst2.ID_ZST = zam.FK_ZST2
+LEFT JOIN ZAMOWIENIA_STATUSY zst3 ON zst3.ID_ZST = zam.FK_ZST3
+LEFT JOIN PRACOWNICY pra1 ON pra1.ID_PRA = zam.FK_PRA1
+LEFT JOIN PRACOWNICY pra2 ON pra2.ID_PRA = zam.FK_PRA2
+LEFT JOIN PRACOWNICY pra3 ON pra3.ID_PRA = zam.FK_PRA3
+LEFT JOIN ZAMOWIENIA_TYP ztp ON ztp.ID_ZTP = zam.FK_ZTP_ZAM
+LEFT JOIN MASZYNY mas ON mas.ID_MAS = zam.FK_MAS_ZAM
+LEFT JOIN GRUPA gru ON gru.ID_GRU = zam.FK_GRU_ZAM)";
+
+// The orders list gives the rows of its former joins: every status, employee, kind, machine
+// and group set, missing or pointing nowhere; and its order by number reads the number's
+// index also once ANALYZE has counted tables of one or two rows.
+TEST_F(OrderTest, OrdersListAsItsFormerJoinsAndInNumberOrderWithoutASort) {
+    db().executeScript(QStringLiteral(
+        "insert into ZAMOWIENIA_STATUSY (ID_ZST, KOD_ZST) values (41, 'OK'), (42, 'NIE');"
+        "insert into PRACOWNICY (ID_PRA, KOD_PRA, NAZWISKO_PRA, IMIE_PRA) values "
+        "(51, 'P1', 'Nowak', 'Jan'), (52, 'P2', NULL, 'Ewa');"
+        "insert into GRUPA (id_gru, nazwa_gru) values (61, 'Prasy');"
+        "insert into MASZYNY (id_mas, kod_mas, nazwa_mas) values (71, 'M1', 'Prasa');"
+        "insert into ZAMOWIENIA (NUMER_ZAM, FK_ZST1, FK_ZST2, FK_ZST3, FK_PRA1, FK_PRA2, "
+        "FK_PRA3, FK_MAS_ZAM, FK_GRU_ZAM, DATA_REALIZACJI_ZAM) values "
+        "('Z1', 41, 42, NULL, 51, 52, NULL, 71, 61, '2024-01-02'),"
+        "('Z2', NULL, NULL, 999, NULL, NULL, 998, 997, 996, NULL);"
+        "insert into ZAMOWIENIA (NUMER_ZAM, FK_ZTP_ZAM) values ('Z3', NULL), ('Z4', 995);"));
+    exec(QStringLiteral("CREATE TEMP VIEW qZamowieniaDawniej AS ") +
+         QString::fromUtf8(kFormerOrdersView));
+    const QStringList now = rows(QStringLiteral("select * from qzamowienia order by id_zam"));
+    EXPECT_EQ(now, rows(QStringLiteral("select * from qZamowieniaDawniej order by id_zam")));
+    EXPECT_GE(now.size(), 4);
+
+    // A new department's tables of names: one employee, one status.
+    db().executeScript(QStringLiteral(
+        "delete from PRACOWNICY where ID_PRA <> 51; delete from ZAMOWIENIA_STATUSY where ID_ZST "
+        "<> 41;"
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 20000) "
+        "INSERT INTO ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, FK_PRA1, FK_MAS_ZAM, WYSTAWIL_ZAM) SELECT "
+        "date('2020-01-01', '+' || (n % 1500) || ' days'), 'ZAM ' || n || '/2024', 51, 71, "
+        "'Kowal' FROM s;"
+        "ANALYZE;"));
+    const QString list = QStringLiteral("select * from qzamowienia ORDER BY numer_zam");
+    EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), list))
+        << zelmtest::QueryPlan(db(), list).join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(OrderTest, LastOrderPrices) {
     const QString p = part(QStringLiteral("P1"));

@@ -304,6 +304,22 @@ TEST_F(StockCellsTest, TheStockListsStreamInPartCodeOrder) {
     }
 }
 
+// The part picker, in its name order, reads its first rows from the name index.
+TEST_F(StockCellsTest, ThePartPickerStreamsInNameOrder) {
+    for (const char* statement :
+         {"SELECT * FROM qListaCzesci ORDER BY nazwa_cze",
+          "SELECT * FROM qListaCzesci ORDER BY nazwa_cze DESC, id_cze DESC"}) {
+        SCOPED_TRACE(statement);
+        const QString plan =
+            rows(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(statement))
+                .join(QLatin1Char('\n'));
+        EXPECT_TRUE(plan.contains(QStringLiteral("SCAN c USING INDEX IX_CZESCI_NAZWA_CZE")))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE FOR ORDER BY")))
+            << plan.toStdString();
+    }
+}
+
 // A database made before the tables: it gets them filled from the rows it holds, their
 // triggers and the views that read them, once.
 TEST_F(StockCellsTest, AnExistingDatabaseGetsTheTableFilledOnce) {
