@@ -8,9 +8,9 @@
 
 namespace bench {
 
-// Drops the warehouse's stock tables (STANY_MAGAZYNOWE, STANY_CZESCI, STANY_PARTII) and the
-// triggers that keep them, so that a generator writes its million rows without them;
-// core::UpdateSchema makes them again afterwards, filled once from the rows.
+// Drops the warehouse's stock tables (STANY_MAGAZYNOWE, STANY_CZESCI, STANY_PARTII,
+// WARTOSCI_MAGAZYNOWE) and the triggers that keep them, so that a generator writes its million rows
+// without them; core::UpdateSchema makes them again afterwards, filled once from the rows.
 inline void DropStockTables(platform::db::Connection& db) {
     QStringList triggers;
     platform::db::Query names(&db);
@@ -26,6 +26,7 @@ inline void DropStockTables(platform::db::Connection& db) {
     db.execute(QStringLiteral("DROP TABLE STANY_MAGAZYNOWE"));
     db.execute(QStringLiteral("DROP TABLE STANY_CZESCI"));
     db.execute(QStringLiteral("DROP TABLE STANY_PARTII"));
+    db.execute(QStringLiteral("DROP TABLE WARTOSCI_MAGAZYNOWE"));
 }
 
 }  // namespace bench

@@ -58,6 +58,7 @@ struct SchemaObject {
     QString type;  // "table", "index", "view" or "trigger"
     QString name;
     QString sql;
+    QString table;  // the table an index or trigger is on
 };
 
 // What a database made from the schema scripts holds, and what the scripts write and drop.
@@ -101,7 +102,7 @@ QList<SchemaObject> readObjects(sqlite3* db, const char* sql) {
             return QString::fromUtf8(
                 reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
         };
-        objects.append({text(0), text(1), text(2)});
+        objects.append({text(0), text(1), text(2), text(3)});
     }
     const int rc = sqlite3_finalize(stmt);
     if (rc != SQLITE_OK)
@@ -112,7 +113,7 @@ QList<SchemaObject> readObjects(sqlite3* db, const char* sql) {
 // The schema objects of a database (its own ones, not SQLite's), in creation order.
 QList<SchemaObject> schemaObjects(sqlite3* db) {
     return readObjects(db,
-                       "SELECT type, name, sql FROM sqlite_master "
+                       "SELECT type, name, sql, tbl_name FROM sqlite_master "
                        "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
 }
 
@@ -157,7 +158,7 @@ ReferenceSchema buildReferenceSchema() {
             if (const auto m = insertInto.match(text); m.hasMatch())
                 reference.rows[m.captured(1).toUpper()].append(text);
             else if (const auto d = dropIfExists.match(text); d.hasMatch())
-                reference.dropped.append({d.captured(1).toLower(), d.captured(2), text});
+                reference.dropped.append({d.captured(1).toLower(), d.captured(2), text, {}});
         }
     }
     reference.objects = schemaObjects(db.get());
@@ -187,49 +188,79 @@ QStringList schemaChanges(const ReferenceSchema& reference,
     }
     // A table the scripts fill from other tables is kept by triggers; when one of those
     // triggers is missing or differs (a build that does not keep the table wrote to the
-    // database meanwhile), the table is filled again from the rows.
-    QStringList remadeTriggers;
+    // database meanwhile), the table is filled again from the rows. The triggers on a table
+    // filled again are away while it is filled (they would work again for every row of a fill
+    // that computes the rows whole), and the tables they keep are filled again after it.
+    QSet<QString> remadeTriggers;  // upper-case names
     for (const SchemaObject& object : reference.objects) {
         if (object.type != QLatin1String("trigger"))
             continue;
         const auto it = stored.constFind(object.name.toUpper());
         if (it == stored.cend() || it->type != object.type || it->sql != object.sql)
-            remadeTriggers << object.sql;
+            remadeTriggers.insert(object.name.toUpper());
     }
-    const auto keptByRemadeTrigger = [&remadeTriggers](const QString& table) {
+    const auto keptByRemadeTrigger = [&](const QString& table) {
         const QRegularExpression writes(
             QStringLiteral(R"(\b(?:INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+["\[`]?%1\b)")
                 .arg(QRegularExpression::escape(table)),
             QRegularExpression::CaseInsensitiveOption);
-        for (const QString& trigger : remadeTriggers) {
-            if (writes.match(trigger).hasMatch())
+        for (const SchemaObject& object : reference.objects) {
+            if (object.type == QLatin1String("trigger") &&
+                remadeTriggers.contains(object.name.toUpper()) &&
+                writes.match(object.sql).hasMatch())
                 return true;
         }
         return false;
     };
     static const QRegularExpression computedRows(QStringLiteral(R"(\bSELECT\b[\s\S]*\bFROM\b)"),
                                                  QRegularExpression::CaseInsensitiveOption);
+    const auto computed = [&reference](const QString& key) {
+        const QStringList rows = reference.rows.value(key);
+        return !rows.isEmpty() && std::all_of(rows.cbegin(), rows.cend(), [](const QString& row) {
+            return computedRows.match(row).hasMatch();
+        });
+    };
+    QSet<QString> refilled;   // upper-case table names
+    QSet<QString> suspended;  // upper-case names of stored triggers on them
+    for (bool more = true; more;) {
+        more = false;
+        for (const SchemaObject& object : reference.objects) {
+            const QString key = object.name.toUpper();
+            if (object.type != QLatin1String("table") || refilled.contains(key) ||
+                !stored.contains(key) || !computed(key) || !keptByRemadeTrigger(object.name))
+                continue;
+            refilled.insert(key);
+            for (const SchemaObject& trigger : reference.objects) {
+                const QString name = trigger.name.toUpper();
+                if (trigger.type != QLatin1String("trigger") || trigger.table.toUpper() != key)
+                    continue;
+                remadeTriggers.insert(name);
+                if (stored.value(name).type == QLatin1String("trigger"))
+                    suspended.insert(name);
+            }
+            more = true;
+        }
+    }
+    for (const SchemaObject& object : storedObjects) {
+        if (suspended.contains(object.name.toUpper()))
+            changes << QStringLiteral("DROP TRIGGER ") + quotedName(object.name);
+    }
     // Tables first, each with its rows, then what stands on them.
     for (const SchemaObject& object : reference.objects) {
         if (object.type != QLatin1String("table"))
             continue;
         const QString key = object.name.toUpper();
         const QStringList rows = reference.rows.value(key);
-        if (!stored.contains(key)) {
+        if (!stored.contains(key))
             changes << object.sql << rows;
-        } else if (!rows.isEmpty() &&
-                   std::all_of(
-                       rows.cbegin(), rows.cend(),
-                       [](const QString& row) { return computedRows.match(row).hasMatch(); }) &&
-                   keptByRemadeTrigger(object.name)) {
+        else if (refilled.contains(key))
             changes << QStringLiteral("DELETE FROM ") + quotedName(object.name) << rows;
-        }
     }
     for (const SchemaObject& object : reference.objects) {
         if (object.type == QLatin1String("table"))
             continue;
         const auto it = stored.constFind(object.name.toUpper());
-        if (it != stored.cend()) {
+        if (it != stored.cend() && !suspended.contains(object.name.toUpper())) {
             if (it->type == object.type && it->sql == object.sql)
                 continue;
             if (it->type == QLatin1String("table")) {

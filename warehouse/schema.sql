@@ -584,6 +584,59 @@ BEGIN
     WHERE pwz.ID_WZ_PWZ IN (OLD.ID_WZ, NEW.ID_WZ) AND pwz.ID_PPZ_PWZ IS NOT NULL;
 END;
 
+-- The lots of each part and receiving warehouse summed: what the dated lots (STANY_PARTII
+-- rows with a receipt date) hold now, its value at their prices, and their first and last
+-- receipt dates. The stock value on a day reads one row per part and warehouse here and
+-- sums the lots again only where some were received after the day. Kept like STANY_PARTII,
+-- by the triggers on it below, which sum the row's lots again in the order of its covering
+-- index (so the sums are those of summing the lots in the value statement); no primary key.
+CREATE TABLE WARTOSCI_MAGAZYNOWE (
+    ID_CZE INTEGER,
+    ID_MGZ INTEGER NOT NULL,
+    PIERWSZA_PZ DATETIME,
+    OSTATNIA_PZ DATETIME,
+    POZOSTALO REAL,
+    WARTOSC REAL
+);
+INSERT INTO WARTOSCI_MAGAZYNOWE (ID_CZE, ID_MGZ, PIERWSZA_PZ, OSTATNIA_PZ, POZOSTALO, WARTOSC)
+SELECT ID_CZE, ID_MGZ, min(DATA_PZ), max(DATA_PZ), sum(POZOSTALO), sum(POZOSTALO * CENA)
+FROM STANY_PARTII WHERE ID_MGZ IS NOT NULL AND DATA_PZ IS NOT NULL GROUP BY ID_CZE, ID_MGZ;
+CREATE UNIQUE INDEX UX_WARTOSCI_MAGAZYNOWE ON WARTOSCI_MAGAZYNOWE(ID_CZE, ID_MGZ);
+
+-- A lot's row gone or changed: the sums of its part and warehouse before and after.
+CREATE TRIGGER TR_STANY_PARTII_WARTOSCI_DEL AFTER DELETE ON STANY_PARTII
+WHEN OLD.ID_MGZ IS NOT NULL
+BEGIN
+    DELETE FROM WARTOSCI_MAGAZYNOWE WHERE ID_CZE IS OLD.ID_CZE AND ID_MGZ = OLD.ID_MGZ;
+    INSERT INTO WARTOSCI_MAGAZYNOWE (ID_CZE, ID_MGZ, PIERWSZA_PZ, OSTATNIA_PZ, POZOSTALO,
+                                     WARTOSC)
+    SELECT OLD.ID_CZE, OLD.ID_MGZ, min(DATA_PZ), max(DATA_PZ), sum(POZOSTALO),
+           sum(POZOSTALO * CENA)
+    FROM STANY_PARTII WHERE ID_CZE IS OLD.ID_CZE AND ID_MGZ = OLD.ID_MGZ AND DATA_PZ IS NOT NULL
+    HAVING count(*) > 0;
+END;
+CREATE TRIGGER TR_STANY_PARTII_WARTOSCI_UPD AFTER UPDATE ON STANY_PARTII
+BEGIN
+    DELETE FROM WARTOSCI_MAGAZYNOWE
+    WHERE OLD.ID_MGZ IS NOT NULL AND ID_CZE IS OLD.ID_CZE AND ID_MGZ = OLD.ID_MGZ;
+    INSERT INTO WARTOSCI_MAGAZYNOWE (ID_CZE, ID_MGZ, PIERWSZA_PZ, OSTATNIA_PZ, POZOSTALO,
+                                     WARTOSC)
+    SELECT OLD.ID_CZE, OLD.ID_MGZ, min(DATA_PZ), max(DATA_PZ), sum(POZOSTALO),
+           sum(POZOSTALO * CENA)
+    FROM STANY_PARTII WHERE ID_CZE IS OLD.ID_CZE AND ID_MGZ = OLD.ID_MGZ AND DATA_PZ IS NOT NULL
+    HAVING count(*) > 0;
+    DELETE FROM WARTOSCI_MAGAZYNOWE
+    WHERE NEW.ID_MGZ IS NOT NULL AND NOT (NEW.ID_CZE IS OLD.ID_CZE AND NEW.ID_MGZ IS OLD.ID_MGZ)
+      AND ID_CZE IS NEW.ID_CZE AND ID_MGZ = NEW.ID_MGZ;
+    INSERT INTO WARTOSCI_MAGAZYNOWE (ID_CZE, ID_MGZ, PIERWSZA_PZ, OSTATNIA_PZ, POZOSTALO,
+                                     WARTOSC)
+    SELECT NEW.ID_CZE, NEW.ID_MGZ, min(DATA_PZ), max(DATA_PZ), sum(POZOSTALO),
+           sum(POZOSTALO * CENA)
+    FROM STANY_PARTII WHERE ID_CZE IS NEW.ID_CZE AND ID_MGZ = NEW.ID_MGZ AND DATA_PZ IS NOT NULL
+      AND NOT (NEW.ID_CZE IS OLD.ID_CZE AND NEW.ID_MGZ IS OLD.ID_MGZ)
+    HAVING count(*) > 0;
+END;
+
 -- Kinds of purchase documents (read only): 1 request for quotation, 2 purchase order.
 CREATE TABLE ZAMOWIENIA_TYP (
     ID_ZTP INTEGER PRIMARY KEY AUTOINCREMENT,

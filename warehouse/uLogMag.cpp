@@ -364,29 +364,35 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
 QString StockValueOnDaySql(const QDate& day) {
     const QString d = QStringLiteral(" CDATE('") + day.toString(platform::db::shortDateFormat()) +
                       QStringLiteral("') ");
-    // What the lots received up to the day hold now (STANY_PARTII, read in the order of the
-    // grouping from its covering index), plus what the issues dated after the day took from
-    // them. The parts' key stands in for a missing part id, so that such lots still meet
-    // their issues. The names are joined to the summed rows.
+    // Each part and warehouse with a lot received up to the day: what its lots hold now
+    // (WARTOSCI_MAGAZYNOWE), or where some lot came after the day, the sums of those up to
+    // it (STANY_PARTII through its covering index), plus what the issues dated after the
+    // day took from them. The parts' key stands in for a missing part id, so that such lots
+    // still meet their issues. The names are joined to the rows.
+    const QString lots =
+        QStringLiteral(
+            " FROM STANY_PARTII p WHERE p.ID_CZE IS c.ID_CZE AND p.ID_MGZ = c.ID_MGZ "
+            "AND p.DATA_PZ <= ") +
+        d + QStringLiteral(" ) END ");
     return QStringLiteral(
-               " ( select s.id_cze_ppz, MAGAZYNY.NAZWA_MGZ, s.ID_MGZ_PZ, CZESCI.kod_cze, "
-               "CZESCI.nazwa_cze, s.ilosc + coalesce ( w.ilosc, 0 ) as ilosc, s.wartosc + "
-               "coalesce ( w.wartosc, 0 ) as wartosc FROM ((( select ID_CZE as id_cze_ppz, "
-               "coalesce ( ID_CZE, -1 ) as klucz_cze, ID_MGZ as ID_MGZ_PZ, sum ( POZOSTALO ) as "
-               "ilosc, sum ( POZOSTALO * CENA ) as wartosc FROM STANY_PARTII WHERE DATA_PZ <= ") +
-           d +
+               " ( select c.ID_CZE as id_cze_ppz, MAGAZYNY.NAZWA_MGZ, c.ID_MGZ as ID_MGZ_PZ, "
+               "CZESCI.kod_cze, CZESCI.nazwa_cze, CASE WHEN c.OSTATNIA_PZ <= ") +
+           d + QStringLiteral(" THEN c.POZOSTALO ELSE ( select sum ( p.POZOSTALO ) ") + lots +
+           QStringLiteral("+ coalesce ( w.ilosc, 0 ) as ilosc, CASE WHEN c.OSTATNIA_PZ <= ") + d +
+           QStringLiteral(" THEN c.WARTOSC ELSE ( select sum ( p.POZOSTALO * p.CENA ) ") + lots +
            QStringLiteral(
-               " GROUP BY ID_CZE, ID_MGZ ) AS s LEFT JOIN ( select coalesce ( sp.ID_CZE, -1 ) as "
-               "klucz_cze, sp.ID_MGZ, sum ( pwz.SZTUK_PWZ ) as ilosc, sum ( pwz.SZTUK_PWZ * "
-               "sp.CENA ) as wartosc FROM ( WZ INNER JOIN POZYCJE_WZ pwz ON pwz.ID_WZ_PWZ = "
-               "WZ.ID_WZ ) INNER JOIN STANY_PARTII sp ON sp.ID_PPZ = pwz.ID_PPZ_PWZ WHERE "
-               "WZ.DATA_WZ > ") +
+               "+ coalesce ( w.wartosc, 0 ) as wartosc FROM (( WARTOSCI_MAGAZYNOWE c LEFT JOIN ( "
+               "select coalesce ( sp.ID_CZE, -1 ) as klucz_cze, sp.ID_MGZ, sum ( pwz.SZTUK_PWZ ) "
+               "as ilosc, sum ( pwz.SZTUK_PWZ * sp.CENA ) as wartosc FROM ( WZ INNER JOIN "
+               "POZYCJE_WZ pwz ON pwz.ID_WZ_PWZ = WZ.ID_WZ ) INNER JOIN STANY_PARTII sp ON "
+               "sp.ID_PPZ = pwz.ID_PPZ_PWZ WHERE WZ.DATA_WZ > ") +
            d + QStringLiteral(" AND sp.DATA_PZ <= ") + d +
            QStringLiteral(
                " AND sp.POZOSTALO IS NOT NULL GROUP BY sp.ID_CZE, sp.ID_MGZ ) AS w ON "
-               "w.klucz_cze = s.klucz_cze AND w.ID_MGZ = s.ID_MGZ_PZ ) INNER JOIN MAGAZYNY ON "
-               "s.ID_MGZ_PZ = MAGAZYNY.ID_MGZ) LEFT JOIN CZESCI ON s.id_cze_ppz = CZESCI.id_cze  "
-               ") ");
+               "w.klucz_cze = coalesce ( c.ID_CZE, -1 ) AND w.ID_MGZ = c.ID_MGZ ) INNER JOIN "
+               "MAGAZYNY ON c.ID_MGZ = MAGAZYNY.ID_MGZ ) LEFT JOIN CZESCI ON c.ID_CZE = "
+               "CZESCI.id_cze WHERE c.PIERWSZA_PZ <= ") +
+           d + QStringLiteral(" ) ");
 }
 
 }  // namespace warehouse

@@ -1,13 +1,13 @@
 // Times the warehouse module on the generated warehouse data (20,000 parts, 3 warehouses,
 // 1,000,000 movements): opening it to the first painted stock rows, switching the selector
-// to "...WSZYSTKIE...", the stock value of today with its footer sums, a write on the
-// connection (one issue line, rolled back) right after opening, with how long another
-// workstation's write waits meanwhile, the parts tab, the parts-in-stock list and a
-// one-letter search in it and the part picker to their first rows; a stock-taking's items and a
-// scanned bar code, part cards and part labels; the issues tab and the receipts/issues tab; the
-// receipts tab (100,000 receipts) to its first rows, its list print's sums, a receipt of 200
-// items to its editor and one receipt item saved with the part's stock refresh. Best of
-// three runs each.
+// to "...WSZYSTKIE...", the stock value of today with its footer sums (and its statement
+// alone, read whole), a write on the connection (one issue line, rolled back) right after
+// opening, with how long another workstation's write waits meanwhile, the parts tab, the
+// parts-in-stock list and a one-letter search in it and the part picker to their first rows;
+// a stock-taking's items and a scanned bar code, part cards and part labels; the issues tab
+// and the receipts/issues tab; the receipts tab (100,000 receipts) to its first rows, its list
+// print's sums, a receipt of 200 items to its editor and one receipt item saved with the
+// part's stock refresh. Best of three runs each.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
 
@@ -178,6 +178,8 @@ int main(int argc, char** argv) {
                return timer.elapsed();
            }));
 
+    QString valueSql;
+    int valueRows = 0;
     report("\" Wartość \" to the list with its footer sums", best([&] {
                QElapsedTimer timer;
                timer.start();
@@ -187,8 +189,20 @@ int main(int argc, char** argv) {
                waitFor([&] { return !list->qMain->Fetching(); });
                const bool summed = !list->laNetto->text().isEmpty();
                const qint64 ms = timer.elapsed();
+               valueSql = list->qMain->Sql();
+               valueRows = list->qMain->RecordCount();
                return summed ? ms : -1;
            }));
+    // How that splits: the list's statement alone, read whole; the rest is the list's own
+    // work (its grid, its rows' texts and the footer sums).
+    report("  of which the list's statement read whole", best([&] {
+               QElapsedTimer timer;
+               timer.start();
+               const size_t rows = dm.ADOConnection.select(valueSql).rows.size();
+               const qint64 ms = timer.elapsed();
+               return rows == static_cast<size_t>(valueRows) ? ms : -1;
+           }));
+    std::printf("(%d rows)\n", valueRows);
     // The yardstick of the value: one pass over every receipt item, in the same run.
     report("the plain sum over every receipt item", best([&] {
                QElapsedTimer timer;

@@ -80,6 +80,14 @@ const char* const kOldLots =
 const char* const kNewLots =
     "select ID_PPZ, ID_CZE, ID_MGZ, DATA_PZ, CENA, round(POZOSTALO, 6) from STANY_PARTII "
     "order by 1";
+// The sums of the dated lots per part and warehouse, beside WARTOSCI_MAGAZYNOWE.
+const char* const kOldLotSums =
+    "select ID_CZE, ID_MGZ, min(DATA_PZ), max(DATA_PZ), round(sum(POZOSTALO), 6), "
+    "round(sum(POZOSTALO * CENA), 6) from STANY_PARTII where ID_MGZ is not null and DATA_PZ is "
+    "not null group by ID_CZE, ID_MGZ order by 1, 2";
+const char* const kNewLotSums =
+    "select ID_CZE, ID_MGZ, PIERWSZA_PZ, OSTATNIA_PZ, round(POZOSTALO, 6), round(WARTOSC, 6) "
+    "from WARTOSCI_MAGAZYNOWE order by 1, 2";
 
 // Two parts in three warehouses (the first comes with the database), a repair to reserve
 // for, and the comparison of the maintained stock with the old sums.
@@ -137,6 +145,7 @@ protected:
         EXPECT_EQ(rows(QString::fromLatin1(kNewReservations)), reservations);
         EXPECT_EQ(rows(QString::fromLatin1(kNewReservations2)), reservations);
         EXPECT_EQ(rows(QString::fromLatin1(kNewLots)), rows(QString::fromLatin1(kOldLots)));
+        EXPECT_EQ(rows(QString::fromLatin1(kNewLotSums)), rows(QString::fromLatin1(kOldLotSums)));
         // The value on days before, between and after the movements, today among them.
         for (const QDate& day :
              {QDate(2023, 12, 31), QDate(2024, 1, 10), QDate(2024, 1, 14), QDate(2024, 3, 1),
@@ -274,6 +283,15 @@ TEST_F(StockCellsTest, MaintainedStockMatchesTheOldSumsAfterEveryKindOfWrite) {
                   lotA1);
          },
          "4:0 0:0 0:5; 1:0 1,5:0 0:0 = 4:5"},
+        {"lots without a part before and after a day, and an issue after both from the first",
+         [&] {
+             const QString first =
+                 lot(receipt(w2, QStringLiteral("2024-01-20")), QStringLiteral("NULL"), 3, 2.5);
+             lot(receipt(w2, QStringLiteral("2024-04-01")), QStringLiteral("NULL"), 2, 4);
+             drawn(issueDocument(w2, QStringLiteral("RW"), QStringLiteral("2024-05-20")), first,
+                   QStringLiteral("NULL"), 1);
+         },
+         "4:0 0:0 0:5; 1:0 1,5:0 0:0 = 4:5"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -390,6 +408,26 @@ TEST_F(StockCellsTest, LotRemaindersAreFilledAgainAfterABuildThatDidNotKeepThem)
     drawn(rw, l, a, 1);
     EXPECT_FALSE(core::UpdateSchema(db()));
     EXPECT_EQ(one(left), QStringLiteral("1"));
+    expectOldSums();
+
+    // A build that did not keep the stock per warehouse: that table is filled again, and with
+    // it the stock per part, which its own triggers keep (away while it is filled).
+    exec(QStringLiteral("drop trigger TR_POZYCJE_PZ_STAN_INS"));
+    lot(receipt(w2, QStringLiteral("2024-02-15")), a, 2);
+    EXPECT_TRUE(core::UpdateSchema(db()));
+    expectOldSums();
+
+    // The same for the sums per part and warehouse, whose triggers are on the lots' rows.
+    const QStringList sumTriggers =
+        rows(QStringLiteral("select name from sqlite_master where type = 'trigger' and sql "
+                            "like '%INTO WARTOSCI_MAGAZYNOWE%'"));
+    ASSERT_EQ(sumTriggers.size(), 2);
+    for (const QString& trigger : sumTriggers)
+        exec(QStringLiteral("drop trigger ") + trigger);
+    lot(receipt(QStringLiteral("1"), QStringLiteral("2024-03-01")), b, 6);
+    drawn(rw, other, b, 1);
+    ASSERT_NE(rows(QString::fromLatin1(kNewLotSums)), rows(QString::fromLatin1(kOldLotSums)));
+    EXPECT_TRUE(core::UpdateSchema(db()));
     expectOldSums();
 }
 
