@@ -403,7 +403,7 @@ void TfrUztEdc::ckMoClick(QCheckBox* sender) {
 
 void TfrUztEdc::sbKntClick() {
     // The employee list of the employees subsystem, in the pick-list dialog.
-    core::TStringMap map;
+    core::TStringMap map{{QStringLiteral("_@TITLE#"), QStringLiteral("Wybierz pracownika")}};
     if (core::CallModuleService(core::ModuleServices().employees.EmployeeList, 0, &map,
                                 static_cast<QWidget*>(this)) != 1)
         return;

@@ -23,6 +23,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DrawnTabs.h"
+#include "framework/FormInput.h"
 #include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
@@ -130,7 +131,7 @@ TfmAnalizy::TfmAnalizy(QWidget* owner) : QWidget(owner) {
     rdMainDst->Refresh(false);
     xcbSzukaj->clear();
     xcbSzukaj->FillFromGrid(dbgMaszynySrc, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     dtOd->setPickerDate(QDate::currentDate());
     dtDo->setPickerDate(QDate::currentDate());
 

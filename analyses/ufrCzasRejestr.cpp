@@ -191,8 +191,8 @@ void TfrCzasRejestr::OpenFor(const QString& machineId, const QDate& date) {
                                      QStringLiteral(" IMIE_PRA & ' ' & NAZWISKO_PRA ")));
     edMas->setText(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
                                      m_machineId, QStringLiteral("KOD_MAS")));
-    LoadMonth(m_machineId, m_employeeId, date);
     m_editable = true;
+    LoadMonth(m_machineId, m_employeeId, date);
 }
 
 void TfrCzasRejestr::LoadMonth(const QString& machineId, const QString& employeeId,

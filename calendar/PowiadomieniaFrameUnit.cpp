@@ -28,6 +28,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -59,7 +60,7 @@ TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : QWidget(owner) {
     xeditSzukaj->blockSignals(false);
     RefreshList(0);
     xcbSzukaj->FillFromGrid(dbgPowiadomienia, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     QStringList labels;
     core::FillDetailsLabels(labels, dbgPowiadomienia);
     dbdPowiadomienia->SetLabels(labels);
@@ -416,7 +417,7 @@ void TPowiadomieniaFrame::sbPokazWszystkoClick() {
     dtDo->setPickerDate(QDate::currentDate());
     cbDataZdarzenia->setChecked(false);
     cbDataDodania->setChecked(false);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     xeditSzukaj->blockSignals(true);
     xeditSzukaj->clear();
     xeditSzukaj->blockSignals(false);

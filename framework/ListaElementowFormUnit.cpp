@@ -10,6 +10,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -334,7 +335,7 @@ bool TListaElementowForm::OpenList() {
         xeditSzukaj->clear();
         xeditSzukaj->blockSignals(false);
         xcbSzukaj->FillFromGrid(grid, true);
-        xcbSzukaj->setCurrentIndex(-1);
+        SelectFirstSearchField(xcbSzukaj);
         return true;
     } catch (const std::exception&) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie można wyświetlić listy pozycji!"));
@@ -430,7 +431,7 @@ void TListaElementowForm::DeleteClick() {
 }
 
 void TListaElementowForm::ShowAllClick() {
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     xeditSzukaj->blockSignals(true);
     xeditSzukaj->clear();
     xeditSzukaj->blockSignals(false);

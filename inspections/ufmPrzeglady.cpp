@@ -27,6 +27,7 @@
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
 #include "framework/DBDetails.h"
+#include "framework/FormInput.h"
 #include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
@@ -158,7 +159,7 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
     }
     ApplyFilter();
     xcbSzukaj->FillFromGrid(dbgPrzeglady, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     QStringList labels;
     core::FillDetailsLabels(labels, dbgPrzeglady);
     dbDetailsPrzeglady->SetLabels(labels);
@@ -493,7 +494,7 @@ void TfmPrzeglady::sbPokazWszystkoClick() {
     ckOstatni->setChecked(false);
     if (xcbLok->count() > 0)
         xcbLok->setCurrentIndex(0);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     {
         const QSignalBlocker block(xeditSzukaj);
         xeditSzukaj->clear();

@@ -8,6 +8,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "framework/FormInput.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "machines/MachineForms.h"
@@ -118,7 +119,7 @@ TfrListaGrupaMaszyny::TfrListaGrupaMaszyny(QWidget* owner) : QDialog(owner) {
 
     xeditSzukaj->clear();
     xcbSzukaj->FillFromGrid(grid, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     requery();
     resize(600, 420);
 }
@@ -204,7 +205,7 @@ void TfrListaGrupaMaszyny::sbUsunClick() {
 }
 
 void TfrListaGrupaMaszyny::sbPokazWszystkoClick() {
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     xeditSzukaj->blockSignals(true);
     xeditSzukaj->clear();
     xeditSzukaj->blockSignals(false);

@@ -26,6 +26,7 @@
 #include "core/uLogAppText.h"
 #include "framework/DBDetails.h"
 #include "framework/DrawnTabs.h"
+#include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -136,7 +137,7 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
     }
     ApplyFilters(false);
     xcbSzukaj->FillFromGrid(dbgNaprawy, true);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     QStringList labels;
     core::FillDetailsLabels(labels, dbgNaprawy);
     dbDetailsNaprawy->SetLabels(labels);
@@ -774,7 +775,7 @@ void TNaprawyFrame::sbUsunClick() {
 void TNaprawyFrame::sbPokazWszystkoClick() {
     cbNaprawa->setChecked(false);
     cbUszkodzenie->setChecked(false);
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     {
         const QSignalBlocker block(xeditSzukaj);
         xeditSzukaj->clear();

@@ -24,6 +24,7 @@
 #include "core/uLogAppText.h"
 #include "framework/DBDetails.h"
 #include "framework/DrawnTabs.h"
+#include "framework/FormInput.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -736,6 +737,8 @@ void TfmMag::RefreshStock(bool keepPosition) {
                               m_machineFilter + QStringLiteral("  ) ");
     }
     rdMag->Refresh(keepPosition);
+    // Warehouse and part names shown whole.
+    core::FitColumnsToTexts(dbgMag);
 }
 
 void TfmMag::RefreshTab(bool keepPosition) {
@@ -876,7 +879,7 @@ void TfmMag::sbMasClick() {
 }
 
 void TfmMag::sbPokazWszystkoClick() {
-    xcbSzukaj->setCurrentIndex(-1);
+    SelectFirstSearchField(xcbSzukaj);
     {
         const QSignalBlocker block(xeditSzukaj);
         xeditSzukaj->clear();

@@ -238,9 +238,12 @@ void TfrMagZamPoz::ApplyPart(const QStringList& answer) {
                     orderQuantity))
         orderQuantity = 0;
     const long long whole = static_cast<long long>(std::trunc(orderQuantity));
-    if (whole < 1)
-        xedCzeSztuk->setText(platform::db::formatDecimal(GetShortageBelowMinimum(part), 0, 2));
-    else if (xedCzeSztuk->text().trimmed().isEmpty())
+    if (whole < 1) {
+        // The shortage below the minimum; no shortage keeps a quantity already typed.
+        const double shortage = GetShortageBelowMinimum(part);
+        if (shortage > 0 || xedCzeSztuk->text().trimmed().isEmpty())
+            xedCzeSztuk->setText(platform::db::formatDecimal(shortage, 0, 2));
+    } else if (xedCzeSztuk->text().trimmed().isEmpty())
         xedCzeSztuk->setText(QString::number(whole));
 
     core::TStringMap last;

@@ -10,6 +10,7 @@
 #include "admin/TfmUztLst.h"
 #include "admin/TfrUztEdc.h"
 #include "core/uConst.h"
+#include "core/uLogApp.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
 #include "platform/controls/XEdit.h"
@@ -428,14 +429,17 @@ TEST_F(UserAdminTest, EmployeeLinkIsChosenAndRemoved) {
         EXPECT_TRUE(e.edPra->text().isEmpty());
         // The employee list answers the chosen row as the pick-list dialog does.
         QWidget* owner = nullptr;
+        QString title;
         core::ModuleServices().employees.EmployeeList = [&](core::TStringMap* map, QWidget* o) {
             owner = o;
+            title = core::PeekMapValue(map, QStringLiteral("_@TITLE#"));
             map->clear();
             (*map)[QStringLiteral("ID_PRA")] = employee;
             return 1;
         };
         e.sbKnt->click();
         EXPECT_EQ(owner, &e);
+        EXPECT_EQ(title, QStringLiteral("Wybierz pracownika"));  // not the list's placeholder
         EXPECT_EQ(e.edPra->text(), QStringLiteral("Nowak Anna"));
         e.sbOK->click();
     });

@@ -271,6 +271,11 @@ TEST_F(RegisterModuleTest, TheHoursCardRefusesALowerCounterAndItsSaveNotifiesThe
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->edMas->text(), QStringLiteral("K-1"));
         EXPECT_EQ(card->sgRob->rowCount(), today.daysInMonth());
+        // As opened, the units and the counter take typing, the sum does not.
+        for (int column : {1, 2, 3})
+            EXPECT_EQ(card->sgRob->item(0, column)->flags().testFlag(Qt::ItemIsEditable),
+                      column != 2)
+                << column;
         EXPECT_TRUE(card->CellEdited(2, 3, QStringLiteral("90")));
         EXPECT_EQ(card->sgRob->item(2, 1)->text(), QStringLiteral("90,00"));
         EXPECT_EQ(card->sgRob->item(2, 3)->text(), QStringLiteral("90,00"));

@@ -148,6 +148,13 @@ TEST_F(ElementListTest, ATitleClickSortsAndKeepsTheChosenSearchColumn) {
     };
     protocolPoints([&](TListaElementowForm& f) {
         EXPECT_EQ(names(f), (QStringList{"ALFA", "BETA", "GAMMA"}));
+        // The search starts on the name, so typing narrows at once.
+        EXPECT_EQ(f.xcbSzukaj->currentData().toString(), QStringLiteral("nazwa_pot"));
+        f.xeditSzukaj->setText(QStringLiteral("BE"));
+        EXPECT_EQ(names(f), QStringList{"BETA"});
+        f.sbPokazWszystko->click();
+        EXPECT_EQ(f.xcbSzukaj->currentData().toString(), QStringLiteral("nazwa_pot"));
+        EXPECT_EQ(names(f), (QStringList{"ALFA", "BETA", "GAMMA"}));
         // Sorted by the description: ascending, then descending.
         f.grid->TitleClick(1);
         EXPECT_EQ(names(f), (QStringList{"GAMMA", "BETA", "ALFA"}));

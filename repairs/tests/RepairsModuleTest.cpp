@@ -261,6 +261,14 @@ TEST_F(RepairsModuleTest, FiltersActOnlyUnfoldedAndTheEndDayDiffersByDate) {
     repair(tool, QStringLiteral("2024-05-05 10:00:00"), QStringLiteral("2024-05-05 08:00:00"));
     TNaprawyFrame* frame = openModule();
     ASSERT_EQ(rows(frame), 3);
+    // The search starts on the first column: typed text narrows at once.
+    const QString searchField = frame->xcbSzukaj->currentData().toString();
+    EXPECT_FALSE(searchField.isEmpty());
+    frame->xeditSzukaj->setText(QStringLiteral("zzz"));
+    EXPECT_EQ(rows(frame), 0);
+    frame->sbPokazWszystko->click();
+    EXPECT_EQ(frame->xcbSzukaj->currentData().toString(), searchField);
+    ASSERT_EQ(rows(frame), 3);
 
     frame->xdtPocz->setPickerDate(QDate(2024, 5, 1));
     frame->xdtKon->setPickerDate(QDate(2024, 5, 10));

@@ -81,8 +81,9 @@ TEST_F(OrderEditorTest, TheItemDialogProposesQuantitiesFromOrderQuantityOrShorta
         QString typed;
         QString expected;
     };
-    const Case cases[] = {{5, 0, 0, "", "5"}, {5, 0, 0, "3", "3"},  {0, 7, 2, "9", "5"},
-                          {0, 7, 9, "", "0"}, {2.5, 0, 0, "", "2"}, {0.5, 4, 1, "", "3"}};
+    const Case cases[] = {{5, 0, 0, "", "5"},  {5, 0, 0, "3", "3"},  {0, 7, 2, "9", "5"},
+                          {0, 7, 9, "", "0"},  {2.5, 0, 0, "", "2"}, {0.5, 4, 1, "", "3"},
+                          {0, 7, 9, "4", "4"}, {0, 0, 0, "2", "2"}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -152,6 +153,19 @@ TEST_F(WarehouseModuleTest, UnfoldedDetailsAreAsWideAsTheirValues) {
         ASSERT_NE(value, nullptr);
         EXPECT_GE(value->width(), value->fontMetrics().horizontalAdvance(value->text()));
     }
+    // The stock list shows the part's long code whole.
+    const QFontMetrics metrics(frame->dbgMag->font());
+    int checked = 0;
+    for (int column = 0; column < frame->dbgMag->ColumnCount(); ++column) {
+        if (frame->dbgMag->ColumnFieldName(column).compare(QLatin1String("kod_cze"),
+                                                           Qt::CaseInsensitive) != 0)
+            continue;
+        const QString text = frame->dbgMag->CellText(1, column);
+        EXPECT_EQ(text, QStringLiteral("KOD0123456789ABCDEFGHIJKLMN"));
+        EXPECT_GE(frame->dbgMag->ColumnWidth(column), metrics.horizontalAdvance(text));
+        ++checked;
+    }
+    EXPECT_EQ(checked, 1);
 }
 
 TEST_F(WarehouseModuleTest, StockViewListsTheRowsOfTheChoiceAndFindsLiteralSearchTexts) {
@@ -192,6 +206,7 @@ TEST_F(WarehouseModuleTest, StockViewListsTheRowsOfTheChoiceAndFindsLiteralSearc
     EXPECT_EQ(frame->qMag->FieldText(QStringLiteral("id_cze")), odd);
     frame->sbPokazWszystko->click();
     EXPECT_EQ(frame->qMag->RecordCount(), 2);
+    EXPECT_FALSE(frame->xcbSzukaj->currentData().toString().isEmpty()) << "a column to search";
 }
 
 TEST_F(WarehouseModuleTest, TabConditionsApplyWarehouseAndEmployeeWhereTheyBelong) {
