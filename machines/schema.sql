@@ -274,27 +274,26 @@ LEFT JOIN LOKALIZACJE loc ON loc.id_lok = (
              l.data_od_lok DESC, l.id_lok DESC
     LIMIT 1);
 
--- The machine picker's list: machines with their group, type and task names.
+-- The machine picker's list: machines with their group, type and task names, read per row:
+-- joins to tables of one or two rows are scanned once ANALYZE has counted them, and the
+-- planner then sorts the whole list before its first row instead of reading the code index.
 CREATE VIEW qListaMaszyn AS
 SELECT m.id_mas AS id_mas,
        m.kod_mas AS kod_mas,
        m.nazwa_mas AS nazwa_mas,
        m.opis_mas AS opis_mas,
-       g.nazwa_gru AS nazwa_gru,
-       g.id_gru AS id_gru,
+       (SELECT g.nazwa_gru FROM GRUPA g WHERE g.id_gru = m.id_gru_mas) AS nazwa_gru,
+       (SELECT g.id_gru FROM GRUPA g WHERE g.id_gru = m.id_gru_mas) AS id_gru,
        m.nr_inwentarzowy_mas AS nr_inwentarzowy_mas,
        m.nr_fabryczny_mas AS nr_fabryczny_mas,
        m.rodzaj_mas AS rodzaj_mas,
        CASE m.rodzaj_mas WHEN 0 THEN 'Maszyna' WHEN 1 THEN 'Osprzęt'
                          WHEN 2 THEN 'Linia produkcyjna' WHEN 3 THEN 'Narzędzie'
                          ELSE '' END AS rodzaj_mas_text,
-       t.nazwa_tma AS nazwa_tma,
-       c.nazwa_cma AS nazwa_cma,
+       (SELECT t.nazwa_tma FROM TYPMASZYNY t WHERE t.ID_TMA = m.id_tma_mas) AS nazwa_tma,
+       (SELECT c.nazwa_cma FROM CZYNNOSCIMASZYNY c WHERE c.ID_CMA = m.id_cma_mas) AS nazwa_cma,
        m.data_wyc_mas AS data_wyc_mas
-FROM MASZYNY m
-LEFT JOIN GRUPA g ON g.id_gru = m.id_gru_mas
-LEFT JOIN TYPMASZYNY t ON t.ID_TMA = m.id_tma_mas
-LEFT JOIN CZYNNOSCIMASZYNY c ON c.ID_CMA = m.id_cma_mas;
+FROM MASZYNY m;
 
 -- The group picker's list: the groups as stored.
 CREATE VIEW qListaGrupaMaszyny AS

@@ -118,6 +118,52 @@ TEST_F(MachinePickersTest, RestrictedUserSeesOnlyHisMachinesAlsoWithNoKindTicked
     EXPECT_EQ(core::ModuleServices().machines.MachinePicker(nullptr).value(0), ids[0]);
 }
 
+// The picker's list as it was before its names were read per row.
+const char* const kFormerPickerView = R"(
+SELECT m.id_mas AS id_mas,
+       m.kod_mas AS kod_mas,
+       m.nazwa_mas AS nazwa_mas,
+       m.opis_mas AS opis_mas,
+       g.nazwa_gru AS nazwa_gru,
+       g.id_gru AS id_gru,
+       m.nr_inwentarzowy_mas AS nr_inwentarzowy_mas,
+       m.nr_fabryczny_mas AS nr_fabryczny_mas,
+       m.rodzaj_mas AS rodzaj_mas,
+       CASE m.rodzaj_mas WHEN 0 THEN 'Maszyna' WHEN 1 THEN 'Osprzęt'
+                         WHEN 2 THEN 'Linia produkcyjna' WHEN 3 THEN 'Narzędzie'
+                         ELSE '' END AS rodzaj_mas_text,
+       t.nazwa_tma AS nazwa_tma,
+       c.nazwa_cma AS nazwa_cma,
+       m.data_wyc_mas AS data_wyc_mas
+FROM MASZYNY m
+LEFT JOIN GRUPA g ON g.id_gru = m.id_gru_mas
+LEFT JOIN TYPMASZYNY t ON t.ID_TMA = m.id_tma_mas
+LEFT JOIN CZYNNOSCIMASZYNY c ON c.ID_CMA = m.id_cma_mas)";
+
+// The picker's list gives the rows of its former joins (group, type and task set or missing).
+TEST_F(MachinePickersTest, PickerListAsItsFormerJoins) {
+    db().executeScript(
+        QStringLiteral(
+            "insert into grupa (id_gru, nazwa_gru) values (81, 'Prasy');"
+            "update maszyny set id_gru_mas = 81 where kod_mas = 'MAS';"
+            "update maszyny set id_tma_mas = NULL, id_cma_mas = NULL where kod_mas = 'NAR';"
+            "CREATE TEMP VIEW qListaMaszynDawniej AS ") +
+        QString::fromUtf8(kFormerPickerView));
+    const auto texts = [this](const QString& sql) {
+        QStringList lines;
+        for (const auto& row : db().select(sql).rows) {
+            QStringList fields;
+            for (const QVariant& value : row.values())
+                fields << (value.isNull() ? QStringLiteral("<null>") : value.toString());
+            lines << fields.join(QLatin1Char('|'));
+        }
+        return lines;
+    };
+    const QStringList now = texts(QStringLiteral("select * from qListaMaszyn order by id_mas"));
+    EXPECT_EQ(now, texts(QStringLiteral("select * from qListaMaszynDawniej order by id_mas")));
+    EXPECT_GE(now.size(), 4);
+}
+
 TEST_F(MachinePickersTest, OlderPickerOffersNoLinesNorWithdrawnAndAnswersFourTexts) {
     QStringList answer;
     {
