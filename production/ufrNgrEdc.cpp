@@ -204,7 +204,7 @@ void TfrNgrEdc::TabChanged(int tabIndex) {
 }
 
 void TfrNgrEdc::sbTprClick() {
-    core::TStringMap map;
+    core::TStringMap map{{QStringLiteral("_@TITLE#"), QStringLiteral("Wybierz pracownika")}};
     if (core::CallModuleService(core::ModuleServices().employees.EmployeeList, 0, &map,
                                 static_cast<QWidget*>(this)) != 1)
         return;

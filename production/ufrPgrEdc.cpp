@@ -13,6 +13,7 @@
 #include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
 #include "framework/uInterface.h"
+#include "framework/uSlowniki.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -173,8 +174,7 @@ void TfrPgrEdc::TabChanged(int tabIndex) {
 
 void TfrPgrEdc::sbTprClick() {
     core::TStringMap map;
-    if (core::CallModuleService(core::ModuleServices().inspections.InspectionTypeList, 0, &map,
-                                static_cast<QWidget*>(this)) != 1)
+    if (PickInspectionType(&map, this) != 1)
         return;
     Interface::ApplyChosenKey(map, edTpr, &Values, QStringLiteral("ID_TPR_PGR"),
                               QStringLiteral("TYPPRZEGLADU"), QStringLiteral("NAZWA_TPRZ"),

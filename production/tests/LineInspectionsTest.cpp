@@ -71,7 +71,9 @@ protected:
 TEST_F(LineInspectionsTest, NewLineInspectionReachesItsMembersAndKeepsOneReminder) {
     const QString type =
         exec(QStringLiteral("insert into typprzegladu (nazwa_tprz) values ('Roczny')"));
+    QString pickerTitle;
     core::ModuleServices().inspections.InspectionTypeList = [&](core::TStringMap* map, QWidget*) {
+        pickerTitle = (*map)[QStringLiteral("_@TITLE#")];
         (*map)[QStringLiteral("ID_TPRZ")] = type;
         return 1;
     };
@@ -101,6 +103,7 @@ TEST_F(LineInspectionsTest, NewLineInspectionReachesItsMembersAndKeepsOneReminde
         EXPECT_EQ(members(e)->qMain->RecordCount(), 2);
         memberWhileOpen = members(e)->qMain->Text(0, QStringLiteral("id_prz"));
         e.sbTpr->click();
+        EXPECT_EQ(pickerTitle.trimmed(), QStringLiteral("TYPY PRZEGLĄDÓW"));
         e.dtpDataPlan->setDate(planned);
         e.seDp->setValue(1);
         e.seGp->setValue(2);

@@ -47,7 +47,9 @@ protected:
 TEST_F(LineRepairsTest, NewLineRepairCarriesItsValuesOntoTheMachineRepairsOnOk) {
     const QString reporter = exec(QStringLiteral(
         "insert into pracownicy (kod_pra, nazwisko_pra, imie_pra) values ('K', 'Kowal', 'Jan')"));
+    QString pickerTitle;
     core::ModuleServices().employees.EmployeeList = [&](core::TStringMap* map, QWidget*) {
+        pickerTitle = (*map)[QStringLiteral("_@TITLE#")];
         (*map)[QStringLiteral("ID_PRA")] = reporter;
         return 1;
     };
@@ -89,6 +91,7 @@ TEST_F(LineRepairsTest, NewLineRepairCarriesItsValuesOntoTheMachineRepairsOnOk) 
     EXPECT_EQ(QString::number(id), groupWhileOpen);
     EXPECT_EQ(shownLine, QStringLiteral("L-1"));
     EXPECT_EQ(shownReporter, systemEmployee);
+    EXPECT_EQ(pickerTitle, QStringLiteral("Wybierz pracownika"));  // not the list's placeholder
     EXPECT_EQ(offered, (QStringList{"P-1", "W-1"}));
     EXPECT_EQ(membersWhileOpen, 2);
     EXPECT_EQ(one(QStringLiteral("select id_mid_ngr || '|' || id_prc_ngr || '|' || "
