@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "core/DMMaszynyUnit.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/db/Transaction.h"
@@ -23,6 +25,27 @@ bool runAll(std::initializer_list<QString> statements) {
         for (const QString& sql : statements)
             connection.execute(sql);
         transaction.commit();
+    } catch (const platform::db::DbError&) {
+        return false;
+    }
+    return true;
+}
+
+// Writes the work tables (see the header), made first when this connection has none yet:
+// the open lists read on.
+bool fillWorkTable(const std::vector<platform::db::Connection::TemporaryWrite>& writes) {
+    platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
+    try {
+        if (connection
+                    .select(QStringLiteral("select count(*) from sqlite_temp_master where type = "
+                                           "'table' and name in ('ANALIZY_DATY', "
+                                           "'ANALIZY_SUMA_KOSZTOW')"))
+                    .rows.front()
+                    .front()
+                    .toInt() < 2 &&
+            !CreateWorkTables())
+            return false;
+        connection.executeTemporary(writes);
     } catch (const platform::db::DbError&) {
         return false;
     }
@@ -76,23 +99,23 @@ bool FillCostTable(const QString& machines, const QString& first, const QString&
                           QStringLiteral("' ");
     const QString inList = ids.join(QStringLiteral(", "));
     const QString inspectionDay = QStringLiteral("coalesce(DATA_WYK_PRZ, DATA_NASTEPNEGO_PRZ)");
-    return runAll(
-        {QStringLiteral(" DELETE FROM ANALIZY_SUMA_KOSZTOW "),
-         QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
-                        "KOSZT_ASK, ID_MAS_ASK )  SELECT 0, ID_NAP,  DateValue(DATA_NAPRAWY_NAP), "
-                        "IIF( ISNULL(KOSZT_NAP), 0, KOSZT_NAP), ID_MAS_NAP FROM NAPRAWY  "
-                        "WHERE ID_MAS_NAP IN ( ") +
-             inList + QStringLiteral(" ) AND DATA_NAPRAWY_NAP") +
-             range.arg(QStringLiteral("DATA_NAPRAWY_NAP")),
-         QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
-                        "KOSZT_ASK, ID_MAS_ASK )  SELECT 1, ID_PRZ,  DateValue(IIF( DATA_WYK_PRZ "
-                        "IS NULL , DATA_NASTEPNEGO_PRZ, DATA_WYK_PRZ )), IIF( ISNULL(KOSZT_PRZ), "
-                        "0, KOSZT_PRZ), ID_MAS_PRZ FROM PRZEGLADY  WHERE ID_MAS_PRZ IN ( ") +
-             inList + QStringLiteral(" ) AND ") + inspectionDay + range.arg(inspectionDay)});
+    return fillWorkTable(
+        {{QStringLiteral(" DELETE FROM ANALIZY_SUMA_KOSZTOW ")},
+         {QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
+                         "KOSZT_ASK, ID_MAS_ASK )  SELECT 0, ID_NAP,  DateValue(DATA_NAPRAWY_NAP), "
+                         "IIF( ISNULL(KOSZT_NAP), 0, KOSZT_NAP), ID_MAS_NAP FROM NAPRAWY  "
+                         "WHERE ID_MAS_NAP IN ( ") +
+          inList + QStringLiteral(" ) AND DATA_NAPRAWY_NAP") +
+          range.arg(QStringLiteral("DATA_NAPRAWY_NAP"))},
+         {QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
+                         "KOSZT_ASK, ID_MAS_ASK )  SELECT 1, ID_PRZ,  DateValue(IIF( DATA_WYK_PRZ "
+                         "IS NULL , DATA_NASTEPNEGO_PRZ, DATA_WYK_PRZ )), IIF( ISNULL(KOSZT_PRZ), "
+                         "0, KOSZT_PRZ), ID_MAS_PRZ FROM PRZEGLADY  WHERE ID_MAS_PRZ IN ( ") +
+          inList + QStringLiteral(" ) AND ") + inspectionDay + range.arg(inspectionDay)}});
 }
 
 bool ClearDateTable() {
-    return runAll({QStringLiteral(" DELETE FROM ANALIZY_DATY ")});
+    return fillWorkTable({{QStringLiteral(" DELETE FROM ANALIZY_DATY "), {}}});
 }
 
 bool FillDateTable(const QString& first, const QString& last) {
@@ -100,18 +123,11 @@ bool FillDateTable(const QString& first, const QString& last) {
     if (!parsePeriod(first, last, from, to))
         return false;
     const QString format = platform::db::shortDateFormat();
-    platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
-    try {
-        platform::db::Transaction transaction(connection);
-        for (QDate d = from; d <= to; d = d.addDays(1))
-            connection.execute(
-                QStringLiteral(" INSERT INTO ANALIZY_DATY ( DATA_ADT )  VALUES ( '") +
-                d.toString(format) + QStringLiteral("' ) "));
-        transaction.commit();
-    } catch (const platform::db::DbError&) {
-        return false;
-    }
-    return true;
+    platform::db::Connection::TemporaryWrite days{
+        QStringLiteral(" INSERT INTO ANALIZY_DATY ( DATA_ADT )  VALUES ( :DATA_ADT ) "), {}};
+    for (QDate d = from; d <= to; d = d.addDays(1))
+        days.values.push_back({{QStringLiteral(":DATA_ADT"), d.toString(format)}});
+    return fillWorkTable({days});
 }
 
 }  // namespace analyses

@@ -6,8 +6,9 @@
 // The work tables the analysis charts read: the chosen machines' repair and inspection costs
 // of the analysed period with their day and machine (ANALIZY_SUMA_KOSZTOW) and one row per
 // day of that period (ANALIZY_DATY), both refilled when the charts tab is entered. Each
-// fill runs in one transaction; a failing statement rolls it back without a message, so the
-// table keeps what it held (the answer is then false).
+// fill runs in one savepoint; a failing statement rolls it back without a message, so the
+// table keeps what it held (the answer is then false). A fill writes only these tables, so
+// it does not wait for the lists of the module still reading their rest.
 namespace analyses {
 
 // Creates this connection's own (temporary) work tables, when missing: the statements'

@@ -4,8 +4,8 @@
 // statements against raw sqlite3 on the same translated text, and the machine summary list
 // to its first painted rows. Then the analyses module with 1,000 machines in its profile: its
 // opening to the first painted rows of both machine lists, the machine filter, the first
-// entry to the charts (the cost table and a year of days; at once after opening also split into
-// the lists' remaining rows and the charts), ten years of days, and each share
+// entry to the charts (the cost table and a year of days; also at once after opening, the lists
+// still reading, and after the lists' remaining rows read at once), ten years of days, each share
 // chart of 20 machines over a year. Last the cost value chart of 20 machines over ten years.
 #include <sqlite3.h>
 
@@ -95,7 +95,7 @@ void benchAnalysesModule() {
     std::printf("ApplyMachineFilter to the first painted rows: %.1f ms (target 500 ms)\n",
                 ms(timer));
     // The lists read their remaining rows in slices from the event loop while the user looks
-    // at them; a write on the connection (the cost table) reads what is left first.
+    // at them; a write on the connection's own tables reads what is left first.
     const auto listsReading = [](analyses::TfmAnalizy* m) {
         return m->qMainSrc->Fetching() || m->qMasDest->Fetching() ||
                (m->SummaryList() && m->SummaryList()->qMain->Fetching());
@@ -138,19 +138,19 @@ void benchAnalysesModule() {
         share("PUN", new analyses::TfmWykresPUN(&profile, nullptr, QStringLiteral("9"), 9));
     }
     delete module;
-    // Entered at once after opening: the lists' remaining rows are read first.
+    // Entered at once after opening, the lists still reading: the work tables are this
+    // connection's own, so their fill does not read the lists' rest first.
     module = new analyses::TfmAnalizy(nullptr);
     module->resize(1366, 740);
     module->show();
     timer.restart();
     module->pcAnalizy->setCurrentIndex(2);
+    const double entry = ms(timer);
     std::printf(
-        "First entry to the charts at once after opening (the lists' rows read first): "
-        "%.1f ms\n",
-        ms(timer));
+        "First entry to the charts at once after opening: %.1f ms (target 3000 ms; the lists %s)\n",
+        entry, listsReading(module) ? "still reading" : "read whole");
     delete module;
-    // The same entry split in two: the lists' remaining rows, which the connection reads
-    // before the cost table's write, then the charts.
+    // For comparison, the lists' remaining rows read whole at once, then the same entry.
     module = new analyses::TfmAnalizy(nullptr);
     module->resize(1366, 740);
     module->show();
@@ -159,7 +159,7 @@ void benchAnalysesModule() {
     const double listsMs = ms(timer);
     timer.restart();
     module->pcAnalizy->setCurrentIndex(2);
-    std::printf("  of which the lists' remaining rows: %.1f ms, then the charts: %.1f ms\n",
+    std::printf("  the lists' remaining rows read at once: %.1f ms, then the entry: %.1f ms\n",
                 listsMs, ms(timer));
     delete module;
 }

@@ -12,7 +12,7 @@ namespace core {
 // SQLite's query planner chooses its indexes by the statistics of ANALYZE (sqlite_stat1).
 // The lists' statements are written to keep their plans with or without them; these keep
 // the statistics near the tables' sizes, taken at quiet moments (start-up once a day, after
-// a backup).
+// a backup, after an import).
 
 // Analyses the tables whose size changed much since they were last analysed (twice as many
 // rows or half as many, give or take a hundred) and those never analysed that hold a

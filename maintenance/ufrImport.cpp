@@ -16,6 +16,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseStatistics.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -407,6 +408,15 @@ bool TfrImport::RunImport(int counts[5]) {
     }
     if (!m_receipt.id.isEmpty())
         ReceiptWarehouse = warehouse;
+    // A quiet moment, once the run's transaction has ended: the planner's statistics of the
+    // tables whose size the import changed much.
+    if (db.transactionLevel() == 0) {
+        try {
+            core::RefreshStatistics(db);
+        } catch (const platform::db::DbError&) {
+            // Statistics only make statements faster; the import is made.
+        }
+    }
     return true;
 }
 

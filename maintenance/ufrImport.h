@@ -35,7 +35,8 @@ class TfrPostep;
 // The whole run is one transaction holding the database's write lock; each row runs in a
 // savepoint of its own, so a refused row is undone alone while the rows before it stay.
 // The run commits once, before the summary, so a stopped or failed run leaves nothing;
-// when another workstation holds the lock the run says so after its rollback. Every cell
+// when another workstation holds the lock the run says so after its rollback. After the
+// commit the planner's statistics are refreshed (core::RefreshStatistics). Every cell
 // reaches its statement as a bound value, so each sheet's statements are prepared once.
 // Refused rows are listed with their sheet, row number and reason (in Polish, naming the
 // column; the database's own text follows in brackets) in a second box after the summary.

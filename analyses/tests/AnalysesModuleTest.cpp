@@ -261,6 +261,44 @@ TEST_F(AnalysesModuleTest, ChartsTabFillsThisConnectionsWorkTablesAndMakesTheCha
     EXPECT_NE(module->Chart(), nullptr);
 }
 
+// Entered while the machine lists still read their rows: the work tables are filled and the
+// chart made without reading the lists' rest first.
+TEST_F(AnalysesModuleTest, TheChartsTabDoesNotWaitForTheMachineListsRest) {
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 20000) "
+        "INSERT INTO MASZYNY (kod_mas, nazwa_mas) SELECT 'L-' || n, 'Maszyna' FROM s;"));
+    db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) "
+                                "values (%1, '2024-03-06 10:00:00', 7)")
+                     .arg(ids[1]));
+    int refreshes = 0;
+    analyses::SetChartFactory(1,
+                              [&refreshes](analyses::TProfilAnalizy* profile, QWidget* owner,
+                                           const QString& caption, int id) -> TxfmAnlWkr* {
+                                  return new CountingChart(profile, owner, caption, id, &refreshes);
+                              });
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->Profile()->AddMachine(ids[1]);
+    module->dtZakresOd->setPickerDate(QDate(2024, 3, 1));
+    module->dtZakresDo->setPickerDate(QDate(2024, 3, 31));
+    module->cbWykresy->setCurrentIndex(1);
+    ASSERT_TRUE(module->qMainSrc->Fetching());
+
+    module->pcAnalizy->setCurrentIndex(2);
+    EXPECT_TRUE(module->qMainSrc->Fetching());
+    EXPECT_LT(module->qMainSrc->FetchedCount(), 20000);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from temp.ANALIZY_DATY")), QStringLiteral("31"));
+    EXPECT_EQ(one(QStringLiteral("select koszt_ask from temp.ANALIZY_SUMA_KOSZTOW")),
+              QStringLiteral("7"));
+    EXPECT_EQ(refreshes, 1);
+    // The list then reads its rest as before.
+    while (module->qMainSrc->Fetching())
+        QApplication::processEvents();
+    EXPECT_EQ(module->qMainSrc->RecordCount(), 20000 + 3);
+}
+
 // As a user would: three machines over a year, a share chart as a pie with its legend,
 // exported and printed in landscape; after the program closes, the module comes back with
 // the same period, machines, chart and chart settings.

@@ -411,7 +411,9 @@ TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZer
                      QStringLiteral("2024-03-31"), 4);
     choose(share, 2);
     ASSERT_EQ(share.Series3->count(), 1);  // March's repairs
-    exec(QStringLiteral("ALTER TABLE ANALIZY_SUMA_KOSZTOW RENAME TO ASK_OLD"));
+    // Both the connection's work table and the database's own one of that name away.
+    exec(QStringLiteral("ALTER TABLE temp.ANALIZY_SUMA_KOSZTOW RENAME TO ASK_OLD"));
+    exec(QStringLiteral("ALTER TABLE main.ANALIZY_SUMA_KOSZTOW RENAME TO ASK_MAIN"));
     share.RefreshChart();
     value.RefreshChart();
     ASSERT_EQ(alerts.size(), 2u);
@@ -421,7 +423,8 @@ TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZer
     EXPECT_EQ(value.Series3->count(), 0);
     EXPECT_EQ(share.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
     // Usable again once the statement runs.
-    exec(QStringLiteral("ALTER TABLE ASK_OLD RENAME TO ANALIZY_SUMA_KOSZTOW"));
+    exec(QStringLiteral("ALTER TABLE main.ASK_MAIN RENAME TO ANALIZY_SUMA_KOSZTOW"));
+    exec(QStringLiteral("ALTER TABLE temp.ASK_OLD RENAME TO ANALIZY_SUMA_KOSZTOW"));
     share.RefreshChart();
     EXPECT_EQ(share.Series3->count(), 1);
 }

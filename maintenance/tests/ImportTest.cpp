@@ -682,6 +682,27 @@ TEST_F(ImportTest, PartsGoIntoTheUsersWarehouseAreListedThereAndCanBeIssued) {
         QStringLiteral("6"));
 }
 
+// An import that makes a table large refreshes the planner's statistics of it once its
+// transaction has ended.
+TEST_F(ImportTest, AnImportRefreshesThePlannersStatisticsAfterItsTransaction) {
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 995) "
+        "INSERT INTO MASZYNY (kod_mas, nazwa_mas) SELECT 'S-' || n, 'Maszyna' FROM s;"));
+    const auto analysed = [this] {
+        return one(QStringLiteral("select count(*) from sqlite_master where name = "
+                                  "'sqlite_stat1'")) == QLatin1String("1") &&
+               one(QStringLiteral("select count(*) from sqlite_stat1 where upper(tbl) = "
+                                  "'MASZYNY'")) != QLatin1String("0");
+    };
+    ASSERT_FALSE(analysed());
+    QList<QPair<QString, QString>> machines;
+    for (int i = 1; i <= 10; ++i)
+        machines << qMakePair(QStringLiteral("Tokarka"), QStringLiteral("IMP-%1").arg(i));
+    EXPECT_EQ(import(workbook({{QStringLiteral("Maszyny"), machineSheet(machines)}}))[0], 10);
+    EXPECT_EQ(db().transactionLevel(), 0);
+    EXPECT_TRUE(analysed());
+}
+
 TEST_F(ImportTest, WithoutAnActiveWarehouseAWorkbookWithPartsWritesNothing) {
     warehouse::RegisterDataServices();
     db().execute(QStringLiteral("update MAGAZYNY set AKTYWNY_MGZ = 0"));

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <unordered_set>
 
 #include "platform/db/BusyFailures.h"
@@ -646,6 +647,122 @@ void Connection::finishCursors() {
         if (handler)
             handler();
     }
+}
+
+namespace {
+
+// The authorizer of executeTemporary while it prepares: reads, and rows written into tables of
+// the temporary schema, whose names it collects; anything else is refused.
+int temporaryRowsOnly(void* written, int action, const char* table, const char*,
+                      const char* database, const char*) {
+    switch (action) {
+        case SQLITE_SELECT:
+        case SQLITE_READ:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+            return SQLITE_OK;
+        case SQLITE_INSERT:
+        case SQLITE_UPDATE:
+        case SQLITE_DELETE:
+            if (!database || qstrcmp(database, "temp") != 0)
+                return SQLITE_DENY;
+            static_cast<QStringList*>(written)->append(QString::fromUtf8(table));
+            return SQLITE_OK;
+        default:
+            return SQLITE_DENY;
+    }
+}
+
+}  // namespace
+
+void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
+    if (!m_db)
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    // Prepared apart from the cache, under the authorizer, and finalized at the end.
+    std::vector<std::pair<QString, sqlite3_stmt*>> statements;
+    const auto finalizeAll = [&statements] {
+        for (const auto& statement : statements)
+            sqlite3_finalize(statement.second);
+    };
+    QStringList written;
+    sqlite3_set_authorizer(m_db, temporaryRowsOnly, &written);
+    for (const TemporaryWrite& write : writes) {
+        QString sql;
+        try {
+            sql = translate(write.sql);
+        } catch (...) {
+            sqlite3_set_authorizer(m_db, nullptr, nullptr);
+            finalizeAll();
+            throw;
+        }
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()),
+                                          &stmt, nullptr);
+        if (rc != SQLITE_OK || !stmt) {
+            const QString message = rc != SQLITE_OK ? QString::fromUtf8(sqlite3_errmsg(m_db))
+                                                    : QStringLiteral("Puste zapytanie");
+            sqlite3_finalize(stmt);
+            sqlite3_set_authorizer(m_db, nullptr, nullptr);
+            finalizeAll();
+            throw DbError(message, sql, rc);
+        }
+        statements.emplace_back(sql, stmt);
+    }
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+
+    // Only a cursor that reads a table written is read to its end first.
+    const auto readsWritten = [&written](const Cursor* cursor) {
+        for (const QString& table : written) {
+            if (cursor->m_sql.contains(table, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    for (;;) {
+        const auto reading = std::find_if(m_cursors.cbegin(), m_cursors.cend(), readsWritten);
+        if (reading == m_cursors.cend())
+            break;
+        Cursor* cursor = *reading;
+        const std::function<void()> handler = cursor->m_rowsRead;
+        try {
+            cursor->fetch(-1);
+        } catch (const DbError&) {
+        }
+        if (handler)
+            handler();
+    }
+
+    try {
+        run(QStringLiteral("SAVEPOINT zelm_temporary"));
+    } catch (...) {
+        finalizeAll();
+        throw;
+    }
+    try {
+        for (size_t i = 0; i < statements.size(); ++i) {
+            const auto& [sql, stmt] = statements[i];
+            const std::vector<Params>& values = writes[i].values;
+            const size_t runs = std::max<size_t>(values.size(), 1);
+            for (size_t r = 0; r < runs; ++r) {
+                sqlite3_reset(stmt);
+                bind(stmt, values.empty() ? Params() : values[r], sql);
+                const int rc = sqlite3_step(stmt);
+                if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+                    fail(sql, rc);
+            }
+            sqlite3_reset(stmt);
+        }
+        run(QStringLiteral("RELEASE zelm_temporary"));
+    } catch (...) {
+        // SQLite may have ended the transaction itself after an error.
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK TO zelm_temporary; RELEASE zelm_temporary", nullptr,
+                         nullptr, nullptr);
+        finalizeAll();
+        throw;
+    }
+    finalizeAll();
 }
 
 void Connection::executeScript(const QString& sqliteSql) {

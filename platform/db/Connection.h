@@ -57,7 +57,8 @@ struct PagedSelect {
 // A statement whose rows are read a slice at a time into a result that grows in place
 // (shared with whoever shows it). The connection reads every open cursor to its end before
 // it writes, begins or ends a transaction, so that no row read later comes from a write of
-// its own that may yet be undone.
+// its own that may yet be undone (but for writes of its temporary tables alone, see
+// Connection::executeTemporary).
 //
 // A plain cursor keeps its statement while it has rows left, and with it the file's read
 // lock, which stops every other workstation's write: its rows are those of the moment the
@@ -149,6 +150,19 @@ public:
     std::unique_ptr<Cursor> openPagedCursor(const PagedSelect& select, const Params& params = {});
     // Reads every open cursor to its end, telling their owners.
     void finishCursors();
+    // Writes of this connection's temporary tables only (a screen's work tables), each
+    // statement run once for each set of values it is given (once when none), all in one
+    // savepoint. The open cursors are not read to their end first: their rows cannot come
+    // from these writes, except for a cursor whose statement names a table written, which
+    // is read to its end first all the same. So a long list still reading does not hold up
+    // a screen that only fills its own tables. Outside the change journal (it records the
+    // database's own tables). Throws DbError, nothing written, when a statement would write
+    // or change anything but the temporary tables' rows.
+    struct TemporaryWrite {
+        QString sql;
+        std::vector<Params> values;
+    };
+    void executeTemporary(const std::vector<TemporaryWrite>& writes);
     // Runs plain SQLite SQL, several statements at once, with no translation.
     void executeScript(const QString& sqliteSql);
 

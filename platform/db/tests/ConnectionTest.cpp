@@ -397,6 +397,64 @@ TEST_F(ConnectionTest, ACursorReadsInSlicesAndAWriteFinishesItFirst) {
               51u);
 }
 
+// Writes of the connection's temporary tables leave the open cursors reading (unless one
+// reads a table written), run in one savepoint each run with its values, refuse any other
+// write with nothing written, and leave no transaction open behind them.
+TEST_F(ConnectionTest, TemporaryWritesLeaveTheCursorsReading) {
+    db.executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 50) "
+        "INSERT INTO MASZYNY (kod_mas) SELECT printf('M%02d', n) FROM s;"
+        "CREATE TEMP TABLE PRACA (ID INTEGER NOT NULL, DZIEN DATETIME);"));
+    auto list = db.openCursor(QStringLiteral("SELECT kod_mas FROM MASZYNY ORDER BY kod_mas"));
+    ASSERT_EQ(list->fetch(10), 10);
+    const QString fill = QStringLiteral("INSERT INTO PRACA (ID, DZIEN) VALUES (:ID, :DZIEN)");
+    db.executeTemporary(
+        {{QStringLiteral("DELETE FROM PRACA"), {}},
+         {fill,
+          {{{QStringLiteral(":ID"), 1}, {QStringLiteral(":DZIEN"), QStringLiteral("2024-03-01")}},
+           {{QStringLiteral(":ID"), 2}, {QStringLiteral(":DZIEN"), QStringLiteral("2024-03-02")}}}},
+         {QStringLiteral("INSERT INTO PRACA (ID) SELECT ID_MAS + 100 FROM MASZYNY WHERE "
+                         "kod_mas = 'M50'"),
+          {}}});
+    EXPECT_FALSE(list->atEnd());
+    EXPECT_TRUE(sqlite3_get_autocommit(db.handle()));
+    EXPECT_EQ(column(QStringLiteral("SELECT ID & '|' & DZIEN FROM PRACA ORDER BY ID")),
+              QStringList({"1|2024-03-01", "2|2024-03-02", "150|"}));
+
+    // A cursor over a table written is read to its end first; the other one reads on.
+    auto work = db.openCursor(QStringLiteral("SELECT ID FROM PRACA ORDER BY ID"));
+    ASSERT_EQ(work->fetch(1), 1);
+    db.executeTemporary({{QStringLiteral("DELETE FROM PRACA WHERE ID = 1"), {}}});
+    EXPECT_TRUE(work->atEnd());
+    EXPECT_EQ(work->result()->rows.size(), 3u);
+    EXPECT_FALSE(list->atEnd());
+
+    // A write of the database's own tables, or of the schema, is refused and the whole call
+    // writes nothing; so does a failing statement.
+    const QString left = QStringLiteral("SELECT count(*) FROM PRACA");
+    for (const QString& refused :
+         {QStringLiteral("INSERT INTO MASZYNY (kod_mas) VALUES ('X')"),
+          QStringLiteral("UPDATE MASZYNY SET kod_mas = 'X'"),
+          QStringLiteral("CREATE TEMP TABLE INNA (A INTEGER)"), QStringLiteral("DROP TABLE PRACA"),
+          QStringLiteral("INSERT INTO PRACA (ID) VALUES (NULL)")}) {
+        EXPECT_THROW(
+            db.executeTemporary({{QStringLiteral("DELETE FROM PRACA"), {}}, {refused, {}}}),
+            DbError)
+            << refused.toStdString();
+        EXPECT_EQ(one(left), QStringLiteral("2")) << refused.toStdString();
+        EXPECT_TRUE(sqlite3_get_autocommit(db.handle()));
+    }
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM MASZYNY WHERE kod_mas = 'X'")),
+              QStringLiteral("0"));
+
+    // The list reads its rest, and another connection writes once it has.
+    EXPECT_EQ(list->fetch(-1), 40);
+    Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    EXPECT_EQ(other.execute(QStringLiteral("UPDATE MASZYNY SET nazwa_mas = 'N' WHERE ID_MAS = 1")),
+              1);
+}
+
 // The statement texts the connection has prepared: those in its cache and those in use.
 QStringList preparedStatements(Connection& db) {
     QStringList texts;
