@@ -13,6 +13,8 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
 #include "warehouse/uLogMag.h"
 
 // Pieces the warehouse document editors share.
@@ -50,6 +52,17 @@ inline TXEdit* NewReceiptEdit(QWidget* parent, const char* name, int length) {
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(length);
     return edit;
+}
+
+// A flat button with its name, text, icon and hint.
+inline platform::ui::TFlatButton* NewDocumentButton(QWidget* parent, const char* name,
+                                                    const QString& text, const QString& icon,
+                                                    const QString& hint = QString()) {
+    auto* button = new platform::ui::TFlatButton(text, platform::ui::Icon(icon), parent);
+    button->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty())
+        button->setToolTip(hint);
+    return button;
 }
 
 // The rate box with its name and the rates, showing rate.
