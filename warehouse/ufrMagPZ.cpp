@@ -92,16 +92,7 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    dbgPozPz = NewItemsGrid(paClient, "dbgPozPz",
-                            {{"cze_kod_ppz", "Kod Części"},
-                             {"cze_nazwa_ppz", "Nazwa"},
-                             {"sztuk_ppz", "Ilość"},
-                             {"jednostka_ppz", "Jednostka"},
-                             {"cena_netto_ppz", "Netto"},
-                             {"cena_brutto_ppz", "Brutto"},
-                             {"cze_nr_kat_ppz", "Nr Katalogowy"},
-                             {"pro_kod_ppz", "Kod Producenta"}},
-                            "cze_nazwa_ppz", 220, {"cena_netto_ppz", "cena_brutto_ppz"});
+    dbgPozPz = NewItemsGrid(paClient, "dbgPozPz", kReceiptItemColumns, "cze_nazwa_ppz", 220);
     qPozPz = new TxDataSet(this);
     qPozPz->AddGrid(dbgPozPz);
     SetItems(qPozPz, QStringLiteral("id_ppz"), sbDodajPoz, sbUsunPoz);

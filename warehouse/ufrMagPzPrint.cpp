@@ -1,6 +1,7 @@
 #include "warehouse/ufrMagPzPrint.h"
 
 #include "core/uLogApp.h"
+#include "warehouse/DocumentColumns.h"
 #include "warehouse/ItemsPrint.h"
 #include "warehouse/ReceiptControls.h"
 
@@ -48,19 +49,10 @@ TfrMagPzPrint::TfrMagPzPrint(QWidget* owner, core::TStringMap* params)
     items.header().setFont(QFont(QStringLiteral("Arial"), 7));
     items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
     items.header().text(QStringLiteral(" Pozycje "), 0, 4, 190).size(10).bold().center();
-    LayOutItemColumns(items,
-                      {{"Kod części", "cze_kod_ppz", 26, false},
-                       {"Nazwa", "cze_nazwa_ppz", 43, false},
-                       {"Numer katalogowy", "cze_nr_kat_ppz", 28, false},
-                       {"Ilość:", nullptr, 14, false},
-                       {"Netto", "cena_netto_ppz", 17, true},
-                       {"Stawka VAT", "stawka_vat_ppz", 20, false},
-                       {"Brutto", "cena_brutto_ppz", 18, true},
-                       {"Kod producenta", "pro_kod_ppz", 24, false}},
-                      [](const BandContext& row) {
-                          return row.text(QStringLiteral("sztuk_ppz")) + QStringLiteral(" ") +
-                                 row.text(QStringLiteral("jednostka_ppz"));
-                      });
+    LayOutItemColumns(items, ItemPrintColumns(kReceiptItemColumns), [](const BandContext& row) {
+        return row.text(QStringLiteral("sztuk_ppz")) + QStringLiteral(" ") +
+               row.text(QStringLiteral("jednostka_ppz"));
+    });
 
     Band& totals = repMain.addPart(QStringLiteral("Suma"));
     totals.setFont(QFont(QStringLiteral("Arial"), 10));

@@ -81,16 +81,7 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
 
     auto* items = new QGroupBox(QStringLiteral("Pozycje"), paClient);
     auto* itemsRow = new QHBoxLayout(items);
-    dbgPozWz = NewItemsGrid(items, "dbgPozWz",
-                            {{"cze_kod_pwz", "Kod Części"},
-                             {"cze_nazwa_pwz", "Nazwa Części"},
-                             {"sztuk_pwz", "Ilość"},
-                             {"jednostka_ppz", "Jednostka"},
-                             {"cena_netto_ppz", "Cena jedn. netto"},
-                             {"wart_netto", "Wartość netto"},
-                             {"kod_mas", "Kod Maszyny"},
-                             {"nazwa_mas", "Nazwa Maszyny"}},
-                            "cze_nazwa_pwz", 200, {"cena_netto_ppz", "wart_netto"});
+    dbgPozWz = NewItemsGrid(items, "dbgPozWz", kIssueItemColumns, "cze_nazwa_pwz", 200);
     qPozWz = new TxDataSet(this);
     qPozWz->AddGrid(dbgPozWz);
     itemsRow->addWidget(dbgPozWz, 1);

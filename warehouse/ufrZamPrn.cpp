@@ -1,6 +1,7 @@
 #include "warehouse/ufrZamPrn.h"
 
 #include "core/uLogApp.h"
+#include "warehouse/DocumentColumns.h"
 #include "warehouse/ItemsPrint.h"
 #include "warehouse/ufrZofPrn.h"
 
@@ -49,19 +50,10 @@ TfrZamPrn::TfrZamPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     items.header().setFont(QFont(QStringLiteral("Arial"), 7));
     items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
     items.header().text(QStringLiteral("Pozycje zamówienia"), 0, 4, 0).size(10).bold();
-    LayOutItemColumns(items,
-                      {{"Kod części", "cze_kod_poz", 26, false},
-                       {"Nazwa", "cze_nazwa_poz", 43, false},
-                       {"Numer katalogowy", "cze_numer_kat_poz", 28, false},
-                       {"Ilość", nullptr, 12, false},
-                       {"Netto", "cena_netto_poz", 15, true},
-                       {"Stawka VAT", "stawka_vat_poz", 22, false},
-                       {"Brutto", "cena_brutto_poz", 20, true},
-                       {"Kod producenta", "pro_kod_poz", 24, false}},
-                      [](const BandContext& row) {
-                          return row.text(QStringLiteral("sztuk_poz")) + QStringLiteral(" ") +
-                                 row.text(QStringLiteral("jednostka_cze"));
-                      });
+    LayOutItemColumns(items, ItemPrintColumns(kOrderItemColumns), [](const BandContext& row) {
+        return row.text(QStringLiteral("sztuk_poz")) + QStringLiteral(" ") +
+               row.text(QStringLiteral("jednostka_cze"));
+    });
 
     Band& totals = repMain.addPart(QStringLiteral("Suma"));
     totals.setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
