@@ -30,11 +30,7 @@ QString KindCaption(const QString& kind) {
 TfrMagWzPrint::TfrMagWzPrint(QWidget* owner, core::TStringMap* params)
     : TfrBazowyPrn(owner, params) {
     setObjectName(QStringLiteral("TfrMagWzPrint"));
-    repMain.setJobTitle(QStringLiteral("WZ"))
-        .setPageSize(QPageSize::A4)
-        .setOrientation(QPageLayout::Portrait)
-        .setMargins(10);
-    repMain.setFont(QFont(QStringLiteral("Arial"), 10));
+    SetUpDocumentPage(repMain, QStringLiteral("WZ"));
     Band& master = repMain.detail();
     LayOutDocumentTitle(master, KindCaption(QString()), kKindCaption, QStringLiteral("numer_wz"),
                         QStringLiteral("data_wz"), 112);
@@ -52,14 +48,11 @@ TfrMagWzPrint::TfrMagWzPrint(QWidget* owner, core::TStringMap* params)
         return true;
     });
 
-    DetailSection& items =
-        AddDetail(QStringLiteral("WzPoz"),
-                  QStringLiteral("select qpozycjewz.*, czesci.jednostka_cze from qpozycjewz left "
-                                 "join czesci on qpozycjewz.id_cze_pwz = czesci.id_cze where "
-                                 "id_wz_pwz = :ID_WZ order by id_pwz "));
-    items.setPrintIfEmpty(true);
-    items.header().setFont(QFont(QStringLiteral("Arial"), 7));
-    items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
+    DetailSection& items = AddItemsSection(
+        *this, QStringLiteral("WzPoz"),
+        QStringLiteral("select qpozycjewz.*, czesci.jednostka_cze from qpozycjewz left "
+                       "join czesci on qpozycjewz.id_cze_pwz = czesci.id_cze where "
+                       "id_wz_pwz = :ID_WZ order by id_pwz "));
     items.header().text(QStringLiteral("Pozycje"), 0, 4, 190).size(10).bold().center();
     LayOutItemColumns(items, ItemPrintColumns(kIssueItemColumns));
 
