@@ -26,6 +26,7 @@
 #include "employees/uLogPracownicy.h"
 #include "framework/CostTotal.h"
 #include "framework/FormInput.h"
+#include "framework/WorkCard.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "inspections/ufrPrzegladCyklEdc.h"
@@ -47,52 +48,19 @@ const QString kPogwarancyjny = QStringLiteral("pogwarancyjny");
 const QString kBrak = QStringLiteral("brak");
 const QString kEmployeeName = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA ");
 
-TXEdit* makeEdit(QWidget* parent, const QString& name, int maxLength) {
-    auto* edit = new TXEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
-TXEdit* numberEdit(QWidget* parent, const QString& name, int maxLength, int digits) {
-    TXEdit* edit = makeEdit(parent, name, maxLength);
-    edit->SetNumbersOnly(true);
-    edit->SetDigits(digits);
-    edit->SetFillIfEmpty(true);
-    edit->SetFillWith(QStringLiteral("0"));
-    edit->setText(QStringLiteral("0"));
-    return edit;
-}
-
 TXEdit* amountEdit(QWidget* parent, const QString& name, int maxLength) {
-    TXEdit* edit = numberEdit(parent, name, maxLength, 2);
+    TXEdit* edit = NewNumberEdit(parent, name, maxLength, 2);
     edit->setText(core::FormatAmountText(QStringLiteral("0")));
     return edit;
 }
 
-TXEdit* timeEdit(QWidget* parent, const QString& name, int maxLength) {
-    TXEdit* edit = numberEdit(parent, name, maxLength, 0);
-    edit->setFixedWidth(40);
-    return edit;
-}
-
 platform::ui::TFlatButton* pickButton(QWidget* parent, const QString& name, const QString& hint) {
-    auto* button = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setFixedSize(24, 22);
-    return button;
+    return NewIconButton(parent, name, hint, platform::ui::Icon(QStyle::SP_FileDialogContentsView));
 }
 
 platform::ui::TFlatButton* textButton(QWidget* parent, const QString& name, const QString& caption,
                                       const QString& hint) {
-    auto* button = new platform::ui::TFlatButton(caption, QIcon(), parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setMinimumSize(60, 22);
-    return button;
+    return NewCaptionButton(parent, name, caption, hint, QSize(60, 22));
 }
 
 QPlainTextEdit* memo(const QString& name) {
@@ -109,10 +77,6 @@ QPlainTextEdit* memo(const QString& name) {
         }
     });
     return edit;
-}
-
-bool hasRight(const QString& code) {
-    return core::MainForm && core::MainForm->HasModuleRight(code);
 }
 
 // A yes/no column as read: "1", "-1", "True" are true.
@@ -140,10 +104,6 @@ QDate readDate(const QString& text) {
     if (!date.isValid())
         date = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
     return date;
-}
-
-float amountOf(const QString& text) {
-    return core::ParseFloatAnySeparator(text.trimmed(), 0);
 }
 
 }  // namespace
@@ -182,7 +142,7 @@ TfrPrzeglad::TfrPrzeglad(const QString& id, core::TStringMap* params, QWidget* o
     core::ShowLastChange(paZmiany, nullptr);
     paZmiany->setText(QStringLiteral("Ostatnie zmiany: ") + paZmiany->text());
     const int costs = pcDetails->indexOf(tsKoszty);
-    pcDetails->setTabVisible(costs, hasRight(QStringLiteral("S")));
+    pcDetails->setTabVisible(costs, HasRight(QStringLiteral("S")));
     pcDetails->setCurrentWidget(tsWykonawcy);
 }
 
@@ -206,12 +166,12 @@ void TfrPrzeglad::buildForm() {
         ++row;
     };
 
-    edTypPrzegladu = makeEdit(paClient, QStringLiteral("edTypPrzegladu"), 0);
+    edTypPrzegladu = NewTextEdit(paClient, QStringLiteral("edTypPrzegladu"), 0);
     edTypPrzegladu->setReadOnly(true);
     sbSzukajTypuPrzegladu = pickButton(paClient, QStringLiteral("sbSzukajTypuPrzegladu"),
                                        QStringLiteral("Szukaj Typu Przegladu"));
     line(QStringLiteral("Typ: "), edTypPrzegladu, sbSzukajTypuPrzegladu);
-    edMaszyna = makeEdit(paClient, QStringLiteral("edMaszyna"), 0);
+    edMaszyna = NewTextEdit(paClient, QStringLiteral("edMaszyna"), 0);
     edMaszyna->setReadOnly(true);
     edMaszyna->setMinimumWidth(320);
     sbSzukajMaszyny =
@@ -297,12 +257,12 @@ void TfrPrzeglad::buildForm() {
     grid->addWidget(caption(QStringLiteral("Wykonano:")), row, 0);
     grid->addLayout(done, row++, 1, 1, 3);
 
-    edOdebral = makeEdit(paClient, QStringLiteral("edOdebral"), 0);
+    edOdebral = NewTextEdit(paClient, QStringLiteral("edOdebral"), 0);
     edOdebral->setReadOnly(true);
     btOdebral =
         pickButton(paClient, QStringLiteral("btOdebral"), QStringLiteral("Wybierz pracownika"));
     line(QStringLiteral("Pracownik odbierający: "), edOdebral, btOdebral);
-    edStanLicznika = makeEdit(paClient, QStringLiteral("edStanLicznika"), 9);
+    edStanLicznika = NewTextEdit(paClient, QStringLiteral("edStanLicznika"), 9);
     edStanLicznika->SetNumbersOnly(true);
     line(QStringLiteral("Stan licznika: "), edStanLicznika);
     grid->setColumnStretch(1, 1);
@@ -359,7 +319,7 @@ QWidget* TfrPrzeglad::buildPerformersTab() {
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setVerticalSpacing(3);
-    edFirma = makeEdit(page, QStringLiteral("edFirma"), 0);
+    edFirma = NewTextEdit(page, QStringLiteral("edFirma"), 0);
     edFirma->setEnabled(false);
     edFirma->setMinimumWidth(200);
     sbFirmaSerwList = pickButton(page, QStringLiteral("sbFirmaSerwList"),
@@ -375,38 +335,25 @@ QWidget* TfrPrzeglad::buildPerformersTab() {
                              QStringLiteral(" IV:"), QStringLiteral(" V:")};
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
-        edWyk[i] = makeEdit(page, i == 0 ? QStringLiteral("editWykonawca") : "edWyk" + n, 100);
+        edWyk[i] = NewTextEdit(page, i == 0 ? QStringLiteral("editWykonawca") : "edWyk" + n, 100);
         edWyk[i]->setEnabled(false);
         edWyk[i]->setMinimumWidth(200);
         sbWyk[i] = pickButton(page, i == 0 ? QStringLiteral("sbWybPracownik") : "sbWyk" + n,
                               QStringLiteral("Wybierz pracownika"));
-        seDO[i] = timeEdit(page, "seDO" + n, 3);
-        seGO[i] = timeEdit(page, "seGO" + n, 2);
-        seMO[i] = timeEdit(page, "seMO" + n, 2);
-        ckCzPO[i] = new QCheckBox(QStringLiteral("dolicz do kosztów robocizny"), page);
-        ckCzPO[i]->setObjectName("ckCzPO" + n);
+        seDO[i] = NewTimeEdit(page, "seDO" + n, 3);
+        seGO[i] = NewTimeEdit(page, "seGO" + n, 2);
+        seMO[i] = NewTimeEdit(page, "seMO" + n, 2);
+        ckCzPO[i] = NewLabourBox(page, n);
         edKwotaPra[i] = amountEdit(page, "edKwotaPra" + n, 12);
         edKwotaPra[i]->setFixedWidth(80);
-        const int r = i + 2;
-        grid->addWidget(new QLabel(rows[i], page), r, 0);
-        grid->addWidget(edWyk[i], r, 1);
-        grid->addWidget(sbWyk[i], r, 2);
-        grid->addWidget(seDO[i], r, 3);
-        grid->addWidget(seGO[i], r, 4);
-        grid->addWidget(seMO[i], r, 5);
-        grid->addWidget(ckCzPO[i], r, 6);
-        grid->addWidget(edKwotaPra[i], r, 7);
+        LayOutPerformerRow(grid, i + 2, rows[i], performer(i));
         core::SetPerformerTimeEnabled(false, seDO[i], seGO[i], seMO[i], ckCzPO[i], edKwotaPra[i]);
         connect(sbWyk[i], &QAbstractButton::clicked, this, [this, i] { PerformerPicked(i); });
-        connect(edWyk[i], &QLineEdit::textChanged, this, [this, i] {
-            core::EnablePerformerTime(edWyk[i], seDO[i], seGO[i], seMO[i], ckCzPO[i],
-                                      edKwotaPra[i]);
-        });
         connect(ckCzPO[i], &QCheckBox::toggled, this, [this, i] { PerformerBoxClicked(i); });
         for (TXEdit* time : {seDO[i], seGO[i], seMO[i]})
             connect(time, &QLineEdit::textChanged, this, &TfrPrzeglad::TimesChanged);
     }
-    edUdt = makeEdit(page, QStringLiteral("edUdt"), 0);
+    edUdt = NewTextEdit(page, QStringLiteral("edUdt"), 0);
     edUdt->setReadOnly(true);
     sbInspektor =
         pickButton(page, QStringLiteral("sbInspektor"), QStringLiteral("Wybierz inspektora UDT"));
@@ -429,9 +376,9 @@ QWidget* TfrPrzeglad::buildCostsTab() {
     int row = 0;
     const auto times = [&](const QString& text, TXEdit*& d, TXEdit*& g, TXEdit*& m,
                            const QString& suffix, QWidget* extra) {
-        d = timeEdit(page, "seD" + suffix, 3);
-        g = timeEdit(page, "seG" + suffix, 2);
-        m = timeEdit(page, "seM" + suffix, 2);
+        d = NewTimeEdit(page, "seD" + suffix, 3);
+        g = NewTimeEdit(page, "seG" + suffix, 2);
+        m = NewTimeEdit(page, "seM" + suffix, 2);
         auto* box = new QHBoxLayout;
         box->addWidget(d);
         box->addWidget(g);
@@ -451,12 +398,7 @@ QWidget* TfrPrzeglad::buildCostsTab() {
     times(QStringLiteral("Czas Przestoju:"), seDp, seGp, seMp, QStringLiteral("p"),
           sbInfoCzasPrzestoju);
     const auto amount = [&](const QString& text, TXEdit* edit, QWidget* extra) {
-        grid->addWidget(new QLabel(text, page), row, 0);
-        grid->addWidget(edit, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("PLN"), page), row, 2);
-        if (extra)
-            grid->addWidget(extra, row, 3);
-        ++row;
+        AddAmountRow(grid, row, text, edit, extra);
     };
     edKosztCzesci = amountEdit(page, QStringLiteral("edKosztCzesci"), 12);
     btKosztCzesci = textButton(page, QStringLiteral("btKosztCzesci"), QStringLiteral("Oblicz"),
@@ -466,7 +408,7 @@ QWidget* TfrPrzeglad::buildCostsTab() {
     amount(QStringLiteral("Koszt Robocizny:"), edKosztRobocizny, nullptr);
     edWartFak = amountEdit(page, QStringLiteral("edWartFak"), 12);
     amount(QStringLiteral("Wartość faktury zewn.:"), edWartFak, nullptr);
-    edMed = makeEdit(page, QStringLiteral("edMed"), 0);
+    edMed = NewTextEdit(page, QStringLiteral("edMed"), 0);
     edMed->setReadOnly(true);
     edMed->setText(core::FormatAmountText(QStringLiteral("0")));
     amount(QStringLiteral("Koszt mediów:"), edMed, nullptr);
@@ -476,17 +418,9 @@ QWidget* TfrPrzeglad::buildCostsTab() {
                              QStringLiteral("Sumuj koszty części i robocizny"));
     amount(QStringLiteral("Łączny koszt:"), xedKosztPrz, sbKosztSuma);
     xedKosztWaluta = amountEdit(page, QStringLiteral("xedKosztWaluta"), 11);
-    xcbWaluta = new TXComboBox(page);
-    xcbWaluta->setObjectName(QStringLiteral("xcbWaluta"));
-    xcbWaluta->setEditable(true);
-    xcbWaluta->addItems({QStringLiteral("EUR"), QStringLiteral("USD")});
+    xcbWaluta = AddForeignAmountRow(grid, row, xedKosztWaluta);
     xcbWaluta->setCurrentText(QStringLiteral("EUR"));
-    if (xcbWaluta->lineEdit())
-        xcbWaluta->lineEdit()->setMaxLength(20);
-    grid->addWidget(new QLabel(QStringLiteral("W Obcej Walucie:"), page), row, 0);
-    grid->addWidget(xedKosztWaluta, row, 1);
-    grid->addWidget(xcbWaluta, row++, 2, 1, 2);
-    edNrFaktury = makeEdit(page, QStringLiteral("edNrFaktury"), 100);
+    edNrFaktury = NewTextEdit(page, QStringLiteral("edNrFaktury"), 100);
     grid->addWidget(new QLabel(QStringLiteral("Numer Faktury:"), page), row, 0);
     grid->addWidget(edNrFaktury, row++, 1, 1, 3);
     grid->setColumnStretch(1, 1);
@@ -725,7 +659,7 @@ bool TfrPrzeglad::LoadInspection() {
     } else {
         ckWyk->setChecked(true);
         ckWykClick();
-        if (!hasRight(QStringLiteral("H"))) {
+        if (!HasRight(QStringLiteral("H"))) {
             ckWyk->setEnabled(false);
             dtpDataWyk->setEnabled(false);
         }
@@ -1031,7 +965,7 @@ void TfrPrzeglad::ckWykClick() {
         return;
     }
     dtpDataWyk->show();
-    dtpDataWyk->setEnabled(hasRight(QStringLiteral("H")));
+    dtpDataWyk->setEnabled(HasRight(QStringLiteral("H")));
 }
 
 void TfrPrzeglad::ckZatwierdzonoClick() {
@@ -1045,35 +979,16 @@ void TfrPrzeglad::PerformerPicked(int row) {
 }
 
 void TfrPrzeglad::PerformerBoxClicked(int row) {
-    if (Loading)
-        return;
-    core::DisableWhenChecked(seDO[row], seGO[row], seMO[row], ckCzPO[row], edKwotaPra[row]);
-    ApplyPerformerToLabour(row);
+    if (!Loading)
+        PerformerTicked(performer(row), edKosztRobocizny);
 }
 
-void TfrPrzeglad::ApplyPerformerToLabour(int row) {
-    const float cost = static_cast<float>(
-        core::PerformersCost({seDO[row]->text()}, {seGO[row]->text()}, {seMO[row]->text()},
-                             {edWyk[row]->text()}, {edKwotaPra[row]->text()}, 1));
-    core::ZeroIfEmpty(edKosztRobocizny);
-    float labour = amountOf(edKosztRobocizny->text());
-    if (ckCzPO[row]->isChecked()) {
-        if (labour == 0)
-            labour = cost;
-        else if (labour > 0)
-            labour += cost;
-    } else if (labour == 0 || labour < cost) {
-        labour = 0;
-    } else {
-        labour -= cost;
-    }
-    edKosztRobocizny->setText(core::FormatAmount(labour));
+PerformerRow TfrPrzeglad::performer(int row) const {
+    return {edWyk[row], sbWyk[row], seDO[row], seGO[row], seMO[row], ckCzPO[row], edKwotaPra[row]};
 }
 
 void TfrPrzeglad::SumCosts() {
-    const float sum = amountOf(edKosztCzesci->text()) + amountOf(edKosztRobocizny->text()) +
-                      amountOf(edMed->text()) + amountOf(edWartFak->text());
-    xedKosztPrz->setText(core::FormatAmount(sum));
+    ::SumCosts(xedKosztPrz, {edKosztCzesci, edKosztRobocizny, edMed, edWartFak});
 }
 
 void TfrPrzeglad::TimesChanged() {

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/TStringMap.h"
+#include "framework/WorkCard.h"
 #include "framework/uxfrEdc.h"
 #include "inspections/uLogPrzeglady.h"
 
@@ -63,7 +64,6 @@ public:
     void LockLineInspection();
 
     // Performers and costs.
-    void ApplyPerformerToLabour(int row);
     void SumCosts();
     // Keeps the downtime at least as long as the inspection time.
     void TimesChanged();
@@ -173,6 +173,7 @@ private:
     void buildForm();
     QWidget* buildPerformersTab();
     QWidget* buildCostsTab();
+    PerformerRow performer(int row) const;
     QString firstEntry(const QStringList& row) const { return row.value(0); }
     bool m_copy = false;
     QString m_fixedMachineId;

@@ -2,26 +2,17 @@
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSpinBox>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
-#include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
 #include "framework/FormInput.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XDateTimePicker.h"
-#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
-#include "production/LineGroups.h"
 #include "production/LineRepairs.h"
 #include "production/ufmNgrNapLst.h"
 
@@ -46,9 +37,13 @@ QDateTime readMoment(const QString& text) {
 }  // namespace
 
 TfrNgrEdc::TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner)
-    : TxfrEdc(id, params, owner) {
+    : LineGroupEditor(
+          id, params, owner,
+          {QStringLiteral("NGR"), QStringLiteral("ID_NGR_NAP"), QStringLiteral("Czas Przestoju:"),
+           QStringLiteral("Całkowity koszt naprawy: "), QStringLiteral("tsNap"),
+           QStringLiteral("Naprawy urządzeń")}) {
     setObjectName(QStringLiteral("TfrNgrEdc"));
-    edLpr = NewLookupEdit(paClient, "edLpr");
+    NewLineBox();
     sbGru = NewPickButton(paClient, "sbGru", QStringLiteral("Wybierz linię produkcyjną"));
     sbGru->hide();
     edPra = NewLookupEdit(paClient, "edPra");
@@ -57,61 +52,18 @@ TfrNgrEdc::TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
     dtpCzasUsz = NewDatePicker(paClient, "dtpCzasUsz", QStringLiteral("HH:mm"), false);
     dtpDataNap = NewDatePicker(paClient, "dtpDataNap", QStringLiteral("yyyy-MM-dd"), false);
     dtpCzasNap = NewDatePicker(paClient, "dtpCzasNap", QStringLiteral("HH:mm"), false);
-    seDp = NewSpinEdit(paClient, "seDp", 999);
-    seGp = NewSpinEdit(paClient, "seGp", 23);
-    seMp = NewSpinEdit(paClient, "seMp", 59);
+    NewDowntimeBoxes();
     ckWyk = new QCheckBox(QStringLiteral("Wykonano"), paClient);
     ckWyk->setObjectName(QStringLiteral("ckWyk"));
-    edKoszt = new TXEdit(paClient);
-    edKoszt->setObjectName(QStringLiteral("edKoszt"));
-    edKoszt->SetNumbersOnly(true);
-    edKoszt->SetDigits(2);
-    edKoszt->setMaxLength(12);
-    meOpis = new QPlainTextEdit(paClient);
-    meOpis->setObjectName(QStringLiteral("meOpis"));
-    core::LimitLength(meOpis, 24000);
-    core::InstallKeyFilter(meOpis);
+    NewCostAndDescription();
 
-    auto* grid = new QGridLayout(paClient);
-    int row = 0;
-    // A caption and its controls in one row, left-aligned.
-    const auto line = [&](const QString& caption, std::initializer_list<QWidget*> widgets) {
-        grid->addWidget(new QLabel(caption, paClient), row, 0);
-        auto* box = new QHBoxLayout;
-        for (QWidget* widget : widgets)
-            box->addWidget(widget);
-        box->addStretch(1);
-        grid->addLayout(box, row++, 1);
-    };
-    grid->addWidget(new QLabel(QStringLiteral("Linia produkcyjna:"), paClient), row, 0);
-    auto* lineBox = new QHBoxLayout;
-    lineBox->addWidget(edLpr, 1);
-    lineBox->addWidget(sbGru);
-    grid->addLayout(lineBox, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Zgłaszający:"), paClient), row, 0);
-    auto* reporter = new QHBoxLayout;
-    reporter->addWidget(edPra, 1);
-    reporter->addWidget(sbTpr);
-    grid->addLayout(reporter, row++, 1);
-    line(QStringLiteral("Data uszkodzenia:"), {dtpDataUsz, dtpCzasUsz});
-    line(QStringLiteral("Data naprawy:"), {dtpDataNap, dtpCzasNap});
-    auto* note = new QLabel(QStringLiteral("(dób, godzin, minut)"), paClient);
-    line(QStringLiteral("Czas Przestoju:"), {seDp, seGp, seMp, note});
-    auto* pln = new QLabel(QStringLiteral("PLN"), paClient);
-    line(QStringLiteral("Całkowity koszt naprawy: "), {edKoszt, pln, ckWyk});
-    grid->addWidget(new QLabel(QStringLiteral("Opis:"), paClient), row, 0, Qt::AlignTop);
-    grid->addWidget(meOpis, row++, 1);
-    grid->setColumnStretch(1, 1);
-
-    tsNap = new QWidget;
-    tsNap->setObjectName(QStringLiteral("tsNap"));
-    pcDetails->addTab(tsNap, QStringLiteral("Naprawy urządzeń"));
-    pcDetails->show();
-    paDetIn->show();
-    resize(760, 640);
-
-    RegisterControlConnection(edLpr, QStringLiteral("ID_MID_NGR"), QStringLiteral("MASZYNY"),
-                              QStringLiteral("KOD_MAS"), QStringLiteral("ID_MAS"), true);
+    tsNap = LayOut(NewLookupRow(edLpr, sbGru),
+                   [this] {
+                       AddRow(QStringLiteral("Zgłaszający:"), NewLookupRow(edPra, sbTpr));
+                       AddRow(QStringLiteral("Data uszkodzenia:"), {dtpDataUsz, dtpCzasUsz});
+                       AddRow(QStringLiteral("Data naprawy:"), {dtpDataNap, dtpCzasNap});
+                   },
+                   {ckWyk});
     RegisterControlConnection(edPra, QStringLiteral("ID_PRC_NGR"), QStringLiteral("PRACOWNICY"),
                               kEmployeeDisplay, QStringLiteral("ID_PRA"), true);
     connect(sbTpr, &QAbstractButton::clicked, this, &TfrNgrEdc::sbTprClick);
@@ -125,19 +77,12 @@ int TfrNgrEdc::Prepare() {
     return 1;
 }
 
-int TfrNgrEdc::SetControls() {
+void TfrNgrEdc::RegisterOwnControls() {
     const QString now = nowText();
-    RegisterControl(QStringLiteral("ID_MID_NGR"), QString(), core::TD_ID, nullptr);
     RegisterControl(QStringLiteral("ID_PRC_NGR"), core::SystemEmployeeId(), core::TD_ID, nullptr);
     RegisterControl(QStringLiteral("DATA_USZKODZENIA_NGR"), now, core::TD_TEKST, nullptr);
     RegisterControl(QStringLiteral("DATA_NAPRAWY_NGR"), now, core::TD_TEKST, nullptr);
-    RegisterControl(QStringLiteral("OPIS_NGR"), QString(), core::TD_TEKST, meOpis);
-    RegisterControl(QStringLiteral("CZAS_PRZESTOJU_NGR"), QStringLiteral("0"), core::TD_CALKOWITA,
-                    nullptr);
     RegisterControl(QStringLiteral("WYKONANO_NGR"), QString(), core::TD_LOGICZNY, ckWyk);
-    RegisterControl(QStringLiteral("KOSZT_CALKOWITY"), QStringLiteral("0,00"), core::TD_ILOSC,
-                    edKoszt);
-    return 1;
 }
 
 int TfrNgrEdc::CreateNewId() {
@@ -165,8 +110,7 @@ bool TfrNgrEdc::Validate() {
 }
 
 int TfrNgrEdc::AfterLoad(core::TStringMap& values) {
-    MinutesToSpinEdits(seDp, seGp, seMp,
-                       core::PeekMapValue(&values, QStringLiteral("CZAS_PRZESTOJU_NGR")));
+    LineGroupEditor::AfterLoad(values);
     const QString now = nowText();
     const auto moment = [&](const char* field) {
         const QString text = core::PeekMapValue(&values, QLatin1String(field));
@@ -178,8 +122,7 @@ int TfrNgrEdc::AfterLoad(core::TStringMap& values) {
 }
 
 int TfrNgrEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("CZAS_PRZESTOJU_NGR")] =
-        QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
+    LineGroupEditor::BeforeSave(values);
     values[QStringLiteral("DATA_USZKODZENIA_NGR")] =
         core::TMainForm::JoinDateTime(dtpDataUsz, dtpCzasUsz);
     values[QStringLiteral("DATA_NAPRAWY_NGR")] =
@@ -191,16 +134,8 @@ int TfrNgrEdc::AfterSave() {
     return PropagateLineRepair(Id.toInt());
 }
 
-void TfrNgrEdc::TabChanging(int tabIndex) {
-    CloseDetailQuery(tabIndex);
-}
-
-void TfrNgrEdc::TabChanged(int tabIndex) {
-    if (tabIndex != 0)
-        return;
-    core::TStringMap map{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_NGR_NAP")},
-                         {QStringLiteral("_@FK_VALUE"), Id}};
-    Interface::EdcDetListSimple<TfmNgrNapLst>(&map, this, 0);
+void TfrNgrEdc::OpenMembers(core::TStringMap* map) {
+    Interface::EdcDetListSimple<TfmNgrNapLst>(map, this, 0);
 }
 
 void TfrNgrEdc::sbTprClick() {
@@ -214,22 +149,17 @@ void TfrNgrEdc::sbTprClick() {
 }
 
 int EditLineRepair(int id) {
-    return Interface::EdcSimple<TfrNgrEdc>(QString::number(id), nullptr, nullptr);
+    return EditLineGroup<TfrNgrEdc>(id);
 }
 
 int NewLineRepairForLine(int lineId) {
-    core::TStringMap map{{QStringLiteral("_@VAL#ID_MID_NGR"), QString::number(lineId)}};
-    return Interface::EdcSimple<TfrNgrEdc>(QStringLiteral("0"), &map, nullptr);
+    return NewLineGroupForLine<TfrNgrEdc>(QStringLiteral("ID_MID_NGR"), lineId);
 }
 
 int NewLineRepairForRequest(int requestId) {
-    core::TStringMap map;
-    const int ready =
-        LineGroupRequestPresets(LineRepairOfRequest(requestId), requestId,
-                                QStringLiteral("ID_MID_NGR"), QStringLiteral("ID_ZGL_NGR"), &map);
-    if (ready != 1)
-        return ready;
-    return Interface::EdcSimple<TfrNgrEdc>(QStringLiteral("0"), &map, nullptr);
+    return NewLineGroupForRequest<TfrNgrEdc>(LineRepairOfRequest(requestId), requestId,
+                                             QStringLiteral("ID_MID_NGR"),
+                                             QStringLiteral("ID_ZGL_NGR"));
 }
 
 int EditLineRepairOfRequest(int requestId) {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "framework/uxfrEdc.h"
+#include "production/LineGroupEditor.h"
 
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QSpinBox;
 class TXDateTimePicker;
-class TXEdit;
 namespace platform::ui {
 class TFlatButton;
 }
@@ -20,25 +18,23 @@ namespace production {
 // repair is inserted as the editor opens, so that machine repairs can be attached before the
 // first save; the editor's document session undoes all of it on cancel. Confirming copies
 // reporter, downtime, both moments and the done flag onto every machine repair.
-class TfrNgrEdc : public TxfrEdc {
+class TfrNgrEdc : public LineGroupEditor {
     Q_OBJECT
 public:
     TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner);
 
     int Prepare() override;
-    int SetControls() override;
     int CreateNewId() override;
     bool Validate() override;
     int AfterLoad(core::TStringMap& values) override;
     int BeforeSave(core::TStringMap& values) override;
     int AfterSave() override;
-    void TabChanging(int tabIndex) override;
-    void TabChanged(int tabIndex) override;
+    void RegisterOwnControls() override;
+    void OpenMembers(core::TStringMap* map) override;
 
     // The employee list: the chosen employee becomes the reporter.
     void sbTprClick();
 
-    QLineEdit* edLpr = nullptr;
     platform::ui::TFlatButton* sbGru = nullptr;  // hidden: the line stays
     QLineEdit* edPra = nullptr;
     platform::ui::TFlatButton* sbTpr = nullptr;
@@ -46,12 +42,7 @@ public:
     TXDateTimePicker* dtpCzasUsz = nullptr;
     TXDateTimePicker* dtpDataNap = nullptr;
     TXDateTimePicker* dtpCzasNap = nullptr;
-    QSpinBox* seDp = nullptr;
-    QSpinBox* seGp = nullptr;
-    QSpinBox* seMp = nullptr;
     QCheckBox* ckWyk = nullptr;
-    TXEdit* edKoszt = nullptr;
-    QPlainTextEdit* meOpis = nullptr;
     QWidget* tsNap = nullptr;
 };
 

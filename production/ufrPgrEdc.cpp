@@ -1,48 +1,35 @@
 #include "production/ufrPgrEdc.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSpinBox>
-#include <QTabWidget>
 
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
-#include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XDateTimePicker.h"
-#include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
-#include "production/LineGroups.h"
 #include "production/LineInspections.h"
 #include "production/ufmPgrPrzLst.h"
 
 namespace production {
 
 TfrPgrEdc::TfrPgrEdc(const QString& id, core::TStringMap* params, QWidget* owner)
-    : TxfrEdc(id, params, owner) {
+    : LineGroupEditor(
+          id, params, owner,
+          {QStringLiteral("PGR"), QStringLiteral("ID_PGR_PRZ"), QStringLiteral("Czas Przestoju: "),
+           QStringLiteral("Całkowity koszt przeglądu: "), QStringLiteral("tsPrz"),
+           QStringLiteral("Przeglądy urządzeń")}) {
     setObjectName(QStringLiteral("TfrPgrEdc"));
-    edLpr = NewLookupEdit(paClient, "edLpr");
+    NewLineBox();
     edTpr = NewLookupEdit(paClient, "edTpr");
     sbTpr = NewPickButton(paClient, "sbTpr", QStringLiteral("Wybierz typ przeglądu"));
     dtpDataPlan = NewDatePicker(paClient, "dtpDataPlan", QStringLiteral("yyyy-MM-dd"), false);
     dtpDataWyk = NewDatePicker(paClient, "dtpDataWyk", QStringLiteral("yyyy-MM-dd"), true);
-    seDp = NewSpinEdit(paClient, "seDp", 999);
-    seGp = NewSpinEdit(paClient, "seGp", 23);
-    seMp = NewSpinEdit(paClient, "seMp", 59);
-    edKoszt = new TXEdit(paClient);
-    edKoszt->setObjectName(QStringLiteral("edKoszt"));
-    edKoszt->SetNumbersOnly(true);
-    edKoszt->SetDigits(2);
-    edKoszt->setMaxLength(12);
-    meOpis = new QPlainTextEdit(paClient);
-    meOpis->setObjectName(QStringLiteral("meOpis"));
-    core::LimitLength(meOpis, 24000);
-    core::InstallKeyFilter(meOpis);
+    NewDowntimeBoxes();
+    NewCostAndDescription();
     Label7 = new QLabel(QStringLiteral("Przypomnij: "), paClient);
     Label7->setObjectName(QStringLiteral("Label7"));
     spDni = NewSpinEdit(paClient, "spDni", 999);
@@ -50,40 +37,14 @@ TfrPgrEdc::TfrPgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
     laDni = new QLabel(QStringLiteral("dni wcześniej"), paClient);
     laDni->setObjectName(QStringLiteral("laDni"));
 
-    auto* grid = new QGridLayout(paClient);
-    int row = 0;
-    // A caption and its controls in one row, left-aligned.
-    const auto line = [&](const QString& caption, std::initializer_list<QWidget*> widgets) {
-        grid->addWidget(new QLabel(caption, paClient), row, 0);
-        auto* box = new QHBoxLayout;
-        for (QWidget* widget : widgets)
-            box->addWidget(widget);
-        box->addStretch(1);
-        grid->addLayout(box, row++, 1);
-    };
-    grid->addWidget(new QLabel(QStringLiteral("Linia produkcyjna:"), paClient), row, 0);
-    grid->addWidget(edLpr, row++, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Typ przeglądu:"), paClient), row, 0);
-    grid->addLayout(NewLookupRow(edTpr, sbTpr), row++, 1);
-    line(QStringLiteral("Data planowana:"), {dtpDataPlan, Label7, spDni, laDni});
-    line(QStringLiteral("Data wykonania:"), {dtpDataWyk});
-    auto* note = new QLabel(QStringLiteral("(dób, godzin, minut)"), paClient);
-    line(QStringLiteral("Czas Przestoju: "), {seDp, seGp, seMp, note});
-    auto* pln = new QLabel(QStringLiteral("PLN"), paClient);
-    line(QStringLiteral("Całkowity koszt przeglądu: "), {edKoszt, pln});
-    grid->addWidget(new QLabel(QStringLiteral("Opis:"), paClient), row, 0, Qt::AlignTop);
-    grid->addWidget(meOpis, row++, 1);
-    grid->setColumnStretch(1, 1);
-
-    tsPrz = new QWidget;
-    tsPrz->setObjectName(QStringLiteral("tsPrz"));
-    pcDetails->addTab(tsPrz, QStringLiteral("Przeglądy urządzeń"));
-    pcDetails->show();
-    paDetIn->show();
-    resize(760, 640);
-
-    RegisterControlConnection(edLpr, QStringLiteral("ID_MID_PGR"), QStringLiteral("MASZYNY"),
-                              QStringLiteral("KOD_MAS"), QStringLiteral("ID_MAS"), true);
+    tsPrz =
+        LayOut(nullptr,
+               [this] {
+                   AddRow(QStringLiteral("Typ przeglądu:"), NewLookupRow(edTpr, sbTpr));
+                   AddRow(QStringLiteral("Data planowana:"), {dtpDataPlan, Label7, spDni, laDni});
+                   AddRow(QStringLiteral("Data wykonania:"), {dtpDataWyk});
+               },
+               {});
     RegisterControlConnection(edTpr, QStringLiteral("ID_TPR_PGR"), QStringLiteral("TYPPRZEGLADU"),
                               QStringLiteral("NAZWA_TPRZ"), QStringLiteral("ID_TPRZ"), true);
     connect(sbTpr, &QAbstractButton::clicked, this, &TfrPgrEdc::sbTprClick);
@@ -97,17 +58,10 @@ int TfrPgrEdc::Prepare() {
     return 1;
 }
 
-int TfrPgrEdc::SetControls() {
-    RegisterControl(QStringLiteral("ID_MID_PGR"), QString(), core::TD_ID, nullptr);
+void TfrPgrEdc::RegisterOwnControls() {
     RegisterControl(QStringLiteral("ID_TPR_PGR"), QStringLiteral("1"), core::TD_ID, nullptr);
     RegisterControl(QStringLiteral("DATA_PLAN_PGR"), QString(), core::TD_DATA, dtpDataPlan);
     RegisterControl(QStringLiteral("DATA_WYK_PGR"), QString(), core::TD_DATA, dtpDataWyk);
-    RegisterControl(QStringLiteral("OPIS_PGR"), QString(), core::TD_TEKST, meOpis);
-    RegisterControl(QStringLiteral("CZAS_PRZESTOJU_PGR"), QStringLiteral("0"), core::TD_CALKOWITA,
-                    nullptr);
-    RegisterControl(QStringLiteral("KOSZT_CALKOWITY"), QStringLiteral("0,00"), core::TD_ILOSC,
-                    edKoszt);
-    return 1;
 }
 
 int TfrPgrEdc::CreateNewId() {
@@ -120,10 +74,6 @@ int TfrPgrEdc::CreateNewId() {
     return id;
 }
 
-bool TfrPgrEdc::Validate() {
-    return true;
-}
-
 int TfrPgrEdc::AfterLoad(core::TStringMap& values) {
     // The lead days count only for the reminder of a new line inspection.
     if (!IsNew) {
@@ -131,15 +81,7 @@ int TfrPgrEdc::AfterLoad(core::TStringMap& values) {
         spDni->hide();
         laDni->hide();
     }
-    MinutesToSpinEdits(seDp, seGp, seMp,
-                       core::PeekMapValue(&values, QStringLiteral("CZAS_PRZESTOJU_PGR")));
-    return 1;
-}
-
-int TfrPgrEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("CZAS_PRZESTOJU_PGR")] =
-        QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
-    return 1;
+    return LineGroupEditor::AfterLoad(values);
 }
 
 int TfrPgrEdc::AfterSave() {
@@ -160,16 +102,8 @@ int TfrPgrEdc::SyncReminder(const QString& id) {
     return SyncLineInspectionReminder(core::SqlId(id).toInt(), spDni->value());
 }
 
-void TfrPgrEdc::TabChanging(int tabIndex) {
-    CloseDetailQuery(tabIndex);
-}
-
-void TfrPgrEdc::TabChanged(int tabIndex) {
-    if (tabIndex != 0)
-        return;
-    core::TStringMap map{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_PGR_PRZ")},
-                         {QStringLiteral("_@FK_VALUE"), Id}};
-    Interface::EdcDetListSimple<TfmPgrPrzLst>(&map, this, 0);
+void TfrPgrEdc::OpenMembers(core::TStringMap* map) {
+    Interface::EdcDetListSimple<TfmPgrPrzLst>(map, this, 0);
 }
 
 void TfrPgrEdc::sbTprClick() {
@@ -182,22 +116,17 @@ void TfrPgrEdc::sbTprClick() {
 }
 
 int EditLineInspection(int id) {
-    return Interface::EdcSimple<TfrPgrEdc>(QString::number(id), nullptr, nullptr);
+    return EditLineGroup<TfrPgrEdc>(id);
 }
 
 int NewLineInspectionForLine(int lineId) {
-    core::TStringMap map{{QStringLiteral("_@VAL#ID_MID_PGR"), QString::number(lineId)}};
-    return Interface::EdcSimple<TfrPgrEdc>(QStringLiteral("0"), &map, nullptr);
+    return NewLineGroupForLine<TfrPgrEdc>(QStringLiteral("ID_MID_PGR"), lineId);
 }
 
 int NewLineInspectionForRequest(int requestId) {
-    core::TStringMap map;
-    const int ready =
-        LineGroupRequestPresets(LineInspectionOfRequest(requestId), requestId,
-                                QStringLiteral("ID_MID_PGR"), QStringLiteral("ID_ZGL_PGR"), &map);
-    if (ready != 1)
-        return ready;
-    return Interface::EdcSimple<TfrPgrEdc>(QStringLiteral("0"), &map, nullptr);
+    return NewLineGroupForRequest<TfrPgrEdc>(LineInspectionOfRequest(requestId), requestId,
+                                             QStringLiteral("ID_MID_PGR"),
+                                             QStringLiteral("ID_ZGL_PGR"));
 }
 
 int EditLineInspectionOfRequest(int requestId) {

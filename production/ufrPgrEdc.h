@@ -1,13 +1,11 @@
 #pragma once
 
-#include "framework/uxfrEdc.h"
+#include "production/LineGroupEditor.h"
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QSpinBox;
 class TXDateTimePicker;
-class TXEdit;
 namespace platform::ui {
 class TFlatButton;
 }
@@ -20,36 +18,27 @@ namespace production {
 // inserted as the editor opens, so that machine inspections can be attached before the first
 // save; the editor's document session undoes all of it on cancel. Confirming copies type,
 // downtime and both dates onto every machine inspection and keeps the line's reminder.
-class TfrPgrEdc : public TxfrEdc {
+class TfrPgrEdc : public LineGroupEditor {
     Q_OBJECT
 public:
     TfrPgrEdc(const QString& id, core::TStringMap* params, QWidget* owner);
 
     int Prepare() override;
-    int SetControls() override;
     int CreateNewId() override;
-    bool Validate() override;
     int AfterLoad(core::TStringMap& values) override;
-    int BeforeSave(core::TStringMap& values) override;
     int AfterSave() override;
-    void TabChanging(int tabIndex) override;
-    void TabChanged(int tabIndex) override;
+    void RegisterOwnControls() override;
+    void OpenMembers(core::TStringMap* map) override;
 
     // The reminder of the line inspection id, with the lead days of spDni.
     int SyncReminder(const QString& id);
     // The inspection-type list: the chosen type becomes the line inspection's.
     void sbTprClick();
 
-    QLineEdit* edLpr = nullptr;
     QLineEdit* edTpr = nullptr;
     platform::ui::TFlatButton* sbTpr = nullptr;
     TXDateTimePicker* dtpDataPlan = nullptr;
     TXDateTimePicker* dtpDataWyk = nullptr;
-    QSpinBox* seDp = nullptr;
-    QSpinBox* seGp = nullptr;
-    QSpinBox* seMp = nullptr;
-    TXEdit* edKoszt = nullptr;
-    QPlainTextEdit* meOpis = nullptr;
     QLabel* Label7 = nullptr;
     QSpinBox* spDni = nullptr;
     QLabel* laDni = nullptr;

@@ -24,6 +24,7 @@
 #include "core/uLogAppText.h"
 #include "employees/uLogPracownicy.h"
 #include "framework/CostTotal.h"
+#include "framework/WorkCard.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -42,53 +43,20 @@ namespace {
 constexpr int kRefused = -1099;
 const QString kEmployeeName = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA ");
 
-TXEdit* makeEdit(QWidget* parent, const QString& name, int maxLength = 0) {
-    auto* edit = new TXEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
-
 TXEdit* readOnlyEdit(QWidget* parent, const QString& name) {
-    TXEdit* edit = makeEdit(parent, name);
+    TXEdit* edit = NewTextEdit(parent, name);
     edit->setReadOnly(true);
-    return edit;
-}
-
-TXEdit* numberEdit(QWidget* parent, const QString& name, int maxLength, int digits) {
-    TXEdit* edit = makeEdit(parent, name, maxLength);
-    edit->SetNumbersOnly(true);
-    edit->SetDigits(digits);
-    edit->SetFillIfEmpty(true);
-    edit->SetFillWith(QStringLiteral("0"));
-    edit->setText(QStringLiteral("0"));
-    return edit;
-}
-
-TXEdit* timeEdit(QWidget* parent, const QString& name, int maxLength) {
-    TXEdit* edit = numberEdit(parent, name, maxLength, 0);
-    edit->setFixedWidth(40);
     return edit;
 }
 
 platform::ui::TFlatButton* iconButton(QWidget* parent, const QString& name, const QString& hint,
                                       const char* icon) {
-    auto* button =
-        new platform::ui::TFlatButton(QString(), platform::ui::Icon(QLatin1String(icon)), parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setFixedSize(24, 22);
-    return button;
+    return NewIconButton(parent, name, hint, platform::ui::Icon(QLatin1String(icon)));
 }
 
 platform::ui::TFlatButton* textButton(QWidget* parent, const QString& name, const QString& caption,
                                       const QString& hint = QString()) {
-    auto* button = new platform::ui::TFlatButton(caption, QIcon(), parent);
-    button->setObjectName(name);
-    button->setToolTip(hint);
-    button->setMinimumSize(80, 26);
-    return button;
+    return NewCaptionButton(parent, name, caption, hint, QSize(80, 26));
 }
 
 QPlainTextEdit* memo(const QString& name) {
@@ -126,14 +94,6 @@ TXDateTimePicker* timePicker(QWidget* parent, const QString& name) {
     picker->setDisplayFormat(QStringLiteral("HH:mm"));
     picker->setMinimumWidth(70);
     return picker;
-}
-
-bool hasRight(const QString& code) {
-    return core::MainForm && core::MainForm->HasModuleRight(code);
-}
-
-float amountOf(const QString& text) {
-    return core::ParseFloatAnySeparator(text.trimmed(), 0);
 }
 
 QDateTime joined(const TXDateTimePicker* date, const TXDateTimePicker* time) {
@@ -175,26 +135,15 @@ QStringList positionAndType(const QString& id, const QString& name, bool* found)
 
 }  // namespace
 
-float ToggledLabourCost(float labour, float cost, bool ticked) {
-    if (ticked) {
-        if (labour == 0)
-            return cost;
-        return labour > 0 ? labour + cost : labour;
-    }
-    if (labour == 0 || cost > labour)
-        return 0;
-    return labour - cost;
-}
-
 TPokazNapraweForm::TPokazNapraweForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TPokazNapraweForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     resize(633, 620);
     buildForm();
     setCaption(QStringLiteral("Pokaż Naprawę"));
-    dtpUszkodzenie->setEnabled(hasRight(QStringLiteral("F")));
+    dtpUszkodzenie->setEnabled(HasRight(QStringLiteral("F")));
     dtpUszkodzenieTime->setEnabled(dtpUszkodzenie->isEnabled());
-    pcPrzeglad->setTabVisible(pcPrzeglad->indexOf(tsKoszty), hasRight(QStringLiteral("S")));
+    pcPrzeglad->setTabVisible(pcPrzeglad->indexOf(tsKoszty), HasRight(QStringLiteral("S")));
     for (int i = 0; i < pcPrzeglad->count(); ++i)
         if (pcPrzeglad->isTabVisible(i)) {
             pcPrzeglad->setCurrentIndex(i);
@@ -274,14 +223,14 @@ void TPokazNapraweForm::buildForm() {
     dtpGwar->setObjectName(QStringLiteral("dtpGwar"));
     dtpGwar->setShowCheckBox(true);
     line(QStringLiteral("Termin gwarancji:"), {dtpGwar});
-    seD = timeEdit(this, QStringLiteral("seD"), 3);
-    seG = timeEdit(this, QStringLiteral("seG"), 2);
-    seM = timeEdit(this, QStringLiteral("seM"), 2);
+    seD = NewTimeEdit(this, QStringLiteral("seD"), 3);
+    seG = NewTimeEdit(this, QStringLiteral("seG"), 2);
+    seM = NewTimeEdit(this, QStringLiteral("seM"), 2);
     auto* note = new QLabel(QStringLiteral("(dób, godzin, minut)"), this);
     line(QStringLiteral("Czas naprawy:"), {seD, seG, seM, note});
-    seDp = timeEdit(this, QStringLiteral("seDp"), 3);
-    seGp = timeEdit(this, QStringLiteral("seGp"), 2);
-    seMp = timeEdit(this, QStringLiteral("seMp"), 2);
+    seDp = NewTimeEdit(this, QStringLiteral("seDp"), 3);
+    seGp = NewTimeEdit(this, QStringLiteral("seGp"), 2);
+    seMp = NewTimeEdit(this, QStringLiteral("seMp"), 2);
     sbCzPInfo = iconButton(this, QStringLiteral("sbCzPInfo"),
                            QStringLiteral("Informacje o czasie przestoju"), "games-hint");
     auto* note2 = new QLabel(QStringLiteral("(dób, godzin, minut)"), this);
@@ -376,13 +325,8 @@ QWidget* TPokazNapraweForm::buildCostsTab() {
     grid->setVerticalSpacing(3);
     int row = 0;
     const auto amount = [&](const QString& caption, const QString& name, QWidget* extra) {
-        TXEdit* edit = numberEdit(page, name, 12, 2);
-        grid->addWidget(new QLabel(caption, page), row, 0);
-        grid->addWidget(edit, row, 1);
-        grid->addWidget(new QLabel(QStringLiteral("PLN"), page), row, 2);
-        if (extra)
-            grid->addWidget(extra, row, 3);
-        ++row;
+        TXEdit* edit = NewNumberEdit(page, name, 12, 2);
+        AddAmountRow(grid, row, caption, edit, extra);
         return edit;
     };
     btKosztCzesci = textButton(page, QStringLiteral("btKosztCzesci"), QStringLiteral("Oblicz"),
@@ -399,19 +343,11 @@ QWidget* TPokazNapraweForm::buildCostsTab() {
                              QStringLiteral("Sumuj koszty części i robocizny"));
     xedKosztNap =
         amount(QStringLiteral("Łączny koszt naprawy:"), QStringLiteral("xedKosztNap"), btSumaKoszt);
-    edNrFaktury = makeEdit(page, QStringLiteral("edNrFaktury"), 100);
+    edNrFaktury = NewTextEdit(page, QStringLiteral("edNrFaktury"), 100);
     grid->addWidget(new QLabel(QStringLiteral("Numer Faktury:"), page), row, 0);
     grid->addWidget(edNrFaktury, row++, 1, 1, 2);
-    xedKosztWaluta = numberEdit(page, QStringLiteral("xedKosztWaluta"), 12, 2);
-    xcbWaluta = new TXComboBox(page);
-    xcbWaluta->setObjectName(QStringLiteral("xcbWaluta"));
-    xcbWaluta->setEditable(true);
-    xcbWaluta->addItems({QStringLiteral("EUR"), QStringLiteral("USD")});
-    if (xcbWaluta->lineEdit())
-        xcbWaluta->lineEdit()->setMaxLength(20);
-    grid->addWidget(new QLabel(QStringLiteral("W Obcej Walucie:"), page), row, 0);
-    grid->addWidget(xedKosztWaluta, row, 1);
-    grid->addWidget(xcbWaluta, row++, 2, 1, 2);
+    xedKosztWaluta = NewNumberEdit(page, QStringLiteral("xedKosztWaluta"), 12, 2);
+    xcbWaluta = AddForeignAmountRow(grid, row, xedKosztWaluta);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(4, 1);
     connect(btKosztCzesci, &QAbstractButton::clicked, this, &TPokazNapraweForm::btKosztCzesciClick);
@@ -434,30 +370,18 @@ QWidget* TPokazNapraweForm::buildPerformersTab() {
                                QStringLiteral(" IV:"), QStringLiteral(" V:")};
     for (int i = 0; i < 5; ++i) {
         const QString n = QString::number(i + 1);
-        edOsoba[i] = makeEdit(page, i == 0 ? QStringLiteral("edOsoba") : "edOsoba" + n, 50);
+        edOsoba[i] = NewTextEdit(page, i == 0 ? QStringLiteral("edOsoba") : "edOsoba" + n, 50);
         edOsoba[i]->setEnabled(false);
         edOsoba[i]->setMinimumWidth(200);
         sbPrac[i] = iconButton(page, i == 0 ? QStringLiteral("sbWybPracownik") : "sbPrac" + n,
                                QStringLiteral("Wybierz Pracownika"), "system-users");
-        seDO[i] = timeEdit(page, "seDO" + n, 3);
-        seGO[i] = timeEdit(page, "seGO" + n, 2);
-        seMO[i] = timeEdit(page, "seMO" + n, 2);
-        ckCzPO[i] = new QCheckBox(QStringLiteral("dolicz do kosztów robocizny"), page);
-        ckCzPO[i]->setObjectName("ckCzPO" + n);
-        edKwotaPra[i] = numberEdit(page, "edKwotaPra" + n, 12, 2);
-        grid->addWidget(new QLabel(labels[i], page), i + 1, 0);
-        grid->addWidget(edOsoba[i], i + 1, 1);
-        grid->addWidget(sbPrac[i], i + 1, 2);
-        grid->addWidget(seDO[i], i + 1, 3);
-        grid->addWidget(seGO[i], i + 1, 4);
-        grid->addWidget(seMO[i], i + 1, 5);
-        grid->addWidget(ckCzPO[i], i + 1, 6);
-        grid->addWidget(edKwotaPra[i], i + 1, 7);
+        seDO[i] = NewTimeEdit(page, "seDO" + n, 3);
+        seGO[i] = NewTimeEdit(page, "seGO" + n, 2);
+        seMO[i] = NewTimeEdit(page, "seMO" + n, 2);
+        ckCzPO[i] = NewLabourBox(page, n);
+        edKwotaPra[i] = NewNumberEdit(page, "edKwotaPra" + n, 12, 2);
+        LayOutPerformerRow(grid, i + 1, labels[i], performer(i));
         connect(sbPrac[i], &QAbstractButton::clicked, this, [this, i] { PerformerPicked(i); });
-        connect(edOsoba[i], &QLineEdit::textChanged, this, [this, i] {
-            core::EnablePerformerTime(edOsoba[i], seDO[i], seGO[i], seMO[i], ckCzPO[i],
-                                      edKwotaPra[i]);
-        });
         connect(ckCzPO[i], &QCheckBox::toggled, this, [this, i] { PerformerBoxClicked(i); });
         connect(edOsoba[i], &TXEdit::OnKeyPress, this,
                 [](QChar& key) { key = core::FilterKey(key); });
@@ -916,25 +840,19 @@ void TPokazNapraweForm::ckZatwierdzonoClick() {
         ckWyk->setChecked(true);
 }
 
+PerformerRow TPokazNapraweForm::performer(int row) const {
+    return {edOsoba[row], sbPrac[row], seDO[row],      seGO[row],
+            seMO[row],    ckCzPO[row], edKwotaPra[row]};
+}
+
 void TPokazNapraweForm::PerformerPicked(int row) {
     core::PickPerformer(edOsoba[row], seDO[row], seGO[row], seMO[row], ckCzPO[row],
                         PerformerIds[row], edKwotaPra[row]);
 }
 
 void TPokazNapraweForm::PerformerBoxClicked(int row) {
-    if (Loading)
-        return;
-    core::DisableWhenChecked(seDO[row], seGO[row], seMO[row], ckCzPO[row], edKwotaPra[row]);
-    ToggleLabourCost(row);
-}
-
-void TPokazNapraweForm::ToggleLabourCost(int row) {
-    const float cost = static_cast<float>(
-        core::PerformersCost({seDO[row]->text()}, {seGO[row]->text()}, {seMO[row]->text()},
-                             {edOsoba[row]->text()}, {edKwotaPra[row]->text()}, 1));
-    core::ZeroIfEmpty(edKosztRobocizny);
-    edKosztRobocizny->setText(core::FormatAmount(
-        ToggledLabourCost(amountOf(edKosztRobocizny->text()), cost, ckCzPO[row]->isChecked())));
+    if (!Loading)
+        PerformerTicked(performer(row), edKosztRobocizny);
 }
 
 void TPokazNapraweForm::btKosztCzesciClick() {
@@ -944,9 +862,7 @@ void TPokazNapraweForm::btKosztCzesciClick() {
 }
 
 void TPokazNapraweForm::btSumaKosztClick() {
-    const float sum = amountOf(edKosztCzesci->text()) + amountOf(edKosztRobocizny->text()) +
-                      amountOf(edMed->text()) + amountOf(edWartFak->text());
-    xedKosztNap->setText(core::FormatAmount(sum));
+    SumCosts(xedKosztNap, {edKosztCzesci, edKosztRobocizny, edMed, edWartFak});
 }
 
 void PrintRepairDetails(const QString& repairId) {

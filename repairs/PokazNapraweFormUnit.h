@@ -7,6 +7,7 @@
 
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
+#include "framework/WorkCard.h"
 #include "repairs/NaprawaRecord.h"
 
 class QCheckBox;
@@ -22,10 +23,8 @@ class TFlatButton;
 
 namespace repairs {
 
-// The labour cost after a performer's box was ticked (ticked) or unticked with that
-// performer's cost: ticking adds the cost (a negative labour cost stays as it is),
-// unticking takes it off, never below 0.
-float ToggledLabourCost(float labour, float cost, bool ticked);
+// The work cards' rule of the labour cost (framework/WorkCard.h).
+using ::ToggledLabourCost;
 
 // The repair card: one repair of one machine with its reporter, dates, durations, defect
 // type and receiver, and in its tabs the costs, the five performers, the cause, the
@@ -55,7 +54,6 @@ public:
     TRepairRecord GatherRecord() const;
     int InsertRepair();
     int UpdateRepair();
-    void ToggleLabourCost(int row);
 
     // Handlers.
     void sbOKClick();
@@ -166,6 +164,7 @@ private:
     void setCaption(const QString& text);
     bool isNew() const;
     void showReporter();
+    PerformerRow performer(int row) const;
     TRepairRecord m_record;
     // The stored repair as the card loaded it, compared at the save.
     core::TSaveCheck m_saveCheck;

@@ -1,8 +1,37 @@
 #include "warehouse/ItemsPrint.h"
 
+#include "framework/ufrBazowyPrn.h"
+
 using namespace platform::report;
 
 namespace warehouse {
+
+void SetUpDocumentPage(Report& report, const QString& jobTitle) {
+    report.setJobTitle(jobTitle)
+        .setPageSize(QPageSize::A4)
+        .setOrientation(QPageLayout::Portrait)
+        .setMargins(10);
+    report.setFont(QFont(QStringLiteral("Arial"), 10));
+}
+
+DetailSection& AddItemsSection(TfrBazowyPrn& print, const QString& name, const QString& sql) {
+    DetailSection& items = print.AddDetail(name, sql);
+    items.setPrintIfEmpty(true);
+    items.header().setFont(QFont(QStringLiteral("Arial"), 7));
+    items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
+    return items;
+}
+
+TextFunction AmountWithUnit(const char* field, TextFunction unit) {
+    const QString name = QLatin1String(field);
+    return [name, unit = std::move(unit)](const BandContext& row) {
+        double value = 0;
+        if (!row.data().number(row.row(), name, value))
+            value = 0;
+        return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
+               QLatin1Char(' ') + unit(row);
+    };
+}
 
 void LayOutDocumentTitle(Band& band, const QString& caption, const QString& captionName,
                          const QString& numberField, const QString& dateField,

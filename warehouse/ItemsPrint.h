@@ -4,9 +4,23 @@
 
 #include "platform/report/Report.h"
 
+class TfrBazowyPrn;
+
 // The parts the warehouse documents' prints share: the title line, the item table and the
 // signature lines.
 namespace warehouse {
+
+// The page of a document print titled jobTitle: A4 upright, 10 mm margins, Arial 10.
+void SetUpDocumentPage(platform::report::Report& report, const QString& jobTitle);
+
+// The section of a document's items, the print's detail name with its sql: printed also
+// without items, in Arial 7.
+platform::report::DetailSection& AddItemsSection(TfrBazowyPrn& print, const QString& name,
+                                                 const QString& sql);
+
+// An amount of the row with two decimals and a decimal comma, then a blank and the unit.
+platform::report::TextFunction AmountWithUnit(const char* field,
+                                              platform::report::TextFunction unit);
 
 // The title line of a document print: the caption (a fixed text named for SetMemoText,
 // bold, at the right of its width in mm), the document's number beside it and its date at

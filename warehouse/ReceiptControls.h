@@ -2,9 +2,6 @@
 
 #include <QLabel>
 #include <QStringList>
-#include <initializer_list>
-#include <string_view>
-#include <utility>
 
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -13,6 +10,9 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Icons.h"
+#include "warehouse/DocumentColumns.h"
 #include "warehouse/uLogMag.h"
 
 // Pieces the warehouse document editors share.
@@ -52,6 +52,17 @@ inline TXEdit* NewReceiptEdit(QWidget* parent, const char* name, int length) {
     return edit;
 }
 
+// A flat button with its name, text, icon and hint.
+inline platform::ui::TFlatButton* NewDocumentButton(QWidget* parent, const char* name,
+                                                    const QString& text, const QString& icon,
+                                                    const QString& hint = QString()) {
+    auto* button = new platform::ui::TFlatButton(text, platform::ui::Icon(icon), parent);
+    button->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty())
+        button->setToolTip(hint);
+    return button;
+}
+
 // The rate box with its name and the rates, showing rate.
 inline TXComboBox* NewVatRateBox(QWidget* parent, const QString& rate) {
     auto* box = new TXComboBox(parent);
@@ -61,19 +72,13 @@ inline TXComboBox* NewVatRateBox(QWidget* parent, const QString& rate) {
     return box;
 }
 
-// A document's items grid: the columns (field, title), the wide one at wideWidth and the
-// others at 85, amounts with two decimals.
-inline platform::grid::TXDBGrid* NewItemsGrid(
-    QWidget* parent, const char* name,
-    std::initializer_list<std::pair<const char*, const char*>> columns, const char* wideField,
-    int wideWidth, std::initializer_list<const char*> amountFields) {
+// A document's items grid: its columns, the wide one at wideWidth and the others at 85.
+inline platform::grid::TXDBGrid* NewItemsGrid(QWidget* parent, const char* name,
+                                              const std::vector<DocumentItemColumn>& columns,
+                                              const char* wideField, int wideWidth) {
     auto* grid = new platform::grid::TXDBGrid(parent);
     grid->setObjectName(QLatin1String(name));
-    for (const auto& [field, title] : columns)
-        grid->AddColumn(QLatin1String(field), QString::fromUtf8(title),
-                        std::string_view(field) == wideField ? wideWidth : 85);
-    for (const char* field : amountFields)
-        grid->SetDisplayFormat(QLatin1String(field), QStringLiteral("0.00"));
+    AddItemGridColumns(grid, columns, 85, wideField, wideWidth);
     grid->setMinimumHeight(180);
     return grid;
 }

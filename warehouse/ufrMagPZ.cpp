@@ -6,12 +6,10 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
-#include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
@@ -23,7 +21,6 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/Icons.h"
 #include "warehouse/ReceiptControls.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
@@ -32,19 +29,8 @@
 
 namespace warehouse {
 
-namespace {
-
-platform::ui::TFlatButton* newButton(QWidget* parent, const char* name, const QString& text,
-                                     const QString& icon) {
-    auto* button = new platform::ui::TFlatButton(text, platform::ui::Icon(icon), parent);
-    button->setObjectName(QLatin1String(name));
-    return button;
-}
-
-}  // namespace
-
 TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
-    : TxfrEdc(id, params, owner) {
+    : StockDocumentEditor(id, params, owner) {
     setObjectName(QStringLiteral("TfrMagPZ"));
     setWindowTitle(QStringLiteral("Przyjęcie Zewnętrzne"));
     UpdateFailedText = QStringLiteral("Nie mogę zapisać PZ!");
@@ -54,22 +40,18 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     auto* header = new QGridLayout;
     int row = 0;
     Label3 = new QLabel(QStringLiteral("Dokument PZ numer:"), paClient);
-    xedNumer = NewReceiptEdit(paClient, "xedNumer", 50);
-    xedNumer->setEnabled(false);
+    NewNumberBox();
     header->addWidget(Label3, row, 0);
     header->addWidget(xedNumer, row, 1);
-    dtpData = new TXDateTimePicker(paClient);
-    dtpData->setObjectName(QStringLiteral("dtpData"));
-    dtpData->setDate(QDate::currentDate());
+    NewDateBox();
     header->addWidget(new QLabel(QStringLiteral("Data:"), paClient), row, 2);
     header->addWidget(dtpData, row++, 3);
-    edMgz = new QLabel(paClient);
-    edMgz->setObjectName(QStringLiteral("edMgz"));
+    NewWarehouseLabel();
     header->addWidget(new QLabel(QStringLiteral("Magazyn:"), paClient), row, 0);
     header->addWidget(edMgz, row++, 1, 1, 3);
     edKontrahent = NewReceiptEdit(paClient, "edKontrahent", 255);
     edKontrahent->setReadOnly(true);
-    sbKnt = newButton(paClient, "sbKnt", QString(), QStringLiteral("edit-find"));
+    sbKnt = NewDocumentButton(paClient, "sbKnt", QString(), QStringLiteral("edit-find"));
     sbKnt->setToolTip(QStringLiteral("Wybierz kontrahenta"));
     auto* contractor = new QHBoxLayout;
     contractor->addWidget(edKontrahent, 1);
@@ -77,7 +59,7 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     header->addWidget(new QLabel(QStringLiteral("Kontrahent:"), paClient), row, 0);
     header->addLayout(contractor, row++, 1, 1, 3);
     edPrzyjal = NewReceiptEdit(paClient, "edPrzyjal", 255);
-    sbPrc = newButton(paClient, "sbPrc", QString(), QStringLiteral("edit-find"));
+    sbPrc = NewDocumentButton(paClient, "sbPrc", QString(), QStringLiteral("edit-find"));
     sbPrc->setToolTip(QStringLiteral("Wybierz Pracownika"));
     auto* receiver = new QHBoxLayout;
     receiver->addWidget(edPrzyjal, 1);
@@ -87,11 +69,7 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     xedNumerDok = NewReceiptEdit(paClient, "xedNumerDok", 50);
     header->addWidget(new QLabel(QStringLiteral("Dokument źródłowy:"), paClient), row, 0);
     header->addWidget(xedNumerDok, row++, 1, 1, 3);
-    meUwagi = new QPlainTextEdit(paClient);
-    meUwagi->setObjectName(QStringLiteral("meUwagi"));
-    meUwagi->setFixedHeight(50);
-    core::LimitLength(meUwagi, 1024);
-    core::InstallKeyFilter(meUwagi);
+    NewRemarksBox();
     header->addWidget(new QLabel(QStringLiteral("Uwagi:"), paClient), row, 0,
                       Qt::AlignTop | Qt::AlignLeft);
     header->addWidget(meUwagi, row++, 1, 1, 3);
@@ -99,43 +77,25 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     header->setColumnStretch(3, 1);
     column->addLayout(header);
 
-    paKres = new QWidget(paClient);
-    paKres->setObjectName(QStringLiteral("paKres"));
-    auto* barcode = new QHBoxLayout(paKres);
-    barcode->setContentsMargins(0, 4, 0, 4);
-    barcode->addWidget(new QLabel(QStringLiteral("Kod kreskowy:"), paKres));
-    edKodKres = NewReceiptEdit(paKres, "edKodKres", 50);
-    barcode->addWidget(edKodKres);
-    laKodInfo = new QLabel(paKres);
-    laKodInfo->setObjectName(QStringLiteral("laKodInfo"));
-    laKodInfo->setStyleSheet(QStringLiteral("color: red"));
-    barcode->addWidget(laKodInfo, 1);
+    NewBarcodePanel();
     column->addWidget(paKres);
 
     auto* buttons = new QHBoxLayout;
     sbDodajPoz =
-        newButton(paClient, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
-    sbEdytujPoz =
-        newButton(paClient, "sbEdytuj", QStringLiteral("Edytuj"), QStringLiteral("document-edit"));
-    sbUsunPoz =
-        newButton(paClient, "sbUsun", QStringLiteral("Usuń"), QStringLiteral("list-remove"));
+        NewDocumentButton(paClient, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
+    sbEdytujPoz = NewDocumentButton(paClient, "sbEdytuj", QStringLiteral("Edytuj"),
+                                    QStringLiteral("document-edit"));
+    sbUsunPoz = NewDocumentButton(paClient, "sbUsun", QStringLiteral("Usuń"),
+                                  QStringLiteral("list-remove"));
     for (QWidget* button : {sbDodajPoz, sbEdytujPoz, sbUsunPoz})
         buttons->addWidget(button);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    dbgPozPz = NewItemsGrid(paClient, "dbgPozPz",
-                            {{"cze_kod_ppz", "Kod Części"},
-                             {"cze_nazwa_ppz", "Nazwa"},
-                             {"sztuk_ppz", "Ilość"},
-                             {"jednostka_ppz", "Jednostka"},
-                             {"cena_netto_ppz", "Netto"},
-                             {"cena_brutto_ppz", "Brutto"},
-                             {"cze_nr_kat_ppz", "Nr Katalogowy"},
-                             {"pro_kod_ppz", "Kod Producenta"}},
-                            "cze_nazwa_ppz", 220, {"cena_netto_ppz", "cena_brutto_ppz"});
+    dbgPozPz = NewItemsGrid(paClient, "dbgPozPz", kReceiptItemColumns, "cze_nazwa_ppz", 220);
     qPozPz = new TxDataSet(this);
     qPozPz->AddGrid(dbgPozPz);
+    SetItems(qPozPz, QStringLiteral("id_ppz"), sbDodajPoz, sbUsunPoz);
     column->addWidget(dbgPozPz, 1);
 
     auto* totals = new QGridLayout;
@@ -163,9 +123,6 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     connect(sbUsunPoz, &QAbstractButton::clicked, this, &TfrMagPZ::DeleteItem);
     connect(sbKnt, &QAbstractButton::clicked, this, &TfrMagPZ::sbKntClick);
     connect(sbPrc, &QAbstractButton::clicked, this, &TfrMagPZ::sbPrcClick);
-    connect(edKodKres, &QLineEdit::returnPressed, this, &TfrMagPZ::edKodKresEnter);
-    connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
-    connect(dtpData, &TXDateTimePicker::dateChanged, this, &TfrMagPZ::dtpDataChange);
 }
 
 int TfrMagPZ::NewDocument(const QString& warehouseId, QWidget* owner) {
@@ -185,10 +142,7 @@ int TfrMagPZ::Prepare() {
     KeyField = QStringLiteral("ID_PZ");
     TitleNew = QStringLiteral("Nowe Przyjęcie Zewnętrzne");
     TitleEdit = QStringLiteral("Edycja Przyjęcia Zewnętrznego");
-    // A document open on another workstation is not edited here.
-    if (!IsNew && !core::ClaimDocument(TableName, Id))
-        return -1;
-    return 1;
+    return ClaimExisting();
 }
 
 int TfrMagPZ::SetControls() {
@@ -216,14 +170,11 @@ int TfrMagPZ::CreateNewId() {
     // The header row at once, numbered under the warehouse's write lock, so that two
     // workstations never take one number.
     const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_PZ")));
-    const TNewDocumentTexts texts{
-        QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu na "
-                       "innym stanowisku. "),
-        QStringLiteral("Błąd przy tworzeniu ID nowegoPZ")};
-    const int id = CreateReceiptDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse,
-                                         QStringLiteral("PZ"), QString(), &texts);
-    NewIdFailureShown = id <= 0;
-    return id > 0 ? id : -1;
+    const TNewDocumentTexts texts =
+        NewDocumentTexts(QStringLiteral("Błąd przy tworzeniu ID nowegoPZ"));
+    return TakeNewDocument(
+        CreateReceiptDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse,
+                              QStringLiteral("PZ"), QString(), &texts));
 }
 
 int TfrMagPZ::AfterLoad(core::TStringMap& values) {
@@ -232,13 +183,9 @@ int TfrMagPZ::AfterLoad(core::TStringMap& values) {
         core::TStringMap row;
         SelectRowSilent(row, QStringLiteral(" select numer_pz, numer from PZ where id_pz = ") + Id +
                                  QLatin1Char(' '));
-        values[QStringLiteral("NUMER_PZ")] = core::PeekMapValue(&row, QStringLiteral("NUMER_PZ"));
-        values[QStringLiteral("NUMER")] = core::PeekMapValue(&row, QStringLiteral("NUMER"));
-        values[QStringLiteral("DATA_PZ")] = DateText();
-        values[QStringLiteral("PRZYJAL_PZ")] = core::UserSession().Login;
+        LoadNewHeader(values, row, QStringLiteral("PZ"), QStringLiteral("PRZYJAL_PZ"));
     } else {
-        dtpData->setEnabled(false);
-        paKres->hide();
+        FreezeExisting(values);
         m_type = core::SelectField(QStringLiteral("PZ"), QStringLiteral("ID_PZ"), Id,
                                    QStringLiteral("TYP_PZ"))
                      .trimmed();
@@ -247,29 +194,14 @@ int TfrMagPZ::AfterLoad(core::TStringMap& values) {
             sbDodajPoz->setEnabled(false);
             sbUsunPoz->setEnabled(false);
         }
-        if (core::PeekMapValue(&values, QStringLiteral("NUMER")).trimmed().isEmpty())
-            values[QStringLiteral("NUMER")] = QStringLiteral("0");
     }
     SetWarehouse(core::PeekMapValue(&values, QStringLiteral("ID_MGZ_PZ")));
     values[QStringLiteral("ID_MGZ_PZ")] = m_warehouseId;
     return 1;
 }
 
-void TfrMagPZ::showEvent(QShowEvent* event) {
-    TxfrEdc::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The items and the totals they make, over what the header row stored.
-    itemsChanged();
-    if (!paKres->isHidden())
-        edKodKres->setFocus();
-}
-
 void TfrMagPZ::SetWarehouse(const QString& warehouseId) {
-    const QString id = core::SqlId(warehouseId);
-    m_warehouseId = id.isEmpty() ? QStringLiteral("1") : id;
-    edMgz->setText(WarehouseName(m_warehouseId));
+    m_warehouseId = ShowWarehouse(warehouseId);
 }
 
 void TfrMagPZ::RecalcTotals() {
@@ -301,52 +233,25 @@ void TfrMagPZ::RefreshItems() {
                 QStringLiteral("id_ppz"));
 }
 
-void TfrMagPZ::itemsChanged() {
+QString TfrMagPZ::DocumentKind() const {
+    return m_type;
+}
+
+int TfrMagPZ::OpenNewItem(const QString& partId) {
+    return TfrMagPzPoz::AddItem(Id, partId, this);
+}
+
+int TfrMagPZ::OpenItem(const QString& itemId) {
+    return TfrMagPzPoz::EditItem(itemId, this);
+}
+
+int TfrMagPZ::DeleteItemRow(const QString& itemId) {
+    return DeleteReceiptItem(itemId);
+}
+
+void TfrMagPZ::ItemsChanged() {
     RefreshItems();
     RecalcTotals();
-}
-
-void TfrMagPZ::AddItem(const QString& partId) {
-    if (TfrMagPzPoz::AddItem(Id, partId, this) == 1)
-        itemsChanged();
-    if (!paKres->isHidden()) {
-        edKodKres->clear();
-        edKodKres->setFocus();
-    }
-}
-
-void TfrMagPZ::EditItem() {
-    if (qPozPz->IsEmpty() || qPozPz->CurrentRow() < 0)
-        return;
-    if (TfrMagPzPoz::EditItem(qPozPz->FieldText(QStringLiteral("id_ppz")), this) == 1)
-        itemsChanged();
-}
-
-bool TfrMagPZ::DeleteItem() {
-    if (!sbUsunPoz->isEnabled() || qPozPz->IsEmpty() || qPozPz->CurrentRow() < 0)
-        return false;
-    if (!ConfirmItemDelete())
-        return false;
-    if (DeleteReceiptItem(qPozPz->FieldText(QStringLiteral("id_ppz"))) != 1)
-        return false;
-    itemsChanged();
-    return true;
-}
-
-void TfrMagPZ::edKodKresEnter() {
-    const QString part = PartFromBarcodeBox(edKodKres, laKodInfo);
-    if (!part.isEmpty())
-        AddItem(part);
-}
-
-void TfrMagPZ::dtpDataChange() {
-    if (!isVisible() || !IsNew)
-        return;
-    // A receipt takes the next number of its date's month.
-    QString number, sequence;
-    GetNextDocumentNumber(number, sequence, m_type, Id, QDateTime(dtpData->date(), QTime()));
-    Values[QStringLiteral("NUMER")] = sequence;
-    xedNumer->setText(number);
 }
 
 void TfrMagPZ::sbKntClick() {
@@ -367,14 +272,9 @@ void TfrMagPZ::sbPrcClick() {
 }
 
 bool TfrMagPZ::Validate() {
-    core::TStringMap items;
-    SelectRowSilent(items, QStringLiteral(" select count(id_ppz) as N from pozycje_pz where "
-                                          "id_pz_ppz = ") +
-                               Id + QLatin1Char(' '));
-    if (core::PeekMapValue(&items, QStringLiteral("N")) == QStringLiteral("0")) {
-        ShowFieldError(QStringLiteral("Brak pozycji w PZ"), sbDodajPoz);
+    if (!CheckHasItems(QStringLiteral("pozycje_pz"), QStringLiteral("id_pz_ppz"),
+                       QStringLiteral("Brak pozycji w PZ")))
         return false;
-    }
     if (edPrzyjal->text().trimmed().isEmpty()) {
         ShowFieldError(QStringLiteral("Brak osoby przyjmującej"), edPrzyjal);
         return false;

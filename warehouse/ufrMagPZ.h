@@ -1,11 +1,9 @@
 #pragma once
 
-#include "framework/uxfrEdc.h"
+#include "warehouse/StockDocumentEditor.h"
 
 class QLabel;
-class QPlainTextEdit;
 class TXComboBox;
-class TXDateTimePicker;
 class TXEdit;
 class TxDataSet;
 
@@ -23,7 +21,7 @@ namespace warehouse {
 // at once; the items are added (picked, or by a scanned bar code), changed and deleted
 // through the item editor, and the totals with the common VAT rate follow every change.
 // Everything it writes is one document: "&Anuluj" undoes the header row and the items.
-class TfrMagPZ : public TxfrEdc {
+class TfrMagPZ : public StockDocumentEditor {
     Q_OBJECT
 public:
     // id "0" with "_@VAL#ID_MGZ_PZ" in params: a new receipt in that warehouse.
@@ -47,33 +45,19 @@ public:
     // The totals and the common VAT rate of the items into the totals boxes.
     void RecalcTotals();
     void RefreshItems();
-    // The item editor on a new item (with the part, unless "" or "0") / on the current item.
-    void AddItem(const QString& partId);
-    void EditItem();
-    // Deletes the item after the question; true when it was deleted.
-    bool DeleteItem();
 
     // Handlers.
-    void edKodKresEnter();
-    void dtpDataChange();
     void sbKntClick();
     void sbPrcClick();
 
-    TXEdit* xedNumer = nullptr;
     QLabel* Label3 = nullptr;
-    TXDateTimePicker* dtpData = nullptr;
-    QLabel* edMgz = nullptr;
     TXEdit* edKontrahent = nullptr;
     TXEdit* edPrzyjal = nullptr;
     TXEdit* xedNumerDok = nullptr;
-    QPlainTextEdit* meUwagi = nullptr;
     TXEdit* xedNetto = nullptr;
     TXEdit* xedKwotaVat = nullptr;
     TXComboBox* xcbStawkaVat = nullptr;
     TXEdit* xedBrutto = nullptr;
-    QWidget* paKres = nullptr;
-    TXEdit* edKodKres = nullptr;
-    QLabel* laKodInfo = nullptr;
     platform::grid::TXDBGrid* dbgPozPz = nullptr;
     TxDataSet* qPozPz = nullptr;
     platform::ui::TFlatButton* sbDodajPoz = nullptr;
@@ -83,15 +67,16 @@ public:
     platform::ui::TFlatButton* sbPrc = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    QString DocumentKind() const override;
+    int OpenNewItem(const QString& partId) override;
+    int OpenItem(const QString& itemId) override;
+    int DeleteItemRow(const QString& itemId) override;
+    // The items again and the totals.
+    void ItemsChanged() override;
 
 private:
-    // After an item changed: the items again and the totals.
-    void itemsChanged();
-
     QString m_warehouseId = QStringLiteral("1");
     QString m_type = QStringLiteral("PZ");
-    bool m_shown = false;
 };
 
 }  // namespace warehouse

@@ -1,6 +1,7 @@
 #include "warehouse/ufrMagPzPrint.h"
 
 #include "core/uLogApp.h"
+#include "warehouse/DocumentColumns.h"
 #include "warehouse/ItemsPrint.h"
 #include "warehouse/ReceiptControls.h"
 
@@ -8,30 +9,10 @@ using namespace platform::report;
 
 namespace warehouse {
 
-namespace {
-
-// A total of the document with two decimals and " PLN".
-TextFunction amountInPln(const char* field) {
-    const QString name = QLatin1String(field);
-    return [name](const BandContext& row) {
-        double value = 0;
-        if (!row.data().number(row.row(), name, value))
-            value = 0;
-        return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-               QStringLiteral(" PLN");
-    };
-}
-
-}  // namespace
-
 TfrMagPzPrint::TfrMagPzPrint(QWidget* owner, core::TStringMap* params)
     : TfrBazowyPrn(owner, params) {
     setObjectName(QStringLiteral("TfrMagPzPrint"));
-    repMain.setJobTitle(QStringLiteral("PZ"))
-        .setPageSize(QPageSize::A4)
-        .setOrientation(QPageLayout::Portrait)
-        .setMargins(10);
-    repMain.setFont(QFont(QStringLiteral("Arial"), 10));
+    SetUpDocumentPage(repMain, QStringLiteral("PZ"));
     Band& master = repMain.detail();
     LayOutDocumentTitle(master, QStringLiteral(" Dokument PZ numer: "),
                         QStringLiteral("laNaglowek"), QStringLiteral("numer_pz"),
@@ -42,33 +23,22 @@ TfrMagPzPrint::TfrMagPzPrint(QWidget* owner, core::TStringMap* params)
     master.field(QStringLiteral("dok_zr_pz"), 46, 16, 144).wrap().stretch();
 
     DetailSection& items =
-        AddDetail(QStringLiteral("PzPoz"),
-                  QStringLiteral("select * from pozycje_pz where id_pz_ppz = :ID_PZ "));
-    items.setPrintIfEmpty(true);
-    items.header().setFont(QFont(QStringLiteral("Arial"), 7));
-    items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
+        AddItemsSection(*this, QStringLiteral("PzPoz"),
+                        QStringLiteral("select * from pozycje_pz where id_pz_ppz = :ID_PZ "));
     items.header().text(QStringLiteral(" Pozycje "), 0, 4, 190).size(10).bold().center();
-    LayOutItemColumns(items,
-                      {{"Kod części", "cze_kod_ppz", 26, false},
-                       {"Nazwa", "cze_nazwa_ppz", 43, false},
-                       {"Numer katalogowy", "cze_nr_kat_ppz", 28, false},
-                       {"Ilość:", nullptr, 14, false},
-                       {"Netto", "cena_netto_ppz", 17, true},
-                       {"Stawka VAT", "stawka_vat_ppz", 20, false},
-                       {"Brutto", "cena_brutto_ppz", 18, true},
-                       {"Kod producenta", "pro_kod_ppz", 24, false}},
-                      [](const BandContext& row) {
-                          return row.text(QStringLiteral("sztuk_ppz")) + QStringLiteral(" ") +
-                                 row.text(QStringLiteral("jednostka_ppz"));
-                      });
+    LayOutItemColumns(items, ItemPrintColumns(kReceiptItemColumns), [](const BandContext& row) {
+        return row.text(QStringLiteral("sztuk_ppz")) + QStringLiteral(" ") +
+               row.text(QStringLiteral("jednostka_ppz"));
+    });
 
+    const TextFunction inPln = [](const BandContext&) { return QStringLiteral("PLN"); };
     Band& totals = repMain.addPart(QStringLiteral("Suma"));
     totals.setFont(QFont(QStringLiteral("Arial"), 10));
     QFont underlined(QStringLiteral("Arial"), 10, QFont::Bold);
     underlined.setUnderline(true);
     totals.text(QStringLiteral("Wartość całkowita:"), 0, 4, 70).font(underlined);
     totals.text(QStringLiteral("Netto:"), 0, 10, 25);
-    totals.function(amountInPln("cena_netto_pz"), 25, 10, 40);
+    totals.function(AmountWithUnit("cena_netto_pz", inPln), 25, 10, 40);
     totals.text(QStringLiteral("Stawka VAT:"), 0, 15, 25);
     totals.function(
         [](const BandContext& row) {
@@ -77,9 +47,9 @@ TfrMagPzPrint::TfrMagPzPrint(QWidget* owner, core::TStringMap* params)
         },
         25, 15, 40);
     totals.text(QStringLiteral("Kwota VAT:"), 0, 20, 25);
-    totals.function(amountInPln("kwota_vat_pz"), 25, 20, 40);
+    totals.function(AmountWithUnit("kwota_vat_pz", inPln), 25, 20, 40);
     totals.text(QStringLiteral("Brutto:"), 0, 25, 25);
-    totals.function(amountInPln("cena_brutto_pz"), 25, 25, 40);
+    totals.function(AmountWithUnit("cena_brutto_pz", inPln), 25, 25, 40);
     totals.text(QStringLiteral("Uwagi:"), 70, 4, 50).font(underlined);
     totals.field(QStringLiteral("uwagi_pz"), 70, 10, 55).wrap().stretch();
     LayOutSignature(totals, QStringLiteral("Przyjął: "), QStringLiteral("przyjal_pz"), 130, 20, 60);

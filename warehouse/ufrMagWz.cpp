@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
@@ -21,7 +20,6 @@
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/Icons.h"
 #include "warehouse/ReceiptControls.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
@@ -35,19 +33,10 @@ namespace {
 
 const QString kKinds[] = {QStringLiteral("RW"), QStringLiteral("WZ"), QStringLiteral("MM-")};
 
-platform::ui::TFlatButton* newButton(QWidget* parent, const char* name, const QString& text,
-                                     const QString& icon, const QString& hint = QString()) {
-    auto* button = new platform::ui::TFlatButton(text, platform::ui::Icon(icon), parent);
-    button->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty())
-        button->setToolTip(hint);
-    return button;
-}
-
 }  // namespace
 
 TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
-    : TxfrEdc(id, params, owner) {
+    : StockDocumentEditor(id, params, owner) {
     setObjectName(QStringLiteral("TfrMagWz"));
     setWindowTitle(QStringLiteral("Wydanie"));
     auto* column = new QVBoxLayout(paClient);
@@ -69,17 +58,13 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
 
     auto* header = new QGridLayout;
     int row = 0;
-    xedNumer = NewReceiptEdit(paClient, "xedNumer", 50);
-    xedNumer->setEnabled(false);
+    NewNumberBox();
     header->addWidget(new QLabel(QStringLiteral(" Numer:"), paClient), row, 0);
     header->addWidget(xedNumer, row++, 1);
-    dtpData = new TXDateTimePicker(paClient);
-    dtpData->setObjectName(QStringLiteral("dtpData"));
-    dtpData->setDate(QDate::currentDate());
+    NewDateBox();
     header->addWidget(new QLabel(QStringLiteral(" Data wydania:"), paClient), row, 0);
     header->addWidget(dtpData, row++, 1, Qt::AlignLeft);
-    edMgz = new QLabel(paClient);
-    edMgz->setObjectName(QStringLiteral("edMgz"));
+    NewWarehouseLabel();
     header->addWidget(new QLabel(QStringLiteral("Magazyn:"), paClient), row, 0);
     header->addWidget(edMgz, row++, 1);
     laMagazyn = new QLabel(QStringLiteral("Magazyn docelowy:"), paClient);
@@ -91,41 +76,25 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     top->addLayout(header, 1);
     column->addLayout(top);
 
-    paKres = new QWidget(paClient);
-    paKres->setObjectName(QStringLiteral("paKres"));
-    auto* barcode = new QHBoxLayout(paKres);
-    barcode->setContentsMargins(0, 4, 0, 4);
-    barcode->addWidget(new QLabel(QStringLiteral("Kod kreskowy:"), paKres));
-    edKodKres = NewReceiptEdit(paKres, "edKodKres", 50);
-    barcode->addWidget(edKodKres);
-    laKodInfo = new QLabel(paKres);
-    laKodInfo->setObjectName(QStringLiteral("laKodInfo"));
-    laKodInfo->setStyleSheet(QStringLiteral("color: red"));
-    barcode->addWidget(laKodInfo, 1);
+    NewBarcodePanel();
     column->addWidget(paKres);
 
     auto* items = new QGroupBox(QStringLiteral("Pozycje"), paClient);
     auto* itemsRow = new QHBoxLayout(items);
-    dbgPozWz = NewItemsGrid(items, "dbgPozWz",
-                            {{"cze_kod_pwz", "Kod Części"},
-                             {"cze_nazwa_pwz", "Nazwa Części"},
-                             {"sztuk_pwz", "Ilość"},
-                             {"jednostka_ppz", "Jednostka"},
-                             {"cena_netto_ppz", "Cena jedn. netto"},
-                             {"wart_netto", "Wartość netto"},
-                             {"kod_mas", "Kod Maszyny"},
-                             {"nazwa_mas", "Nazwa Maszyny"}},
-                            "cze_nazwa_pwz", 200, {"cena_netto_ppz", "wart_netto"});
+    dbgPozWz = NewItemsGrid(items, "dbgPozWz", kIssueItemColumns, "cze_nazwa_pwz", 200);
     qPozWz = new TxDataSet(this);
     qPozWz->AddGrid(dbgPozWz);
     itemsRow->addWidget(dbgPozWz, 1);
     auto* itemButtons = new QVBoxLayout;
-    sbDodaj = newButton(items, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
-    sbEdytuj =
-        newButton(items, "sbEdytuj", QStringLiteral("Edytuj"), QStringLiteral("document-edit"));
-    sbUsun = newButton(items, "sbUsun", QStringLiteral("Usuń"), QStringLiteral("list-remove"));
+    sbDodaj =
+        NewDocumentButton(items, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
+    sbEdytuj = NewDocumentButton(items, "sbEdytuj", QStringLiteral("Edytuj"),
+                                 QStringLiteral("document-edit"));
+    sbUsun =
+        NewDocumentButton(items, "sbUsun", QStringLiteral("Usuń"), QStringLiteral("list-remove"));
     for (QWidget* button : {sbDodaj, sbEdytuj, sbUsun})
         itemButtons->addWidget(button);
+    SetItems(qPozWz, QStringLiteral("id_pwz"), sbDodaj, sbUsun);
     itemButtons->addStretch(1);
     itemsRow->addLayout(itemButtons);
     column->addWidget(items, 1);
@@ -133,8 +102,9 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     auto* people = new QGridLayout;
     row = 0;
     edWystawil = NewReceiptEdit(paClient, "edWystawil", 255);
-    SpeedButton1 = newButton(paClient, "SpeedButton1", QString(), QStringLiteral("edit-find"),
-                             QStringLiteral("Wybierz Pracownika"));
+    SpeedButton1 =
+        NewDocumentButton(paClient, "SpeedButton1", QString(), QStringLiteral("edit-find"),
+                          QStringLiteral("Wybierz Pracownika"));
     auto* issuerRow = new QHBoxLayout;
     issuerRow->addWidget(edWystawil, 1);
     issuerRow->addWidget(SpeedButton1);
@@ -142,8 +112,9 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     people->addLayout(issuerRow, row++, 1);
     laOdebral = new QLabel(QStringLiteral("Odebrał:"), paClient);
     edOdebral = NewReceiptEdit(paClient, "edOdebral", 255);
-    sbSzukajOdebral = newButton(paClient, "sbSzukajOdebral", QString(), QStringLiteral("edit-find"),
-                                QStringLiteral("Wybierz Pracownika"));
+    sbSzukajOdebral =
+        NewDocumentButton(paClient, "sbSzukajOdebral", QString(), QStringLiteral("edit-find"),
+                          QStringLiteral("Wybierz Pracownika"));
     auto* receiverRow = new QHBoxLayout;
     receiverRow->addWidget(edOdebral, 1);
     receiverRow->addWidget(sbSzukajOdebral);
@@ -151,22 +122,18 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     people->addLayout(receiverRow, row++, 1);
     edCks = NewReceiptEdit(paClient, "edCks", 50);
     edCks->setReadOnly(true);
-    sbCks = newButton(paClient, "sbCks", QString(), QStringLiteral("edit-find"),
-                      QStringLiteral("Wybierz centrum kosztów"));
-    lbtCksUs = newButton(paClient, "lbtCksUs", QStringLiteral("Usuń powiązanie"),
-                         QStringLiteral("edit-clear"));
+    sbCks = NewDocumentButton(paClient, "sbCks", QString(), QStringLiteral("edit-find"),
+                              QStringLiteral("Wybierz centrum kosztów"));
+    lbtCksUs = NewDocumentButton(paClient, "lbtCksUs", QStringLiteral("Usuń powiązanie"),
+                                 QStringLiteral("edit-clear"));
     auto* centreRow = new QHBoxLayout;
     centreRow->addWidget(edCks, 1);
     centreRow->addWidget(sbCks);
     centreRow->addWidget(lbtCksUs);
     people->addWidget(new QLabel(QStringLiteral("Centrum kosztów"), paClient), row, 0);
     people->addLayout(centreRow, row++, 1);
-    meUwagi = new QPlainTextEdit(paClient);
-    meUwagi->setObjectName(QStringLiteral("meUwagi"));
-    meUwagi->setFixedHeight(50);
+    NewRemarksBox();
     meUwagi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    core::LimitLength(meUwagi, 1024);
-    core::InstallKeyFilter(meUwagi);
     people->addWidget(new QLabel(QStringLiteral("Uwagi:"), paClient), row, 0, Qt::AlignTop);
     people->addWidget(meUwagi, row++, 1);
     people->setColumnStretch(1, 1);
@@ -177,9 +144,6 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     for (TXEdit* edit : {edWystawil, edOdebral})
         connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(rgTypWzButtons, &QButtonGroup::idClicked, this, [this] { rgTypWzChange(); });
-    connect(dtpData, &TXDateTimePicker::dateChanged, this, &TfrMagWz::dtpDataChange);
-    connect(edKodKres, &QLineEdit::returnPressed, this, &TfrMagWz::edKodKresEnter);
-    connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
     connect(sbDodaj, &QAbstractButton::clicked, this, [this] { AddItem(QString()); });
     connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrMagWz::EditItem);
     connect(dbgPozWz, &QAbstractItemView::doubleClicked, this, &TfrMagWz::EditItem);
@@ -208,10 +172,7 @@ int TfrMagWz::Prepare() {
     KeyField = QStringLiteral("ID_WZ");
     TitleNew = QStringLiteral("Wydanie części");
     TitleEdit = QStringLiteral("Edycja wydania części");
-    // A document open on another workstation is not edited here.
-    if (!IsNew && !core::ClaimDocument(TableName, Id))
-        return -1;
-    return 1;
+    return ClaimExisting();
 }
 
 int TfrMagWz::SetControls() {
@@ -231,13 +192,10 @@ int TfrMagWz::SetControls() {
 int TfrMagWz::CreateNewId() {
     // The header row at once, numbered under the warehouse's write lock.
     const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_WZ")));
-    const TNewDocumentTexts texts{
-        QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu na "
-                       "innym stanowisku. "),
-        QStringLiteral("Błąd przy tworzeniu ID nowego WZ")};
-    const int id = CreateRwDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse, &texts);
-    NewIdFailureShown = id <= 0;
-    return id > 0 ? id : -1;
+    const TNewDocumentTexts texts =
+        NewDocumentTexts(QStringLiteral("Błąd przy tworzeniu ID nowego WZ"));
+    return TakeNewDocument(
+        CreateRwDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse, &texts));
 }
 
 int TfrMagWz::AfterLoad(core::TStringMap& values) {
@@ -247,14 +205,10 @@ int TfrMagWz::AfterLoad(core::TStringMap& values) {
     SetSourceWarehouse(core::PeekMapValue(&row, QStringLiteral("ID_MGZ_WZ")));
     values[QStringLiteral("ID_MGZ_WZ")] = m_sourceId;
     if (IsNew) {
-        values[QStringLiteral("NUMER_WZ")] = core::PeekMapValue(&row, QStringLiteral("NUMER_WZ"));
-        values[QStringLiteral("NUMER")] = core::PeekMapValue(&row, QStringLiteral("NUMER"));
-        values[QStringLiteral("DATA_WZ")] = DateText();
-        values[QStringLiteral("WYSTAWIL_WZ")] = core::UserSession().Login;
+        LoadNewHeader(values, row, QStringLiteral("WZ"), QStringLiteral("WYSTAWIL_WZ"));
         setKind(0);
     } else {
-        dtpData->setEnabled(false);
-        paKres->hide();
+        FreezeExisting(values);
         sbDodaj->setEnabled(false);
         sbUsun->setEnabled(false);
         rgTypWz->setEnabled(false);
@@ -268,28 +222,12 @@ int TfrMagWz::AfterLoad(core::TStringMap& values) {
         if (!centre.isEmpty())
             edCks->setText(core::SelectField(QStringLiteral("CENTRUM_KOSZTOW"),
                                              QStringLiteral("ID"), centre, QStringLiteral("KOD")));
-        bool ok = false;
-        const int sequence = core::PeekMapValue(&values, QStringLiteral("NUMER")).toInt(&ok);
-        if (!ok || sequence == 0)
-            values[QStringLiteral("NUMER")] = QStringLiteral("0");
     }
     return 1;
 }
 
-void TfrMagWz::showEvent(QShowEvent* event) {
-    TxfrEdc::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    RefreshItems();
-    if (!paKres->isHidden())
-        edKodKres->setFocus();
-}
-
 void TfrMagWz::SetSourceWarehouse(const QString& warehouseId) {
-    const QString id = core::SqlId(warehouseId);
-    m_sourceId = id.isEmpty() ? QStringLiteral("1") : id;
-    edMgz->setText(WarehouseName(m_sourceId));
+    m_sourceId = ShowWarehouse(warehouseId);
     FillTargetWarehouses(m_sourceId);
 }
 
@@ -348,15 +286,11 @@ void TfrMagWz::rgTypWzChange() {
 }
 
 void TfrMagWz::Renumber() {
-    QString number, sequence;
-    GetNextDocumentNumber(number, sequence, KindText(), Id, QDateTime(dtpData->date(), QTime()));
-    Values[QStringLiteral("NUMER")] = sequence;
-    xedNumer->setText(number);
+    RenumberAs(KindText());
 }
 
-void TfrMagWz::dtpDataChange() {
-    if (isVisible() && IsNew)
-        Renumber();
+QString TfrMagWz::DocumentKind() const {
+    return KindText();
 }
 
 void TfrMagWz::RefreshItems() {
@@ -366,37 +300,20 @@ void TfrMagWz::RefreshItems() {
                 QStringLiteral("id_pwz"));
 }
 
-void TfrMagWz::AddItem(const QString& partId) {
-    if (TfrMagWzPoz::AddItem(Id, partId, KindIndex(), this) == 1)
-        RefreshItems();
-    if (!paKres->isHidden()) {
-        edKodKres->clear();
-        edKodKres->setFocus();
-    }
+int TfrMagWz::OpenNewItem(const QString& partId) {
+    return TfrMagWzPoz::AddItem(Id, partId, KindIndex(), this);
 }
 
-void TfrMagWz::EditItem() {
-    if (qPozWz->IsEmpty() || qPozWz->CurrentRow() < 0)
-        return;
-    if (TfrMagWzPoz::EditItem(qPozWz->FieldText(QStringLiteral("id_pwz")), KindIndex(), this) == 1)
-        RefreshItems();
+int TfrMagWz::OpenItem(const QString& itemId) {
+    return TfrMagWzPoz::EditItem(itemId, KindIndex(), this);
 }
 
-bool TfrMagWz::DeleteItem() {
-    if (!sbUsun->isEnabled() || qPozWz->IsEmpty() || qPozWz->CurrentRow() < 0)
-        return false;
-    if (!ConfirmItemDelete())
-        return false;
-    if (DeleteIssueItem(qPozWz->FieldText(QStringLiteral("id_pwz"))) != 1)
-        return false;
+int TfrMagWz::DeleteItemRow(const QString& itemId) {
+    return DeleteIssueItem(itemId);
+}
+
+void TfrMagWz::ItemsChanged() {
     RefreshItems();
-    return true;
-}
-
-void TfrMagWz::edKodKresEnter() {
-    const QString part = PartFromBarcodeBox(edKodKres, laKodInfo);
-    if (!part.isEmpty())
-        AddItem(part);
 }
 
 void TfrMagWz::sbCksClick() {
@@ -420,14 +337,9 @@ bool TfrMagWz::Validate() {
         ShowFieldError(QStringLiteral("Proszę wybrać magazyn docelowy!"), cbMagazyn);
         return false;
     }
-    core::TStringMap items;
-    SelectRowSilent(items, QStringLiteral(" select count(id_pwz) as N from pozycje_wz where "
-                                          "id_wz_pwz = ") +
-                               Id + QLatin1Char(' '));
-    if (core::PeekMapValue(&items, QStringLiteral("N")) == QStringLiteral("0")) {
-        ShowFieldError(QStringLiteral("Brak pozycji w WZ"), sbDodaj);
+    if (!CheckHasItems(QStringLiteral("pozycje_wz"), QStringLiteral("id_wz_pwz"),
+                       QStringLiteral("Brak pozycji w WZ")))
         return false;
-    }
     if (edWystawil->text().trimmed().isEmpty()) {
         ShowFieldError(QStringLiteral("Brak osoby wystawiającej!"), edWystawil);
         return false;

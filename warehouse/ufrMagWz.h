@@ -1,13 +1,11 @@
 #pragma once
 
-#include "framework/uxfrEdc.h"
+#include "warehouse/StockDocumentEditor.h"
 
 class QButtonGroup;
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class TXComboBox;
-class TXDateTimePicker;
 class TXEdit;
 class TxDataSet;
 
@@ -25,7 +23,7 @@ namespace warehouse {
 // its header row, numbered as an RW, at once; the number follows the kind and the date.
 // Items are added (picked, or by a scanned bar code) and changed through the issue item
 // editor and deleted here. Everything it writes is one document: "&Anuluj" undoes it all.
-class TfrMagWz : public TxfrEdc {
+class TfrMagWz : public StockDocumentEditor {
     Q_OBJECT
 public:
     // id "0" with "_@VAL#ID_MGZ_WZ" in params: a new document in that warehouse.
@@ -57,27 +55,16 @@ public:
     // The next number of the kind in the date's month, this document left out.
     void Renumber();
     void RefreshItems();
-    void AddItem(const QString& partId);
-    void EditItem();
-    bool DeleteItem();
 
     // Handlers.
     void rgTypWzChange();
-    void dtpDataChange();
-    void edKodKresEnter();
     void sbCksClick();
     void lbtCksUsClick();
 
     QGroupBox* rgTypWz = nullptr;
     QButtonGroup* rgTypWzButtons = nullptr;
-    TXEdit* xedNumer = nullptr;
-    TXDateTimePicker* dtpData = nullptr;
-    QLabel* edMgz = nullptr;
     QLabel* laMagazyn = nullptr;
     TXComboBox* cbMagazyn = nullptr;
-    QWidget* paKres = nullptr;
-    TXEdit* edKodKres = nullptr;
-    QLabel* laKodInfo = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;
@@ -91,17 +78,19 @@ public:
     TXEdit* edCks = nullptr;
     platform::ui::TFlatButton* sbCks = nullptr;
     platform::ui::TFlatButton* lbtCksUs = nullptr;
-    QPlainTextEdit* meUwagi = nullptr;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    QString DocumentKind() const override;
+    int OpenNewItem(const QString& partId) override;
+    int OpenItem(const QString& itemId) override;
+    int DeleteItemRow(const QString& itemId) override;
+    void ItemsChanged() override;
 
 private:
     void setKind(int index);
 
     QString m_sourceId = QStringLiteral("1");
     QString m_costCentre = QStringLiteral("NULL");
-    bool m_shown = false;
 };
 
 }  // namespace warehouse

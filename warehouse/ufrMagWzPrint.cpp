@@ -1,6 +1,7 @@
 #include "warehouse/ufrMagWzPrint.h"
 
 #include "core/uLogApp.h"
+#include "warehouse/DocumentColumns.h"
 #include "warehouse/ItemsPrint.h"
 
 using namespace platform::report;
@@ -29,11 +30,7 @@ QString KindCaption(const QString& kind) {
 TfrMagWzPrint::TfrMagWzPrint(QWidget* owner, core::TStringMap* params)
     : TfrBazowyPrn(owner, params) {
     setObjectName(QStringLiteral("TfrMagWzPrint"));
-    repMain.setJobTitle(QStringLiteral("WZ"))
-        .setPageSize(QPageSize::A4)
-        .setOrientation(QPageLayout::Portrait)
-        .setMargins(10);
-    repMain.setFont(QFont(QStringLiteral("Arial"), 10));
+    SetUpDocumentPage(repMain, QStringLiteral("WZ"));
     Band& master = repMain.detail();
     LayOutDocumentTitle(master, KindCaption(QString()), kKindCaption, QStringLiteral("numer_wz"),
                         QStringLiteral("data_wz"), 112);
@@ -51,25 +48,13 @@ TfrMagWzPrint::TfrMagWzPrint(QWidget* owner, core::TStringMap* params)
         return true;
     });
 
-    DetailSection& items =
-        AddDetail(QStringLiteral("WzPoz"),
-                  QStringLiteral("select qpozycjewz.*, czesci.jednostka_cze from qpozycjewz left "
-                                 "join czesci on qpozycjewz.id_cze_pwz = czesci.id_cze where "
-                                 "id_wz_pwz = :ID_WZ order by id_pwz "));
-    items.setPrintIfEmpty(true);
-    items.header().setFont(QFont(QStringLiteral("Arial"), 7));
-    items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
+    DetailSection& items = AddItemsSection(
+        *this, QStringLiteral("WzPoz"),
+        QStringLiteral("select qpozycjewz.*, czesci.jednostka_cze from qpozycjewz left "
+                       "join czesci on qpozycjewz.id_cze_pwz = czesci.id_cze where "
+                       "id_wz_pwz = :ID_WZ order by id_pwz "));
     items.header().text(QStringLiteral("Pozycje"), 0, 4, 190).size(10).bold().center();
-    LayOutItemColumns(items, {{"Kod części", "cze_kod_pwz", 20, false},
-                              {"Nazwa", "cze_nazwa_pwz", 36, false},
-                              {"Producent", "kod_knt", 16, false},
-                              {"Nr katalogowy", "nr_kat_cze", 20, false},
-                              {"Ilość", "sztuk_pwz", 11, false},
-                              {"Jednostka", "jednostka_cze", 15, false},
-                              {"Cena jedn. netto", "cena_netto_ppz", 16, true},
-                              {"Wartość netto", "wart_netto", 16, true},
-                              {"Kod maszyny", "kod_mas", 15, false},
-                              {"Nazwa maszyny", "nazwa_mas", 25, false}});
+    LayOutItemColumns(items, ItemPrintColumns(kIssueItemColumns));
 
     Band& summary = repMain.addPart(QStringLiteral("Suma"));
     summary.setFont(QFont(QStringLiteral("Arial"), 10));

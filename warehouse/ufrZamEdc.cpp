@@ -36,6 +36,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
+#include "warehouse/DocumentColumns.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufrMagZamPoz.h"
@@ -327,15 +328,7 @@ TfrZamEdc::TfrZamEdc(const QString& id, core::TStringMap* params, QWidget* owner
     buttons->addStretch(1);
     itemsLayout->addLayout(buttons);
     dbgZamPoz = NewModuleGrid(items, "dbgZamPoz", QStringLiteral("dbgZamPoz"));
-    const std::pair<const char*, const char*> columns[] = {
-        {"cze_kod_poz", "Kod Części"}, {"cze_nazwa_poz", "Nazwa"},
-        {"sztuk_poz", "Ilość"},        {"cena_netto_poz", "Netto"},
-        {"cena_brutto_poz", "Brutto"}, {"pro_kod_poz", "Kod Producenta"},
-        {"pro_nazwa_poz", "Producent"}};
-    for (const auto& [field, title] : columns)
-        dbgZamPoz->AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
-    for (const char* money : {"cena_netto_poz", "cena_brutto_poz"})
-        dbgZamPoz->SetDisplayFormat(QLatin1String(money), QStringLiteral("0.00"));
+    AddItemGridColumns(dbgZamPoz, kOrderItemColumns, 110);
     dbgZamPoz->setMinimumHeight(60);
     itemsLayout->addWidget(dbgZamPoz, 1);
     layout->addWidget(items, 1);

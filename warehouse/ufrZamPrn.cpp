@@ -1,6 +1,7 @@
 #include "warehouse/ufrZamPrn.h"
 
 #include "core/uLogApp.h"
+#include "warehouse/DocumentColumns.h"
 #include "warehouse/ItemsPrint.h"
 #include "warehouse/ufrZofPrn.h"
 
@@ -8,29 +9,9 @@ using namespace platform::report;
 
 namespace warehouse {
 
-namespace {
-
-// The amount with two decimals and the document's currency.
-TextFunction amountWithCurrency(const char* field) {
-    const QString name = QLatin1String(field);
-    return [name](const BandContext& row) {
-        double value = 0;
-        if (!row.data().number(row.row(), name, value))
-            value = 0;
-        return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-               QStringLiteral(" ") + row.text(QStringLiteral("waluta_zam"));
-    };
-}
-
-}  // namespace
-
 TfrZamPrn::TfrZamPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(owner, params) {
     setObjectName(QStringLiteral("TfrZamPrn"));
-    repMain.setJobTitle(QStringLiteral("Zamówienie"))
-        .setPageSize(QPageSize::A4)
-        .setOrientation(QPageLayout::Portrait)
-        .setMargins(10);
-    repMain.setFont(QFont(QStringLiteral("Arial"), 10));
+    SetUpDocumentPage(repMain, QStringLiteral("Zamówienie"));
     Band& master = repMain.detail();
     master.text(QStringLiteral("Zamówienie nr "), 1, 0, 88)
         .size(16)
@@ -40,36 +21,27 @@ TfrZamPrn::TfrZamPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     master.field(QStringLiteral("data_zam"), 157, 2, 33).right();
     LayOutOrderParties(*this, master, 16);
 
-    DetailSection& items = AddDetail(
-        QStringLiteral("PozZam"),
+    DetailSection& items = AddItemsSection(
+        *this, QStringLiteral("PozZam"),
         QStringLiteral(" select pozycje_zam.*, czesci.jednostka_cze from pozycje_zam left join "
                        "czesci on pozycje_zam.id_cze_poz = czesci.id_cze where id_zam_poz = "
                        ":ID_ZAM "));
-    items.setPrintIfEmpty(true);
-    items.header().setFont(QFont(QStringLiteral("Arial"), 7));
-    items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
     items.header().text(QStringLiteral("Pozycje zamówienia"), 0, 4, 0).size(10).bold();
-    LayOutItemColumns(items,
-                      {{"Kod części", "cze_kod_poz", 26, false},
-                       {"Nazwa", "cze_nazwa_poz", 43, false},
-                       {"Numer katalogowy", "cze_numer_kat_poz", 28, false},
-                       {"Ilość", nullptr, 12, false},
-                       {"Netto", "cena_netto_poz", 15, true},
-                       {"Stawka VAT", "stawka_vat_poz", 22, false},
-                       {"Brutto", "cena_brutto_poz", 20, true},
-                       {"Kod producenta", "pro_kod_poz", 24, false}},
-                      [](const BandContext& row) {
-                          return row.text(QStringLiteral("sztuk_poz")) + QStringLiteral(" ") +
-                                 row.text(QStringLiteral("jednostka_cze"));
-                      });
+    LayOutItemColumns(items, ItemPrintColumns(kOrderItemColumns), [](const BandContext& row) {
+        return row.text(QStringLiteral("sztuk_poz")) + QStringLiteral(" ") +
+               row.text(QStringLiteral("jednostka_cze"));
+    });
 
+    const TextFunction currency = [](const BandContext& row) {
+        return row.text(QStringLiteral("waluta_zam"));
+    };
     Band& totals = repMain.addPart(QStringLiteral("Suma"));
     totals.setFont(QFont(QStringLiteral("Arial"), 10, QFont::Bold));
     QFont underlined(QStringLiteral("Arial"), 10, QFont::Bold);
     underlined.setUnderline(true);
     totals.text(QStringLiteral("Wartość całkowita"), 0, 4, 80).font(underlined);
     totals.text(QStringLiteral("Netto:"), 0, 10, 28);
-    totals.function(amountWithCurrency("cena_netto_zam"), 28, 10, 40);
+    totals.function(AmountWithUnit("cena_netto_zam", currency), 28, 10, 40);
     totals.function(Variable(QStringLiteral("RABAT_ZAM")), 70, 10, 45);
     totals.text(QStringLiteral("Stawka VAT:"), 0, 15, 28);
     totals.function(
@@ -78,9 +50,9 @@ TfrZamPrn::TfrZamPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
         },
         28, 15, 40);
     totals.text(QStringLiteral("Kwota VAT:"), 0, 20, 28);
-    totals.function(amountWithCurrency("kwota_vat_zam"), 28, 20, 40);
+    totals.function(AmountWithUnit("kwota_vat_zam", currency), 28, 20, 40);
     totals.text(QStringLiteral("Brutto:"), 0, 25, 28);
-    totals.function(amountWithCurrency("cena_brutto_zam"), 28, 25, 40);
+    totals.function(AmountWithUnit("cena_brutto_zam", currency), 28, 25, 40);
     totals.text(QStringLiteral("........................................"), 120, 20, 70)
         .bold(false)
         .center();

@@ -1,6 +1,7 @@
 #include "warehouse/ufrZofPrn.h"
 
 #include "core/uLogApp.h"
+#include "warehouse/ItemsPrint.h"
 
 using namespace platform::report;
 
@@ -164,11 +165,7 @@ core::TStringMap LoadOrder(TfrBazowyPrn& print, const QString& id) {
 
 TfrZofPrn::TfrZofPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(owner, params) {
     setObjectName(QStringLiteral("TfrZofPrn"));
-    repMain.setJobTitle(QStringLiteral("Zapytanie ofertowe"))
-        .setPageSize(QPageSize::A4)
-        .setOrientation(QPageLayout::Portrait)
-        .setMargins(10);
-    repMain.setFont(QFont(QStringLiteral("Arial"), 10));
+    SetUpDocumentPage(repMain, QStringLiteral("Zapytanie ofertowe"));
     Band& master = repMain.detail();
     master.text(QStringLiteral("Zapytanie ofertowe "), 0, 0, 0)
         .size(16)
@@ -177,13 +174,11 @@ TfrZofPrn::TfrZofPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     master.field(QStringLiteral("data_zam"), 157, 10, 33).right();
     LayOutOrderParties(*this, master, 16);
 
-    DetailSection& items = AddDetail(
-        kItems, QStringLiteral(" select pozycje_zam.*, czesci.jednostka_cze from pozycje_zam "
-                               "left join czesci on pozycje_zam.id_cze_poz = czesci.id_cze "
-                               "where id_zam_poz = :ID_ZAM "));
-    items.setPrintIfEmpty(true);
-    items.header().setFont(QFont(QStringLiteral("Arial"), 7));
-    items.detail().setFont(QFont(QStringLiteral("Arial"), 7));
+    DetailSection& items = AddItemsSection(
+        *this, kItems,
+        QStringLiteral(" select pozycje_zam.*, czesci.jednostka_cze from pozycje_zam "
+                       "left join czesci on pozycje_zam.id_cze_poz = czesci.id_cze "
+                       "where id_zam_poz = :ID_ZAM "));
     items.header().text(QStringLiteral("Pozycje zapytania ofertowego"), 0, 4, 0).bold().center();
     struct Column {
         const char* title;

@@ -1,0 +1,184 @@
+#include "warehouse/StockDocumentEditor.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "core/DocumentSession.h"
+#include "core/UserSession.h"
+#include "core/uLogAppCtl.h"
+#include "platform/controls/XDateTimePicker.h"
+#include "warehouse/ReceiptControls.h"
+#include "warehouse/WarehouseSql.h"
+
+namespace warehouse {
+
+StockDocumentEditor::StockDocumentEditor(const QString& id, core::TStringMap* params,
+                                         QWidget* owner)
+    : TxfrEdc(id, params, owner) {}
+
+void StockDocumentEditor::NewNumberBox() {
+    xedNumer = NewReceiptEdit(paClient, "xedNumer", 50);
+    xedNumer->setEnabled(false);
+}
+
+void StockDocumentEditor::NewDateBox() {
+    dtpData = new TXDateTimePicker(paClient);
+    dtpData->setObjectName(QStringLiteral("dtpData"));
+    dtpData->setDate(QDate::currentDate());
+    connect(dtpData, &TXDateTimePicker::dateChanged, this, &StockDocumentEditor::dtpDataChange);
+}
+
+void StockDocumentEditor::NewWarehouseLabel() {
+    edMgz = new QLabel(paClient);
+    edMgz->setObjectName(QStringLiteral("edMgz"));
+}
+
+void StockDocumentEditor::NewRemarksBox() {
+    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi->setObjectName(QStringLiteral("meUwagi"));
+    meUwagi->setFixedHeight(50);
+    core::LimitLength(meUwagi, 1024);
+    core::InstallKeyFilter(meUwagi);
+}
+
+void StockDocumentEditor::NewBarcodePanel() {
+    paKres = new QWidget(paClient);
+    paKres->setObjectName(QStringLiteral("paKres"));
+    auto* barcode = new QHBoxLayout(paKres);
+    barcode->setContentsMargins(0, 4, 0, 4);
+    barcode->addWidget(new QLabel(QStringLiteral("Kod kreskowy:"), paKres));
+    edKodKres = NewReceiptEdit(paKres, "edKodKres", 50);
+    barcode->addWidget(edKodKres);
+    laKodInfo = new QLabel(paKres);
+    laKodInfo->setObjectName(QStringLiteral("laKodInfo"));
+    laKodInfo->setStyleSheet(QStringLiteral("color: red"));
+    barcode->addWidget(laKodInfo, 1);
+    connect(edKodKres, &QLineEdit::returnPressed, this, &StockDocumentEditor::edKodKresEnter);
+    connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
+}
+
+void StockDocumentEditor::SetItems(TxDataSet* items, const QString& key, QAbstractButton* add,
+                                   QAbstractButton* remove) {
+    m_items = items;
+    m_itemKey = key;
+    m_add = add;
+    m_remove = remove;
+}
+
+int StockDocumentEditor::ClaimExisting() {
+    // A document open on another workstation is not edited here.
+    if (!IsNew && !core::ClaimDocument(TableName, Id))
+        return -1;
+    return 1;
+}
+
+TNewDocumentTexts StockDocumentEditor::NewDocumentTexts(const QString& numberFailure) {
+    return {QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu "
+                           "na innym stanowisku. "),
+            numberFailure};
+}
+
+int StockDocumentEditor::TakeNewDocument(int id) {
+    NewIdFailureShown = id <= 0;
+    return id > 0 ? id : -1;
+}
+
+void StockDocumentEditor::LoadNewHeader(core::TStringMap& values, const core::TStringMap& row,
+                                        const QString& suffix, const QString& personField) {
+    const QString number = QStringLiteral("NUMER_") + suffix;
+    values[number] = core::PeekMapValue(&row, number);
+    values[QStringLiteral("NUMER")] = core::PeekMapValue(&row, QStringLiteral("NUMER"));
+    values[QStringLiteral("DATA_") + suffix] = DateText();
+    values[personField] = core::UserSession().Login;
+}
+
+void StockDocumentEditor::FreezeExisting(core::TStringMap& values) {
+    dtpData->setEnabled(false);
+    paKres->hide();
+    bool ok = false;
+    const int sequence = core::PeekMapValue(&values, QStringLiteral("NUMER")).toInt(&ok);
+    if (!ok || sequence == 0)
+        values[QStringLiteral("NUMER")] = QStringLiteral("0");
+}
+
+QString StockDocumentEditor::ShowWarehouse(const QString& warehouseId) {
+    const QString id = core::SqlId(warehouseId);
+    const QString warehouse = id.isEmpty() ? QStringLiteral("1") : id;
+    edMgz->setText(WarehouseName(warehouse));
+    return warehouse;
+}
+
+void StockDocumentEditor::showEvent(QShowEvent* event) {
+    TxfrEdc::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // The items (and what they make) over what the header row stored.
+    ItemsChanged();
+    if (!paKres->isHidden())
+        edKodKres->setFocus();
+}
+
+void StockDocumentEditor::AddItem(const QString& partId) {
+    if (OpenNewItem(partId) == 1)
+        ItemsChanged();
+    if (!paKres->isHidden()) {
+        edKodKres->clear();
+        edKodKres->setFocus();
+    }
+}
+
+void StockDocumentEditor::EditItem() {
+    if (m_items->IsEmpty() || m_items->CurrentRow() < 0)
+        return;
+    if (OpenItem(m_items->FieldText(m_itemKey)) == 1)
+        ItemsChanged();
+}
+
+bool StockDocumentEditor::DeleteItem() {
+    if (!m_remove->isEnabled() || m_items->IsEmpty() || m_items->CurrentRow() < 0)
+        return false;
+    if (!ConfirmItemDelete())
+        return false;
+    if (DeleteItemRow(m_items->FieldText(m_itemKey)) != 1)
+        return false;
+    ItemsChanged();
+    return true;
+}
+
+void StockDocumentEditor::edKodKresEnter() {
+    const QString part = PartFromBarcodeBox(edKodKres, laKodInfo);
+    if (!part.isEmpty())
+        AddItem(part);
+}
+
+void StockDocumentEditor::RenumberAs(const QString& kind) {
+    QString number, sequence;
+    GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(dtpData->date(), QTime()));
+    Values[QStringLiteral("NUMER")] = sequence;
+    xedNumer->setText(number);
+}
+
+void StockDocumentEditor::dtpDataChange() {
+    // A new document takes the next number of its date's month.
+    if (isVisible() && IsNew)
+        RenumberAs(DocumentKind());
+}
+
+bool StockDocumentEditor::CheckHasItems(const QString& itemsTable, const QString& linkColumn,
+                                        const QString& message) {
+    core::TStringMap items;
+    SelectRowSilent(items, QStringLiteral(" select count(") + m_itemKey +
+                               QStringLiteral(") as N from ") + itemsTable +
+                               QStringLiteral(" where ") + linkColumn + QStringLiteral(" = ") + Id +
+                               QLatin1Char(' '));
+    if (core::PeekMapValue(&items, QStringLiteral("N")) == QStringLiteral("0")) {
+        ShowFieldError(message, m_add);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace warehouse
