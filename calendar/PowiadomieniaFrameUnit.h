@@ -5,6 +5,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -50,7 +51,6 @@ public:
     void sbExcelClick();
     void sbKolumnyClick();
     void sbPokazWszystkoClick();
-    void sbWyslijUwagiClick();
     void sbFiltrujClick();
     void grRodzajChange();
     void btTimeRefreshClick();
@@ -59,7 +59,7 @@ public:
     void pnlFiltrowanieChangeState();
     void xpnlSzczegolyChangeState();
 
-    QWidget* pnlAction = nullptr;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;

@@ -10,6 +10,7 @@
 #include "framework/ModuleFrame.h"
 
 class QButtonGroup;
+class QFrame;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -72,7 +73,7 @@ public:
     void pnlFiltrowanieChangeState();
     void pnlSzczegolyChangeState();
 
-    QWidget* pnlAction = nullptr;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;
