@@ -137,7 +137,6 @@ void TPowiadomieniaFrame::buildForm() {
         grRodzaj->button(kAll)->setChecked(true);
         row->addWidget(status);
     };
-    filter.folded = [this] { pnlFiltrowanieChangeState(); };
     frame.FilterPanel(filter);
 
     ListGridSpec grid;
@@ -167,7 +166,6 @@ void TPowiadomieniaFrame::buildForm() {
     details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
     details.detailsName = "dbdPowiadomienia";
     details.scrollStep = 0;
-    details.folded = [this] { xpnlSzczegolyChangeState(); };
     frame.ListWithDetails(grid, details);
     dbgPowiadomienia->installEventFilter(this);
 
@@ -363,14 +361,6 @@ void TPowiadomieniaFrame::Timer1Timer() {
 void TPowiadomieniaFrame::xeditSzukajChange() {
     if (!xcbSzukaj->currentText().trimmed().isEmpty())
         RefreshList(0);
-}
-
-void TPowiadomieniaFrame::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
-}
-
-void TPowiadomieniaFrame::xpnlSzczegolyChangeState() {
-    FitFoldedContent(xpnlSzczegoly, pnlSzczegoly);
 }
 
 bool TPowiadomieniaFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -56,8 +56,6 @@ public:
     void btTimeRefreshClick();
     void Timer1Timer();
     void xeditSzukajChange();
-    void pnlFiltrowanieChangeState();
-    void xpnlSzczegolyChangeState();
 
     QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;

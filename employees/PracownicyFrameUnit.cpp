@@ -114,21 +114,15 @@ void TPracownicyFrame::buildForm() {
     filter.panel = &pnlFiltrowanie;
     filter.body = &pnlFiltr;
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
-        cbZatrudnienie = new QCheckBox(QStringLiteral("Data zatrudnienia"), body);
-        cbZatrudnienie->setObjectName(QStringLiteral("cbZatrudnienie"));
         const DateRangeFilter range =
-            NewDateRangeFilter(body, platform::ui::Icon(QStyle::SP_ArrowForward));
+            AddDatesFilter(body, row, {{&cbZatrudnienie, "cbZatrudnienie", "Data zatrudnienia"}},
+                           platform::ui::Icon(QStyle::SP_ArrowForward));
         xdtPocz = range.from;
         xdtKon = range.to;
         sbFiltruj = range.filter;
-        auto* dates = new QVBoxLayout;
-        dates->addWidget(cbZatrudnienie);
-        dates->addLayout(range.row);
-        dates->addStretch(1);
-        row->addLayout(dates);
     };
     filter.conditions = &paMrozenieFiltracji;
-    filter.folded = [this] { pnlFiltrowanieChangeState(); };
+    filter.folded = [this] { resizeEvent(nullptr); };
     frame.FilterPanel(filter);
 
     ListGridSpec grid;
@@ -155,7 +149,6 @@ void TPracownicyFrame::buildForm() {
     details.details = &dbdPracownicy;
     details.panelName = "xpnlSzczegoly";
     details.detailsName = "dbdPracownicy";
-    details.folded = [this] { xpnlSzczegolyChangeState(); };
     frame.ListWithDetails(grid, details);
     pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
     dbgPracownicy->SetDisplayFormat(kRateField, QStringLiteral("0.00"));
@@ -370,15 +363,6 @@ bool TPracownicyFrame::eventFilter(QObject* watched, QEvent* event) {
             [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
         return true;
     return QWidget::eventFilter(watched, event);
-}
-
-void TPracownicyFrame::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
-    resizeEvent(nullptr);
-}
-
-void TPracownicyFrame::xpnlSzczegolyChangeState() {
-    FitFoldedContent(xpnlSzczegoly, pnlSzczegoly);
 }
 
 void TPracownicyFrame::resizeEvent(QResizeEvent* event) {

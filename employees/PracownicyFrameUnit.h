@@ -62,8 +62,6 @@ public:
     void sbFiltrujClick();
     void xeditSzukajChange();
     void dbgPracownicyKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void pnlFiltrowanieChangeState();
-    void xpnlSzczegolyChangeState();
 
     // The detail tabs of the current employee.
     void pcPracownicyChange(int index);

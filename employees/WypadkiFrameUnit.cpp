@@ -93,21 +93,14 @@ void TWypadkiFrame::buildForm() {
     filter.headerGap = 20;
     filter.kindChosen = [this] { grRodzajChange(); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
-        cbWypadki = new QCheckBox(QStringLiteral("Data wypadku"), body);
-        cbWypadki->setObjectName(QStringLiteral("cbWypadki"));
         const DateRangeFilter range =
-            NewDateRangeFilter(body, platform::ui::Icon(QStyle::SP_ArrowForward));
+            AddDatesFilter(body, row, {{&cbWypadki, "cbWypadki", "Data wypadku"}},
+                           platform::ui::Icon(QStyle::SP_ArrowForward));
         xdtPocz = range.from;
         xdtKon = range.to;
         sbFiltruj = range.filter;
-        auto* dates = new QVBoxLayout;
-        dates->addWidget(cbWypadki);
-        dates->addLayout(range.row);
-        dates->addStretch(1);
-        row->addLayout(dates);
     };
     filter.conditions = &paMrozenieFiltracji;
-    filter.folded = [this] { pnlFiltrowanieChangeState(); };
     frame.FilterPanel(filter);
 
     ListGridSpec grid;
@@ -127,7 +120,6 @@ void TWypadkiFrame::buildForm() {
     details.details = &dbdWypadki;
     details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
     details.detailsName = "dbdWypadki";
-    details.folded = [this] { pnlSzczegolyChangeState(); };
     frame.ListWithDetails(grid, details);
     dbgWypadki->SetDisplayFormat(kDateField, QStringLiteral("YYYY-MM-dd  HH:mm"));
     dbgWypadki->installEventFilter(this);
@@ -286,14 +278,6 @@ bool TWypadkiFrame::eventFilter(QObject* watched, QEvent* event) {
             [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
         return true;
     return QWidget::eventFilter(watched, event);
-}
-
-void TWypadkiFrame::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
-}
-
-void TWypadkiFrame::pnlSzczegolyChangeState() {
-    FitFoldedContent(pnlSzczegoly, pnlSzczegolyInner);
 }
 
 }  // namespace employees

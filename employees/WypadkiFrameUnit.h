@@ -57,8 +57,6 @@ public:
     void xeditSzukajChange();
     void grRodzajChange();
     void dbgWypadkiKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void pnlFiltrowanieChangeState();
-    void pnlSzczegolyChangeState();
 
     QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;

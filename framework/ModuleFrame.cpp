@@ -1,6 +1,7 @@
 #include "framework/ModuleFrame.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,40 @@ DateRangeFilter NewDateRangeFilter(QWidget* parent, const QIcon& filterIcon,
     range.row->addWidget(new QLabel(toCaption, parent));
     range.row->addWidget(range.to);
     range.row->addWidget(range.filter);
+    return range;
+}
+
+namespace {
+
+void addChecks(QWidget* body, QVBoxLayout* column, const std::vector<CheckSpec>& checks) {
+    for (const CheckSpec& spec : checks) {
+        auto* check = new QCheckBox(QString::fromUtf8(spec.caption), body);
+        check->setObjectName(QLatin1String(spec.name));
+        if (spec.slot)
+            *spec.slot = check;
+        column->addWidget(check);
+    }
+}
+
+}  // namespace
+
+QVBoxLayout* AddCheckColumn(QWidget* body, QHBoxLayout* row, const std::vector<CheckSpec>& checks) {
+    auto* column = new QVBoxLayout;
+    addChecks(body, column, checks);
+    column->addStretch(1);
+    row->addLayout(column);
+    return column;
+}
+
+DateRangeFilter AddDatesFilter(QWidget* body, QHBoxLayout* row,
+                               const std::vector<CheckSpec>& checks, const QIcon& filterIcon,
+                               const QString& fromCaption, const QString& toCaption) {
+    auto* column = new QVBoxLayout;
+    addChecks(body, column, checks);
+    const DateRangeFilter range = NewDateRangeFilter(body, filterIcon, fromCaption, toCaption);
+    column->addLayout(range.row);
+    column->addStretch(1);
+    row->addLayout(column);
     return range;
 }
 
@@ -201,6 +236,48 @@ void FitFoldedContent(TXPanel* panel, QWidget* content) {
     else
         content->setFixedWidth(size);
     content->setVisible(!folded);
+}
+
+CaptionedFilter NewCaptionedFilter(QWidget* parent, QAnyStringView panelName,
+                                   QAnyStringView bodyName, int unfoldedSize) {
+    CaptionedFilter filter;
+    QVBoxLayout* layout = nullptr;
+    filter.panel = NewFilterPanel(parent, &layout);
+    filter.panel->setObjectName(panelName);
+    layout->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), filter.panel));
+    filter.body = new QWidget(filter.panel);
+    filter.body->setObjectName(bodyName);
+    filter.row = new QHBoxLayout(filter.body);
+    filter.row->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(filter.body, 1);
+    FoldAtStart(filter.panel, filter.body, unfoldedSize);
+    return filter;
+}
+
+PeriodFilter AddPeriodFilter(QWidget* parent, QHBoxLayout* row, QAnyStringView fromName,
+                             QAnyStringView toName, const QDate& from, const QDate& to,
+                             QAnyStringView buttonName) {
+    PeriodFilter period;
+    period.from = new TXDateTimePicker(parent);
+    period.from->setObjectName(fromName);
+    period.to = new TXDateTimePicker(parent);
+    period.to->setObjectName(toName);
+    period.from->setPickerDate(from);
+    period.to->setPickerDate(to);
+    for (TXDateTimePicker* picker : {period.from, period.to}) {
+        picker->setShowCheckBox(true);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setChecked(false);
+    }
+    row->addWidget(period.from);
+    row->addWidget(new QLabel(QStringLiteral(" do "), parent));
+    row->addWidget(period.to);
+    period.filter = new platform::ui::TFlatButton(
+        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), parent);
+    period.filter->setObjectName(buttonName);
+    row->addWidget(period.filter);
+    row->addStretch(1);
+    return period;
 }
 
 FrozenConditionsFilter NewFrozenConditionsFilter(
@@ -497,9 +574,11 @@ TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
         spec.fillAfter(body, row);
     filterLayout->addWidget(body, 1);
     FoldAtStart(panel, body, spec.unfoldedSize);
-    if (spec.folded)
-        QObject::connect(panel, &TXPanel::OnChangeState, frame_,
-                         [folded = spec.folded] { folded(); });
+    QObject::connect(panel, &TXPanel::OnChangeState, frame_, [panel, body, folded = spec.folded] {
+        FitFoldedContent(panel, body);
+        if (folded)
+            folded();
+    });
     layout_->addWidget(panel);
     return panel;
 }
@@ -534,9 +613,13 @@ platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec
     keep(detailsSpec.content, details.content);
     keep(detailsSpec.scroller, details.scroller);
     keep(detailsSpec.details, details.details);
-    if (detailsSpec.folded)
-        QObject::connect(details.panel, &TXPanel::OnChangeState, frame_,
-                         [folded = detailsSpec.folded] { folded(); });
+    QObject::connect(details.panel, &TXPanel::OnChangeState, frame_,
+                     [details, fitsItself = detailsSpec.fitsItself, folded = detailsSpec.folded] {
+                         if (!fitsItself)
+                             FitFoldedContent(details.panel, details.content);
+                         if (folded)
+                             folded();
+                     });
     body->addWidget(details.panel);
     layout_->addLayout(body, 1);
     frame_->setFocusProxy(grid);

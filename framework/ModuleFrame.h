@@ -2,6 +2,7 @@
 
 #include <QAnyStringView>
 #include <QColor>
+#include <QDate>
 #include <QIcon>
 #include <QString>
 #include <QStyle>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
@@ -76,6 +78,24 @@ platform::grid::TXDBGrid* NewModuleGrid(QWidget* parent, QAnyStringView name,
 // keeps the parent's); its layout has the toolbar's margins.
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
 
+// A check box a filter declares: where it is kept, its name and caption (UTF-8).
+struct CheckSpec {
+    QCheckBox** slot;
+    const char* name;
+    const char* caption;
+};
+
+// A column of a filter's body added to row: the declared check boxes one under another, then
+// a stretch. The frame may insert more into the column.
+QVBoxLayout* AddCheckColumn(QWidget* body, QHBoxLayout* row, const std::vector<CheckSpec>& checks);
+
+// The dates of a filter's body added to row as a column: the declared check boxes (which
+// dates count) over the date range (NewDateRangeFilter), then a stretch.
+DateRangeFilter AddDatesFilter(QWidget* body, QHBoxLayout* row,
+                               const std::vector<CheckSpec>& checks, const QIcon& filterIcon,
+                               const QString& fromCaption = QStringLiteral("Od:"),
+                               const QString& toCaption = QStringLiteral("Do:"));
+
 // The search of a module's toolbar, added to layout: the caption "Szukaj wg", the column
 // choice "xcbSzukaj" and the searched text "xeditSzukaj", each at least width pixels wide;
 // with stretchText the text has no least width and takes the rest of the row instead.
@@ -123,6 +143,29 @@ void FoldAtStart(TXPanel* panel, QWidget* content, int unfoldedSize);
 // Sizes and shows the content after the panel folded or unfolded: its height in a top panel,
 // its width in a side panel, the panel's unfolded size less the arrow strip.
 void FitFoldedContent(TXPanel* panel, QWidget* content);
+
+// The folding filter panel panelName with the bold "F I L T R O W A N I E" over its body
+// (bodyName), folded at start, unfoldedSize high unfolded; the frame fills the body's row,
+// places the panel and fits the body when it folds (FitFoldedContent).
+struct CaptionedFilter {
+    TXPanel* panel = nullptr;
+    QWidget* body = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+CaptionedFilter NewCaptionedFilter(QWidget* parent, QAnyStringView panelName,
+                                   QAnyStringView bodyName, int unfoldedSize);
+
+// A period in a filter's row: the from and to pickers (fromName, toName; "yyyy-MM-dd", each
+// with its check box, unticked, on from and to) with " do " between them, then the button
+// "Filtruj" (buttonName) with its caption and picture, then a stretch.
+struct PeriodFilter {
+    TXDateTimePicker* from = nullptr;
+    TXDateTimePicker* to = nullptr;
+    platform::ui::TFlatButton* filter = nullptr;
+};
+PeriodFilter AddPeriodFilter(QWidget* parent, QHBoxLayout* row, QAnyStringView fromName,
+                             QAnyStringView toName, const QDate& from, const QDate& to,
+                             QAnyStringView buttonName = "SpeedButton2");
 
 // The folding filter panel "pnlFiltrowanie" whose body (named bodyName) holds the box of
 // the frozen search conditions (paMrozenieFiltracji) of the list query rd; a change of the
@@ -259,7 +302,8 @@ struct TopBarSpec {
 // The folding filter panel "pnlFiltrowanie", folded at start: its caption (in a row with the
 // machine kind choice after headerGap pixels when machineKind is given, whose choice runs
 // kindChosen), then the body (bodyName) whose row fill fills, the frozen search conditions of
-// the list (stretched), then what fillAfter adds. A fold runs folded.
+// the list (stretched), then what fillAfter adds. A fold fits the body (FitFoldedContent),
+// then runs folded.
 struct FilterPanelSpec {
     TXPanel** panel = nullptr;
     QWidget** body = nullptr;
@@ -299,7 +343,8 @@ struct ListGridSpec {
     bool separatedMenu = false;
 };
 
-// The details panel at the right of the list (NewDetailsPanel); a fold runs folded.
+// The details panel at the right of the list (NewDetailsPanel); a fold fits its content
+// (FitFoldedContent) unless the frame fits it itself in folded, then runs folded.
 struct DetailsSpec {
     TXPanel** panel = nullptr;
     QWidget** content = nullptr;
@@ -310,6 +355,7 @@ struct DetailsSpec {
     const char* detailsName = nullptr;
     int scrollStep = 10;
     std::function<void()> folded;
+    bool fitsItself = false;
 };
 
 // The panel "pnlInfo" under the list: a bold caption on a bar of barColour (none without a

@@ -193,23 +193,15 @@ void TfmPrzeglady::buildForm() {
     filter.machineKind = &grRodzaj;
     filter.kindChosen = [this] { ApplyFilter(); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
-        auto* dates = new QVBoxLayout;
-        ckOstatni = new QCheckBox(QStringLiteral("Data ostatniego przeglądu"), body);
-        ckOstatni->setObjectName(QStringLiteral("ckOstatni"));
-        ckNastepny = new QCheckBox(QStringLiteral("Planowana data  przeglądu"), body);
-        ckNastepny->setObjectName(QStringLiteral("ckNastepny"));
-        dates->addWidget(ckOstatni);
-        dates->addWidget(ckNastepny);
         const DateRangeFilter range =
-            NewDateRangeFilter(body, platform::ui::Icon(QStyle::SP_ArrowForward),
-                               QStringLiteral("Od: "), QStringLiteral("Do: "));
+            AddDatesFilter(body, row,
+                           {{&ckOstatni, "ckOstatni", "Data ostatniego przeglądu"},
+                            {&ckNastepny, "ckNastepny", "Planowana data  przeglądu"}},
+                           platform::ui::Icon(QStyle::SP_ArrowForward), QStringLiteral("Od: "),
+                           QStringLiteral("Do: "));
         xdtPocz = range.from;
         xdtKon = range.to;
         sbFiltruj = range.filter;
-        dates->addLayout(range.row);
-        dates->addStretch(1);
-        row->addLayout(dates);
-        auto* states = new QVBoxLayout;
         auto* location = new QHBoxLayout;
         location->addWidget(new QLabel(QStringLiteral("Lokalizacja:"), body));
         xcbLok = new TXComboBox(body);
@@ -217,15 +209,10 @@ void TfmPrzeglady::buildForm() {
         xcbLok->setEditable(false);
         xcbLok->setMinimumWidth(160);
         location->addWidget(xcbLok, 1);
-        states->addLayout(location);
-        ckNieWykonane = new QCheckBox(QStringLiteral("Tylko niewykonane"), body);
-        ckNieWykonane->setObjectName(QStringLiteral("ckNieWykonane"));
-        ckNieZatwierdzone = new QCheckBox(QStringLiteral("Tylko niezatwierdzone"), body);
-        ckNieZatwierdzone->setObjectName(QStringLiteral("ckNieZatwierdzone"));
-        states->addWidget(ckNieWykonane);
-        states->addWidget(ckNieZatwierdzone);
-        states->addStretch(1);
-        row->addLayout(states);
+        AddCheckColumn(body, row,
+                       {{&ckNieWykonane, "ckNieWykonane", "Tylko niewykonane"},
+                        {&ckNieZatwierdzone, "ckNieZatwierdzone", "Tylko niezatwierdzone"}})
+            ->insertLayout(0, location);
     };
     filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 145;
@@ -248,7 +235,6 @@ void TfmPrzeglady::buildForm() {
     details.scroller = &PageScroller1;
     details.details = &dbDetailsPrzeglady;
     details.detailsName = "dbDetailsPrzeglady";
-    details.folded = [this] { pnlSzczegolyChangeState(); };
     frame.ListWithDetails(grid, details);
     setAmountColumns(dbgPrzeglady, {QStringLiteral("koszt_prz"), QStringLiteral("koszt_czesci_prz"),
                                     QStringLiteral("koszt_rob_prz")});
@@ -447,14 +433,9 @@ void TfmPrzeglady::dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TfmPrzeglady::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
     if (!pnlFiltrowanie->Folded())
         FillLocations();
     resizeEvent(nullptr);
-}
-
-void TfmPrzeglady::pnlSzczegolyChangeState() {
-    FitFoldedContent(pnlSzczegoly, pnlSzczegolyIn);
 }
 
 void TfmPrzeglady::resizeEvent(QResizeEvent* event) {

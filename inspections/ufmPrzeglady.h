@@ -73,7 +73,6 @@ public:
     void xeditSzukajChange();
     void dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void pnlFiltrowanieChangeState();
-    void pnlSzczegolyChangeState();
 
     QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;

@@ -170,34 +170,20 @@ void TNaprawyFrame::buildForm() {
     filter.machineKind = &grRodzaj;
     filter.kindChosen = [this] { ApplyFilters(true); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
-        auto* dates = new QVBoxLayout;
-        cbNaprawa = new QCheckBox(QStringLiteral("Data naprawy"), body);
-        cbNaprawa->setObjectName(QStringLiteral("cbNaprawa"));
-        cbUszkodzenie = new QCheckBox(QStringLiteral("Data uszkodzenia"), body);
-        cbUszkodzenie->setObjectName(QStringLiteral("cbUszkodzenie"));
-        dates->addWidget(cbNaprawa);
-        dates->addWidget(cbUszkodzenie);
         const DateRangeFilter range =
-            NewDateRangeFilter(body, platform::ui::Icon(QStringLiteral("go-next")));
+            AddDatesFilter(body, row,
+                           {{&cbNaprawa, "cbNaprawa", "Data naprawy"},
+                            {&cbUszkodzenie, "cbUszkodzenie", "Data uszkodzenia"}},
+                           platform::ui::Icon(QStringLiteral("go-next")));
         xdtPocz = range.from;
         xdtKon = range.to;
         sbFiltruj = range.filter;
-        dates->addLayout(range.row);
-        dates->addStretch(1);
-        row->addLayout(dates);
-        auto* states = new QVBoxLayout;
-        ckNieWykonane = new QCheckBox(QStringLiteral("Tylko niewykonane"), body);
-        ckNieWykonane->setObjectName(QStringLiteral("ckNieWykonane"));
-        ckNieZatwierdzone = new QCheckBox(QStringLiteral("Tylko niezatwierdzone"), body);
-        ckNieZatwierdzone->setObjectName(QStringLiteral("ckNieZatwierdzone"));
-        states->addWidget(ckNieWykonane);
-        states->addWidget(ckNieZatwierdzone);
-        states->addStretch(1);
-        row->addLayout(states);
+        AddCheckColumn(body, row,
+                       {{&ckNieWykonane, "ckNieWykonane", "Tylko niewykonane"},
+                        {&ckNieZatwierdzone, "ckNieZatwierdzone", "Tylko niezatwierdzone"}});
     };
     filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 145;
-    filter.folded = [this] { pnlFiltrowanieChangeState(); };
     frame.FilterPanel(filter);
 
     ListGridSpec grid;
@@ -214,7 +200,6 @@ void TNaprawyFrame::buildForm() {
     details.scroller = &PageScroller1;
     details.details = &dbDetailsNaprawy;
     details.detailsName = "dbDetailsNaprawy";
-    details.folded = [this] { pnlSzczegolyChangeState(); };
     frame.ListWithDetails(grid, details);
     // Dates with two blanks before the time, amounts with two decimals.
     for (const char* field : {"data_planowana_nap", "data_naprawy_nap", "data_uszkodzenia_nap"})
@@ -757,14 +742,6 @@ void TNaprawyFrame::dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
             key, hasRows(), [this] { sbDodajClick(); }, [this] { sbEdytujClick(); },
             [this] { sbUsunClick(); }) == ListKeyResult::NotListKey)
         core::GridSelectionKeyUp(key, modifiers, dbgNaprawy);
-}
-
-void TNaprawyFrame::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
-}
-
-void TNaprawyFrame::pnlSzczegolyChangeState() {
-    FitFoldedContent(pnlSzczegoly, pnlSzczegolyIn);
 }
 
 void TNaprawyFrame::resizeEvent(QResizeEvent* event) {

@@ -70,8 +70,6 @@ public:
     void sbKolumnyClick();
     void xeditSzukajChange();
     void dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void pnlFiltrowanieChangeState();
-    void pnlSzczegolyChangeState();
 
     QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;

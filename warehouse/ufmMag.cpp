@@ -374,6 +374,7 @@ void TfmMag::buildUpperHalf() {
     details.panelName = "xpnlSzczegoly";
     details.detailsName = "dbdMagazyn";
     details.folded = [this] { xpnlSzczegolyChangeState(); };
+    details.fitsItself = true;
     frame.ListWithDetails(grid, details);
     dbgMag->SetDisplayFormat(QStringLiteral("cena_jednostkowa"), QStringLiteral("0.00"));
     dbgMag->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
@@ -840,7 +841,6 @@ void TfmMag::sbPokazWszystkoClick() {
 }
 
 void TfmMag::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, paFiltr);
     if (pnlFiltrowanie->Folded()) {
         // The filters go with the panel, and the rows they hid come back at once.
         const bool filtered = rgMag->checkedId() > 0 || core::IsPositiveId(m_machineFilter) == 1;
