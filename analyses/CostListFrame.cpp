@@ -78,15 +78,10 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
     BindClick(sbExcel, [this] { sbExcelClick(); });
     sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
 
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie2 = NewFilterPanel(this, &filterLayout);
-    pnlFiltrowanie2->setObjectName(QStringLiteral("pnlFiltrowanie2"));
-    filterLayout->addWidget(
-        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie2));
-    paFiltr2 = new QWidget(pnlFiltrowanie2);
-    paFiltr2->setObjectName(QStringLiteral("paFiltr2"));
-    auto* row = new QHBoxLayout(paFiltr2);
-    row->setContentsMargins(0, 0, 0, 0);
+    const CaptionedFilter filter = NewCaptionedFilter(this, "pnlFiltrowanie2", "paFiltr2", 74);
+    pnlFiltrowanie2 = filter.panel;
+    paFiltr2 = filter.body;
+    QHBoxLayout* row = filter.row;
     row->addWidget(new QLabel(QString::fromUtf8(m_kind.personCaption), paFiltr2));
     edPerson = new TXEdit(paFiltr2);
     edPerson->setObjectName(QLatin1String(m_kind.editName));
@@ -98,28 +93,13 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
     row->addWidget(sbWyd);
     row->addSpacing(12);
     row->addWidget(new QLabel(QStringLiteral("Za okres od "), paFiltr2));
-    dtpWypOd = new TXDateTimePicker(paFiltr2);
-    dtpWypOd->setObjectName(QStringLiteral("dtpWypOd"));
-    dtpWypDo = new TXDateTimePicker(paFiltr2);
-    dtpWypDo->setObjectName(QStringLiteral("dtpWypDo"));
     const QDate today = QDate::currentDate();
-    dtpWypOd->setPickerDate(QDate(today.year(), today.month(), 1));
-    dtpWypDo->setPickerDate(QDate(today.year(), today.month(), today.daysInMonth()));
-    for (TXDateTimePicker* picker : {dtpWypOd, dtpWypDo}) {
-        picker->setShowCheckBox(true);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setChecked(false);
-    }
-    row->addWidget(dtpWypOd);
-    row->addWidget(new QLabel(QStringLiteral(" do "), paFiltr2));
-    row->addWidget(dtpWypDo);
-    SpeedButton2 = new platform::ui::TFlatButton(
-        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), paFiltr2);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    row->addWidget(SpeedButton2);
-    row->addStretch(1);
-    filterLayout->addWidget(paFiltr2, 1);
-    FoldAtStart(pnlFiltrowanie2, paFiltr2, 74);
+    const PeriodFilter period = AddPeriodFilter(
+        paFiltr2, row, "dtpWypOd", "dtpWypDo", QDate(today.year(), today.month(), 1),
+        QDate(today.year(), today.month(), today.daysInMonth()));
+    dtpWypOd = period.from;
+    dtpWypDo = period.to;
+    SpeedButton2 = period.filter;
     FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie2);
 
     paSum = new QWidget(this);

@@ -330,41 +330,30 @@ void TfmKoszty::buildForm() {
     apcMain->addTab(apaPra, QStringLiteral("Pracownicy"));
     apcMain->addTab(apaKnt, QStringLiteral("Kontrahenci"));
 
-    auto* layout = new QVBoxLayout(AdvTabSheet1);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    QHBoxLayout* top = nullptr;
-    paTop = NewToolBar(AdvTabSheet1, QColor(), &top);
+    ModuleFrameBuilder page(AdvTabSheet1);
+    QVBoxLayout* layout = page.Layout();
+    TopBarSpec bar;
+    bar.bar = &paTop;
+    bar.commands = {{&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
+                     [this] { sbDrukujPrzegladyClick(); }},
+                    ExcelCommand(
+                        &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)};
+    bar.searchColumn = &xcbFiltr;
+    bar.searchText = &xedFiltr;
+    bar.searchChanged = [this] { xedFiltrChange(); };
+    bar.searchColumnWidth = 200;
+    bar.anyKeys = true;
+    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
+    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
+    bar.remarks.slot = &sbWyslijUwagi;
+    page.TopBar(bar);
     paTop->setObjectName(QStringLiteral("paTop"));
-    sbDrukujPrzeglady =
-        NewToolButton(paTop, "sbDrukujPrzeglady", QStringLiteral("Drukuj"), "document-print");
-    sbExcel = NewToolButton(paTop, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                            QStyle::SP_DialogSaveButton);
-    top->addWidget(sbDrukujPrzeglady);
-    top->addWidget(sbExcel);
-    top->addSpacing(12);
-    top->addWidget(new QLabel(QStringLiteral("Szukaj wg"), paTop));
-    xcbFiltr = new TXComboBox(paTop);
     xcbFiltr->setObjectName(QStringLiteral("xcbFiltr"));
     xcbFiltr->setEditable(false);
-    xcbFiltr->setMinimumWidth(200);
     for (const TCostsSearchColumn& column : CostsSearchColumns())
         xcbFiltr->addItem(QString::fromUtf8(column.item));
     xcbFiltr->setCurrentIndex(-1);
-    top->addWidget(xcbFiltr);
-    xedFiltr = new TXEdit(paTop);
     xedFiltr->setObjectName(QStringLiteral("xedFiltr"));
-    xedFiltr->setMinimumWidth(160);
-    top->addWidget(xedFiltr);
-    sbPokazWszystko = NewToolButton(paTop, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    QStyle::SP_BrowserReload);
-    sbKolumny = NewToolButton(paTop, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                              QStyle::SP_FileDialogListView);
-    top->addWidget(sbPokazWszystko);
-    top->addWidget(sbKolumny);
-    sbWyslijUwagi = AddSendRemarksButton(paTop, top, "dialog-question");
-    layout->addWidget(paTop);
 
     QVBoxLayout* filterLayout = nullptr;
     xpaKoszty = NewFilterPanel(AdvTabSheet1, &filterLayout);
@@ -484,7 +473,6 @@ void TfmKoszty::buildForm() {
     setFocusProxy(xdgrKosz);
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmKoszty::sbFiltrujClick);
-    connect(xedFiltr, &QLineEdit::textChanged, this, &TfmKoszty::xedFiltrChange);
     connect(xdgrKosz, &platform::grid::TXDBGrid::OnTitleClick, this,
             &TfmKoszty::xdgrKoszTitleClick);
     connect(grRodzaj, &QButtonGroup::idToggled, this, [this](int, bool checked) {
@@ -493,13 +481,8 @@ void TfmKoszty::buildForm() {
     });
     connect(cbOkres, &QAbstractButton::clicked, this, &TfmKoszty::cbOkresClick);
     connect(xpaKoszty, &TXPanel::OnChangeState, this, &TfmKoszty::xpaKosztyChangeState);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TfmKoszty::sbPokazWszystkoClick);
     connect(xdgrKosz, &platform::grid::TXDBGrid::OnDblClick, this, &TfmKoszty::xdgrKoszDblClick);
     connect(xdgrKosz, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmKoszty::xdgrKoszKeyUp);
-    connect(sbDrukujPrzeglady, &QAbstractButton::clicked, this, &TfmKoszty::sbDrukujPrzegladyClick);
-    connect(sbExcel, &QAbstractButton::clicked, this, &TfmKoszty::sbExcelClick);
-    connect(sbKolumny, &QAbstractButton::clicked, this, &TfmKoszty::sbKolumnyClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TfmKoszty::sbWyslijUwagiClick);
     connect(apcMain, &QTabWidget::currentChanged, this, &TfmKoszty::apcMainChange);
 }
 
@@ -717,11 +700,6 @@ void TfmKoszty::sbExcelClick() {
 void TfmKoszty::sbKolumnyClick() {
     core::TWidokKolumnForm chooser(this);
     chooser.ChooseColumns(xdgrKosz);
-}
-
-void TfmKoszty::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 void TfmKoszty::apcMainChange(int index) {

@@ -8,6 +8,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QTabWidget;
@@ -123,14 +124,13 @@ public:
     void sbDrukujPrzegladyClick();
     void sbExcelClick();
     void sbKolumnyClick();
-    void sbWyslijUwagiClick();
     void apcMainChange(int index);
 
     QTabWidget* apcMain = nullptr;
     QWidget* AdvTabSheet1 = nullptr;
     QWidget* apaPra = nullptr;
     QWidget* apaKnt = nullptr;
-    QWidget* paTop = nullptr;
+    QFrame* paTop = nullptr;
     platform::ui::TFlatButton* sbDrukujPrzeglady = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
     TXComboBox* xcbFiltr = nullptr;

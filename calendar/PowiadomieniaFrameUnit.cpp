@@ -54,20 +54,8 @@ TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : QWidget(owner) {
     buildForm();
     auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
-    xcbSzukaj->clear();
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
-    RefreshList(0);
-    xcbSzukaj->FillFromGrid(dbgPowiadomienia, true);
-    SelectFirstSearchField(xcbSzukaj);
-    QStringList labels;
-    core::FillDetailsLabels(labels, dbgPowiadomienia);
-    dbdPowiadomienia->SetLabels(labels);
-    dbdPowiadomienia->SetDataSource(qPowPowiadomienia);
-    dbdPowiadomienia->SetActive(true);
-    if (core::MainForm && core::MainForm->GridLayoutIni)
-        dbgPowiadomienia->LoadLayout(core::MainForm->GridLayoutIni.get());
+    StartModuleList(dbgPowiadomienia, xcbSzukaj, xeditSzukaj, dbdPowiadomienia, qPowPowiadomienia,
+                    [this] { RefreshList(0); }, SelectFirstSearchField);
     dtOd->setPickerDate(QDate::currentDate());
     dtDo->setPickerDate(QDate::currentDate());
     wait->hide();
@@ -75,215 +63,139 @@ TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : QWidget(owner) {
 }
 
 void TPowiadomieniaFrame::buildForm() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    QHBoxLayout* actions = nullptr;
-    pnlAction = NewToolBar(this, DialogColor(), &actions);
-    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"),
-                            QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
-                             QStyle::SP_FileDialogDetailedView);
-    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
-    sbDrukujMaszyny =
-        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
-    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    QStyle::SP_BrowserReload);
-    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                              QStyle::SP_FileDialogListView);
-    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                            QStyle::SP_DialogSaveButton);
-    sbDrukujSzczegolyPowiadomienia =
-        NewToolButton(pnlAction, "sbDrukujSzczegolyPowiadomienia",
-                      QStringLiteral("Drukuj szczegóły powiadomienia"), QStyle::SP_FileLinkIcon);
-    sbZatwierdz = NewToolButton(pnlAction, "sbZatwierdz", QStringLiteral("Zmień status"),
-                                QStyle::SP_DialogApplyButton);
-    for (QWidget* w :
-         {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
-          static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
-          static_cast<QWidget*>(sbPokazWszystko), static_cast<QWidget*>(sbKolumny),
-          static_cast<QWidget*>(sbExcel), static_cast<QWidget*>(sbDrukujSzczegolyPowiadomienia),
-          static_cast<QWidget*>(sbZatwierdz)})
-        actions->addWidget(w);
-    actions->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
-    Label1 = search.caption;
-    xcbSzukaj = search.column;
-    xeditSzukaj = search.text;
-    sbWyslijUwagi = AddSendRemarksButton(pnlAction, actions, "dialog-question");
+    ModuleFrameBuilder frame(this);
+    TopBarSpec bar;
+    bar.bar = &pnlAction;
+    bar.colour = DialogColor();
+    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+                    PrintCommand(
+                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
+                    {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko",
+                     QStyle::SP_BrowserReload, [this] { sbPokazWszystkoClick(); }},
+                    {&sbKolumny, "sbKolumny", "Wybierz Kolumny", QStyle::SP_FileDialogListView,
+                     [this] { sbKolumnyClick(); }},
+                    ExcelCommand(
+                        &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton),
+                    {&sbDrukujSzczegolyPowiadomienia, "sbDrukujSzczegolyPowiadomienia",
+                     "Drukuj szczegóły powiadomienia", QStyle::SP_FileLinkIcon,
+                     [this] { sbDrukujSzczegolyPowiadomieniaClick(); }},
+                    {&sbZatwierdz, "sbZatwierdz", "Zmień status", QStyle::SP_DialogApplyButton,
+                     [this] { sbZatwierdzClick(); }}};
+    bar.searchColumn = &xcbSzukaj;
+    bar.searchText = &xeditSzukaj;
+    bar.searchCaption = &Label1;
+    bar.searchChanged = [this] { xeditSzukajChange(); };
+    bar.standardEnd = false;
+    bar.remarks.slot = &sbWyslijUwagi;
+    frame.TopBar(bar);
     btTimeRefresh =
         new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
                                       platform::ui::Icon(QStyle::SP_BrowserReload), pnlAction);
     btTimeRefresh->setObjectName(QStringLiteral("btTimeRefresh"));
     btTimeRefresh->setCheckable(true);
     btTimeRefresh->setChecked(true);
-    actions->addWidget(btTimeRefresh);
-    layout->addWidget(pnlAction);
+    pnlAction->layout()->addWidget(btTimeRefresh);
 
-    // The filter panel, folded at start.
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
-    filterLayout->addWidget(
-        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    auto* filters = new QHBoxLayout(pnlFiltr);
-    filters->setContentsMargins(0, 0, 0, 0);
-    dtOd = new TXDateTimePicker(pnlFiltr);
-    dtOd->setObjectName(QStringLiteral("dtOd"));
-    dtDo = new TXDateTimePicker(pnlFiltr);
-    dtDo->setObjectName(QStringLiteral("dtDo"));
-    for (TXDateTimePicker* picker : {dtOd, dtDo}) {
-        picker->setShowCheckBox(false);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    cbDataZdarzenia = new QCheckBox(QStringLiteral("Data zdarzenia"), pnlFiltr);
-    cbDataZdarzenia->setObjectName(QStringLiteral("cbDataZdarzenia"));
-    cbDataDodania = new QCheckBox(QStringLiteral("Data dodania"), pnlFiltr);
-    cbDataDodania->setObjectName(QStringLiteral("cbDataDodania"));
-    sbFiltruj =
-        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
-    auto* dates = new QVBoxLayout;
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
-    range->addWidget(dtOd);
-    range->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr));
-    range->addWidget(dtDo);
-    range->addWidget(sbFiltruj);
-    dates->addLayout(range);
-    auto* boxes = new QHBoxLayout;
-    boxes->addWidget(cbDataZdarzenia);
-    boxes->addWidget(cbDataDodania);
-    dates->addLayout(boxes);
-    dates->addStretch(1);
-    filters->addLayout(dates);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
-    filters->addWidget(paMrozenieFiltracji, 1);
-    auto* status = new QGroupBox(pnlFiltr);
-    status->setObjectName(QStringLiteral("grRodzajBox"));
-    auto* statusLayout = new QVBoxLayout(status);
-    grRodzaj = new QButtonGroup(this);
-    const char* choices[] = {"Wszystko", "Nowe", "Wykonane"};
-    for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(QString::fromLatin1(choices[i]), status);
-        statusLayout->addWidget(radio);
-        grRodzaj->addButton(radio, i);
-    }
-    grRodzaj->button(kAll)->setChecked(true);
-    filters->addWidget(status);
-    filterLayout->addWidget(pnlFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, pnlFiltr, 105);
-    layout->addWidget(pnlFiltrowanie);
-
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    dbgPowiadomienia =
-        NewModuleGrid(this, "dbgPowiadomienia", QStringLiteral("dbgPowPowiadomienia"));
-    struct Column {
-        const char* field;
-        const char* title;
-        int width;
+    // The filter panel: the dates, the frozen conditions and the status.
+    FilterPanelSpec filter;
+    filter.panel = &pnlFiltrowanie;
+    filter.body = &pnlFiltr;
+    filter.fill = [this](QWidget* body, QHBoxLayout* row) {
+        const DateRangeFilter range =
+            NewDateRangeFilter(body, platform::ui::Icon(QStyle::SP_ArrowForward));
+        dtOd = range.from;
+        dtOd->setObjectName(QStringLiteral("dtOd"));
+        dtDo = range.to;
+        dtDo->setObjectName(QStringLiteral("dtDo"));
+        sbFiltruj = range.filter;
+        cbDataZdarzenia = new QCheckBox(QStringLiteral("Data zdarzenia"), body);
+        cbDataZdarzenia->setObjectName(QStringLiteral("cbDataZdarzenia"));
+        cbDataDodania = new QCheckBox(QStringLiteral("Data dodania"), body);
+        cbDataDodania->setObjectName(QStringLiteral("cbDataDodania"));
+        auto* dates = new QVBoxLayout;
+        dates->addLayout(range.row);
+        auto* boxes = new QHBoxLayout;
+        boxes->addWidget(cbDataZdarzenia);
+        boxes->addWidget(cbDataDodania);
+        dates->addLayout(boxes);
+        dates->addStretch(1);
+        row->addLayout(dates);
     };
-    const Column columns[] = {{"data_zdarzenia_pow", "Data Zdarzenia", 95},
-                              {"opis_pow", "Opis", 148},
-                              {"data_dodania_pow", "Data Dodania", 90},
-                              {"data_start_pow", "Przypomnienie", 90},
-                              {"czestotliwosc_pow", "Częstotliwość", 80},
-                              {"nazwa_cpo", "Okres", 80},
-                              {"nazwa_spo", "Status", 80},
-                              {"nazwa_tpo", "Typ Powiadomienia", 119},
-                              {"id_pow", "Numer Powiadomienia", 137},
-                              {"POZOSTALO", "Pozostało", 64},
-                              {"JEDNOSTKA", "Jm.", 38}};
-    for (const Column& c : columns)
-        dbgPowiadomienia->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title),
-                                    c.width);
-    dbgPowiadomienia->SetSortData(true);
-    dbgPowiadomienia->SetFieldName(QStringLiteral("data_zdarzenia_pow"));
-    dbgPowiadomienia->SetColumnNr(0);
-    dbgPowiadomienia->SetAscendingSort(true);
-    dbgPowiadomienia->SetFormatColumnTitles(true);
-    dbgPowiadomienia->SetShowSortDirection(true);
-    dbgPowiadomienia->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                                 int column,
-                                                 const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgPowiadomienia, painter, rect, recNo, column, state);
-    });
+    filter.conditions = &paMrozenieFiltracji;
+    filter.fillAfter = [this](QWidget* body, QHBoxLayout* row) {
+        auto* status = new QGroupBox(body);
+        status->setObjectName(QStringLiteral("grRodzajBox"));
+        auto* statusLayout = new QVBoxLayout(status);
+        grRodzaj = new QButtonGroup(this);
+        const char* choices[] = {"Wszystko", "Nowe", "Wykonane"};
+        for (int i = 0; i < 3; ++i) {
+            auto* radio = new QRadioButton(QString::fromLatin1(choices[i]), status);
+            statusLayout->addWidget(radio);
+            grRodzaj->addButton(radio, i);
+        }
+        grRodzaj->button(kAll)->setChecked(true);
+        row->addWidget(status);
+    };
+    frame.FilterPanel(filter);
+
+    ListGridSpec grid;
+    grid.grid = &dbgPowiadomienia;
+    grid.name = "dbgPowiadomienia";
+    grid.layoutName = QStringLiteral("dbgPowPowiadomienia");
+    grid.columns = {{"data_zdarzenia_pow", "Data Zdarzenia", 95},
+                    {"opis_pow", "Opis", 148},
+                    {"data_dodania_pow", "Data Dodania", 90},
+                    {"data_start_pow", "Przypomnienie", 90},
+                    {"czestotliwosc_pow", "Częstotliwość", 80},
+                    {"nazwa_cpo", "Okres", 80},
+                    {"nazwa_spo", "Status", 80},
+                    {"nazwa_tpo", "Typ Powiadomienia", 119},
+                    {"id_pow", "Numer Powiadomienia", 137},
+                    {"POZOSTALO", "Pozostało", 64},
+                    {"JEDNOSTKA", "Jm.", 38}};
+    grid.sortField = QStringLiteral("data_zdarzenia_pow");
+    grid.menu = &pmGridZaznacz;
+    grid.separatedMenu = true;
+    DetailsSpec details;
+    details.panel = &xpnlSzczegoly;
+    details.content = &pnlSzczegoly;
+    details.scroller = &PageScroller1;
+    details.details = &dbdPowiadomienia;
+    details.panelName = "xpnlSzczegoly";
+    details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
+    details.detailsName = "dbdPowiadomienia";
+    details.scrollStep = 0;
+    frame.ListWithDetails(grid, details);
     dbgPowiadomienia->installEventFilter(this);
-    pmGridZaznacz = AddGridSelectionMenu(dbgPowiadomienia, this, true);
-    body->addWidget(dbgPowiadomienia, 1);
 
-    const DetailsPanel details = NewDetailsPanel(
-        this, "xpnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y"), "dbdPowiadomienia", 0);
-    xpnlSzczegoly = details.panel;
-    pnlSzczegoly = details.content;
-    PageScroller1 = details.scroller;
-    dbdPowiadomienia = details.details;
-    body->addWidget(xpnlSzczegoly);
-    layout->addLayout(body, 1);
-
-    qPowPowiadomienia = new TxDataSet(this);
-    qPowPowiadomienia->setObjectName(QStringLiteral("qPowPowiadomienia"));
-    qPowPowiadomienia->SetSql(QStringLiteral("select * from qPowPowiadomienia"));
-    qPowPowiadomienia->AddGrid(dbgPowiadomienia);
-    rdPowiadomienia = new TADORefreshData(this);
-    rdPowiadomienia->setObjectName(QStringLiteral("rdPowiadomienia"));
-    rdPowiadomienia->SetViewName(QStringLiteral("qPowPowiadomienia"));
-    rdPowiadomienia->SetPrimaryKey(QStringLiteral("id_pow"));
-    rdPowiadomienia->SetMainQuery(qPowPowiadomienia);
-    rdPowiadomienia->SetMainGrid(dbgPowiadomienia);
-    rdPowiadomienia->SetMainCombo(xcbSzukaj);
-    rdPowiadomienia->SetMainEdit(xeditSzukaj);
-    rdPowiadomienia->SetSortData(true);
-    rdPowiadomienia->SetUseFilters(true);
-    paMrozenieFiltracji->SetRefreshData(rdPowiadomienia);
-    // "+" refreshes through the emptied search box; removing conditions waits for the next
-    // refresh.
-    paMrozenieFiltracji->SetRefresh([] {});
-    setFocusProxy(dbgPowiadomienia);
+    ModuleListSpec list;
+    list.query = &qPowPowiadomienia;
+    list.queryName = "qPowPowiadomienia";
+    list.rd = &rdPowiadomienia;
+    list.rdName = "rdPowiadomienia";
+    list.view = QStringLiteral("qPowPowiadomienia");
+    list.key = QStringLiteral("id_pow");
+    list.plainSearch = true;
+    // No conditionsChanged: "+" refreshes through the emptied search box; removing
+    // conditions waits for the next refresh.
+    list.edit = [this] { sbEdytujClick(); };
+    list.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+        core::GridSelectionKeyUp(key, modifiers, dbgPowiadomienia);
+    };
+    list.titleClick = [this] { RefreshList(0); };
+    frame.List(list);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
 
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbEdytujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbUsunClick);
-    connect(sbZatwierdz, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbZatwierdzClick);
-    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this,
-            &TPowiadomieniaFrame::sbDrukujMaszynyClick);
-    connect(sbDrukujSzczegolyPowiadomienia, &QAbstractButton::clicked, this,
-            &TPowiadomieniaFrame::sbDrukujSzczegolyPowiadomieniaClick);
-    connect(sbExcel, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbExcelClick);
-    connect(sbKolumny, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbKolumnyClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            &TPowiadomieniaFrame::sbPokazWszystkoClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this,
-            &TPowiadomieniaFrame::sbWyslijUwagiClick);
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbFiltrujClick);
     connect(btTimeRefresh, &QAbstractButton::clicked, this,
             &TPowiadomieniaFrame::btTimeRefreshClick);
     connect(Timer1, &QTimer::timeout, this, &TPowiadomieniaFrame::Timer1Timer);
     connect(grRodzaj, &QButtonGroup::idClicked, this, &TPowiadomieniaFrame::grRodzajChange);
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TPowiadomieniaFrame::xeditSzukajChange);
-    connect(dbgPowiadomienia, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TPowiadomieniaFrame::sbEdytujClick);
-    connect(dbgPowiadomienia, &platform::grid::TXDBGrid::OnKeyUp, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                core::GridSelectionKeyUp(key, modifiers, dbgPowiadomienia);
-            });
-    connect(dbgPowiadomienia, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(dbgPowiadomienia, modifiers);
-            });
-    connect(dbgPowiadomienia, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { RefreshList(0); });
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            &TPowiadomieniaFrame::pnlFiltrowanieChangeState);
-    connect(xpnlSzczegoly, &TXPanel::OnChangeState, this,
-            &TPowiadomieniaFrame::xpnlSzczegolyChangeState);
 }
 
 void TPowiadomieniaFrame::RefreshList(int idToLocate) {
@@ -424,11 +336,6 @@ void TPowiadomieniaFrame::sbPokazWszystkoClick() {
     RefreshList(0);
 }
 
-void TPowiadomieniaFrame::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
-}
-
 void TPowiadomieniaFrame::sbFiltrujClick() {
     // The refresh adds the date conditions of the unfolded panel itself, so the dates are
     // checked (and a reversed range reported) once.
@@ -455,14 +362,6 @@ void TPowiadomieniaFrame::Timer1Timer() {
 void TPowiadomieniaFrame::xeditSzukajChange() {
     if (!xcbSzukaj->currentText().trimmed().isEmpty())
         RefreshList(0);
-}
-
-void TPowiadomieniaFrame::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
-}
-
-void TPowiadomieniaFrame::xpnlSzczegolyChangeState() {
-    FitFoldedContent(xpnlSzczegoly, pnlSzczegoly);
 }
 
 bool TPowiadomieniaFrame::eventFilter(QObject* watched, QEvent* event) {

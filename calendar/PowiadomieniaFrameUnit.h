@@ -5,6 +5,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -50,16 +51,13 @@ public:
     void sbExcelClick();
     void sbKolumnyClick();
     void sbPokazWszystkoClick();
-    void sbWyslijUwagiClick();
     void sbFiltrujClick();
     void grRodzajChange();
     void btTimeRefreshClick();
     void Timer1Timer();
     void xeditSzukajChange();
-    void pnlFiltrowanieChangeState();
-    void xpnlSzczegolyChangeState();
 
-    QWidget* pnlAction = nullptr;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;

@@ -101,26 +101,13 @@ TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     auto* dates = new QHBoxLayout(paFiltr);
     dates->setContentsMargins(0, 0, 0, 0);
     dates->addWidget(new QLabel(QStringLiteral("Data wprowadzenia od "), paFiltr));
-    dtpOd = new TXDateTimePicker(paFiltr);
-    dtpOd->setObjectName(QStringLiteral("dtpOd"));
-    dtpDo = new TXDateTimePicker(paFiltr);
-    dtpDo->setObjectName(QStringLiteral("dtpDo"));
     const QDate today = QDate::currentDate();
-    dtpOd->setPickerDate(QDate(today.year(), today.month(), 1));
-    dtpDo->setPickerDate(QDate(today.year(), today.month(), today.daysInMonth()));
-    for (TXDateTimePicker* picker : {dtpOd, dtpDo}) {
-        picker->setShowCheckBox(true);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setChecked(false);
-    }
-    dates->addWidget(dtpOd);
-    dates->addWidget(new QLabel(QStringLiteral(" do "), paFiltr));
-    dates->addWidget(dtpDo);
-    SpeedButton2 = new platform::ui::TFlatButton(
-        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), paFiltr);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    dates->addWidget(SpeedButton2);
-    dates->addStretch(1);
+    const PeriodFilter period =
+        AddPeriodFilter(paFiltr, dates, "dtpOd", "dtpDo", QDate(today.year(), today.month(), 1),
+                        QDate(today.year(), today.month(), today.daysInMonth()));
+    dtpOd = period.from;
+    dtpDo = period.to;
+    SpeedButton2 = period.filter;
     filterLayout->addWidget(paFiltr, 1);
     FoldAtStart(pnlFiltrowanie, paFiltr, 104);
     FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);

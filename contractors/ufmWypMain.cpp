@@ -177,36 +177,16 @@ void TfmWypMain::buildRentalsTab() {
     buttons->addStretch(1);
 
     // The period of the issues, folded at start; it applies on "Filtruj" only.
-    QVBoxLayout* periodLayout = nullptr;
-    pnlFiltrowanie2 = NewFilterPanel(tsRezerwacje, &periodLayout);
-    pnlFiltrowanie2->setObjectName(QStringLiteral("pnlFiltrowanie2"));
-    periodLayout->addWidget(
-        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie2));
-    pnlOkres = new QWidget(pnlFiltrowanie2);
-    pnlOkres->setObjectName(QStringLiteral("pnlOkres"));
-    auto* period = new QHBoxLayout(pnlOkres);
-    period->setContentsMargins(0, 0, 0, 0);
-    period->addWidget(new QLabel(QStringLiteral("Tylko wypozyczenia z okresu:"), pnlOkres));
-    dtpWypOd = new TXDateTimePicker(pnlOkres);
-    dtpWypOd->setObjectName(QStringLiteral("dtpWypOd"));
-    dtpWypDo = new TXDateTimePicker(pnlOkres);
-    dtpWypDo->setObjectName(QStringLiteral("dtpWypDo"));
-    for (TXDateTimePicker* picker : {dtpWypOd, dtpWypDo}) {
-        picker->setShowCheckBox(true);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setPickerDate(QDate::currentDate());
-        picker->setChecked(false);
-    }
-    period->addWidget(dtpWypOd);
-    period->addWidget(new QLabel(QStringLiteral(" do "), pnlOkres));
-    period->addWidget(dtpWypDo);
-    SpeedButton2 = new platform::ui::TFlatButton(
-        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), pnlOkres);
-    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    period->addWidget(SpeedButton2);
-    period->addStretch(1);
-    periodLayout->addWidget(pnlOkres, 1);
-    FoldAtStart(pnlFiltrowanie2, pnlOkres, 52);
+    const CaptionedFilter filter =
+        NewCaptionedFilter(tsRezerwacje, "pnlFiltrowanie2", "pnlOkres", 52);
+    pnlFiltrowanie2 = filter.panel;
+    pnlOkres = filter.body;
+    filter.row->addWidget(new QLabel(QStringLiteral("Tylko wypozyczenia z okresu:"), pnlOkres));
+    const PeriodFilter period = AddPeriodFilter(pnlOkres, filter.row, "dtpWypOd", "dtpWypDo",
+                                                QDate::currentDate(), QDate::currentDate());
+    dtpWypOd = period.from;
+    dtpWypDo = period.to;
+    SpeedButton2 = period.filter;
     tsRezerwacje->layout()->addWidget(pnlFiltrowanie2);
     connect(pnlFiltrowanie2, &TXPanel::OnChangeState, this, [this] {
         RunGuarded([this] {

@@ -65,29 +65,17 @@ TPracownicyFrame::TPracownicyFrame(QWidget* owner) : QWidget(owner) {
     ApplyRateColumnRight();
     auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
-    xcbSzukaj->clear();
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
-    RefreshList(false);
-    xcbSzukaj->FillFromGrid(dbgPracownicy, true);
-    core::RemoveSearchField(xcbSzukaj, kRateField);
-    SelectFirstSearchField(xcbSzukaj);
-    QStringList labels;
-    core::FillDetailsLabels(labels, dbgPracownicy);
-    dbdPracownicy->SetLabels(labels);
-    dbdPracownicy->SetDataSource(qPraPracownicy);
-    dbdPracownicy->SetActive(true);
+    StartModuleList(
+        dbgPracownicy, xcbSzukaj, xeditSzukaj, dbdPracownicy, qPraPracownicy,
+        [this] { RefreshList(false); },
+        [](TXComboBox* column) {
+            core::RemoveSearchField(column, kRateField);
+            SelectFirstSearchField(column);
+        });
+    // A stored layout may show the rate column.
+    ApplyRateColumnRight();
     pcPracownicy->setCurrentIndex(0);
     ShowDetailTab(pcPracownicy->currentWidget());
-    // A stored layout may show the rate column.
-    if (!dbgPracownicy->UniqueName().isEmpty()) {
-        if (core::MainForm && core::MainForm->GridLayoutIni)
-            dbgPracownicy->LoadLayout(core::MainForm->GridLayoutIni.get());
-        else
-            dbgPracownicy->LoadLayout();
-        ApplyRateColumnRight();
-    }
     xdtPocz->setPickerDate(QDate::currentDate());
     xdtKon->setPickerDate(QDate::currentDate());
     wait->hide();
@@ -99,132 +87,82 @@ TPracownicyFrame::~TPracownicyFrame() {
 }
 
 void TPracownicyFrame::buildForm() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    QHBoxLayout* actions = nullptr;
-    pnlAction = NewToolBar(this, DialogColor(), &actions);
-    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"),
-                            QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
-                             QStyle::SP_FileDialogDetailedView);
-    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
-    sbDrukujMaszyny =
-        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
-    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                            QStyle::SP_DialogSaveButton);
-    sbDrukPrzeglad = NewToolButton(pnlAction, "sbDrukPrzeglad",
-                                   QStringLiteral("Drukuj szczegółowy raport pracowników"),
-                                   QStyle::SP_FileLinkIcon);
-    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
-                       static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
-                       static_cast<QWidget*>(sbExcel), static_cast<QWidget*>(sbDrukPrzeglad)})
-        actions->addWidget(w);
-    const ToolBarEnd end = AddToolBarEnd(pnlAction, actions, "dialog-question");
-    Label1 = end.search.caption;
+    ModuleFrameBuilder frame(this);
+    TopBarSpec bar;
+    bar.bar = &pnlAction;
+    bar.colour = DialogColor();
+    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+                    PrintCommand(
+                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
+                    ExcelCommand(
+                        &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton),
+                    {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegółowy raport pracowników",
+                     QStyle::SP_FileLinkIcon, [this] { sbDrukPrzegladClick(); }}};
+    bar.searchColumn = &xcbSzukaj;
+    bar.searchText = &xeditSzukaj;
+    bar.searchCaption = &Label1;
+    bar.searchChanged = [this] { xeditSzukajChange(); };
+    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
+    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
+    bar.remarks.slot = &sbWyslijUwagi;
+    frame.TopBar(bar);
     Label1->setObjectName(QStringLiteral("Label1"));
-    xcbSzukaj = end.search.column;
-    xeditSzukaj = end.search.text;
-    sbPokazWszystko = end.showAll;
-    sbKolumny = end.columns;
-    sbWyslijUwagi = end.sendRemarks;
-    layout->addWidget(pnlAction);
 
-    // The filter panel, folded at start.
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
-    filterLayout->addWidget(
-        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    auto* filters = new QHBoxLayout(pnlFiltr);
-    filters->setContentsMargins(0, 0, 0, 0);
-    cbZatrudnienie = new QCheckBox(QStringLiteral("Data zatrudnienia"), pnlFiltr);
-    cbZatrudnienie->setObjectName(QStringLiteral("cbZatrudnienie"));
-    xdtPocz = new TXDateTimePicker(pnlFiltr);
-    xdtPocz->setObjectName(QStringLiteral("xdtPocz"));
-    xdtKon = new TXDateTimePicker(pnlFiltr);
-    xdtKon->setObjectName(QStringLiteral("xdtKon"));
-    for (TXDateTimePicker* picker : {xdtPocz, xdtKon}) {
-        picker->setShowCheckBox(false);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    }
-    sbFiltruj =
-        NewToolButton(pnlFiltr, "sbFiltruj", QStringLiteral("Filtruj"), QStyle::SP_ArrowForward);
-    auto* dates = new QVBoxLayout;
-    dates->addWidget(cbZatrudnienie);
-    auto* range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("Od:"), pnlFiltr));
-    range->addWidget(xdtPocz);
-    range->addWidget(new QLabel(QStringLiteral("Do:"), pnlFiltr));
-    range->addWidget(xdtKon);
-    range->addWidget(sbFiltruj);
-    dates->addLayout(range);
-    dates->addStretch(1);
-    filters->addLayout(dates);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
-    filters->addWidget(paMrozenieFiltracji, 1);
-    filterLayout->addWidget(pnlFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, pnlFiltr, 105);
-    layout->addWidget(pnlFiltrowanie);
+    FilterPanelSpec filter;
+    filter.panel = &pnlFiltrowanie;
+    filter.body = &pnlFiltr;
+    filter.fill = [this](QWidget* body, QHBoxLayout* row) {
+        const DateRangeFilter range =
+            AddDatesFilter(body, row, {{&cbZatrudnienie, "cbZatrudnienie", "Data zatrudnienia"}},
+                           platform::ui::Icon(QStyle::SP_ArrowForward));
+        xdtPocz = range.from;
+        xdtKon = range.to;
+        sbFiltruj = range.filter;
+    };
+    filter.conditions = &paMrozenieFiltracji;
+    filter.folded = [this] { resizeEvent(nullptr); };
+    frame.FilterPanel(filter);
 
-    // The list with the details side panel, folded at start.
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    dbgPracownicy = NewModuleGrid(this, "dbgPracownicy", QStringLiteral("dbgPracownicy"));
-    const std::pair<const char*, const char*> columns[] = {
-        {"kod_pra", "Kod"},
-        {"nazwisko_pra", "Nazwisko"},
-        {"imie_pra", "Imię"},
-        {"nazwa_sta", "Stanowisko"},
-        {"nazwa_tpr", "Typ Pracownika"},
-        {"nazwa_kor", "Komórka"},
-        {"data_zatrudnienia_pra", "Data Zatrudnienia"},
-        {"NAZWA_RZT", "Rodzaj Zatrudnienia"},
-        {"stawka_rbh_pra", "Stawka Za Rbh"},
-        {"status_txt", "Status"}};
-    for (const auto& [field, title] : columns)
-        dbgPracownicy->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 110);
-    dbgPracownicy->SetDisplayFormat(kRateField, QStringLiteral("0.00"));
-    dbgPracownicy->SetSortData(true);
-    dbgPracownicy->SetFieldName(QStringLiteral("kod_pra"));
-    dbgPracownicy->SetColumnNr(0);
-    dbgPracownicy->SetAscendingSort(true);
-    dbgPracownicy->SetFormatColumnTitles(true);
-    dbgPracownicy->SetShowSortDirection(true);
-    dbgPracownicy->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                              int column,
-                                              const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgPracownicy, painter, rect, recNo, column, state);
-    });
-    dbgPracownicy->installEventFilter(this);
-    pmGridZaznacz = AddGridSelectionMenu(dbgPracownicy, this);
-    body->addWidget(dbgPracownicy, 1);
-
-    const DetailsPanel details = NewDetailsPanel(
-        this, "xpnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y "), "dbdPracownicy");
-    xpnlSzczegoly = details.panel;
-    pnlSzczegoly = details.content;
+    ListGridSpec grid;
+    grid.grid = &dbgPracownicy;
+    grid.name = "dbgPracownicy";
+    grid.layoutName = QStringLiteral("dbgPracownicy");
+    grid.columns = {{"kod_pra", "Kod"},
+                    {"nazwisko_pra", "Nazwisko"},
+                    {"imie_pra", "Imię"},
+                    {"nazwa_sta", "Stanowisko"},
+                    {"nazwa_tpr", "Typ Pracownika"},
+                    {"nazwa_kor", "Komórka"},
+                    {"data_zatrudnienia_pra", "Data Zatrudnienia"},
+                    {"NAZWA_RZT", "Rodzaj Zatrudnienia"},
+                    {"stawka_rbh_pra", "Stawka Za Rbh"},
+                    {"status_txt", "Status"}};
+    grid.columnWidth = 110;
+    grid.sortField = QStringLiteral("kod_pra");
+    grid.menu = &pmGridZaznacz;
+    DetailsSpec details;
+    details.panel = &xpnlSzczegoly;
+    details.content = &pnlSzczegoly;
+    details.scroller = &PageScroller1;
+    details.details = &dbdPracownicy;
+    details.panelName = "xpnlSzczegoly";
+    details.detailsName = "dbdPracownicy";
+    frame.ListWithDetails(grid, details);
     pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
-    PageScroller1 = details.scroller;
-    dbdPracownicy = details.details;
-    body->addWidget(xpnlSzczegoly);
-    layout->addLayout(body, 1);
+    dbgPracownicy->SetDisplayFormat(kRateField, QStringLiteral("0.00"));
+    dbgPracownicy->installEventFilter(this);
 
     // The detail area of the current employee.
-    pnlInfo = new QWidget(this);
-    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
-    auto* info = new QVBoxLayout(pnlInfo);
-    info->setContentsMargins(0, 0, 0, 0);
-    info->setSpacing(0);
-    auto* infoBar = NewBoldCaption(QStringLiteral("INFORMACJE DODATKOWE"), pnlInfo);
-    infoBar->setAutoFillBackground(true);
-    platform::ui::setBackground(infoBar, DialogColor());
-    infoBar->setContentsMargins(6, 2, 6, 2);
-    info->addWidget(infoBar);
-    pcPracownicy = NewPageControl(pnlInfo);
-    pcPracownicy->setObjectName(QStringLiteral("pcPracownicy"));
+    LowerPanelSpec lower;
+    lower.panel = &pnlInfo;
+    lower.caption = QStringLiteral("INFORMACJE DODATKOWE");
+    lower.barColour = DialogColor();
+    lower.tabs = &pcPracownicy;
+    lower.tabsName = "pcPracownicy";
+    lower.makeTabs = NewPageControl;
+    frame.LowerPanel(lower);
     const std::pair<QWidget**, std::pair<const char*, const char*>> tabs[] = {
         {&tsUprawnienia, {"tsUprawnienia", "Uprawnienia"}},
         {&tsSzkolenia, {"tsSzkolenia", "Szkolenia"}},
@@ -238,7 +176,6 @@ void TPracownicyFrame::buildForm() {
         (*page)->setObjectName(QLatin1String(names.first));
         pcPracownicy->addTab(*page, QString::fromUtf8(names.second));
     }
-    info->addWidget(pcPracownicy, 1);
     pnlPowiadomienie = new QWidget(pnlInfo);
     pnlPowiadomienie->setObjectName(QStringLiteral("pnlPowiadomienie"));
     pnlPowiadomienie->setAutoFillBackground(true);
@@ -252,60 +189,25 @@ void TPracownicyFrame::buildForm() {
     sbUstawPowiadomienie->setToolTip(QStringLiteral("Ustaw Powiadomienie"));
     notificationBar->addWidget(sbUstawPowiadomienie);
     notificationBar->addStretch(1);
-    info->addWidget(pnlPowiadomienie);
-    layout->addWidget(pnlInfo);
+    pnlInfo->layout()->addWidget(pnlPowiadomienie);
 
-    qPraPracownicy = new TxDataSet(this);
-    qPraPracownicy->setObjectName(QStringLiteral("qPraPracownicy"));
-    qPraPracownicy->SetSql(QStringLiteral("select * from qPraPracownicy"));
-    qPraPracownicy->AddGrid(dbgPracownicy);
-    rdPracownicy = new TADORefreshData(this);
-    rdPracownicy->setObjectName(QStringLiteral("rdPracownicy"));
-    rdPracownicy->SetViewName(QStringLiteral("qPraPracownicy"));
-    rdPracownicy->SetPrimaryKey(QStringLiteral("id_pra"));
-    rdPracownicy->SetMainQuery(qPraPracownicy);
-    rdPracownicy->SetMainGrid(dbgPracownicy);
-    rdPracownicy->SetMainCombo(xcbSzukaj);
-    rdPracownicy->SetMainEdit(xeditSzukaj);
-    rdPracownicy->SetSortData(true);
-    rdPracownicy->SetUseFilters(true);
-    rdPracownicy->SetSpecialChars(QStringLiteral("[]-_^"));
-    rdPracownicy->SetCharsToDouble(QStringLiteral("'"));
-    rdPracownicy->SetConversionSequence(QStringLiteral("[a]"));
+    ModuleListSpec list;
+    list.query = &qPraPracownicy;
+    list.queryName = "qPraPracownicy";
+    list.rd = &rdPracownicy;
+    list.rdName = "rdPracownicy";
+    list.view = QStringLiteral("qPraPracownicy");
+    list.key = QStringLiteral("id_pra");
+    list.conditionsChanged = [this] { RefreshList(false); };
+    list.edit = [this] { sbEdytujClick(); };
+    list.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+        dbgPracownicyKeyUp(key, modifiers);
+    };
+    list.titleClick = [this] { RefreshList(true); };
+    frame.List(list);
     buildTabs();
-    paMrozenieFiltracji->SetRefreshData(rdPracownicy);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshList(false); });
-    setFocusProxy(dbgPracownicy);
 
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TPracownicyFrame::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TPracownicyFrame::sbEdytujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TPracownicyFrame::sbUsunClick);
-    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbDrukujMaszynyClick);
-    connect(sbExcel, &QAbstractButton::clicked, this, &TPracownicyFrame::sbExcelClick);
-    connect(sbDrukPrzeglad, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbDrukPrzegladClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbPokazWszystkoClick);
-    connect(sbKolumny, &QAbstractButton::clicked, this, &TPracownicyFrame::sbKolumnyClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TPracownicyFrame::sbWyslijUwagiClick);
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TPracownicyFrame::sbFiltrujClick);
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TPracownicyFrame::xeditSzukajChange);
-    connect(dbgPracownicy, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TPracownicyFrame::sbEdytujClick);
-    connect(dbgPracownicy, &platform::grid::TXDBGrid::OnKeyUp, this,
-            &TPracownicyFrame::dbgPracownicyKeyUp);
-    connect(dbgPracownicy, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(dbgPracownicy, modifiers);
-            });
-    connect(dbgPracownicy, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { RefreshList(true); });
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            &TPracownicyFrame::pnlFiltrowanieChangeState);
-    connect(xpnlSzczegoly, &TXPanel::OnChangeState, this,
-            &TPracownicyFrame::xpnlSzczegolyChangeState);
 }
 
 void TPracownicyFrame::RefreshList(bool keepPosition) {
@@ -423,11 +325,6 @@ void TPracownicyFrame::sbKolumnyClick() {
     ApplyRateColumnRight();
 }
 
-void TPracownicyFrame::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
-}
-
 void TPracownicyFrame::sbFiltrujClick() {
     rdPracownicy->AddConditions().clear();
     if (cbZatrudnienie->isChecked()) {
@@ -466,15 +363,6 @@ bool TPracownicyFrame::eventFilter(QObject* watched, QEvent* event) {
             [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
         return true;
     return QWidget::eventFilter(watched, event);
-}
-
-void TPracownicyFrame::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
-    resizeEvent(nullptr);
-}
-
-void TPracownicyFrame::xpnlSzczegolyChangeState() {
-    FitFoldedContent(xpnlSzczegoly, pnlSzczegoly);
 }
 
 void TPracownicyFrame::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -58,12 +59,9 @@ public:
     void sbDrukPrzegladClick();
     void sbPokazWszystkoClick();
     void sbKolumnyClick();
-    void sbWyslijUwagiClick();
     void sbFiltrujClick();
     void xeditSzukajChange();
     void dbgPracownicyKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void pnlFiltrowanieChangeState();
-    void xpnlSzczegolyChangeState();
 
     // The detail tabs of the current employee.
     void pcPracownicyChange(int index);
@@ -98,7 +96,7 @@ public:
     QPointer<TxfmLstBaz> ExaminationsList;
     QPointer<TxfmLstBaz> EquipmentList;
 
-    QWidget* pnlAction = nullptr;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;

@@ -57,175 +57,89 @@ TWypadkiFrame::TWypadkiFrame(QWidget* owner) : QWidget(owner) {
     buildForm();
     auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
-    xcbSzukaj->clear();
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
-    RefreshList(false);
-    xcbSzukaj->FillFromGrid(dbgWypadki, true);
-    SelectFirstSearchField(xcbSzukaj);
-    QStringList labels;
-    core::FillDetailsLabels(labels, dbgWypadki);
-    dbdWypadki->SetLabels(labels);
-    dbdWypadki->SetDataSource(qWypWypadki);
-    dbdWypadki->SetActive(true);
-    if (!dbgWypadki->UniqueName().isEmpty()) {
-        if (core::MainForm && core::MainForm->GridLayoutIni)
-            dbgWypadki->LoadLayout(core::MainForm->GridLayoutIni.get());
-        else
-            dbgWypadki->LoadLayout();
-    }
+    StartModuleList(
+        dbgWypadki, xcbSzukaj, xeditSzukaj, dbdWypadki, qWypWypadki, [this] { RefreshList(false); },
+        SelectFirstSearchField);
     xdtPocz->setPickerDate(QDate::currentDate());
     xdtKon->setPickerDate(QDate::currentDate());
     wait->hide();
 }
 
 void TWypadkiFrame::buildForm() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    ModuleFrameBuilder frame(this);
+    TopBarSpec bar;
+    bar.bar = &pnlAction;
+    bar.colour = DialogColor();
+    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+                    PrintCommand(
+                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
+                    ExcelCommand(
+                        &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)};
+    bar.searchColumn = &xcbSzukaj;
+    bar.searchText = &xeditSzukaj;
+    bar.searchChanged = [this] { xeditSzukajChange(); };
+    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
+    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
+    bar.remarks.slot = &sbWyslijUwagi;
+    frame.TopBar(bar);
 
-    QHBoxLayout* actions = nullptr;
-    pnlAction = NewToolBar(this, DialogColor(), &actions);
-    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"),
-                            QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
-                             QStyle::SP_FileDialogDetailedView);
-    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
-    sbDrukujMaszyny =
-        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), QStyle::SP_FileIcon);
-    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                            QStyle::SP_DialogSaveButton);
-    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
-                       static_cast<QWidget*>(sbUsun), static_cast<QWidget*>(sbDrukujMaszyny),
-                       static_cast<QWidget*>(sbExcel)})
-        actions->addWidget(w);
-    const ToolBarEnd end = AddToolBarEnd(pnlAction, actions, "dialog-question");
-    xcbSzukaj = end.search.column;
-    xeditSzukaj = end.search.text;
-    sbPokazWszystko = end.showAll;
-    sbKolumny = end.columns;
-    sbWyslijUwagi = end.sendRemarks;
-    layout->addWidget(pnlAction);
+    // The filter panel with the machine kind in its header.
+    FilterPanelSpec filter;
+    filter.panel = &pnlFiltrowanie;
+    filter.body = &pnlFiltr;
+    filter.machineKind = &grRodzaj;
+    filter.headerGap = 20;
+    filter.kindChosen = [this] { grRodzajChange(); };
+    filter.fill = [this](QWidget* body, QHBoxLayout* row) {
+        const DateRangeFilter range =
+            AddDatesFilter(body, row, {{&cbWypadki, "cbWypadki", "Data wypadku"}},
+                           platform::ui::Icon(QStyle::SP_ArrowForward));
+        xdtPocz = range.from;
+        xdtKon = range.to;
+        sbFiltruj = range.filter;
+    };
+    filter.conditions = &paMrozenieFiltracji;
+    frame.FilterPanel(filter);
 
-    // The filter panel, folded at start, with the machine kind in its header.
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
-    auto* header = new QHBoxLayout;
-    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    header->addSpacing(20);
-    grRodzaj = AddMachineKindChoice(pnlFiltrowanie, header, this);
-    header->addStretch(1);
-    filterLayout->addLayout(header);
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    auto* filters = new QHBoxLayout(pnlFiltr);
-    filters->setContentsMargins(0, 0, 0, 0);
-    cbWypadki = new QCheckBox(QStringLiteral("Data wypadku"), pnlFiltr);
-    cbWypadki->setObjectName(QStringLiteral("cbWypadki"));
-    const DateRangeFilter range =
-        NewDateRangeFilter(pnlFiltr, platform::ui::Icon(QStyle::SP_ArrowForward));
-    xdtPocz = range.from;
-    xdtKon = range.to;
-    sbFiltruj = range.filter;
-    auto* dates = new QVBoxLayout;
-    dates->addWidget(cbWypadki);
-    dates->addLayout(range.row);
-    dates->addStretch(1);
-    filters->addLayout(dates);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
-    filters->addWidget(paMrozenieFiltracji, 1);
-    filterLayout->addWidget(pnlFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, pnlFiltr, 105);
-    layout->addWidget(pnlFiltrowanie);
-
-    // The list with the details side panel, folded at start.
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    dbgWypadki = NewModuleGrid(this, "dbgWypadki", QStringLiteral("dbgWypWypadki"));
-    const struct {
-        const char* field;
-        const char* title;
-        int width;
-    } columns[] = {{"data_wypadku_wyp", "Data", 114},   {"nazwa_mas", "Nazwa Maszyny", 150},
-                   {"kod_mas", "Kod Maszyny", 122},     {"rodzaj_mas_text", "Rodzaj", 80},
-                   {"przyczyna_wyp", "Przyczyna", 150}, {"okolicznosci_wyp", "Okoliczności", 150},
-                   {"uwagi_wyp", "Uwagi", 150}};
-    for (const auto& column : columns)
-        dbgWypadki->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.title),
-                              column.width);
-    dbgWypadki->SetSortData(true);
-    dbgWypadki->SetFieldName(kDateField);
-    dbgWypadki->SetColumnNr(0);
-    dbgWypadki->SetAscendingSort(true);
-    dbgWypadki->SetFormatColumnTitles(true);
-    dbgWypadki->SetShowSortDirection(true);
+    ListGridSpec grid;
+    grid.grid = &dbgWypadki;
+    grid.name = "dbgWypadki";
+    grid.layoutName = QStringLiteral("dbgWypWypadki");
+    grid.columns = {{"data_wypadku_wyp", "Data", 114},   {"nazwa_mas", "Nazwa Maszyny", 150},
+                    {"kod_mas", "Kod Maszyny", 122},     {"rodzaj_mas_text", "Rodzaj", 80},
+                    {"przyczyna_wyp", "Przyczyna", 150}, {"okolicznosci_wyp", "Okoliczności", 150},
+                    {"uwagi_wyp", "Uwagi", 150}};
+    grid.sortField = kDateField;
+    grid.menu = &pmGridZaznacz;
+    DetailsSpec details;
+    details.panel = &pnlSzczegoly;
+    details.content = &pnlSzczegolyInner;
+    details.scroller = &PageScroller1;
+    details.details = &dbdWypadki;
+    details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
+    details.detailsName = "dbdWypadki";
+    frame.ListWithDetails(grid, details);
     dbgWypadki->SetDisplayFormat(kDateField, QStringLiteral("YYYY-MM-dd  HH:mm"));
-    dbgWypadki->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                           int column,
-                                           const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgWypadki, painter, rect, recNo, column, state);
-    });
     dbgWypadki->installEventFilter(this);
-    pmGridZaznacz = AddGridSelectionMenu(dbgWypadki, this);
-    body->addWidget(dbgWypadki, 1);
 
-    const DetailsPanel details =
-        NewDetailsPanel(this, "pnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y"), "dbdWypadki");
-    pnlSzczegoly = details.panel;
-    pnlSzczegolyInner = details.content;
-    PageScroller1 = details.scroller;
-    dbdWypadki = details.details;
-    body->addWidget(pnlSzczegoly);
-    layout->addLayout(body, 1);
+    ModuleListSpec list;
+    list.query = &qWypWypadki;
+    list.queryName = "qWypWypadki";
+    list.rd = &rdWypadki;
+    list.rdName = "rdWypadki";
+    list.view = QStringLiteral("qWypWypadki");
+    list.key = kKey;
+    list.conditionsChanged = [this] { RefreshList(false); };
+    list.edit = [this] { sbEdytujClick(); };
+    list.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+        dbgWypadkiKeyUp(key, modifiers);
+    };
+    list.titleClick = [this] { RefreshList(true); };
+    frame.List(list);
 
-    qWypWypadki = new TxDataSet(this);
-    qWypWypadki->setObjectName(QStringLiteral("qWypWypadki"));
-    qWypWypadki->SetSql(QStringLiteral("select * from qWypWypadki"));
-    qWypWypadki->AddGrid(dbgWypadki);
-    rdWypadki = new TADORefreshData(this);
-    rdWypadki->setObjectName(QStringLiteral("rdWypadki"));
-    rdWypadki->SetViewName(QStringLiteral("qWypWypadki"));
-    rdWypadki->SetPrimaryKey(kKey);
-    rdWypadki->SetMainQuery(qWypWypadki);
-    rdWypadki->SetMainGrid(dbgWypadki);
-    rdWypadki->SetMainCombo(xcbSzukaj);
-    rdWypadki->SetMainEdit(xeditSzukaj);
-    rdWypadki->SetSortData(true);
-    rdWypadki->SetUseFilters(true);
-    rdWypadki->SetSpecialChars(QStringLiteral("[]-_^"));
-    rdWypadki->SetCharsToDouble(QStringLiteral("'"));
-    rdWypadki->SetConversionSequence(QStringLiteral("[a]"));
-    paMrozenieFiltracji->SetRefreshData(rdWypadki);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshList(false); });
-    setFocusProxy(dbgWypadki);
-
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbEdytujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TWypadkiFrame::sbUsunClick);
-    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TWypadkiFrame::sbDrukujMaszynyClick);
-    connect(sbExcel, &QAbstractButton::clicked, this, &TWypadkiFrame::sbExcelClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TWypadkiFrame::sbPokazWszystkoClick);
-    connect(sbKolumny, &QAbstractButton::clicked, this, &TWypadkiFrame::sbKolumnyClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TWypadkiFrame::sbWyslijUwagiClick);
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
-    connect(grRodzaj, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            grRodzajChange();
-    });
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TWypadkiFrame::xeditSzukajChange);
-    connect(dbgWypadki, &platform::grid::TXDBGrid::OnDblClick, this, &TWypadkiFrame::sbEdytujClick);
-    connect(dbgWypadki, &platform::grid::TXDBGrid::OnKeyUp, this, &TWypadkiFrame::dbgWypadkiKeyUp);
-    connect(dbgWypadki, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(dbgWypadki, modifiers);
-            });
-    connect(dbgWypadki, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { RefreshList(true); });
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            &TWypadkiFrame::pnlFiltrowanieChangeState);
-    connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TWypadkiFrame::pnlSzczegolyChangeState);
 }
 
 void TWypadkiFrame::RefreshList(bool keepPosition) {
@@ -340,11 +254,6 @@ void TWypadkiFrame::sbKolumnyClick() {
     chooser.ChooseColumns(dbgWypadki);
 }
 
-void TWypadkiFrame::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
-}
-
 void TWypadkiFrame::sbFiltrujClick() {
     RefreshList(false);
 }
@@ -369,14 +278,6 @@ bool TWypadkiFrame::eventFilter(QObject* watched, QEvent* event) {
             [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
         return true;
     return QWidget::eventFilter(watched, event);
-}
-
-void TWypadkiFrame::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
-}
-
-void TWypadkiFrame::pnlSzczegolyChangeState() {
-    FitFoldedContent(pnlSzczegoly, pnlSzczegolyInner);
 }
 
 }  // namespace employees

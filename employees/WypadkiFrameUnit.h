@@ -5,6 +5,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QRadioButton;
@@ -52,15 +53,12 @@ public:
     void sbExcelClick();
     void sbPokazWszystkoClick();
     void sbKolumnyClick();
-    void sbWyslijUwagiClick();
     void sbFiltrujClick();
     void xeditSzukajChange();
     void grRodzajChange();
     void dbgWypadkiKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void pnlFiltrowanieChangeState();
-    void pnlSzczegolyChangeState();
 
-    QWidget* pnlAction = nullptr;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;

@@ -1,6 +1,7 @@
 #include "framework/ModuleFrame.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,13 +9,17 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/DrawnTabs.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -81,6 +86,40 @@ DateRangeFilter NewDateRangeFilter(QWidget* parent, const QIcon& filterIcon,
     range.row->addWidget(new QLabel(toCaption, parent));
     range.row->addWidget(range.to);
     range.row->addWidget(range.filter);
+    return range;
+}
+
+namespace {
+
+void addChecks(QWidget* body, QVBoxLayout* column, const std::vector<CheckSpec>& checks) {
+    for (const CheckSpec& spec : checks) {
+        auto* check = new QCheckBox(QString::fromUtf8(spec.caption), body);
+        check->setObjectName(QLatin1String(spec.name));
+        if (spec.slot)
+            *spec.slot = check;
+        column->addWidget(check);
+    }
+}
+
+}  // namespace
+
+QVBoxLayout* AddCheckColumn(QWidget* body, QHBoxLayout* row, const std::vector<CheckSpec>& checks) {
+    auto* column = new QVBoxLayout;
+    addChecks(body, column, checks);
+    column->addStretch(1);
+    row->addLayout(column);
+    return column;
+}
+
+DateRangeFilter AddDatesFilter(QWidget* body, QHBoxLayout* row,
+                               const std::vector<CheckSpec>& checks, const QIcon& filterIcon,
+                               const QString& fromCaption, const QString& toCaption) {
+    auto* column = new QVBoxLayout;
+    addChecks(body, column, checks);
+    const DateRangeFilter range = NewDateRangeFilter(body, filterIcon, fromCaption, toCaption);
+    column->addLayout(range.row);
+    column->addStretch(1);
+    row->addLayout(column);
     return range;
 }
 
@@ -197,6 +236,48 @@ void FitFoldedContent(TXPanel* panel, QWidget* content) {
     else
         content->setFixedWidth(size);
     content->setVisible(!folded);
+}
+
+CaptionedFilter NewCaptionedFilter(QWidget* parent, QAnyStringView panelName,
+                                   QAnyStringView bodyName, int unfoldedSize) {
+    CaptionedFilter filter;
+    QVBoxLayout* layout = nullptr;
+    filter.panel = NewFilterPanel(parent, &layout);
+    filter.panel->setObjectName(panelName);
+    layout->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), filter.panel));
+    filter.body = new QWidget(filter.panel);
+    filter.body->setObjectName(bodyName);
+    filter.row = new QHBoxLayout(filter.body);
+    filter.row->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(filter.body, 1);
+    FoldAtStart(filter.panel, filter.body, unfoldedSize);
+    return filter;
+}
+
+PeriodFilter AddPeriodFilter(QWidget* parent, QHBoxLayout* row, QAnyStringView fromName,
+                             QAnyStringView toName, const QDate& from, const QDate& to,
+                             QAnyStringView buttonName) {
+    PeriodFilter period;
+    period.from = new TXDateTimePicker(parent);
+    period.from->setObjectName(fromName);
+    period.to = new TXDateTimePicker(parent);
+    period.to->setObjectName(toName);
+    period.from->setPickerDate(from);
+    period.to->setPickerDate(to);
+    for (TXDateTimePicker* picker : {period.from, period.to}) {
+        picker->setShowCheckBox(true);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setChecked(false);
+    }
+    row->addWidget(period.from);
+    row->addWidget(new QLabel(QStringLiteral(" do "), parent));
+    row->addWidget(period.to);
+    period.filter = new platform::ui::TFlatButton(
+        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), parent);
+    period.filter->setObjectName(buttonName);
+    row->addWidget(period.filter);
+    row->addStretch(1);
+    return period;
 }
 
 FrozenConditionsFilter NewFrozenConditionsFilter(
@@ -355,4 +436,289 @@ DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, co
     QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
                      [rd](int) { rd->Refresh(true); });
     return list;
+}
+
+ToolIcon::ToolIcon(const char* name) : icon(platform::ui::Icon(QString::fromLatin1(name))) {}
+
+ToolIcon::ToolIcon(QStyle::StandardPixmap pixmap) : icon(platform::ui::Icon(pixmap)) {}
+
+ToolButtonSpec AddCommand(platform::ui::TFlatButton** slot, std::function<void()> click) {
+    return {slot, "sbDodaj", "Dodaj", "list-add", std::move(click)};
+}
+
+ToolButtonSpec EditCommand(platform::ui::TFlatButton** slot, std::function<void()> click) {
+    return {slot, "sbEdytuj", "Edytuj", "document-edit", std::move(click)};
+}
+
+ToolButtonSpec DeleteCommand(platform::ui::TFlatButton** slot, std::function<void()> click) {
+    return {slot, "sbUsun", "Usuń", "edit-delete", std::move(click)};
+}
+
+ToolButtonSpec PrintCommand(platform::ui::TFlatButton** slot, std::function<void()> click,
+                            ToolIcon icon) {
+    return {slot, "sbDrukujMaszyny", "Drukuj", std::move(icon), std::move(click)};
+}
+
+ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void()> click,
+                            ToolIcon icon) {
+    return {slot, "sbExcel", "Eksportuj do Excel", std::move(icon), std::move(click)};
+}
+
+void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
+                    const std::vector<ToolButtonSpec>& buttons) {
+    for (const ToolButtonSpec& spec : buttons) {
+        auto* button = NewToolButton(bar, spec.name, QString::fromUtf8(spec.hint), spec.icon.icon);
+        if (spec.slot)
+            *spec.slot = button;
+        if (spec.click)
+            QObject::connect(button, &QAbstractButton::clicked, owner,
+                             [click = spec.click] { click(); });
+        layout->addWidget(button);
+    }
+}
+
+namespace {
+
+template <typename T>
+void keep(T** slot, T* part) {
+    if (slot)
+        *slot = part;
+}
+
+void keepButton(QObject* owner, const ToolSlot& slot, platform::ui::TFlatButton* button) {
+    keep(slot.slot, button);
+    if (slot.click)
+        QObject::connect(button, &QAbstractButton::clicked, owner,
+                         [click = slot.click] { click(); });
+}
+
+}  // namespace
+
+ModuleFrameBuilder::ModuleFrameBuilder(QWidget* frame)
+    : frame_(frame), layout_(new QVBoxLayout(frame)) {
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+}
+
+QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
+    QHBoxLayout* tools = nullptr;
+    QFrame* bar = NewToolBar(frame_, spec.colour, &tools);
+    keep(spec.bar, bar);
+    AddToolButtons(bar, tools, frame_, spec.commands);
+    tools->addSpacing(12);
+    const ToolBarSearch search = AddToolBarSearch(bar, tools, spec.searchWidth);
+    if (spec.searchColumnWidth > 0)
+        search.column->setMinimumWidth(spec.searchColumnWidth);
+    searchColumn_ = search.column;
+    searchText_ = search.text;
+    keep(spec.searchColumn, search.column);
+    keep(spec.searchText, search.text);
+    keep(spec.searchCaption, search.caption);
+    if (!spec.anyKeys)
+        QObject::connect(search.text, &TXEdit::OnKeyPress, frame_,
+                         [](QChar& key) { key = core::FilterKey(key); });
+    if (spec.searchChanged)
+        QObject::connect(search.text, &QLineEdit::textChanged, frame_,
+                         [changed = spec.searchChanged] { changed(); });
+    if (spec.standardEnd) {
+        AddToolButtons(bar, tools, frame_,
+                       {{spec.showAll.slot, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
+                         spec.showAll.click},
+                        {spec.columns.slot, "sbKolumny", "Wybierz Kolumny", "view-list-details",
+                         spec.columns.click}});
+    }
+    ToolSlot remarks = spec.remarks;
+    if (!remarks.click)
+        remarks.click = [] {
+            if (core::MainForm)
+                core::MainForm->SendRemarks();
+        };
+    keepButton(frame_, remarks, AddSendRemarksButton(bar, tools, spec.remarksIcon));
+    layout_->addWidget(bar);
+    return bar;
+}
+
+TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
+    QVBoxLayout* filterLayout = nullptr;
+    TXPanel* panel = NewFilterPanel(frame_, &filterLayout);
+    keep(spec.panel, panel);
+    QLabel* caption = NewBoldCaption(spec.caption, panel);
+    if (spec.machineKind) {
+        auto* header = new QHBoxLayout;
+        header->addWidget(caption);
+        header->addSpacing(spec.headerGap);
+        QButtonGroup* kind = AddMachineKindChoice(panel, header, frame_);
+        *spec.machineKind = kind;
+        if (spec.kindChosen)
+            QObject::connect(kind, &QButtonGroup::idToggled, frame_,
+                             [chosen = spec.kindChosen](int, bool checked) {
+                                 if (checked)
+                                     chosen();
+                             });
+        header->addStretch(1);
+        filterLayout->addLayout(header);
+    } else {
+        filterLayout->addWidget(caption);
+    }
+    auto* body = new QWidget(panel);
+    body->setObjectName(QLatin1String(spec.bodyName));
+    keep(spec.body, body);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    if (spec.fill)
+        spec.fill(body, row);
+    conditions_ = new TFrozenConditionsPanel(body);
+    keep(spec.conditions, conditions_);
+    row->addWidget(conditions_, 1);
+    if (spec.fillAfter)
+        spec.fillAfter(body, row);
+    filterLayout->addWidget(body, 1);
+    FoldAtStart(panel, body, spec.unfoldedSize);
+    QObject::connect(panel, &TXPanel::OnChangeState, frame_, [panel, body, folded = spec.folded] {
+        FitFoldedContent(panel, body);
+        if (folded)
+            folded();
+    });
+    layout_->addWidget(panel);
+    return panel;
+}
+
+platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec& spec,
+                                                              const DetailsSpec& detailsSpec) {
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    platform::grid::TXDBGrid* grid = NewModuleGrid(frame_, spec.name, spec.layoutName);
+    grid_ = grid;
+    keep(spec.grid, grid);
+    for (const GridColumn& column : spec.columns)
+        grid->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.title),
+                        column.width > 0 ? column.width : spec.columnWidth);
+    grid->SetSortData(true);
+    grid->SetFieldName(spec.sortField);
+    grid->SetColumnNr(spec.sortColumn);
+    grid->SetAscendingSort(spec.ascending);
+    grid->SetFormatColumnTitles(true);
+    grid->SetShowSortDirection(true);
+    if (spec.paintCells)
+        grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo,
+                                         int column, const platform::grid::TGridDrawState& state) {
+            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+        });
+    keep(spec.menu, AddGridSelectionMenu(grid, frame_, spec.separatedMenu));
+    body->addWidget(grid, 1);
+
+    const DetailsPanel details = NewDetailsPanel(frame_, detailsSpec.panelName, detailsSpec.caption,
+                                                 detailsSpec.detailsName, detailsSpec.scrollStep);
+    keep(detailsSpec.panel, details.panel);
+    keep(detailsSpec.content, details.content);
+    keep(detailsSpec.scroller, details.scroller);
+    keep(detailsSpec.details, details.details);
+    QObject::connect(details.panel, &TXPanel::OnChangeState, frame_,
+                     [details, fitsItself = detailsSpec.fitsItself, folded = detailsSpec.folded] {
+                         if (!fitsItself)
+                             FitFoldedContent(details.panel, details.content);
+                         if (folded)
+                             folded();
+                     });
+    body->addWidget(details.panel);
+    layout_->addLayout(body, 1);
+    frame_->setFocusProxy(grid);
+    return grid;
+}
+
+QTabWidget* ModuleFrameBuilder::LowerPanel(const LowerPanelSpec& spec) {
+    auto* panel = new QWidget(frame_);
+    panel->setObjectName(QStringLiteral("pnlInfo"));
+    keep(spec.panel, panel);
+    auto* info = new QVBoxLayout(panel);
+    info->setContentsMargins(0, 0, 0, 0);
+    info->setSpacing(0);
+    if (!spec.caption.isEmpty()) {
+        QLabel* bar = NewBoldCaption(spec.caption, panel);
+        bar->setAutoFillBackground(true);
+        platform::ui::setBackground(bar, spec.barColour);
+        bar->setContentsMargins(6, 2, 6, 2);
+        info->addWidget(bar);
+    }
+    QTabWidget* tabs = spec.makeTabs ? spec.makeTabs(panel) : NewDrawnPageControl(panel);
+    tabs->setObjectName(QLatin1String(spec.tabsName));
+    keep(spec.tabs, tabs);
+    info->addWidget(tabs, 1);
+    layout_->addWidget(panel);
+    return tabs;
+}
+
+TADORefreshData* ModuleFrameBuilder::List(const ModuleListSpec& spec) {
+    auto* query = new TxDataSet(frame_);
+    query->setObjectName(QLatin1String(spec.queryName));
+    query->SetSql(spec.sql.isEmpty() ? QStringLiteral("select * from ") + spec.view : spec.sql);
+    query->AddGrid(grid_);
+    keep(spec.query, query);
+    auto* rd = new TADORefreshData(frame_);
+    rd->setObjectName(QLatin1String(spec.rdName));
+    rd->SetViewName(spec.view);
+    rd->SetPrimaryKey(spec.key);
+    rd->SetMainQuery(query);
+    rd->SetMainGrid(grid_);
+    rd->SetMainCombo(searchColumn_);
+    rd->SetMainEdit(searchText_);
+    rd->SetSortData(true);
+    rd->SetUseFilters(true);
+    if (!spec.secondOrderField.isEmpty())
+        rd->SetSecondOrderField(spec.secondOrderField);
+    if (!spec.plainSearch) {
+        rd->SetSpecialChars(QStringLiteral("[]-_^"));
+        rd->SetCharsToDouble(QStringLiteral("'"));
+        rd->SetConversionSequence(QStringLiteral("[a]"));
+    }
+    keep(spec.rd, rd);
+    if (conditions_) {
+        conditions_->SetRefreshData(rd);
+        conditions_->SetRefresh(spec.conditionsChanged ? spec.conditionsChanged : [] {});
+    }
+    platform::grid::TXDBGrid* grid = grid_;
+    if (spec.edit)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, frame_,
+                         [edit = spec.edit] { edit(); });
+    if (spec.keyUp)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnKeyUp, frame_, spec.keyUp);
+    QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, frame_,
+                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                         core::GridShiftClick(grid, modifiers);
+                     });
+    if (spec.titleClick)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, frame_,
+                         [click = spec.titleClick](int) { click(); });
+    return rd;
+}
+
+void LoadGridLayout(platform::grid::TXDBGrid* grid) {
+    if (grid->UniqueName().isEmpty())
+        return;
+    if (core::MainForm && core::MainForm->GridLayoutIni)
+        grid->LoadLayout(core::MainForm->GridLayoutIni.get());
+    else
+        grid->LoadLayout();
+}
+
+void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, TXEdit* searchText,
+                     TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
+                     const std::function<void(TXComboBox*)>& chooseSearch) {
+    searchColumn->clear();
+    {
+        const QSignalBlocker block(searchText);
+        searchText->clear();
+    }
+    refresh();
+    searchColumn->FillFromGrid(grid, true);
+    if (chooseSearch)
+        chooseSearch(searchColumn);
+    else
+        searchColumn->setCurrentIndex(-1);
+    QStringList labels;
+    core::FillDetailsLabels(labels, grid);
+    details->SetLabels(labels);
+    details->SetDataSource(query);
+    details->SetActive(true);
+    LoadGridLayout(grid);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAnyStringView>
+#include <QColor>
+#include <QDate>
 #include <QIcon>
 #include <QString>
 #include <QStyle>
@@ -10,12 +12,14 @@
 #include <vector>
 
 class QButtonGroup;
+class QCheckBox;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QObject;
 class QScrollArea;
+class QTabWidget;
 class QVBoxLayout;
 class QWidget;
 class TADORefreshData;
@@ -74,6 +78,24 @@ platform::grid::TXDBGrid* NewModuleGrid(QWidget* parent, QAnyStringView name,
 // keeps the parent's); its layout has the toolbar's margins.
 QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
 
+// A check box a filter declares: where it is kept, its name and caption (UTF-8).
+struct CheckSpec {
+    QCheckBox** slot;
+    const char* name;
+    const char* caption;
+};
+
+// A column of a filter's body added to row: the declared check boxes one under another, then
+// a stretch. The frame may insert more into the column.
+QVBoxLayout* AddCheckColumn(QWidget* body, QHBoxLayout* row, const std::vector<CheckSpec>& checks);
+
+// The dates of a filter's body added to row as a column: the declared check boxes (which
+// dates count) over the date range (NewDateRangeFilter), then a stretch.
+DateRangeFilter AddDatesFilter(QWidget* body, QHBoxLayout* row,
+                               const std::vector<CheckSpec>& checks, const QIcon& filterIcon,
+                               const QString& fromCaption = QStringLiteral("Od:"),
+                               const QString& toCaption = QStringLiteral("Do:"));
+
 // The search of a module's toolbar, added to layout: the caption "Szukaj wg", the column
 // choice "xcbSzukaj" and the searched text "xeditSzukaj", each at least width pixels wide;
 // with stretchText the text has no least width and takes the rest of the row instead.
@@ -121,6 +143,29 @@ void FoldAtStart(TXPanel* panel, QWidget* content, int unfoldedSize);
 // Sizes and shows the content after the panel folded or unfolded: its height in a top panel,
 // its width in a side panel, the panel's unfolded size less the arrow strip.
 void FitFoldedContent(TXPanel* panel, QWidget* content);
+
+// The folding filter panel panelName with the bold "F I L T R O W A N I E" over its body
+// (bodyName), folded at start, unfoldedSize high unfolded; the frame fills the body's row,
+// places the panel and fits the body when it folds (FitFoldedContent).
+struct CaptionedFilter {
+    TXPanel* panel = nullptr;
+    QWidget* body = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+CaptionedFilter NewCaptionedFilter(QWidget* parent, QAnyStringView panelName,
+                                   QAnyStringView bodyName, int unfoldedSize);
+
+// A period in a filter's row: the from and to pickers (fromName, toName; "yyyy-MM-dd", each
+// with its check box, unticked, on from and to) with " do " between them, then the button
+// "Filtruj" (buttonName) with its caption and picture, then a stretch.
+struct PeriodFilter {
+    TXDateTimePicker* from = nullptr;
+    TXDateTimePicker* to = nullptr;
+    platform::ui::TFlatButton* filter = nullptr;
+};
+PeriodFilter AddPeriodFilter(QWidget* parent, QHBoxLayout* row, QAnyStringView fromName,
+                             QAnyStringView toName, const QDate& from, const QDate& to,
+                             QAnyStringView buttonName = "SpeedButton2");
 
 // The folding filter panel "pnlFiltrowanie" whose body (named bodyName) holds the box of
 // the frozen search conditions (paMrozenieFiltracji) of the list query rd; a change of the
@@ -184,3 +229,197 @@ DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, co
                          const QString& key, const QString& condition, const DetailColumns& columns,
                          TxDataSet* master,
                          const std::function<void(platform::grid::TXDBGrid*)>& setUpGrid = {});
+
+// ---------------------------------------------------------------------------------------------
+// A module frame declared: the frame states its parts below and ModuleFrameBuilder builds them
+// in the standard order (top bar, filter panel, list with its details panel, lower panel),
+// storing each part in the frame member the declaration names (a null slot: not kept).
+
+// A tool button's picture: a theme name, a standard pixmap or an icon.
+struct ToolIcon {
+    ToolIcon(const char* name);
+    ToolIcon(QStyle::StandardPixmap pixmap);
+    ToolIcon(const QIcon& icon) : icon(icon) {}
+    QIcon icon;
+};
+
+// A square tool button a frame declares: where it is kept, its name, hint (UTF-8) and
+// picture, and what a click runs (nothing when empty).
+struct ToolButtonSpec {
+    platform::ui::TFlatButton** slot;
+    const char* name;
+    const char* hint;
+    ToolIcon icon;
+    std::function<void()> click;
+};
+
+// The commands most module lists have: "Dodaj" (sbDodaj), "Edytuj" (sbEdytuj), "Usuń"
+// (sbUsun), the list print "Drukuj" (sbDrukujMaszyny) and "Eksportuj do Excel" (sbExcel), the
+// last two with the module's picture.
+ToolButtonSpec AddCommand(platform::ui::TFlatButton** slot, std::function<void()> click);
+ToolButtonSpec EditCommand(platform::ui::TFlatButton** slot, std::function<void()> click);
+ToolButtonSpec DeleteCommand(platform::ui::TFlatButton** slot, std::function<void()> click);
+ToolButtonSpec PrintCommand(platform::ui::TFlatButton** slot, std::function<void()> click,
+                            ToolIcon icon);
+ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void()> click,
+                            ToolIcon icon);
+
+// Adds the declared buttons (30 pixels) to layout in order; their clicks run in owner's
+// context.
+void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
+                    const std::vector<ToolButtonSpec>& buttons);
+
+// A button kept by the frame with what its click runs.
+struct ToolSlot {
+    platform::ui::TFlatButton** slot = nullptr;
+    std::function<void()> click;
+};
+
+// The top bar "pnlAction": the module's commands, a 12-pixel gap, the search "Szukaj wg"
+// (AddToolBarSearch, searchWidth pixels, its column choice searchColumnWidth when given; the
+// text takes the program's search keys unless anyKeys, and a change runs searchChanged), "Pokaż
+// Wszystko" and "Wybierz Kolumny" when standardEnd (a frame that lists them among its commands
+// leaves it false), then "Wyślij uwagi" at the right end, whose click opens the main window's
+// remarks mail unless the frame gives its own.
+struct TopBarSpec {
+    QFrame** bar = nullptr;
+    QColor colour;
+    std::vector<ToolButtonSpec> commands;
+    TXComboBox** searchColumn = nullptr;
+    TXEdit** searchText = nullptr;
+    QLabel** searchCaption = nullptr;
+    std::function<void()> searchChanged;
+    int searchWidth = 160;
+    int searchColumnWidth = 0;
+    bool anyKeys = false;
+    bool standardEnd = true;
+    ToolSlot showAll;
+    ToolSlot columns;
+    ToolSlot remarks;
+    const char* remarksIcon = "dialog-question";
+};
+
+// The folding filter panel "pnlFiltrowanie", folded at start: its caption (in a row with the
+// machine kind choice after headerGap pixels when machineKind is given, whose choice runs
+// kindChosen), then the body (bodyName) whose row fill fills, the frozen search conditions of
+// the list (stretched), then what fillAfter adds. A fold fits the body (FitFoldedContent),
+// then runs folded.
+struct FilterPanelSpec {
+    TXPanel** panel = nullptr;
+    QWidget** body = nullptr;
+    const char* bodyName = "pnlFiltr";
+    QString caption = QStringLiteral("F I L T R O W A N I E");
+    QButtonGroup** machineKind = nullptr;
+    int headerGap = 30;
+    std::function<void()> kindChosen;
+    std::function<void(QWidget* body, QHBoxLayout* row)> fill;
+    TFrozenConditionsPanel** conditions = nullptr;
+    std::function<void(QWidget* body, QHBoxLayout* row)> fillAfter;
+    int unfoldedSize = 105;
+    std::function<void()> folded;
+};
+
+// A column of a module's list: its field, title (UTF-8) and width (0: the list's width).
+struct GridColumn {
+    const char* field;
+    const char* title;
+    int width = 0;
+};
+
+// The module's main list (NewModuleGrid) with its columns, sorted by sortField, titles
+// formatted and the sort direction shown, cells painted by the program (core::PaintGridCell)
+// unless the frame paints them, and the selection menu (AddGridSelectionMenu).
+struct ListGridSpec {
+    platform::grid::TXDBGrid** grid = nullptr;
+    const char* name = nullptr;
+    QString layoutName;
+    std::vector<GridColumn> columns;
+    int columnWidth = 100;
+    QString sortField;
+    int sortColumn = 0;
+    bool ascending = true;
+    bool paintCells = true;
+    QMenu** menu = nullptr;
+    bool separatedMenu = false;
+};
+
+// The details panel at the right of the list (NewDetailsPanel); a fold fits its content
+// (FitFoldedContent) unless the frame fits it itself in folded, then runs folded.
+struct DetailsSpec {
+    TXPanel** panel = nullptr;
+    QWidget** content = nullptr;
+    QScrollArea** scroller = nullptr;
+    TDBDetails** details = nullptr;
+    const char* panelName = "pnlSzczegoly";
+    QString caption = QStringLiteral("S Z C Z E G Ó Ł Y ");
+    const char* detailsName = nullptr;
+    int scrollStep = 10;
+    std::function<void()> folded;
+    bool fitsItself = false;
+};
+
+// The panel "pnlInfo" under the list: a bold caption on a bar of barColour (none without a
+// caption), then the page control tabsName made by makeTabs (drawn tabs unless given).
+struct LowerPanelSpec {
+    QWidget** panel = nullptr;
+    QString caption;
+    QColor barColour;
+    QTabWidget** tabs = nullptr;
+    const char* tabsName = "pcMag";
+    std::function<QTabWidget*(QWidget* parent)> makeTabs;
+};
+
+// The list's query (named queryName, "select * from view" unless sql is given) and its
+// refresher (rdName) over view with key, searched by the top bar's search, sorted, filtered,
+// with the program's search characters unless plainSearch; a change of the frozen conditions
+// runs conditionsChanged. The grid: a double click runs edit, a key up keyUp, a click on a
+// title titleClick, a shift-click marks a range.
+struct ModuleListSpec {
+    TxDataSet** query = nullptr;
+    const char* queryName = nullptr;
+    QString sql;
+    TADORefreshData** rd = nullptr;
+    const char* rdName = nullptr;
+    QString view;
+    QString key;
+    QString secondOrderField;
+    bool plainSearch = false;
+    std::function<void()> conditionsChanged;
+    std::function<void()> edit;
+    std::function<void(int key, Qt::KeyboardModifiers modifiers)> keyUp;
+    std::function<void()> titleClick;
+};
+
+// Builds a module frame's declared parts into frame (or the page of it that holds the list),
+// one under another in its vertical layout (no margins, no spacing); the frame's own parts go
+// to Layout() between them.
+class ModuleFrameBuilder {
+public:
+    explicit ModuleFrameBuilder(QWidget* frame);
+
+    QVBoxLayout* Layout() const { return layout_; }
+    QFrame* TopBar(const TopBarSpec& spec);
+    TXPanel* FilterPanel(const FilterPanelSpec& spec);
+    // The list with the details panel at its right, stretched.
+    platform::grid::TXDBGrid* ListWithDetails(const ListGridSpec& grid, const DetailsSpec& details);
+    QTabWidget* LowerPanel(const LowerPanelSpec& spec);
+    // The list's query and refresher; call after TopBar, FilterPanel and ListWithDetails.
+    TADORefreshData* List(const ModuleListSpec& spec);
+
+private:
+    QWidget* frame_;
+    QVBoxLayout* layout_;
+    TXComboBox* searchColumn_ = nullptr;
+    TXEdit* searchText_ = nullptr;
+    TFrozenConditionsPanel* conditions_ = nullptr;
+    platform::grid::TXDBGrid* grid_ = nullptr;
+};
+
+// What a module frame does once built: empties the search, runs refresh, fills the search
+// choice from the grid and lets chooseSearch choose in it (none chosen when empty), gives the
+// details panel the grid's titles over query, and loads the grid's stored layout.
+void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, TXEdit* searchText,
+                     TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
+                     const std::function<void(TXComboBox*)>& chooseSearch = {});
+// Loads the grid's stored column layout (the main window's layout file when there is one).
+void LoadGridLayout(platform::grid::TXDBGrid* grid);

@@ -73,7 +73,7 @@ bool checkRight(const char* code) {
 }
 
 // The list's columns in their design order (titles as the users know them).
-const std::pair<const char*, const char*> kColumns[] = {
+const std::vector<GridColumn> kColumns = {
     {"id_prz", "Numer"},
     {"data_max_prz", "Ostatni Przegld/Remont"},
     {"data_poprz_liczona", "Poprzedni Przegląd/Remont"},
@@ -125,7 +125,7 @@ const std::pair<const char*, const char*> kColumns[] = {
 QString listSource() {
     QStringList fields;
     for (const auto& column : kColumns)
-        fields << QString::fromLatin1(column.first);
+        fields << QString::fromLatin1(column.field);
     fields << QStringLiteral("id_mas_prz") << QStringLiteral("rodzaj_mas")
            << QStringLiteral("ZATWIERDZONO_PRZ") << QStringLiteral("data_prz")
            << QStringLiteral("koszt_med_prz");
@@ -152,25 +152,8 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
     buildForm();
-    xcbSzukaj->clear();
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
-    ApplyFilter();
-    xcbSzukaj->FillFromGrid(dbgPrzeglady, true);
-    SelectFirstSearchField(xcbSzukaj);
-    QStringList labels;
-    core::FillDetailsLabels(labels, dbgPrzeglady);
-    dbDetailsPrzeglady->SetLabels(labels);
-    dbDetailsPrzeglady->SetDataSource(qPrzeglady);
-    dbDetailsPrzeglady->SetActive(true);
-    if (!dbgPrzeglady->UniqueName().isEmpty()) {
-        if (core::MainForm && core::MainForm->GridLayoutIni)
-            dbgPrzeglady->LoadLayout(core::MainForm->GridLayoutIni.get());
-        else
-            dbgPrzeglady->LoadLayout();
-    }
+    StartModuleList(dbgPrzeglady, xcbSzukaj, xeditSzukaj, dbDetailsPrzeglady, qPrzeglady,
+                    [this] { ApplyFilter(); }, SelectFirstSearchField);
     xdtPocz->setPickerDate(QDate::currentDate());
     xdtKon->setPickerDate(QDate::currentDate());
     for (const TPartsList* list : {&Rez, &Wyd, &Med})
@@ -179,200 +162,122 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
 }
 
 void TfmPrzeglady::buildForm() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    ModuleFrameBuilder frame(this);
+    TopBarSpec bar;
+    bar.bar = &pnlAction;
+    bar.commands = {
+        AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+        EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+        {&sbKlonuj, "sbKlonuj", "Klonuj", QStyle::SP_FileLinkIcon, [this] { sbKlonujClick(); }},
+        DeleteCommand(&sbUsun, [this] { DeleteSelected(); }),
+        {&sbRez, "sbRez", "Wystawienie dokumentu RW na podstawie części przypisanych do przeglądu",
+         "package", [this] { sbRezClick(); }},
+        {&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
+         [this] { sbDrukujPrzegladyClick(); }},
+        {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły przeglądu", "document-preview",
+         [this] { sbDrukPrzegladClick(); }},
+        ExcelCommand(
+            &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)};
+    bar.searchColumn = &xcbSzukaj;
+    bar.searchText = &xeditSzukaj;
+    bar.searchChanged = [this] { xeditSzukajChange(); };
+    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
+    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
+    bar.remarks.slot = &sbWyslijUwagi;
+    frame.TopBar(bar);
 
-    QHBoxLayout* actions = nullptr;
-    pnlAction = NewToolBar(this, QColor(), &actions);
-    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"),
-                            QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"),
-                             QStyle::SP_FileDialogDetailedView);
-    sbKlonuj =
-        NewToolButton(pnlAction, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
-    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
-    sbRez =
-        NewToolButton(pnlAction, "sbRez",
-                      QStringLiteral("Wystawienie dokumentu RW na podstawie części przypisanych "
-                                     "do przeglądu"),
-                      "package");
-    sbDrukujPrzeglady =
-        NewToolButton(pnlAction, "sbDrukujPrzeglady", QStringLiteral("Drukuj"), "document-print");
-    sbDrukPrzeglad =
-        NewToolButton(pnlAction, "sbDrukPrzeglad", QStringLiteral("Drukuj szczegóły przeglądu"),
-                      "document-preview");
-    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                            QStyle::SP_DialogSaveButton);
-    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
-                       static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun),
-                       static_cast<QWidget*>(sbRez), static_cast<QWidget*>(sbDrukujPrzeglady),
-                       static_cast<QWidget*>(sbDrukPrzeglad), static_cast<QWidget*>(sbExcel)})
-        actions->addWidget(w);
-    const ToolBarEnd end = AddToolBarEnd(pnlAction, actions, "dialog-question");
-    xcbSzukaj = end.search.column;
-    xeditSzukaj = end.search.text;
-    sbPokazWszystko = end.showAll;
-    sbKolumny = end.columns;
-    sbWyslijUwagi = end.sendRemarks;
-    layout->addWidget(pnlAction);
+    // The filter panel; the machine kind stays on its header.
+    FilterPanelSpec filter;
+    filter.panel = &pnlFiltrowanie;
+    filter.body = &pnlFiltr;
+    filter.caption = QStringLiteral("F I L T R O W A N I E ");
+    filter.machineKind = &grRodzaj;
+    filter.kindChosen = [this] { ApplyFilter(); };
+    filter.fill = [this](QWidget* body, QHBoxLayout* row) {
+        const DateRangeFilter range =
+            AddDatesFilter(body, row,
+                           {{&ckOstatni, "ckOstatni", "Data ostatniego przeglądu"},
+                            {&ckNastepny, "ckNastepny", "Planowana data  przeglądu"}},
+                           platform::ui::Icon(QStyle::SP_ArrowForward), QStringLiteral("Od: "),
+                           QStringLiteral("Do: "));
+        xdtPocz = range.from;
+        xdtKon = range.to;
+        sbFiltruj = range.filter;
+        auto* location = new QHBoxLayout;
+        location->addWidget(new QLabel(QStringLiteral("Lokalizacja:"), body));
+        xcbLok = new TXComboBox(body);
+        xcbLok->setObjectName(QStringLiteral("xcbLok"));
+        xcbLok->setEditable(false);
+        xcbLok->setMinimumWidth(160);
+        location->addWidget(xcbLok, 1);
+        AddCheckColumn(body, row,
+                       {{&ckNieWykonane, "ckNieWykonane", "Tylko niewykonane"},
+                        {&ckNieZatwierdzone, "ckNieZatwierdzone", "Tylko niezatwierdzone"}})
+            ->insertLayout(0, location);
+    };
+    filter.conditions = &paMrozenieFiltracji;
+    filter.unfoldedSize = 145;
+    filter.folded = [this] { pnlFiltrowanieChangeState(); };
+    frame.FilterPanel(filter);
 
-    // The filter panel, folded at start; the machine kind stays on its header.
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
-    auto* header = new QHBoxLayout;
-    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E "), pnlFiltrowanie));
-    header->addSpacing(30);
-    grRodzaj = AddMachineKindChoice(pnlFiltrowanie, header, this);
-    header->addStretch(1);
-    filterLayout->addLayout(header);
-
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    auto* filters = new QHBoxLayout(pnlFiltr);
-    filters->setContentsMargins(0, 0, 0, 0);
-    auto* dates = new QVBoxLayout;
-    ckOstatni = new QCheckBox(QStringLiteral("Data ostatniego przeglądu"), pnlFiltr);
-    ckOstatni->setObjectName(QStringLiteral("ckOstatni"));
-    ckNastepny = new QCheckBox(QStringLiteral("Planowana data  przeglądu"), pnlFiltr);
-    ckNastepny->setObjectName(QStringLiteral("ckNastepny"));
-    dates->addWidget(ckOstatni);
-    dates->addWidget(ckNastepny);
-    const DateRangeFilter range =
-        NewDateRangeFilter(pnlFiltr, platform::ui::Icon(QStyle::SP_ArrowForward),
-                           QStringLiteral("Od: "), QStringLiteral("Do: "));
-    xdtPocz = range.from;
-    xdtKon = range.to;
-    sbFiltruj = range.filter;
-    dates->addLayout(range.row);
-    dates->addStretch(1);
-    filters->addLayout(dates);
-    auto* states = new QVBoxLayout;
-    auto* location = new QHBoxLayout;
-    location->addWidget(new QLabel(QStringLiteral("Lokalizacja:"), pnlFiltr));
-    xcbLok = new TXComboBox(pnlFiltr);
-    xcbLok->setObjectName(QStringLiteral("xcbLok"));
-    xcbLok->setEditable(false);
-    xcbLok->setMinimumWidth(160);
-    location->addWidget(xcbLok, 1);
-    states->addLayout(location);
-    ckNieWykonane = new QCheckBox(QStringLiteral("Tylko niewykonane"), pnlFiltr);
-    ckNieWykonane->setObjectName(QStringLiteral("ckNieWykonane"));
-    ckNieZatwierdzone = new QCheckBox(QStringLiteral("Tylko niezatwierdzone"), pnlFiltr);
-    ckNieZatwierdzone->setObjectName(QStringLiteral("ckNieZatwierdzone"));
-    states->addWidget(ckNieWykonane);
-    states->addWidget(ckNieZatwierdzone);
-    states->addStretch(1);
-    filters->addLayout(states);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
-    filters->addWidget(paMrozenieFiltracji, 1);
-    filterLayout->addWidget(pnlFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, pnlFiltr, 145);
-    layout->addWidget(pnlFiltrowanie);
-
-    // The list with the details panel at its right, folded at start.
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    dbgPrzeglady = NewModuleGrid(this, "dbgPrzeglady", QStringLiteral("dbgPrzPrzeglady"));
-    for (const auto& [field, title] : kColumns)
-        dbgPrzeglady->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    dbgPrzeglady->SetSortData(true);
-    dbgPrzeglady->SetFieldName(kKey);
-    dbgPrzeglady->SetColumnNr(0);
-    dbgPrzeglady->SetAscendingSort(false);
-    dbgPrzeglady->SetFormatColumnTitles(true);
-    dbgPrzeglady->SetShowSortDirection(true);
+    ListGridSpec grid;
+    grid.grid = &dbgPrzeglady;
+    grid.name = "dbgPrzeglady";
+    grid.layoutName = QStringLiteral("dbgPrzPrzeglady");
+    grid.columns = kColumns;
+    grid.sortField = kKey;
+    grid.ascending = false;
+    grid.paintCells = false;
+    grid.menu = &pmGridZaznacz;
+    grid.separatedMenu = true;
+    DetailsSpec details;
+    details.panel = &pnlSzczegoly;
+    details.content = &pnlSzczegolyIn;
+    details.scroller = &PageScroller1;
+    details.details = &dbDetailsPrzeglady;
+    details.detailsName = "dbDetailsPrzeglady";
+    frame.ListWithDetails(grid, details);
     setAmountColumns(dbgPrzeglady, {QStringLiteral("koszt_prz"), QStringLiteral("koszt_czesci_prz"),
                                     QStringLiteral("koszt_rob_prz")});
-    pmGridZaznacz = AddGridSelectionMenu(dbgPrzeglady, this, true);
-    body->addWidget(dbgPrzeglady, 1);
 
-    const DetailsPanel details = NewDetailsPanel(
-        this, "pnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y "), "dbDetailsPrzeglady");
-    pnlSzczegoly = details.panel;
-    pnlSzczegolyIn = details.content;
-    PageScroller1 = details.scroller;
-    dbDetailsPrzeglady = details.details;
-    body->addWidget(pnlSzczegoly);
-    layout->addLayout(body, 1);
+    // The parts and media of the current inspection: the active tab blue with white text,
+    // the others grey-blue with black.
+    LowerPanelSpec lower;
+    lower.panel = &pnlInfo;
+    lower.caption = QStringLiteral("   CZĘŚCI W PRZEGLĄDZIE ");
+    lower.barColour = platform::ui::winColor(14731962);
+    lower.tabs = &pcMag;
+    lower.makeTabs = [](QWidget* parent) {
+        auto* tabs = new QTabWidget(parent);
+        tabs->tabBar()->setStyleSheet(
+            QStringLiteral("QTabBar::tab { background: %1; color: black; padding: 4px 8px; }"
+                           "QTabBar::tab:selected { background: %2; color: white; }")
+                .arg(platform::ui::winColor(15257798).name(),
+                     platform::ui::winColor(14005919).name()));
+        return tabs;
+    };
+    frame.LowerPanel(lower);
 
-    // The parts and media of the current inspection.
-    pnlInfo = new QWidget(this);
-    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
-    auto* info = new QVBoxLayout(pnlInfo);
-    info->setContentsMargins(0, 0, 0, 0);
-    info->setSpacing(0);
-    QLabel* infoBar = NewBoldCaption(QStringLiteral("   CZĘŚCI W PRZEGLĄDZIE "), pnlInfo);
-    infoBar->setAutoFillBackground(true);
-    platform::ui::setBackground(infoBar, platform::ui::winColor(14731962));
-    infoBar->setContentsMargins(6, 2, 6, 2);
-    info->addWidget(infoBar);
-    pcMag = new QTabWidget(pnlInfo);
-    pcMag->setObjectName(QStringLiteral("pcMag"));
-    // The active tab blue with white text, the others grey-blue with black.
-    pcMag->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { background: %1; color: black; padding: 4px 8px; }"
-                       "QTabBar::tab:selected { background: %2; color: white; }")
-            .arg(platform::ui::winColor(15257798).name(), platform::ui::winColor(14005919).name()));
-    info->addWidget(pcMag, 1);
-    layout->addWidget(pnlInfo);
-
-    qPrzeglady = new TxDataSet(this);
-    qPrzeglady->setObjectName(QStringLiteral("qPrzeglady"));
-    qPrzeglady->SetSql(QStringLiteral("select * from qPrzeglady"));
-    qPrzeglady->AddGrid(dbgPrzeglady);
-    rdPrzeglady = new TADORefreshData(this);
-    rdPrzeglady->setObjectName(QStringLiteral("rdPrzeglady"));
-    rdPrzeglady->SetViewName(listSource());
-    rdPrzeglady->SetPrimaryKey(kKey);
-    rdPrzeglady->SetMainQuery(qPrzeglady);
-    rdPrzeglady->SetMainGrid(dbgPrzeglady);
-    rdPrzeglady->SetMainCombo(xcbSzukaj);
-    rdPrzeglady->SetMainEdit(xeditSzukaj);
-    rdPrzeglady->SetSortData(true);
-    rdPrzeglady->SetUseFilters(true);
-    rdPrzeglady->SetSpecialChars(QStringLiteral("[]-_^"));
-    rdPrzeglady->SetCharsToDouble(QStringLiteral("'"));
-    rdPrzeglady->SetConversionSequence(QStringLiteral("[a]"));
-    paMrozenieFiltracji->SetRefreshData(rdPrzeglady);
+    ModuleListSpec list;
+    list.query = &qPrzeglady;
+    list.queryName = "qPrzeglady";
+    list.sql = QStringLiteral("select * from qPrzeglady");
+    list.rd = &rdPrzeglady;
+    list.rdName = "rdPrzeglady";
+    list.view = listSource();
+    list.key = kKey;
+    list.conditionsChanged = [this] { RefreshList(-1); };
+    list.edit = [this] { sbEdytujClick(); };
+    list.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+        dbgPrzegladyKeyUp(key, modifiers);
+    };
+    list.titleClick = [this] { ApplyFilter(); };
+    frame.List(list);
     buildPartsTabs();
-    paMrozenieFiltracji->SetRefresh([this] { RefreshList(-1); });
-    setFocusProxy(dbgPrzeglady);
 
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TfmPrzeglady::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfmPrzeglady::sbEdytujClick);
-    connect(sbKlonuj, &QAbstractButton::clicked, this, &TfmPrzeglady::sbKlonujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TfmPrzeglady::DeleteSelected);
-    connect(sbExcel, &QAbstractButton::clicked, this, &TfmPrzeglady::sbExcelClick);
-    connect(sbRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbRezClick);
-    connect(sbDrukujPrzeglady, &QAbstractButton::clicked, this,
-            &TfmPrzeglady::sbDrukujPrzegladyClick);
-    connect(sbDrukPrzeglad, &QAbstractButton::clicked, this, &TfmPrzeglady::sbDrukPrzegladClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TfmPrzeglady::sbPokazWszystkoClick);
-    connect(sbKolumny, &QAbstractButton::clicked, this, &TfmPrzeglady::sbKolumnyClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TfmPrzeglady::sbWyslijUwagiClick);
     connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
-    connect(grRodzaj, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            ApplyFilter();
-    });
     connect(ckNieWykonane, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
     connect(ckNieZatwierdzone, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfmPrzeglady::xeditSzukajChange);
-    connect(dbgPrzeglady, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TfmPrzeglady::sbEdytujClick);
-    connect(dbgPrzeglady, &platform::grid::TXDBGrid::OnKeyUp, this,
-            &TfmPrzeglady::dbgPrzegladyKeyUp);
-    connect(dbgPrzeglady, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(dbgPrzeglady, modifiers);
-            });
-    connect(dbgPrzeglady, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { ApplyFilter(); });
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            &TfmPrzeglady::pnlFiltrowanieChangeState);
-    connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TfmPrzeglady::pnlSzczegolyChangeState);
 }
 
 bool TfmPrzeglady::FilterUnfolded() const {
@@ -512,11 +417,6 @@ void TfmPrzeglady::sbKolumnyClick() {
     chooser.ChooseColumns(dbgPrzeglady);
 }
 
-void TfmPrzeglady::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
-}
-
 void TfmPrzeglady::xeditSzukajChange() {
     if (!xcbSzukaj->currentText().trimmed().isEmpty())
         RefreshList(-1);
@@ -534,14 +434,9 @@ void TfmPrzeglady::dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TfmPrzeglady::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
     if (!pnlFiltrowanie->Folded())
         FillLocations();
     resizeEvent(nullptr);
-}
-
-void TfmPrzeglady::pnlSzczegolyChangeState() {
-    FitFoldedContent(pnlSzczegoly, pnlSzczegolyIn);
 }
 
 void TfmPrzeglady::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QRadioButton;
@@ -66,16 +67,14 @@ public:
     void sbExcelClick();
     void sbPokazWszystkoClick();
     void sbKolumnyClick();
-    void sbWyslijUwagiClick();
     void sbRezClick();
     void sbDrukujPrzegladyClick();
     void sbDrukPrzegladClick();
     void xeditSzukajChange();
     void dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void pnlFiltrowanieChangeState();
-    void pnlSzczegolyChangeState();
 
-    QWidget* pnlAction = nullptr;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbKlonuj = nullptr;

@@ -86,19 +86,11 @@ TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
 }
 
 void TfmLprMain::buildFilterPanel() {
-    QVBoxLayout* layout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &layout);
-    layout->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    paFiltr = new QWidget(pnlFiltrowanie);
-    paFiltr->setObjectName(QStringLiteral("paFiltr"));
-    auto* inner = new QHBoxLayout(paFiltr);
-    inner->setContentsMargins(0, 0, 0, 0);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(paFiltr);
-    paMrozenieFiltracji->SetRefreshData(rdMain);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshList(0); });
-    inner->addWidget(paMrozenieFiltracji, 1);
-    layout->addWidget(paFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, paFiltr, 104);
+    const FrozenConditionsFilter filter =
+        NewFrozenConditionsFilter(this, "paFiltr", rdMain, [this] { RefreshList(0); });
+    pnlFiltrowanie = filter.panel;
+    paFiltr = filter.body;
+    paMrozenieFiltracji = filter.conditions;
     FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
     connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
             [this] { RunGuarded([this] { pnlFiltrowanieChangeState(); }); });

@@ -51,7 +51,7 @@ namespace {
 const QString kKey = QStringLiteral("id_nap");
 
 // The list's columns in their design order.
-const std::pair<const char*, const char*> kColumns[] = {
+const std::vector<GridColumn> kColumns = {
     {"id_nap", "Numer"},
     {"wykonano_nap", "Wykonano"},
     {"data_planowana_nap", "Planowana data naprawy"},
@@ -130,25 +130,8 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
     buildForm();
-    xcbSzukaj->clear();
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
-    ApplyFilters(false);
-    xcbSzukaj->FillFromGrid(dbgNaprawy, true);
-    SelectFirstSearchField(xcbSzukaj);
-    QStringList labels;
-    core::FillDetailsLabels(labels, dbgNaprawy);
-    dbDetailsNaprawy->SetLabels(labels);
-    dbDetailsNaprawy->SetDataSource(qNapNaprawy);
-    dbDetailsNaprawy->SetActive(true);
-    if (!dbgNaprawy->UniqueName().isEmpty()) {
-        if (core::MainForm && core::MainForm->GridLayoutIni)
-            dbgNaprawy->LoadLayout(core::MainForm->GridLayoutIni.get());
-        else
-            dbgNaprawy->LoadLayout();
-    }
+    StartModuleList(dbgNaprawy, xcbSzukaj, xeditSzukaj, dbDetailsNaprawy, qNapNaprawy,
+                    [this] { ApplyFilters(false); }, SelectFirstSearchField);
     xdtPocz->setPickerDate(QDate::currentDate());
     xdtKon->setPickerDate(QDate::currentDate());
     for (const TPartsList* list : {&Rez, &Wyd, &Med})
@@ -157,92 +140,68 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
 }
 
 void TNaprawyFrame::buildForm() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    ModuleFrameBuilder frame(this);
+    TopBarSpec bar;
+    bar.bar = &pnlAction;
+    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+                    PrintCommand(
+                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
+                    {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
+                     [this] { sbPokazWszystkoClick(); }},
+                    {&sbKolumny, "sbKolumny", "Wybierz Kolumny", "view-list-details",
+                     [this] { sbKolumnyClick(); }},
+                    ExcelCommand(
+                        &sbExcel, [this] { sbExcelClick(); }, "document-export"),
+                    {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły naprawy",
+                     "document-preview", [this] { sbDrukPrzegladClick(); }}};
+    bar.searchColumn = &xcbSzukaj;
+    bar.searchText = &xeditSzukaj;
+    bar.searchChanged = [this] { xeditSzukajChange(); };
+    bar.standardEnd = false;
+    bar.remarks.slot = &sbWyslijUwagi;
+    bar.remarksIcon = "mail-message";
+    frame.TopBar(bar);
 
-    QHBoxLayout* actions = nullptr;
-    pnlAction = NewToolBar(this, QColor(), &actions);
-    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), "list-add");
-    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
-    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), "edit-delete");
-    sbDrukujMaszyny =
-        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), "document-print");
-    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    "view-refresh");
-    sbKolumny = NewToolButton(pnlAction, "sbKolumny", QStringLiteral("Wybierz Kolumny"),
-                              "view-list-details");
-    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                            "document-export");
-    sbDrukPrzeglad = NewToolButton(pnlAction, "sbDrukPrzeglad",
-                                   QStringLiteral("Drukuj szczegóły naprawy"), "document-preview");
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{sbDodaj, sbEdytuj, sbUsun, sbDrukujMaszyny,
-                                         sbPokazWszystko, sbKolumny, sbExcel, sbDrukPrzeglad})
-        actions->addWidget(w);
-    actions->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions);
-    xcbSzukaj = search.column;
-    xeditSzukaj = search.text;
-    sbWyslijUwagi = AddSendRemarksButton(pnlAction, actions, "mail-message");
-    layout->addWidget(pnlAction);
+    // The filter panel; the machine kind stays on its header.
+    FilterPanelSpec filter;
+    filter.panel = &pnlFiltrowanie;
+    filter.body = &pnlFiltr;
+    filter.machineKind = &grRodzaj;
+    filter.kindChosen = [this] { ApplyFilters(true); };
+    filter.fill = [this](QWidget* body, QHBoxLayout* row) {
+        const DateRangeFilter range =
+            AddDatesFilter(body, row,
+                           {{&cbNaprawa, "cbNaprawa", "Data naprawy"},
+                            {&cbUszkodzenie, "cbUszkodzenie", "Data uszkodzenia"}},
+                           platform::ui::Icon(QStringLiteral("go-next")));
+        xdtPocz = range.from;
+        xdtKon = range.to;
+        sbFiltruj = range.filter;
+        AddCheckColumn(body, row,
+                       {{&ckNieWykonane, "ckNieWykonane", "Tylko niewykonane"},
+                        {&ckNieZatwierdzone, "ckNieZatwierdzone", "Tylko niezatwierdzone"}});
+    };
+    filter.conditions = &paMrozenieFiltracji;
+    filter.unfoldedSize = 145;
+    frame.FilterPanel(filter);
 
-    // The filter panel, folded at start; the machine kind stays on its header.
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
-    auto* header = new QHBoxLayout;
-    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    header->addSpacing(30);
-    grRodzaj = AddMachineKindChoice(pnlFiltrowanie, header, this);
-    header->addStretch(1);
-    filterLayout->addLayout(header);
-
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    auto* filters = new QHBoxLayout(pnlFiltr);
-    filters->setContentsMargins(0, 0, 0, 0);
-    auto* dates = new QVBoxLayout;
-    cbNaprawa = new QCheckBox(QStringLiteral("Data naprawy"), pnlFiltr);
-    cbNaprawa->setObjectName(QStringLiteral("cbNaprawa"));
-    cbUszkodzenie = new QCheckBox(QStringLiteral("Data uszkodzenia"), pnlFiltr);
-    cbUszkodzenie->setObjectName(QStringLiteral("cbUszkodzenie"));
-    dates->addWidget(cbNaprawa);
-    dates->addWidget(cbUszkodzenie);
-    const DateRangeFilter range =
-        NewDateRangeFilter(pnlFiltr, platform::ui::Icon(QStringLiteral("go-next")));
-    xdtPocz = range.from;
-    xdtKon = range.to;
-    sbFiltruj = range.filter;
-    dates->addLayout(range.row);
-    dates->addStretch(1);
-    filters->addLayout(dates);
-    auto* states = new QVBoxLayout;
-    ckNieWykonane = new QCheckBox(QStringLiteral("Tylko niewykonane"), pnlFiltr);
-    ckNieWykonane->setObjectName(QStringLiteral("ckNieWykonane"));
-    ckNieZatwierdzone = new QCheckBox(QStringLiteral("Tylko niezatwierdzone"), pnlFiltr);
-    ckNieZatwierdzone->setObjectName(QStringLiteral("ckNieZatwierdzone"));
-    states->addWidget(ckNieWykonane);
-    states->addWidget(ckNieZatwierdzone);
-    states->addStretch(1);
-    filters->addLayout(states);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
-    filters->addWidget(paMrozenieFiltracji, 1);
-    filterLayout->addWidget(pnlFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, pnlFiltr, 145);
-    layout->addWidget(pnlFiltrowanie);
-
-    // The list with the details panel at its right, folded at start.
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    dbgNaprawy = NewModuleGrid(this, "dbgNaprawy", QStringLiteral("dbgNapNaprawy"));
-    for (const auto& [field, title] : kColumns)
-        dbgNaprawy->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    dbgNaprawy->SetSortData(true);
-    dbgNaprawy->SetFieldName(kKey);
-    dbgNaprawy->SetColumnNr(0);
-    dbgNaprawy->SetAscendingSort(false);
-    dbgNaprawy->SetFormatColumnTitles(true);
-    dbgNaprawy->SetShowSortDirection(true);
+    ListGridSpec grid;
+    grid.grid = &dbgNaprawy;
+    grid.name = "dbgNaprawy";
+    grid.layoutName = QStringLiteral("dbgNapNaprawy");
+    grid.columns = kColumns;
+    grid.sortField = kKey;
+    grid.ascending = false;
+    grid.menu = &pmGridZaznacz;
+    DetailsSpec details;
+    details.panel = &pnlSzczegoly;
+    details.content = &pnlSzczegolyIn;
+    details.scroller = &PageScroller1;
+    details.details = &dbDetailsNaprawy;
+    details.detailsName = "dbDetailsNaprawy";
+    frame.ListWithDetails(grid, details);
     // Dates with two blanks before the time, amounts with two decimals.
     for (const char* field : {"data_planowana_nap", "data_naprawy_nap", "data_uszkodzenia_nap"})
         dbgNaprawy->SetDisplayFormat(QString::fromLatin1(field),
@@ -250,94 +209,35 @@ void TNaprawyFrame::buildForm() {
     for (const char* field :
          {"koszt_nap", "koszt_czesci_nap", "koszt_rob_nap", "med_nap_netto", "med_nap_brutto"})
         dbgNaprawy->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
-    dbgNaprawy->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                           int column,
-                                           const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*dbgNaprawy, painter, rect, recNo, column, state);
-    });
-    pmGridZaznacz = AddGridSelectionMenu(dbgNaprawy, this);
-    body->addWidget(dbgNaprawy, 1);
-
-    const DetailsPanel details = NewDetailsPanel(
-        this, "pnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y "), "dbDetailsNaprawy");
-    pnlSzczegoly = details.panel;
-    pnlSzczegolyIn = details.content;
-    PageScroller1 = details.scroller;
-    dbDetailsNaprawy = details.details;
-    body->addWidget(pnlSzczegoly);
-    layout->addLayout(body, 1);
 
     // The parts and media of the current repair.
-    pnlInfo = new QWidget(this);
-    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
-    auto* info = new QVBoxLayout(pnlInfo);
-    info->setContentsMargins(0, 0, 0, 0);
-    info->setSpacing(0);
-    QLabel* infoBar = NewBoldCaption(QStringLiteral("   CZĘŚCI W NAPRAWIE"), pnlInfo);
-    infoBar->setAutoFillBackground(true);
-    platform::ui::setBackground(infoBar, platform::ui::winColor(14731962));
-    infoBar->setContentsMargins(6, 2, 6, 2);
-    info->addWidget(infoBar);
-    pcMag = NewDrawnPageControl(pnlInfo);
-    pcMag->setObjectName(QStringLiteral("pcMag"));
-    info->addWidget(pcMag, 1);
-    layout->addWidget(pnlInfo);
+    LowerPanelSpec lower;
+    lower.panel = &pnlInfo;
+    lower.caption = QStringLiteral("   CZĘŚCI W NAPRAWIE");
+    lower.barColour = platform::ui::winColor(14731962);
+    lower.tabs = &pcMag;
+    frame.LowerPanel(lower);
 
-    qNapNaprawy = new TxDataSet(this);
-    qNapNaprawy->setObjectName(QStringLiteral("qNapNaprawy"));
-    qNapNaprawy->SetSql(QStringLiteral("select * from qNapNaprawy"));
-    qNapNaprawy->AddGrid(dbgNaprawy);
-    rdNaprawy = new TADORefreshData(this);
-    rdNaprawy->setObjectName(QStringLiteral("rdNaprawy"));
-    rdNaprawy->SetViewName(QStringLiteral("qNapNaprawy"));
-    rdNaprawy->SetPrimaryKey(kKey);
-    rdNaprawy->SetMainQuery(qNapNaprawy);
-    rdNaprawy->SetMainGrid(dbgNaprawy);
-    rdNaprawy->SetMainCombo(xcbSzukaj);
-    rdNaprawy->SetMainEdit(xeditSzukaj);
-    rdNaprawy->SetSortData(true);
-    rdNaprawy->SetUseFilters(true);
-    rdNaprawy->SetSecondOrderField(QStringLiteral("data_naprawy_nap"));
-    rdNaprawy->SetSpecialChars(QStringLiteral("[]-_^"));
-    rdNaprawy->SetCharsToDouble(QStringLiteral("'"));
-    rdNaprawy->SetConversionSequence(QStringLiteral("[a]"));
+    ModuleListSpec list;
+    list.query = &qNapNaprawy;
+    list.queryName = "qNapNaprawy";
+    list.rd = &rdNaprawy;
+    list.rdName = "rdNaprawy";
+    list.view = QStringLiteral("qNapNaprawy");
+    list.key = kKey;
+    list.secondOrderField = QStringLiteral("data_naprawy_nap");
+    list.conditionsChanged = [this] { RefreshList(-1); };
+    list.edit = [this] { sbEdytujClick(); };
+    list.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+        dbgNaprawyKeyUp(key, modifiers);
+    };
+    list.titleClick = [this] { ApplyFilters(true); };
+    frame.List(list);
     buildLowerTabs();
-    paMrozenieFiltracji->SetRefreshData(rdNaprawy);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshList(-1); });
-    setFocusProxy(dbgNaprawy);
 
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TNaprawyFrame::sbEdytujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunClick);
-    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDrukujMaszynyClick);
-    connect(sbDrukPrzeglad, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDrukPrzegladClick);
-    connect(sbExcel, &QAbstractButton::clicked, this, &TNaprawyFrame::sbExcelClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TNaprawyFrame::sbPokazWszystkoClick);
-    connect(sbKolumny, &QAbstractButton::clicked, this, &TNaprawyFrame::sbKolumnyClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [] {
-        if (core::MainForm)
-            core::MainForm->SendRemarks();
-    });
     connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilters(true); });
-    connect(grRodzaj, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            ApplyFilters(true);
-    });
     connect(ckNieWykonane, &QAbstractButton::clicked, this, [this] { ApplyFilters(false); });
     connect(ckNieZatwierdzone, &QAbstractButton::clicked, this, [this] { ApplyFilters(false); });
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TNaprawyFrame::xeditSzukajChange);
-    connect(dbgNaprawy, &platform::grid::TXDBGrid::OnDblClick, this, &TNaprawyFrame::sbEdytujClick);
-    connect(dbgNaprawy, &platform::grid::TXDBGrid::OnKeyUp, this, &TNaprawyFrame::dbgNaprawyKeyUp);
-    connect(dbgNaprawy, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(dbgNaprawy, modifiers);
-            });
-    connect(dbgNaprawy, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { ApplyFilters(true); });
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            &TNaprawyFrame::pnlFiltrowanieChangeState);
-    connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TNaprawyFrame::pnlSzczegolyChangeState);
 }
 
 TNaprawyFrame::TPartsList TNaprawyFrame::partsList(QWidget* sheet, const char* name,
@@ -843,14 +743,6 @@ void TNaprawyFrame::dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
             key, hasRows(), [this] { sbDodajClick(); }, [this] { sbEdytujClick(); },
             [this] { sbUsunClick(); }) == ListKeyResult::NotListKey)
         core::GridSelectionKeyUp(key, modifiers, dbgNaprawy);
-}
-
-void TNaprawyFrame::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
-}
-
-void TNaprawyFrame::pnlSzczegolyChangeState() {
-    FitFoldedContent(pnlSzczegoly, pnlSzczegolyIn);
 }
 
 void TNaprawyFrame::resizeEvent(QResizeEvent* event) {

@@ -10,6 +10,7 @@
 #include "framework/ModuleFrame.h"
 
 class QButtonGroup;
+class QFrame;
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -69,10 +70,8 @@ public:
     void sbKolumnyClick();
     void xeditSzukajChange();
     void dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    void pnlFiltrowanieChangeState();
-    void pnlSzczegolyChangeState();
 
-    QWidget* pnlAction = nullptr;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;

@@ -59,7 +59,7 @@ constexpr int kDetailsWidth = 150;
 
 // The stock view's columns in their design order; the last two take the extra fields'
 // names.
-const DetailColumns kStockColumns = {
+const std::vector<GridColumn> kStockColumns = {
     {"NAZWA_MGZ", "Magazyn"},
     {"kod_cze", "Kod Czesci"},
     {"nazwa_cze", "Nazwa Cześci"},
@@ -280,70 +280,62 @@ TfmMag::TfmMag(QWidget* owner) : QWidget(owner) {
 }
 
 void TfmMag::buildUpperHalf() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    ModuleFrameBuilder frame(this);
+    TopBarSpec bar;
+    bar.bar = &pnlAction;
+    bar.commands = {{&sbDodaj, "sbDodaj", "Dodaj magazyn", "list-add", [this] { sbDodajClick(); }},
+                    PrintCommand(
+                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
+                    ExcelCommand(
+                        &sbExcel, [this] { sbExcelClick(); }, "document-export")};
+    bar.searchColumn = &xcbSzukaj;
+    bar.searchText = &xeditSzukaj;
+    bar.searchChanged = [this] { xeditSzukajChange(); };
+    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
+    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
+    bar.remarks.slot = &sbWyslijUwagi;
+    bar.remarksIcon = "mail-message";
+    frame.TopBar(bar);
 
-    QHBoxLayout* actions = nullptr;
-    pnlAction = NewToolBar(this, QColor(), &actions);
-    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj magazyn"), "list-add");
-    sbDrukujMaszyny =
-        NewToolButton(pnlAction, "sbDrukujMaszyny", QStringLiteral("Drukuj"), "document-print");
-    sbExcel = NewToolButton(pnlAction, "sbExcel", QStringLiteral("Eksportuj do Excel"),
-                            "document-export");
-    for (QWidget* w : {sbDodaj, sbDrukujMaszyny, sbExcel})
-        actions->addWidget(w);
-    const ToolBarEnd end = AddToolBarEnd(pnlAction, actions, "mail-message");
-    xcbSzukaj = end.search.column;
-    xeditSzukaj = end.search.text;
-    sbPokazWszystko = end.showAll;
-    sbKolumny = end.columns;
-    sbWyslijUwagi = end.sendRemarks;
-    layout->addWidget(pnlAction);
-
-    // The filter panel, folded at start.
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
-    filterLayout->addWidget(
-        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    paFiltr = new QWidget(pnlFiltrowanie);
-    paFiltr->setObjectName(QStringLiteral("paFiltr"));
-    auto* filters = new QHBoxLayout(paFiltr);
-    filters->setContentsMargins(0, 0, 0, 0);
-    auto* machine = new QVBoxLayout;
-    machine->addWidget(new QLabel(QStringLiteral("Pasujące do maszyny:"), paFiltr));
-    auto* machineRow = new QHBoxLayout;
-    edMas = new TXEdit(paFiltr);
-    edMas->setObjectName(QStringLiteral("edMas"));
-    edMas->setReadOnly(true);
-    edMas->setMinimumWidth(140);
-    sbMas = NewToolButton(paFiltr, "sbMas", QStringLiteral("Wybierz maszynę"), "edit-find", 24);
-    machineRow->addWidget(edMas);
-    machineRow->addWidget(sbMas);
-    machine->addLayout(machineRow);
-    machine->addStretch(1);
-    filters->addLayout(machine);
-    auto* choice = new QVBoxLayout;
-    choice->addWidget(new QLabel(QStringLiteral("Pokazuj części:"), paFiltr));
-    rgMag = new QButtonGroup(this);
-    rgMag->setObjectName(QStringLiteral("rgMag"));
-    const char* items[] = {"Wszystkie", "Tylko dostępne", "Tylko niedostępne",
-                           "Tylko przekroczone stany minimalne", "Tylko zarezerwowane"};
-    auto* itemsGrid = new QGridLayout;
-    for (int i = 0; i < 5; ++i) {
-        auto* item = new QRadioButton(QString::fromUtf8(items[i]), paFiltr);
-        item->setObjectName(QStringLiteral("rgMag%1").arg(i));
-        rgMag->addButton(item, i);
-        itemsGrid->addWidget(item, i % 3, i / 3);
-    }
-    rgMag->button(0)->setChecked(true);
-    choice->addLayout(itemsGrid);
-    filters->addLayout(choice);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(paFiltr);
-    filters->addWidget(paMrozenieFiltracji, 1);
-    filterLayout->addWidget(paFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, paFiltr, 115);
-    layout->addWidget(pnlFiltrowanie);
+    FilterPanelSpec filter;
+    filter.panel = &pnlFiltrowanie;
+    filter.body = &paFiltr;
+    filter.bodyName = "paFiltr";
+    filter.fill = [this](QWidget* body, QHBoxLayout* row) {
+        auto* machine = new QVBoxLayout;
+        machine->addWidget(new QLabel(QStringLiteral("Pasujące do maszyny:"), body));
+        auto* machineRow = new QHBoxLayout;
+        edMas = new TXEdit(body);
+        edMas->setObjectName(QStringLiteral("edMas"));
+        edMas->setReadOnly(true);
+        edMas->setMinimumWidth(140);
+        sbMas = NewToolButton(body, "sbMas", QStringLiteral("Wybierz maszynę"), "edit-find", 24);
+        machineRow->addWidget(edMas);
+        machineRow->addWidget(sbMas);
+        machine->addLayout(machineRow);
+        machine->addStretch(1);
+        row->addLayout(machine);
+        auto* choice = new QVBoxLayout;
+        choice->addWidget(new QLabel(QStringLiteral("Pokazuj części:"), body));
+        rgMag = new QButtonGroup(this);
+        rgMag->setObjectName(QStringLiteral("rgMag"));
+        const char* items[] = {"Wszystkie", "Tylko dostępne", "Tylko niedostępne",
+                               "Tylko przekroczone stany minimalne", "Tylko zarezerwowane"};
+        auto* itemsGrid = new QGridLayout;
+        for (int i = 0; i < 5; ++i) {
+            auto* item = new QRadioButton(QString::fromUtf8(items[i]), body);
+            item->setObjectName(QStringLiteral("rgMag%1").arg(i));
+            rgMag->addButton(item, i);
+            itemsGrid->addWidget(item, i % 3, i / 3);
+        }
+        rgMag->button(0)->setChecked(true);
+        choice->addLayout(itemsGrid);
+        row->addLayout(choice);
+    };
+    filter.conditions = &paMrozenieFiltracji;
+    filter.unfoldedSize = 115;
+    filter.folded = [this] { pnlFiltrowanieChangeState(); };
+    frame.FilterPanel(filter);
 
     // The selector and the stock value button.
     auto* panel8 = new QFrame(this);
@@ -363,19 +355,28 @@ void TfmMag::buildUpperHalf() {
     LMDSpeedButton1->setToolTip(QStringLiteral("Wartość magazynu"));
     selector->addWidget(LMDSpeedButton1);
     selector->addStretch(1);
-    layout->addWidget(panel8);
+    frame.Layout()->addWidget(panel8);
 
     // The stock grid with the details panel at its right.
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    dbgMag = NewModuleGrid(this, "dbgMag", QStringLiteral("dbgMag"));
-    for (const auto& [field, title] : kStockColumns)
-        dbgMag->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    dbgMag->SetSortData(true);
-    dbgMag->SetFieldName(QStringLiteral("kod_cze"));
-    dbgMag->SetColumnNr(1);
-    dbgMag->SetFormatColumnTitles(true);
-    dbgMag->SetShowSortDirection(true);
+    ListGridSpec grid;
+    grid.grid = &dbgMag;
+    grid.name = "dbgMag";
+    grid.layoutName = QStringLiteral("dbgMag");
+    grid.columns = kStockColumns;
+    grid.sortField = QStringLiteral("kod_cze");
+    grid.sortColumn = 1;
+    grid.ascending = false;
+    grid.paintCells = false;
+    grid.menu = &pmGridZaznacz;
+    DetailsSpec details;
+    details.panel = &xpnlSzczegoly;
+    details.content = &xpnlSzczegolyIn;
+    details.details = &dbdMagazyn;
+    details.panelName = "xpnlSzczegoly";
+    details.detailsName = "dbdMagazyn";
+    details.folded = [this] { xpnlSzczegolyChangeState(); };
+    details.fitsItself = true;
+    frame.ListWithDetails(grid, details);
     dbgMag->SetDisplayFormat(QStringLiteral("cena_jednostkowa"), QStringLiteral("0.00"));
     dbgMag->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
                                        const platform::grid::TGridDrawState& state) {
@@ -391,68 +392,30 @@ void TfmMag::buildUpperHalf() {
         core::PaintGridCell(*dbgMag, painter, rect, recNo, column, state,
                             below ? platform::ui::winColor(8684799) : QColor());
     });
-    pmGridZaznacz = AddGridSelectionMenu(dbgMag, this);
-    body->addWidget(dbgMag, 1);
-    const DetailsPanel details =
-        NewDetailsPanel(this, "xpnlSzczegoly", QStringLiteral("S Z C Z E G Ó Ł Y "), "dbdMagazyn");
-    xpnlSzczegoly = details.panel;
-    xpnlSzczegolyIn = details.content;
-    dbdMagazyn = details.details;
-    body->addWidget(xpnlSzczegoly);
-    layout->addLayout(body, 1);
 
-    qMag = new TxDataSet(this);
-    qMag->setObjectName(QStringLiteral("qMag"));
-    qMag->SetSql(QStringLiteral("SELECT * FROM qMagazyn"));
-    qMag->AddGrid(dbgMag);
-    rdMag = new TADORefreshData(this);
-    rdMag->setObjectName(QStringLiteral("rdMag"));
-    rdMag->SetViewName(QStringLiteral("qMagazyn"));
-    rdMag->SetPrimaryKey(QStringLiteral("id_cze"));
-    rdMag->SetMainQuery(qMag);
-    rdMag->SetMainGrid(dbgMag);
-    rdMag->SetMainCombo(xcbSzukaj);
-    rdMag->SetMainEdit(xeditSzukaj);
-    rdMag->SetSortData(true);
-    rdMag->SetUseFilters(true);
-    rdMag->SetSecondOrderField(QStringLiteral("id_mgz"));
-    rdMag->SetSpecialChars(QStringLiteral("[]-_^"));
-    rdMag->SetCharsToDouble(QStringLiteral("'"));
-    rdMag->SetConversionSequence(QStringLiteral("[a]"));
-    paMrozenieFiltracji->SetRefreshData(rdMag);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshStock(false); });
+    ModuleListSpec list;
+    list.query = &qMag;
+    list.queryName = "qMag";
+    list.sql = QStringLiteral("SELECT * FROM qMagazyn");
+    list.rd = &rdMag;
+    list.rdName = "rdMag";
+    list.view = QStringLiteral("qMagazyn");
+    list.key = QStringLiteral("id_cze");
+    list.secondOrderField = QStringLiteral("id_mgz");
+    list.conditionsChanged = [this] { RefreshStock(false); };
+    list.edit = [this] { dbgMagDblClick(); };
+    list.titleClick = [this] { RefreshStock(false); };
+    frame.List(list);
 
-    pnlInfo = new QWidget(this);
-    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
-    auto* info = new QVBoxLayout(pnlInfo);
-    info->setContentsMargins(0, 0, 0, 0);
-    pcMag = NewDrawnPageControl(pnlInfo);
-    pcMag->setObjectName(QStringLiteral("pcMag"));
-    info->addWidget(pcMag);
-    layout->addWidget(pnlInfo);
-    setFocusProxy(dbgMag);
+    LowerPanelSpec lower;
+    lower.panel = &pnlInfo;
+    lower.tabs = &pcMag;
+    frame.LowerPanel(lower);
 
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TfmMag::sbDodajClick);
-    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TfmMag::sbDrukujMaszynyClick);
-    connect(sbExcel, &QAbstractButton::clicked, this, &TfmMag::sbExcelClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TfmMag::sbPokazWszystkoClick);
-    connect(sbKolumny, &QAbstractButton::clicked, this, &TfmMag::sbKolumnyClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TfmMag::sbWyslijUwagiClick);
     connect(sbMas, &QAbstractButton::clicked, this, &TfmMag::sbMasClick);
     connect(LMDSpeedButton1, &QAbstractButton::clicked, this, &TfmMag::LMDSpeedButton1Click);
     connect(rgMag, &QButtonGroup::idClicked, this, [this](int) { rgMagClick(); });
     connect(cbMag, qOverload<int>(&QComboBox::activated), this, [this](int) { cbMagSelect(); });
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfmMag::xeditSzukajChange);
-    connect(dbgMag, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::dbgMagDblClick);
-    connect(dbgMag, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { RefreshStock(false); });
-    connect(dbgMag, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(dbgMag, modifiers);
-            });
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this, &TfmMag::pnlFiltrowanieChangeState);
-    connect(xpnlSzczegoly, &TXPanel::OnChangeState, this, &TfmMag::xpnlSzczegolyChangeState);
     connect(qMag, &TxDataSet::DataChanged, this, &TfmMag::fitDetailsWidth);
 }
 
@@ -891,7 +854,6 @@ void TfmMag::sbPokazWszystkoClick() {
 }
 
 void TfmMag::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, paFiltr);
     if (pnlFiltrowanie->Folded()) {
         // The filters go with the panel, and the rows they hid come back at once.
         const bool filtered = rgMag->checkedId() > 0 || core::IsPositiveId(m_machineFilter) == 1;
@@ -944,11 +906,6 @@ void TfmMag::sbDodajClick() {
         return;
     if (Interface::EdcSimple<TfrMgzEdc>(QStringLiteral("0"), nullptr, this) > 0)
         FillWarehouseSelector(0);
-}
-
-void TfmMag::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 void TfmMag::LMDSpeedButton1Click() {

@@ -92,7 +92,6 @@ public:
     void sbExcelClick();
     void sbDrukujMaszynyClick();
     void sbDodajClick();
-    void sbWyslijUwagiClick();
     void LMDSpeedButton1Click();
     // The parts tab.
     void sbDodajCzescClick();
@@ -210,7 +209,7 @@ public:
     void sbExcelPpzClick();
 
     // Upper half.
-    QWidget* pnlAction = nullptr;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;

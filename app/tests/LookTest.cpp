@@ -17,8 +17,12 @@
 #include <memory>
 
 #include "admin/TfrUztEdc.h"
+#include "analyses/AnalysesRegistration.h"
 #include "analyses/ufrCzasDzialanie.h"
 #include "analyses/ufrCzasRejestr.h"
+#include "calendar/CalendarRegistration.h"
+#include "contractors/ContractorsRegistration.h"
+#include "contractors/uLogKontrahenci.h"
 #include "contractors/ufrLsnEdc.h"
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrRezEdc.h"
@@ -39,11 +43,13 @@
 #include "documents/ufrDok.h"
 #include "documents/ufrMDTytul.h"
 #include "documents/ufrWlasciwosci.h"
+#include "employees/EmployeesRegistration.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/WypadekFormUnit.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
 #include "inspections/InspectionsRegistration.h"
+#include "machines/MachinesRegistration.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrDefinicje.h"
@@ -53,12 +59,14 @@
 #include "maintenance/ufrImportPomoc.h"
 #include "maintenance/ufrKnfEdc.h"
 #include "maintenance/ufrMailDialog.h"
+#include "platform/controls/XPanel.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DialogFit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "production/ProductionRegistration.h"
 #include "production/ufrLprEdc.h"
 #include "production/ufrNgrEdc.h"
 #include "production/ufrPgrEdc.h"
@@ -67,7 +75,10 @@
 #include "production/ufrPrzezEdc.h"
 #include "production/ufrZlcEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
+#include "repairs/RepairsRegistration.h"
 #include "tests/support/ShellTestFixture.h"
+#include "warehouse/WarehouseRegistration.h"
+#include "warehouse/uLogMag.h"
 #include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrInwEdc.h"
 #include "warehouse/ufrIwpEdc.h"
@@ -342,6 +353,45 @@ TEST_F(LookTest, TheDocumentModulesFitOnEveryPage) {
     for (int tab = 0; tab < documentsFrame->pcDokumenty->count(); ++tab) {
         documentsFrame->pcDokumenty->setCurrentIndex(tab);
         shoot(QStringLiteral("TDokumentyFrame-%1").arg(tab));
+    }
+}
+
+// Every module of the side panel fills the main window on the smallest screen as it opens;
+// each is also saved with its folding panels unfolded, to be looked at.
+TEST_F(LookTest, EveryModuleFitsAsItOpens) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    warehouse::RegisterDataServices();
+    warehouse::RegisterWarehouse();
+    contractors::RegisterDataServices();
+    analyses::RegisterAnalyses();
+    employees::RegisterEmployees();
+    machines::RegisterMachines();
+    calendar::RegisterCalendar();
+    inspections::RegisterInspections();
+    contractors::RegisterContractors();
+    repairs::RegisterRepairs();
+    production::RegisterProduction();
+    form->resize(kRoom);
+    dialogs.answer(QDialog::Rejected);  // "Co Nowego?" of the first start
+    form->show();
+    QApplication::processEvents();
+    const auto shoot = [this](const QString& name) {
+        SCOPED_TRACE(name.toStdString());
+        QApplication::processEvents();
+        EXPECT_LE(form->minimumSizeHint().width(), kRoom.width());
+        EXPECT_LE(form->minimumSizeHint().height(), kRoom.height());
+        saveShot(form.get(), name);
+    };
+    for (const int module :
+         {100, 110, 120, 200, 400, 1100, 1200, 1400, 1600, 1700, 1800, 1900, 2000, 2100}) {
+        form->WczytajModul(module);
+        ASSERT_NE(form->CurrentModule, nullptr) << module;
+        shoot(QStringLiteral("Module%1").arg(module));
+        for (TXPanel* panel : form->CurrentModule->findChildren<TXPanel*>())
+            if (panel->isVisible() && panel->Folded())
+                panel->ChangeState();
+        QApplication::processEvents();
+        saveShot(form.get(), QStringLiteral("Module%1-unfolded").arg(module));
     }
 }
 
