@@ -54,8 +54,9 @@ TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : QWidget(owner) {
     buildForm();
     auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
-    StartModuleList(dbgPowiadomienia, xcbSzukaj, xeditSzukaj, dbdPowiadomienia, qPowPowiadomienia,
-                    [this] { RefreshList(0); }, SelectFirstSearchField);
+    StartModuleList(
+        dbgPowiadomienia, xcbSzukaj, xeditSzukaj, dbdPowiadomienia, qPowPowiadomienia,
+        [this] { RefreshList(0); }, SelectFirstSearchField);
     dtOd->setPickerDate(QDate::currentDate());
     dtDo->setPickerDate(QDate::currentDate());
     wait->hide();

@@ -152,8 +152,9 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
     buildForm();
-    StartModuleList(dbgPrzeglady, xcbSzukaj, xeditSzukaj, dbDetailsPrzeglady, qPrzeglady,
-                    [this] { ApplyFilter(); }, SelectFirstSearchField);
+    StartModuleList(
+        dbgPrzeglady, xcbSzukaj, xeditSzukaj, dbDetailsPrzeglady, qPrzeglady,
+        [this] { ApplyFilter(); }, SelectFirstSearchField);
     xdtPocz->setPickerDate(QDate::currentDate());
     xdtKon->setPickerDate(QDate::currentDate());
     for (const TPartsList* list : {&Rez, &Wyd, &Med})

@@ -130,8 +130,9 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
     buildForm();
-    StartModuleList(dbgNaprawy, xcbSzukaj, xeditSzukaj, dbDetailsNaprawy, qNapNaprawy,
-                    [this] { ApplyFilters(false); }, SelectFirstSearchField);
+    StartModuleList(
+        dbgNaprawy, xcbSzukaj, xeditSzukaj, dbDetailsNaprawy, qNapNaprawy,
+        [this] { ApplyFilters(false); }, SelectFirstSearchField);
     xdtPocz->setPickerDate(QDate::currentDate());
     xdtKon->setPickerDate(QDate::currentDate());
     for (const TPartsList* list : {&Rez, &Wyd, &Med})
