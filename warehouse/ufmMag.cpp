@@ -408,6 +408,7 @@ void TfmMag::buildUpperHalf() {
     rdMag->setObjectName(QStringLiteral("rdMag"));
     rdMag->SetViewName(QStringLiteral("qMagazyn"));
     rdMag->SetPrimaryKey(QStringLiteral("id_cze"));
+    rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
     rdMag->SetMainQuery(qMag);
     rdMag->SetMainGrid(dbgMag);
     rdMag->SetMainCombo(xcbSzukaj);
@@ -641,6 +642,7 @@ void TfmMag::buildTabs() {
     Inne.rd->AddConditions() << QStringLiteral(" id_mgz <> :ID_MGZ")
                              << QStringLiteral(" AKTYWNY_MGZ = true ");
     Inne.rd->SetSecondOrderField(QStringLiteral("id_mgz"));
+    Inne.rd->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
     connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbRezKeyUp);
 
     QWidget* tsPpz = page("TabSheet1", QStringLiteral("Przyjęcia/Wydania"));
@@ -712,9 +714,12 @@ void TfmMag::RefreshStock(bool keepPosition) {
     QStringList& conditions = rdMag->AddConditions();
     conditions.clear();
     const QString w = core::SelectedComboId(cbMag);
+    // Every warehouse together shows a part once; otherwise a part shows once per warehouse.
     if (w == kAll) {
         rdMag->SetViewName(QStringLiteral("qMagazynGr"));
+        rdMag->SetRowKey({});
     } else {
+        rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
         if (w != kAllByWarehouse)
             conditions << QStringLiteral(" ID_MGZ = ") + core::SqlId(w);
         rdMag->SetViewName(QStringLiteral("qMagazyn"));
