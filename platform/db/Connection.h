@@ -70,7 +70,7 @@ struct PagedSelect {
 // lock, which stops every other workstation's write: its rows are those of the moment the
 // statement ran. A paged cursor (Connection::openPagedCursor) reads in keyset pages: each
 // page is a statement of its own that starts at the last row read (by the total order of
-// PagedSelect) and ends within a few tens of milliseconds, and no statement stays open
+// PagedSelect) and ends within 150 milliseconds, and no statement stays open
 // between two calls of fetch, so another workstation's write waits for one page at most.
 // Its rows are then not all of one moment:
 // - a row another workstation changes between two pages shows as its page read it: once,
@@ -102,7 +102,7 @@ public:
     // Called after the connection read the cursor to its end on its own (before a write).
     void setRowsReadHandler(std::function<void()> handler) { m_rowsRead = std::move(handler); }
 
-    // How long one page of a paged cursor reads at most before it ends its statement.
+    // How long one page reads before it ends its statement (longer for a slow start).
     static constexpr int PageMs = 40;
     // How long a page statement may take to its first row and still be read in pages.
     static constexpr int SlowStartMs = 50;
