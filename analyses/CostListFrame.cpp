@@ -8,6 +8,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "framework/ModuleFrame.h"
+#include "framework/TxRefreshData.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
@@ -58,6 +59,9 @@ void PrintCostGrid(platform::grid::TGridBase* grid, const QString& reportTitle,
 CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListKind kind)
     : TxfmLst(params, owner), m_kind(std::move(kind)) {
     SetView(QLatin1String(m_kind.view), QStringLiteral("ID"));
+    // A row is a person's share of one repair or inspection, and nothing in the view tells
+    // two shares of the same person apart: the list is read in one piece.
+    rdMain->SetPagedRead(false);
     for (const auto& [field, title] : m_kind.columns)
         AddColumn(QLatin1String(field), QString::fromUtf8(title), 120);
     SetDisplayFormat(QStringLiteral("DATA"), QStringLiteral("YYYY-MM-dd"));

@@ -658,6 +658,8 @@ TADORefreshData* ModuleFrameBuilder::List(const ModuleListSpec& spec) {
     rd->setObjectName(QLatin1String(spec.rdName));
     rd->SetViewName(spec.view);
     rd->SetPrimaryKey(spec.key);
+    if (!spec.rowKey.isEmpty())
+        rd->SetRowKey(spec.rowKey);
     rd->SetMainQuery(query);
     rd->SetMainGrid(grid_);
     rd->SetMainCombo(searchColumn_);

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QStyle>
 #include <functional>
 #include <initializer_list>
@@ -382,6 +383,8 @@ struct ModuleListSpec {
     const char* rdName = nullptr;
     QString view;
     QString key;
+    // The columns that tell one row of the view from another when key repeats in it.
+    QStringList rowKey;
     QString secondOrderField;
     bool plainSearch = false;
     std::function<void()> conditionsChanged;

@@ -62,6 +62,8 @@ public:
     const std::optional<platform::db::PagedSelect>& PagedSelect() const { return m_paged; }
     // Named parameters given by the owner; a master's fields take precedence.
     void SetParam(const QString& name, const QVariant& value);
+    // The parameters the open statement was run with (the master's fields included).
+    const platform::db::Params& BoundParams() const { return m_boundParams; }
     void ClearParams() { m_params.clear(); }
 
     // Runs the statement (again, when open) and makes the first row current. A failing

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "platform/controls/XStatusBar.h"
 #include "platform/grid/XDBGrid.h"
@@ -189,9 +190,11 @@ QString TxRefreshData::OrderPart() const {
 }
 
 std::optional<platform::db::PagedSelect> TxRefreshData::PagedStatement() const {
+    const QStringList rowKey = m_rowKey.isEmpty() ? QStringList{m_primaryKey} : m_rowKey;
     if (!m_pagedRead || m_viewName.isEmpty() || !m_sortData || !m_mainGrid ||
-        !isPlainName(m_primaryKey) || !isPlainName(m_mainGrid->FieldName()) ||
-        (!m_secondOrderField.isEmpty() && !isPlainName(m_secondOrderField)))
+        !isPlainName(m_mainGrid->FieldName()) ||
+        (!m_secondOrderField.isEmpty() && !isPlainName(m_secondOrderField)) ||
+        !std::all_of(rowKey.begin(), rowKey.end(), isPlainName))
         return std::nullopt;
     platform::db::PagedSelect select;
     select.select = QStringLiteral("SELECT * FROM ") + m_viewName;
@@ -200,14 +203,13 @@ std::optional<platform::db::PagedSelect> TxRefreshData::PagedStatement() const {
     if (!select.where.isEmpty())
         select.where = select.where.mid(QStringLiteral(" WHERE ").size());
     const bool ascending = m_mainGrid->AscendingSort();
-    // The same keys as OrderPart, and the primary key last, which makes the order total.
+    // The same keys as OrderPart; the row key's columns follow, which makes the order total.
     select.keys << platform::db::PagedSelect::Key{
         columnReference(m_mainGrid->FieldName(), m_viewName), ascending};
     if (!m_secondOrderField.isEmpty())
         select.keys << platform::db::PagedSelect::Key{m_secondOrderField, ascending};
-    const QString key = columnReference(m_primaryKey, m_viewName);
-    if (select.keys.last().column.compare(key, Qt::CaseInsensitive) != 0)
-        select.keys << platform::db::PagedSelect::Key{key, ascending};
+    for (const QString& column : rowKey)
+        select.rowKey << columnReference(column, m_viewName);
     return select;
 }
 

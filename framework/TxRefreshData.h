@@ -74,11 +74,14 @@ public:
     void SetActive(bool on) { m_activeFlag = on; }
     bool SortData() const { return m_sortData; }
     void SetSortData(bool on) { m_sortData = on; }
-    // Reads the list's rest in keyset pages (PagedStatement). Only for a list whose primary
-    // key is unique in its view: pages continue after the last key read, so rows sharing a
-    // key would be lost.
+    // Reads the list's rest in keyset pages (PagedStatement), on unless a list turns it off.
     bool PagedRead() const { return m_pagedRead; }
     void SetPagedRead(bool on) { m_pagedRead = on; }
+    // The columns of the view that together tell one of its rows from every other; the
+    // primary key when empty. A view that shows a record more than once (a part per
+    // warehouse) names more than its primary key here, or its rows are read in one piece.
+    const QStringList& RowKey() const { return m_rowKey; }
+    void SetRowKey(const QStringList& columns) { m_rowKey = columns; }
     bool CalculateAggs() const { return m_calculateAggs; }
     void SetCalculateAggs(bool on) { m_calculateAggs = on; }
     QString SecondOrderField() const { return m_secondOrderField; }
@@ -146,9 +149,9 @@ public:
     QString WherePart() const;
     // The ORDER part of the main statement, " ORDER BY ..." or empty.
     QString OrderPart() const;
-    // The main statement as its pieces, ordered by the grid's column and then the primary
-    // key, so that it is read in keyset pages; empty when the order is not the grid's or
-    // there is no primary key (the statement is then read as it stands).
+    // The main statement as its pieces, ordered by the grid's column and then the row key,
+    // so that it is read in keyset pages; empty when paging is off, the order is not the
+    // grid's or there is no row key (the statement is then read as it stands).
     std::optional<platform::db::PagedSelect> PagedStatement() const;
 
     // " Znaleziono 22 rekordy" and the like.
@@ -189,7 +192,8 @@ private:
     QStringList m_aggregateValues;
     bool m_activeFlag = true;
     bool m_sortData = true;
-    bool m_pagedRead = false;
+    bool m_pagedRead = true;
+    QStringList m_rowKey;
     bool m_calculateAggs = false;
     QString m_secondOrderField;
     bool m_caseSensitive = false;

@@ -27,6 +27,8 @@ TfmCzeMagLst::TfmCzeMagLst(core::TStringMap* params, QWidget* owner) : TxfmLst(p
     RightsLetter = QStringLiteral("G");
     SetView(QStringLiteral("qCzeMgzRezStany "), QStringLiteral("id_cze"));
     rdMain->SetSecondOrderField(QStringLiteral("id_mgz"));
+    // A part shows once per warehouse.
+    rdMain->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
     dbMain->SetUniqueName(QStringLiteral("MgzCzesciStany"));
     const std::pair<const char*, const char*> columns[] = {
         {"NAZWA_MGZ", "Magazyn"},           {"kod_cze", "Kod części"},

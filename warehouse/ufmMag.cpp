@@ -401,6 +401,7 @@ void TfmMag::buildUpperHalf() {
     list.rdName = "rdMag";
     list.view = QStringLiteral("qMagazyn");
     list.key = QStringLiteral("id_cze");
+    list.rowKey = {QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")};
     list.secondOrderField = QStringLiteral("id_mgz");
     list.conditionsChanged = [this] { RefreshStock(false); };
     list.edit = [this] { dbgMagDblClick(); };
@@ -605,6 +606,7 @@ void TfmMag::buildTabs() {
     Inne.rd->AddConditions() << QStringLiteral(" id_mgz <> :ID_MGZ")
                              << QStringLiteral(" AKTYWNY_MGZ = true ");
     Inne.rd->SetSecondOrderField(QStringLiteral("id_mgz"));
+    Inne.rd->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
     connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbRezKeyUp);
 
     QWidget* tsPpz = page("TabSheet1", QStringLiteral("Przyjęcia/Wydania"));
@@ -676,9 +678,12 @@ void TfmMag::RefreshStock(bool keepPosition) {
     QStringList& conditions = rdMag->AddConditions();
     conditions.clear();
     const QString w = core::SelectedComboId(cbMag);
+    // Every warehouse together shows a part once; otherwise a part shows once per warehouse.
     if (w == kAll) {
         rdMag->SetViewName(QStringLiteral("qMagazynGr"));
+        rdMag->SetRowKey({});
     } else {
+        rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
         if (w != kAllByWarehouse)
             conditions << QStringLiteral(" ID_MGZ = ") + core::SqlId(w);
         rdMag->SetViewName(QStringLiteral("qMagazyn"));

@@ -20,6 +20,8 @@ TfmWarLst::TfmWarLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     setObjectName(QStringLiteral("TfmWarLst"));
     KeyField = QStringLiteral("id_cze_ppz");
     SetView(StockValueOnDaySql(QDate::currentDate()), QStringLiteral("id_cze_ppz"));
+    // A part shows once per warehouse.
+    rdMain->SetRowKey({QStringLiteral("id_cze_ppz"), QStringLiteral("ID_MGZ_PZ")});
     dbMain->SetUniqueName(QStringLiteral("WartLst"));
     AddColumn(QStringLiteral("NAZWA_MGZ"), QStringLiteral("Magazyn"), 160);
     AddColumn(QStringLiteral("kod_cze"), QStringLiteral("Kod części"), 120);

@@ -85,6 +85,9 @@ TfrListaRez::TfrListaRez(QWidget* owner) : QDialog(owner) {
     rdMain->setObjectName(QStringLiteral("rdMain"));
     rdMain->SetViewName(QStringLiteral("qListaRez"));
     rdMain->SetPrimaryKey(QStringLiteral("id_napprz_rez"));
+    // A row per repair or inspection and warehouse.
+    rdMain->SetRowKey(
+        {QStringLiteral("id_napprz_rez"), QStringLiteral("typ_rez"), QStringLiteral("ID_MGZ_REZ")});
     rdMain->SetMainQuery(qMain);
     rdMain->SetMainGrid(dbMain);
     rdMain->SetMainCombo(xcbSzukaj);

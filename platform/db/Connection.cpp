@@ -2,10 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/db/BusyFailures.h"
@@ -76,53 +79,109 @@ int BusyFailuresOnThisThread() {
     return busyFailures;
 }
 
+QVector<PagedSelect::Key> PagedSelect::totalOrder() const {
+    QVector<Key> order = keys;
+    const bool ascending = keys.isEmpty() || keys.last().ascending;
+    for (const QString& column : rowKey) {
+        const QString name = keyColumnName(column);
+        const bool ordered = std::any_of(keys.begin(), keys.end(), [&name](const Key& key) {
+            return keyColumnName(key.column).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!ordered)
+            order << Key{column, ascending};
+    }
+    return order;
+}
+
 QString PagedSelect::statement() const {
     QString sql = select;
     if (!where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
-    for (int i = 0; i < keys.size(); ++i) {
-        sql += (i == 0 ? QStringLiteral(" ORDER BY ") : QStringLiteral(", ")) + keys[i].column;
-        if (!keys[i].ascending)
+    const QVector<Key> order = totalOrder();
+    for (int i = 0; i < order.size(); ++i) {
+        sql += (i == 0 ? QStringLiteral(" ORDER BY ") : QStringLiteral(", ")) + order[i].column;
+        if (!order[i].ascending)
             sql += QStringLiteral(" DESC");
     }
     return sql;
 }
 
-// The state of a paged read. Each page after the first starts after the keys of the last
-// row read. NULL sorts lowest (first when ascending, last when descending); the first key
-// narrows a page to a range that an index on it serves, and where that range leaves out
-// the first key's NULLs (or its values) the NULLs (or values) are read once it ends.
+// The state of a paged read. Each page after the first starts at the last row read (its
+// keys and every row after them), the row itself skipped. NULL sorts lowest (first when
+// ascending, last when descending); the first key narrows a page to a range that an index
+// on it serves, and where that range leaves out the first key's NULLs (or its values) the
+// NULLs (or values) are read once it ends.
 struct Cursor::Pages {
     enum class Phase {
         First,       // the statement as it stands
-        After,       // the rows after the last row read
+        After,       // the rows at and after the last row read
         NullsOnly,   // the rows whose first key is NULL (descending, after its values)
         ValuesOnly,  // the rows whose first key is not NULL (ascending, after its NULLs)
     };
     PagedSelect select;
+    QVector<PagedSelect::Key> keys;  // the total order
     Params params;
     std::vector<int> keyFields;
+    // The row key's fields (the last key's when the select names no row key).
+    std::vector<int> rowKeyFields;
     Phase phase = Phase::First;
     // What the page being read goes on with when its statement ends: another phase, or the
     // end (First).
     Phase next = Phase::First;
+    // The keys of the row the last page ended at; whether a page ended.
     std::vector<QVariant> last;
+    bool anyRead = false;
+    // Rows the statement being read has given so far, and whether they all had the keys
+    // of the row the last page ended at.
+    int statementRows = 0;
+    bool atBoundary = false;
+    // The statement being read is read to its end (its keys are not unique, or it is slow
+    // to start): no page ends, no row is skipped.
+    bool toEnd = false;
     QElapsedTimer pageTimer;
     // How long the statement being read took to its first row; -1 before that row.
     qint64 firstRowMs = -1;
-    // The record keys read so far, so that a row met again is not listed twice.
-    std::unordered_set<qint64> seenNumbers;
-    QSet<QString> seenTexts;
+    int page = 0;
+    // The row keys read so far, each with the page that read it, so that a row met again
+    // in a later page is not listed twice.
+    std::unordered_map<qint64, int> seenNumbers;
+    QHash<QString, int> seenTexts;
 
-    // False when the row's record key was read before (its order keys moved behind the
-    // pages read while they were read).
-    bool firstReading(const QVariant& key) {
-        if (key.typeId() == QMetaType::LongLong)
-            return seenNumbers.insert(key.toLongLong()).second;
-        const QString text = QString::number(key.typeId()) + QLatin1Char(':') + key.toString();
-        if (seenTexts.contains(text))
+    enum class Reading { New, Again, NotUnique };
+    // Whether the row key was read before: in an earlier page (its order keys moved behind
+    // the pages read while they were read), or in this page's statement, which lists a row
+    // once: the key is then not unique.
+    Reading reading(sqlite3_stmt* stmt) {
+        if (rowKeyFields.size() == 1 &&
+            sqlite3_column_type(stmt, rowKeyFields.front()) == SQLITE_INTEGER) {
+            const auto [it, added] =
+                seenNumbers.emplace(sqlite3_column_int64(stmt, rowKeyFields.front()), page);
+            return added ? Reading::New
+                         : (it->second == page ? Reading::NotUnique : Reading::Again);
+        }
+        QString text;
+        for (const int field : rowKeyFields) {
+            const QVariant value = columnValue(stmt, field);
+            text += QString::number(value.typeId()) + QLatin1Char(':') + value.toString() +
+                    QLatin1Char('\x1f');
+        }
+        const auto it = seenTexts.constFind(text);
+        if (it == seenTexts.constEnd()) {
+            seenTexts.insert(text, page);
+            return Reading::New;
+        }
+        return it.value() == page ? Reading::NotUnique : Reading::Again;
+    }
+
+    // Whether the statement's row has the keys of the row the last page ended at.
+    bool atLast(sqlite3_stmt* stmt) const {
+        if (!anyRead)
             return false;
-        seenTexts.insert(text);
+        // From the last key, which tells rows apart most often.
+        for (size_t k = keyFields.size(); k-- > 0;) {
+            if (columnValue(stmt, keyFields[k]) != last[k])
+                return false;
+        }
         return true;
     }
 
@@ -131,7 +190,6 @@ struct Cursor::Pages {
     // The Jet text of the next page's statement, and its parameters.
     QString pageStatement(Params& values) {
         values = params;
-        const auto& keys = select.keys;
         const QString first = keys.front().column;
         QStringList conditions;
         if (!select.where.trimmed().isEmpty())
@@ -158,8 +216,9 @@ struct Cursor::Pages {
                 if (!ascending)
                     next = Phase::NullsOnly;
             }
-            // Lexicographically after the last row: equal on the keys before one, beyond it
-            // on that one.
+            // Lexicographically at or after the last row: equal on the keys before one,
+            // beyond it on that one, or equal on all of them (the last row itself, which is
+            // skipped; another with its keys shows they are not unique).
             QStringList after;
             QStringList equal;
             for (int i = 0; i < keys.size(); ++i) {
@@ -179,11 +238,12 @@ struct Cursor::Pages {
                 equal << (null ? column + QStringLiteral(" IS NULL")
                                : column + QStringLiteral(" = ") + param(i));
             }
-            conditions << (after.isEmpty() ? QStringLiteral("1 = 0")
-                                           : QLatin1Char('(') + after.join(QStringLiteral(" OR ")) +
-                                                 QLatin1Char(')'));
+            after << QLatin1Char('(') + equal.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            conditions << QLatin1Char('(') + after.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         }
         PagedSelect page = select;
+        page.keys = keys;
+        page.rowKey.clear();
         page.where = conditions.join(QStringLiteral(" AND "));
         return page.statement();
     }
@@ -254,31 +314,89 @@ void Cursor::startPage() {
     m_pages->firstRowMs = -1;
 }
 
+bool Cursor::paged() const {
+    return m_pages && !m_pages->toEnd;
+}
+
+namespace {
+
+// How long a page reads: PageMs, or three times as long as its statement took to its
+// first row (which every page spends again), within what another workstation's write may
+// wait for the page.
+constexpr qint64 kPageHoldMs = 150;
+qint64 pageLength(qint64 firstRowMs) {
+    return std::max<qint64>(Cursor::PageMs, std::min(3 * firstRowMs, kPageHoldMs - firstRowMs));
+}
+
+}  // namespace
+
 int Cursor::fetchPaged(int maxRows, int maxMs) {
     QElapsedTimer timer;
     timer.start();
     int read = 0;
     Pages& pages = *m_pages;
     const int keyCount = static_cast<int>(pages.keyFields.size());
+    const auto take = [&] {
+        readRow(m_stmt, *m_result);
+        ++read;
+    };
+    // Ends the page's statement at its current row, whose keys the next page starts at.
+    const auto endPage = [&] {
+        for (int k = 0; k < keyCount; ++k)
+            pages.last[static_cast<size_t>(k)] =
+                columnValue(m_stmt, pages.keyFields[static_cast<size_t>(k)]);
+        pages.anyRead = true;
+        endStatement();
+    };
+    const auto notUnique = [&] {
+        qWarning().noquote() << "Klucz wiersza listy nie jest jednoznaczny, reszta czytana "
+                                "jednym zapytaniem:"
+                             << m_sql;
+        pages.toEnd = true;
+    };
     try {
         while (!m_done && (maxRows < 0 || read < maxRows) &&
                (maxMs < 0 || timer.elapsed() < maxMs)) {
-            if (!m_stmt)
+            if (!m_stmt) {
+                ++pages.page;
+                pages.statementRows = 0;
                 startPage();
+            }
             const int rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_ROW) {
                 if (pages.firstRowMs < 0)
                     pages.firstRowMs = pages.pageTimer.elapsed();
-                for (int k = 0; k < keyCount; ++k)
-                    pages.last[static_cast<size_t>(k)] =
-                        columnValue(m_stmt, pages.keyFields[static_cast<size_t>(k)]);
-                if (pages.firstReading(pages.last.back())) {
-                    readRow(m_stmt, *m_result);
-                    ++read;
+                // A page after another starts at the row the last one ended at, read then;
+                // another row with all its keys shows they are not unique.
+                if (pages.statementRows++ == 0)
+                    pages.atBoundary = pages.phase == Pages::Phase::After;
+                if (pages.atBoundary)
+                    pages.atBoundary = pages.atLast(m_stmt);
+                if (pages.toEnd) {
+                    take();
+                } else if (pages.atBoundary) {
+                    if (pages.statementRows > 1) {
+                        notUnique();
+                        take();
+                    }
+                } else {
+                    switch (pages.reading(m_stmt)) {
+                        case Pages::Reading::New:
+                            take();
+                            break;
+                        case Pages::Reading::Again:
+                            // Moved behind the pages read: listed where it was read first.
+                            break;
+                        case Pages::Reading::NotUnique:
+                            notUnique();
+                            take();
+                            break;
+                    }
                 }
                 pages.phase = Pages::Phase::After;
-                if (pages.firstRowMs < Cursor::SlowStartMs && pages.pageTimer.elapsed() >= PageMs)
-                    endStatement();
+                if (!pages.toEnd && pages.firstRowMs < Cursor::SlowStartMs &&
+                    pages.pageTimer.elapsed() >= pageLength(pages.firstRowMs))
+                    endPage();
                 continue;
             }
             if (rc != SQLITE_DONE)
@@ -294,13 +412,12 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         throw;
     }
     // A statement that sorted or summed the rest before its first row would do it again for
-    // every page: it is read on as a plain cursor's. Otherwise no statement, and no lock,
-    // stays open between two calls.
-    if (m_stmt && pages.firstRowMs >= Cursor::SlowStartMs) {
-        m_pages.reset();
-        return read;
-    }
-    endStatement();
+    // every page: it is read on to its end (and the phases after it) without page ends.
+    // Otherwise no statement, and no lock, stays open between two calls.
+    if (m_stmt && pages.firstRowMs >= Cursor::SlowStartMs)
+        pages.toEnd = true;
+    if (!pages.toEnd && m_stmt)
+        endPage();
     return read;
 }
 
@@ -603,19 +720,27 @@ std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const P
         bind(stmt, params, sql);
         if (paged && readOnly) {
             pages = std::make_unique<Cursor::Pages>();
-            for (const PagedSelect::Key& key : paged->keys) {
-                const QString name = keyColumnName(key.column);
-                int field = -1;
-                for (int i = 0; i < result->names.size() && field < 0; ++i) {
+            const auto fieldOf = [&result](const QString& column) {
+                const QString name = keyColumnName(column);
+                for (int i = 0; i < result->names.size(); ++i) {
                     if (result->names[i].compare(name, Qt::CaseInsensitive) == 0)
-                        field = i;
+                        return i;
                 }
-                if (field < 0) {
-                    pages.reset();
-                    break;
-                }
-                pages->keyFields.push_back(field);
-            }
+                return -1;
+            };
+            pages->keys = paged->totalOrder();
+            QStringList rowKey = paged->rowKey;
+            if (rowKey.isEmpty())
+                rowKey << pages->keys.last().column;
+            for (const PagedSelect::Key& key : pages->keys)
+                pages->keyFields.push_back(fieldOf(key.column));
+            for (const QString& column : rowKey)
+                pages->rowKeyFields.push_back(fieldOf(column));
+            const auto missing = [](const std::vector<int>& fields) {
+                return std::find(fields.begin(), fields.end(), -1) != fields.end();
+            };
+            if (missing(pages->keyFields) || missing(pages->rowKeyFields))
+                pages.reset();
         }
     } catch (...) {
         release(sql, stmt);

@@ -39,9 +39,12 @@ using Params = QHash<QString, QVariant>;
 
 // A list's statement as its pieces, so that it can be read in pages: the select list and
 // source ("SELECT * FROM qKontrahenci", Jet, with no WHERE or ORDER BY), its condition
-// (Jet, without WHERE; empty for none) and the order of its rows, each key a column of the
-// result as the statement names it with its direction. The last key must be unique among
-// the rows (the list's record key), so that the order is total.
+// (Jet, without WHERE; empty for none), the order of its rows (each key a column of the
+// result as the statement names it, with its direction) and the row key: the columns whose
+// values together tell one row of the result from every other (the list's record key where
+// the view shows a record once; the record key and the warehouse where it shows a part per
+// warehouse). The row key's columns not among the order's follow it, so the order is total.
+// With no row key given, the last order key is the row key.
 struct PagedSelect {
     struct Key {
         QString column;
@@ -50,7 +53,11 @@ struct PagedSelect {
     QString select;
     QString where;
     QVector<Key> keys;
-    // The whole statement: select, condition and order.
+    QStringList rowKey;
+    // The order's keys and then the row key's columns not among them (in the last key's
+    // direction).
+    QVector<Key> totalOrder() const;
+    // The whole statement: select, condition and the total order.
     QString statement() const;
 };
 
@@ -63,16 +70,21 @@ struct PagedSelect {
 // A plain cursor keeps its statement while it has rows left, and with it the file's read
 // lock, which stops every other workstation's write: its rows are those of the moment the
 // statement ran. A paged cursor (Connection::openPagedCursor) reads in keyset pages: each
-// page is a statement of its own that starts after the last row read (by the order's
-// keys) and ends within a few tens of milliseconds, and no statement stays open between
-// two calls of fetch, so another workstation's write waits for one page at most. Its rows
-// are then not all of one moment: a row another workstation changes between two pages
-// shows as its page read it, a row inserted after the page being read (in the list's
-// order) appears in a later page, one inserted before it does not; no row is listed twice
-// (a row whose keys moved behind the pages read keeps its first reading) and none of those
-// left in place is lost. A page statement that takes long to its first row (its plan sorts
-// or sums the whole rest first, which each page would do again) is read on to its end as
-// a plain cursor's.
+// page is a statement of its own that starts at the last row read (by the total order of
+// PagedSelect) and ends within 150 milliseconds, and no statement stays open
+// between two calls of fetch, so another workstation's write waits for one page at most.
+// Its rows are then not all of one moment:
+// - a row another workstation changes between two pages shows as its page read it: once,
+//   even when the change moves it behind the pages read (its row key was read before);
+// - a row inserted behind the page being read (after it in the list's order) appears in a
+//   later page; one inserted before it, or moved there, does not;
+// - a row deleted before its page is read is not listed;
+// - every other row is listed once, in the statement's order.
+// That holds while the row key is unique among the rows. A page that meets a row key (or
+// the whole order's keys) twice in one statement shows the key is not unique: it lists
+// that row and reads the rest as one statement, like a plain cursor. So does a page
+// statement that takes long to its first row (its plan sorts or sums the whole rest first,
+// which each page would do again).
 class Cursor {
 public:
     ~Cursor();
@@ -82,7 +94,8 @@ public:
     // The rows read so far (the column names and kinds from the start).
     const std::shared_ptr<ResultSet>& result() const { return m_result; }
     bool atEnd() const { return m_done; }
-    bool paged() const { return m_pages != nullptr; }
+    // True while the rest is read in pages.
+    bool paged() const;
     // Reads up to maxRows more rows (every row left when maxRows < 0), stopping early once
     // maxMs milliseconds have passed (no limit when maxMs < 0); answers how many it read. A
     // failing step ends the cursor (the rows read stay) and throws DbError.
@@ -90,7 +103,7 @@ public:
     // Called after the connection read the cursor to its end on its own (before a write).
     void setRowsReadHandler(std::function<void()> handler) { m_rowsRead = std::move(handler); }
 
-    // How long one page of a paged cursor reads at most before it ends its statement.
+    // How long one page reads before it ends its statement (longer for a slow start).
     static constexpr int PageMs = 40;
     // How long a page statement may take to its first row and still be read in pages.
     static constexpr int SlowStartMs = 50;
@@ -145,8 +158,8 @@ public:
     // once. Throws DbError when the statement cannot run.
     std::unique_ptr<Cursor> openCursor(const QString& jetSql, const Params& params = {});
     // The same for a list's statement, read in keyset pages (see Cursor) outside a
-    // transaction. When the result lacks one of the order's columns, the whole statement
-    // is read by a plain cursor.
+    // transaction. When the result lacks one of the order's or the row key's columns, the
+    // whole statement is read by a plain cursor.
     std::unique_ptr<Cursor> openPagedCursor(const PagedSelect& select, const Params& params = {});
     // Reads every open cursor to its end, telling their owners.
     void finishCursors();

@@ -515,38 +515,47 @@ int main(int argc, char** argv) {
     frame->cbMagSelect();
     frame->paPzWz->ChangeState();
     waitFor([&] { return !frame->Ppz.query->Fetching(); });
-    qint64 rest = -1;
-    qint64 writeWait = -1;
-    int items = 0;
-    report("receipts/issues, \"Wszystkie części\", first rows", best([&] {
-               frame->ckPowiazane->setChecked(false);
-               frame->RefreshTab(false);
-               waitFor([&] { return !frame->Ppz.query->Fetching(); });
-               QElapsedTimer timer;
-               timer.start();
-               frame->ckPowiazane->setChecked(true);
-               frame->RefreshTab(false);
-               waitForPaintedRows(frame->Ppz.query, frame->Ppz.grid, paints);
-               const qint64 first = timer.elapsed();
-               waitFor([&] { return !frame->Ppz.query->Fetching(); });
-               const qint64 all = timer.elapsed();
-               rest = rest < 0 ? all - first : std::min(rest, all - first);
-               items = frame->Ppz.query->RecordCount();
-               return first;
-           }));
-    report("  the rest of \"Wszystkie części\" read", rest);
-    std::printf("(%d items)\n", items);
-    for (int i = 0; i < 3; ++i) {
-        frame->ckPowiazane->setChecked(false);
-        frame->RefreshTab(false);
-        waitFor([&] { return !frame->Ppz.query->Fetching(); });
-        frame->ckPowiazane->setChecked(true);
-        frame->RefreshTab(false);
-        waitForPaintedRows(frame->Ppz.query, frame->Ppz.grid, paints);
-        const qint64 ms = otherWorkstationWrite(home.databasePath());
-        writeWait = writeWait < 0 ? ms : std::min(writeWait, ms);
+    // Read in pages (as the program does), then in one piece (for the ratio of the two).
+    for (const bool paged : {true, false}) {
+        frame->Ppz.rd->SetPagedRead(paged);
+        const char* how = paged ? "in pages" : "in one piece";
+        qint64 rest = -1;
+        qint64 writeWait = -1;
+        int items = 0;
+        report(paged ? "receipts/issues, \"Wszystkie części\", first rows"
+                     : "the same read in one piece, first rows",
+               best([&] {
+                   frame->ckPowiazane->setChecked(false);
+                   frame->RefreshTab(false);
+                   waitFor([&] { return !frame->Ppz.query->Fetching(); });
+                   QElapsedTimer timer;
+                   timer.start();
+                   frame->ckPowiazane->setChecked(true);
+                   frame->RefreshTab(false);
+                   waitForPaintedRows(frame->Ppz.query, frame->Ppz.grid, paints);
+                   const qint64 first = timer.elapsed();
+                   waitFor([&] { return !frame->Ppz.query->Fetching(); });
+                   const qint64 all = timer.elapsed();
+                   rest = rest < 0 ? all - first : std::min(rest, all - first);
+                   items = frame->Ppz.query->RecordCount();
+                   return first;
+               }));
+        report((QByteArray("  the rest of \"Wszystkie części\" read ") + how).constData(), rest);
+        std::printf("(%d items)\n", items);
+        for (int i = 0; i < 3; ++i) {
+            frame->ckPowiazane->setChecked(false);
+            frame->RefreshTab(false);
+            waitFor([&] { return !frame->Ppz.query->Fetching(); });
+            frame->ckPowiazane->setChecked(true);
+            frame->RefreshTab(false);
+            waitForPaintedRows(frame->Ppz.query, frame->Ppz.grid, paints);
+            const qint64 ms = otherWorkstationWrite(home.databasePath());
+            writeWait = writeWait < 0 ? ms : std::min(writeWait, ms);
+        }
+        report((QByteArray("  another workstation's write meanwhile, ") + how).constData(),
+               writeWait);
     }
-    report("  another workstation's write meanwhile", writeWait);
+    frame->Ppz.rd->SetPagedRead(true);
     // Receipts: the receipts tab to its first rows (as the module opens, then warehouse 1),
     // the list print's sums over all its rows under "...WSZYSTKIE...", a receipt of 200 items to
     // its editor (cancelled) and one item of it saved with the part's stock refresh (the

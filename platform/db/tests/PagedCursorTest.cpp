@@ -13,13 +13,17 @@ using namespace platform::db;
 namespace {
 
 // Parts with names that repeat (and some without one), a group number that repeats and
-// is sometimes NULL, and the record key ID_CZE.
+// is sometimes NULL, and the record key ID_CZE; their stock per warehouse, a view that
+// shows a part once per warehouse holding it (ID_CZE repeats).
 const char* kSchema = R"(
 CREATE TABLE CZESCI (
     ID_CZE INTEGER PRIMARY KEY AUTOINCREMENT,
     nazwa TEXT(50) COLLATE NOCASE,
     grupa INTEGER
 );
+CREATE TABLE STANY (ID_CZE INTEGER, ID_MGZ INTEGER, ilosc INTEGER);
+CREATE VIEW qStany AS SELECT c.ID_CZE, c.nazwa, s.ID_MGZ, s.ilosc
+    FROM CZESCI c JOIN STANY s ON s.ID_CZE = c.ID_CZE;
 )";
 
 class PagedCursorTest : public ::testing::Test {
@@ -112,6 +116,70 @@ TEST_F(PagedCursorTest, PagesListEveryRowOnceInTheStatementsOrder) {
     EXPECT_FALSE(plain->paged());
     readInPages(*plain, 4);
     EXPECT_EQ(ids(*plain->result()), ids(db.select(narrow.statement())));
+}
+
+// A view that shows a record more than once (a part per warehouse): the record key alone
+// does not tell its rows apart. Read in pages of a few rows, every row is listed once:
+// - with the row key named (part and warehouse), in pages, in the statement's order;
+// - with only the record key as the last key (as a list that does not name its row key),
+//   the rows sharing a part and a name meet in one statement, which shows that the keys
+//   are not unique, and the rest is read as one statement instead of losing them.
+TEST_F(PagedCursorTest, AViewThatRepeatsItsRecordKeyListsEveryRowOnce) {
+    fill(60);
+    db.executeScript(QStringLiteral(
+        "INSERT INTO STANY SELECT ID_CZE, m, (ID_CZE * m) % 4 FROM CZESCI, (SELECT 1 AS m "
+        "UNION ALL SELECT 2 UNION ALL SELECT 3) WHERE m = 1 OR ID_CZE % 2 = 0;"));
+    using K = PagedSelect::Key;
+    const QStringList partAndWarehouse{QStringLiteral("ID_CZE"), QStringLiteral("ID_MGZ")};
+    const struct {
+        const char* what;
+        QVector<K> keys;
+        QStringList rowKey;
+        bool pagedToTheEnd;
+    } cases[] = {
+        {"name, row key", {K{QStringLiteral("nazwa")}}, partAndWarehouse, true},
+        {"name descending, part, row key",
+         {K{QStringLiteral("nazwa"), false}, K{QStringLiteral("ID_CZE"), false}},
+         partAndWarehouse,
+         true},
+        {"quantity, row key", {K{QStringLiteral("ilosc")}}, partAndWarehouse, true},
+        {"warehouse descending, row key",
+         {K{QStringLiteral("ID_MGZ"), false}},
+         partAndWarehouse,
+         true},
+        {"name, record key only",
+         {K{QStringLiteral("nazwa")}, K{QStringLiteral("ID_CZE")}},
+         {},
+         false},
+    };
+    // The rows as "part/warehouse", in their order, and sorted.
+    const auto rows = [](const ResultSet& result) {
+        QStringList out;
+        for (const auto& row : result.rows)
+            out << row[0].toString() + QLatin1Char('/') + row[2].toString();
+        return out;
+    };
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PagedSelect select;
+        select.select = QStringLiteral("SELECT ID_CZE, nazwa, ID_MGZ, ilosc FROM qStany");
+        select.keys = c.keys;
+        select.rowKey = c.rowKey;
+        const ResultSet whole = db.select(select.statement());
+        ASSERT_EQ(whole.rows.size(), 120u);
+        auto cursor = db.openPagedCursor(select);
+        ASSERT_TRUE(cursor->paged());
+        readInPages(*cursor, 3);
+        EXPECT_EQ(sorted(rows(*cursor->result())), sorted(rows(whole)));
+        EXPECT_EQ(cursor->paged(), c.pagedToTheEnd);
+        if (c.pagedToTheEnd) {
+            EXPECT_EQ(rows(*cursor->result()), rows(whole));
+        }
+    }
 }
 
 // Between two pages no statement stays open: another workstation's write goes in at once

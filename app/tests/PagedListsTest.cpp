@@ -1,0 +1,250 @@
+// Every list of every module read in keyset pages of two rows gives the rows it gives read
+// in one piece, on a small database where records repeat in the views that show them more
+// than once (a part in two warehouses, reservations, costs of a person).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QSet>
+#include <QTabWidget>
+#include <algorithm>
+
+#include "analyses/AnalysesRegistration.h"
+#include "calendar/CalendarRegistration.h"
+#include "contractors/ContractorsRegistration.h"
+#include "contractors/uLogKontrahenci.h"
+#include "core/MainFormUnit.h"
+#include "core/UserSession.h"
+#include "documents/DocumentsRegistration.h"
+#include "employees/EmployeesRegistration.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "inspections/InspectionsRegistration.h"
+#include "machines/MachinesRegistration.h"
+#include "platform/controls/XComboBox.h"
+#include "production/ProductionRegistration.h"
+#include "repairs/RepairsRegistration.h"
+#include "tests/support/ShellTestFixture.h"
+#include "warehouse/WarehouseRegistration.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/ufmMag.h"
+
+namespace {
+
+using platform::db::ResultSet;
+
+class PagedListsTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        makeForm();
+        form->PrepareWindow();
+        form->RightsText = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+        core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
+        form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
+        form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
+        warehouse::RegisterDataServices();
+        warehouse::RegisterWarehouse();
+        contractors::RegisterDataServices();
+        analyses::RegisterAnalyses();
+        employees::RegisterEmployees();
+        machines::RegisterMachines();
+        calendar::RegisterCalendar();
+        inspections::RegisterInspections();
+        contractors::RegisterContractors();
+        repairs::RegisterRepairs();
+        production::RegisterProduction();
+        documents::RegisterDocuments();
+        fill();
+    }
+
+    qint64 insert(const QString& sql) {
+        db().execute(sql);
+        return db().lastInsertId();
+    }
+
+    // Three of each record the lists show, and the records some views show more than once:
+    // the parts held in three warehouses, a repair with reservations in two warehouses,
+    // repairs whose two performers are the same person.
+    void fill() {
+        QList<qint64> machines;
+        for (const char* row : {"('M-1', 'Tokarka', 0)", "('M-2', 'Frezarka', 0)",
+                                "('M-3', 'Prasa', 0)", "('L-1', 'Linia A', 2)"})
+            machines << insert(QStringLiteral("insert into MASZYNY (KOD_MAS, NAZWA_MAS, "
+                                              "RODZAJ_MAS) values ") +
+                               QString::fromUtf8(row));
+        for (const char* row :
+             {"('K-1', 'Serwis Łódź')", "('K-2', 'Hurtownia')", "('K-3', 'Hurtownia')"})
+            insert(QStringLiteral("insert into KONTRAHENCI (KOD_KNT, NAZWA_KNT) values ") +
+                   QString::fromUtf8(row));
+        QList<qint64> people;
+        for (const char* row :
+             {"('P1', 'Jan', 'Nowak')", "('P2', 'Ewa', 'Łęcka')", "('P3', 'Jan', 'Nowak')"})
+            people << insert(QStringLiteral("insert into PRACOWNICY (KOD_PRA, IMIE_PRA, "
+                                            "NAZWISKO_PRA) values ") +
+                             QString::fromUtf8(row));
+        for (const qint64 machine : machines) {
+            insert(QStringLiteral("insert into WYPADKI (ID_MAS_WYP, PRZYCZYNA_WYP, "
+                                  "DATA_WYPADKU_WYP) values (%1, 'Poślizg', '2024-05-02')")
+                       .arg(machine));
+            insert(QStringLiteral("insert into WYPOZYCZENIA (TYP_WYP, ID_MAS_WYP, DATA_WYD_WYP, "
+                                  "OPIS_WYP) values ('W', %1, '2024-05-03', 'Na budowę')")
+                       .arg(machine));
+            insert(
+                QStringLiteral("insert into POWIADOMIENIA (OPIS_POW, DATA_DODANIA_POW, "
+                               "DATA_ZDARZENIA_POW, DATA_START_POW, ID_TPO_POW) values "
+                               "('Przegląd', '2024-05-01', '2024-06-01', '2024-05-20', 1)"));
+        }
+        QList<qint64> repairs;
+        for (int i = 0; i < 3; ++i)
+            repairs << insert(QStringLiteral("insert into NAPRAWY (id_mas_nap, "
+                                             "data_naprawy_nap, ID_WYK1_NAP, ID_WYK2_NAP, "
+                                             "czas_wykonawca1_nap, czas_wykonawca2_nap) values "
+                                             "(%1, '2024-05-0%2', %3, %3, 60, 30)")
+                                  .arg(machines[i])
+                                  .arg(i + 1)
+                                  .arg(people[0]));
+
+        QList<qint64> stores{1};
+        for (const char* name : {"Magazyn B", "Magazyn C"})
+            stores << insert(QStringLiteral("insert into MAGAZYNY (NAZWA_MGZ) values ('") +
+                             QString::fromUtf8(name) + QStringLiteral("')"));
+        QList<qint64> parts;
+        for (const char* row :
+             {"('A-1', 'Łożysko', 2)", "('B-2', 'Pasek', 0)", "('C-3', 'Łożysko', 1)"})
+            parts << insert(QStringLiteral("insert into CZESCI (KOD_CZE, NAZWA_CZE, "
+                                           "STAN_MIN_CZE) values ") +
+                            QString::fromUtf8(row));
+        for (const qint64 store : stores) {
+            const qint64 receipt = insert(
+                QStringLiteral("insert into PZ (data_pz, numer_pz, typ_pz, id_mgz_pz) values "
+                               "('2024-05-01', 'PZ %1', 'PZ', %1)")
+                    .arg(store));
+            for (const qint64 part : parts)
+                insert(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, "
+                                      "cze_kod_ppz, sztuk_ppz, cena_netto_ppz, stawka_vat_ppz) "
+                                      "values (%1, %2, 'K', 5, 12.75, '23')")
+                           .arg(receipt)
+                           .arg(part));
+        }
+        for (const qint64 part : parts) {
+            for (int s = 0; s < 2; ++s)
+                insert(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, "
+                                      "ID_CZE_REZ, ID_MGZ_REZ, SZTUK_REZ, CENA_JED_REZ, "
+                                      "WYDANE_REZ) values ('N', %1, %2, %3, 1, 12.75, 'NIE')")
+                           .arg(repairs[0])
+                           .arg(part)
+                           .arg(stores[s]));
+        }
+    }
+
+    // A row as one text, to compare results whatever the order of rows with equal keys.
+    static QString rowText(const platform::db::Row& row, size_t columns) {
+        QStringList cells;
+        for (size_t c = 0; c < columns; ++c)
+            cells << row[c].toString();
+        return cells.join(QLatin1Char('\x1f'));
+    }
+    static QStringList rowTexts(const ResultSet& result) {
+        QStringList out;
+        for (const auto& row : result.rows)
+            out << rowText(row, static_cast<size_t>(result.names.size()));
+        out.sort();
+        return out;
+    }
+
+    // The values of the given columns of each row, as one text per row.
+    static QStringList keyTexts(const ResultSet& result, const QStringList& columns) {
+        QList<int> fields;
+        for (const QString& column : columns) {
+            const QString name = column.mid(column.lastIndexOf(QLatin1Char('.')) + 1);
+            for (int i = 0; i < result.names.size(); ++i)
+                if (result.names[i].compare(name, Qt::CaseInsensitive) == 0)
+                    fields << i;
+        }
+        QStringList keys;
+        for (const auto& row : result.rows) {
+            QString key;
+            for (const int f : fields)
+                key += row[static_cast<size_t>(f)].toString() + QLatin1Char('|');
+            keys << key;
+        }
+        return keys;
+    }
+    static qsizetype distinct(const QStringList& keys) {
+        return QSet<QString>(keys.begin(), keys.end()).size();
+    }
+
+    // Checks a list that its query opened: read in pages of two rows it lists the rows of
+    // its statement read whole, its row key is unique among them, and it stays paged.
+    void check(const QString& where, TxRefreshData* rd) {
+        TxDataSet* query = rd->MainQuery();
+        const auto paged = rd->PagedStatement();
+        if (!paged || rd->ViewName().isEmpty() || query->Sql() != rd->MainStatement())
+            return;
+        SCOPED_TRACE((where + QLatin1Char(' ') + rd->ViewName()).toStdString());
+        const platform::db::Params params = query->BoundParams();
+        const ResultSet whole = db().select(rd->MainStatement(), params);
+        auto cursor = db().openPagedCursor(*paged, params);
+        for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
+            cursor->fetch(2);
+        EXPECT_EQ(rowTexts(*cursor->result()), rowTexts(whole));
+        EXPECT_EQ(distinct(keyTexts(whole, paged->rowKey)), whole.rows.size())
+            << "the row key repeats";
+        EXPECT_TRUE(cursor->paged()) << "read in one piece";
+        ++pagedLists;
+        if (distinct(keyTexts(whole, {rd->PrimaryKey()})) < whole.rows.size())
+            ++repeatedRecordKeys;
+    }
+
+    int pagedLists = 0;
+    // Paged lists in which the record key repeats (their row key is more than it).
+    int repeatedRecordKeys = 0;
+};
+
+TEST_F(PagedListsTest, EveryModuleListReadInPagesListsTheRowsOfItsStatement) {
+    const int modules[] = {100,  110,  120,  200,  300,  400,  500,  1000, 1100, 1200, 1300,
+                           1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300};
+    for (const int module : modules) {
+        form->WczytajModul(module);
+        QWidget* frame = form->CurrentModule;
+        ASSERT_NE(frame, nullptr) << module;
+        // The open lists, each statement once.
+        QSet<QString> checked;
+        const auto checkOpenLists = [&] {
+            QApplication::processEvents();
+            for (TxRefreshData* rd : frame->findChildren<TxRefreshData*>()) {
+                const QString statement = rd->MainStatement();
+                if (!checked.contains(statement) && rd->MainQuery() && rd->MainQuery()->Active()) {
+                    checked << statement;
+                    check(QString::number(module) + QLatin1Char(' ') + rd->objectName(), rd);
+                }
+            }
+        };
+        checkOpenLists();
+        // Every tab, so that the lists made or opened by their tab are read too.
+        QList<QPointer<QTabWidget>> found;
+        for (QTabWidget* tabs : frame->findChildren<QTabWidget*>())
+            found << tabs;
+        for (const QPointer<QTabWidget>& tabs : found) {
+            for (int t = 0; tabs && t < tabs->count(); ++t) {
+                tabs->setCurrentIndex(t);
+                checkOpenLists();
+            }
+        }
+        // The stock list of each choice of warehouses: all together, each on its own, all
+        // by warehouse.
+        if (auto* mag = qobject_cast<warehouse::TfmMag*>(frame)) {
+            mag->pcMag->setCurrentIndex(0);
+            for (int i = 0; i < mag->cbMag->count(); ++i) {
+                mag->cbMag->setCurrentIndex(i);
+                mag->cbMagSelect();
+                checkOpenLists();
+            }
+        }
+    }
+    EXPECT_GT(pagedLists, 30);
+    EXPECT_GT(repeatedRecordKeys, 0);
+}
+
+}  // namespace
