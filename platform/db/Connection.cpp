@@ -30,6 +30,29 @@ void countBusy(int code) {
         ++busyFailures;
 }
 
+// How long this thread's statements have waited for another connection's lock, so that a
+// page that waited for another workstation's write is not taken for a slow statement.
+thread_local qint64 busyWaitedMs = 0;
+
+// The waits of sqlite3_busy_timeout, counted in busyWaitedMs.
+int waitWhileBusy(void*, int attempt) {
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
+    int prior = 0;
+    for (int i = 0; i < std::min(attempt, kSteps); ++i)
+        prior += kDelays[i];
+    if (attempt > kSteps)
+        prior += (attempt - kSteps) * kDelays[kSteps - 1];
+    const int delay = std::min(kDelays[std::min(attempt, kSteps - 1)], kBusyTimeoutMs - prior);
+    if (delay <= 0)
+        return 0;
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_sleep(delay);
+    busyWaitedMs += timer.elapsed();
+    return 1;
+}
+
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
     switch (sqlite3_column_type(stmt, i)) {
         case SQLITE_INTEGER:
@@ -139,8 +162,10 @@ struct Cursor::Pages {
     // to start): no page ends, no row is skipped.
     bool toEnd = false;
     QElapsedTimer pageTimer;
-    // How long the statement being read took to its first row; -1 before that row.
+    // How long the statement being read took to its first row, waits for another
+    // connection's lock left out; -1 before that row.
     qint64 firstRowMs = -1;
+    qint64 busyAtStart = 0;
     int page = 0;
     // The row keys read so far, each with the page that read it, so that a row met again
     // in a later page is not listed twice.
@@ -312,6 +337,7 @@ void Cursor::startPage() {
     m_stmt = stmt;
     m_pages->pageTimer.start();
     m_pages->firstRowMs = -1;
+    m_pages->busyAtStart = busyWaitedMs;
 }
 
 bool Cursor::paged() const {
@@ -365,7 +391,8 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
             const int rc = sqlite3_step(m_stmt);
             if (rc == SQLITE_ROW) {
                 if (pages.firstRowMs < 0)
-                    pages.firstRowMs = pages.pageTimer.elapsed();
+                    pages.firstRowMs = std::max<qint64>(
+                        0, pages.pageTimer.elapsed() - (busyWaitedMs - pages.busyAtStart));
                 // A page after another starts at the row the last one ended at, read then;
                 // another row with all its keys shows they are not unique.
                 if (pages.statementRows++ == 0)
@@ -448,7 +475,7 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
     m_identity = FileIdentity::of(path);
     m_replaced = false;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_handler(m_db, waitWhileBusy, nullptr);
     registerPolishText(m_db);
     registerJetFunctions(m_db);
     try {

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/db/Connection.h"
@@ -269,4 +270,32 @@ TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
     EXPECT_EQ(cursor->result()->rows.size(), 300000u);
     EXPECT_TRUE(committedWhileReading)
         << "write waited " << waited << " ms, read " << read << " ms";
+}
+
+// A page that starts while another workstation commits waits for its lock: that wait is
+// not the statement's own slowness, and the rest is still read in pages (a page read to
+// the end would hold every later write back until the whole rest is read).
+TEST_F(PagedCursorTest, APageThatWaitedForAWriteGoesOnInPages) {
+    fill(2000);
+    const PagedSelect select = byKeys({{QStringLiteral("ID_CZE")}});
+    auto cursor = db.openPagedCursor(select);
+    cursor->fetch(10);
+    ASSERT_TRUE(cursor->paged());
+    Connection other;
+    other.open(path);
+    ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread commit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        sqlite3_exec(other.handle(), "COMMIT", nullptr, nullptr, nullptr);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    cursor->fetch(10);
+    const qint64 waited = timer.elapsed();
+    commit.join();
+    EXPECT_GE(waited, 100);
+    EXPECT_TRUE(cursor->paged());
+    readInPages(*cursor, 10);
+    EXPECT_EQ(ids(*cursor->result()), ids(db.select(select.statement())));
 }
