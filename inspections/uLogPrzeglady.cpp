@@ -9,6 +9,7 @@
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
+#include "core/UndoneRecords.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -620,55 +621,27 @@ bool RecomputeInspectionCost(const QString& inspectionId) {
     }
 }
 
-namespace {
-
-// The record a media entry belongs to: named by the undone row, else as the row is now.
-QVariant mediaRecord(platform::db::Connection& connection, const platform::db::UndoneRow& row,
-                     const QString& column) {
-    if (row.values.contains(column) || !row.values.contains(QStringLiteral("ID_MED")))
-        return row.values.value(column);
-    const platform::db::ResultSet now =
-        connection.select(QStringLiteral("select %1 from media where id_med = :K").arg(column),
-                          {{QStringLiteral(":K"), row.values.value(QStringLiteral("ID_MED"))}});
-    return now.rows.empty() ? QVariant() : now.rows[0][0];
-}
-
-}  // namespace
-
 void RegisterDerivedValues() {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     core::RegisterDerivedColumns(QStringLiteral("PRZEGLADY"), {QStringLiteral("KOSZT_PRZ")});
-    core::RegisterDerivedRecompute([](platform::db::Connection& connection,
-                                      const std::vector<platform::db::UndoneRow>& rows) {
-        QStringList inspections;
-        for (const platform::db::UndoneRow& row : rows) {
-            const QString table = row.table.toUpper();
-            // Only a row whose change can move the total: its costs, or a media entry.
-            const QStringList costs =
-                table == QLatin1String("PRZEGLADY")
-                    ? QStringList{QStringLiteral("KOSZT_PRZ"), QStringLiteral("KOSZT_CZESCI_PRZ"),
-                                  QStringLiteral("KOSZT_ROB_PRZ"), QStringLiteral("KOSZT_FAK_PRZ")}
-                    : QStringList{QStringLiteral("ID_PRZ_MED"), QStringLiteral("WARTOSC_MED")};
-            if (std::none_of(costs.begin(), costs.end(),
-                             [&](const QString& column) { return row.values.contains(column); }))
-                continue;
-            const QVariant id = table == QLatin1String("PRZEGLADY")
-                                    ? row.values.value(QStringLiteral("ID_PRZ"))
-                                : table == QLatin1String("MEDIA")
-                                    ? mediaRecord(connection, row, QStringLiteral("ID_PRZ_MED"))
-                                    : QVariant();
-            if (!id.isValid() || id.isNull())
-                continue;
-            const QString text = QString::number(id.toLongLong());
-            if (!inspections.contains(text))
-                inspections << text;
-        }
-        for (const QString& inspection : inspections)
-            RecomputeInspectionCost(connection, inspection);
-    });
+    core::RegisterDerivedRecompute(
+        [](platform::db::Connection& connection, const std::vector<platform::db::UndoneRow>& rows) {
+            const QStringList inspections = core::RecordsTouchedByUndo(
+                connection, rows,
+                {QStringLiteral("PRZEGLADY"),
+                 QStringLiteral("ID_PRZ"),
+                 {QStringLiteral("KOSZT_PRZ"), QStringLiteral("KOSZT_CZESCI_PRZ"),
+                  QStringLiteral("KOSZT_ROB_PRZ"), QStringLiteral("KOSZT_FAK_PRZ")},
+                 QStringLiteral("MEDIA"),
+                 QStringLiteral("ID_MED"),
+                 QStringLiteral("ID_PRZ_MED"),
+                 {QStringLiteral("ID_PRZ_MED"), QStringLiteral("WARTOSC_MED")}});
+            for (const QString& inspection : inspections)
+                RecomputeInspectionCost(connection, inspection);
+        });
 }
 
 bool RecomputeInspectionDates(int inspectionId) {

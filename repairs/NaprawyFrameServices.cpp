@@ -8,6 +8,7 @@
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
+#include "core/UndoneRecords.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -124,53 +125,27 @@ int RecomputeRepairCost(const QString& repairId) {
     }
 }
 
-namespace {
-
-// The record a media entry belongs to: named by the undone row, else as the row is now.
-QVariant mediaRecord(platform::db::Connection& connection, const platform::db::UndoneRow& row,
-                     const QString& column) {
-    if (row.values.contains(column) || !row.values.contains(QStringLiteral("ID_MED")))
-        return row.values.value(column);
-    const platform::db::ResultSet now =
-        connection.select(QStringLiteral("select %1 from media where id_med = :K").arg(column),
-                          {{QStringLiteral(":K"), row.values.value(QStringLiteral("ID_MED"))}});
-    return now.rows.empty() ? QVariant() : now.rows[0][0];
-}
-
-}  // namespace
-
 void RegisterDerivedValues() {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     core::RegisterDerivedColumns(QStringLiteral("NAPRAWY"), {QStringLiteral("KOSZT_NAP")});
-    core::RegisterDerivedRecompute([](platform::db::Connection& connection,
-                                      const std::vector<platform::db::UndoneRow>& rows) {
-        QStringList repairs;
-        for (const platform::db::UndoneRow& row : rows) {
-            const QString table = row.table.toUpper();
-            // Only a row whose change can move the total: its costs, or a media entry.
-            const QStringList costs =
-                table == QLatin1String("NAPRAWY")
-                    ? QStringList{QStringLiteral("KOSZT_NAP"), QStringLiteral("KOSZT_CZESCI_NAP"),
-                                  QStringLiteral("KOSZT_ROB_NAP"), QStringLiteral("KOSZT_FAK_NAP")}
-                    : QStringList{QStringLiteral("ID_NAP_MED"), QStringLiteral("WARTOSC_MED")};
-            if (std::none_of(costs.begin(), costs.end(),
-                             [&](const QString& column) { return row.values.contains(column); }))
-                continue;
-            const QVariant id = table == QLatin1String("NAPRAWY")
-                                    ? row.values.value(QStringLiteral("ID_NAP"))
-                                : table == QLatin1String("MEDIA")
-                                    ? mediaRecord(connection, row, QStringLiteral("ID_NAP_MED"))
-                                    : QVariant();
-            const QString text = id.isNull() ? QString() : QString::number(id.toLongLong());
-            if (id.isValid() && !id.isNull() && !repairs.contains(text))
-                repairs << text;
-        }
-        for (const QString& repair : repairs)
-            RecomputeRepairCost(connection, repair);
-    });
+    core::RegisterDerivedRecompute(
+        [](platform::db::Connection& connection, const std::vector<platform::db::UndoneRow>& rows) {
+            const QStringList repairs = core::RecordsTouchedByUndo(
+                connection, rows,
+                {QStringLiteral("NAPRAWY"),
+                 QStringLiteral("ID_NAP"),
+                 {QStringLiteral("KOSZT_NAP"), QStringLiteral("KOSZT_CZESCI_NAP"),
+                  QStringLiteral("KOSZT_ROB_NAP"), QStringLiteral("KOSZT_FAK_NAP")},
+                 QStringLiteral("MEDIA"),
+                 QStringLiteral("ID_MED"),
+                 QStringLiteral("ID_NAP_MED"),
+                 {QStringLiteral("ID_NAP_MED"), QStringLiteral("WARTOSC_MED")}});
+            for (const QString& repair : repairs)
+                RecomputeRepairCost(connection, repair);
+        });
 }
 
 }  // namespace repairs
