@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -305,21 +306,34 @@ FrozenConditionsFilter NewFrozenConditionsFilter(
     return filter;
 }
 
-DetailsPanel NewDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,
-                             QAnyStringView detailsName, int scrollStep) {
+namespace {
+
+// The details panel at the right, folded at start: the caption and the scroller with the
+// details in a content widget, or with captionOnPanel straight on the panel (the content is
+// then the scroller, and the caption stays shown folded).
+DetailsPanel buildDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,
+                               QAnyStringView detailsName, int scrollStep,
+                               const QMargins& margins = {2, 26, 2, 2},
+                               QAnyStringView scrollerName = "PageScroller1",
+                               bool captionOnPanel = false) {
     DetailsPanel details;
     details.panel = new TXPanel(parent);
     details.panel->setObjectName(panelName);
     details.panel->SetAlign(TXPanel::TAlign::Right);
     details.panel->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
     auto* panelLayout = new QVBoxLayout(details.panel);
-    panelLayout->setContentsMargins(2, 26, 2, 2);
-    details.content = new QWidget(details.panel);
-    auto* inner = new QVBoxLayout(details.content);
-    inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(NewBoldCaption(caption, details.content));
-    details.scroller = new QScrollArea(details.content);
-    details.scroller->setObjectName(QStringLiteral("PageScroller1"));
+    panelLayout->setContentsMargins(margins);
+    QWidget* host = details.panel;
+    QVBoxLayout* inner = panelLayout;
+    if (!captionOnPanel) {
+        details.content = new QWidget(details.panel);
+        host = details.content;
+        inner = new QVBoxLayout(details.content);
+        inner->setContentsMargins(0, 0, 0, 0);
+    }
+    inner->addWidget(NewBoldCaption(caption, host));
+    details.scroller = new QScrollArea(host);
+    details.scroller->setObjectName(scrollerName);
     details.scroller->setWidgetResizable(true);
     if (scrollStep > 0)
         details.scroller->verticalScrollBar()->setSingleStep(scrollStep);
@@ -327,9 +341,19 @@ DetailsPanel NewDetailsPanel(QWidget* parent, QAnyStringView panelName, const QS
     details.details->setObjectName(detailsName);
     details.scroller->setWidget(details.details);
     inner->addWidget(details.scroller, 1);
-    panelLayout->addWidget(details.content, 1);
+    if (captionOnPanel)
+        details.content = details.scroller;
+    else
+        panelLayout->addWidget(details.content, 1);
     FoldAtStart(details.panel, details.content, 150);
     return details;
+}
+
+}  // namespace
+
+DetailsPanel NewDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,
+                             QAnyStringView detailsName, int scrollStep) {
+    return buildDetailsPanel(parent, panelName, caption, detailsName, scrollStep);
 }
 
 QMenu* AddGridSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner, bool separated) {
@@ -464,10 +488,21 @@ ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void
     return {slot, "sbExcel", "Eksportuj do Excel", std::move(icon), std::move(click)};
 }
 
+ToolButtonSpec Renamed(ToolButtonSpec spec, const char* name) {
+    spec.name = name;
+    return spec;
+}
+
 void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
                     const std::vector<ToolButtonSpec>& buttons) {
+    AddToolButtons(bar, layout, owner, buttons, 30);
+}
+
+void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
+                    const std::vector<ToolButtonSpec>& buttons, int size) {
     for (const ToolButtonSpec& spec : buttons) {
-        auto* button = NewToolButton(bar, spec.name, QString::fromUtf8(spec.hint), spec.icon.icon);
+        auto* button =
+            NewToolButton(parent, spec.name, QString::fromUtf8(spec.hint), spec.icon.icon, size);
         if (spec.slot)
             *spec.slot = button;
         if (spec.click)
@@ -504,7 +539,8 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
     QHBoxLayout* tools = nullptr;
     QFrame* bar = NewToolBar(frame_, spec.colour, &tools);
     keep(spec.bar, bar);
-    AddToolButtons(bar, tools, frame_, spec.commands);
+    const int size = spec.buttonSize;
+    AddToolButtons(bar, tools, frame_, spec.commands, size);
     tools->addSpacing(12);
     const ToolBarSearch search = AddToolBarSearch(bar, tools, spec.searchWidth);
     if (spec.searchColumnWidth > 0)
@@ -520,12 +556,14 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
     if (spec.searchChanged)
         QObject::connect(search.text, &QLineEdit::textChanged, frame_,
                          [changed = spec.searchChanged] { changed(); });
+    AddToolButtons(bar, tools, frame_, spec.afterSearch, size);
     if (spec.standardEnd) {
         AddToolButtons(bar, tools, frame_,
                        {{spec.showAll.slot, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
                          spec.showAll.click},
                         {spec.columns.slot, "sbKolumny", "Wybierz Kolumny", "view-list-details",
-                         spec.columns.click}});
+                         spec.columns.click}},
+                       size);
     }
     ToolSlot remarks = spec.remarks;
     if (!remarks.click)
@@ -533,14 +571,29 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
             if (core::MainForm)
                 core::MainForm->SendRemarks();
         };
-    keepButton(frame_, remarks, AddSendRemarksButton(bar, tools, spec.remarksIcon));
+    QWidget* end = bar;
+    QBoxLayout* endLayout = tools;
+    tools->addStretch(1);
+    if (spec.rightPanelName) {
+        end = new QWidget(bar);
+        end->setObjectName(QLatin1String(spec.rightPanelName));
+        endLayout = new QHBoxLayout(end);
+        endLayout->setContentsMargins(0, 0, 0, 0);
+        AddToolButtons(end, endLayout, frame_, spec.rightCommands, size);
+    }
+    auto* sendRemarks =
+        NewToolButton(end, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), spec.remarksIcon, size);
+    endLayout->addWidget(sendRemarks);
+    if (end != bar)
+        tools->addWidget(end);
+    keepButton(frame_, remarks, sendRemarks);
     layout_->addWidget(bar);
     return bar;
 }
 
 TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
     QVBoxLayout* filterLayout = nullptr;
-    TXPanel* panel = NewFilterPanel(frame_, &filterLayout);
+    TXPanel* panel = NewFilterPanel(frame_, &filterLayout, spec.rightMargin);
     keep(spec.panel, panel);
     QLabel* caption = NewBoldCaption(spec.caption, panel);
     if (spec.machineKind) {
@@ -563,22 +616,36 @@ TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
     auto* body = new QWidget(panel);
     body->setObjectName(QLatin1String(spec.bodyName));
     keep(spec.body, body);
-    auto* row = new QHBoxLayout(body);
-    row->setContentsMargins(0, 0, 0, 0);
-    if (spec.fill)
-        spec.fill(body, row);
-    conditions_ = new TFrozenConditionsPanel(body);
+    if (spec.makeGrid) {
+        QGridLayout* grid = spec.makeGrid(body);
+        conditions_ = new TFrozenConditionsPanel(body);
+        const QRect& cell = spec.conditionsCell;
+        grid->addWidget(conditions_, cell.y(), cell.x(), cell.height(), cell.width());
+        if (spec.fillGridAfter)
+            spec.fillGridAfter(body, grid);
+    } else {
+        auto* row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (spec.fill)
+            spec.fill(body, row);
+        conditions_ = new TFrozenConditionsPanel(body);
+        row->addWidget(conditions_, 1);
+        if (spec.fillAfter)
+            spec.fillAfter(body, row);
+    }
     keep(spec.conditions, conditions_);
-    row->addWidget(conditions_, 1);
-    if (spec.fillAfter)
-        spec.fillAfter(body, row);
     filterLayout->addWidget(body, 1);
     FoldAtStart(panel, body, spec.unfoldedSize);
-    QObject::connect(panel, &TXPanel::OnChangeState, frame_, [panel, body, folded = spec.folded] {
-        FitFoldedContent(panel, body);
-        if (folded)
-            folded();
-    });
+    const bool shownFolded = spec.shownFolded;
+    body->setVisible(shownFolded);
+    QObject::connect(panel, &TXPanel::OnChangeState, frame_,
+                     [panel, body, shownFolded, folded = spec.folded] {
+                         FitFoldedContent(panel, body);
+                         if (shownFolded)
+                             body->show();
+                         if (folded)
+                             folded();
+                     });
     layout_->addWidget(panel);
     return panel;
 }
@@ -607,15 +674,20 @@ platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec
     keep(spec.menu, AddGridSelectionMenu(grid, frame_, spec.separatedMenu));
     body->addWidget(grid, 1);
 
-    const DetailsPanel details = NewDetailsPanel(frame_, detailsSpec.panelName, detailsSpec.caption,
-                                                 detailsSpec.detailsName, detailsSpec.scrollStep);
+    const DetailsPanel details =
+        buildDetailsPanel(frame_, detailsSpec.panelName, detailsSpec.caption,
+                          detailsSpec.detailsName, detailsSpec.scrollStep, detailsSpec.margins,
+                          detailsSpec.scrollerName, detailsSpec.captionOnPanel);
     keep(detailsSpec.panel, details.panel);
     keep(detailsSpec.content, details.content);
     keep(detailsSpec.scroller, details.scroller);
     keep(detailsSpec.details, details.details);
     QObject::connect(details.panel, &TXPanel::OnChangeState, frame_,
-                     [details, fitsItself = detailsSpec.fitsItself, folded = detailsSpec.folded] {
-                         if (!fitsItself)
+                     [details, fitsItself = detailsSpec.fitsItself,
+                      onPanel = detailsSpec.captionOnPanel, folded = detailsSpec.folded] {
+                         if (!fitsItself && onPanel)
+                             details.content->setVisible(!details.panel->Folded());
+                         else if (!fitsItself)
                              FitFoldedContent(details.panel, details.content);
                          if (folded)
                              folded();
@@ -691,6 +763,8 @@ TADORefreshData* ModuleFrameBuilder::List(const ModuleListSpec& spec) {
     if (spec.titleClick)
         QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, frame_,
                          [click = spec.titleClick](int) { click(); });
+    if (spec.titleClickAt)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, frame_, spec.titleClickAt);
     return rd;
 }
 

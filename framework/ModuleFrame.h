@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QDate>
 #include <QIcon>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -12,9 +14,11 @@
 #include <utility>
 #include <vector>
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -298,6 +302,14 @@ struct TopBarSpec {
     ToolSlot columns;
     ToolSlot remarks;
     const char* remarksIcon = "dialog-question";
+    // The size of every button of the bar.
+    int buttonSize = 30;
+    // Commands right after the search, before "Pokaż Wszystko" and "Wybierz Kolumny".
+    std::vector<ToolButtonSpec> afterSearch;
+    // With a name, the right end is a panel of that name (no margins) holding rightCommands,
+    // then "Wyślij uwagi".
+    const char* rightPanelName = nullptr;
+    std::vector<ToolButtonSpec> rightCommands;
 };
 
 // The folding filter panel "pnlFiltrowanie", folded at start: its caption (in a row with the
@@ -318,6 +330,16 @@ struct FilterPanelSpec {
     std::function<void(QWidget* body, QHBoxLayout* row)> fillAfter;
     int unfoldedSize = 105;
     std::function<void()> folded;
+    // The pixels on the right of the panel's layout.
+    int rightMargin = 4;
+    // A body laid out in a grid instead of a row (fill and fillAfter unused): makeGrid lays
+    // the body out and fills it, the frozen conditions take conditionsCell of the grid (x the
+    // column, y the row, width the columns, height the rows), then fillGridAfter adds the rest.
+    std::function<QGridLayout*(QWidget* body)> makeGrid;
+    QRect conditionsCell;
+    std::function<void(QWidget* body, QGridLayout* grid)> fillGridAfter;
+    // Folded, the body stays shown with no height (its spacing stays under the caption).
+    bool shownFolded = false;
 };
 
 // A column of a module's list: its field, title (UTF-8) and width (0: the list's width).
@@ -357,6 +379,12 @@ struct DetailsSpec {
     int scrollStep = 10;
     std::function<void()> folded;
     bool fitsItself = false;
+    // The margins of the panel's layout and the scroller's name.
+    QMargins margins{2, 26, 2, 2};
+    const char* scrollerName = "PageScroller1";
+    // The caption and the scroller straight on the panel: the caption stays shown folded,
+    // a fold shows or hides the scroller only (content is the scroller).
+    bool captionOnPanel = false;
 };
 
 // The panel "pnlInfo" under the list: a bold caption on a bar of barColour (none without a
@@ -391,6 +419,8 @@ struct ModuleListSpec {
     std::function<void()> edit;
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> keyUp;
     std::function<void()> titleClick;
+    // A click on a title, given the column.
+    std::function<void(int column)> titleClickAt;
 };
 
 // Builds a module frame's declared parts into frame (or the page of it that holds the list),
@@ -426,3 +456,13 @@ void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, T
                      const std::function<void(TXComboBox*)>& chooseSearch = {});
 // Loads the grid's stored column layout (the main window's layout file when there is one).
 void LoadGridLayout(platform::grid::TXDBGrid* grid);
+
+// ---------------------------------------------------------------------------------------------
+// Tool buttons of any size in any row or column.
+
+// Adds the declared buttons (size pixels) to layout in order; their clicks run in owner's
+// context.
+void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
+                    const std::vector<ToolButtonSpec>& buttons, int size);
+// The spec under another name (a command of a second list on the same frame).
+ToolButtonSpec Renamed(ToolButtonSpec spec, const char* name);

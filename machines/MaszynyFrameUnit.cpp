@@ -3,13 +3,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -91,172 +89,157 @@ TMaszynyFrame::TMaszynyFrame(QWidget* owner) : QWidget(owner) {
     buildForm();
     buildTabs();
     core::SetExtraFieldTitles(dbgMaszyny);
-    xcbSzukaj->clear();
-    xeditSzukaj->clear();
-    RefreshMachineList(0);
-    xcbSzukaj->FillFromGrid(dbgMaszyny, true);
-    core::RemoveSearchField(xcbSzukaj, QStringLiteral("LOKALIZACJA_MAS"));
-    core::RemoveSearchField(xcbSzukaj, QStringLiteral("OSTATNIA_LOK"));
-    SelectFirstSearchField(xcbSzukaj);
-    QStringList labels;
-    core::FillDetailsLabels(labels, dbgMaszyny);
-    dbDetailsMaszyny->SetLabels(labels);
-    dbDetailsMaszyny->SetDataSource(qMasMaszyny);
-    dbDetailsMaszyny->SetActive(true);
+    StartModuleList(
+        dbgMaszyny, xcbSzukaj, xeditSzukaj, dbDetailsMaszyny, qMasMaszyny,
+        [this] { RefreshMachineList(0); },
+        [](TXComboBox* search) {
+            core::RemoveSearchField(search, QStringLiteral("LOKALIZACJA_MAS"));
+            core::RemoveSearchField(search, QStringLiteral("OSTATNIA_LOK"));
+            SelectFirstSearchField(search);
+        });
     pcMaszyny->setCurrentIndex(0);
     OpenDetailTab(Tabs.first().sheet);
-    if (core::MainForm && core::MainForm->GridLayoutIni)
-        dbgMaszyny->LoadLayout(core::MainForm->GridLayoutIni.get());
-    dtOd->setPickerDate(QDate::currentDate());
-    dtDo->setPickerDate(QDate::currentDate());
-    setFocusProxy(dbgMaszyny);
     wait.hide();
 }
 
 TMaszynyFrame::~TMaszynyFrame() = default;
 
 void TMaszynyFrame::buildForm() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    // Tool bar.
-    QHBoxLayout* tools = nullptr;
-    pnlAction = NewToolBar(this, platform::ui::winColor(14005919), &tools);
-    sbDodaj = machines::toolButton(pnlAction, QStringLiteral("sbDodaj"), QStringLiteral("Dodaj"),
-                                   QStyle::SP_FileDialogNewFolder);
-    sbEdytuj = machines::toolButton(pnlAction, QStringLiteral("sbEdytuj"), QStringLiteral("Edytuj"),
-                                    QStyle::SP_FileDialogDetailedView);
-    sbKlonuj = machines::toolButton(pnlAction, QStringLiteral("sbKlonuj"), QStringLiteral("Klonuj"),
-                                    QStyle::SP_FileLinkIcon);
-    sbUsun = machines::toolButton(pnlAction, QStringLiteral("sbUsun"), QStringLiteral("Usuń"),
-                                  QStyle::SP_TrashIcon);
-    sbPokazWszystko =
-        machines::toolButton(pnlAction, QStringLiteral("sbPokazWszystko"),
-                             QStringLiteral("Pokaż Wszystko"), QStyle::SP_BrowserReload);
-    sbZglosz = machines::toolButton(pnlAction, QStringLiteral("sbZglosz"),
-                                    QStringLiteral("Dodaj zgłoszenie naprawy/przeglądu"),
-                                    QStyle::SP_MessageBoxWarning);
-    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
-                       static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun),
-                       static_cast<QWidget*>(sbZglosz)})
-        tools->addWidget(w);
-    connect(sbZglosz, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDodajZgloszenieClick);
-    tools->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(pnlAction, tools, 150);
-    xcbSzukaj = search.column;
-    xeditSzukaj = search.text;
-    tools->addWidget(sbPokazWszystko);
+    ModuleFrameBuilder frame(this);
+    TopBarSpec bar;
+    bar.bar = &pnlAction;
+    bar.colour = platform::ui::winColor(14005919);
+    bar.buttonSize = 28;
+    bar.commands = {
+        AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+        EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+        {&sbKlonuj, "sbKlonuj", "Klonuj", QStyle::SP_FileLinkIcon, [this] { sbKlonujClick(); }},
+        DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+        {&sbZglosz, "sbZglosz", "Dodaj zgłoszenie naprawy/przeglądu", QStyle::SP_MessageBoxWarning,
+         [this] { sbDodajZgloszenieClick(); }}};
+    bar.searchColumn = &xcbSzukaj;
+    bar.searchText = &xeditSzukaj;
+    bar.searchWidth = 150;
+    bar.searchChanged = [this] { xeditSzukajChange(); };
     // The commands over the list and the chosen machines.
-    const auto command = [this](const char* name, const char* hint, const char* icon) {
-        return NewToolButton(pnlAction, QLatin1String(name), QString::fromUtf8(hint), icon, 28);
+    bar.afterSearch = {
+        {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", QStyle::SP_BrowserReload,
+         [this] { sbPokazWszystkoClick(); }},
+        PrintCommand(
+            &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
+        {&sbDrukujMaszynaRep, "sbDrukujMaszynaRep", "Drukuj Całościowy Raport", "document-preview",
+         [this] { sbDrukujMaszynaRepClick(); }},
+        ExcelCommand(
+            &sbExcel, [this] { sbExcelClick(); }, "document-export"),
+        {&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy", "view-list-details",
+         [this] { sbKodKresDrukujClick(); }},
+        {&sbKolumny, "sbKolumny", "Wybierz Kolumny", "configure", [this] { sbKolumnyClick(); }}};
+    bar.standardEnd = false;
+    bar.rightPanelName = "Panel21";
+    bar.rightCommands = {{&sbStanMaszyny, "sbStanMaszyny", "Okresowa ocena stanu maszyny",
+                          "view-task", [this] { sbStanMaszynyClick(); }},
+                         {&SpeedButton8, "SpeedButton8", "Karta codziennego przeglądu maszyn",
+                          "view-calendar", [this] { SpeedButton8Click(); }}};
+    bar.remarks.slot = &sbWyslijUwagi;
+    bar.remarksIcon = "mail-message";
+    frame.TopBar(bar);
+    // Where the bar is too narrow the search covers "Pokaż Wszystko", not the other way.
+    sbPokazWszystko->stackUnder(xcbSzukaj);
+
+    // The filter: dates and place, requests only and the kind in a grid, the frozen
+    // searches at its right; unfolding refills the places.
+    FilterPanelSpec filter;
+    filter.panel = &pnlFiltrowanie;
+    filter.body = &pnlFiltr;
+    filter.rightMargin = 2;
+    filter.shownFolded = true;
+    filter.makeGrid = [this](QWidget* body) {
+        m_dateFilter = NewMachineDateFilter(body);
+        ckDataZakupu = m_dateFilter.purchase;
+        ckDataOdbioru = m_dateFilter.acceptance;
+        dtOd = m_dateFilter.from;
+        dtDo = m_dateFilter.to;
+        xcbLok = m_dateFilter.location;
+        QGridLayout* grid = m_dateFilter.grid;
+        sbFiltruj = machines::toolButton(body, QStringLiteral("sbFiltruj"),
+                                         QStringLiteral("Filtruj"), QStyle::SP_ArrowRight);
+        connect(sbFiltruj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbFiltrujClick);
+        ckTylkoZgloszenia = new QCheckBox(QStringLiteral("Tylko ze zgłoszeniem"), body);
+        ckTylkoZgloszenia->setObjectName(QStringLiteral("ckTylkoZgloszenia"));
+        grid->addWidget(sbFiltruj, 0, 3);
+        grid->addWidget(m_dateFilter.locationCaption, 0, 4);
+        grid->addWidget(xcbLok, 0, 5);
+        grid->addWidget(ckTylkoZgloszenia, 1, 5);
+        return grid;
     };
-    sbDrukujMaszyny = command("sbDrukujMaszyny", "Drukuj", "document-print");
-    sbDrukujMaszynaRep =
-        command("sbDrukujMaszynaRep", "Drukuj Całościowy Raport", "document-preview");
-    sbExcel = command("sbExcel", "Eksportuj do Excel", "document-export");
-    sbKodKresDrukuj = command("sbKodKresDrukuj", "Drukuj kod kreskowy", "view-list-details");
-    sbKolumny = command("sbKolumny", "Wybierz Kolumny", "configure");
-    sbWyslijUwagi = command("sbWyslijUwagi", "Wyślij uwagi", "mail-message");
-    sbStanMaszyny = command("sbStanMaszyny", "Okresowa ocena stanu maszyny", "view-task");
-    SpeedButton8 = command("SpeedButton8", "Karta codziennego przeglądu maszyn", "view-calendar");
-    for (QWidget* w : {sbDrukujMaszyny, sbDrukujMaszynaRep, sbExcel, sbKodKresDrukuj, sbKolumny})
-        tools->addWidget(w);
-    tools->addStretch(1);
-    auto* panel21 = new QWidget(pnlAction);
-    panel21->setObjectName(QStringLiteral("Panel21"));
-    auto* right = new QHBoxLayout(panel21);
-    right->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : {sbStanMaszyny, SpeedButton8, sbWyslijUwagi})
-        right->addWidget(w);
-    tools->addWidget(panel21);
-    layout->addWidget(pnlAction);
+    filter.conditionsCell = QRect(6, 0, 1, 3);
+    filter.fillGridAfter = [this](QWidget* body, QGridLayout* grid) {
+        auto* kinds = new QWidget(body);
+        auto* kindsLayout = new QHBoxLayout(kinds);
+        kindsLayout->setContentsMargins(0, 0, 0, 0);
+        grRodzaj = new QButtonGroup(this);
+        grRodzaj->setObjectName(QStringLiteral("grRodzaj"));
+        const QStringList kindCaptions = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
+                                          QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia"),
+                                          QStringLiteral("Wycofane")};
+        for (int i = 0; i < kindCaptions.size(); ++i) {
+            auto* radio = new QRadioButton(kindCaptions[i], kinds);
+            radio->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
+            grRodzaj->addButton(radio, i);
+            kindsLayout->addWidget(radio);
+        }
+        grRodzaj->button(0)->setChecked(true);
+        connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
+        grid->addWidget(kinds, 2, 0, 1, 6);
+        grid->setColumnStretch(7, 1);
+    };
+    filter.conditions = &paMrozenieFiltracji;
+    filter.folded = [this] {
+        if (!pnlFiltrowanie->Folded())
+            FillLocationFilter(this);
+    };
+    frame.FilterPanel(filter);
 
-    // Filter panel, folded at start.
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout, 2);
-    pnlFiltrowanie->SetFolded(true);
-    pnlFiltrowanie->SetUnfoldedSize(105);
-    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    filterLayout->addWidget(
-        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
-    m_dateFilter = NewMachineDateFilter(pnlFiltr);
-    ckDataZakupu = m_dateFilter.purchase;
-    ckDataOdbioru = m_dateFilter.acceptance;
-    dtOd = m_dateFilter.from;
-    dtDo = m_dateFilter.to;
-    xcbLok = m_dateFilter.location;
-    QGridLayout* filter = m_dateFilter.grid;
-    sbFiltruj = machines::toolButton(pnlFiltr, QStringLiteral("sbFiltruj"),
-                                     QStringLiteral("Filtruj"), QStyle::SP_ArrowRight);
-    ckTylkoZgloszenia = new QCheckBox(QStringLiteral("Tylko ze zgłoszeniem"), pnlFiltr);
-    ckTylkoZgloszenia->setObjectName(QStringLiteral("ckTylkoZgloszenia"));
-    filter->addWidget(sbFiltruj, 0, 3);
-    filter->addWidget(m_dateFilter.locationCaption, 0, 4);
-    filter->addWidget(xcbLok, 0, 5);
-    filter->addWidget(ckTylkoZgloszenia, 1, 5);
-    paMrozenieFiltracji = new TFrozenConditionsPanel(pnlFiltr);
-    paMrozenieFiltracji->setObjectName(QStringLiteral("paMrozenieFiltracji"));
-    filter->addWidget(paMrozenieFiltracji, 0, 6, 3, 1);
-    auto* kinds = new QWidget(pnlFiltr);
-    auto* kindsLayout = new QHBoxLayout(kinds);
-    kindsLayout->setContentsMargins(0, 0, 0, 0);
-    grRodzaj = new QButtonGroup(this);
-    grRodzaj->setObjectName(QStringLiteral("grRodzaj"));
-    const QStringList kindCaptions = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
-                                      QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia"),
-                                      QStringLiteral("Wycofane")};
-    for (int i = 0; i < kindCaptions.size(); ++i) {
-        auto* radio = new QRadioButton(kindCaptions[i], kinds);
-        radio->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
-        grRodzaj->addButton(radio, i);
-        kindsLayout->addWidget(radio);
-    }
-    grRodzaj->button(0)->setChecked(true);
-    filter->addWidget(kinds, 2, 0, 1, 6);
-    filter->setColumnStretch(7, 1);
-    filterLayout->addWidget(pnlFiltr, 1);
-    layout->addWidget(pnlFiltrowanie);
-
-    // The list with its details column.
-    auto* panel1 = new QWidget(this);
-    panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* listLayout = new QHBoxLayout(panel1);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->setSpacing(0);
-    dbgMaszyny = listGrid(panel1, QStringLiteral("dbgMaszyny"));
+    // The list with its details column; red rows have a request, yellow ones an open repair
+    // or an overdue inspection.
+    ListGridSpec grid;
+    grid.grid = &dbgMaszyny;
+    grid.name = "dbgMaszyny";
+    grid.layoutName = QStringLiteral("dbgMasMaszyn");
+    grid.columns = {{"kod_mas", "Kod"},
+                    {"nazwa_mas", "Nazwa/Oznaczenie"},
+                    {"nazwa_gru", "Grupa"},
+                    {"nazwa_tma", "Typ"},
+                    {"rodzaj_mas_text", "Rodzaj"},
+                    {"nr_fabryczny_mas", "Nr Fabryczny"},
+                    {"nr_inwentarzowy_mas", "Nr Inwentarzowy"},
+                    {"rok_produkcji_mas", "Rok Produkcji"},
+                    {"data_zakupu_mas", "Zakup"},
+                    {"data_odbioru_mas", "Odbiór"},
+                    {"nazwa_knt", "Wytwórca/Kontrahent"},
+                    {"ostatnia_lok", "Lokalizacja"},
+                    {"pra_odp_text", "Pracownik Odpowiedzialny"},
+                    {"Suma_rej", "Stan licznika"},
+                    {"nr_udt_mas", "Numer UDT"},
+                    {"data_wyc_mas", "Data Wycofania"},
+                    {"dod_mas1", "dod_mas1"},
+                    {"dod_mas2", "dod_mas2"}};
+    grid.sortField = QStringLiteral("kod_mas");
+    grid.paintCells = false;
+    grid.menu = &pmGridZaznacz;
+    grid.separatedMenu = true;
+    DetailsSpec details;
+    details.panel = &pnlSzczegoly;
+    details.scroller = &pnlSzczegolyTabeli;
+    details.details = &dbDetailsMaszyny;
+    details.detailsName = "dbDetailsMaszyny";
+    details.margins = QMargins(0, 24, 0, 0);
+    details.scrollerName = "pnlSzczegolyTabeli";
+    details.captionOnPanel = true;
+    frame.ListWithDetails(grid, details);
     // The statement orders the list: a title click reads it again in the new order rather
     // than ordering every row held first.
     dbgMaszyny->SetSortRows(false);
-    dbgMaszyny->SetMultiSelect(true);
-    dbgMaszyny->SetUniqueName(QStringLiteral("dbgMasMaszyn"));
-    const std::pair<const char*, const char*> columns[] = {
-        {"kod_mas", "Kod"},
-        {"nazwa_mas", "Nazwa/Oznaczenie"},
-        {"nazwa_gru", "Grupa"},
-        {"nazwa_tma", "Typ"},
-        {"rodzaj_mas_text", "Rodzaj"},
-        {"nr_fabryczny_mas", "Nr Fabryczny"},
-        {"nr_inwentarzowy_mas", "Nr Inwentarzowy"},
-        {"rok_produkcji_mas", "Rok Produkcji"},
-        {"data_zakupu_mas", "Zakup"},
-        {"data_odbioru_mas", "Odbiór"},
-        {"nazwa_knt", "Wytwórca/Kontrahent"},
-        {"ostatnia_lok", "Lokalizacja"},
-        {"pra_odp_text", "Pracownik Odpowiedzialny"},
-        {"Suma_rej", "Stan licznika"},
-        {"nr_udt_mas", "Numer UDT"},
-        {"data_wyc_mas", "Data Wycofania"},
-        {"dod_mas1", "dod_mas1"},
-        {"dod_mas2", "dod_mas2"},
-    };
-    for (const auto& [field, title] : columns)
-        dbgMaszyny->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    dbgMaszyny->SetFieldName(QStringLiteral("kod_mas"));
-    dbgMaszyny->SetColumnNr(0);
-    dbgMaszyny->SetAscendingSort(true);
     dbgMaszyny->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
                                            int column,
                                            const platform::grid::TGridDrawState& state) {
@@ -270,32 +253,8 @@ void TMaszynyFrame::buildForm() {
         }
         core::PaintGridCell(*dbgMaszyny, painter, rect, recNo, column, state, colour);
     });
-    listLayout->addWidget(dbgMaszyny, 1);
-    pmGridZaznacz = AddGridSelectionMenu(dbgMaszyny, dbgMaszyny, true);
 
-    pnlSzczegoly = new TXPanel(panel1);
-    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
-    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
-    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    pnlSzczegoly->SetFolded(true);
-    pnlSzczegoly->SetUnfoldedSize(150);
-    pnlSzczegoly->SetPanelSize(TXPanel::FoldedSize);
-    auto* detailsLayout = new QVBoxLayout(pnlSzczegoly);
-    detailsLayout->setContentsMargins(0, 24, 0, 0);
-    detailsLayout->addWidget(NewBoldCaption(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegoly));
-    pnlSzczegolyTabeli = new QScrollArea(pnlSzczegoly);
-    pnlSzczegolyTabeli->setObjectName(QStringLiteral("pnlSzczegolyTabeli"));
-    pnlSzczegolyTabeli->setWidgetResizable(true);
-    pnlSzczegolyTabeli->verticalScrollBar()->setSingleStep(10);
-    dbDetailsMaszyny = new TDBDetails;
-    dbDetailsMaszyny->setObjectName(QStringLiteral("dbDetailsMaszyny"));
-    pnlSzczegolyTabeli->setWidget(dbDetailsMaszyny);
-    pnlSzczegolyTabeli->hide();
-    detailsLayout->addWidget(pnlSzczegolyTabeli, 1);
-    listLayout->addWidget(pnlSzczegoly);
-    layout->addWidget(panel1, 1);
-
-    // The machine's tabs.
+    // The machine's tabs, half the frame high, over the notification button.
     pnlInne = new QWidget(this);
     pnlInne->setObjectName(QStringLiteral("pnlInne"));
     auto* lower = new QVBoxLayout(pnlInne);
@@ -314,59 +273,27 @@ void TMaszynyFrame::buildForm() {
                                            QStringLiteral("Dodaj Powiadomienie"), panel4);
     sbDodajPowiadomienie->setObjectName(QStringLiteral("sbDodajPowiadomienie"));
     sbDodajPowiadomienie->setToolTip(QStringLiteral("Ustaw Powiadomienie"));
+    connect(sbDodajPowiadomienie, &QAbstractButton::clicked, this,
+            &TMaszynyFrame::sbDodajPowiadomienieClick);
     notificationBar->addWidget(sbDodajPowiadomienie);
     notificationBar->addStretch(1);
     lower->addWidget(panel4);
-    layout->addWidget(pnlInne);
+    frame.Layout()->addWidget(pnlInne);
 
-    qMasMaszyny = new TxDataSet(this);
-    qMasMaszyny->setObjectName(QStringLiteral("qMasMaszyny"));
-    qMasMaszyny->AddGrid(dbgMaszyny);
-    rdMaszyny = new TADORefreshData(this);
-    rdMaszyny->setObjectName(QStringLiteral("rdMaszyny"));
-    rdMaszyny->SetMainQuery(qMasMaszyny);
-    rdMaszyny->SetViewName(QStringLiteral("qMasMaszyny"));
-    rdMaszyny->SetPrimaryKey(QStringLiteral("id_mas"));
-    rdMaszyny->SetMainGrid(dbgMaszyny);
-    rdMaszyny->SetMainCombo(xcbSzukaj);
-    rdMaszyny->SetMainEdit(xeditSzukaj);
-    rdMaszyny->SetSpecialChars(QStringLiteral("[]-_^"));
-    rdMaszyny->SetConversionSequence(QStringLiteral("[a]"));
-    paMrozenieFiltracji->SetRefreshData(rdMaszyny);
-    paMrozenieFiltracji->SetRefresh([this] { RefreshMachineList(0); });
-
-    machines::installKeyFilter(xeditSzukaj);
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbEdytujClick);
-    connect(sbKlonuj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbKlonujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TMaszynyFrame::sbUsunClick);
-    connect(sbFiltruj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbFiltrujClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TMaszynyFrame::sbPokazWszystkoClick);
-    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TMaszynyFrame::sbDrukujMaszynyClick);
-    connect(sbDrukujMaszynaRep, &QAbstractButton::clicked, this,
-            &TMaszynyFrame::sbDrukujMaszynaRepClick);
-    connect(sbExcel, &QAbstractButton::clicked, this, &TMaszynyFrame::sbExcelClick);
-    connect(sbKodKresDrukuj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbKodKresDrukujClick);
-    connect(sbKolumny, &QAbstractButton::clicked, this, &TMaszynyFrame::sbKolumnyClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TMaszynyFrame::sbWyslijUwagiClick);
-    connect(sbStanMaszyny, &QAbstractButton::clicked, this, &TMaszynyFrame::sbStanMaszynyClick);
-    connect(SpeedButton8, &QAbstractButton::clicked, this, &TMaszynyFrame::SpeedButton8Click);
-    connect(sbDodajPowiadomienie, &QAbstractButton::clicked, this,
-            &TMaszynyFrame::sbDodajPowiadomienieClick);
-    connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TMaszynyFrame::xeditSzukajChange);
-    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
-            &TMaszynyFrame::dbgMaszynyTitleClick);
-    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnKeyUp, this, &TMaszynyFrame::dbgMaszynyKeyUp);
-    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdytujClick);
-    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(dbgMaszyny, modifiers);
-            });
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            &TMaszynyFrame::pnlFiltrowanieChangeState);
-    connect(pnlSzczegoly, &TXPanel::OnChangeState, this, &TMaszynyFrame::pnlSzczegolyChangeState);
-    pnlFiltr->setFixedHeight(0);
+    ModuleListSpec list;
+    list.query = &qMasMaszyny;
+    list.queryName = "qMasMaszyny";
+    list.rd = &rdMaszyny;
+    list.rdName = "rdMaszyny";
+    list.view = QStringLiteral("qMasMaszyny");
+    list.key = QStringLiteral("id_mas");
+    list.conditionsChanged = [this] { RefreshMachineList(0); };
+    list.edit = [this] { sbEdytujClick(); };
+    list.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+        dbgMaszynyKeyUp(key, modifiers);
+    };
+    list.titleClickAt = [this](int column) { dbgMaszynyTitleClick(column); };
+    frame.List(list);
 }
 
 void TMaszynyFrame::buildTabs() {
@@ -480,91 +407,88 @@ void TMaszynyFrame::buildTabs() {
 }
 
 void TMaszynyFrame::buildTabButtons() {
-    struct TButton {
-        platform::ui::TFlatButton** button;
-        const char* name;
-        const char* hint;
-        QStyle::StandardPixmap icon;
-        void (TMaszynyFrame::*handler)();
-    };
-    const auto add = QStyle::SP_FileDialogNewFolder;
-    const auto edit = QStyle::SP_FileDialogDetailedView;
-    const auto remove = QStyle::SP_TrashIcon;
     // A narrow bar of glyph-only buttons at the left of the tab's grid.
-    const auto bar = [this](const QString& sheetName, std::initializer_list<TButton> buttons) {
+    const auto bar = [this](const QString& sheetName, const std::vector<ToolButtonSpec>& buttons) {
         QWidget* sheet = Sheet(sheetName);
         auto* panel = new QWidget(sheet);
         panel->setObjectName(QStringLiteral("pnl") + sheetName);
         auto* column = new QVBoxLayout(panel);
         column->setContentsMargins(2, 2, 2, 2);
-        for (const TButton& b : buttons) {
-            *b.button = machines::toolButton(panel, QLatin1String(b.name),
-                                             QString::fromUtf8(b.hint), b.icon);
-            connect(*b.button, &QAbstractButton::clicked, this, b.handler);
-            column->addWidget(*b.button);
-        }
+        AddToolButtons(panel, column, this, buttons, 28);
         column->addStretch(1);
         static_cast<QBoxLayout*>(sheet->layout())->insertWidget(0, panel);
     };
+    // The add, edit and delete of a tab, named so.
+    using Handler = void (TMaszynyFrame::*)();
+    const auto run = [this](Handler handler) { return [this, handler] { (this->*handler)(); }; };
+    const auto add = [&](platform::ui::TFlatButton** slot, const char* name, Handler handler) {
+        return Renamed(AddCommand(slot, run(handler)), name);
+    };
+    const auto edit = [&](platform::ui::TFlatButton** slot, const char* name, Handler handler) {
+        return Renamed(EditCommand(slot, run(handler)), name);
+    };
+    const auto remove = [&](platform::ui::TFlatButton** slot, const char* name, Handler handler) {
+        return Renamed(DeleteCommand(slot, run(handler)), name);
+    };
     using F = TMaszynyFrame;
     bar(QStringLiteral("tsLokalizacja"),
-        {{&sbDodajLokalizacje, "sbDodajLokalizacje", "Dodaj", add, &F::sbDodajLokalizacjeClick},
-         {&sbEdytujLokalizacje, "sbEdytujLokalizacje", "Edytuj", edit,
-          &F::sbEdytujLokalizacjeClick},
-         {&sbUsunLokalizacje, "sbUsunLokalizacje", "Usuń", remove, &F::sbUsunLokalizacjeClick}});
+        {add(&sbDodajLokalizacje, "sbDodajLokalizacje", &F::sbDodajLokalizacjeClick),
+         edit(&sbEdytujLokalizacje, "sbEdytujLokalizacje", &F::sbEdytujLokalizacjeClick),
+         remove(&sbUsunLokalizacje, "sbUsunLokalizacje", &F::sbUsunLokalizacjeClick)});
     bar(QStringLiteral("tsNaprawy"),
-        {{&sbDodajNaprawe, "sbDodajNaprawe", "Dodaj", add, &F::sbDodajNapraweClick},
-         {&sbEdytujNaprawe, "sbEdytujNaprawe", "Edytuj", edit, &F::sbEdytujNapraweClick},
-         {&sbUsunNaprawe, "sbUsunNaprawe", "Usuń", remove, &F::sbUsunNapraweClick}});
+        {add(&sbDodajNaprawe, "sbDodajNaprawe", &F::sbDodajNapraweClick),
+         edit(&sbEdytujNaprawe, "sbEdytujNaprawe", &F::sbEdytujNapraweClick),
+         remove(&sbUsunNaprawe, "sbUsunNaprawe", &F::sbUsunNapraweClick)});
     bar(QStringLiteral("tsPrzeglady"),
-        {{&sbDodajPrzeglad, "sbDodajPrzeglad", "Dodaj", add, &F::sbDodajPrzegladClick},
-         {&sbEdytujPrzeglad, "sbEdytujPrzeglad", "Edytuj", edit, &F::sbEdytujPrzegladClick},
-         {&sbUsunPrzeglad, "sbUsunPrzeglad", "Usuń", remove, &F::sbUsunPrzegladClick},
+        {add(&sbDodajPrzeglad, "sbDodajPrzeglad", &F::sbDodajPrzegladClick),
+         edit(&sbEdytujPrzeglad, "sbEdytujPrzeglad", &F::sbEdytujPrzegladClick),
+         remove(&sbUsunPrzeglad, "sbUsunPrzeglad", &F::sbUsunPrzegladClick),
          {&sbKlonujPrzeglad, "sbKlonujPrzeglad", "Klonuj", QStyle::SP_FileLinkIcon,
-          &F::sbKlonujPrzegladClick}});
+          [this] { sbKlonujPrzegladClick(); }}});
     bar(QStringLiteral("tsWypadki"),
-        {{&sbDodajWypadek, "sbDodajWypadek", "Dodaj", add, &F::sbDodajWypadekClick},
-         {&sbEdytujWypadek, "sbEdytujWypadek", "Edytuj", edit, &F::sbEdytujWypadekClick},
-         {&sbUsunWypadek, "sbUsunWypadek", "Usuń", remove, &F::sbUsunWypadekClick}});
-    bar(QStringLiteral("tsCzesci"), {{&sbDodajCze, "sbDodajCze", "Dodaj", add, &F::sbDodajCzeClick},
-                                     {&sbUsunCze, "sbUsunCze", "Usuń", remove, &F::sbUsunCzeClick},
-                                     {&sbCzesciExcel, "sbCzesciExcel", "Eksportuj do Excel",
-                                      QStyle::SP_DialogSaveButton, &F::sbCzesciExcelClick}});
+        {add(&sbDodajWypadek, "sbDodajWypadek", &F::sbDodajWypadekClick),
+         edit(&sbEdytujWypadek, "sbEdytujWypadek", &F::sbEdytujWypadekClick),
+         remove(&sbUsunWypadek, "sbUsunWypadek", &F::sbUsunWypadekClick)});
+    bar(QStringLiteral("tsCzesci"),
+        {add(&sbDodajCze, "sbDodajCze", &F::sbDodajCzeClick),
+         remove(&sbUsunCze, "sbUsunCze", &F::sbUsunCzeClick),
+         Renamed(ExcelCommand(
+                     &sbCzesciExcel, [this] { sbCzesciExcelClick(); }, QStyle::SP_DialogSaveButton),
+                 "sbCzesciExcel")});
     bar(QStringLiteral("tsOsp"),
-        {{&sbDodOsp, "sbDodOsp", "Dodaj", add, &F::sbDodOspClick},
+        {add(&sbDodOsp, "sbDodOsp", &F::sbDodOspClick),
          {&sbOspDoMas, "sbOspDoMas", "Zaznacz/Odznacz przypisanie wybranej maszyny do osprzętu",
-          QStyle::SP_DialogApplyButton, &F::sbOspDoMasClick},
-         {&sbUsunOsp, "sbUsunOsp", "Usuń", remove, &F::sbUsunOspClick}});
+          QStyle::SP_DialogApplyButton, [this] { sbOspDoMasClick(); }},
+         remove(&sbUsunOsp, "sbUsunOsp", &F::sbUsunOspClick)});
     bar(QStringLiteral("tsMas"),
-        {{&sbDodMas, "sbDodMas", "Dodaj", add, &F::sbDodMasClick},
+        {add(&sbDodMas, "sbDodMas", &F::sbDodMasClick),
          {&sbMasDoOsp, "sbMasDoOsp", "Zaznacz/Odznacz przypisanie wybanej maszyny do osprzętu",
-          QStyle::SP_DialogApplyButton, &F::sbMasDoOspClick},
-         {&sbUsunMas, "sbUsunMas", "Usuń", remove, &F::sbUsunMasClick}});
+          QStyle::SP_DialogApplyButton, [this] { sbMasDoOspClick(); }},
+         remove(&sbUsunMas, "sbUsunMas", &F::sbUsunMasClick)});
     bar(QStringLiteral("tsPracownicy"),
-        {{&sbDodajPracownika, "sbDodajPracownika", "Dodaj", add, &F::sbDodajPracownikaClick},
-         {&sbEdytujPracownika, "sbEdytujPracownika", "Edytuj", edit, &F::sbEdytujPracownikaClick},
-         {&sbUsunPracownika, "sbUsunPracownika", "Usuń", remove, &F::sbUsunPracownikaClick}});
+        {add(&sbDodajPracownika, "sbDodajPracownika", &F::sbDodajPracownikaClick),
+         edit(&sbEdytujPracownika, "sbEdytujPracownika", &F::sbEdytujPracownikaClick),
+         remove(&sbUsunPracownika, "sbUsunPracownika", &F::sbUsunPracownikaClick)});
     bar(QStringLiteral("tsSzkolenia"),
-        {{&sbDodajSzkolenie, "sbDodajSzkolenie", "Dodaj", add, &F::sbDodajSzkolenieClick},
-         {&sbEdytujSzkolenie, "sbEdytujSzkolenie", "Edytuj", edit, &F::sbEdytujSzkolenieClick},
-         {&sbUsunSzkolenie, "sbUsunSzkolenie", "Usuń", remove, &F::sbUsunSzkolenieClick}});
-    bar(QStringLiteral("tsDokumenty"),
-        {{&sbDodajDok, "sbDodajDok", "Dodaj", add, &F::sbDodajDokClick},
-         {&sbEdDok, "sbEdDok", "Edytuj", edit, &F::sbEdDokClick},
-         {&sbUsunDok, "sbUsunDok", "Usuń", remove, &F::sbUsunDokClick},
-         {&sbUruchomDok, "sbUruchomDok", "Uruchom", QStyle::SP_MediaPlay, &F::sbUruchomDokClick}});
+        {add(&sbDodajSzkolenie, "sbDodajSzkolenie", &F::sbDodajSzkolenieClick),
+         edit(&sbEdytujSzkolenie, "sbEdytujSzkolenie", &F::sbEdytujSzkolenieClick),
+         remove(&sbUsunSzkolenie, "sbUsunSzkolenie", &F::sbUsunSzkolenieClick)});
+    bar(QStringLiteral("tsDokumenty"), {add(&sbDodajDok, "sbDodajDok", &F::sbDodajDokClick),
+                                        edit(&sbEdDok, "sbEdDok", &F::sbEdDokClick),
+                                        remove(&sbUsunDok, "sbUsunDok", &F::sbUsunDokClick),
+                                        {&sbUruchomDok, "sbUruchomDok", "Uruchom",
+                                         QStyle::SP_MediaPlay, [this] { sbUruchomDokClick(); }}});
     bar(QStringLiteral("tsPomiary"),
-        {{&sbDodajPomiar, "sbDodajPomiar", "Dodaj", add, &F::sbDodajPomiarClick},
-         {&sbEdytujPomiar, "sbEdytujPomiar", "Edytuj", edit, &F::sbEdytujPomiarClick},
-         {&sbUsunPomiar, "sbUsunPomiar", "Usuń", remove, &F::sbUsunPomiarClick}});
+        {add(&sbDodajPomiar, "sbDodajPomiar", &F::sbDodajPomiarClick),
+         edit(&sbEdytujPomiar, "sbEdytujPomiar", &F::sbEdytujPomiarClick),
+         remove(&sbUsunPomiar, "sbUsunPomiar", &F::sbUsunPomiarClick)});
     bar(QStringLiteral("tsUprawnienia"),
-        {{&sbDodajUprawnienie, "sbDodajUprawnienie", "Dodaj", add, &F::sbDodajUprawnienieClick},
-         {&sbEdytujUprawnienie, "sbEdytujUprawnienie", "Edytuj", edit,
-          &F::sbEdytujUprawnienieClick},
-         {&sbUsunUprawnienie, "sbUsunUprawnienie", "Usuń", remove, &F::sbUsunUprawnienieClick}});
-    bar(QStringLiteral("tsUbz"), {{&sbDodUbz, "sbDodUbz", "Dodaj", add, &F::sbDodUbzClick},
-                                  {&sbEdUbz, "sbEdUbz", "Edytuj", edit, &F::sbEdUbzClick},
-                                  {&btUsUbz, "btUsUbz", "Usuń", remove, &F::btUsUbzClick}});
+        {add(&sbDodajUprawnienie, "sbDodajUprawnienie", &F::sbDodajUprawnienieClick),
+         edit(&sbEdytujUprawnienie, "sbEdytujUprawnienie", &F::sbEdytujUprawnienieClick),
+         remove(&sbUsunUprawnienie, "sbUsunUprawnienie", &F::sbUsunUprawnienieClick)});
+    bar(QStringLiteral("tsUbz"),
+        {add(&sbDodUbz, "sbDodUbz", &F::sbDodUbzClick), edit(&sbEdUbz, "sbEdUbz", &F::sbEdUbzClick),
+         remove(&btUsUbz, "btUsUbz", &F::btUsUbzClick)});
 
     // The columns the tabs show.
     platform::grid::TXDBGrid* locations = Tab(QStringLiteral("tsLokalizacja")).grid;
@@ -1415,11 +1339,6 @@ void TMaszynyFrame::SpeedButton8Click() {
                             static_cast<QWidget*>(this));
 }
 
-void TMaszynyFrame::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
-}
-
 void TMaszynyFrame::sbDodajPowiadomienieClick() {
     AddMachineNotification();
 }
@@ -1646,21 +1565,6 @@ void TMaszynyFrame::sbKlonujClick() {
 
 void TMaszynyFrame::sbUsunClick() {
     DeleteSelectedMachines(this);
-}
-
-void TMaszynyFrame::setFilterHeight() {
-    pnlFiltr->setFixedHeight(
-        pnlFiltrowanie->Folded() ? 0 : pnlFiltrowanie->UnfoldedSize() - TXPanel::FoldedSize);
-}
-
-void TMaszynyFrame::pnlFiltrowanieChangeState() {
-    setFilterHeight();
-    if (!pnlFiltrowanie->Folded())
-        FillLocationFilter(this);
-}
-
-void TMaszynyFrame::pnlSzczegolyChangeState() {
-    pnlSzczegolyTabeli->setVisible(!pnlSzczegoly->Folded());
 }
 
 void TMaszynyFrame::resizeEvent(QResizeEvent* event) {

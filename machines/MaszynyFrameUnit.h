@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -56,7 +57,7 @@ public:
     // Tool-bar commands over the list or the chosen machines (the bookmarked rows, or the
     // current one): the list print, the full register report, the Excel export, bar-code
     // labels, the column choice, the periodic state assessment of the current machine, the
-    // daily inspection card, the remarks and a quick notification for the current machine.
+    // daily inspection card and a quick notification for the current machine.
     void sbDrukujMaszynyClick();
     void sbDrukujMaszynaRepClick();
     void sbExcelClick();
@@ -64,7 +65,6 @@ public:
     void sbKolumnyClick();
     void sbStanMaszynyClick();
     void SpeedButton8Click();
-    void sbWyslijUwagiClick();
     void sbDodajPowiadomienieClick();
     // The full register report of the machines of params' "ID" condition in the preview.
     void PrintMachineReport(core::TStringMap* params);
@@ -89,8 +89,6 @@ public:
     void dbgMaszynyTitleClick(int column);
     void dbgMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void pcMaszynyChange(int index);
-    void pnlFiltrowanieChangeState();
-    void pnlSzczegolyChangeState();
     // "Lokalizacja" tab.
     void sbDodajLokalizacjeClick();
     void sbEdytujLokalizacjeClick();
@@ -172,7 +170,7 @@ public:
     int DeleteInsurance(int insuranceId);
 
     // Components.
-    QWidget* pnlAction;
+    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj;
     platform::ui::TFlatButton* sbEdytuj;
     platform::ui::TFlatButton* sbKlonuj;
@@ -183,7 +181,7 @@ public:
     platform::ui::TFlatButton* sbExcel;
     platform::ui::TFlatButton* sbKodKresDrukuj;
     platform::ui::TFlatButton* sbKolumny;
-    platform::ui::TFlatButton* sbWyslijUwagi;
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     platform::ui::TFlatButton* sbStanMaszyny;
     platform::ui::TFlatButton* SpeedButton8;
     QPushButton* sbDodajPowiadomienie;
@@ -276,7 +274,6 @@ private:
     int showRepairCard(const QString& repairId, const QString& firmId);
     void buildForm();
     void buildTabs();
-    void setFilterHeight();
     void buildTabButtons();
     // The main list has a current machine / the tab's list has rows.
     bool hasMachine() const;
