@@ -493,7 +493,7 @@ ToolButtonSpec Renamed(ToolButtonSpec spec, const char* name) {
     return spec;
 }
 
-void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
+void AddToolButtons(QWidget* bar, QBoxLayout* layout, QObject* owner,
                     const std::vector<ToolButtonSpec>& buttons) {
     AddToolButtons(bar, layout, owner, buttons, 30);
 }

@@ -271,7 +271,7 @@ ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void
 
 // Adds the declared buttons (30 pixels) to layout in order; their clicks run in owner's
 // context.
-void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
+void AddToolButtons(QWidget* bar, QBoxLayout* layout, QObject* owner,
                     const std::vector<ToolButtonSpec>& buttons);
 
 // A button kept by the frame with what its click runs.

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "core/MainFormUnit.h"
 #include "core/uLogAppCtl.h"
@@ -54,6 +55,31 @@ platform::ui::TFlatButton* NewCaptionButton(QWidget* parent, const QString& name
     button->setToolTip(hint);
     button->setMinimumSize(minimum);
     return button;
+}
+
+QPlainTextEdit* NewLongTextEdit(const QString& name, bool filtered) {
+    auto* edit = new QPlainTextEdit;
+    edit->setObjectName(name);
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, filtered] {
+        constexpr int kMax = 24000;
+        const QString text = edit->toPlainText();
+        QString kept;
+        if (filtered) {
+            for (const QChar c : text)
+                if (!core::FilterKey(c).isNull())
+                    kept += c;
+        } else {
+            kept = text;
+        }
+        if (kept.size() > kMax)
+            kept = kept.left(kMax);
+        if (kept != text) {
+            const QSignalBlocker block(edit);
+            edit->setPlainText(kept);
+            edit->moveCursor(QTextCursor::End);
+        }
+    });
+    return edit;
 }
 
 bool HasRight(const QString& code) {

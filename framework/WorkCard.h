@@ -7,6 +7,7 @@ class QCheckBox;
 class QGridLayout;
 class QIcon;
 class QLineEdit;
+class QPlainTextEdit;
 class QSize;
 class QWidget;
 class TXComboBox;
@@ -25,6 +26,9 @@ TXEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength = 0);
 TXEdit* NewNumberEdit(QWidget* parent, const QString& name, int maxLength, int digits);
 // A narrow box of whole numbers: days, hours or minutes.
 TXEdit* NewTimeEdit(QWidget* parent, const QString& name, int maxLength);
+// A box of long text named name: at most 24000 characters, as the text columns hold; with
+// filtered, the characters the program keeps out of its texts (core::FilterKey) never reach it.
+QPlainTextEdit* NewLongTextEdit(const QString& name, bool filtered);
 // A small button with only an icon, and a button with a caption of at least minimum size.
 platform::ui::TFlatButton* NewIconButton(QWidget* parent, const QString& name, const QString& hint,
                                          const QIcon& icon);

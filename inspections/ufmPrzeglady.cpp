@@ -7,16 +7,12 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
-#include <tuple>
 
-#include "core/ContractorServices.h"
-#include "core/DataEvents.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -33,6 +29,7 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/WorkList.h"
 #include "framework/uSlowniki.h"
 #include "inspections/uLogPrzeglady.h"
 #include "inspections/ufrPrzeglad.h"
@@ -169,7 +166,7 @@ void TfmPrzeglady::buildForm() {
     bar.commands = {
         AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
         EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
-        {&sbKlonuj, "sbKlonuj", "Klonuj", QStyle::SP_FileLinkIcon, [this] { sbKlonujClick(); }},
+        {&sbKlonuj, "sbKlonuj", "Klonuj", "document-open", [this] { sbKlonujClick(); }},
         DeleteCommand(&sbUsun, [this] { DeleteSelected(); }),
         {&sbRez, "sbRez", "Wystawienie dokumentu RW na podstawie części przypisanych do przeglądu",
          "package", [this] { sbRezClick(); }},
@@ -178,7 +175,7 @@ void TfmPrzeglady::buildForm() {
         {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły przeglądu", "document-preview",
          [this] { sbDrukPrzegladClick(); }},
         ExcelCommand(
-            &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)};
+            &sbExcel, [this] { sbExcelClick(); }, "document-save")};
     bar.searchColumn = &xcbSzukaj;
     bar.searchText = &xeditSzukaj;
     bar.searchChanged = [this] { xeditSzukajChange(); };
@@ -199,7 +196,7 @@ void TfmPrzeglady::buildForm() {
             AddDatesFilter(body, row,
                            {{&ckOstatni, "ckOstatni", "Data ostatniego przeglądu"},
                             {&ckNastepny, "ckNastepny", "Planowana data  przeglądu"}},
-                           platform::ui::Icon(QStyle::SP_ArrowForward), QStringLiteral("Od: "),
+                           platform::ui::Icon(QStringLiteral("go-next")), QStringLiteral("Od: "),
                            QStringLiteral("Do: "));
         xdtPocz = range.from;
         xdtKon = range.to;
@@ -286,10 +283,7 @@ bool TfmPrzeglady::FilterUnfolded() const {
 }
 
 bool TfmPrzeglady::ApplyFilter() {
-    QStringList& conditions = rdPrzeglady->AddConditions();
-    conditions.clear();
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_prz"));
+    QStringList& conditions = UserMachinesConditions(rdPrzeglady, QStringLiteral("id_mas_prz"));
     if (FilterUnfolded()) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
@@ -308,19 +302,7 @@ bool TfmPrzeglady::ApplyFilter() {
         if (!place.isEmpty())
             conditions << place;
     }
-    switch (grRodzaj->checkedId()) {
-        case 1:
-            conditions << QStringLiteral(" rodzaj_mas = 0 ");
-            break;
-        case 2:
-            conditions << QStringLiteral(" rodzaj_mas = 1 ");
-            break;
-        case 3:
-            conditions << QStringLiteral(" rodzaj_mas = 3 ");
-            break;
-        default:
-            break;
-    }
+    AddMachineKindCondition(conditions, grRodzaj);
     RefreshList(-1);
     return true;
 }
@@ -388,11 +370,7 @@ void TfmPrzeglady::DeleteSelected() {
 }
 
 void TfmPrzeglady::sbExcelClick() {
-    if (!core::MainForm)
-        return;
-    dbgPrzeglady->DisableControls();
-    core::MainForm->ExportGridToExcelDirect(dbgPrzeglady, QStringLiteral("qPrzeglady"));
-    dbgPrzeglady->EnableControls();
+    ExportListToExcel(dbgPrzeglady, QStringLiteral("qPrzeglady"));
 }
 
 void TfmPrzeglady::sbPokazWszystkoClick() {
@@ -400,17 +378,7 @@ void TfmPrzeglady::sbPokazWszystkoClick() {
     ckOstatni->setChecked(false);
     if (xcbLok->count() > 0)
         xcbLok->setCurrentIndex(0);
-    SelectFirstSearchField(xcbSzukaj);
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
-    // A user restricted to his machines stays restricted.
-    QStringList& conditions = rdPrzeglady->AddConditions();
-    conditions.clear();
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_prz"));
-    RefreshList(-1);
+    ShowWholeList(xcbSzukaj, xeditSzukaj, rdPrzeglady, QStringLiteral("id_mas_prz"));
 }
 
 void TfmPrzeglady::sbKolumnyClick() {
@@ -446,17 +414,12 @@ void TfmPrzeglady::resizeEvent(QResizeEvent* event) {
     pnlInfo->setFixedHeight(std::max(0, height() / 2));
 }
 
-bool TfmPrzeglady::TPartsList::hasRows() const {
-    return query->Active() && !query->IsEmpty();
-}
-
 TfmPrzeglady::TPartsList TfmPrzeglady::partsList(QWidget* sheet, const char* name,
                                                  const QString& view, const QString& key,
                                                  const QString& condition,
                                                  const DetailColumns& columns) {
-    TPartsList list;
     // The parameter :ID_PRZ follows the current inspection.
-    static_cast<DetailList&>(list) = NewDetailList(
+    const TPartsList list = NewDetailList(
         sheet, this, name, view, key, condition, columns, qPrzeglady,
         [&key](platform::grid::TXDBGrid* grid) {
             grid->SetSortData(true);
@@ -473,50 +436,29 @@ TfmPrzeglady::TPartsList TfmPrzeglady::partsList(QWidget* sheet, const char* nam
 
 void TfmPrzeglady::buildPartsTabs() {
     // A tab: the button column at its left, the list beside it.
-    const auto sheet =
-        [this](const char* name, const QString& caption,
-               std::initializer_list<
-                   std::tuple<platform::ui::TFlatButton**, const char*, const char*, const char*>>
-                   buttons) {
-            auto* page = new QWidget;
-            page->setObjectName(QLatin1String(name));
-            auto* row = new QHBoxLayout(page);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(2);
-            auto* bar = new QVBoxLayout;
-            bar->setContentsMargins(2, 2, 2, 2);
-            for (const auto& [button, objectName, tip, icon] : buttons) {
-                *button = NewToolButton(page, objectName, QString::fromUtf8(tip), icon);
-                bar->addWidget(*button);
-            }
-            bar->addStretch(1);
-            row->addLayout(bar);
-            pcMag->addTab(page, caption);
-            return page;
-        };
-    QWidget* rez = sheet(
-        "tsCzeRez", QStringLiteral("Części zarezerwowane"),
-        {{&sbDodajRez, "sbDodajRez", "Dodaj", "list-add"},
-         {&sbEdRez, "sbEdRez", "Edytuj", "document-edit"},
-         {&sbUsunRez, "sbUsunRez", "Usuń", "edit-delete"},
-         {&sbKlonRez, "sbKlonRez", "Dodaj rezerwacje z innego przeglądu", "document-multiple"},
-         {&SpeedButton6, "SpeedButton6", "Drukuj", "document-print"},
-         {&sbZam, "sbZam", "Złóż zamówienie na zaznaczone pozycje", "wallet-open"}});
+    QWidget* rez = AddDetailSheet(
+        pcMag, this, "tsCzeRez", QStringLiteral("Części zarezerwowane"),
+        {{&sbDodajRez, "sbDodajRez", "Dodaj", "list-add", [this] { sbDodajRezClick(); }},
+         {&sbEdRez, "sbEdRez", "Edytuj", "document-edit", [this] { sbEdRezClick(); }},
+         {&sbUsunRez, "sbUsunRez", "Usuń", "edit-delete", [this] { sbUsunRezClick(); }},
+         {&sbKlonRez, "sbKlonRez", "Dodaj rezerwacje z innego przeglądu", "document-multiple",
+          [this] { sbKlonRezClick(); }},
+         {&SpeedButton6, "SpeedButton6", "Drukuj", "document-print",
+          [this] { SpeedButton6Click(); }},
+         {&sbZam, "sbZam", "Złóż zamówienie na zaznaczone pozycje", "wallet-open",
+          [this] { sbZamClick(); }}},
+        true);
     Rez = partsList(rez, "dbgRez", QStringLiteral("qRezerwacje"), QStringLiteral("id_rez"),
                     QStringLiteral("typ_rez = 'P' and wydane_rez = 'NIE' and id_napprz_rez = "
                                    ":ID_PRZ"),
-                    {{"kod_cze", "Kod części"},
-                     {"nazwa_cze", "Nazwa Części"},
-                     {"nr_kat_cze", "Numer Katalogowy"},
-                     {"sztuk_rez", "Ilość"},
-                     {"jednostka_cze", "Jednostka"},
-                     {"cena_jed_rez", "Cena"},
-                     {"wartosc_rez_plan", "Wartość"},
-                     {"pra_rezerwujacy", "Pracownik rezerwujący"}});
-    QWidget* wyd = sheet("tsCzeWyd", QStringLiteral("Części użyte"),
-                         {{&SpeedButton1, "SpeedButton1", "Dodaj", "list-add"},
-                          {&SpeedButton2, "SpeedButton2", "Edytuj", "document-edit"},
-                          {&sbUsunWyd, "sbUsunWyd", "Usuń", "edit-delete"}});
+                    ReservedPartsColumns());
+    QWidget* wyd = AddDetailSheet(
+        pcMag, this, "tsCzeWyd", QStringLiteral("Części użyte"),
+        {{&SpeedButton1, "SpeedButton1", "Dodaj", "list-add", [this] { SpeedButton1Click(); }},
+         {&SpeedButton2, "SpeedButton2", "Edytuj", "document-edit",
+          [this] { SpeedButton2Click(); }},
+         {&sbUsunWyd, "sbUsunWyd", "Usuń", "edit-delete", [this] { sbUsunWydClick(); }}},
+        true);
     Wyd = partsList(wyd, "dbWyd", QStringLiteral("qRezerwacje2"), QStringLiteral("id_rez"),
                     QStringLiteral(" typ_rez = 'P'  AND  id_napprz_rez = :ID_PRZ AND WYDANE_REZ = "
                                    "'TAK' "),
@@ -527,108 +469,47 @@ void TfmPrzeglady::buildPartsTabs() {
                      {"wart_netto_licz", "Wartość"},
                      {"jednostka_cze", "Jednostka"},
                      {"numer_wz", "Dokument wydania"}});
-    QWidget* med = sheet("tsMed", QStringLiteral("Media"),
-                         {{&SpeedButton3, "SpeedButton3", "Dodaj", "list-add"},
-                          {&SpeedButton4, "SpeedButton4", "Edytuj", "document-edit"},
-                          {&SpeedButton5, "SpeedButton5", "Usuń", "edit-delete"}});
+    QWidget* med = AddMediaSheet(pcMag, this, {&SpeedButton3, &SpeedButton4, &SpeedButton5},
+                                 {[this] { SpeedButton3Click(); }, [this] { SpeedButton4Click(); },
+                                  [this] { SpeedButton5Click(); }},
+                                 true);
     Med = partsList(med, "dbMed", QStringLiteral("qMedia"), QStringLiteral("id_med"),
                     QStringLiteral("ID_PRZ_MED = :ID_PRZ"), MediaDetailColumns());
 
-    connect(sbDodajRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbDodajRezClick);
-    connect(sbEdRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbEdRezClick);
-    connect(sbUsunRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbUsunRezClick);
-    connect(sbKlonRez, &QAbstractButton::clicked, this, &TfmPrzeglady::sbKlonRezClick);
-    connect(SpeedButton6, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton6Click);
-    connect(sbZam, &QAbstractButton::clicked, this, &TfmPrzeglady::sbZamClick);
-    connect(SpeedButton1, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton1Click);
-    connect(SpeedButton2, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton2Click);
-    connect(sbUsunWyd, &QAbstractButton::clicked, this, &TfmPrzeglady::sbUsunWydClick);
     // An RW made from an inspection's reservations, wherever it was made, moves them from
     // the reservations to the parts used.
-    connect(&core::DataEvents(), &core::TDataEvents::PartsIssued, this,
-            [this](const QString&, const QString& kind) {
-                if (kind != QLatin1String("P"))
-                    return;
-                Rez.rd->Refresh(true);
-                Wyd.rd->Refresh(true);
-            });
-    connect(SpeedButton3, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton3Click);
-    connect(SpeedButton4, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton4Click);
-    connect(SpeedButton5, &QAbstractButton::clicked, this, &TfmPrzeglady::SpeedButton5Click);
+    RefreshOnPartsIssued(this, QStringLiteral("P"), Rez, Wyd);
     connect(Rez.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmPrzeglady::sbEdRezClick);
     connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
-                if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                    if (hasRows())
-                        sbDodajRezClick();
-                } else if (key == Qt::Key_Insert) {
-                    sbEdRezClick();
-                } else if (key == Qt::Key_Delete) {
-                    if (Rez.hasRows())
-                        sbUsunRezClick();
-                } else {
-                    core::GridSelectionKeyUp(key, modifiers, Rez.grid);
-                }
+                ReservedPartsKeyUp(
+                    key, modifiers, Rez, hasRows(), [this] { sbDodajRezClick(); },
+                    [this] { sbEdRezClick(); }, [this] { sbUsunRezClick(); });
             });
     connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
-                if (key == Qt::Key_Delete) {
-                    if (Wyd.hasRows())
-                        sbUsunWydClick();
-                    return;
-                }
-                core::GridSelectionKeyUp(key, modifiers, Wyd.grid);
+                DetailDeleteKeyUp(key, modifiers, Wyd, [this] { sbUsunWydClick(); });
             });
     // Delete in the media list deletes the current entry, as its button does.
     connect(Med.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
-                if (key == Qt::Key_Delete) {
-                    if (Med.hasRows())
-                        SpeedButton5Click();
-                    return;
-                }
-                core::GridSelectionKeyUp(key, modifiers, Med.grid);
+                DetailDeleteKeyUp(key, modifiers, Med, [this] { SpeedButton5Click(); });
             });
 }
 
-int TfmPrzeglady::editReservation(const QString& id, core::TStringMap params) {
-    return core::CallModuleService(core::ModuleServices().warehouse.EditReservation, 0, id, &params,
-                                   static_cast<QWidget*>(this));
-}
-
 void TfmPrzeglady::sbDodajRezClick() {
-    if (!hasRows() || !checkRight("R"))
-        return;
-    const int id = editReservation(QStringLiteral("0"),
-                                   {{QStringLiteral("_@VAL#ID_NAPPRZ_REZ"), currentId()},
-                                    {QStringLiteral("_@VAL#TYP_REZ"), QStringLiteral("P")},
-                                    {QStringLiteral("_@VAL#WYDANE_REZ"), QStringLiteral("NIE")}});
-    if (id > 0)
-        Rez.rd->Requery(id);
+    AddReservation(this, hasRows(), currentId(), QStringLiteral("P"), QStringLiteral("R"), Rez);
 }
 
 void TfmPrzeglady::sbEdRezClick() {
-    if (!Rez.hasRows() || !checkRight("R"))
-        return;
-    if (editReservation(Rez.grid->FieldText(QStringLiteral("id_rez")), {}) > 0)
-        Rez.rd->Refresh(true);
+    EditListedReservation(this, Rez, QStringLiteral("R"));
 }
 
 void TfmPrzeglady::deleteMarkedReservations(const TPartsList& list) {
-    if (!list.hasRows() || !checkRight("R"))
-        return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
-        core::AlertYes)
-        return;
-    QStringList ids;
-    // Without a marked row the current one is meant.
-    if (core::GetGridSelection(list.grid, QStringLiteral("id_rez"), &ids) < 1 || ids.isEmpty())
-        ids = QStringList{list.grid->FieldText(QStringLiteral("id_rez"))};
-    if (const auto& deleteReservation = WarehouseServices().DeleteReservation)
-        for (const QString& id : ids)
+    DeleteMarkedReservations(list, QStringLiteral("R"), true, [](const QString& id) {
+        if (const auto& deleteReservation = WarehouseServices().DeleteReservation)
             deleteReservation(id);
-    list.rd->Refresh(true);
+    });
 }
 
 void TfmPrzeglady::sbUsunRezClick() {
@@ -657,37 +538,19 @@ void TfmPrzeglady::sbKlonRezClick() {
 }
 
 void TfmPrzeglady::SpeedButton6Click() {
-    if (!hasRows() || !core::MainForm)
-        return;
-    core::TStringMap options{{QStringLiteral("ADD_PRINT_TEXT"),
-                              QStringLiteral("Wartość części: ") +
-                                  core::FormatAmount(static_cast<float>(core::SumGridColumn(
-                                      Rez.grid, QStringLiteral("WARTOSC_REZ_PLAN")))) +
-                                  QStringLiteral("\n\r")}};
-    core::MainForm->PrintGrid(Rez.grid,
-                              QStringLiteral(" Części zarezerwowane dla przeglądu nr ") +
-                                  dbgPrzeglady->FieldText(QStringLiteral("ID_PRZ")),
-                              0, &options);
+    PrintReservedParts(Rez, hasRows(),
+                       QStringLiteral(" Części zarezerwowane dla przeglądu nr ") +
+                           dbgPrzeglady->FieldText(QStringLiteral("ID_PRZ")));
 }
 
 void TfmPrzeglady::sbZamClick() {
-    if (!core::MainForm || !core::MainForm->HasModuleRight(QStringLiteral("Q"))) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Brak uprawnień do edycji dokumentów zamówień!"));
-        return;
-    }
-    const QString parts = core::GridSelectionText(Rez.grid, QStringLiteral("id_cze_rez"));
-    if (parts.isEmpty())
-        return;
-    if (core::CallModuleService(core::ModuleServices().warehouse.GenerateOrderForParts, 0, parts,
-                                static_cast<QWidget*>(this)) > 0)
-        core::ShowAlert(core::AlertInfo, QStringLiteral("Zamówienie zostało dodane!"));
+    OrderMarkedParts(this, Rez);
 }
 
 void TfmPrzeglady::SpeedButton1Click() {
     if (!hasRows() || !checkRight("R"))
         return;
-    const int id = editReservation(QStringLiteral("0"),
+    const int id = EditReservation(this, QStringLiteral("0"),
                                    {{QStringLiteral("_@VAL#ID_NAPPRZ_REZ"), currentId()},
                                     {QStringLiteral("_@VAL#TYP_REZ"), QStringLiteral("P")},
                                     {QStringLiteral("_@VAL#ZRODLO_REZ"), QStringLiteral("1")},
@@ -698,11 +561,8 @@ void TfmPrzeglady::SpeedButton1Click() {
 }
 
 void TfmPrzeglady::SpeedButton2Click() {
-    if (!Wyd.hasRows() || !checkRight("R"))
-        return;
-    if (editReservation(Wyd.grid->FieldText(QStringLiteral("id_rez")),
-                        {{QStringLiteral("_@TITLE#"), QStringLiteral("EDYCJA CZĘŚCI")}}) > 0)
-        Wyd.rd->Refresh(true);
+    EditListedReservation(this, Wyd, QStringLiteral("R"),
+                          {{QStringLiteral("_@TITLE#"), QStringLiteral("EDYCJA CZĘŚCI")}});
 }
 
 void TfmPrzeglady::sbRezClick() {
@@ -722,59 +582,24 @@ void TfmPrzeglady::sbRezClick() {
 }
 
 void TfmPrzeglady::SpeedButton3Click() {
-    if (!hasRows() || !checkRight("C"))
-        return;
-    core::TStringMap params{{QStringLiteral("_@VAL#ID_PRZ_MED"), currentId()}};
-    const int id =
-        core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
-                                QStringLiteral("0"), &params, static_cast<QWidget*>(this));
-    if (id > 0)
-        Med.rd->Requery(id);
+    AddMediaEntry(this, hasRows(), QStringLiteral("ID_PRZ_MED"), currentId(), Med);
 }
 
 void TfmPrzeglady::SpeedButton4Click() {
-    if (!Med.hasRows() || !checkRight("C"))
-        return;
-    core::TStringMap params;
-    if (core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
-                                Med.grid->FieldText(QStringLiteral("id_med")), &params,
-                                static_cast<QWidget*>(this)) > 0)
-        Med.rd->Refresh(true);
+    EditMediaEntry(this, Med);
 }
 
 void TfmPrzeglady::SpeedButton5Click() {
-    if (!Med.hasRows() || !checkRight("C"))
-        return;
-    if (core::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
-        Med.rd->Refresh(false);
+    DeleteListedMediaEntry(Med);
 }
 
 void TfmPrzeglady::sbDrukujPrzegladyClick() {
-    if (!core::MainForm)
-        return;
     // The totals of the listed inspections, or of the marked ones, go under the report.
-    core::MainForm->AskAndPrintGrid(
-        dbgPrzeglady, QStringLiteral("Wydruk: Przeglądy"), 5, nullptr, false,
-        [this](bool allRows, core::TStringMap& options) {
-            QString totals;
-            if (allRows) {
-                totals = InspectionTotalsText(QStringLiteral("from (") + qPrzeglady->Sql() +
-                                              QStringLiteral(" )"));
-            } else {
-                QStringList ids;
-                if (core::GetGridSelection(dbgPrzeglady, kKey, &ids) < 1 || ids.isEmpty()) {
-                    totals = ZeroInspectionTotalsText();
-                } else {
-                    QStringList numbers;
-                    for (const QString& id : ids)
-                        numbers << QString::number(id.toLongLong());
-                    totals = InspectionTotalsText(
-                        QStringLiteral("from ( select * from qPrzeglady where id_prz  IN ( ") +
-                        numbers.join(QLatin1Char(',')) + QStringLiteral(" ) )"));
-                }
-            }
-            options[QStringLiteral("ADD_PRINT_TEXT")] = totals;
-        });
+    PrintListWithTotals(
+        dbgPrzeglady, QStringLiteral("Wydruk: Przeglądy"), 5,
+        {QStringLiteral("qPrzeglady"), kKey,
+         [this] { return QStringLiteral(" from (") + qPrzeglady->Sql() + QStringLiteral(" )"); },
+         InspectionTotalsText, ZeroInspectionTotalsText()});
 }
 
 void TfmPrzeglady::sbDrukPrzegladClick() {

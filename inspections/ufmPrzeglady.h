@@ -112,9 +112,7 @@ public:
     TADORefreshData* rdPrzeglady = nullptr;
 
     // "Części zarezerwowane", "Części użyte", "Media": lists of the current inspection.
-    struct TPartsList : DetailList {
-        bool hasRows() const;
-    };
+    using TPartsList = DetailList;
     TPartsList Rez;
     TPartsList Wyd;
     TPartsList Med;
@@ -152,8 +150,6 @@ private:
     void buildPartsTabs();
     TPartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
                          const QString& condition, const DetailColumns& columns);
-    // The reservation editor on id ("0": a new one preset by params); the saved id or 0.
-    int editReservation(const QString& id, core::TStringMap params);
     void deleteMarkedReservations(const TPartsList& list);
     bool hasRows() const;
     QString currentId() const;

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,28 +54,13 @@ TXEdit* amountEdit(QWidget* parent, const QString& name, int maxLength) {
 }
 
 platform::ui::TFlatButton* pickButton(QWidget* parent, const QString& name, const QString& hint) {
-    return NewIconButton(parent, name, hint, platform::ui::Icon(QStyle::SP_FileDialogContentsView));
+    return NewIconButton(parent, name, hint,
+                         platform::ui::Icon(QStringLiteral("view-list-details")));
 }
 
 platform::ui::TFlatButton* textButton(QWidget* parent, const QString& name, const QString& caption,
                                       const QString& hint) {
     return NewCaptionButton(parent, name, caption, hint, QSize(60, 22));
-}
-
-QPlainTextEdit* memo(const QString& name) {
-    auto* edit = new QPlainTextEdit;
-    edit->setObjectName(name);
-    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // At most 24000 characters, as the column's editors always allowed.
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
-        constexpr int kMax = 24000;
-        if (edit->toPlainText().size() > kMax) {
-            const QSignalBlocker block(edit);
-            edit->setPlainText(edit->toPlainText().left(kMax));
-            edit->moveCursor(QTextCursor::End);
-        }
-    });
-    return edit;
 }
 
 // A yes/no column as read: "1", "-1", "True" are true.
@@ -272,10 +256,12 @@ void TfrPrzeglad::buildForm() {
     tsWykonawcy = buildPerformersTab();
     pcDetails->addTab(tsKoszty, QStringLiteral("Koszty"));
     pcDetails->addTab(tsWykonawcy, QStringLiteral("Wykonawcy"));
-    meZakres = memo(QStringLiteral("meZakres"));
-    mePrace = memo(QStringLiteral("mePrace"));
-    memoUwagi = memo(QStringLiteral("memoUwagi"));
-    meNaprawy = memo(QStringLiteral("meNaprawy"));
+    meZakres = NewLongTextEdit(QStringLiteral("meZakres"), false);
+    mePrace = NewLongTextEdit(QStringLiteral("mePrace"), false);
+    memoUwagi = NewLongTextEdit(QStringLiteral("memoUwagi"), false);
+    meNaprawy = NewLongTextEdit(QStringLiteral("meNaprawy"), false);
+    for (QPlainTextEdit* text : {meZakres, mePrace, memoUwagi, meNaprawy})
+        text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pcDetails->addTab(meZakres, QStringLiteral("Zakres"));
     pcDetails->addTab(mePrace, QStringLiteral("Wykonane prace"));
     pcDetails->addTab(memoUwagi, QStringLiteral("Zlecenia"));
@@ -392,7 +378,7 @@ QWidget* TfrPrzeglad::buildCostsTab() {
     };
     times(QStringLiteral("Czas Przeglądu/Remontu:"), seD, seG, seM, QString(), nullptr);
     sbInfoCzasPrzestoju = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QStyle::SP_MessageBoxInformation), page);
+        QString(), platform::ui::Icon(QStringLiteral("dialog-information")), page);
     sbInfoCzasPrzestoju->setObjectName(QStringLiteral("sbInfoCzasPrzestoju"));
     sbInfoCzasPrzestoju->setToolTip(QStringLiteral("Informacje o czasie przestoju"));
     times(QStringLiteral("Czas Przestoju:"), seDp, seGp, seMp, QStringLiteral("p"),

@@ -11,10 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
-#include <tuple>
 
-#include "core/ContractorServices.h"
-#include "core/DataEvents.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -27,15 +24,16 @@
 #include "framework/DBDetails.h"
 #include "framework/DrawnTabs.h"
 #include "framework/FormInput.h"
+#include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/WorkList.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
-#include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -264,52 +262,29 @@ TNaprawyFrame::TPartsList TNaprawyFrame::partsList(QWidget* sheet, const char* n
 }
 
 void TNaprawyFrame::buildLowerTabs() {
-    const auto sheet =
-        [this](const char* name, const QString& caption,
-               std::initializer_list<platform::ui::TFlatButton**> buttons,
-               std::initializer_list<std::tuple<const char*, const char*, const char*>> hints) {
-            auto* page = new QWidget;
-            page->setObjectName(QLatin1String(name));
-            auto* v = new QVBoxLayout(page);
-            v->setContentsMargins(0, 0, 0, 0);
-            auto* bar = new QHBoxLayout;
-            auto hint = hints.begin();
-            for (platform::ui::TFlatButton** button : buttons) {
-                const auto& [objectName, tip, icon] = *hint++;
-                *button = NewToolButton(page, objectName, QString::fromUtf8(tip), icon);
-                bar->addWidget(*button);
-            }
-            bar->addStretch(1);
-            v->addLayout(bar);
-            pcMag->addTab(page, caption);
-            return page;
-        };
-    QWidget* rez = sheet(
-        "tsCzeRez", QStringLiteral("Części zarezerwowane"),
-        {&sbDodajRez, &sbEdRez, &sbUsunRez, &SpeedButton6, &sbZam, &sbRezFromZgl, &SpeedButton7},
-        {{"sbDodajRez", "Dodaj", "list-add"},
-         {"sbEdRez", "Edytuj", "document-edit"},
-         {"sbUsunRez", "Usuń", "edit-delete"},
-         {"SpeedButton6", "Drukuj", "document-print"},
-         {"sbZam", "Złóż zamówienie na zaznaczone pozycje", "wallet-open"},
-         {"sbRezFromZgl",
-          "Generuj rezerwacje na podstawie częsci przyspisanych do zgłoszenia naprawy",
-          "run-build"},
-         {"SpeedButton7", "Wydanie zarezerwowanych części", "package"}});
+    QWidget* rez = AddDetailSheet(
+        pcMag, this, "tsCzeRez", QStringLiteral("Części zarezerwowane"),
+        {{&sbDodajRez, "sbDodajRez", "Dodaj", "list-add", [this] { sbDodajRezClick(); }},
+         {&sbEdRez, "sbEdRez", "Edytuj", "document-edit", [this] { sbEdRezClick(); }},
+         {&sbUsunRez, "sbUsunRez", "Usuń", "edit-delete", [this] { sbUsunRezClick(); }},
+         {&SpeedButton6, "SpeedButton6", "Drukuj", "document-print",
+          [this] { SpeedButton6Click(); }},
+         {&sbZam, "sbZam", "Złóż zamówienie na zaznaczone pozycje", "wallet-open",
+          [this] { sbZamClick(); }},
+         {&sbRezFromZgl, "sbRezFromZgl",
+          "Generuj rezerwacje na podstawie częsci przyspisanych do zgłoszenia naprawy", "run-build",
+          [this] { sbRezFromZglClick(); }},
+         {&SpeedButton7, "SpeedButton7", "Wydanie zarezerwowanych części", "package",
+          [this] { SpeedButton7Click(); }}},
+        false);
     Rez = partsList(rez, "dbgRez", QStringLiteral("qRezerwacje"), QStringLiteral("id_rez"),
                     QStringLiteral("typ_rez = 'N' and wydane_rez = 'NIE' and id_napprz_rez = "
                                    ":ID_NAP"),
-                    {{"kod_cze", "Kod części"},
-                     {"nazwa_cze", "Nazwa Części"},
-                     {"nr_kat_cze", "Numer Katalogowy"},
-                     {"sztuk_rez", "Ilość"},
-                     {"jednostka_cze", "Jednostka"},
-                     {"cena_jed_rez", "Cena"},
-                     {"wartosc_rez_plan", "Wartość"},
-                     {"pra_rezerwujacy", "Pracownik rezerwujący"}});
+                    ReservedPartsColumns());
     rez->layout()->addWidget(Rez.grid);
-    QWidget* wyd = sheet("tsCzeWyd", QStringLiteral("Części użyte"), {&sbUsunWyd},
-                         {{"sbUsunWyd", "Usuń", "edit-delete"}});
+    QWidget* wyd = AddDetailSheet(
+        pcMag, this, "tsCzeWyd", QStringLiteral("Części użyte"),
+        {{&sbUsunWyd, "sbUsunWyd", "Usuń", "edit-delete", [this] { sbUsunWydClick(); }}}, false);
     Wyd = partsList(wyd, "dbWyd", QStringLiteral("qRezerwacje2"), QStringLiteral("id_rez"),
                     QStringLiteral("typ_rez = 'N' and id_napprz_rez = :ID_NAP AND WYDANE_REZ = "
                                    "'TAK'"),
@@ -321,128 +296,48 @@ void TNaprawyFrame::buildLowerTabs() {
                      {"jednostka_cze", "Jednostka"},
                      {"numer_wz", "Dokument wydania"}});
     wyd->layout()->addWidget(Wyd.grid);
-    QWidget* med =
-        sheet("tsMed", QStringLiteral("Media"), {&SpeedButton3, &SpeedButton4, &SpeedButton5},
-              {{"SpeedButton3", "Dodaj", "list-add"},
-               {"SpeedButton4", "Edytuj", "document-edit"},
-               {"SpeedButton5", "Usuń", "edit-delete"}});
+    QWidget* med = AddMediaSheet(pcMag, this, {&SpeedButton3, &SpeedButton4, &SpeedButton5},
+                                 {[this] { SpeedButton3Click(); }, [this] { SpeedButton4Click(); },
+                                  [this] { SpeedButton5Click(); }},
+                                 false);
     Med = partsList(med, "dbMed", QStringLiteral("qMedia"), QStringLiteral("id_med"),
                     QStringLiteral("ID_NAP_MED = :ID_NAP"), MediaDetailColumns());
     med->layout()->addWidget(Med.grid);
 
-    connect(sbDodajRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbDodajRezClick);
-    connect(sbEdRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbEdRezClick);
     connect(Rez.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TNaprawyFrame::sbEdRezClick);
-    connect(sbUsunRez, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunRezClick);
-    connect(sbZam, &QAbstractButton::clicked, this, &TNaprawyFrame::sbZamClick);
-    connect(SpeedButton7, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton7Click);
-    connect(SpeedButton6, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton6Click);
-    connect(sbRezFromZgl, &QAbstractButton::clicked, this, &TNaprawyFrame::sbRezFromZglClick);
-    connect(sbUsunWyd, &QAbstractButton::clicked, this, &TNaprawyFrame::sbUsunWydClick);
     // An RW made from a repair's reservations, wherever it was made, moves them from the
     // reservations to the parts used.
-    connect(&core::DataEvents(), &core::TDataEvents::PartsIssued, this,
-            [this](const QString&, const QString& kind) {
-                if (kind != QLatin1String("N"))
-                    return;
-                Rez.rd->Refresh(true);
-                Wyd.rd->Refresh(true);
-            });
-    connect(SpeedButton3, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton3Click);
-    connect(SpeedButton4, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton4Click);
-    connect(SpeedButton5, &QAbstractButton::clicked, this, &TNaprawyFrame::SpeedButton5Click);
+    RefreshOnPartsIssued(this, QStringLiteral("N"), Rez, Wyd);
     connect(Med.grid, &platform::grid::TXDBGrid::OnDblClick, this,
             &TNaprawyFrame::SpeedButton4Click);
     connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TNaprawyFrame::dbgRezKeyUp);
     connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
-                if (key == Qt::Key_Delete) {
-                    if (Wyd.query->Active() && !Wyd.query->IsEmpty())
-                        sbUsunWydClick();
-                    return;
-                }
-                core::GridSelectionKeyUp(key, modifiers, Wyd.grid);
+                DetailDeleteKeyUp(key, modifiers, Wyd, [this] { sbUsunWydClick(); });
             });
 }
 
-namespace {
-
-bool listHasRows(const TxDataSet* query) {
-    return query->Active() && !query->IsEmpty();
-}
-
-}  // namespace
-
 void TNaprawyFrame::deleteMarkedReservations(const TPartsList& list) {
-    if (!listHasRows(list.query) || !checkRepairRight())
-        return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
-        core::AlertYes)
-        return;
-    QStringList ids;
-    if (core::GetGridSelection(list.grid, QStringLiteral("id_rez"), &ids) >= 1)
-        for (const QString& id : ids)
-            repairs::DeleteReservation(id);
-    list.rd->Refresh(true);
+    DeleteMarkedReservations(list, QStringLiteral("N"), false,
+                             [](const QString& id) { repairs::DeleteReservation(id); });
 }
 
 void TNaprawyFrame::dbgRezKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-    // Enter adds and Insert edits here, the other way round from the repairs list.
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (hasRows())
-                sbDodajRezClick();
-            return;
-        case Qt::Key_Insert:
-            sbEdRezClick();
-            return;
-        case Qt::Key_Delete:
-            if (listHasRows(Rez.query))
-                sbUsunRezClick();
-            return;
-        default:
-            core::GridSelectionKeyUp(key, modifiers, Rez.grid);
-    }
+    ReservedPartsKeyUp(
+        key, modifiers, Rez, hasRows(), [this] { sbDodajRezClick(); }, [this] { sbEdRezClick(); },
+        [this] { sbUsunRezClick(); });
 }
 
 void TNaprawyFrame::sbDodajRezClick() {
-    if (!hasRows() || !checkRepairRight())
-        return;
-    core::TStringMap presets{{QStringLiteral("_@VAL#ID_NAPPRZ_REZ"), currentId()},
-                             {QStringLiteral("_@VAL#TYP_REZ"), QStringLiteral("N")},
-                             {QStringLiteral("_@VAL#WYDANE_REZ"), QStringLiteral("NIE")}};
-    const int id =
-        core::CallModuleService(core::ModuleServices().warehouse.EditReservation, 0,
-                                QStringLiteral("0"), &presets, static_cast<QWidget*>(this));
-    if (id > 0)
-        Rez.rd->Requery(id);
+    AddReservation(this, hasRows(), currentId(), QStringLiteral("N"), QStringLiteral("N"), Rez);
 }
 
 void TNaprawyFrame::sbEdRezClick() {
-    if (!listHasRows(Rez.query) || !checkRepairRight())
-        return;
-    core::TStringMap none;
-    const int id = core::CallModuleService(core::ModuleServices().warehouse.EditReservation, 0,
-                                           Rez.grid->FieldText(QStringLiteral("id_rez")), &none,
-                                           static_cast<QWidget*>(this));
-    if (id > 0)
-        Rez.rd->Refresh(true);
+    EditListedReservation(this, Rez, QStringLiteral("N"));
 }
 
 void TNaprawyFrame::sbZamClick() {
-    if (!core::MainForm || !core::MainForm->HasModuleRight(QStringLiteral("Q"))) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Brak uprawnień do edycji dokumentów zamówień!"));
-        return;
-    }
-    const QString parts = core::GridSelectionText(Rez.grid, QStringLiteral("id_cze_rez"));
-    if (parts.trimmed().isEmpty())
-        return;
-    if (core::CallModuleService(core::ModuleServices().warehouse.GenerateOrderForParts, 0, parts,
-                                static_cast<QWidget*>(this)) > 0)
-        core::ShowAlert(core::AlertInfo, QStringLiteral("Zamówienie zostało dodane!"));
+    OrderMarkedParts(this, Rez);
 }
 
 void TNaprawyFrame::SpeedButton7Click() {
@@ -462,20 +357,8 @@ void TNaprawyFrame::sbUsunWydClick() {
 }
 
 void TNaprawyFrame::SpeedButton6Click() {
-    if (!hasRows() || !core::MainForm)
-        return;
-    // The planned value of every reservation of the repair, whatever is marked.
-    double value = 0;
-    for (int recNo = 1; recNo <= Rez.grid->RecordCount(); ++recNo)
-        value += core::ParseFloatAnySeparator(
-            Rez.grid->FieldText(recNo, QStringLiteral("wartosc_rez_plan")), 0);
-    core::TStringMap options{
-        {QStringLiteral("ADD_PRINT_TEXT"), QStringLiteral("Wartość części: ") +
-                                               core::FormatAmount(static_cast<float>(value)) +
-                                               QStringLiteral("\n\r")}};
-    core::MainForm->PrintGrid(Rez.grid,
-                              QStringLiteral(" Części zarezerwowane dla naprawy nr ") + currentId(),
-                              0, &options);
+    PrintReservedParts(Rez, hasRows(),
+                       QStringLiteral(" Części zarezerwowane dla naprawy nr ") + currentId());
 }
 
 void TNaprawyFrame::sbRezFromZglClick() {
@@ -490,34 +373,15 @@ void TNaprawyFrame::sbRezFromZglClick() {
 }
 
 void TNaprawyFrame::SpeedButton3Click() {
-    if (!hasRows() || !core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("C")))
-        return;
-    core::TStringMap params{{QStringLiteral("_@VAL#ID_NAP_MED"), currentId()}};
-    const int id =
-        core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
-                                QStringLiteral("0"), &params, static_cast<QWidget*>(this));
-    if (id > 0)
-        Med.rd->Requery(id);
+    AddMediaEntry(this, hasRows(), QStringLiteral("ID_NAP_MED"), currentId(), Med);
 }
 
 void TNaprawyFrame::SpeedButton4Click() {
-    if (!listHasRows(Med.query) || !core::MainForm ||
-        !core::MainForm->CheckModuleRight(QStringLiteral("C")))
-        return;
-    core::TStringMap params;
-    const int id = core::CallModuleService(core::ModuleServices().contractors.EditMediaEntry, 0,
-                                           Med.grid->FieldText(QStringLiteral("id_med")), &params,
-                                           static_cast<QWidget*>(this));
-    if (id > 0)
-        Med.rd->Refresh(true);
+    EditMediaEntry(this, Med);
 }
 
 void TNaprawyFrame::SpeedButton5Click() {
-    if (!listHasRows(Med.query) || !core::MainForm ||
-        !core::MainForm->CheckModuleRight(QStringLiteral("C")))
-        return;
-    if (core::DeleteMediaEntry(Med.grid->FieldText(QStringLiteral("id_med")).toInt()) != 0)
-        Med.rd->Refresh(false);
+    DeleteListedMediaEntry(Med);
 }
 
 int GenerateReservationsFromRequest(QWidget* owner, int repairId) {
@@ -581,23 +445,13 @@ bool TNaprawyFrame::FilterUnfolded() const {
 }
 
 bool TNaprawyFrame::ApplyFilters(bool keepPosition) {
-    QStringList& conditions = rdNaprawy->AddConditions();
-    conditions.clear();
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_nap"));
+    QStringList& conditions = UserMachinesConditions(rdNaprawy, QStringLiteral("id_mas_nap"));
     if (FilterUnfolded()) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
-        const QString format = platform::db::shortDateFormat();
-        const QString between = QStringLiteral(" between cdate('") + from.toString(format) +
-                                QStringLiteral("') and cdate('") + to.toString(format) +
-                                QStringLiteral("')");
-        if ((cbNaprawa->isChecked() || cbUszkodzenie->isChecked()) && from > to) {
-            core::ShowAlert(core::AlertWarning, QStringLiteral("Data końcowa nie może być "
-                                                               "wcześniejsza niż data "
-                                                               "początkowa!"));
+        if ((cbNaprawa->isChecked() || cbUszkodzenie->isChecked()) && !CheckFilterPeriod(from, to))
             return false;
-        }
+        const QString between = FilterPeriodBetween(from, to);
         // The repair date by its day (the whole end day is in), the damage date by the
         // stored moment (after midnight of the end day is out).
         if (cbNaprawa->isChecked())
@@ -609,19 +463,7 @@ bool TNaprawyFrame::ApplyFilters(bool keepPosition) {
         if (ckNieZatwierdzone->isChecked())
             conditions << QStringLiteral("ZATWIERDZONO_NAP = FALSE");
     }
-    switch (grRodzaj->checkedId()) {
-        case 1:
-            conditions << QStringLiteral(" rodzaj_mas = 0 ");
-            break;
-        case 2:
-            conditions << QStringLiteral(" rodzaj_mas = 1 ");
-            break;
-        case 3:
-            conditions << QStringLiteral(" rodzaj_mas = 3 ");
-            break;
-        default:
-            break;
-    }
+    AddMachineKindCondition(conditions, grRodzaj);
     RefreshList(keepPosition ? 0 : -1);
     return true;
 }
@@ -676,44 +518,15 @@ void TNaprawyFrame::sbUsunClick() {
 void TNaprawyFrame::sbPokazWszystkoClick() {
     cbNaprawa->setChecked(false);
     cbUszkodzenie->setChecked(false);
-    SelectFirstSearchField(xcbSzukaj);
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
-    // A user restricted to his machines stays restricted.
-    QStringList& conditions = rdNaprawy->AddConditions();
-    conditions.clear();
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_nap"));
-    RefreshList(-1);
+    ShowWholeList(xcbSzukaj, xeditSzukaj, rdNaprawy, QStringLiteral("id_mas_nap"));
 }
 
 void TNaprawyFrame::sbDrukujMaszynyClick() {
-    if (!core::MainForm)
-        return;
     // The totals of the listed repairs, or of the marked ones, go under the report.
-    core::MainForm->AskAndPrintGrid(
-        dbgNaprawy, QStringLiteral("Wydruk: Naprawy"), 3, nullptr, false,
-        [this](bool allRows, core::TStringMap& options) {
-            QString totals;
-            if (allRows) {
-                totals = RepairTotalsText(RepairListFromPart(*qNapNaprawy));
-            } else {
-                QStringList ids;
-                if (core::GetGridSelection(dbgNaprawy, kKey, &ids) < 1 || ids.isEmpty()) {
-                    totals = ZeroTotalsText();
-                } else {
-                    QStringList numbers;
-                    for (const QString& id : ids)
-                        numbers << QString::number(id.toLongLong());
-                    totals = RepairTotalsText(
-                        QStringLiteral(" from ( select * from qNapNaprawy where id_nap  IN ( ") +
-                        numbers.join(QStringLiteral(" ,")) + QStringLiteral(" ) )"));
-                }
-            }
-            options[QStringLiteral("ADD_PRINT_TEXT")] = totals;
-        });
+    PrintListWithTotals(
+        dbgNaprawy, QStringLiteral("Wydruk: Naprawy"), 3,
+        {QStringLiteral("qNapNaprawy"), kKey, [this] { return RepairListFromPart(*qNapNaprawy); },
+         RepairTotalsText, ZeroTotalsText()});
 }
 
 void TNaprawyFrame::sbDrukPrzegladClick() {
@@ -722,11 +535,7 @@ void TNaprawyFrame::sbDrukPrzegladClick() {
 }
 
 void TNaprawyFrame::sbExcelClick() {
-    if (!core::MainForm)
-        return;
-    dbgNaprawy->DisableControls();
-    core::MainForm->ExportGridToExcelDirect(dbgNaprawy, QStringLiteral("qNapNaprawy"));
-    dbgNaprawy->EnableControls();
+    ExportListToExcel(dbgNaprawy, QStringLiteral("qNapNaprawy"));
 }
 
 void TNaprawyFrame::sbKolumnyClick() {

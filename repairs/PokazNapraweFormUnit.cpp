@@ -59,28 +59,6 @@ platform::ui::TFlatButton* textButton(QWidget* parent, const QString& name, cons
     return NewCaptionButton(parent, name, caption, hint, QSize(80, 26));
 }
 
-QPlainTextEdit* memo(const QString& name) {
-    auto* edit = new QPlainTextEdit;
-    edit->setObjectName(name);
-    // At most 24000 characters; # ' * [ ^ never reach the text.
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
-        constexpr int kMax = 24000;
-        const QString text = edit->toPlainText();
-        QString kept;
-        for (const QChar c : text)
-            if (!core::FilterKey(c).isNull())
-                kept += c;
-        if (kept.size() > kMax)
-            kept = kept.left(kMax);
-        if (kept != text) {
-            const QSignalBlocker block(edit);
-            edit->setPlainText(kept);
-            edit->moveCursor(QTextCursor::End);
-        }
-    });
-    return edit;
-}
-
 TXDateTimePicker* datePicker(QWidget* parent, const QString& name) {
     auto* picker = new TXDateTimePicker(parent);
     picker->setObjectName(name);
@@ -264,9 +242,9 @@ void TPokazNapraweForm::buildForm() {
     tsWykonawcy = buildPerformersTab();
     pcPrzeglad->addTab(tsKoszty, QStringLiteral("Koszty"));
     pcPrzeglad->addTab(tsWykonawcy, QStringLiteral("Wykonawcy"));
-    memoPrzyczyna = memo(QStringLiteral("memoPrzyczyna"));
-    memoSrodki = memo(QStringLiteral("memoSrodki"));
-    memoUwagi = memo(QStringLiteral("memoUwagi"));
+    memoPrzyczyna = NewLongTextEdit(QStringLiteral("memoPrzyczyna"), true);
+    memoSrodki = NewLongTextEdit(QStringLiteral("memoSrodki"), true);
+    memoUwagi = NewLongTextEdit(QStringLiteral("memoUwagi"), true);
     pcPrzeglad->addTab(memoPrzyczyna, QStringLiteral("Przyczyna/Okoliczności uszkodzenia"));
     pcPrzeglad->addTab(memoSrodki, QStringLiteral("Rodzaj naprawy"));
     pcPrzeglad->addTab(memoUwagi, QStringLiteral("Zalecenia"));
@@ -277,7 +255,7 @@ void TPokazNapraweForm::buildForm() {
     edFirmaNap->setText(QStringLiteral("(brak)"));
     sbWybierzFirme = iconButton(firm, QStringLiteral("sbWybierzFirme"),
                                 QStringLiteral("Wybierz firmę serwisującą"), "edit-find");
-    memoFirmaZew = memo(QStringLiteral("memoFirmaZew"));
+    memoFirmaZew = NewLongTextEdit(QStringLiteral("memoFirmaZew"), true);
     firmLayout->addWidget(new QLabel(QStringLiteral("Firma Naprawiająca:"), firm), 0, 0);
     firmLayout->addWidget(edFirmaNap, 0, 1);
     firmLayout->addWidget(sbWybierzFirme, 0, 2);
