@@ -125,7 +125,7 @@ QString RepairListFromPart(const TxDataSet& list) {
            QStringLiteral(" )");
 }
 
-TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
+TNaprawyFrame::TNaprawyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TNaprawyFrame"));
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
@@ -142,26 +142,19 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
 
 void TNaprawyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar;
-    bar.bar = &pnlAction;
-    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
-                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
-                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
-                    PrintCommand(
-                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
-                    {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
-                     [this] { sbPokazWszystkoClick(); }},
-                    {&sbKolumny, "sbKolumny", "Wybierz Kolumny", "view-list-details",
-                     [this] { sbKolumnyClick(); }},
-                    ExcelCommand(
-                        &sbExcel, [this] { sbExcelClick(); }, "document-export"),
-                    {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły naprawy",
-                     "document-preview", [this] { sbDrukPrzegladClick(); }}};
-    bar.searchColumn = &xcbSzukaj;
-    bar.searchText = &xeditSzukaj;
-    bar.searchChanged = [this] { xeditSzukajChange(); };
-    bar.standardEnd = false;
-    bar.remarks.slot = &sbWyslijUwagi;
+    TopBarSpec bar =
+        StandardTopBar({AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+                        EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+                        DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+                        PrintCommand(
+                            &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
+                        ShowAllCommand("view-refresh"),
+                        ColumnsCommand("view-list-details"),
+                        ExcelCommand(
+                            &sbExcel, [this] { sbExcelClick(); }, "document-export"),
+                        {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły naprawy",
+                         "document-preview", [this] { sbDrukPrzegladClick(); }}},
+                       &dbgNaprawy, [this] { RefreshList(-1); });
     bar.remarksIcon = "mail-message";
     frame.TopBar(bar);
 
@@ -676,11 +669,7 @@ void TNaprawyFrame::sbUsunClick() {
 void TNaprawyFrame::sbPokazWszystkoClick() {
     cbNaprawa->setChecked(false);
     cbUszkodzenie->setChecked(false);
-    SelectFirstSearchField(xcbSzukaj);
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
+    ClearSearch();
     // A user restricted to his machines stays restricted.
     QStringList& conditions = rdNaprawy->AddConditions();
     conditions.clear();
@@ -727,16 +716,6 @@ void TNaprawyFrame::sbExcelClick() {
     dbgNaprawy->DisableControls();
     core::MainForm->ExportGridToExcelDirect(dbgNaprawy, QStringLiteral("qNapNaprawy"));
     dbgNaprawy->EnableControls();
-}
-
-void TNaprawyFrame::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(dbgNaprawy);
-}
-
-void TNaprawyFrame::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        RefreshList(-1);
 }
 
 void TNaprawyFrame::dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
