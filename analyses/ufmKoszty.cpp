@@ -291,7 +291,7 @@ QString CostsPrintTextOf(const QStringList& texts) {
     return out;
 }
 
-TfmKoszty::TfmKoszty(QWidget* owner) : QWidget(owner) {
+TfmKoszty::TfmKoszty(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmKoszty"));
     const auto wait = std::make_unique<core::TWaitForm>();
     wait->show();
@@ -332,28 +332,22 @@ void TfmKoszty::buildForm() {
 
     ModuleFrameBuilder page(AdvTabSheet1);
     QVBoxLayout* layout = page.Layout();
-    TopBarSpec bar;
-    bar.bar = &paTop;
-    bar.commands = {{&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
-                     [this] { sbDrukujPrzegladyClick(); }},
-                    ExcelCommand(
-                        &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)};
-    bar.searchColumn = &xcbFiltr;
-    bar.searchText = &xedFiltr;
-    bar.searchChanged = [this] { xedFiltrChange(); };
+    TopBarSpec bar =
+        StandardTopBar({{&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
+                         [this] { sbDrukujPrzegladyClick(); }},
+                        ExcelCommand(
+                            &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)},
+                       &xdgrKosz, {});
     bar.searchColumnWidth = 200;
     bar.anyKeys = true;
-    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
-    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
-    bar.remarks.slot = &sbWyslijUwagi;
     page.TopBar(bar);
-    paTop->setObjectName(QStringLiteral("paTop"));
-    xcbFiltr->setObjectName(QStringLiteral("xcbFiltr"));
-    xcbFiltr->setEditable(false);
+    pnlAction->setObjectName(QStringLiteral("paTop"));
+    xcbSzukaj->setObjectName(QStringLiteral("xcbFiltr"));
+    xcbSzukaj->setEditable(false);
     for (const TCostsSearchColumn& column : CostsSearchColumns())
-        xcbFiltr->addItem(QString::fromUtf8(column.item));
-    xcbFiltr->setCurrentIndex(-1);
-    xedFiltr->setObjectName(QStringLiteral("xedFiltr"));
+        xcbSzukaj->addItem(QString::fromUtf8(column.item));
+    xcbSzukaj->setCurrentIndex(-1);
+    xeditSzukaj->setObjectName(QStringLiteral("xedFiltr"));
 
     QVBoxLayout* filterLayout = nullptr;
     xpaKoszty = NewFilterPanel(AdvTabSheet1, &filterLayout);
@@ -488,9 +482,9 @@ void TfmKoszty::buildForm() {
 
 TCostsFilter TfmKoszty::CurrentFilter() const {
     TCostsFilter filter;
-    if (!xcbFiltr->currentText().trimmed().isEmpty())
-        filter.searchColumn = xcbFiltr->currentIndex();
-    filter.searchText = xedFiltr->text().trimmed().isEmpty() ? QString() : xedFiltr->text();
+    if (!xcbSzukaj->currentText().trimmed().isEmpty())
+        filter.searchColumn = xcbSzukaj->currentIndex();
+    filter.searchText = xeditSzukaj->text().trimmed().isEmpty() ? QString() : xeditSzukaj->text();
     filter.frozenRepairs = m_frozenRepairs;
     filter.frozenInspections = m_frozenInspections;
     filter.period = cbOkres->isChecked();
@@ -567,7 +561,7 @@ void TfmKoszty::sbFiltrujClick() {
     RefreshCosts();
 }
 
-void TfmKoszty::xedFiltrChange() {
+void TfmKoszty::xeditSzukajChange() {
     RefreshCosts();
 }
 
@@ -585,18 +579,18 @@ void TfmKoszty::xpaKosztyChangeState() {
 }
 
 void TfmKoszty::tbMF_DodajClick() {
-    const int column = xcbFiltr->currentIndex();
-    const QString text = xedFiltr->text();
+    const int column = xcbSzukaj->currentIndex();
+    const QString text = xeditSzukaj->text();
     const auto& columns = CostsSearchColumns();
     if (!text.trimmed().isEmpty() && column >= 0 && column < static_cast<int>(columns.size())) {
         const TCostsSearchColumn& chosen = columns[static_cast<size_t>(column)];
         m_frozenRepairs << CostsLikeCondition(QLatin1String(chosen.repairs), text);
         m_frozenInspections << CostsLikeCondition(QLatin1String(chosen.inspections), text);
-        paMrozenieFiltracji->lstMF_Warunki->addItem(xcbFiltr->currentText() +
+        paMrozenieFiltracji->lstMF_Warunki->addItem(xcbSzukaj->currentText() +
                                                     QStringLiteral(" zaczyna się od ") + text);
-        const QSignalBlocker block(xedFiltr);
-        xedFiltr->clear();
-        xcbFiltr->setCurrentIndex(-1);
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+        xcbSzukaj->setCurrentIndex(-1);
     }
     RefreshCosts();
 }
@@ -622,11 +616,7 @@ void TfmKoszty::tbMF_CzyscClick() {
 }
 
 void TfmKoszty::sbPokazWszystkoClick() {
-    xcbFiltr->setCurrentIndex(-1);
-    {
-        const QSignalBlocker block(xedFiltr);
-        xedFiltr->clear();
-    }
+    ClearSearch();
     rgTyp->button(0)->setChecked(true);
     cbOkres->setChecked(false);
     cbOkresClick();
@@ -695,11 +685,6 @@ void TfmKoszty::sbDrukujPrzegladyClick() {
 void TfmKoszty::sbExcelClick() {
     if (core::MainForm)
         core::MainForm->ExportGridToExcelDirect(xdgrKosz, QStringLiteral("Koszty"));
-}
-
-void TfmKoszty::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(xdgrKosz);
 }
 
 void TfmKoszty::apcMainChange(int index) {

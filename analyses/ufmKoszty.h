@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <array>
 
+#include "framework/ModuleFrame.h"
+
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
@@ -93,7 +95,7 @@ QString CostsPrintTextOf(const QStringList& texts);
 // The tabs "Pracownicy" and "Kontrahenci" host the cost lists per employee and per
 // contractor, made on their first visit. The list is paged: its first rows show at once;
 // the totals follow from the event loop, and a reload meanwhile replaces them.
-class TfmKoszty : public QWidget {
+class TfmKoszty : public TModuleFrame {
     Q_OBJECT
 public:
     explicit TfmKoszty(QWidget* owner);
@@ -111,33 +113,27 @@ public:
 
     // Handlers.
     void sbFiltrujClick();
-    void xedFiltrChange();
+    // Any change of the searched text refreshes the list.
+    void xeditSzukajChange() override;
     void xdgrKoszTitleClick(int column);
     void cbOkresClick();
     void xpaKosztyChangeState();
     void tbMF_DodajClick();
     void tbMF_UsunClick();
     void tbMF_CzyscClick();
-    void sbPokazWszystkoClick();
+    void sbPokazWszystkoClick() override;
     void xdgrKoszDblClick();
     void xdgrKoszKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void sbDrukujPrzegladyClick();
     void sbExcelClick();
-    void sbKolumnyClick();
     void apcMainChange(int index);
 
     QTabWidget* apcMain = nullptr;
     QWidget* AdvTabSheet1 = nullptr;
     QWidget* apaPra = nullptr;
     QWidget* apaKnt = nullptr;
-    QFrame* paTop = nullptr;
     platform::ui::TFlatButton* sbDrukujPrzeglady = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
-    TXComboBox* xcbFiltr = nullptr;
-    TXEdit* xedFiltr = nullptr;
-    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
-    platform::ui::TFlatButton* sbKolumny = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     TXPanel* xpaKoszty = nullptr;
     QButtonGroup* grRodzaj = nullptr;
     QWidget* paMas = nullptr;

@@ -108,14 +108,14 @@ int main(int argc, char** argv) {
         std::printf("  18 totals: %.1f ms (count %s, cost %s)\n", ms(timer),
                     qPrintable(frame->laSuma[12]->text()), qPrintable(frame->laSuma[13]->text()));
 
-        frame->xcbFiltr->setCurrentIndex(1);
+        frame->xcbSzukaj->setCurrentIndex(1);
         timer.restart();
-        frame->xedFiltr->setText(QStringLiteral("m"));
+        frame->xeditSzukaj->setText(QStringLiteral("m"));
         frame->grab();
         std::printf("  One-letter search to the first rows: %.1f ms (%d rows read)\n", ms(timer),
                     frame->qKosKoszty->FetchedCount());
-        frame->xcbFiltr->setCurrentIndex(-1);
-        frame->xedFiltr->clear();
+        frame->xcbSzukaj->setCurrentIndex(-1);
+        frame->xeditSzukaj->clear();
 
         frame->xdgrKosz->SetFieldName(QStringLiteral("data"));
         frame->xdgrKosz->SetAscendingSort(false);

@@ -49,7 +49,7 @@ namespace {
 enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
 }  // namespace
 
-TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : QWidget(owner) {
+TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TPowiadomieniaFrame"));
     buildForm();
     auto wait = std::make_unique<core::TWaitForm>(this);
@@ -65,31 +65,24 @@ TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : QWidget(owner) {
 
 void TPowiadomieniaFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar;
-    bar.bar = &pnlAction;
+    TopBarSpec bar = StandardTopBar(
+        {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+         EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+         DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+         PrintCommand(
+             &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
+         ShowAllCommand(QStyle::SP_BrowserReload),
+         ColumnsCommand(QStyle::SP_FileDialogListView),
+         ExcelCommand(
+             &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton),
+         {&sbDrukujSzczegolyPowiadomienia, "sbDrukujSzczegolyPowiadomienia",
+          "Drukuj szczegóły powiadomienia", QStyle::SP_FileLinkIcon,
+          [this] { sbDrukujSzczegolyPowiadomieniaClick(); }},
+         {&sbZatwierdz, "sbZatwierdz", "Zmień status", QStyle::SP_DialogApplyButton,
+          [this] { sbZatwierdzClick(); }}},
+        &dbgPowiadomienia, [this] { RefreshList(0); });
     bar.colour = DialogColor();
-    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
-                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
-                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
-                    PrintCommand(
-                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
-                    {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko",
-                     QStyle::SP_BrowserReload, [this] { sbPokazWszystkoClick(); }},
-                    {&sbKolumny, "sbKolumny", "Wybierz Kolumny", QStyle::SP_FileDialogListView,
-                     [this] { sbKolumnyClick(); }},
-                    ExcelCommand(
-                        &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton),
-                    {&sbDrukujSzczegolyPowiadomienia, "sbDrukujSzczegolyPowiadomienia",
-                     "Drukuj szczegóły powiadomienia", QStyle::SP_FileLinkIcon,
-                     [this] { sbDrukujSzczegolyPowiadomieniaClick(); }},
-                    {&sbZatwierdz, "sbZatwierdz", "Zmień status", QStyle::SP_DialogApplyButton,
-                     [this] { sbZatwierdzClick(); }}};
-    bar.searchColumn = &xcbSzukaj;
-    bar.searchText = &xeditSzukaj;
     bar.searchCaption = &Label1;
-    bar.searchChanged = [this] { xeditSzukajChange(); };
-    bar.standardEnd = false;
-    bar.remarks.slot = &sbWyslijUwagi;
     frame.TopBar(bar);
     btTimeRefresh =
         new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
@@ -320,20 +313,12 @@ void TPowiadomieniaFrame::sbExcelClick() {
         core::MainForm->ExportGridToExcel(dbgPowiadomienia, QStringLiteral("qPowPowiadomienia"));
 }
 
-void TPowiadomieniaFrame::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(dbgPowiadomienia);
-}
-
 void TPowiadomieniaFrame::sbPokazWszystkoClick() {
     dtOd->setPickerDate(QDate::currentDate());
     dtDo->setPickerDate(QDate::currentDate());
     cbDataZdarzenia->setChecked(false);
     cbDataDodania->setChecked(false);
-    SelectFirstSearchField(xcbSzukaj);
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
+    ClearSearch();
     RefreshList(0);
 }
 
@@ -360,18 +345,13 @@ void TPowiadomieniaFrame::Timer1Timer() {
     RefreshList(0);
 }
 
-void TPowiadomieniaFrame::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        RefreshList(0);
-}
-
 bool TPowiadomieniaFrame::eventFilter(QObject* watched, QEvent* event) {
     if (watched == dbgPowiadomienia && event->type() == QEvent::KeyPress &&
         RunListKey(
             static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
             [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
         return true;
-    return QWidget::eventFilter(watched, event);
+    return TModuleFrame::eventFilter(watched, event);
 }
 
 }  // namespace calendar

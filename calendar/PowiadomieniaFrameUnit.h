@@ -1,29 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
-class QButtonGroup;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QMenu;
-class QScrollArea;
+#include "framework/ModuleFrame.h"
+
 class QTimer;
-class TADORefreshData;
-class TDBDetails;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class TXPanel;
-class TxDataSet;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
 
 namespace calendar {
 
@@ -31,7 +12,7 @@ namespace calendar {
 // by frozen conditions, by the event or adding date (while the filter panel is unfolded) and
 // by status; added, edited, deleted, marked done, printed and exported; refreshed every
 // minute while the toggle is down.
-class TPowiadomieniaFrame : public QWidget {
+class TPowiadomieniaFrame : public TModuleFrame {
     Q_OBJECT
 public:
     explicit TPowiadomieniaFrame(QWidget* owner);
@@ -49,28 +30,20 @@ public:
     void sbDrukujMaszynyClick();
     void sbDrukujSzczegolyPowiadomieniaClick();
     void sbExcelClick();
-    void sbKolumnyClick();
-    void sbPokazWszystkoClick();
+    void sbPokazWszystkoClick() override;
     void sbFiltrujClick();
     void grRodzajChange();
     void btTimeRefreshClick();
     void Timer1Timer();
-    void xeditSzukajChange();
 
-    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;
     platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
-    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
-    platform::ui::TFlatButton* sbKolumny = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
     platform::ui::TFlatButton* sbDrukujSzczegolyPowiadomienia = nullptr;
     platform::ui::TFlatButton* sbZatwierdz = nullptr;
     QLabel* Label1 = nullptr;
-    TXComboBox* xcbSzukaj = nullptr;
-    TXEdit* xeditSzukaj = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     platform::ui::TFlatButton* btTimeRefresh = nullptr;
     TXPanel* pnlFiltrowanie = nullptr;
     QWidget* pnlFiltr = nullptr;

@@ -59,7 +59,7 @@ const QString kRateField = QStringLiteral("stawka_rbh_pra");
 
 }  // namespace
 
-TPracownicyFrame::TPracownicyFrame(QWidget* owner) : QWidget(owner) {
+TPracownicyFrame::TPracownicyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TPracownicyFrame"));
     buildForm();
     ApplyRateColumnRight();
@@ -88,25 +88,19 @@ TPracownicyFrame::~TPracownicyFrame() {
 
 void TPracownicyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar;
-    bar.bar = &pnlAction;
+    TopBarSpec bar = StandardTopBar(
+        {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+         EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+         DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+         PrintCommand(
+             &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
+         ExcelCommand(
+             &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton),
+         {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegółowy raport pracowników",
+          QStyle::SP_FileLinkIcon, [this] { sbDrukPrzegladClick(); }}},
+        &dbgPracownicy, [this] { RefreshList(false); });
     bar.colour = DialogColor();
-    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
-                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
-                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
-                    PrintCommand(
-                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
-                    ExcelCommand(
-                        &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton),
-                    {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegółowy raport pracowników",
-                     QStyle::SP_FileLinkIcon, [this] { sbDrukPrzegladClick(); }}};
-    bar.searchColumn = &xcbSzukaj;
-    bar.searchText = &xeditSzukaj;
     bar.searchCaption = &Label1;
-    bar.searchChanged = [this] { xeditSzukajChange(); };
-    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
-    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
-    bar.remarks.slot = &sbWyslijUwagi;
     frame.TopBar(bar);
     Label1->setObjectName(QStringLiteral("Label1"));
 
@@ -311,17 +305,13 @@ void TPracownicyFrame::sbDrukPrzegladClick() {
 
 void TPracownicyFrame::sbPokazWszystkoClick() {
     cbZatrudnienie->setChecked(false);
-    SelectFirstSearchField(xcbSzukaj);
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
+    ClearSearch();
     rdPracownicy->AddConditions().clear();
     RefreshList(false);
 }
 
 void TPracownicyFrame::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(dbgPracownicy);
+    TModuleFrame::sbKolumnyClick();
     ApplyRateColumnRight();
 }
 
@@ -344,11 +334,6 @@ void TPracownicyFrame::sbFiltrujClick() {
     RefreshList(false);
 }
 
-void TPracownicyFrame::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        RefreshList(false);
-}
-
 void TPracownicyFrame::dbgPracownicyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     core::GridSelectionKeyUp(key, modifiers, dbgPracownicy);
 }
@@ -362,12 +347,12 @@ bool TPracownicyFrame::eventFilter(QObject* watched, QEvent* event) {
             static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
             [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
         return true;
-    return QWidget::eventFilter(watched, event);
+    return TModuleFrame::eventFilter(watched, event);
 }
 
 void TPracownicyFrame::resizeEvent(QResizeEvent* event) {
     if (event)
-        QWidget::resizeEvent(event);
+        TModuleFrame::resizeEvent(event);
     pnlInfo->setFixedHeight(std::max(0, height() / 2 - pnlFiltrowanie->PanelSize()));
 }
 

@@ -2,32 +2,10 @@
 
 #include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <initializer_list>
 #include <utility>
 
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QMenu;
-class QScrollArea;
-class QTabWidget;
-class TADORefreshData;
-class TxRefreshData;
-class TDBDetails;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class TXPanel;
-class TxDataSet;
-class TxfmLstBaz;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
+#include "framework/ModuleFrame.h"
 
 namespace employees {
 
@@ -36,7 +14,7 @@ namespace employees {
 // the detail tabs of the current employee below. Add, edit and delete need right "P";
 // the system employee is neither edited nor deleted. Without right "E" the hourly-rate
 // column stays hidden, whatever the stored layout or the column chooser show.
-class TPracownicyFrame : public QWidget {
+class TPracownicyFrame : public TModuleFrame {
     Q_OBJECT
 public:
     explicit TPracownicyFrame(QWidget* owner);
@@ -57,10 +35,9 @@ public:
     void sbDrukujMaszynyClick();
     void sbExcelClick();
     void sbDrukPrzegladClick();
-    void sbPokazWszystkoClick();
-    void sbKolumnyClick();
+    void sbPokazWszystkoClick() override;
+    void sbKolumnyClick() override;
     void sbFiltrujClick();
-    void xeditSzukajChange();
     void dbgPracownicyKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
     // The detail tabs of the current employee.
@@ -96,7 +73,6 @@ public:
     QPointer<TxfmLstBaz> ExaminationsList;
     QPointer<TxfmLstBaz> EquipmentList;
 
-    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;
@@ -104,11 +80,6 @@ public:
     platform::ui::TFlatButton* sbExcel = nullptr;
     platform::ui::TFlatButton* sbDrukPrzeglad = nullptr;
     QLabel* Label1 = nullptr;
-    TXComboBox* xcbSzukaj = nullptr;
-    TXEdit* xeditSzukaj = nullptr;
-    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
-    platform::ui::TFlatButton* sbKolumny = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     TXPanel* pnlFiltrowanie = nullptr;
     QWidget* pnlFiltr = nullptr;
     QCheckBox* cbZatrudnienie = nullptr;

@@ -52,7 +52,7 @@ const QString kDateField = QStringLiteral("data_wypadku_wyp");
 
 }  // namespace
 
-TWypadkiFrame::TWypadkiFrame(QWidget* owner) : QWidget(owner) {
+TWypadkiFrame::TWypadkiFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TWypadkiFrame"));
     buildForm();
     auto wait = std::make_unique<core::TWaitForm>(this);
@@ -67,22 +67,16 @@ TWypadkiFrame::TWypadkiFrame(QWidget* owner) : QWidget(owner) {
 
 void TWypadkiFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar;
-    bar.bar = &pnlAction;
+    TopBarSpec bar = StandardTopBar(
+        {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+         EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+         DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+         PrintCommand(
+             &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
+         ExcelCommand(
+             &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)},
+        &dbgWypadki, [this] { RefreshList(false); });
     bar.colour = DialogColor();
-    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
-                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
-                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
-                    PrintCommand(
-                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
-                    ExcelCommand(
-                        &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)};
-    bar.searchColumn = &xcbSzukaj;
-    bar.searchText = &xeditSzukaj;
-    bar.searchChanged = [this] { xeditSzukajChange(); };
-    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
-    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
-    bar.remarks.slot = &sbWyslijUwagi;
     frame.TopBar(bar);
 
     // The filter panel with the machine kind in its header.
@@ -241,17 +235,9 @@ void TWypadkiFrame::sbExcelClick() {
 
 void TWypadkiFrame::sbPokazWszystkoClick() {
     cbWypadki->setChecked(false);
-    SelectFirstSearchField(xcbSzukaj);
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
+    ClearSearch();
     rdWypadki->AddConditions().clear();
     RefreshList(false);
-}
-
-void TWypadkiFrame::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(dbgWypadki);
 }
 
 void TWypadkiFrame::sbFiltrujClick() {
@@ -260,11 +246,6 @@ void TWypadkiFrame::sbFiltrujClick() {
 
 void TWypadkiFrame::grRodzajChange() {
     RefreshList(true);
-}
-
-void TWypadkiFrame::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        RefreshList(false);
 }
 
 void TWypadkiFrame::dbgWypadkiKeyUp(int key, Qt::KeyboardModifiers modifiers) {
@@ -277,7 +258,7 @@ bool TWypadkiFrame::eventFilter(QObject* watched, QEvent* event) {
             static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
             [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
         return true;
-    return QWidget::eventFilter(watched, event);
+    return TModuleFrame::eventFilter(watched, event);
 }
 
 }  // namespace employees

@@ -1,29 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <QWidget>
 
-class QButtonGroup;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QMenu;
-class QRadioButton;
-class QScrollArea;
-class TADORefreshData;
-class TDBDetails;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class TXPanel;
-class TxDataSet;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
+#include "framework/ModuleFrame.h"
 
 namespace employees {
 
@@ -31,7 +10,7 @@ namespace employees {
 // the accident date, the machine kind and frozen search conditions; a user limited to his
 // machines sees only their accidents. Add, edit and delete need right "W"; the editor is
 // TPokazWypadekForm.
-class TWypadkiFrame : public QWidget {
+class TWypadkiFrame : public TModuleFrame {
     Q_OBJECT
 public:
     explicit TWypadkiFrame(QWidget* owner);
@@ -51,24 +30,16 @@ public:
     void sbUsunClick();
     void sbDrukujMaszynyClick();
     void sbExcelClick();
-    void sbPokazWszystkoClick();
-    void sbKolumnyClick();
+    void sbPokazWszystkoClick() override;
     void sbFiltrujClick();
-    void xeditSzukajChange();
     void grRodzajChange();
     void dbgWypadkiKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
-    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;
     platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
-    TXComboBox* xcbSzukaj = nullptr;
-    TXEdit* xeditSzukaj = nullptr;
-    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
-    platform::ui::TFlatButton* sbKolumny = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     TXPanel* pnlFiltrowanie = nullptr;
     QWidget* pnlFiltr = nullptr;
     // The machine kind: 0 "Wszystko", 1 "Maszyny", 2 "Osprzęt", 3 "Narzędzia".

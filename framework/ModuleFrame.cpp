@@ -16,11 +16,13 @@
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
 #include "framework/DrawnTabs.h"
+#include "framework/FormInput.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -797,4 +799,52 @@ void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, T
     details->SetDataSource(query);
     details->SetActive(true);
     LoadGridLayout(grid);
+}
+
+TModuleFrame::TModuleFrame(QWidget* owner) : QWidget(owner) {}
+
+TopBarSpec TModuleFrame::StandardTopBar(std::vector<ToolButtonSpec> commands,
+                                        platform::grid::TXDBGrid** list,
+                                        std::function<void()> search) {
+    list_ = list;
+    search_ = std::move(search);
+    TopBarSpec bar;
+    bar.bar = &pnlAction;
+    bar.standardEnd = std::none_of(commands.begin(), commands.end(), [this](const auto& command) {
+        return command.slot == &sbPokazWszystko || command.slot == &sbKolumny;
+    });
+    bar.commands = std::move(commands);
+    bar.searchColumn = &xcbSzukaj;
+    bar.searchText = &xeditSzukaj;
+    bar.searchChanged = [this] { xeditSzukajChange(); };
+    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
+    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
+    bar.remarks.slot = &sbWyslijUwagi;
+    return bar;
+}
+
+ToolButtonSpec TModuleFrame::ShowAllCommand(ToolIcon icon) {
+    return {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", std::move(icon),
+            [this] { sbPokazWszystkoClick(); }};
+}
+
+ToolButtonSpec TModuleFrame::ColumnsCommand(ToolIcon icon) {
+    return {&sbKolumny, "sbKolumny", "Wybierz Kolumny", std::move(icon),
+            [this] { sbKolumnyClick(); }};
+}
+
+void TModuleFrame::sbKolumnyClick() {
+    core::TWidokKolumnForm chooser(this);
+    chooser.ChooseColumns(*list_);
+}
+
+void TModuleFrame::xeditSzukajChange() {
+    if (!xcbSzukaj->currentText().trimmed().isEmpty() && search_)
+        search_();
+}
+
+void TModuleFrame::ClearSearch() {
+    SelectFirstSearchField(xcbSzukaj);
+    const QSignalBlocker block(xeditSzukaj);
+    xeditSzukaj->clear();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStyle>
+#include <QWidget>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -466,3 +467,44 @@ void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
                     const std::vector<ToolButtonSpec>& buttons, int size);
 // The spec under another name (a command of a second list on the same frame).
 ToolButtonSpec Renamed(ToolButtonSpec spec, const char* name);
+
+// ---------------------------------------------------------------------------------------------
+// A module frame with the standard top bar: the frame derives from TModuleFrame, gives
+// ModuleFrameBuilder::TopBar the spec StandardTopBar makes of its commands and says what
+// "Pokaż Wszystko" resets; the bar's parts are kept in the members below.
+class TModuleFrame : public QWidget {
+    Q_OBJECT
+public:
+    QFrame* pnlAction = nullptr;
+    TXComboBox* xcbSzukaj = nullptr;
+    TXEdit* xeditSzukaj = nullptr;
+    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
+    platform::ui::TFlatButton* sbKolumny = nullptr;
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+
+    // "Pokaż Wszystko": the frame empties its search (ClearSearch) and filters and refreshes.
+    virtual void sbPokazWszystkoClick() = 0;
+    // "Wybierz Kolumny": the column chooser over the list.
+    virtual void sbKolumnyClick();
+    // A change of the searched text: the frame's search runs when a column is chosen.
+    virtual void xeditSzukajChange();
+
+protected:
+    explicit TModuleFrame(QWidget* owner);
+
+    // The top bar over the list *list (filled in when the list is built): the commands, the
+    // search into xcbSzukaj and xeditSzukaj (a change runs xeditSzukajChange), "Pokaż
+    // Wszystko" and "Wybierz Kolumny" unless the commands hold them (ShowAllCommand,
+    // ColumnsCommand), then "Wyślij uwagi" (sbWyslijUwagi).
+    TopBarSpec StandardTopBar(std::vector<ToolButtonSpec> commands, platform::grid::TXDBGrid** list,
+                              std::function<void()> search);
+    // "Pokaż Wszystko" and "Wybierz Kolumny" among a frame's commands, with their pictures.
+    ToolButtonSpec ShowAllCommand(ToolIcon icon);
+    ToolButtonSpec ColumnsCommand(ToolIcon icon);
+    // Selects the first search column and empties the searched text without a search.
+    void ClearSearch();
+
+private:
+    platform::grid::TXDBGrid** list_ = nullptr;
+    std::function<void()> search_;
+};

@@ -144,7 +144,7 @@ QString InspectionTotalsText(const QString& fromPart) {
                                 fromPart);
 }
 
-TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
+TfmPrzeglady::TfmPrzeglady(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmPrzeglady"));
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
@@ -161,28 +161,20 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : QWidget(owner) {
 
 void TfmPrzeglady::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar;
-    bar.bar = &pnlAction;
-    bar.commands = {
-        AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
-        EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
-        {&sbKlonuj, "sbKlonuj", "Klonuj", "document-open", [this] { sbKlonujClick(); }},
-        DeleteCommand(&sbUsun, [this] { DeleteSelected(); }),
-        {&sbRez, "sbRez", "Wystawienie dokumentu RW na podstawie części przypisanych do przeglądu",
-         "package", [this] { sbRezClick(); }},
-        {&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
-         [this] { sbDrukujPrzegladyClick(); }},
-        {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły przeglądu", "document-preview",
-         [this] { sbDrukPrzegladClick(); }},
-        ExcelCommand(
-            &sbExcel, [this] { sbExcelClick(); }, "document-save")};
-    bar.searchColumn = &xcbSzukaj;
-    bar.searchText = &xeditSzukaj;
-    bar.searchChanged = [this] { xeditSzukajChange(); };
-    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
-    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
-    bar.remarks.slot = &sbWyslijUwagi;
-    frame.TopBar(bar);
+    frame.TopBar(StandardTopBar(
+        {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+         EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+         {&sbKlonuj, "sbKlonuj", "Klonuj", "document-open", [this] { sbKlonujClick(); }},
+         DeleteCommand(&sbUsun, [this] { DeleteSelected(); }),
+         {&sbRez, "sbRez", "Wystawienie dokumentu RW na podstawie części przypisanych do przeglądu",
+          "package", [this] { sbRezClick(); }},
+         {&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
+          [this] { sbDrukujPrzegladyClick(); }},
+         {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły przeglądu", "document-preview",
+          [this] { sbDrukPrzegladClick(); }},
+         ExcelCommand(
+             &sbExcel, [this] { sbExcelClick(); }, "document-save")},
+        &dbgPrzeglady, [this] { RefreshList(-1); }));
 
     // The filter panel; the machine kind stays on its header.
     FilterPanelSpec filter;
@@ -379,16 +371,6 @@ void TfmPrzeglady::sbPokazWszystkoClick() {
     if (xcbLok->count() > 0)
         xcbLok->setCurrentIndex(0);
     ShowWholeList(xcbSzukaj, xeditSzukaj, rdPrzeglady, QStringLiteral("id_mas_prz"));
-}
-
-void TfmPrzeglady::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(dbgPrzeglady);
-}
-
-void TfmPrzeglady::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        RefreshList(-1);
 }
 
 void TfmPrzeglady::dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers) {

@@ -46,7 +46,7 @@ QString ZeroInspectionTotalsText();
 // the frame (pnlInfo) lists the reserved and used parts and the media of the current
 // inspection, with the warehouse's and the media's editors and the RW issue of the
 // reserved parts. Changes need right "R"; a delete also right "9"; media "C"; RW "G".
-class TfmPrzeglady : public QWidget {
+class TfmPrzeglady : public TModuleFrame {
     Q_OBJECT
 public:
     explicit TfmPrzeglady(QWidget* owner);
@@ -65,16 +65,13 @@ public:
     void sbEdytujClick();
     void sbKlonujClick();
     void sbExcelClick();
-    void sbPokazWszystkoClick();
-    void sbKolumnyClick();
+    void sbPokazWszystkoClick() override;
     void sbRezClick();
     void sbDrukujPrzegladyClick();
     void sbDrukPrzegladClick();
-    void xeditSzukajChange();
     void dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void pnlFiltrowanieChangeState();
 
-    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbKlonuj = nullptr;
@@ -83,11 +80,6 @@ public:
     platform::ui::TFlatButton* sbDrukujPrzeglady = nullptr;
     platform::ui::TFlatButton* sbDrukPrzeglad = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
-    TXComboBox* xcbSzukaj = nullptr;
-    TXEdit* xeditSzukaj = nullptr;
-    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
-    platform::ui::TFlatButton* sbKolumny = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     TXPanel* pnlFiltrowanie = nullptr;
     QButtonGroup* grRodzaj = nullptr;
     QWidget* pnlFiltr = nullptr;

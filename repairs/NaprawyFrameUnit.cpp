@@ -123,7 +123,7 @@ QString RepairListFromPart(const TxDataSet& list) {
            QStringLiteral(" )");
 }
 
-TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
+TNaprawyFrame::TNaprawyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TNaprawyFrame"));
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
@@ -140,26 +140,19 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : QWidget(owner) {
 
 void TNaprawyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar;
-    bar.bar = &pnlAction;
-    bar.commands = {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
-                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
-                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
-                    PrintCommand(
-                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
-                    {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
-                     [this] { sbPokazWszystkoClick(); }},
-                    {&sbKolumny, "sbKolumny", "Wybierz Kolumny", "view-list-details",
-                     [this] { sbKolumnyClick(); }},
-                    ExcelCommand(
-                        &sbExcel, [this] { sbExcelClick(); }, "document-export"),
-                    {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły naprawy",
-                     "document-preview", [this] { sbDrukPrzegladClick(); }}};
-    bar.searchColumn = &xcbSzukaj;
-    bar.searchText = &xeditSzukaj;
-    bar.searchChanged = [this] { xeditSzukajChange(); };
-    bar.standardEnd = false;
-    bar.remarks.slot = &sbWyslijUwagi;
+    TopBarSpec bar =
+        StandardTopBar({AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+                        EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+                        DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+                        PrintCommand(
+                            &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
+                        ShowAllCommand("view-refresh"),
+                        ColumnsCommand("view-list-details"),
+                        ExcelCommand(
+                            &sbExcel, [this] { sbExcelClick(); }, "document-export"),
+                        {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły naprawy",
+                         "document-preview", [this] { sbDrukPrzegladClick(); }}},
+                       &dbgNaprawy, [this] { RefreshList(-1); });
     bar.remarksIcon = "mail-message";
     frame.TopBar(bar);
 
@@ -536,16 +529,6 @@ void TNaprawyFrame::sbDrukPrzegladClick() {
 
 void TNaprawyFrame::sbExcelClick() {
     ExportListToExcel(dbgNaprawy, QStringLiteral("qNapNaprawy"));
-}
-
-void TNaprawyFrame::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(dbgNaprawy);
-}
-
-void TNaprawyFrame::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        RefreshList(-1);
 }
 
 void TNaprawyFrame::dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers) {

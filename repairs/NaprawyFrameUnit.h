@@ -47,7 +47,7 @@ QString ZeroTotalsText();
 // searchable, filtered by dates, state and machine kind, with a folding details panel; add,
 // edit and delete through the repair card and the data library, the list print with
 // totals and the print of one repair. Changes need right "N"; a delete also right "9".
-class TNaprawyFrame : public QWidget {
+class TNaprawyFrame : public TModuleFrame {
     Q_OBJECT
 public:
     explicit TNaprawyFrame(QWidget* owner);
@@ -63,26 +63,18 @@ public:
     void sbDodajClick();
     void sbEdytujClick();
     void sbUsunClick();
-    void sbPokazWszystkoClick();
+    void sbPokazWszystkoClick() override;
     void sbDrukujMaszynyClick();
     void sbDrukPrzegladClick();
     void sbExcelClick();
-    void sbKolumnyClick();
-    void xeditSzukajChange();
     void dbgNaprawyKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
-    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbEdytuj = nullptr;
     platform::ui::TFlatButton* sbUsun = nullptr;
     platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
-    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
-    platform::ui::TFlatButton* sbKolumny = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
     platform::ui::TFlatButton* sbDrukPrzeglad = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
-    TXComboBox* xcbSzukaj = nullptr;
-    TXEdit* xeditSzukaj = nullptr;
     TXPanel* pnlFiltrowanie = nullptr;
     QWidget* pnlFiltr = nullptr;
     QButtonGroup* grRodzaj = nullptr;

@@ -212,7 +212,7 @@ bool unfolded(const TXPanel* panel) {
 
 }  // namespace
 
-TfmMag::TfmMag(QWidget* owner) : QWidget(owner) {
+TfmMag::TfmMag(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmMag"));
     buildUpperHalf();
     buildTabs();
@@ -281,19 +281,13 @@ TfmMag::TfmMag(QWidget* owner) : QWidget(owner) {
 
 void TfmMag::buildUpperHalf() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar;
-    bar.bar = &pnlAction;
-    bar.commands = {{&sbDodaj, "sbDodaj", "Dodaj magazyn", "list-add", [this] { sbDodajClick(); }},
-                    PrintCommand(
-                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
-                    ExcelCommand(
-                        &sbExcel, [this] { sbExcelClick(); }, "document-export")};
-    bar.searchColumn = &xcbSzukaj;
-    bar.searchText = &xeditSzukaj;
-    bar.searchChanged = [this] { xeditSzukajChange(); };
-    bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
-    bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
-    bar.remarks.slot = &sbWyslijUwagi;
+    TopBarSpec bar = StandardTopBar(
+        {{&sbDodaj, "sbDodaj", "Dodaj magazyn", "list-add", [this] { sbDodajClick(); }},
+         PrintCommand(
+             &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
+         ExcelCommand(
+             &sbExcel, [this] { sbExcelClick(); }, "document-export")},
+        &dbgMag, [this] { RefreshStock(false); });
     bar.remarksIcon = "mail-message";
     frame.TopBar(bar);
 
@@ -825,11 +819,6 @@ void TfmMag::cbMagSelect() {
     RefreshTab(false);
 }
 
-void TfmMag::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        RefreshStock(false);
-}
-
 void TfmMag::rgMagClick() {
     RefreshStock(true);
 }
@@ -847,11 +836,7 @@ void TfmMag::sbMasClick() {
 }
 
 void TfmMag::sbPokazWszystkoClick() {
-    SelectFirstSearchField(xcbSzukaj);
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
+    ClearSearch();
     edMas->clear();
     rgMag->button(0)->setChecked(true);
     m_machineFilter = QStringLiteral("0");
@@ -888,11 +873,6 @@ void TfmMag::fitDetailsWidth() {
     xpnlSzczegoly->SetUnfoldedSize(width);
     xpnlSzczegoly->SetPanelSize(width);
     FitFoldedContent(xpnlSzczegoly, xpnlSzczegolyIn);
-}
-
-void TfmMag::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(dbgMag);
 }
 
 void TfmMag::sbExcelClick() {

@@ -45,7 +45,7 @@ class TfmLklLst;
 // issues, and the current part's reservations, machines, stock elsewhere, movements and
 // storage places), each listing its rows under the conditions RefreshTab builds; only the
 // shown tab's list is open.
-class TfmMag : public QWidget {
+class TfmMag : public TModuleFrame {
     Q_OBJECT
 public:
     explicit TfmMag(QWidget* owner);
@@ -80,15 +80,13 @@ public:
     void pcMagChanging(int tabIndex);
     void pcMagChange(int tabIndex);
     void cbMagSelect();
-    void xeditSzukajChange();
     void rgMagClick();
     void sbMasClick();
-    void sbPokazWszystkoClick();
+    void sbPokazWszystkoClick() override;
     void pnlFiltrowanieChangeState();
     void xpnlSzczegolyChangeState();
     // The unfolded details panel widened to the texts it shows.
     void fitDetailsWidth();
-    void sbKolumnyClick();
     void sbExcelClick();
     void sbDrukujMaszynyClick();
     void sbDodajClick();
@@ -209,15 +207,9 @@ public:
     void sbExcelPpzClick();
 
     // Upper half.
-    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
-    platform::ui::TFlatButton* sbPokazWszystko = nullptr;
-    platform::ui::TFlatButton* sbKolumny = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
-    TXComboBox* xcbSzukaj = nullptr;
-    TXEdit* xeditSzukaj = nullptr;
     TXPanel* pnlFiltrowanie = nullptr;
     QWidget* paFiltr = nullptr;
     platform::ui::TFlatButton* sbMas = nullptr;

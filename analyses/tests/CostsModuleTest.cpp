@@ -423,19 +423,19 @@ TEST_F(CostsModuleTest, SearchAndFrozenConditionsNarrowBothKinds) {
     login(QStringLiteral("S"));
     TfmKoszty* frame = openModule();
     ASSERT_NE(frame, nullptr);
-    frame->xcbFiltr->setCurrentIndex(1);  // "Nazwa Maszyny"
-    frame->xedFiltr->setText(QStringLiteral("ko"));
+    frame->xcbSzukaj->setCurrentIndex(1);  // "Nazwa Maszyny"
+    frame->xeditSzukaj->setText(QStringLiteral("ko"));
     settle(frame);
     EXPECT_EQ(frame->qKosKoszty->RecordCount(), 1);
     EXPECT_EQ(figure(frame, 12), QStringLiteral("1"));
     // Apostrophe and percent match literally.
-    frame->xedFiltr->setText(QStringLiteral("o'brien %"));
+    frame->xeditSzukaj->setText(QStringLiteral("o'brien %"));
     EXPECT_EQ(frame->qKosKoszty->RecordCount(), 2);
-    frame->xedFiltr->setText(QStringLiteral("%"));
+    frame->xeditSzukaj->setText(QStringLiteral("%"));
     EXPECT_EQ(frame->qKosKoszty->RecordCount(), 0);
 
     // No column chosen: "+" freezes nothing and only reloads.
-    frame->xcbFiltr->setCurrentIndex(-1);
+    frame->xcbSzukaj->setCurrentIndex(-1);
     frame->paMrozenieFiltracji->tbMF_Dodaj->click();
     EXPECT_EQ(frame->paMrozenieFiltracji->lstMF_Warunki->count(), 0);
     EXPECT_EQ(frame->qKosKoszty->RecordCount(), 3);
@@ -445,15 +445,15 @@ TEST_F(CostsModuleTest, FrozenConditionSurvivesShowAllAndClearingWaitsForTheNext
     login(QStringLiteral("S"));
     TfmKoszty* frame = openModule();
     ASSERT_NE(frame, nullptr);
-    frame->xcbFiltr->setCurrentIndex(1);
-    frame->xedFiltr->setText(QStringLiteral("ko"));
+    frame->xcbSzukaj->setCurrentIndex(1);
+    frame->xeditSzukaj->setText(QStringLiteral("ko"));
     frame->paMrozenieFiltracji->tbMF_Dodaj->click();
     settle(frame);
     QListWidget* list = frame->paMrozenieFiltracji->lstMF_Warunki;
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Nazwa Maszyny zaczyna się od ko"));
-    EXPECT_TRUE(frame->xedFiltr->text().isEmpty());
-    EXPECT_EQ(frame->xcbFiltr->currentIndex(), -1);
+    EXPECT_TRUE(frame->xeditSzukaj->text().isEmpty());
+    EXPECT_EQ(frame->xcbSzukaj->currentIndex(), -1);
     EXPECT_EQ(frame->qKosKoszty->RecordCount(), 1);
     EXPECT_EQ(figure(frame, 0), QStringLiteral("1"));
 
