@@ -29,13 +29,10 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
-#include "platform/ui/Icons.h"
 
 namespace calendar {
 
 namespace {
-
-constexpr int kFoldedHeight = 23;
 
 QLineEdit* shownName(QWidget* parent, const char* name) {
     auto* edit = new QLineEdit(parent);
@@ -43,14 +40,6 @@ QLineEdit* shownName(QWidget* parent, const char* name) {
     edit->setEnabled(false);
     edit->setMinimumWidth(160);
     return edit;
-}
-
-QLabel* caption(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
 }
 
 bool isSet(const QString& id) {
@@ -77,30 +66,18 @@ TfmKalendarz::TfmKalendarz(QWidget* owner) : QWidget(owner) {
 }
 
 void TfmKalendarz::buildForm() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* paTitle = caption(QStringLiteral("KALENDARZ"), this);
+    ModuleFrameBuilder frame(this);
+    QVBoxLayout* layout = frame.Layout();
+    QLabel* paTitle =
+        NewCaptionBand(QStringLiteral("KALENDARZ"), this, HeaderColor(), QMargins(8, 4, 8, 4));
     paTitle->setObjectName(QStringLiteral("paTitle"));
-    paTitle->setContentsMargins(8, 4, 8, 4);
-    paTitle->setAutoFillBackground(true);
-    platform::ui::setBackground(paTitle, HeaderColor());
     layout->addWidget(paTitle);
 
     // Filters.
-    pnlFiltrowanie = new TXPanel(this);
-    pnlFiltrowanie->setObjectName(QStringLiteral("pnlFiltrowanie"));
-    pnlFiltrowanie->SetAlign(TXPanel::TAlign::Top);
-    pnlFiltrowanie->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    pnlFiltrowanie->SetUnfoldedSize(110);
-    pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    auto* filterLayout = new QVBoxLayout(pnlFiltrowanie);
-    filterLayout->setContentsMargins(26, 3, 4, 0);
-    filterLayout->setSpacing(2);
-    filterLayout->addWidget(caption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    paFiltr = new QWidget(pnlFiltrowanie);
-    paFiltr->setObjectName(QStringLiteral("paFiltr"));
-    filterLayout->addWidget(paFiltr, 1);
+    const CaptionedPanel filter = NewCaptionedPanel(
+        this, "pnlFiltrowanie", false, QStringLiteral("F I L T R O W A N I E"), "paFiltr", 110);
+    pnlFiltrowanie = filter.panel;
+    paFiltr = filter.body;
     auto* filters = new QHBoxLayout(paFiltr);
     filters->setContentsMargins(0, 0, 0, 0);
     auto* view = new QVBoxLayout;
@@ -143,12 +120,13 @@ void TfmKalendarz::buildForm() {
     ckStatus->setChecked(true);
     rest->addWidget(ckStatus);
     auto* restButtons = new QHBoxLayout;
-    sbCzyscFiltry =
-        NewToolButton(paFiltr, "sbCzyscFiltry", QStringLiteral("Wyczyść filtry"), "edit-clear");
-    sbWyslijUwagi =
-        NewToolButton(paFiltr, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), "mail-message");
-    restButtons->addWidget(sbCzyscFiltry);
-    restButtons->addWidget(sbWyslijUwagi);
+    AddToolButtons(paFiltr, restButtons, this,
+                   {{&sbCzyscFiltry, "sbCzyscFiltry", "Wyczyść filtry", "edit-clear",
+                     [this] { sbCzyscFiltryClick(); }},
+                    {&sbWyslijUwagi, "sbWyslijUwagi", "Wyślij uwagi", "mail-message", [] {
+                         if (core::MainForm)
+                             core::MainForm->SendRemarks();
+                     }}});
     restButtons->addStretch(1);
     rest->addLayout(restButtons);
     rest->addStretch(1);
@@ -160,49 +138,30 @@ void TfmKalendarz::buildForm() {
     cxKalendarz = new TCalendarView(this);
     layout->addWidget(cxKalendarz, 3);
 
-    // Events of the current day.
-    paDet = new TXPanel(this);
-    paDet->setObjectName(QStringLiteral("paDet"));
-    paDet->SetAlign(TXPanel::TAlign::Bottom);
-    paDet->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
-    auto* detLayout = new QVBoxLayout(paDet);
-    detLayout->setContentsMargins(26, 3, 4, 0);
-    detLayout->setSpacing(2);
-    detLayout->addWidget(caption(QStringLiteral("Z D A R Z E N I A"), paDet));
-    paDetIn = new QWidget(paDet);
-    paDetIn->setObjectName(QStringLiteral("paDetIn"));
-    detLayout->addWidget(paDetIn, 1);
+    // Events of the current day; the frame sizes the panel (resizeEvent).
+    const CaptionedPanel events =
+        NewCaptionedPanel(this, "paDet", true, QStringLiteral("Z D A R Z E N I A"), "paDetIn", 0);
+    paDet = events.panel;
+    paDetIn = events.body;
     auto* inner = new QVBoxLayout(paDetIn);
     inner->setContentsMargins(0, 0, 0, 0);
     auto* tools = new QHBoxLayout;
-    sbDodZd = NewToolButton(paDetIn, "sbDodZd", QStringLiteral("Dodaj"), "list-add");
-    sbEdZd = NewToolButton(paDetIn, "sbEdZd", QStringLiteral("Edytuj"), "document-edit");
-    sbUsZd = NewToolButton(paDetIn, "sbUsZd", QStringLiteral("Usuń"), "edit-delete");
-    SpeedButton6 =
-        NewToolButton(paDetIn, "SpeedButton6", QStringLiteral("Drukuj"), "document-print");
-    sbZdazrenie =
-        NewToolButton(paDetIn, "sbZdazrenie", QStringLiteral("Pokaż zdarzenie"), "document-open");
-    sbDodajZglNapPrz =
-        NewToolButton(paDetIn, "sbDodajZglNapPrz",
-                      QStringLiteral("Dodaj zgłoszenie naprawy / przeglądu"), "tools");
-    for (QWidget* w : {static_cast<QWidget*>(sbDodZd), static_cast<QWidget*>(sbEdZd),
-                       static_cast<QWidget*>(sbUsZd), static_cast<QWidget*>(SpeedButton6),
-                       static_cast<QWidget*>(sbZdazrenie), static_cast<QWidget*>(sbDodajZglNapPrz)})
-        tools->addWidget(w);
+    // "Pokaż zdarzenie" opens the event itself; "Edytuj" and a double click open the
+    // record behind it.
+    AddToolButtons(paDetIn, tools, this,
+                   {{&sbDodZd, "sbDodZd", "Dodaj", "list-add", [this] { sbDodZdClick(); }},
+                    {&sbEdZd, "sbEdZd", "Edytuj", "document-edit", [this] { sbZdazrenieClick(); }},
+                    {&sbUsZd, "sbUsZd", "Usuń", "edit-delete", [this] { sbUsZdClick(); }},
+                    {&SpeedButton6, "SpeedButton6", "Drukuj", "document-print",
+                     [this] { SpeedButton6Click(); }},
+                    {&sbZdazrenie, "sbZdazrenie", "Pokaż zdarzenie", "document-open",
+                     [this] { sbEdZdClick(); }},
+                    {&sbDodajZglNapPrz, "sbDodajZglNapPrz", "Dodaj zgłoszenie naprawy / przeglądu",
+                     "tools", [this] { sbDodajZglNapPrzClick(); }}});
     tools->addStretch(1);
     inner->addLayout(tools);
-    dbMain = new platform::grid::TXDBGrid(paDetIn);
-    dbMain->setObjectName(QStringLiteral("dbMain"));
-    dbMain->SetUniqueName(QStringLiteral("dbKalendarz"));
-    dbMain->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbMain->SetMultiSelect(true);
-    struct TColumn {
-        const char* field;
-        const char* title;
-        int width;
-    };
-    const TColumn columns[] = {
+    dbMain = NewModuleGrid(paDetIn, "dbMain", QStringLiteral("dbKalendarz"));
+    const GridColumn columns[] = {
         {"data_od_zad", "Data", 100},
         {"nazwa_tpz", "Typ", 141},
         {"status_text", "Zatwierdzone", 86},
@@ -213,7 +172,7 @@ void TfmKalendarz::buildForm() {
         {"pracownik_zat", "Zatwierdził", 100},
         {"opis_zad", "Opis", 514},
     };
-    for (const TColumn& c : columns)
+    for (const GridColumn& c : columns)
         dbMain->AddColumn(QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width);
     dbMain->SetSortData(true);
     dbMain->SetFieldName(QStringLiteral("data_od_zad"));
@@ -226,7 +185,6 @@ void TfmKalendarz::buildForm() {
     });
     inner->addWidget(dbMain, 1);
     layout->addWidget(paDet);
-    paDet->SetPanelSize(TXPanel::FoldedSize);
 
     qMain = new TxDataSet(this);
     qMain->setObjectName(QStringLiteral("qMain"));
@@ -251,30 +209,9 @@ void TfmKalendarz::buildForm() {
     connect(sbPrac, &QAbstractButton::clicked, this, &TfmKalendarz::sbPracClick);
     connect(sbTpz, &QAbstractButton::clicked, this, &TfmKalendarz::sbTpzClick);
     connect(ckStatus, &QAbstractButton::clicked, this, [this] { RefreshViews(); });
-    connect(sbCzyscFiltry, &QAbstractButton::clicked, this, &TfmKalendarz::sbCzyscFiltryClick);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [] {
-        if (core::MainForm)
-            core::MainForm->SendRemarks();
-    });
-    connect(sbDodZd, &QAbstractButton::clicked, this, &TfmKalendarz::sbDodZdClick);
-    // "Pokaż zdarzenie" opens the event itself; "Edytuj" and a double click open the
-    // record behind it.
-    connect(sbZdazrenie, &QAbstractButton::clicked, this, &TfmKalendarz::sbEdZdClick);
-    connect(sbEdZd, &QAbstractButton::clicked, this, &TfmKalendarz::sbZdazrenieClick);
     connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this, &TfmKalendarz::sbZdazrenieClick);
-    connect(sbUsZd, &QAbstractButton::clicked, this, &TfmKalendarz::sbUsZdClick);
-    connect(SpeedButton6, &QAbstractButton::clicked, this, &TfmKalendarz::SpeedButton6Click);
-    connect(sbDodajZglNapPrz, &QAbstractButton::clicked, this,
-            &TfmKalendarz::sbDodajZglNapPrzClick);
     connect(dbMain, &platform::grid::TXDBGrid::OnTitleClick, this,
             [this](int) { RefreshEventList(); });
-    // A folded panel shows its caption only.
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            [this] { paFiltr->setVisible(!pnlFiltrowanie->Folded()); });
-    connect(paDet, &TXPanel::OnChangeState, this,
-            [this] { paDetIn->setVisible(!paDet->Folded()); });
-    paFiltr->hide();
-    paDetIn->hide();
     connect(cxKalendarz, &TCalendarView::DateClicked, this, &TfmKalendarz::cxKalendarzClick);
     connect(cxKalendarz, &TCalendarView::SelectionChanged, this,
             &TfmKalendarz::cxKalendarzSelectionChanged);

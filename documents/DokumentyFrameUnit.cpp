@@ -106,17 +106,6 @@ QTreeWidget* newTree(QWidget* parent, const char* name) {
     return tree;
 }
 
-QLabel* newHeading(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    label->setContentsMargins(6, 4, 6, 4);
-    label->setAutoFillBackground(true);
-    platform::ui::setBackground(label, platform::ui::winColor(0xE8D0C6));
-    return label;
-}
-
 }  // namespace
 
 QWidget* NewTitleBand(QWidget* parent, const char* name, const char* titleName,
@@ -160,12 +149,11 @@ TDokumentyFrame::TDokumentyFrame(QWidget* owner) : QWidget(owner) {
     actions->setObjectName(QStringLiteral("pnlAction"));
     auto* actionLayout = new QHBoxLayout(actions);
     actionLayout->setContentsMargins(2, 2, 2, 2);
-    sbRozwin = NewToolButton(actions, "sbRozwin", QStringLiteral("Rozwiń drzewko"), "zoom-in");
-    sbZwin = NewToolButton(actions, "sbZwin", QStringLiteral("Zwiń drzewko"), "zoom-out");
-    sbWord = NewToolButton(actions, "sbWord", QStringLiteral("Otwórz Dokument"), "document-open");
-    actionLayout->addWidget(sbRozwin);
-    actionLayout->addWidget(sbZwin);
-    actionLayout->addWidget(sbWord);
+    AddToolButtons(actions, actionLayout, this,
+                   {{&sbRozwin, "sbRozwin", "Rozwiń drzewko", "zoom-in", [this] { ExpandAll(); }},
+                    {&sbZwin, "sbZwin", "Zwiń drzewko", "zoom-out", [this] { CollapseAll(); }},
+                    {&sbWord, "sbWord", "Otwórz Dokument", "document-open",
+                     [this] { OpenSelectedDocument(); }}});
     actionLayout->addStretch();
     tsDokumenty->layout()->addWidget(actions);
     tvDokumenty = newTree(tsDokumenty, "tvDokumenty");
@@ -190,10 +178,7 @@ TDokumentyFrame::TDokumentyFrame(QWidget* owner) : QWidget(owner) {
     tvGenDok = newTree(tsDkmWdr, "tvGenDok");
     tsDkmWdr->layout()->addWidget(tvGenDok);
 
-    connect(sbWord, &QAbstractButton::clicked, this, [this] { OpenSelectedDocument(); });
     connect(tvDokumenty, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelectedDocument(); });
-    connect(sbRozwin, &QAbstractButton::clicked, this, [this] { ExpandAll(); });
-    connect(sbZwin, &QAbstractButton::clicked, this, [this] { CollapseAll(); });
     connect(tvDokumenty, &QTreeWidget::itemExpanded, this, [this] { UpdateTreePictures(); });
     connect(tvDokumenty, &QTreeWidget::itemCollapsed, this, [this] { UpdateTreePictures(); });
     connect(sbGnrDkm, &QAbstractButton::clicked, this, [this] { FillSelectedDocument(); });
@@ -215,7 +200,8 @@ QWidget* TDokumentyFrame::newSheet(const QString& name, const QString& caption) 
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(newHeading(caption, sheet));
+    layout->addWidget(
+        NewCaptionBand(caption, sheet, platform::ui::winColor(0xE8D0C6), QMargins(6, 4, 6, 4)));
     pcDokumenty->addTab(sheet, caption);
     return sheet;
 }

@@ -847,4 +847,52 @@ void TModuleFrame::ClearSearch() {
     SelectFirstSearchField(xcbSzukaj);
     const QSignalBlocker block(xeditSzukaj);
     xeditSzukaj->clear();
+
+QLabel* NewCaptionBand(const QString& text, QWidget* parent, const QColor& colour,
+                       const QMargins& margins) {
+    QLabel* band = NewBoldCaption(text, parent);
+    band->setContentsMargins(margins);
+    band->setAutoFillBackground(true);
+    platform::ui::setBackground(band, colour);
+    return band;
+}
+
+CaptionedPanel NewCaptionedPanel(QWidget* parent, QAnyStringView panelName, bool atBottom,
+                                 const QString& caption, QAnyStringView bodyName,
+                                 int unfoldedSize) {
+    CaptionedPanel folding;
+    QVBoxLayout* layout = nullptr;
+    TXPanel* panel = NewFilterPanel(parent, &layout);
+    folding.panel = panel;
+    panel->setObjectName(panelName);
+    if (atBottom)
+        panel->SetAlign(TXPanel::TAlign::Bottom);
+    if (unfoldedSize > 0)
+        panel->SetUnfoldedSize(unfoldedSize);
+    panel->SetPanelSize(TXPanel::FoldedSize);
+    layout->addWidget(NewBoldCaption(caption, panel));
+    QWidget* body = new QWidget(panel);
+    folding.body = body;
+    body->setObjectName(bodyName);
+    layout->addWidget(body, 1);
+    body->hide();
+    QObject::connect(panel, &TXPanel::OnChangeState, panel,
+                     [panel, body] { body->setVisible(!panel->Folded()); });
+    return folding;
+}
+
+QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages) {
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* tabs = new QTabWidget(frame);
+    tabs->setObjectName(QStringLiteral("apcMain"));
+    for (const FramePage& spec : pages) {
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(spec.name));
+        *spec.slot = page;
+        tabs->addTab(page, QString::fromUtf8(spec.caption));
+    }
+    tabs->setCurrentIndex(0);
+    layout->addWidget(tabs);
+    return tabs;
 }

@@ -508,3 +508,35 @@ private:
     platform::grid::TXDBGrid** list_ = nullptr;
     std::function<void()> search_;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Pieces of the frames whose parts are not the standard list's: folding panels of their own, a
+// page control of list frames, captioned bands.
+
+class QMargins;
+
+// A bold caption (NewBoldCaption) on a band of colour, margins around its text.
+QLabel* NewCaptionBand(const QString& text, QWidget* parent, const QColor& colour,
+                       const QMargins& margins);
+
+// A folding panel panelName at the top of its frame (at the bottom when atBottom) with the
+// program's arrows, its bold caption over the body bodyName, whose layout the frame gives;
+// unfoldedSize high unfolded (0: the frame sizes it), folded at start. Folded, it shows its
+// caption only.
+struct CaptionedPanel {
+    TXPanel* panel = nullptr;
+    QWidget* body = nullptr;
+};
+CaptionedPanel NewCaptionedPanel(QWidget* parent, QAnyStringView panelName, bool atBottom,
+                                 const QString& caption, QAnyStringView bodyName, int unfoldedSize);
+
+// A page of a frame's page control: where it is kept, its name and caption (UTF-8).
+struct FramePage {
+    QWidget** slot;
+    const char* name;
+    const char* caption;
+};
+
+// The page control "apcMain" filling frame (no margins) with the declared pages, the first
+// one shown; the frame places its lists on the pages.
+QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages);

@@ -10,8 +10,10 @@ class TxfmLst;
 // What the detail lists of a production line's tabs share.
 namespace production {
 
-// Adds the columns (field, title) to the list's grid, in order.
-void AddColumns(TxfmLst* list, const std::vector<std::pair<const char*, const char*>>& columns);
+// Adds the columns (field, title) to the list's grid, in order, 110 pixels wide; those of
+// hidden start hidden in the newer grid.
+void AddColumns(TxfmLst* list, const std::vector<std::pair<const char*, const char*>>& columns,
+                const std::vector<const char*>& hidden = {});
 // A tab list shows no title and no top bar; one that adds, edits and deletes shows its left
 // bar without "Klonuj".
 void ShowAsLineTab(TxfmLst* list, bool leftBar);

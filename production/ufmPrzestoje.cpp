@@ -1,8 +1,6 @@
 #include "production/ufmPrzestoje.h"
 
-#include <QTabWidget>
-#include <QVBoxLayout>
-
+#include "framework/ModuleFrame.h"
 #include "framework/uInterface.h"
 #include "production/ufmPrzestojeMain.h"
 #include "production/ufmPrzezMain.h"
@@ -11,18 +9,8 @@ namespace production {
 
 TfmPrzestoje::TfmPrzestoje(QWidget* owner) : QWidget(owner) {
     setObjectName(QStringLiteral("TfmPrzestoje"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    apcMain = new QTabWidget(this);
-    apcMain->setObjectName(QStringLiteral("apcMain"));
-    tsPrzestoje = new QWidget;
-    tsPrzestoje->setObjectName(QStringLiteral("tsPrzestoje"));
-    tsZdarzenia = new QWidget;
-    tsZdarzenia->setObjectName(QStringLiteral("tsZdarzenia"));
-    apcMain->addTab(tsPrzestoje, QStringLiteral("Przestoje"));
-    apcMain->addTab(tsZdarzenia, QStringLiteral("Zdarzenia"));
-    apcMain->setCurrentIndex(0);
-    layout->addWidget(apcMain);
+    apcMain = NewFramePages(this, {{&tsPrzestoje, "tsPrzestoje", "Przestoje"},
+                                   {&tsZdarzenia, "tsZdarzenia", "Zdarzenia"}});
 }
 
 void TfmPrzestoje::CreateTabs() {

@@ -9,6 +9,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/FlatButton.h"
+#include "production/LineTabLists.h"
 
 namespace production {
 
@@ -20,25 +21,21 @@ TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
     // same one), so the list has no one-column key: a row is found by its kind and number.
     UseNewGrid();
     SetView(QStringLiteral("qPrzestoje"), QString());
-    const std::pair<const char*, const char*> columns[] = {
-        {"numer", "Numer"},
-        {"rodzaj", "Rodzaj"},
-        {"czas_postoju_txt", "Czas przestoju"},
-        {"data", "Data"},
-        {"czas_postoju", "Czas przestoju w minutach"},
-        {"kod_mas", "Kod maszyny"},
-        {"nazwa_mas", "Nazwa maszyny"},
-        {"kod_pra", "Pracownik zgłaszajcy"},
-        {"pracownik", "Pracownik zgłaszajcy"},
-        {"przyczyna_naprawy", "Przyczyna naprawy"},
-        {"typ_przegladu", "Typ przegldu"},
-        {"RODZAJ_ZDARZENIA", "Rodzaj zdarzenia"},
-        {"LPR_KOD", "Kod linii produkcyjnej"}};
-    for (const auto& [field, title] : columns) {
-        const int column = AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
-        if (qstrcmp(field, "czas_postoju") == 0 || qstrcmp(field, "kod_pra") == 0)
-            tvMain->SetColumnVisible(column, false);
-    }
+    AddColumns(this,
+               {{"numer", "Numer"},
+                {"rodzaj", "Rodzaj"},
+                {"czas_postoju_txt", "Czas przestoju"},
+                {"data", "Data"},
+                {"czas_postoju", "Czas przestoju w minutach"},
+                {"kod_mas", "Kod maszyny"},
+                {"nazwa_mas", "Nazwa maszyny"},
+                {"kod_pra", "Pracownik zgłaszajcy"},
+                {"pracownik", "Pracownik zgłaszajcy"},
+                {"przyczyna_naprawy", "Przyczyna naprawy"},
+                {"typ_przegladu", "Typ przegldu"},
+                {"RODZAJ_ZDARZENIA", "Rodzaj zdarzenia"},
+                {"LPR_KOD", "Kod linii produkcyjnej"}},
+               {"czas_postoju", "kod_pra"});
     SetSortField(QStringLiteral("data"));
     tvMain->SetMultiSelect(true);
     // Read only: no add, edit or delete, and a double click opens nothing.

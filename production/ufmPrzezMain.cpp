@@ -6,6 +6,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/FlatButton.h"
+#include "production/LineTabLists.h"
 #include "production/ufmPrzezLst.h"
 
 namespace production {
@@ -17,33 +18,27 @@ TfmPrzezMain::TfmPrzezMain(core::TStringMap* params, QWidget* owner) : TxfmLst(p
     RightsLetter = QStringLiteral("U");
     UseNewGrid();
     SetView(QStringLiteral("qPrzezbrojenia"), QStringLiteral("ID"));
-    const std::pair<const char*, const char*> columns[] = {
-        {"ID", "ID"},
-        {"DATA_PLAN_PRZEZ", "Data planowania"},
-        {"DATA_WYK_PRZEZ", "Data wykonania"},
-        {"DATA_ZATRZYMANIA_PRZEZ", "Data zatrzymania"},
-        {"kod_mas", "Kod urządzenia"},
-        {"nazwa_mas", "Nazwa urządzenia"},
-        {"nr_inwentarzowy_mas", "Numer inwentarzowy"},
-        {"NAZWA_PRD", "Rodzaj"},
-        {"pracownik", "Pracownik"},
-        {"kod_pra", "Kod pracownika"},
-        {"PARTIA_PRODUKTU_PRZEZ", "Partia produktu"},
-        {"CZAS_PRZEZ_TXT", "Czas trwania"},
-        {"CZAS_PRZESTOJU_PRZEZ_TXT", "Czas przestoju"},
-        {"PARAMETRY_PRZEZ", "Parametry"},
-        {"POWOD_PRZEZ", "Powód"},
-        {"CZAS_PRZEZ", "Czas trwania w minutach"},
-        {"CZAS_PRZESTOJU_PRZEZ", "Czas przestoju w minutach"},
-        {"STATUS_WYKONANIA", "Status"},
-        {"UWAGI_PRZEZ", "Uwagi"}};
-    const QStringList hidden{QStringLiteral("ID"), QStringLiteral("kod_pra"),
-                             QStringLiteral("CZAS_PRZEZ"), QStringLiteral("CZAS_PRZESTOJU_PRZEZ")};
-    for (const auto& [field, title] : columns) {
-        const int column = AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
-        if (hidden.contains(QLatin1String(field)))
-            tvMain->SetColumnVisible(column, false);
-    }
+    AddColumns(this,
+               {{"ID", "ID"},
+                {"DATA_PLAN_PRZEZ", "Data planowania"},
+                {"DATA_WYK_PRZEZ", "Data wykonania"},
+                {"DATA_ZATRZYMANIA_PRZEZ", "Data zatrzymania"},
+                {"kod_mas", "Kod urządzenia"},
+                {"nazwa_mas", "Nazwa urządzenia"},
+                {"nr_inwentarzowy_mas", "Numer inwentarzowy"},
+                {"NAZWA_PRD", "Rodzaj"},
+                {"pracownik", "Pracownik"},
+                {"kod_pra", "Kod pracownika"},
+                {"PARTIA_PRODUKTU_PRZEZ", "Partia produktu"},
+                {"CZAS_PRZEZ_TXT", "Czas trwania"},
+                {"CZAS_PRZESTOJU_PRZEZ_TXT", "Czas przestoju"},
+                {"PARAMETRY_PRZEZ", "Parametry"},
+                {"POWOD_PRZEZ", "Powód"},
+                {"CZAS_PRZEZ", "Czas trwania w minutach"},
+                {"CZAS_PRZESTOJU_PRZEZ", "Czas przestoju w minutach"},
+                {"STATUS_WYKONANIA", "Status"},
+                {"UWAGI_PRZEZ", "Uwagi"}},
+               {"ID", "kod_pra", "CZAS_PRZEZ", "CZAS_PRZESTOJU_PRZEZ"});
     SetColumnCustomizable(QStringLiteral("ID"), false);
     SetSortField(QStringLiteral("ID"));
     tvMain->SetMultiSelect(true);
