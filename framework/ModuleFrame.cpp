@@ -464,7 +464,7 @@ ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void
     return {slot, "sbExcel", "Eksportuj do Excel", std::move(icon), std::move(click)};
 }
 
-void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
+void AddToolButtons(QWidget* bar, QBoxLayout* layout, QObject* owner,
                     const std::vector<ToolButtonSpec>& buttons) {
     for (const ToolButtonSpec& spec : buttons) {
         auto* button = NewToolButton(bar, spec.name, QString::fromUtf8(spec.hint), spec.icon.icon);

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
@@ -265,9 +266,9 @@ ToolButtonSpec PrintCommand(platform::ui::TFlatButton** slot, std::function<void
 ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void()> click,
                             ToolIcon icon);
 
-// Adds the declared buttons (30 pixels) to layout in order; their clicks run in owner's
-// context.
-void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
+// Adds the declared buttons (30 pixels) to layout (a row or a column) in order; their clicks
+// run in owner's context.
+void AddToolButtons(QWidget* bar, QBoxLayout* layout, QObject* owner,
                     const std::vector<ToolButtonSpec>& buttons);
 
 // A button kept by the frame with what its click runs.
