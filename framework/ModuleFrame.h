@@ -270,8 +270,8 @@ ToolButtonSpec PrintCommand(platform::ui::TFlatButton** slot, std::function<void
 ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void()> click,
                             ToolIcon icon);
 
-// Adds the declared buttons (30 pixels) to layout in order; their clicks run in owner's
-// context.
+// Adds the declared buttons (30 pixels) to layout (a row or a column) in order; their clicks
+// run in owner's context.
 void AddToolButtons(QWidget* bar, QBoxLayout* layout, QObject* owner,
                     const std::vector<ToolButtonSpec>& buttons);
 

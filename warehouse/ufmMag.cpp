@@ -913,63 +913,160 @@ void TfmMag::resizeEvent(QResizeEvent* event) {
     pnlInfo->setFixedHeight(std::max(0, height() / 2));
 }
 
-void TfmMag::placeTabTools(QWidget* sheet, platform::grid::TXDBGrid* grid, QWidget* column,
-                           std::initializer_list<QWidget*> searchRowTools) {
-    // The button column at the left of the grid, the list's tools in its search row.
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    auto* buttons = static_cast<QVBoxLayout*>(column->layout());
-    buttons->addStretch(1);
-    body->addWidget(column);
-    body->addWidget(grid, 1);
-    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
-    auto* row = static_cast<QHBoxLayout*>(sheet->layout()->itemAt(0)->layout());
-    int at = row->count() - 1;  // before the closing stretch
-    for (QWidget* tool : searchRowTools)
-        row->insertWidget(at++, tool);
-}
-
-QFrame* TfmMag::newButtonColumn(QWidget* sheet, const char* name) {
+QFrame* TfmMag::newButtonColumn(QWidget* sheet, const char* name,
+                                const std::vector<ToolButtonSpec>& buttons) {
     auto* column = new QFrame(sheet);
     column->setObjectName(QLatin1String(name));
-    auto* buttons = new QVBoxLayout(column);
-    buttons->setContentsMargins(2, 2, 2, 2);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(2, 2, 2, 2);
+    AddToolButtons(column, layout, this, buttons);
     return column;
 }
 
+std::vector<ToolButtonSpec> TfmMag::editingButtons(const TButtons<3>& buttons,
+                                                   const TNames<3>& names,
+                                                   std::function<void()> add,
+                                                   std::function<void()> edit,
+                                                   std::function<void()> remove) {
+    return {{buttons[0], names[0], "Dodaj", "list-add", std::move(add)},
+            {buttons[1], names[1], "Edytuj", "document-edit", std::move(edit)},
+            {buttons[2], names[2], "Usuń", "edit-delete", std::move(remove)}};
+}
+
+void TfmMag::placeListTools(QWidget* sheet, TTabList& list, QFrame* column,
+                            const TButtons<4>& buttons, const TNames<4>& names,
+                            const TListTools& tools) {
+    static const std::pair<const char*, const char*> looks[] = {
+        {"Drukuj", "document-print"},
+        {"Pokaż Wszystko", "view-refresh"},
+        {"Wybierz Kolumny", "view-list-details"},
+        {"Eksportuj do Excel", "document-export"}};
+    const std::function<void()> clicks[] = {
+        [this, &list, title = tools.printTitle, print = tools.print] {
+            if (print)
+                print(this, list.grid, title, 0);
+            else if (core::MainForm)
+                core::MainForm->PrintGrid(list.grid, title, 0);
+        },
+        tools.showAll ? tools.showAll : [this, &list] { showAllIn(list); },
+        [this, &list, right = tools.columnsRight] {
+            if (right &&
+                (!core::MainForm || !core::MainForm->CheckModuleRight(QLatin1String(right))))
+                return;
+            core::TWidokKolumnForm chooser(this);
+            chooser.ChooseColumns(list.grid);
+        },
+        [&list, sheetName = QString::fromLatin1(tools.excelName)] {
+            if (core::MainForm)
+                core::MainForm->ExportGridToExcelDirect(list.grid, sheetName);
+        }};
+    // The button column at the left of the grid, the list's tools in its search row.
+    static_cast<QVBoxLayout*>(column->layout())->addStretch(1);
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    body->addWidget(column);
+    body->addWidget(list.grid, 1);
+    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
+    auto* row = static_cast<QHBoxLayout*>(sheet->layout()->itemAt(0)->layout());
+    int at = row->count() - 1;  // before the closing stretch
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = NewToolButton(sheet, QLatin1String(names[i]),
+                                     QString::fromUtf8(looks[i].first), looks[i].second);
+        *buttons[i] = button;
+        connect(button, &QAbstractButton::clicked, this, clicks[i]);
+        row->insertWidget(at++, button);
+    }
+}
+
+void TfmMag::connectListKeys(TTabList& list, const std::function<void()>& add,
+                             const std::function<void()>& edit,
+                             const std::function<void()>& remove) {
+    connect(list.grid, &platform::grid::TXDBGrid::OnDblClick, this, edit);
+    connect(list.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+            [this, &list, add, edit, remove](int key, Qt::KeyboardModifiers modifiers) {
+                if (RunListKey(key, hasRows(list), add, edit, remove) == ListKeyResult::NotListKey)
+                    core::GridSelectionKeyUp(key, modifiers, list.grid);
+            });
+}
+
+QFrame* TfmMag::newDocumentColumn(QWidget* sheet, const char* name, const TDocumentTab& tab,
+                                  const TButtons<4>& buttons, const TNames<4>& names,
+                                  const char* printHint, std::vector<ToolButtonSpec> more) {
+    const auto add = [this, tab] { addDocument(tab); };
+    const auto edit = [this, tab] { editDocument(tab); };
+    const auto remove = [this, tab] { deleteDocuments(tab); };
+    std::vector<ToolButtonSpec> column = editingButtons(
+        {buttons[0], buttons[1], buttons[2]}, {names[0], names[1], names[2]}, add, edit, remove);
+    column.push_back({buttons[3], names[3], printHint, "document-print", [this, tab] {
+                          if (hasRows(*tab.list))
+                              tab.print(this, tab.list->query->FieldText(tab.key));
+                      }});
+    column.insert(column.end(), more.begin(), more.end());
+    connectListKeys(*tab.list, add, edit, remove);
+    return newButtonColumn(sheet, name, column);
+}
+
+bool TfmMag::hasRows(const TTabList& list) {
+    return list.query->Active() && !list.query->IsEmpty();
+}
+
+bool TfmMag::checkWarehouseRight() {
+    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
+}
+
+void TfmMag::addDocument(const TDocumentTab& tab) {
+    if (checkWarehouseRight() && tab.add(this))
+        stockChanged(*tab.list, true);
+}
+
+void TfmMag::editDocument(const TDocumentTab& tab) {
+    if (!MayEditDocuments() || !hasRows(*tab.list))
+        return;
+    if (tab.edit(this, tab.list->query->FieldText(tab.key)))
+        stockChanged(*tab.list, true);
+}
+
+void TfmMag::deleteDocuments(const TDocumentTab& tab) {
+    if (!MayDeleteDocuments() || !hasRows(*tab.list))
+        return;
+    // Each marked document is deleted or refused on its own.
+    if (DeleteMarkedRows(tab.list->grid, tab.key, tab.deleteQuestion,
+                         [this, &tab](const QString& id) { tab.remove(this, id); }))
+        stockChanged(*tab.list, tab.keepAfterDelete);
+}
+
+void TfmMag::stockChanged(TTabList& list, bool keepPosition) {
+    rdMag->Refresh(true);
+    list.rd->Refresh(keepPosition);
+}
+
 void TfmMag::buildPartsButtons(QWidget* sheet) {
-    QFrame* column = newButtonColumn(sheet, "pnlEksploatacjaMenu");
-    sbDodajCzesc = NewToolButton(column, "sbDodajCzesc", QStringLiteral("Dodaj"), "list-add");
-    sbEdytujCzesc =
-        NewToolButton(column, "sbEdytujCzesc", QStringLiteral("Edytuj"), "document-edit");
-    sbUsunCzesc = NewToolButton(column, "sbUsunCzesc", QStringLiteral("Usuń"), "edit-delete");
-    sbKlonuj = NewToolButton(column, "sbKlonuj", QStringLiteral("Klonuj"), "edit-clone");
-    sbKodKresDrukuj = NewToolButton(column, "sbKodKresDrukuj",
-                                    QStringLiteral("Drukuj kod kreskowy"), "document-print");
-    sbDrukuj = NewToolButton(column, "sbDrukuj", QStringLiteral("Drukuj"), "document-print");
-    for (QWidget* button :
-         {sbDodajCzesc, sbEdytujCzesc, sbUsunCzesc, sbKodKresDrukuj, sbKlonuj, sbDrukuj})
-        column->layout()->addWidget(button);
-    sbDrukCze = NewToolButton(sheet, "sbDrukCze", QStringLiteral("Drukuj"), "document-print");
-    SpeedButton4 =
-        NewToolButton(sheet, "SpeedButton4", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    SpeedButton5 = NewToolButton(sheet, "SpeedButton5", QStringLiteral("Wybierz Kolumny"),
-                                 "view-list-details");
-    sbExpCze =
-        NewToolButton(sheet, "sbExpCze", QStringLiteral("Eksportuj do Excel"), "document-export");
-    placeTabTools(sheet, Czesci.grid, column, {sbDrukCze, SpeedButton4, SpeedButton5, sbExpCze});
-    connect(sbDodajCzesc, &QAbstractButton::clicked, this, &TfmMag::sbDodajCzescClick);
-    connect(sbEdytujCzesc, &QAbstractButton::clicked, this, &TfmMag::sbEdytujCzescClick);
-    connect(sbUsunCzesc, &QAbstractButton::clicked, this, &TfmMag::sbUsunCzescClick);
-    connect(sbKlonuj, &QAbstractButton::clicked, this, &TfmMag::sbKlonujClick);
-    connect(sbDrukCze, &QAbstractButton::clicked, this, &TfmMag::sbDrukCzeClick);
-    connect(sbKodKresDrukuj, &QAbstractButton::clicked, this, &TfmMag::sbKodKresDrukujClick);
-    connect(sbDrukuj, &QAbstractButton::clicked, this, &TfmMag::sbDrukujClick);
-    connect(sbExpCze, &QAbstractButton::clicked, this, &TfmMag::sbExpCzeClick);
-    connect(SpeedButton4, &QAbstractButton::clicked, this, &TfmMag::SpeedButton4Click);
-    connect(SpeedButton5, &QAbstractButton::clicked, this, &TfmMag::SpeedButton5Click);
-    connect(Czesci.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::sbEdytujCzescClick);
-    connect(Czesci.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbgCzesciKeyUp);
+    const auto add = [this] { sbDodajCzescClick(); };
+    const auto edit = [this] { sbEdytujCzescClick(); };
+    const auto remove = [this] { sbUsunCzescClick(); };
+    std::vector<ToolButtonSpec> buttons =
+        editingButtons({&sbDodajCzesc, &sbEdytujCzesc, &sbUsunCzesc},
+                       {"sbDodajCzesc", "sbEdytujCzesc", "sbUsunCzesc"}, add, edit, remove);
+    buttons.insert(
+        buttons.end(),
+        {{&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy", "document-print",
+          [this] { sbKodKresDrukujClick(); }},
+         {&sbKlonuj, "sbKlonuj", "Klonuj", "edit-clone", [this] { sbKlonujClick(); }},
+         {&sbDrukuj, "sbDrukuj", "Drukuj", "document-print", [this] { sbDrukujClick(); }}});
+    // "Pokaż Wszystko" here leaves no search column chosen and reads the stock again.
+    const auto showAll = [this] {
+        Czesci.combo->setCurrentIndex(-1);
+        {
+            const QSignalBlocker block(Czesci.edit);
+            Czesci.edit->clear();
+        }
+        RefreshStock(true);
+    };
+    placeListTools(sheet, Czesci, newButtonColumn(sheet, "pnlEksploatacjaMenu", buttons),
+                   {&sbDrukCze, &SpeedButton4, &SpeedButton5, &sbExpCze},
+                   {"sbDrukCze", "SpeedButton4", "SpeedButton5", "sbExpCze"},
+                   {QStringLiteral("Części"), "Czesci", {}, showAll});
+    connectListKeys(Czesci, add, edit, remove);
 }
 
 void TfmMag::buildMachineButtons(QWidget* sheet) {
@@ -988,18 +1085,6 @@ void TfmMag::buildMachineButtons(QWidget* sheet) {
 bool TfmMag::stockHasRows() const {
     return qMag->Active() && !qMag->IsEmpty();
 }
-
-namespace {
-
-bool checkWarehouseRight() {
-    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
-}
-
-bool hasRows(const TfmMag::TTabList& list) {
-    return list.query->Active() && !list.query->IsEmpty();
-}
-
-}  // namespace
 
 int TfmMag::ClonePart(int partId) {
     core::TStringMap source;
@@ -1070,11 +1155,6 @@ void TfmMag::sbKlonujClick() {
     Czesci.rd->Requery(id);
 }
 
-void TfmMag::sbDrukCzeClick() {
-    if (core::MainForm)
-        core::MainForm->PrintGrid(Czesci.grid, QStringLiteral("Części"), 0);
-}
-
 void TfmMag::sbKodKresDrukujClick() {
     if (!hasRows(Czesci))
         return;
@@ -1106,32 +1186,6 @@ void TfmMag::dbgMagDblClick() {
         return;
     TfrCzePrint cards(ids, this);
     cards.ShowReport();
-}
-
-void TfmMag::sbExpCzeClick() {
-    if (core::MainForm)
-        core::MainForm->ExportGridToExcelDirect(Czesci.grid, QStringLiteral("Czesci"));
-}
-
-void TfmMag::SpeedButton4Click() {
-    Czesci.combo->setCurrentIndex(-1);
-    {
-        const QSignalBlocker block(Czesci.edit);
-        Czesci.edit->clear();
-    }
-    RefreshStock(true);
-}
-
-void TfmMag::SpeedButton5Click() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(Czesci.grid);
-}
-
-void TfmMag::dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-    if (RunListKey(
-            key, hasRows(Czesci), [this] { sbDodajCzescClick(); }, [this] { sbEdytujCzescClick(); },
-            [this] { sbUsunCzescClick(); }) == ListKeyResult::NotListKey)
-        core::GridSelectionKeyUp(key, modifiers, Czesci.grid);
 }
 
 void TfmMag::sbDodajMasClick() {

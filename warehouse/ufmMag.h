@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <array>
 #include <functional>
-#include <initializer_list>
 
 #include "framework/ModuleFrame.h"
 
@@ -96,17 +95,12 @@ public:
     void sbEdytujCzescClick();
     void sbUsunCzescClick();
     void sbKlonujClick();
-    void sbDrukCzeClick();
     // Bar-code labels of the marked parts (the current one when none is marked), and the
     // part cards of the marked parts.
     void sbKodKresDrukujClick();
     void sbDrukujClick();
     // The part cards of the marked rows of the stock view.
     void dbgMagDblClick();
-    void sbExpCzeClick();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void dbgCzesciKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The rights of changing a warehouse document ("G" with the standard warning, then "Y"
     // with an information box) and of deleting one ("G", then "I"); false after the
     // message.
@@ -131,25 +125,12 @@ public:
         const char* netLabel;
         const char* grossLabel;
     };
-    void sbDrukPzClick();
     // The receipts list printed with the sums of the documents printed.
     void PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& title, int kind);
     // The list print's sums ("Suma przyjęć netto: ", "... brutto: ") of the receipts selected
     // by fromPart ("from (...)"; empty: none, 0,00).
     static QString ReceiptListTotals(const QString& fromPart);
-    void sbDodajPzClick();
-    void sbEdytujPzClick();
-    void sbUsunPzClick();
-    void sbDrukPzGridClick();
-    void sbWszystkoPzClick();
-    void sbKolPzClick();
-    void sbExcelPzClick();
-    void dbgPZKeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The orders tab and the stock view's order for the marked parts.
-    void sbDrukZamClick();
-    void sbZamWszystkoClick();
-    void sbZamKolClick();
-    void sbExcelZamClick();
     void sbDodZamClick();
     void sbEdZamClick();
     void sbUsZamClick();
@@ -186,25 +167,11 @@ public:
     void PrintIssue(const QString& documentId);
     // The issues list printed with the sums of the documents printed.
     void PrintIssueList(platform::grid::TXDBGrid* grid, const QString& title, int kind);
-    void sbDodajWzClick();
-    void sbEdytujWzClick();
-    void sbUsunWzClick();
-    void sbDrukujWzClick();
     // An RW from the reservations of a record chosen in the reservation list.
     void sbRezClick();
-    void sbWzPrintClick();
-    void sbWzExcelClick();
-    void sbWzWszystkoClick();
-    void sbWzKolClick();
-    void dbgWZKeyUp(int key, Qt::KeyboardModifiers modifiers);
-    // The receipts/issues tab (ufmMagPpz.cpp): the document behind the current row opened
-    // or deleted by its kind; print, export, columns.
-    void sbEdWzPzClick();
+    // The receipts/issues tab (ufmMagPpz.cpp): the document behind the current row deleted
+    // by its kind.
     void sbUsunWzPzClick();
-    void sbDrukPpzClick();
-    void sbWszystkoPpzClick();
-    void sbKolPpzClick();
-    void sbExcelPpzClick();
 
     // Upper half.
     platform::ui::TFlatButton* sbDodaj = nullptr;
@@ -304,28 +271,73 @@ private:
     void buildPartsButtons(QWidget* sheet);
     void buildMachineButtons(QWidget* sheet);
     void buildReceiptButtons(QWidget* sheet);
-    // A tab's column of buttons (filled by the caller) at the left of its grid, and tools
-    // added to its search row.
-    static QFrame* newButtonColumn(QWidget* sheet, const char* name);
-    void placeTabTools(QWidget* sheet, platform::grid::TXDBGrid* grid, QWidget* column,
-                       std::initializer_list<QWidget*> searchRowTools);
+    // A tab's column of buttons, made and connected in order, for the left of its grid.
+    QFrame* newButtonColumn(QWidget* sheet, const char* name,
+                            const std::vector<ToolButtonSpec>& buttons);
     // The orders tab's button column beside its grid, and the stock view's order button.
     void buildOrderButtons(QWidget* sheet);
     // The issues tab's button column beside its grid and its list tools.
     void buildIssueButtons(QWidget* sheet);
     // The receipts/issues tab's buttons and list tools.
     void buildMovementButtons(QWidget* sheet);
-    // One of the four list tools of a tab's search row: where it goes, its name, its handler.
-    struct TListTool {
-        platform::ui::TFlatButton** button;
-        const char* name;
-        void (TfmMag::*handler)();
+    // Buttons kept by the frame, and their names.
+    template <size_t N>
+    using TButtons = std::array<platform::ui::TFlatButton**, N>;
+    template <size_t N>
+    using TNames = std::array<const char*, N>;
+    // The list tools of a tab's search row, "Drukuj", "Pokaż Wszystko", "Wybierz Kolumny"
+    // and "Eksportuj do Excel" in that order: the print of the list titled printTitle (the
+    // grid's plain print unless print is given), "Pokaż Wszystko" (the tab's search emptied,
+    // showAllIn, unless showAll is given), the column chooser (after the right columnsRight
+    // when given) and the export to the sheet excelName.
+    struct TListTools {
+        QString printTitle;
+        const char* excelName;
+        std::function<void(TfmMag*, platform::grid::TXDBGrid* grid, const QString& title, int kind)>
+            print;
+        std::function<void()> showAll;
+        const char* columnsRight = nullptr;
     };
-    // "Drukuj", "Pokaż Wszystko", "Wybierz Kolumny" and "Eksportuj do Excel" made and
-    // connected in that order, placed in the search row with the button column beside the
-    // list's grid.
-    void placeListTools(QWidget* sheet, TTabList& list, QWidget* column,
-                        const std::array<TListTool, 4>& tools);
+    // The tools made (in the buttons named) and connected in the search row, the button
+    // column beside the list's grid.
+    void placeListTools(QWidget* sheet, TTabList& list, QFrame* column, const TButtons<4>& buttons,
+                        const TNames<4>& names, const TListTools& tools);
+    // The list keys of a tab (RunListKey; other keys mark rows) and its double click.
+    void connectListKeys(TTabList& list, const std::function<void()>& add,
+                         const std::function<void()>& edit, const std::function<void()>& remove);
+    // A tab of stock documents: its list and key; what adds a document (in the selected
+    // warehouse), edits one and deletes one (each marked row after deleteQuestion, the list
+    // keeping its place afterwards when keepAfterDelete), and prints one; each true when done.
+    struct TDocumentTab {
+        TTabList* list;
+        QString key;
+        std::function<bool(TfmMag*)> add;
+        std::function<bool(TfmMag*, const QString& id)> edit;
+        QString deleteQuestion;
+        std::function<void(TfmMag*, const QString& id)> remove;
+        bool keepAfterDelete;
+        std::function<void(TfmMag*, const QString& id)> print;
+    };
+    // The tab's buttons "Dodaj", "Edytuj", "Usuń" and the print of a document (printHint),
+    // then more; its double click and list keys.
+    QFrame* newDocumentColumn(QWidget* sheet, const char* name, const TDocumentTab& tab,
+                              const TButtons<4>& buttons, const TNames<4>& names,
+                              const char* printHint, std::vector<ToolButtonSpec> more = {});
+    // "Dodaj", "Edytuj" and "Usuń" of a tab's button column.
+    static std::vector<ToolButtonSpec> editingButtons(const TButtons<3>& buttons,
+                                                      const TNames<3>& names,
+                                                      std::function<void()> add,
+                                                      std::function<void()> edit,
+                                                      std::function<void()> remove);
+    static bool hasRows(const TTabList& list);
+    // The right "G" of changing the warehouse's data (else the standard warning).
+    static bool checkWarehouseRight();
+    void addDocument(const TDocumentTab& tab);
+    void editDocument(const TDocumentTab& tab);
+    void deleteDocuments(const TDocumentTab& tab);
+    // After a document changed the stock: the stock view read again, then the tab's list (a
+    // list may follow the stock's current part).
+    void stockChanged(TTabList& list, bool keepPosition);
     void printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
                            int kind, const TDocumentSums& sums);
     bool stockHasRows() const;

@@ -33,49 +33,33 @@ DocumentSide sideOf(const QString& type) {
 }  // namespace
 
 void TfmMag::buildMovementButtons(QWidget* sheet) {
-    // One row at a time: a row stands for one document.
+    // One row at a time: a row stands for one document, opened by its kind.
     Ppz.grid->SetMultiSelect(false);
-    QFrame* column = newButtonColumn(sheet, "pnlPpzMenu");
-    sbEdWzPz = NewToolButton(column, "sbEdWzPz", QStringLiteral("Edytuj"), "document-edit");
-    sbUsunWzPz = NewToolButton(column, "sbUsunWzPz", QStringLiteral("Usuń"), "edit-delete");
-    for (QWidget* button : {sbEdWzPz, sbUsunWzPz})
-        column->layout()->addWidget(button);
-    placeListTools(sheet, Ppz, column,
-                   {{{&sbDrukPpz, "sbDrukPpz", &TfmMag::sbDrukPpzClick},
-                     {&sbWszystkoPpz, "sbWszystkoPpz", &TfmMag::sbWszystkoPpzClick},
-                     {&sbKolPpz, "sbKolPpz", &TfmMag::sbKolPpzClick},
-                     {&sbExcelPpz, "sbExcelPpz", &TfmMag::sbExcelPpzClick}}});
-    connect(sbEdWzPz, &QAbstractButton::clicked, this, &TfmMag::sbEdWzPzClick);
-    connect(sbUsunWzPz, &QAbstractButton::clicked, this, &TfmMag::sbUsunWzPzClick);
-}
-
-void TfmMag::sbEdWzPzClick() {
-    if (!MayEditDocuments())
-        return;
-    if (!Ppz.query->Active() || Ppz.query->IsEmpty())
-        return;
-    const QString document = Ppz.query->FieldText(QStringLiteral("ID_MASTER"));
-    bool saved = false;
-    switch (sideOf(Ppz.query->FieldText(QStringLiteral("TYP_DOK")))) {
-        case DocumentSide::Issue:
-            saved = EditIssue(document);
-            break;
-        case DocumentSide::Receipt:
-            saved = EditReceipt(document);
-            break;
-        case DocumentSide::None:
-            break;
-    }
-    if (!saved)
-        return;
-    Ppz.rd->Refresh(true);
-    rdMag->Refresh(true);
+    const auto editByKind = [](TfmMag* frame, const QString& document) {
+        switch (sideOf(frame->Ppz.query->FieldText(QStringLiteral("TYP_DOK")))) {
+            case DocumentSide::Issue:
+                return frame->EditIssue(document);
+            case DocumentSide::Receipt:
+                return frame->EditReceipt(document);
+            case DocumentSide::None:
+                break;
+        }
+        return false;
+    };
+    const TDocumentTab movements{&Ppz, QStringLiteral("ID_MASTER"), {}, editByKind, {}, {}, true,
+                                 {}};
+    QFrame* column = newButtonColumn(
+        sheet, "pnlPpzMenu",
+        {{&sbEdWzPz, "sbEdWzPz", "Edytuj", "document-edit",
+          [this, movements] { editDocument(movements); }},
+         {&sbUsunWzPz, "sbUsunWzPz", "Usuń", "edit-delete", [this] { sbUsunWzPzClick(); }}});
+    placeListTools(sheet, Ppz, column, {&sbDrukPpz, &sbWszystkoPpz, &sbKolPpz, &sbExcelPpz},
+                   {"sbDrukPpz", "sbWszystkoPpz", "sbKolPpz", "sbExcelPpz"},
+                   {QStringLiteral("Przyjęcia/Wydania"), "Prz_Wyd"});
 }
 
 void TfmMag::sbUsunWzPzClick() {
-    if (!MayDeleteDocuments())
-        return;
-    if (!Ppz.query->Active() || Ppz.query->IsEmpty())
+    if (!MayDeleteDocuments() || !hasRows(Ppz))
         return;
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?")) !=
@@ -93,29 +77,8 @@ void TfmMag::sbUsunWzPzClick() {
         case DocumentSide::None:
             break;
     }
-    if (!deleted)
-        return;
-    rdMag->Refresh(true);
-    Ppz.rd->Refresh(true);
-}
-
-void TfmMag::sbDrukPpzClick() {
-    if (core::MainForm)
-        core::MainForm->PrintGrid(Ppz.grid, QStringLiteral("Przyjęcia/Wydania"), 0);
-}
-
-void TfmMag::sbWszystkoPpzClick() {
-    showAllIn(Ppz);
-}
-
-void TfmMag::sbKolPpzClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(Ppz.grid);
-}
-
-void TfmMag::sbExcelPpzClick() {
-    if (core::MainForm)
-        core::MainForm->ExportGridToExcelDirect(Ppz.grid, QStringLiteral("Prz_Wyd"));
+    if (deleted)
+        stockChanged(Ppz, true);
 }
 
 }  // namespace warehouse

@@ -59,41 +59,20 @@ QString documentTotalsText(const TfmMag::TDocumentSums& sums, const QString& fro
 }  // namespace
 
 void TfmMag::buildReceiptButtons(QWidget* sheet) {
-    QFrame* column = newButtonColumn(sheet, "pnlPzMenu");
-    sbDodajPz = NewToolButton(column, "sbDodajPz", QStringLiteral("Dodaj"), "list-add");
-    sbEdytujPz = NewToolButton(column, "sbEdytujPz", QStringLiteral("Edytuj"), "document-edit");
-    sbUsunPz = NewToolButton(column, "sbUsunPz", QStringLiteral("Usuń"), "edit-delete");
-    sbDrukPz = NewToolButton(column, "sbDrukPz", QStringLiteral("Drukuj dokument przyjęcia"),
-                             "document-print");
-    for (QWidget* button : {sbDodajPz, sbEdytujPz, sbUsunPz, sbDrukPz})
-        column->layout()->addWidget(button);
-    placeListTools(sheet, Pz, column,
-                   {{{&sbDrukPzGrid, "sbDrukPzGrid", &TfmMag::sbDrukPzGridClick},
-                     {&sbWszystkoPz, "sbWszystkoPz", &TfmMag::sbWszystkoPzClick},
-                     {&sbKolPz, "sbKolPz", &TfmMag::sbKolPzClick},
-                     {&sbExcelPz, "sbExcelPz", &TfmMag::sbExcelPzClick}}});
-    connect(sbDodajPz, &QAbstractButton::clicked, this, &TfmMag::sbDodajPzClick);
-    connect(sbEdytujPz, &QAbstractButton::clicked, this, &TfmMag::sbEdytujPzClick);
-    connect(sbUsunPz, &QAbstractButton::clicked, this, &TfmMag::sbUsunPzClick);
-    connect(sbDrukPz, &QAbstractButton::clicked, this, &TfmMag::sbDrukPzClick);
-    connect(Pz.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmMag::sbEdytujPzClick);
-    connect(Pz.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbgPZKeyUp);
-}
-
-void TfmMag::placeListTools(QWidget* sheet, TTabList& list, QWidget* column,
-                            const std::array<TListTool, 4>& tools) {
-    static const std::pair<const char*, const char*> looks[] = {
-        {"Drukuj", "document-print"},
-        {"Pokaż Wszystko", "view-refresh"},
-        {"Wybierz Kolumny", "view-list-details"},
-        {"Eksportuj do Excel", "document-export"}};
-    for (size_t i = 0; i < tools.size(); ++i) {
-        *tools[i].button = NewToolButton(sheet, QLatin1String(tools[i].name),
-                                         QString::fromUtf8(looks[i].first), looks[i].second);
-        connect(*tools[i].button, &QAbstractButton::clicked, this, tools[i].handler);
-    }
-    placeTabTools(sheet, list.grid, column,
-                  {*tools[0].button, *tools[1].button, *tools[2].button, *tools[3].button});
+    const TDocumentTab receipts{&Pz,
+                                kReceiptKey,
+                                &TfmMag::AddReceipt,
+                                &TfmMag::EditReceipt,
+                                QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?"),
+                                &TfmMag::DeleteReceipt,
+                                false,
+                                &TfmMag::PrintReceipt};
+    QFrame* column = newDocumentColumn(
+        sheet, "pnlPzMenu", receipts, {&sbDodajPz, &sbEdytujPz, &sbUsunPz, &sbDrukPz},
+        {"sbDodajPz", "sbEdytujPz", "sbUsunPz", "sbDrukPz"}, "Drukuj dokument przyjęcia");
+    placeListTools(sheet, Pz, column, {&sbDrukPzGrid, &sbWszystkoPz, &sbKolPz, &sbExcelPz},
+                   {"sbDrukPzGrid", "sbWszystkoPz", "sbKolPz", "sbExcelPz"},
+                   {QStringLiteral("Wykaz dokumentów PZ"), "PZ", &TfmMag::PrintReceiptList});
 }
 
 bool TfmMag::MayEditDocuments() {
@@ -129,40 +108,6 @@ bool TfmMag::EditReceipt(const QString& documentId) {
 
 bool TfmMag::DeleteReceipt(const QString& documentId) {
     return warehouse::DeleteReceipt(documentId) == 1;
-}
-
-void TfmMag::sbDodajPzClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
-        return;
-    if (!AddReceipt())
-        return;
-    Pz.rd->Refresh(true);
-    rdMag->Refresh(true);
-}
-
-void TfmMag::sbEdytujPzClick() {
-    if (!MayEditDocuments())
-        return;
-    if (!Pz.query->Active() || Pz.query->IsEmpty())
-        return;
-    if (!EditReceipt(Pz.query->FieldText(kReceiptKey)))
-        return;
-    Pz.rd->Refresh(true);
-    rdMag->Refresh(true);
-}
-
-void TfmMag::sbUsunPzClick() {
-    if (!MayDeleteDocuments())
-        return;
-    if (!Pz.query->Active() || Pz.query->IsEmpty())
-        return;
-    // Each marked receipt is deleted or refused on its own.
-    if (!DeleteMarkedRows(Pz.grid, kReceiptKey,
-                          QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?"),
-                          [this](const QString& id) { DeleteReceipt(id); }))
-        return;
-    rdMag->Refresh(true);
-    Pz.rd->Refresh(false);
 }
 
 QString TfmMag::ReceiptListTotals(const QString& fromPart) {
@@ -208,37 +153,6 @@ void TfmMag::PrintReceipt(const QString& documentId) {
     TfrMagPzPrint print(this, &params);
     print.LoadDocument(documentId);
     print.ShowReport();
-}
-
-void TfmMag::sbDrukPzClick() {
-    if (Pz.query->Active() && !Pz.query->IsEmpty())
-        PrintReceipt(Pz.query->FieldText(kReceiptKey));
-}
-
-void TfmMag::sbDrukPzGridClick() {
-    PrintReceiptList(Pz.grid, QStringLiteral("Wykaz dokumentów PZ"), 0);
-}
-
-void TfmMag::sbWszystkoPzClick() {
-    showAllIn(Pz);
-}
-
-void TfmMag::sbKolPzClick() {
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(Pz.grid);
-}
-
-void TfmMag::sbExcelPzClick() {
-    if (core::MainForm)
-        core::MainForm->ExportGridToExcelDirect(Pz.grid, QStringLiteral("PZ"));
-}
-
-void TfmMag::dbgPZKeyUp(int key, Qt::KeyboardModifiers modifiers) {
-    if (RunListKey(
-            key, Pz.query->Active() && !Pz.query->IsEmpty(), [this] { sbDodajPzClick(); },
-            [this] { sbEdytujPzClick(); },
-            [this] { sbUsunPzClick(); }) == ListKeyResult::NotListKey)
-        core::GridSelectionKeyUp(key, modifiers, Pz.grid);
 }
 
 }  // namespace warehouse

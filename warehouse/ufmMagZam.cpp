@@ -47,10 +47,6 @@ bool hasRight(const char* code) {
     return core::MainForm && core::MainForm->HasModuleRight(QLatin1String(code));
 }
 
-bool checkWarehouseRight() {
-    return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
-}
-
 // Right "Q", or the information box.
 bool checkOrderRight() {
     if (hasRight("Q"))
@@ -78,31 +74,22 @@ std::unique_ptr<TfrBazowyPrn> createPrint(const QString& id, QWidget* owner) {
 }  // namespace
 
 void TfmMag::buildOrderButtons(QWidget* sheet) {
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    auto* column = new QFrame(sheet);
-    column->setObjectName(QStringLiteral("pnlZamMenu"));
-    auto* buttons = new QVBoxLayout(column);
-    buttons->setContentsMargins(2, 2, 2, 2);
-    sbDrukujZamowienie =
-        NewToolButton(column, "sbDrukujZamowienie", QStringLiteral("Drukuj dokument zamówienia"),
-                      "document-print");
-    sbGenPzFromZam =
-        NewToolButton(column, "sbGenPzFromZam",
-                      QStringLiteral("Wystawienie dokumentu PZ na podstawie wybranego zamówienia"),
-                      "document-multiple");
-    SpeedButton3 = NewToolButton(column, "SpeedButton3",
-                                 QStringLiteral("Wyślij zamówienie e-mailem"), "mail-message");
-    sbDodZam = NewToolButton(column, "sbDodZam", QStringLiteral("Dodaj"), "list-add");
-    sbEdZam = NewToolButton(column, "sbEdZam", QStringLiteral("Edytuj"), "document-edit");
-    sbUsZam = NewToolButton(column, "sbUsZam", QStringLiteral("Usuń"), "edit-delete");
-    for (QWidget* button :
-         {sbDrukujZamowienie, sbGenPzFromZam, SpeedButton3, sbDodZam, sbEdZam, sbUsZam})
-        buttons->addWidget(button);
-    buttons->addStretch(1);
-    body->addWidget(column);
-    body->addWidget(Zam.grid, 1);
-    static_cast<QVBoxLayout*>(sheet->layout())->addLayout(body, 1);
+    std::vector<ToolButtonSpec> buttons{
+        {&sbDrukujZamowienie, "sbDrukujZamowienie", "Drukuj dokument zamówienia", "document-print",
+         [this] { sbDrukujZamowienieClick(); }},
+        {&sbGenPzFromZam, "sbGenPzFromZam",
+         "Wystawienie dokumentu PZ na podstawie wybranego zamówienia", "document-multiple",
+         [this] { sbGenPzFromZamClick(); }},
+        {&SpeedButton3, "SpeedButton3", "Wyślij zamówienie e-mailem", "mail-message",
+         [this] { SpeedButton3Click(); }}};
+    for (ToolButtonSpec& button : editingButtons(
+             {&sbDodZam, &sbEdZam, &sbUsZam}, {"sbDodZam", "sbEdZam", "sbUsZam"},
+             [this] { sbDodZamClick(); }, [this] { sbEdZamClick(); }, [this] { sbUsZamClick(); }))
+        buttons.push_back(std::move(button));
+    placeListTools(sheet, Zam, newButtonColumn(sheet, "pnlZamMenu", buttons),
+                   {&sbDrukZam, &sbZamWszystko, &sbZamKol, &sbExcelZam},
+                   {"sbDrukZam", "sbZamWszystko", "sbZamKol", "sbExcelZam"},
+                   {QStringLiteral("Wykaz Zamówień"), "Zamowienia", {}, {}, "1"});
     Zam.grid->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
                                          int column, const platform::grid::TGridDrawState& state) {
         const bool overdue =
@@ -113,29 +100,6 @@ void TfmMag::buildOrderButtons(QWidget* sheet) {
         core::PaintGridCell(*Zam.grid, painter, rect, recNo, column, state,
                             overdue ? platform::ui::winColor(8684799) : QColor());
     });
-    connect(sbDrukujZamowienie, &QAbstractButton::clicked, this, &TfmMag::sbDrukujZamowienieClick);
-    connect(sbGenPzFromZam, &QAbstractButton::clicked, this, &TfmMag::sbGenPzFromZamClick);
-    connect(SpeedButton3, &QAbstractButton::clicked, this, &TfmMag::SpeedButton3Click);
-    connect(sbDodZam, &QAbstractButton::clicked, this, &TfmMag::sbDodZamClick);
-    connect(sbEdZam, &QAbstractButton::clicked, this, &TfmMag::sbEdZamClick);
-    connect(sbUsZam, &QAbstractButton::clicked, this, &TfmMag::sbUsZamClick);
-
-    // The search row's tools.
-    auto* row = static_cast<QHBoxLayout*>(sheet->layout()->itemAt(0)->layout());
-    sbDrukZam = NewToolButton(sheet, "sbDrukZam", QStringLiteral("Drukuj"), "document-print");
-    sbZamWszystko =
-        NewToolButton(sheet, "sbZamWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    sbZamKol =
-        NewToolButton(sheet, "sbZamKol", QStringLiteral("Wybierz Kolumny"), "view-list-details");
-    sbExcelZam =
-        NewToolButton(sheet, "sbExcelZam", QStringLiteral("Eksportuj do Excel"), "document-export");
-    int at = row->count() - 1;  // before the closing stretch
-    for (QWidget* button : {sbDrukZam, sbZamWszystko, sbZamKol, sbExcelZam})
-        row->insertWidget(at++, button);
-    connect(sbDrukZam, &QAbstractButton::clicked, this, &TfmMag::sbDrukZamClick);
-    connect(sbZamWszystko, &QAbstractButton::clicked, this, &TfmMag::sbZamWszystkoClick);
-    connect(sbZamKol, &QAbstractButton::clicked, this, &TfmMag::sbZamKolClick);
-    connect(sbExcelZam, &QAbstractButton::clicked, this, &TfmMag::sbExcelZamClick);
 
     // "Złóż zamówienie na zaznaczone pozycje" beside "Dodaj magazyn".
     sbZam = NewToolButton(pnlAction, "sbZam",
@@ -154,7 +118,7 @@ bool TfmMag::IsDeliveryOverdue(const QString& delivery, const QString& fulfilled
 }
 
 void TfmMag::sbDrukujZamowienieClick() {
-    if (!Zam.query->Active() || Zam.query->IsEmpty())
+    if (!hasRows(Zam))
         return;
     const QString id = core::SqlId(Zam.query->FieldText(QStringLiteral("id_zam")));
     if (id.isEmpty())
@@ -169,9 +133,7 @@ std::function<bool(TfmMag& frame, int receiptId)>& TfmMag::ReceiptEditor() {
 }
 
 void TfmMag::sbGenPzFromZamClick() {
-    if (!checkWarehouseRight())
-        return;
-    if (!Zam.query->Active() || Zam.query->IsEmpty())
+    if (!checkWarehouseRight() || !hasRows(Zam))
         return;
     const QString warehouseId = GetSelectedWarehouseId();
     if (!IsActiveWarehouseId(warehouseId)) {
@@ -200,11 +162,8 @@ void TfmMag::sbGenPzFromZamClick() {
 }
 
 void TfmMag::SpeedButton3Click() {
-    if (!checkWarehouseRight())
-        return;
-    if (!Zam.query->Active() || Zam.query->IsEmpty())
-        return;
-    EmailOrder(Zam.query->FieldText(QStringLiteral("id_zam")));
+    if (checkWarehouseRight() && hasRows(Zam))
+        EmailOrder(Zam.query->FieldText(QStringLiteral("id_zam")));
 }
 
 int TfmMag::EmailOrder(const QString& id) {
@@ -255,27 +214,6 @@ int TfmMag::EmailOrder(const QString& id) {
     return result;
 }
 
-void TfmMag::sbDrukZamClick() {
-    if (core::MainForm)
-        core::MainForm->PrintGrid(Zam.grid, QStringLiteral("Wykaz Zamówień"), 0);
-}
-
-void TfmMag::sbZamWszystkoClick() {
-    showAllIn(Zam);
-}
-
-void TfmMag::sbZamKolClick() {
-    if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("1")))
-        return;
-    core::TWidokKolumnForm chooser(this);
-    chooser.ChooseColumns(Zam.grid);
-}
-
-void TfmMag::sbExcelZamClick() {
-    if (core::MainForm)
-        core::MainForm->ExportGridToExcelDirect(Zam.grid, QStringLiteral("Zamowienia"));
-}
-
 void TfmMag::sbDodZamClick() {
     if (!checkWarehouseRight() || !checkOrderRight())
         return;
@@ -285,16 +223,7 @@ void TfmMag::sbDodZamClick() {
 }
 
 void TfmMag::sbEdZamClick() {
-    if (!checkWarehouseRight())
-        return;
-    if (!hasRight("Y")) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Brak uprawnień do edycji dokumentów magazynowych!"));
-        return;
-    }
-    if (!checkOrderRight())
-        return;
-    if (!Zam.query->Active() || Zam.query->IsEmpty())
+    if (!MayEditDocuments() || !checkOrderRight() || !hasRows(Zam))
         return;
     const int id = Interface::EdcSimple<TfrZamEdc>(Zam.query->FieldText(QStringLiteral("id_zam")),
                                                    nullptr, this);
@@ -332,9 +261,7 @@ bool TfmMag::DeleteOrder(const QString& id) {
 }
 
 void TfmMag::sbUsZamClick() {
-    if (!checkWarehouseRight() || !checkOrderRight())
-        return;
-    if (!Zam.query->Active() || Zam.query->IsEmpty())
+    if (!checkWarehouseRight() || !checkOrderRight() || !hasRows(Zam))
         return;
     if (!core::MainForm->CheckModuleRight(
             QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))

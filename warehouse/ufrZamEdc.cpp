@@ -80,11 +80,56 @@ TXDateTimePicker* datePicker(QWidget* parent, const char* name, bool tick) {
     return made;
 }
 
-// A decimal number typed by the user; fallback when the text is no number.
+// A shown-only line, filled from a pick.
+QLineEdit* shownLine(QWidget* parent, const char* name) {
+    auto* made = new QLineEdit(parent);
+    made->setObjectName(QLatin1String(name));
+    made->setReadOnly(true);
+    return made;
+}
+
+// A decimal number typed by the user (or read from the database); fallback when the text is
+// no number.
 double typedNumber(const QString& text, double fallback) {
     double value = 0;
     return platform::db::parseNumber(text.trimmed(), value, true) ? value : fallback;
 }
+
+// An amount rounded to the grosz.
+double toCents(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
+
+// The text boxes of the order's parties by group: the company, its delivery address and the
+// supplier (after the supplier's first row, which has the pick button).
+enum PartyGroup { kCompany, kDelivery, kSupplier };
+struct PartyBox {
+    PartyGroup group;
+    TXEdit* TfrZamEdc::*box;
+    const char* name;
+    int length;
+    const char* caption;
+};
+const PartyBox kPartyBoxes[] = {
+    {kCompany, &TfrZamEdc::xedNazwaFirmy, "xedNazwaFirmy", 255, "Firma:"},
+    {kCompany, &TfrZamEdc::xedAdresFirmy, "xedAdresFirmy", 255, "Ulica i numer lokalu:"},
+    {kCompany, &TfrZamEdc::xedMiastoFirmy, "xedMiastoFirmy", 255, "Kod / Miasto:"},
+    {kCompany, &TfrZamEdc::xedNipFirmy, "xedNipFirmy", 50, "NIP:"},
+    {kCompany, &TfrZamEdc::xedKrsFirmy, "xedKrsFirmy", 50, "KRS:"},
+    {kCompany, &TfrZamEdc::xedSadFirmy, "xedSadFirmy", 50, "Sąd Rejonowy:"},
+    {kCompany, &TfrZamEdc::xedKapital, "xedKapital", 50, "Kapitał Zakładowy:"},
+    {kDelivery, &TfrZamEdc::xedDosFirma, "xedDosFirma", 255, "Firma:"},
+    {kDelivery, &TfrZamEdc::xedDosAdres, "xedDosAdres", 255, "Ulica i numer lokalu:"},
+    {kDelivery, &TfrZamEdc::xedDosMiasto, "xedDosMiasto", 255, "Kod / Miasto"},
+    {kSupplier, &TfrZamEdc::xedDostawcaAdres, "xedDostawcaAdres", 255, "Adres:"},
+    {kSupplier, &TfrZamEdc::xedDostawcaNip, "xedDostawcaNip", 50, "NIP:"},
+    {kSupplier, &TfrZamEdc::xedDostawcaKrs, "xedDostawcaKrs", 50, "KRS:"},
+    {kSupplier, &TfrZamEdc::xedDostawcaSad, "xedDostawcaSad", 50, "Sąd Rejonowy:"},
+    {kSupplier, &TfrZamEdc::xedDostawcaKapital, "xedDostawcaKapital", 50, "Kapitał Zakładowy:"},
+    {kSupplier, &TfrZamEdc::edTel, "edTel", 50, "Telefon: "},
+    {kSupplier, &TfrZamEdc::edFax, "edFax", 50, "Fax: "},
+    {kSupplier, &TfrZamEdc::edOsoba, "edOsoba", 50, "Osoba Kontaktowa: "},
+};
 
 // Rows of captions and controls in a grid.
 class Rows {
@@ -109,6 +154,16 @@ public:
     void addLayout(const QString& caption, QLayout* layout) {
         m_grid->addWidget(new QLabel(caption, m_parent), m_row, 0, Qt::AlignRight);
         m_grid->addLayout(layout, m_row++, 1);
+    }
+    // The group's text boxes of the editor after their captions, a row each.
+    void addEdits(TfrZamEdc* editor, PartyGroup group) {
+        for (const PartyBox& row : kPartyBoxes) {
+            if (row.group != group)
+                continue;
+            TXEdit* box = edit(m_parent, row.name, row.length);
+            editor->*row.box = box;
+            add(QString::fromUtf8(row.caption), box);
+        }
     }
     void addWide(QWidget* widget) { m_grid->addWidget(widget, m_row++, 0, 1, 2); }
     void stretch() { m_grid->setRowStretch(m_row, 1); }
@@ -180,9 +235,7 @@ TfrZamEdc::TfrZamEdc(const QString& id, core::TStringMap* params, QWidget* owner
     dtRealizacja = datePicker(left, "dtRealizacja", true);
     dtRealizacja->setChecked(false);
     terms.add(QStringLiteral("Zrealizowano dnia: "), dtRealizacja);
-    edMaszyna = new QLineEdit(left);
-    edMaszyna->setObjectName(QStringLiteral("edMaszyna"));
-    edMaszyna->setReadOnly(true);
+    edMaszyna = shownLine(left, "edMaszyna");
     btMaszyna = pickButton(left, "btMaszyna", QStringLiteral("Wybierz urządzenie"));
     btUsunUrzadzenie =
         pickButton(left, "btUsunUrzadzenie", QStringLiteral("Usuń powiązanie"), "edit-delete");
@@ -191,9 +244,7 @@ TfrZamEdc::TfrZamEdc(const QString& id, core::TStringMap* params, QWidget* owner
     machineRow->addWidget(btMaszyna);
     machineRow->addWidget(btUsunUrzadzenie);
     terms.addLayout(QStringLiteral("Urządzenie: "), machineRow);
-    edGrupa = new QLineEdit(left);
-    edGrupa->setObjectName(QStringLiteral("edGrupa"));
-    edGrupa->setReadOnly(true);
+    edGrupa = shownLine(left, "edGrupa");
     btGrupa = pickButton(left, "btGrupa", QStringLiteral("Wybierz grupę"));
     terms.add(QStringLiteral("Grupa: "), edGrupa, btGrupa);
     meUwagi = new QPlainTextEdit(left);
@@ -263,28 +314,10 @@ TfrZamEdc::TfrZamEdc(const QString& id, core::TStringMap* params, QWidget* owner
     tsFirma->setObjectName(QStringLiteral("tsZamawiajacy"));
     pcZam->addTab(tsFirma, QStringLiteral("Zamawiający"));
     Rows company(tsFirma);
-    xedNazwaFirmy = edit(tsFirma, "xedNazwaFirmy", 255);
-    xedAdresFirmy = edit(tsFirma, "xedAdresFirmy", 255);
-    xedMiastoFirmy = edit(tsFirma, "xedMiastoFirmy", 255);
-    xedNipFirmy = edit(tsFirma, "xedNipFirmy", 50);
-    xedKrsFirmy = edit(tsFirma, "xedKrsFirmy", 50);
-    xedSadFirmy = edit(tsFirma, "xedSadFirmy", 50);
-    xedKapital = edit(tsFirma, "xedKapital", 50);
-    company.add(QStringLiteral("Firma:"), xedNazwaFirmy);
-    company.add(QStringLiteral("Ulica i numer lokalu:"), xedAdresFirmy);
-    company.add(QStringLiteral("Kod / Miasto:"), xedMiastoFirmy);
-    company.add(QStringLiteral("NIP:"), xedNipFirmy);
-    company.add(QStringLiteral("KRS:"), xedKrsFirmy);
-    company.add(QStringLiteral("Sąd Rejonowy:"), xedSadFirmy);
-    company.add(QStringLiteral("Kapitał Zakładowy:"), xedKapital);
+    company.addEdits(this, kCompany);
     auto* delivery = new QGroupBox(QStringLiteral("Adres dostawy"), tsFirma);
     Rows address(delivery);
-    xedDosFirma = edit(delivery, "xedDosFirma", 255);
-    xedDosAdres = edit(delivery, "xedDosAdres", 255);
-    xedDosMiasto = edit(delivery, "xedDosMiasto", 255);
-    address.add(QStringLiteral("Firma:"), xedDosFirma);
-    address.add(QStringLiteral("Ulica i numer lokalu:"), xedDosAdres);
-    address.add(QStringLiteral("Kod / Miasto"), xedDosMiasto);
+    address.addEdits(this, kDelivery);
     company.addWide(delivery);
     company.stretch();
 
@@ -295,23 +328,8 @@ TfrZamEdc::TfrZamEdc(const QString& id, core::TStringMap* params, QWidget* owner
     Rows supplier(tsDostawca);
     xedDostawcaFirma = edit(tsDostawca, "xedDostawcaFirma", 255);
     LMDDockButton2 = pickButton(tsDostawca, "LMDDockButton2", QStringLiteral("Wybierz dostawcę"));
-    xedDostawcaAdres = edit(tsDostawca, "xedDostawcaAdres", 255);
-    xedDostawcaNip = edit(tsDostawca, "xedDostawcaNip", 50);
-    xedDostawcaKrs = edit(tsDostawca, "xedDostawcaKrs", 50);
-    xedDostawcaSad = edit(tsDostawca, "xedDostawcaSad", 50);
-    xedDostawcaKapital = edit(tsDostawca, "xedDostawcaKapital", 50);
-    edTel = edit(tsDostawca, "edTel", 50);
-    edFax = edit(tsDostawca, "edFax", 50);
-    edOsoba = edit(tsDostawca, "edOsoba", 50);
     supplier.add(QStringLiteral("Firma:"), xedDostawcaFirma, LMDDockButton2);
-    supplier.add(QStringLiteral("Adres:"), xedDostawcaAdres);
-    supplier.add(QStringLiteral("NIP:"), xedDostawcaNip);
-    supplier.add(QStringLiteral("KRS:"), xedDostawcaKrs);
-    supplier.add(QStringLiteral("Sąd Rejonowy:"), xedDostawcaSad);
-    supplier.add(QStringLiteral("Kapitał Zakładowy:"), xedDostawcaKapital);
-    supplier.add(QStringLiteral("Telefon: "), edTel);
-    supplier.add(QStringLiteral("Fax: "), edFax);
-    supplier.add(QStringLiteral("Osoba Kontaktowa: "), edOsoba);
+    supplier.addEdits(this, kSupplier);
     supplier.stretch();
 
     // The items.
@@ -579,8 +597,9 @@ int TfrZamEdc::BeforeSave(core::TStringMap& values) {
     return 1;
 }
 
-bool TfrZamEdc::itemsHaveRows() const {
-    return qZamPoz->Active() && !qZamPoz->IsEmpty();
+QString TfrZamEdc::currentItem() const {
+    return qZamPoz->Active() && !qZamPoz->IsEmpty() ? qZamPoz->FieldText(QStringLiteral("id_poz"))
+                                                    : QString();
 }
 
 int TfrZamEdc::AddItem(const QString& orderId) {
@@ -624,58 +643,49 @@ bool TfrZamEdc::RecalcTotals() {
         case OrderTotalsResult::Computed:
             break;
     }
-    double net = 0;
-    double gross = 0;
-    if (!platform::db::parseNumber(core::PeekMapValue(&totals, QStringLiteral("CENA_NETTO_ZAM")),
-                                   net, true))
-        net = 0;
-    if (!platform::db::parseNumber(core::PeekMapValue(&totals, QStringLiteral("CENA_BRUTTO_ZAM")),
-                                   gross, true))
-        gross = 0;
+    const double net =
+        typedNumber(core::PeekMapValue(&totals, QStringLiteral("CENA_NETTO_ZAM")), 0);
+    const double gross =
+        typedNumber(core::PeekMapValue(&totals, QStringLiteral("CENA_BRUTTO_ZAM")), 0);
     // Double precision throughout, rounded to cents when shown (and so when stored).
     const double d = typedNumber(edRabat->text(), 0) * 0.01;
-    const double netAfter = net - net * d;
-    const double grossAfter = gross - d * gross;
-    const auto cents = [](double value) {
-        return platform::db::formatDecimal(std::round(value * 100.0) / 100.0, 2, 2);
-    };
-    xedNetto->setText(cents(netAfter));
-    xedBrutto->setText(cents(grossAfter));
-    xedKwotaVat->setText(
-        cents(std::round(grossAfter * 100.0) / 100.0 - std::round(netAfter * 100.0) / 100.0));
+    const double netAfter = toCents(net - net * d);
+    const double grossAfter = toCents(gross - d * gross);
+    const auto shown = [](double value) { return platform::db::formatDecimal(value, 2, 2); };
+    xedNetto->setText(shown(netAfter));
+    xedBrutto->setText(shown(grossAfter));
+    xedKwotaVat->setText(shown(toCents(grossAfter - netAfter)));
     core::TMainForm::SelectComboItem(xcbStawkaVat,
                                      core::PeekMapValue(&totals, QStringLiteral("STAWKA_VAT_ZAM")));
     return true;
 }
 
+void TfrZamEdc::itemsChanged(const QString& locate) {
+    RefreshAndLocate(adrdZam, locate);
+    RecalcTotals();
+}
+
 void TfrZamEdc::sbDodajClick() {
     const int item = AddItem(Id);
-    if (item <= 0)
-        return;
-    RefreshAndLocate(adrdZam, QString::number(item));
-    RecalcTotals();
+    if (item > 0)
+        itemsChanged(QString::number(item));
 }
 
 void TfrZamEdc::sbEdytujClick() {
-    if (!itemsHaveRows())
-        return;
-    if (!EditItem(qZamPoz->FieldText(QStringLiteral("id_poz"))))
-        return;
-    RefreshAndLocate(adrdZam, QStringLiteral("0"));
-    RecalcTotals();
+    const QString item = currentItem();
+    if (!item.isEmpty() && EditItem(item))
+        itemsChanged(QStringLiteral("0"));
 }
 
 void TfrZamEdc::sbUsunClick() {
-    if (!itemsHaveRows())
-        return;
-    if (core::ShowAlert(core::AlertQuestion,
+    const QString item = currentItem();
+    if (item.isEmpty() ||
+        core::ShowAlert(core::AlertQuestion,
                         QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
-        core::AlertYes)
+            core::AlertYes ||
+        !DeleteItem(item))
         return;
-    if (!DeleteItem(qZamPoz->FieldText(QStringLiteral("id_poz"))))
-        return;
-    RefreshAndLocate(adrdZam, QStringLiteral("-1"));
-    RecalcTotals();
+    itemsChanged(QStringLiteral("-1"));
 }
 
 void TfrZamEdc::dtpDataChange() {
@@ -826,9 +836,7 @@ bool addPartItems(const QString& order, const QString& list) {
         SelectRowSilent(
             stock, QStringLiteral("select stan_cze from qListaCzesci where id_cze = ") + partId);
         const auto number = [](const QString& text) {
-            double v = 0;
-            return QString::number(platform::db::parseNumber(text.trimmed(), v, true) ? v : 0.0,
-                                   'g', 15);
+            return QString::number(typedNumber(text, 0), 'g', 15);
         };
         const QStringList values = {
             order,
@@ -856,13 +864,12 @@ bool storeTotals(const QString& order) {
     core::TStringMap totals;
     RecalcOrderTotals(order.toInt(), totals);
     QStringList assignments;
-    for (const char* column : {"CENA_NETTO_ZAM", "KWOTA_VAT_ZAM", "CENA_BRUTTO_ZAM"}) {
-        double v = 0;
-        if (!platform::db::parseNumber(core::PeekMapValue(&totals, QLatin1String(column)), v, true))
-            v = 0;
+    for (const char* column : {"CENA_NETTO_ZAM", "KWOTA_VAT_ZAM", "CENA_BRUTTO_ZAM"})
         assignments << QLatin1String(column) + QStringLiteral(" = ") +
-                           QString::number(std::round(v * 100.0) / 100.0, 'f', 2);
-    }
+                           QString::number(
+                               toCents(typedNumber(
+                                   core::PeekMapValue(&totals, QLatin1String(column)), 0)),
+                               'f', 2);
     assignments << QStringLiteral("STAWKA_VAT_ZAM = ") +
                        TextLiteral(core::PeekMapValue(&totals, QStringLiteral("STAWKA_VAT_ZAM")));
     return ExecQuery(QStringLiteral("update ZAMOWIENIA set ") +

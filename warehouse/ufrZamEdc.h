@@ -117,7 +117,10 @@ public:
     platform::ui::TFlatButton* sbUsun = nullptr;
 
 private:
-    bool itemsHaveRows() const;
+    // The current item's id, "" when the items have no rows.
+    QString currentItem() const;
+    // After an item changed: the items again at locate, and the totals.
+    void itemsChanged(const QString& locate);
     // The name of the employee, "" when none.
     static QString employeeName(int employeeId);
 
