@@ -847,6 +847,7 @@ void TModuleFrame::ClearSearch() {
     SelectFirstSearchField(xcbSzukaj);
     const QSignalBlocker block(xeditSzukaj);
     xeditSzukaj->clear();
+}
 
 QLabel* NewCaptionBand(const QString& text, QWidget* parent, const QColor& colour,
                        const QMargins& margins) {
