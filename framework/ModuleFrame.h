@@ -429,7 +429,7 @@ void LoadGridLayout(platform::grid::TXDBGrid* grid);
 
 // ---------------------------------------------------------------------------------------------
 // Pieces of the frames whose parts are not the standard list's: folding panels of their own, a
-// page control of list frames, captioned bands.
+// page control of list frames, captioned bands; the list frames' print.
 
 class QMargins;
 
@@ -458,3 +458,6 @@ struct FramePage {
 // The page control "apcMain" filling frame (no margins) with the declared pages, the first
 // one shown; the frame places its lists on the pages.
 QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages);
+
+// Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the list titled title.
+void ShowListPrint(TxfmLstBaz* list, const QString& title);
