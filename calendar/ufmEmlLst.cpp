@@ -5,6 +5,7 @@
 
 #include "calendar/ufrEmlEdc.h"
 #include "core/uLogApp.h"
+#include "framework/ModuleFrame.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -41,8 +42,7 @@ TfmEmlLst::TfmEmlLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     sbPokazWszystko->hide();
     sbKolumny->hide();
     sbExcel->hide();
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
+    ShowListPrint(this, QStringLiteral("E-maile"));
 }
 
 int TfmEmlLst::AddItem() {
@@ -58,11 +58,6 @@ int TfmEmlLst::EditItem(int id) {
 int TfmEmlLst::DeleteItem(int id) {
     return core::DeleteRecord(QStringLiteral("EMAILE"), QStringLiteral("ID_EML"),
                               QString::number(id), true);
-}
-
-void TfmEmlLst::sbDrukujMaszynyClick() {
-    core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("E-maile")}};
-    PrintList(&options);
 }
 
 }  // namespace calendar

@@ -14,8 +14,6 @@ public:
     int AddItem() override;
     int EditItem(int id) override;
     int DeleteItem(int id) override;
-
-    void sbDrukujMaszynyClick();
 };
 
 }  // namespace calendar

@@ -10,6 +10,7 @@
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
+#include "framework/ModuleFrame.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -78,8 +79,7 @@ TfmWdmMain::TfmWdmMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     cbFiltr->hide();
     sbPokazWszystko->hide();
     sbKolumny->hide();
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
+    ShowListPrint(this, QStringLiteral("Wiadomosci"));
 
     laFilter->hide();
     ckNowe = new QCheckBox(QStringLiteral("Tylko nowe"), paFilters);
@@ -136,11 +136,6 @@ bool TfmWdmMain::IsUnreadReceived(int row) const {
 void TfmWdmMain::ckNoweClick() {
     if (isVisible())
         RefreshList(0);
-}
-
-void TfmWdmMain::sbDrukujMaszynyClick() {
-    core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Wiadomosci")}};
-    PrintList(&options);
 }
 
 int CountUnreadMessages() {

@@ -27,7 +27,6 @@ public:
     bool IsUnreadReceived(int row) const;
 
     void ckNoweClick();
-    void sbDrukujMaszynyClick();
 };
 
 // The number of unread messages addressed to the logged-in user; -1 when the query fails.

@@ -897,3 +897,11 @@ QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages) {
     layout->addWidget(tabs);
     return tabs;
 }
+
+void ShowListPrint(TxfmLstBaz* list, const QString& title) {
+    list->sbDrukujMaszyny->show();
+    list->BindClick(list->sbDrukujMaszyny, [list, title] {
+        core::TStringMap options{{QStringLiteral("TYTUL"), title}};
+        list->PrintList(&options);
+    });
+}

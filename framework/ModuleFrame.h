@@ -511,7 +511,7 @@ private:
 
 // ---------------------------------------------------------------------------------------------
 // Pieces of the frames whose parts are not the standard list's: folding panels of their own, a
-// page control of list frames, captioned bands.
+// page control of list frames, captioned bands; the list frames' print.
 
 class QMargins;
 
@@ -540,3 +540,6 @@ struct FramePage {
 // The page control "apcMain" filling frame (no margins) with the declared pages, the first
 // one shown; the frame places its lists on the pages.
 QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages);
+
+// Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the list titled title.
+void ShowListPrint(TxfmLstBaz* list, const QString& title);

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "core/uLogApp.h"
+#include "framework/ModuleFrame.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -33,8 +34,7 @@ TfmProdLst::TfmProdLst(core::TStringMap* params, QWidget* owner) : TxfmLst(param
          {static_cast<QWidget*>(cbFiltr), static_cast<QWidget*>(edFiltr),
           static_cast<QWidget*>(sbPokazWszystko), static_cast<QWidget*>(sbKolumny)})
         hidden->hide();
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
+    ShowListPrint(this, QStringLiteral("Produkty"));
 }
 
 void TfmProdLst::FillAddConditions(int, QStringList& addConditions) {
@@ -58,11 +58,6 @@ int TfmProdLst::EditItem(int id) {
 int TfmProdLst::DeleteItem(int id) {
     return core::DeleteRecord(QStringLiteral("PRODUKTY"), QStringLiteral("ID"), QString::number(id),
                               true);
-}
-
-void TfmProdLst::sbDrukujMaszynyClick() {
-    core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Produkty")}};
-    PrintList(&options);
 }
 
 }  // namespace production

@@ -12,8 +12,6 @@ class TfmProdLst : public TxfmLst {
 public:
     TfmProdLst(core::TStringMap* params, QWidget* owner);
 
-    void sbDrukujMaszynyClick();
-
     QString Group;
 
 protected:

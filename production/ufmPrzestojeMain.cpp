@@ -44,8 +44,7 @@ TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
     for (QWidget* hidden : std::initializer_list<QWidget*>{sbDodaj, sbEdytuj, sbUsun, cbFiltr,
                                                            edFiltr, sbPokazWszystko, sbKolumny})
         hidden->hide();
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
+    ShowListPrint(this, QStringLiteral("Przestoje"));
     sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
 }
 
@@ -74,11 +73,6 @@ bool TfmPrzestojeMain::LocateRow(const QString& kind, const QString& number) {
             return true;
         }
     }
-}
-
-void TfmPrzestojeMain::sbDrukujMaszynyClick() {
-    core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Przestoje")}};
-    PrintList(&options);
 }
 
 }  // namespace production

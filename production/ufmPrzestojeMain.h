@@ -16,7 +16,6 @@ class TfmPrzestojeMain : public TxfmLst {
 public:
     TfmPrzestojeMain(core::TStringMap* params, QWidget* owner);
 
-    void sbDrukujMaszynyClick();
     // Refreshes and keeps the current row: the same kind and number as before.
     void RefreshList(int idToLocate) override;
     // Makes the row of that kind ("rodzaj") and number current; false when there is none.

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "framework/ModuleFrame.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
@@ -48,8 +49,7 @@ TfmPrzezMain::TfmPrzezMain(core::TStringMap* params, QWidget* owner) : TxfmLst(p
     edFiltr->hide();
     sbPokazWszystko->hide();
     sbKolumny->hide();
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
+    ShowListPrint(this, QStringLiteral("Zdarzenia"));
 }
 
 int TfmPrzezMain::AddItem() {
@@ -62,11 +62,6 @@ int TfmPrzezMain::EditItem(int id) {
 
 int TfmPrzezMain::DeleteItem(int id) {
     return DeleteEvent(id);
-}
-
-void TfmPrzezMain::sbDrukujMaszynyClick() {
-    core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Zdarzenia")}};
-    PrintList(&options);
 }
 
 }  // namespace production

@@ -11,8 +11,6 @@ class TfmPrzezMain : public TxfmLst {
 public:
     TfmPrzezMain(core::TStringMap* params, QWidget* owner);
 
-    void sbDrukujMaszynyClick();
-
 protected:
     int AddItem() override;
     int EditItem(int id) override;

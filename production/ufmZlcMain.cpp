@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "core/uLogApp.h"
+#include "framework/ModuleFrame.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -40,8 +41,7 @@ TfmZlcMain::TfmZlcMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
                             static_cast<QWidget*>(edFiltr), static_cast<QWidget*>(sbPokazWszystko),
                             static_cast<QWidget*>(sbKolumny)})
         hidden->hide();
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
+    ShowListPrint(this, QStringLiteral("Zlecenia produkcyjne"));
     sbDrukujMaszynaRep->show();
 }
 
@@ -58,11 +58,6 @@ int TfmZlcMain::EditItem(int id) {
 int TfmZlcMain::DeleteItem(int id) {
     return core::DeleteRecord(QStringLiteral("ZLECENIA"), QStringLiteral("ID"), QString::number(id),
                               true);
-}
-
-void TfmZlcMain::sbDrukujMaszynyClick() {
-    core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Zlecenia produkcyjne")}};
-    PrintList(&options);
 }
 
 // An empty list prints nothing and says nothing.

@@ -11,8 +11,6 @@ class TfmZlcMain : public TxfmLst {
 public:
     TfmZlcMain(core::TStringMap* params, QWidget* owner);
 
-    void sbDrukujMaszynyClick();
-
 protected:
     int AddItem() override;
     int EditItem(int id) override;

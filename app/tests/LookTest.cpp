@@ -383,7 +383,7 @@ TEST_F(LookTest, EveryModuleFitsAsItOpens) {
         saveShot(form.get(), name);
     };
     for (const int module :
-         {100, 110, 120, 200, 400, 1100, 1200, 1400, 1600, 1700, 1800, 1900, 2000, 2100}) {
+         {100, 110, 120, 200, 300, 400, 1100, 1200, 1400, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300}) {
         form->WczytajModul(module);
         ASSERT_NE(form->CurrentModule, nullptr) << module;
         shoot(QStringLiteral("Module%1").arg(module));
