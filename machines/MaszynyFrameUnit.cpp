@@ -82,7 +82,7 @@ platform::grid::TXDBGrid* listGrid(QWidget* parent, const QString& name) {
 
 }  // namespace
 
-TMaszynyFrame::TMaszynyFrame(QWidget* owner) : QWidget(owner) {
+TMaszynyFrame::TMaszynyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TMaszynyFrame"));
     core::TWaitForm wait;
     wait.show();
@@ -106,25 +106,20 @@ TMaszynyFrame::~TMaszynyFrame() = default;
 
 void TMaszynyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar;
-    bar.bar = &pnlAction;
+    TopBarSpec bar = StandardTopBar(
+        {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+         EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+         {&sbKlonuj, "sbKlonuj", "Klonuj", QStyle::SP_FileLinkIcon, [this] { sbKlonujClick(); }},
+         DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
+         {&sbZglosz, "sbZglosz", "Dodaj zgłoszenie naprawy/przeglądu", QStyle::SP_MessageBoxWarning,
+          [this] { sbDodajZgloszenieClick(); }}},
+        &dbgMaszyny, [this] { RefreshMachineList(0); });
     bar.colour = platform::ui::winColor(14005919);
     bar.buttonSize = 28;
-    bar.commands = {
-        AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
-        EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
-        {&sbKlonuj, "sbKlonuj", "Klonuj", QStyle::SP_FileLinkIcon, [this] { sbKlonujClick(); }},
-        DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
-        {&sbZglosz, "sbZglosz", "Dodaj zgłoszenie naprawy/przeglądu", QStyle::SP_MessageBoxWarning,
-         [this] { sbDodajZgloszenieClick(); }}};
-    bar.searchColumn = &xcbSzukaj;
-    bar.searchText = &xeditSzukaj;
     bar.searchWidth = 150;
-    bar.searchChanged = [this] { xeditSzukajChange(); };
     // The commands over the list and the chosen machines.
     bar.afterSearch = {
-        {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", QStyle::SP_BrowserReload,
-         [this] { sbPokazWszystkoClick(); }},
+        ShowAllCommand(QStyle::SP_BrowserReload),
         PrintCommand(
             &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
         {&sbDrukujMaszynaRep, "sbDrukujMaszynaRep", "Drukuj Całościowy Raport", "document-preview",
@@ -133,14 +128,13 @@ void TMaszynyFrame::buildForm() {
             &sbExcel, [this] { sbExcelClick(); }, "document-export"),
         {&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy", "view-list-details",
          [this] { sbKodKresDrukujClick(); }},
-        {&sbKolumny, "sbKolumny", "Wybierz Kolumny", "configure", [this] { sbKolumnyClick(); }}};
+        ColumnsCommand("configure")};
     bar.standardEnd = false;
     bar.rightPanelName = "Panel21";
     bar.rightCommands = {{&sbStanMaszyny, "sbStanMaszyny", "Okresowa ocena stanu maszyny",
                           "view-task", [this] { sbStanMaszynyClick(); }},
                          {&SpeedButton8, "SpeedButton8", "Karta codziennego przeglądu maszyn",
                           "view-calendar", [this] { SpeedButton8Click(); }}};
-    bar.remarks.slot = &sbWyslijUwagi;
     bar.remarksIcon = "mail-message";
     frame.TopBar(bar);
     // Where the bar is too narrow the search covers "Pokaż Wszystko", not the other way.
@@ -1305,11 +1299,6 @@ void TMaszynyFrame::sbKodKresDrukujClick() {
     labels.PrintLabels(condition);
 }
 
-void TMaszynyFrame::sbKolumnyClick() {
-    core::TWidokKolumnForm chooser;
-    chooser.ChooseColumns(dbgMaszyny);
-}
-
 void TMaszynyFrame::sbStanMaszynyClick() {
     if (!hasMachine())
         return;
@@ -1493,11 +1482,6 @@ void TMaszynyFrame::grRodzajChange() {
     pcMaszyny->setCurrentIndex(0);
 }
 
-void TMaszynyFrame::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        RefreshMachineList(0);
-}
-
 void TMaszynyFrame::sbFiltrujClick() {
     RefreshMachineList(0);
 }
@@ -1508,10 +1492,7 @@ void TMaszynyFrame::sbPokazWszystkoClick() {
     if (xcbLok->count() > 0)
         xcbLok->setCurrentIndex(0);
     ckTylkoZgloszenia->setChecked(false);
-    SelectFirstSearchField(xcbSzukaj);
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
+    ClearSearch();
     rdMaszyny->AddConditions().clear();
     RefreshMachineList(0);
 }

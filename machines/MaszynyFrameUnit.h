@@ -6,6 +6,7 @@
 
 #include "core/TStringMap.h"
 #include "framework/MachineFilter.h"
+#include "framework/ModuleFrame.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -39,7 +40,7 @@ class TFlatButton;
 // to the current machine, each list following the machine through the main list's
 // dataset. Only the active tab's list is open. Adds, edits and clones machines through
 // the machine card and deletes the bookmarked ones.
-class TMaszynyFrame : public QWidget {
+class TMaszynyFrame : public TModuleFrame {
     Q_OBJECT
 public:
     explicit TMaszynyFrame(QWidget* owner);
@@ -62,7 +63,6 @@ public:
     void sbDrukujMaszynaRepClick();
     void sbExcelClick();
     void sbKodKresDrukujClick();
-    void sbKolumnyClick();
     void sbStanMaszynyClick();
     void SpeedButton8Click();
     void sbDodajPowiadomienieClick();
@@ -83,9 +83,8 @@ public:
     // "L"); the list stays on the machine whatever the form did.
     void sbDodajZgloszenieClick();
     void sbFiltrujClick();
-    void sbPokazWszystkoClick();
+    void sbPokazWszystkoClick() override;
     void grRodzajChange();
-    void xeditSzukajChange();
     void dbgMaszynyTitleClick(int column);
     void dbgMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void pcMaszynyChange(int index);
@@ -170,24 +169,18 @@ public:
     int DeleteInsurance(int insuranceId);
 
     // Components.
-    QFrame* pnlAction = nullptr;
     platform::ui::TFlatButton* sbDodaj;
     platform::ui::TFlatButton* sbEdytuj;
     platform::ui::TFlatButton* sbKlonuj;
     platform::ui::TFlatButton* sbUsun;
-    platform::ui::TFlatButton* sbPokazWszystko;
     platform::ui::TFlatButton* sbDrukujMaszyny;
     platform::ui::TFlatButton* sbDrukujMaszynaRep;
     platform::ui::TFlatButton* sbExcel;
     platform::ui::TFlatButton* sbKodKresDrukuj;
-    platform::ui::TFlatButton* sbKolumny;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     platform::ui::TFlatButton* sbStanMaszyny;
     platform::ui::TFlatButton* SpeedButton8;
     QPushButton* sbDodajPowiadomienie;
     platform::ui::TFlatButton* sbZglosz = nullptr;
-    TXComboBox* xcbSzukaj;
-    TXEdit* xeditSzukaj;
     TXPanel* pnlFiltrowanie;
     QWidget* pnlFiltr;
     QCheckBox* ckDataZakupu;
