@@ -24,7 +24,6 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
-#include "core/WidokKolumnFormUnit.h"
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
 #include "framework/ModuleFrame.h"

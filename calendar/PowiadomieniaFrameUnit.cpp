@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -14,7 +13,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <memory>
 
 #include "calendar/PokazPowiadomienieFormUnit.h"
 #include "calendar/PowiadomieniaGui.h"
@@ -22,8 +20,6 @@
 #include "calendar/ufrPowPrn.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
-#include "core/WaitFormUnit.h"
-#include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
@@ -52,14 +48,7 @@ enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
 TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TPowiadomieniaFrame"));
     buildForm();
-    auto wait = std::make_unique<core::TWaitForm>(this);
-    wait->show();
-    StartModuleList(
-        dbgPowiadomienia, xcbSzukaj, xeditSzukaj, dbdPowiadomienia, qPowPowiadomienia,
-        [this] { RefreshList(0); }, SelectFirstSearchField);
-    dtOd->setPickerDate(QDate::currentDate());
-    dtDo->setPickerDate(QDate::currentDate());
-    wait->hide();
+    StartList(dbdPowiadomienia, qPowPowiadomienia, [this] { RefreshList(0); });
     Timer1->start();
 }
 
@@ -162,7 +151,8 @@ void TPowiadomieniaFrame::buildForm() {
     details.detailsName = "dbdPowiadomienia";
     details.scrollStep = 0;
     frame.ListWithDetails(grid, details);
-    dbgPowiadomienia->installEventFilter(this);
+    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+                 [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     ModuleListSpec list;
     list.query = &qPowPowiadomienia;
@@ -343,15 +333,6 @@ void TPowiadomieniaFrame::btTimeRefreshClick() {
 
 void TPowiadomieniaFrame::Timer1Timer() {
     RefreshList(0);
-}
-
-bool TPowiadomieniaFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dbgPowiadomienia && event->type() == QEvent::KeyPress &&
-        RunListKey(
-            static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
-            [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
-        return true;
-    return TModuleFrame::eventFilter(watched, event);
 }
 
 }  // namespace calendar

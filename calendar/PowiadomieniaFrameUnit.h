@@ -64,10 +64,6 @@ public:
     TADORefreshData* rdPowiadomienia = nullptr;
     QTimer* Timer1 = nullptr;
 
-protected:
-    // Enter edits, Insert adds, Delete deletes in the grid.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildForm();
     bool hasRows() const;

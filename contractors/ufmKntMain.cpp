@@ -91,22 +91,7 @@ void TfmKntMain::buildTabs() {
     cbNiezwrocone->setChecked(true);
     tsWyp->layout()->addWidget(cbNiezwrocone);
     dbWyp = tabGrid(tsWyp, "dbWyp");
-    const std::pair<const char*, const char*> rentals[] = {
-        {"DATA_WYD_WYP", "Data Wypożyczenia"},
-        {"kod_mas", "Kod Maszyny"},
-        {"nazwa_mas", "Nazwa Maszyny"},
-        {"DATA_ZWR_WYP", "Plan. Data Zwrotu"},
-        {"wartosc_wyp", "Wartość"},
-        {"kod_mas_dot", "Wypożyczenie Do Maszyny (Kod)"},
-        {"nazwa_mas_dot", "Wypożyczenie Do Maszyny (Nazwa)"},
-        {"NAZWA_MIE", "Lokalizacja"},
-        {"NAZWA_SMS", "Stan Maszyny Wypożyczanej"},
-        {"wydajacy_txt", "Wydał"},
-        {"DATA_ZWROTU", "Data Zwrotu"},
-        {"zwrot_przyjal", "Zwrot Przyjął"},
-        {"NAZWA_SMS_ZWR", "Stan Maszyny Zwróconej"},
-        {"OPIS_WYP", "Opis Wypożyczenia"}};
-    for (const auto& [field, title] : rentals)
+    for (const auto& [field, title] : RentalDetailColumns())
         dbWyp->AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
     dbWyp->SetFieldName(QStringLiteral("DATA_WYD_WYP"));
     dbWyp->SetColumnNr(0);

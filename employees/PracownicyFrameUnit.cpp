@@ -12,14 +12,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <memory>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
-#include "core/WaitFormUnit.h"
-#include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
@@ -35,6 +32,7 @@
 #include "employees/ufrPraPrn.h"
 #include "framework/DBDetails.h"
 #include "framework/FormInput.h"
+#include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -45,7 +43,6 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
-#include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -63,22 +60,18 @@ TPracownicyFrame::TPracownicyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TPracownicyFrame"));
     buildForm();
     ApplyRateColumnRight();
-    auto wait = std::make_unique<core::TWaitForm>(this);
-    wait->show();
-    StartModuleList(
-        dbgPracownicy, xcbSzukaj, xeditSzukaj, dbdPracownicy, qPraPracownicy,
-        [this] { RefreshList(false); },
+    StartList(
+        dbdPracownicy, qPraPracownicy, [this] { RefreshList(false); },
         [](TXComboBox* column) {
             core::RemoveSearchField(column, kRateField);
             SelectFirstSearchField(column);
+        },
+        [this] {
+            // A stored layout may show the rate column.
+            ApplyRateColumnRight();
+            pcPracownicy->setCurrentIndex(0);
+            ShowDetailTab(pcPracownicy->currentWidget());
         });
-    // A stored layout may show the rate column.
-    ApplyRateColumnRight();
-    pcPracownicy->setCurrentIndex(0);
-    ShowDetailTab(pcPracownicy->currentWidget());
-    xdtPocz->setPickerDate(QDate::currentDate());
-    xdtKon->setPickerDate(QDate::currentDate());
-    wait->hide();
 }
 
 TPracownicyFrame::~TPracownicyFrame() {
@@ -146,7 +139,8 @@ void TPracownicyFrame::buildForm() {
     frame.ListWithDetails(grid, details);
     pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
     dbgPracownicy->SetDisplayFormat(kRateField, QStringLiteral("0.00"));
-    dbgPracownicy->installEventFilter(this);
+    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+                 [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     // The detail area of the current employee.
     LowerPanelSpec lower;
@@ -320,16 +314,10 @@ void TPracownicyFrame::sbFiltrujClick() {
     if (cbZatrudnienie->isChecked()) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
-        if (from > to) {
-            core::ShowAlert(core::AlertWarning,
-                            QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
-                                           "początkowa!"));
+        if (!CheckFilterPeriod(from, to))
             return;
-        }
-        const QString format = platform::db::shortDateFormat();
         rdPracownicy->AddConditions()
-            << QStringLiteral("data_zatrudnienia_pra between cdate('") + from.toString(format) +
-                   QStringLiteral("') and cdate('") + to.toString(format) + QStringLiteral("')");
+            << QStringLiteral("data_zatrudnienia_pra") + FilterPeriodBetween(from, to);
     }
     RefreshList(false);
 }
@@ -341,11 +329,6 @@ void TPracownicyFrame::dbgPracownicyKeyUp(int key, Qt::KeyboardModifiers modifie
 bool TPracownicyFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         detailKey(watched, static_cast<QKeyEvent*>(event)->key()))
-        return true;
-    if (watched == dbgPracownicy && event->type() == QEvent::KeyPress &&
-        RunListKey(
-            static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
-            [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
         return true;
     return TModuleFrame::eventFilter(watched, event);
 }
@@ -370,11 +353,11 @@ QString deleteStatement(const QString& table, const QString& key, const QString&
 
 }  // namespace
 
-platform::grid::TXDBGrid* TPracownicyFrame::detailGrid(
-    QWidget* tab, const char* name,
-    std::initializer_list<std::pair<const char*, const char*>> columns, const QString& sortField,
-    const QString& sql, const QString& view, const QString& key, TxDataSet*& query,
-    TADORefreshData*& list) {
+platform::grid::TXDBGrid* TPracownicyFrame::detailGrid(QWidget* tab, const char* name,
+                                                       const DetailColumns& columns,
+                                                       const QString& sortField, const QString& sql,
+                                                       const QString& view, const QString& key,
+                                                       TxDataSet*& query, TADORefreshData*& list) {
     auto* grid = new platform::grid::TXDBGrid(tab);
     grid->setObjectName(QLatin1String(name));
     grid->SetUniqueName(QLatin1String(name));
@@ -494,22 +477,7 @@ void TPracownicyFrame::buildTabs() {
     cbZwr->setObjectName(QStringLiteral("cbZwr"));
     cbZwr->setChecked(true);
     buttonRow(tsWyp, {cbZwr});
-    dbWyp = detailGrid(tsWyp, "dbgWyp",
-                       {{"DATA_WYD_WYP", "Data Wypożyczenia"},
-                        {"kod_mas", "Kod Maszyny"},
-                        {"nazwa_mas", "Nazwa Maszyny"},
-                        {"DATA_ZWR_WYP", "Plan. Data Zwrotu"},
-                        {"wartosc_wyp", "Wartość"},
-                        {"kod_mas_dot", "Wypożyczenie Do Maszyny (Kod)"},
-                        {"nazwa_mas_dot", "Wypożyczenie Do Maszyny (Nazwa)"},
-                        {"NAZWA_MIE", "Lokalizacja"},
-                        {"NAZWA_SMS", "Stan Maszyny Wypożyczanej"},
-                        {"wydajacy_txt", "Wydał"},
-                        {"DATA_ZWROTU", "Data Zwrotu"},
-                        {"zwrot_przyjal", "Zwrot Przyjął"},
-                        {"NAZWA_SMS_ZWR", "Stan Maszyny Zwróconej"},
-                        {"OPIS_WYP", "Opis Wypożyczenia"}},
-                       QStringLiteral("id_wyp"),
+    dbWyp = detailGrid(tsWyp, "dbgWyp", RentalDetailColumns(), QStringLiteral("id_wyp"),
                        QStringLiteral("select * from qWypPraKnt  where  id_pra_wyp = :ID_PRA "),
                        QStringLiteral("qWypPraKnt"), QStringLiteral("id_wyp"), qWyp, rdWyp);
     dbWyp->setObjectName(QStringLiteral("dbWyp"));

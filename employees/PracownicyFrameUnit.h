@@ -2,8 +2,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <initializer_list>
-#include <utility>
 
 #include "framework/ModuleFrame.h"
 
@@ -136,18 +134,18 @@ public:
 protected:
     // FrameResize: the detail area takes half the height less the filter panel.
     void resizeEvent(QResizeEvent* event) override;
-    // Enter edits, Insert adds, Delete deletes in the grid.
+    // The keys of the permission, training and machine tabs' grids, then the list's.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildForm();
     void buildTabs();
     // A tab's grid with its list query following the current employee.
-    platform::grid::TXDBGrid* detailGrid(
-        QWidget* tab, const char* name,
-        std::initializer_list<std::pair<const char*, const char*>> columns,
-        const QString& sortField, const QString& sql, const QString& view, const QString& key,
-        TxDataSet*& query, TADORefreshData*& list);
+    platform::grid::TXDBGrid* detailGrid(QWidget* tab, const char* name,
+                                         const DetailColumns& columns, const QString& sortField,
+                                         const QString& sql, const QString& view,
+                                         const QString& key, TxDataSet*& query,
+                                         TADORefreshData*& list);
     // The grid keys of the permission, training and machine tabs.
     bool detailKey(QObject* watched, int key);
     // The current employee's field, empty without one.

@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
@@ -12,14 +11,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <memory>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
-#include "core/WaitFormUnit.h"
-#include "core/WidokKolumnFormUnit.h"
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -28,6 +24,7 @@
 #include "employees/WypadekFormUnit.h"
 #include "framework/DBDetails.h"
 #include "framework/FormInput.h"
+#include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -55,14 +52,7 @@ const QString kDateField = QStringLiteral("data_wypadku_wyp");
 TWypadkiFrame::TWypadkiFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TWypadkiFrame"));
     buildForm();
-    auto wait = std::make_unique<core::TWaitForm>(this);
-    wait->show();
-    StartModuleList(
-        dbgWypadki, xcbSzukaj, xeditSzukaj, dbdWypadki, qWypWypadki, [this] { RefreshList(false); },
-        SelectFirstSearchField);
-    xdtPocz->setPickerDate(QDate::currentDate());
-    xdtKon->setPickerDate(QDate::currentDate());
-    wait->hide();
+    StartList(dbdWypadki, qWypWypadki, [this] { RefreshList(false); });
 }
 
 void TWypadkiFrame::buildForm() {
@@ -116,7 +106,8 @@ void TWypadkiFrame::buildForm() {
     details.detailsName = "dbdWypadki";
     frame.ListWithDetails(grid, details);
     dbgWypadki->SetDisplayFormat(kDateField, QStringLiteral("YYYY-MM-dd  HH:mm"));
-    dbgWypadki->installEventFilter(this);
+    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+                 [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     ModuleListSpec list;
     list.query = &qWypWypadki;
@@ -144,12 +135,8 @@ void TWypadkiFrame::RefreshList(bool keepPosition) {
     if (cbWypadki->isChecked()) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
-        if (from > to) {
-            core::ShowAlert(core::AlertWarning,
-                            QStringLiteral("Data końcowa nie może być wcześniejsza niż data "
-                                           "początkowa!"));
+        if (!CheckFilterPeriod(from, to))
             return;
-        }
         // The whole "Do:" day: up to the start of the next one.
         const QString format = platform::db::shortDateFormat();
         conditions << QStringLiteral("data_wypadku_wyp >= cdate('") + from.toString(format) +
@@ -250,15 +237,6 @@ void TWypadkiFrame::grRodzajChange() {
 
 void TWypadkiFrame::dbgWypadkiKeyUp(int key, Qt::KeyboardModifiers modifiers) {
     core::GridSelectionKeyUp(key, modifiers, dbgWypadki);
-}
-
-bool TWypadkiFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dbgWypadki && event->type() == QEvent::KeyPress &&
-        RunListKey(
-            static_cast<QKeyEvent*>(event)->key(), hasRows(), [this] { sbDodajClick(); },
-            [this] { sbEdytujClick(); }, [this] { sbUsunClick(); }) == ListKeyResult::Done)
-        return true;
-    return TModuleFrame::eventFilter(watched, event);
 }
 
 }  // namespace employees

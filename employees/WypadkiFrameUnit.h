@@ -58,10 +58,6 @@ public:
     TxDataSet* qWypWypadki = nullptr;
     TADORefreshData* rdWypadki = nullptr;
 
-protected:
-    // Enter edits, Insert adds, Delete deletes in the grid.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildForm();
     bool canModify();

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WaitFormUnit.h"
 #include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -81,6 +83,7 @@ DateRangeFilter NewDateRangeFilter(QWidget* parent, const QIcon& filterIcon,
     for (TXDateTimePicker* picker : {range.from, range.to}) {
         picker->setShowCheckBox(false);
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setPickerDate(QDate::currentDate());
     }
     range.filter = NewToolButton(parent, "sbFiltruj", QStringLiteral("Filtruj"), filterIcon);
     range.row = new QHBoxLayout;
@@ -904,4 +907,53 @@ void ShowListPrint(TxfmLstBaz* list, const QString& title) {
         core::TStringMap options{{QStringLiteral("TYTUL"), title}};
         list->PrintList(&options);
     });
+}
+
+void TModuleFrame::StartList(TDBDetails* details, TxDataSet* query,
+                             const std::function<void()>& refresh,
+                             const std::function<void(TXComboBox*)>& chooseSearch,
+                             const std::function<void()>& started) {
+    core::TWaitForm wait(this);
+    wait.show();
+    StartModuleList(
+        *list_, xcbSzukaj, xeditSzukaj, details, query, refresh,
+        chooseSearch ? chooseSearch : [](TXComboBox* column) { SelectFirstSearchField(column); });
+    if (started)
+        started();
+    wait.hide();
+}
+
+void TModuleFrame::TakeListKeys(std::function<bool()> hasRows, std::function<void()> add,
+                                std::function<void()> edit, std::function<void()> remove) {
+    hasRows_ = std::move(hasRows);
+    add_ = std::move(add);
+    edit_ = std::move(edit);
+    remove_ = std::move(remove);
+    (*list_)->installEventFilter(this);
+}
+
+bool TModuleFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (hasRows_ && watched == *list_ && event->type() == QEvent::KeyPress &&
+        RunListKey(static_cast<QKeyEvent*>(event)->key(), hasRows_(), add_, edit_, remove_) ==
+            ListKeyResult::Done)
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+const DetailColumns& RentalDetailColumns() {
+    static const DetailColumns columns{{"DATA_WYD_WYP", "Data Wypożyczenia"},
+                                       {"kod_mas", "Kod Maszyny"},
+                                       {"nazwa_mas", "Nazwa Maszyny"},
+                                       {"DATA_ZWR_WYP", "Plan. Data Zwrotu"},
+                                       {"wartosc_wyp", "Wartość"},
+                                       {"kod_mas_dot", "Wypożyczenie Do Maszyny (Kod)"},
+                                       {"nazwa_mas_dot", "Wypożyczenie Do Maszyny (Nazwa)"},
+                                       {"NAZWA_MIE", "Lokalizacja"},
+                                       {"NAZWA_SMS", "Stan Maszyny Wypożyczanej"},
+                                       {"wydajacy_txt", "Wydał"},
+                                       {"DATA_ZWROTU", "Data Zwrotu"},
+                                       {"zwrot_przyjal", "Zwrot Przyjął"},
+                                       {"NAZWA_SMS_ZWR", "Stan Maszyny Zwróconej"},
+                                       {"OPIS_WYP", "Opis Wypożyczenia"}};
+    return columns;
 }

@@ -63,8 +63,8 @@ platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, c
 // "grRodzaj3"), added to header.
 QButtonGroup* AddMachineKindChoice(QWidget* panel, QHBoxLayout* header, QObject* owner);
 
-// A filter's date range: from and to pickers ("yyyy-MM-dd", no check box, "xdtPocz" and
-// "xdtKon") after their captions, then the button "sbFiltruj" with its picture, in one row.
+// A filter's date range: from and to pickers ("yyyy-MM-dd", no check box, today, "xdtPocz"
+// and "xdtKon") after their captions, then the button "sbFiltruj" with its picture, in one row.
 struct DateRangeFilter {
     TXDateTimePicker* from = nullptr;
     TXDateTimePicker* to = nullptr;
@@ -503,10 +503,25 @@ protected:
     ToolButtonSpec ColumnsCommand(ToolIcon icon);
     // Selects the first search column and empties the searched text without a search.
     void ClearSearch();
+    // StartModuleList over the list, the search, details and query, under the wait window,
+    // choosing the search column by chooseSearch (SelectFirstSearchField unless given);
+    // started runs before the window goes.
+    void StartList(TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
+                   const std::function<void(TXComboBox*)>& chooseSearch = {},
+                   const std::function<void()>& started = {});
+    // The list keys on the list (RunListKey): Enter or Return edits and Delete deletes while
+    // hasRows, Insert adds.
+    void TakeListKeys(std::function<bool()> hasRows, std::function<void()> add,
+                      std::function<void()> edit, std::function<void()> remove);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     platform::grid::TXDBGrid** list_ = nullptr;
     std::function<void()> search_;
+    std::function<bool()> hasRows_;
+    std::function<void()> add_;
+    std::function<void()> edit_;
+    std::function<void()> remove_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -543,3 +558,6 @@ QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages);
 
 // Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the list titled title.
 void ShowListPrint(TxfmLstBaz* list, const QString& title);
+
+// The columns of the machines rented to an employee or a contractor (view qWypPraKnt).
+const DetailColumns& RentalDetailColumns();

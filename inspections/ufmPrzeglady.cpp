@@ -17,7 +17,6 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
-#include "core/WidokKolumnFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
