@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 class TADORefreshData;
@@ -99,6 +100,8 @@ protected:
 private:
     void buildForm();
     void buildSettingsPage(QWidget* page);
+    // The analysed period at the start of the settings page's bar.
+    void fillRangeBar(QWidget* toolBar, QHBoxLayout* bar);
     void deleteChart();
     TfmMasZestLst* newSummaryList(bool balance, QWidget* panel);
 

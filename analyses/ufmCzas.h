@@ -9,6 +9,7 @@
 #include "framework/ModuleFrame.h"
 
 class QButtonGroup;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -75,11 +76,10 @@ public:
     void sbEdytujDzialanieClick();
     void sbUsunDzialanieClick();
     void sbDaneRejestrClick();
-    void sbWyslijUwagiClick();
     void dbgCzasMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void dbgDzialaniaKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
-    QWidget* paTop = nullptr;
+    QFrame* paTop = nullptr;
     platform::ui::TFlatButton* sbKartaWydruk = nullptr;
     platform::ui::TFlatButton* sbDaneRejestr = nullptr;
     QGroupBox* rgOpcjeRej = nullptr;

@@ -464,10 +464,16 @@ ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void
     return {slot, "sbExcel", "Eksportuj do Excel", std::move(icon), std::move(click)};
 }
 
-void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
-                    const std::vector<ToolButtonSpec>& buttons) {
+namespace {
+
+void addButtons(QWidget* bar, QBoxLayout* layout, QObject* owner,
+                const std::vector<ToolButtonSpec>& buttons) {
     for (const ToolButtonSpec& spec : buttons) {
         auto* button = NewToolButton(bar, spec.name, QString::fromUtf8(spec.hint), spec.icon.icon);
+        if (spec.caption)
+            button->setText(QString::fromUtf8(spec.caption));
+        if (spec.width > 0)
+            button->setFixedWidth(spec.width);
         if (spec.slot)
             *spec.slot = button;
         if (spec.click)
@@ -475,6 +481,13 @@ void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
                              [click = spec.click] { click(); });
         layout->addWidget(button);
     }
+}
+
+}  // namespace
+
+void AddToolButtons(QWidget* bar, QHBoxLayout* layout, QObject* owner,
+                    const std::vector<ToolButtonSpec>& buttons) {
+    addButtons(bar, layout, owner, buttons);
 }
 
 namespace {
@@ -492,6 +505,24 @@ void keepButton(QObject* owner, const ToolSlot& slot, platform::ui::TFlatButton*
                          [click = slot.click] { click(); });
 }
 
+// The top bar's search as the spec declares it.
+ToolBarSearch addSearch(QObject* owner, QWidget* bar, QHBoxLayout* tools, const TopBarSpec& spec) {
+    tools->addSpacing(12);
+    const ToolBarSearch search = AddToolBarSearch(bar, tools, spec.searchWidth);
+    if (spec.searchColumnWidth > 0)
+        search.column->setMinimumWidth(spec.searchColumnWidth);
+    keep(spec.searchColumn, search.column);
+    keep(spec.searchText, search.text);
+    keep(spec.searchCaption, search.caption);
+    if (!spec.anyKeys)
+        QObject::connect(search.text, &TXEdit::OnKeyPress, owner,
+                         [](QChar& key) { key = core::FilterKey(key); });
+    if (spec.searchChanged)
+        QObject::connect(search.text, &QLineEdit::textChanged, owner,
+                         [changed = spec.searchChanged] { changed(); });
+    return search;
+}
+
 }  // namespace
 
 ModuleFrameBuilder::ModuleFrameBuilder(QWidget* frame)
@@ -505,21 +536,13 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
     QFrame* bar = NewToolBar(frame_, spec.colour, &tools);
     keep(spec.bar, bar);
     AddToolButtons(bar, tools, frame_, spec.commands);
-    tools->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(bar, tools, spec.searchWidth);
-    if (spec.searchColumnWidth > 0)
-        search.column->setMinimumWidth(spec.searchColumnWidth);
-    searchColumn_ = search.column;
-    searchText_ = search.text;
-    keep(spec.searchColumn, search.column);
-    keep(spec.searchText, search.text);
-    keep(spec.searchCaption, search.caption);
-    if (!spec.anyKeys)
-        QObject::connect(search.text, &TXEdit::OnKeyPress, frame_,
-                         [](QChar& key) { key = core::FilterKey(key); });
-    if (spec.searchChanged)
-        QObject::connect(search.text, &QLineEdit::textChanged, frame_,
-                         [changed = spec.searchChanged] { changed(); });
+    if (spec.fill)
+        spec.fill(bar, tools);
+    if (spec.search) {
+        const ToolBarSearch search = addSearch(frame_, bar, tools, spec);
+        searchColumn_ = search.column;
+        searchText_ = search.text;
+    }
     if (spec.standardEnd) {
         AddToolButtons(bar, tools, frame_,
                        {{spec.showAll.slot, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
@@ -533,7 +556,10 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
             if (core::MainForm)
                 core::MainForm->SendRemarks();
         };
-    keepButton(frame_, remarks, AddSendRemarksButton(bar, tools, spec.remarksIcon));
+    if (spec.remarksButton)
+        keepButton(frame_, remarks, AddSendRemarksButton(bar, tools, spec.remarksIcon));
+    else
+        tools->addStretch(1);
     layout_->addWidget(bar);
     return bar;
 }
@@ -567,9 +593,10 @@ TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
     row->setContentsMargins(0, 0, 0, 0);
     if (spec.fill)
         spec.fill(body, row);
-    conditions_ = new TFrozenConditionsPanel(body);
+    conditions_ =
+        spec.makeConditions ? spec.makeConditions(body) : new TFrozenConditionsPanel(body);
     keep(spec.conditions, conditions_);
-    row->addWidget(conditions_, 1);
+    row->addWidget(conditions_, spec.conditionsStretch);
     if (spec.fillAfter)
         spec.fillAfter(body, row);
     filterLayout->addWidget(body, 1);
@@ -587,24 +614,8 @@ platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec
                                                               const DetailsSpec& detailsSpec) {
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    platform::grid::TXDBGrid* grid = NewModuleGrid(frame_, spec.name, spec.layoutName);
+    platform::grid::TXDBGrid* grid = NewListGrid(frame_, frame_, spec);
     grid_ = grid;
-    keep(spec.grid, grid);
-    for (const GridColumn& column : spec.columns)
-        grid->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.title),
-                        column.width > 0 ? column.width : spec.columnWidth);
-    grid->SetSortData(true);
-    grid->SetFieldName(spec.sortField);
-    grid->SetColumnNr(spec.sortColumn);
-    grid->SetAscendingSort(spec.ascending);
-    grid->SetFormatColumnTitles(true);
-    grid->SetShowSortDirection(true);
-    if (spec.paintCells)
-        grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo,
-                                         int column, const platform::grid::TGridDrawState& state) {
-            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
-        });
-    keep(spec.menu, AddGridSelectionMenu(grid, frame_, spec.separatedMenu));
     body->addWidget(grid, 1);
 
     const DetailsPanel details = NewDetailsPanel(frame_, detailsSpec.panelName, detailsSpec.caption,
@@ -649,49 +660,7 @@ QTabWidget* ModuleFrameBuilder::LowerPanel(const LowerPanelSpec& spec) {
 }
 
 TADORefreshData* ModuleFrameBuilder::List(const ModuleListSpec& spec) {
-    auto* query = new TxDataSet(frame_);
-    query->setObjectName(QLatin1String(spec.queryName));
-    query->SetSql(spec.sql.isEmpty() ? QStringLiteral("select * from ") + spec.view : spec.sql);
-    query->AddGrid(grid_);
-    keep(spec.query, query);
-    auto* rd = new TADORefreshData(frame_);
-    rd->setObjectName(QLatin1String(spec.rdName));
-    rd->SetViewName(spec.view);
-    rd->SetPrimaryKey(spec.key);
-    if (!spec.rowKey.isEmpty())
-        rd->SetRowKey(spec.rowKey);
-    rd->SetMainQuery(query);
-    rd->SetMainGrid(grid_);
-    rd->SetMainCombo(searchColumn_);
-    rd->SetMainEdit(searchText_);
-    rd->SetSortData(true);
-    rd->SetUseFilters(true);
-    if (!spec.secondOrderField.isEmpty())
-        rd->SetSecondOrderField(spec.secondOrderField);
-    if (!spec.plainSearch) {
-        rd->SetSpecialChars(QStringLiteral("[]-_^"));
-        rd->SetCharsToDouble(QStringLiteral("'"));
-        rd->SetConversionSequence(QStringLiteral("[a]"));
-    }
-    keep(spec.rd, rd);
-    if (conditions_) {
-        conditions_->SetRefreshData(rd);
-        conditions_->SetRefresh(spec.conditionsChanged ? spec.conditionsChanged : [] {});
-    }
-    platform::grid::TXDBGrid* grid = grid_;
-    if (spec.edit)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, frame_,
-                         [edit = spec.edit] { edit(); });
-    if (spec.keyUp)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnKeyUp, frame_, spec.keyUp);
-    QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, frame_,
-                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                         core::GridShiftClick(grid, modifiers);
-                     });
-    if (spec.titleClick)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, frame_,
-                         [click = spec.titleClick](int) { click(); });
-    return rd;
+    return NewModuleList(frame_, grid_, spec, searchColumn_, searchText_, conditions_);
 }
 
 void LoadGridLayout(platform::grid::TXDBGrid* grid) {
@@ -723,4 +692,90 @@ void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, T
     details->SetDataSource(query);
     details->SetActive(true);
     LoadGridLayout(grid);
+}
+
+QVBoxLayout* AddToolColumn(QWidget* parent, QHBoxLayout* row, QObject* owner,
+                           const std::vector<ToolButtonSpec>& buttons) {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(2, 2, 2, 2);
+    row->addLayout(column);
+    addButtons(parent, column, owner, buttons);
+    column->addStretch(1);
+    return column;
+}
+
+platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const ListGridSpec& spec) {
+    platform::grid::TXDBGrid* grid = NewModuleGrid(parent, spec.name, spec.layoutName);
+    keep(spec.grid, grid);
+    for (const GridColumn& column : spec.columns)
+        grid->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.title),
+                        column.width > 0 ? column.width : spec.columnWidth);
+    grid->SetSortData(true);
+    grid->SetFieldName(spec.sortField);
+    grid->SetColumnNr(spec.sortColumn);
+    grid->SetAscendingSort(spec.ascending);
+    grid->SetFormatColumnTitles(spec.formatTitles);
+    grid->SetShowSortDirection(true);
+    if (spec.paintCells)
+        grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo,
+                                         int column, const platform::grid::TGridDrawState& state) {
+            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+        });
+    if (spec.selectionMenu)
+        keep(spec.menu, AddGridSelectionMenu(grid, owner, spec.separatedMenu));
+    return grid;
+}
+
+TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
+                               const ModuleListSpec& spec, TXComboBox* searchColumn,
+                               TXEdit* searchText, TFrozenConditionsPanel* conditions) {
+    auto* query = new TxDataSet(owner);
+    query->setObjectName(QLatin1String(spec.queryName));
+    query->SetSql(spec.sql.isEmpty() ? QStringLiteral("select * from ") + spec.view : spec.sql);
+    query->AddGrid(grid);
+    keep(spec.query, query);
+    auto* rd = new TADORefreshData(owner);
+    rd->setObjectName(QLatin1String(spec.rdName));
+    rd->SetViewName(spec.view);
+    rd->SetPrimaryKey(spec.key);
+    if (!spec.rowKey.isEmpty())
+        rd->SetRowKey(spec.rowKey);
+    rd->SetMainQuery(query);
+    rd->SetMainGrid(grid);
+    rd->SetMainCombo(searchColumn);
+    rd->SetMainEdit(searchText);
+    rd->SetSortData(true);
+    rd->SetUseFilters(true);
+    if (!spec.secondOrderField.isEmpty())
+        rd->SetSecondOrderField(spec.secondOrderField);
+    if (!spec.plainSearch) {
+        rd->SetSpecialChars(QStringLiteral("[]-_^"));
+        rd->SetCharsToDouble(QStringLiteral("'"));
+        rd->SetConversionSequence(QStringLiteral("[a]"));
+    }
+    if (!spec.conditions.isEmpty())
+        rd->AddConditions() << spec.conditions;
+    keep(spec.rd, rd);
+    if (conditions) {
+        conditions->SetRefreshData(rd);
+        conditions->SetRefresh(spec.conditionsChanged ? spec.conditionsChanged : [] {});
+    }
+    if (spec.edit)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, owner,
+                         [edit = spec.edit] { edit(); });
+    if (spec.keyUp)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnKeyUp, owner, spec.keyUp);
+    QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, owner,
+                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                         core::GridShiftClick(grid, modifiers);
+                     });
+    if (spec.titleClick)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
+                         [click = spec.titleClick](int) { click(); });
+    return rd;
+}
+
+ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,
+                              const char* queryName, TADORefreshData** rd, const char* rdName) {
+    return {query, queryName, QString(), rd, rdName, view, key};
 }
