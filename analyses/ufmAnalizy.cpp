@@ -225,15 +225,13 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
     top.remarksButton = false;
     builder.TopBar(top);
 
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(page, &filterLayout, 2);
+    const CaptionedPanel filterPanel =
+        NewCaptionedPanel(page, QStringLiteral("F I L T R O W A N I E"), "pnlFiltr", 2);
+    pnlFiltrowanie = filterPanel.panel;
     pnlFiltrowanie->SetFolded(true);
     pnlFiltrowanie->SetUnfoldedSize(103);
     pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    filterLayout->addWidget(
-        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    pnlFiltr = filterPanel.body;
     pnlFiltr->setFixedHeight(0);
     m_dateFilter = NewMachineDateFilter(pnlFiltr);
     const MachineDateFilter& dates = m_dateFilter;
@@ -252,7 +250,6 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
     paMrozenieFiltracji->setObjectName(QStringLiteral("paMrozenieFiltracji"));
     filter->addWidget(paMrozenieFiltracji, 0, 6, 2, 1);
     filter->setColumnStretch(7, 1);
-    filterLayout->addWidget(pnlFiltr, 1);
     layout->addWidget(pnlFiltrowanie);
 
     auto* lists = new QSplitter(Qt::Horizontal, page);

@@ -103,12 +103,11 @@ void TxfmAnlWkr::buildForm() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QVBoxLayout* panelLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &panelLayout, 2);
+    const CaptionedPanel panel =
+        NewCaptionedPanel(this, QStringLiteral("S Z C Z E G Ó Ł Y"), "pnlFiltr", 2);
+    pnlFiltrowanie = panel.panel;
     pnlFiltrowanie->SetUnfoldedSize(kUnfoldedSize);
-    panelLayout->addWidget(NewBoldCaption(QStringLiteral("S Z C Z E G Ó Ł Y"), pnlFiltrowanie));
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    pnlFiltr = panel.body;
     auto* details = new QGridLayout(pnlFiltr);
     details->setContentsMargins(0, 0, 0, 0);
     auto* menu = new QHBoxLayout;
@@ -152,7 +151,6 @@ void TxfmAnlWkr::buildForm() {
     details->addWidget(laJednostka, 2, 1);
     details->addWidget(cbJednostka, 2, 2);
     details->setColumnStretch(3, 1);
-    panelLayout->addWidget(pnlFiltr, 1);
     layout->addWidget(pnlFiltrowanie);
 
     Chart = new QChart;

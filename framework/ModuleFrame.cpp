@@ -241,15 +241,13 @@ void FitFoldedContent(TXPanel* panel, QWidget* content) {
 CaptionedFilter NewCaptionedFilter(QWidget* parent, QAnyStringView panelName,
                                    QAnyStringView bodyName, int unfoldedSize) {
     CaptionedFilter filter;
-    QVBoxLayout* layout = nullptr;
-    filter.panel = NewFilterPanel(parent, &layout);
+    const CaptionedPanel captioned =
+        NewCaptionedPanel(parent, QStringLiteral("F I L T R O W A N I E"), bodyName);
+    filter.panel = captioned.panel;
     filter.panel->setObjectName(panelName);
-    layout->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), filter.panel));
-    filter.body = new QWidget(filter.panel);
-    filter.body->setObjectName(bodyName);
+    filter.body = captioned.body;
     filter.row = new QHBoxLayout(filter.body);
     filter.row->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(filter.body, 1);
     FoldAtStart(filter.panel, filter.body, unfoldedSize);
     return filter;
 }
@@ -773,6 +771,18 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
         QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
                          [click = spec.titleClick](int) { click(); });
     return rd;
+}
+
+CaptionedPanel NewCaptionedPanel(QWidget* parent, const QString& caption, QAnyStringView bodyName,
+                                 int rightMargin) {
+    CaptionedPanel captioned;
+    QVBoxLayout* layout = nullptr;
+    captioned.panel = NewFilterPanel(parent, &layout, rightMargin);
+    layout->addWidget(NewBoldCaption(caption, captioned.panel));
+    captioned.body = new QWidget(captioned.panel);
+    captioned.body->setObjectName(bodyName);
+    layout->addWidget(captioned.body, 1);
+    return captioned;
 }
 
 ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,

@@ -459,6 +459,15 @@ platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const Lis
 // The declared list's query and refresher over grid (as ModuleFrameBuilder::List makes them),
 // searched by searchColumn and searchText and narrowed by conditions when given; the query,
 // the refresher and the grid's handlers belong to owner.
+// The folding panel "pnlFiltrowanie" (NewFilterPanel, rightMargin) with the bold caption over
+// its body (bodyName), which the frame lays out; the frame folds the panel.
+struct CaptionedPanel {
+    TXPanel* panel = nullptr;
+    QWidget* body = nullptr;
+};
+CaptionedPanel NewCaptionedPanel(QWidget* parent, const QString& caption, QAnyStringView bodyName,
+                                 int rightMargin = 4);
+
 // A list over view with key, its query and refresher kept in the slots and named.
 ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,
                               const char* queryName, TADORefreshData** rd, const char* rdName);
