@@ -351,18 +351,19 @@ void TfmAnalizy::ApplyMachineFilter() {
 }
 
 void TfmAnalizy::AddSelectedMachines() {
-    QStringList ids;
-    if (core::GetGridSelection(dbgMaszynySrc, kMachineKey, &ids) > 0)
-        for (const QString& id : ids)
-            FProfile->AddMachine(id);
-    ApplyMachineFilter();
+    moveSelectedMachines(dbgMaszynySrc, &TProfilAnalizy::AddMachine);
 }
 
 void TfmAnalizy::RemoveSelectedMachines() {
+    moveSelectedMachines(dgrMaszynyDest, &TProfilAnalizy::RemoveMachine);
+}
+
+void TfmAnalizy::moveSelectedMachines(platform::grid::TXDBGrid* grid,
+                                      void (TProfilAnalizy::*move)(const QString& id)) {
     QStringList ids;
-    if (core::GetGridSelection(dgrMaszynyDest, kMachineKey, &ids) > 0)
+    if (core::GetGridSelection(grid, kMachineKey, &ids) > 0)
         for (const QString& id : ids)
-            FProfile->RemoveMachine(id);
+            (FProfile.get()->*move)(id);
     ApplyMachineFilter();
 }
 

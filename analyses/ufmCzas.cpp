@@ -309,20 +309,22 @@ bool TfmCzas::RemoveMachineFromRegister(const QString& machineId) {
 }
 
 bool TfmCzas::AddActivity(const QString& machineId) {
-    if (!checkRight("J"))
-        return false;
-    TfrCzasDzialanie editor(this);
-    editor.EditMode = false;
-    editor.MachineId = machineId;
-    return platform::ui::ShowModal(&editor) == QDialog::Accepted;
+    return openActivity(false, machineId, QString());
 }
 
 bool TfmCzas::EditActivity(const QString& activityId) {
+    return openActivity(true, QString(), activityId);
+}
+
+bool TfmCzas::openActivity(bool edit, const QString& machineId, const QString& activityId) {
     if (!checkRight("J"))
         return false;
     TfrCzasDzialanie editor(this);
-    editor.EditMode = true;
-    editor.ActivityId = activityId;
+    editor.EditMode = edit;
+    if (edit)
+        editor.ActivityId = activityId;
+    else
+        editor.MachineId = machineId;
     return platform::ui::ShowModal(&editor) == QDialog::Accepted;
 }
 

@@ -132,6 +132,8 @@ private:
     void sgCzasCellProps();
     void refreshMachines();
     void refreshActivities();
+    // The activity editor, right "J": a new activity of the machine or the given one.
+    bool openActivity(bool edit, const QString& machineId, const QString& activityId);
     bool hasMachines() const;
     bool hasActivities() const;
     QString currentMachineId() const;
