@@ -69,42 +69,36 @@ QString shortDate(const QDate& date) {
 }
 
 // A read-only machine list of the settings page over a saved query, sorted by kod_mas.
-platform::grid::TXDBGrid* machineGrid(QWidget* parent, QAnyStringView name, const QString& layout) {
-    platform::grid::TXDBGrid* grid = NewModuleGrid(parent, name, layout);
-    const std::pair<const char*, const char*> columns[] = {
-        {"kod_mas", "Kod"},
-        {"nazwa_mas", "Nazwa/Oznaczenie"},
-        {"nazwa_gru", "Grupa"},
-        {"nazwa_tma", "Typ"},
-        {"nr_fabryczny_mas", "Nr Fabryczny"},
-        {"nr_inwentarzowy_mas", "Nr Inwentarzowy"},
-        {"rok_produkcji_mas", "Rok Produkcji"},
-        {"data_zakupu_mas", "Zakup"},
-        {"data_odbioru_mas", "Odbiór"}};
-    for (const auto& [field, title] : columns)
-        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
-    grid->SetSortData(true);
-    grid->SetFieldName(QStringLiteral("kod_mas"));
-    grid->SetAscendingSort(true);
-    grid->SetShowSortDirection(true);
-    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
-                                     const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
-    });
-    return grid;
+platform::grid::TXDBGrid* machineGrid(QWidget* parent, QWidget* owner, const char* name) {
+    ListGridSpec spec;
+    spec.name = name;
+    spec.layoutName = QLatin1String(name);
+    spec.columns = {{"kod_mas", "Kod"},
+                    {"nazwa_mas", "Nazwa/Oznaczenie"},
+                    {"nazwa_gru", "Grupa"},
+                    {"nazwa_tma", "Typ"},
+                    {"nr_fabryczny_mas", "Nr Fabryczny"},
+                    {"nr_inwentarzowy_mas", "Nr Inwentarzowy"},
+                    {"rok_produkcji_mas", "Rok Produkcji"},
+                    {"data_zakupu_mas", "Zakup"},
+                    {"data_odbioru_mas", "Odbiór"}};
+    spec.sortField = QStringLiteral("kod_mas");
+    spec.formatTitles = false;
+    return NewListGrid(parent, owner, spec);
 }
 
-TADORefreshData* machineList(QObject* owner, TxDataSet* query, platform::grid::TXDBGrid* grid,
-                             const QString& view) {
-    query->AddGrid(grid);
-    auto* rd = new TADORefreshData(owner);
-    rd->SetViewName(view);
-    rd->SetPrimaryKey(kMachineKey);
-    rd->SetMainQuery(query);
-    rd->SetMainGrid(grid);
-    rd->SetSortData(true);
-    rd->SetUseFilters(true);
-    return rd;
+// The query and refresher of a machine list over view; a double click runs choose.
+TADORefreshData* machineList(QWidget* owner, platform::grid::TXDBGrid* grid, TxDataSet** query,
+                             const char* queryName, const char* rdName, const QString& view,
+                             std::function<void()> choose, TXComboBox* searchColumn = nullptr,
+                             TXEdit* searchText = nullptr) {
+    ModuleListSpec spec = ModuleListOver(view, kMachineKey, query, queryName, nullptr, rdName);
+    spec.plainSearch = true;
+    spec.edit = std::move(choose);
+    spec.keyUp = [grid](int key, Qt::KeyboardModifiers modifiers) {
+        core::GridSelectionKeyUp(key, modifiers, grid);
+    };
+    return NewModuleList(owner, grid, spec, searchColumn, searchText);
 }
 
 }  // namespace
@@ -169,19 +163,19 @@ TfmAnalizy::~TfmAnalizy() {
 void TfmAnalizy::buildForm() {
     setAutoFillBackground(true);
     platform::ui::setBackground(this, platform::ui::winColor(14005919));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    QHBoxLayout* top = nullptr;
-    QFrame* header = NewToolBar(this, QColor(), &top);
-    top->addWidget(NewBoldCaption(QStringLiteral("ANALIZY"), header));
-    sbWyslijUwagi = AddSendRemarksButton(header, top, "dialog-question");
-    layout->addWidget(header);
+    ModuleFrameBuilder frame(this);
+    TopBarSpec header;
+    header.fill = [](QWidget* bar, QHBoxLayout* row) {
+        row->addWidget(NewBoldCaption(QStringLiteral("ANALIZY"), bar));
+    };
+    header.search = false;
+    header.standardEnd = false;
+    header.remarks.slot = &sbWyslijUwagi;
+    frame.TopBar(header);
 
     pcAnalizy = NewDrawnPageControl(this);
     pcAnalizy->setObjectName(QStringLiteral("pcAnalizy"));
-    layout->addWidget(pcAnalizy, 1);
+    frame.Layout()->addWidget(pcAnalizy, 1);
 
     paZest = new QWidget;
     paZest->setObjectName(QStringLiteral("paZest"));
@@ -214,50 +208,30 @@ void TfmAnalizy::buildForm() {
     auto* settings = new QWidget;
     buildSettingsPage(settings);
     pcAnalizy->addTab(settings, QStringLiteral("  Ustawienia  "));
-
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [] {
-        if (core::MainForm)
-            core::MainForm->SendRemarks();
-    });
 }
 
 void TfmAnalizy::buildSettingsPage(QWidget* page) {
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    ModuleFrameBuilder builder(page);
+    QVBoxLayout* layout = builder.Layout();
+    TopBarSpec top;
+    top.fill = [this](QWidget* toolBar, QHBoxLayout* bar) { fillRangeBar(toolBar, bar); };
+    top.searchColumn = &xcbSzukaj;
+    top.searchText = &xeditSzukaj;
+    top.searchChanged = [this] {
+        if (!xcbSzukaj->currentText().trimmed().isEmpty())
+            ApplyMachineFilter();
+    };
+    top.standardEnd = false;
+    top.remarksButton = false;
+    builder.TopBar(top);
 
-    QHBoxLayout* bar = nullptr;
-    QFrame* toolBar = NewToolBar(page, QColor(), &bar);
-    bar->addWidget(new QLabel(QStringLiteral("Zakres czasowy analiz od:"), toolBar));
-    dtZakresOd = new TXDateTimePicker(toolBar);
-    dtZakresOd->setObjectName(QStringLiteral("dtZakresOd"));
-    bar->addWidget(dtZakresOd);
-    bar->addWidget(new QLabel(QStringLiteral(" do:"), toolBar));
-    dtZakresDo = new TXDateTimePicker(toolBar);
-    dtZakresDo->setObjectName(QStringLiteral("dtZakresDo"));
-    bar->addWidget(dtZakresDo);
-    bar->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(toolBar, bar);
-    xcbSzukaj = search.column;
-    xeditSzukaj = search.text;
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    bar->addStretch(1);
-    layout->addWidget(toolBar);
-
-    qMainSrc = new TxDataSet(this);
-    qMainSrc->setObjectName(QStringLiteral("qMainSrc"));
-    qMasDest = new TxDataSet(this);
-    qMasDest->setObjectName(QStringLiteral("qMasDest"));
-
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(page, &filterLayout, 2);
+    const CaptionedPanel filterPanel =
+        NewCaptionedFilterPanel(page, QStringLiteral("F I L T R O W A N I E"), "pnlFiltr", 2);
+    pnlFiltrowanie = filterPanel.panel;
     pnlFiltrowanie->SetFolded(true);
     pnlFiltrowanie->SetUnfoldedSize(103);
     pnlFiltrowanie->SetPanelSize(TXPanel::FoldedSize);
-    filterLayout->addWidget(
-        NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    pnlFiltr = filterPanel.body;
     pnlFiltr->setFixedHeight(0);
     m_dateFilter = NewMachineDateFilter(pnlFiltr);
     const MachineDateFilter& dates = m_dateFilter;
@@ -276,7 +250,6 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
     paMrozenieFiltracji->setObjectName(QStringLiteral("paMrozenieFiltracji"));
     filter->addWidget(paMrozenieFiltracji, 0, 6, 2, 1);
     filter->setColumnStretch(7, 1);
-    filterLayout->addWidget(pnlFiltr, 1);
     layout->addWidget(pnlFiltrowanie);
 
     auto* lists = new QSplitter(Qt::Horizontal, page);
@@ -287,7 +260,7 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
     src->setContentsMargins(0, 0, 0, 0);
     auto* srcList = new QVBoxLayout;
     srcList->addWidget(NewBoldCaption(QStringLiteral("Dostępne Maszyny"), paSrc));
-    dbgMaszynySrc = machineGrid(paSrc, "dbgMaszynySrc", QStringLiteral("dbgMaszynySrc"));
+    dbgMaszynySrc = machineGrid(paSrc, this, "dbgMaszynySrc");
     srcList->addWidget(dbgMaszynySrc, 1);
     src->addLayout(srcList, 1);
     auto* buttons = new QVBoxLayout;
@@ -308,32 +281,10 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
     auto* destLayout = new QVBoxLayout(dest);
     destLayout->setContentsMargins(0, 0, 0, 0);
     destLayout->addWidget(NewBoldCaption(QStringLiteral("Maszyny Na Wykresach"), dest));
-    dgrMaszynyDest = machineGrid(dest, "dgrMaszynyDest", QStringLiteral("dgrMaszynyDest"));
+    dgrMaszynyDest = machineGrid(dest, this, "dgrMaszynyDest");
     destLayout->addWidget(dgrMaszynyDest, 1);
     layout->addWidget(lists, 1);
 
-    rdMain = machineList(this, qMainSrc, dbgMaszynySrc, QStringLiteral("qMasMaszyny"));
-    rdMain->setObjectName(QStringLiteral("rdMain"));
-    rdMain->SetMainCombo(xcbSzukaj);
-    rdMain->SetMainEdit(xeditSzukaj);
-    rdMainDst = machineList(this, qMasDest, dgrMaszynyDest, QStringLiteral("qMasMaszyny2"));
-    rdMainDst->setObjectName(QStringLiteral("rdMainDst"));
-    paMrozenieFiltracji->SetRefreshData(rdMain);
-    paMrozenieFiltracji->SetRefresh([this] { ApplyMachineFilter(); });
-    AddGridSelectionMenu(dbgMaszynySrc, this);
-    AddGridSelectionMenu(dgrMaszynyDest, this);
-
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this, [this] {
-        pnlFiltr->setFixedHeight(
-            pnlFiltrowanie->Folded() ? 0 : pnlFiltrowanie->UnfoldedSize() - TXPanel::FoldedSize);
-        if (!pnlFiltrowanie->Folded())
-            FillLocationCombo();
-    });
-    connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmAnalizy::ApplyMachineFilter);
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, [this] {
-        if (!xcbSzukaj->currentText().trimmed().isEmpty())
-            ApplyMachineFilter();
-    });
     const auto add = [this] {
         if (qMainSrc->Active() && !qMainSrc->IsEmpty())
             AddSelectedMachines();
@@ -342,20 +293,33 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
         if (qMasDest->Active() && !qMasDest->IsEmpty())
             RemoveSelectedMachines();
     };
+    rdMain = machineList(this, dbgMaszynySrc, &qMainSrc, "qMainSrc", "rdMain",
+                         QStringLiteral("qMasMaszyny"), add, xcbSzukaj, xeditSzukaj);
+    rdMainDst = machineList(this, dgrMaszynyDest, &qMasDest, "qMasDest", "rdMainDst",
+                            QStringLiteral("qMasMaszyny2"), remove);
+    paMrozenieFiltracji->SetRefreshData(rdMain);
+    paMrozenieFiltracji->SetRefresh([this] { ApplyMachineFilter(); });
+
+    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this, [this] {
+        pnlFiltr->setFixedHeight(
+            pnlFiltrowanie->Folded() ? 0 : pnlFiltrowanie->UnfoldedSize() - TXPanel::FoldedSize);
+        if (!pnlFiltrowanie->Folded())
+            FillLocationCombo();
+    });
+    connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmAnalizy::ApplyMachineFilter);
     connect(btnDodajMaszyne, &QAbstractButton::clicked, this, add);
-    connect(dbgMaszynySrc, &platform::grid::TXDBGrid::OnDblClick, this, add);
     connect(btnUsunMaszyne, &QAbstractButton::clicked, this, remove);
-    connect(dgrMaszynyDest, &platform::grid::TXDBGrid::OnDblClick, this, remove);
-    for (platform::grid::TXDBGrid* grid : {dbgMaszynySrc, dgrMaszynyDest}) {
-        connect(grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-                [grid](int key, Qt::KeyboardModifiers modifiers) {
-                    core::GridSelectionKeyUp(key, modifiers, grid);
-                });
-        connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
-                [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                    core::GridShiftClick(grid, modifiers);
-                });
-    }
+}
+
+void TfmAnalizy::fillRangeBar(QWidget* toolBar, QHBoxLayout* bar) {
+    bar->addWidget(new QLabel(QStringLiteral("Zakres czasowy analiz od:"), toolBar));
+    dtZakresOd = new TXDateTimePicker(toolBar);
+    dtZakresOd->setObjectName(QStringLiteral("dtZakresOd"));
+    bar->addWidget(dtZakresOd);
+    bar->addWidget(new QLabel(QStringLiteral(" do:"), toolBar));
+    dtZakresDo = new TXDateTimePicker(toolBar);
+    dtZakresDo->setObjectName(QStringLiteral("dtZakresDo"));
+    bar->addWidget(dtZakresDo);
 }
 
 void TfmAnalizy::resizeEvent(QResizeEvent* event) {
@@ -387,18 +351,19 @@ void TfmAnalizy::ApplyMachineFilter() {
 }
 
 void TfmAnalizy::AddSelectedMachines() {
-    QStringList ids;
-    if (core::GetGridSelection(dbgMaszynySrc, kMachineKey, &ids) > 0)
-        for (const QString& id : ids)
-            FProfile->AddMachine(id);
-    ApplyMachineFilter();
+    moveSelectedMachines(dbgMaszynySrc, &TProfilAnalizy::AddMachine);
 }
 
 void TfmAnalizy::RemoveSelectedMachines() {
+    moveSelectedMachines(dgrMaszynyDest, &TProfilAnalizy::RemoveMachine);
+}
+
+void TfmAnalizy::moveSelectedMachines(platform::grid::TXDBGrid* grid,
+                                      void (TProfilAnalizy::*move)(const QString& id)) {
     QStringList ids;
-    if (core::GetGridSelection(dgrMaszynyDest, kMachineKey, &ids) > 0)
+    if (core::GetGridSelection(grid, kMachineKey, &ids) > 0)
         for (const QString& id : ids)
-            FProfile->RemoveMachine(id);
+            (FProfile.get()->*move)(id);
     ApplyMachineFilter();
 }
 

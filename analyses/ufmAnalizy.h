@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 class TADORefreshData;
@@ -99,7 +100,12 @@ protected:
 private:
     void buildForm();
     void buildSettingsPage(QWidget* page);
+    // The analysed period at the start of the settings page's bar.
+    void fillRangeBar(QWidget* toolBar, QHBoxLayout* bar);
     void deleteChart();
+    // Passes each marked machine of grid to the profile's move, then refilters the lists.
+    void moveSelectedMachines(platform::grid::TXDBGrid* grid,
+                              void (TProfilAnalizy::*move)(const QString& id));
     TfmMasZestLst* newSummaryList(bool balance, QWidget* panel);
 
     QMap<int, QString> FChartNames;

@@ -60,14 +60,6 @@ const QString kSettingsFile = QStringLiteral("data/rejczas.ini");
 constexpr unsigned kFixedColour = 15257798;
 const QString kActivityKey = QStringLiteral("id_dzi");
 
-// A column of buttons at the left of a list.
-QVBoxLayout* buttonColumn(QHBoxLayout* row) {
-    auto* column = new QVBoxLayout;
-    column->setContentsMargins(2, 2, 2, 2);
-    row->addLayout(column);
-    return column;
-}
-
 }  // namespace
 
 TfmCzas::TfmCzas(QWidget* owner) : QWidget(owner) {
@@ -91,51 +83,47 @@ TfmCzas::~TfmCzas() {
 void TfmCzas::buildForm() {
     setAutoFillBackground(true);
     platform::ui::setBackground(this, platform::ui::winColor(14005919));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    QHBoxLayout* top = nullptr;
-    paTop = NewToolBar(this, QColor(), &top);
+    ModuleFrameBuilder frame(this);
+    TopBarSpec top;
+    top.bar = &paTop;
+    top.commands = {
+        {&sbKartaWydruk, "sbKartaWydruk", "Wydruk karty roboczogodzin", "document-print",
+         [this] { sbKartaWydrukClick(); }, "Wydruk karty roboczogodzin", 210},
+        {&sbDaneRejestr, "sbDaneRejestr", "Edycja roboczogodzin maszyny", "chronometer",
+         [this] { sbDaneRejestrClick(); }, "Wpisanie danych do rejestru", 210}};
+    top.fill = [this](QWidget* bar, QHBoxLayout* row) {
+        row->addSpacing(12);
+        rgOpcjeRej = new QGroupBox(QStringLiteral("Wyświetlaj w rejestrze maszyny:"), bar);
+        rgOpcjeRej->setObjectName(QStringLiteral("rgOpcjeRej"));
+        rgOpcjeRej->setToolTip(
+            QStringLiteral("Wyświetlenie wszystkich maszyn lub tylko zaznaczonych "
+                           "(za pomocą przycisku CTRL i myszki)"));
+        auto* options = new QHBoxLayout(rgOpcjeRej);
+        options->setContentsMargins(6, 0, 6, 0);
+        rbWszystkie = new QRadioButton(QStringLiteral("Wszystkie"), rgOpcjeRej);
+        rbWszystkie->setObjectName(QStringLiteral("rbWszystkie"));
+        rbZaznaczone = new QRadioButton(QStringLiteral("Tylko zaznaczone"), rgOpcjeRej);
+        rbZaznaczone->setObjectName(QStringLiteral("rbZaznaczone"));
+        rbWszystkie->setChecked(true);
+        rgOpcjeRejGroup = new QButtonGroup(this);
+        rgOpcjeRejGroup->addButton(rbWszystkie, 0);
+        rgOpcjeRejGroup->addButton(rbZaznaczone, 1);
+        options->addWidget(rbWszystkie);
+        options->addWidget(rbZaznaczone);
+        row->addWidget(rgOpcjeRej);
+    };
+    top.search = false;
+    top.standardEnd = false;
+    top.remarks.slot = &sbWyslijUwagi;
+    frame.TopBar(top);
     paTop->setObjectName(QStringLiteral("paTop"));
-    sbDaneRejestr = NewToolButton(
-        paTop, "sbDaneRejestr", QStringLiteral("Edycja roboczogodzin maszyny"), "chronometer", 30);
-    sbDaneRejestr->setText(QStringLiteral("Wpisanie danych do rejestru"));
-    sbDaneRejestr->setFixedWidth(210);
-    sbKartaWydruk = NewToolButton(
-        paTop, "sbKartaWydruk", QStringLiteral("Wydruk karty roboczogodzin"), "document-print", 30);
-    sbKartaWydruk->setText(QStringLiteral("Wydruk karty roboczogodzin"));
-    sbKartaWydruk->setFixedWidth(210);
-    top->addWidget(sbKartaWydruk);
-    top->addWidget(sbDaneRejestr);
-    top->addSpacing(12);
-    rgOpcjeRej = new QGroupBox(QStringLiteral("Wyświetlaj w rejestrze maszyny:"), paTop);
-    rgOpcjeRej->setObjectName(QStringLiteral("rgOpcjeRej"));
-    rgOpcjeRej->setToolTip(
-        QStringLiteral("Wyświetlenie wszystkich maszyn lub tylko zaznaczonych "
-                       "(za pomocą przycisku CTRL i myszki)"));
-    auto* options = new QHBoxLayout(rgOpcjeRej);
-    options->setContentsMargins(6, 0, 6, 0);
-    rbWszystkie = new QRadioButton(QStringLiteral("Wszystkie"), rgOpcjeRej);
-    rbWszystkie->setObjectName(QStringLiteral("rbWszystkie"));
-    rbZaznaczone = new QRadioButton(QStringLiteral("Tylko zaznaczone"), rgOpcjeRej);
-    rbZaznaczone->setObjectName(QStringLiteral("rbZaznaczone"));
-    rbWszystkie->setChecked(true);
-    rgOpcjeRejGroup = new QButtonGroup(this);
-    rgOpcjeRejGroup->addButton(rbWszystkie, 0);
-    rgOpcjeRejGroup->addButton(rbZaznaczone, 1);
-    options->addWidget(rbWszystkie);
-    options->addWidget(rbZaznaczone);
-    top->addWidget(rgOpcjeRej);
-    sbWyslijUwagi = AddSendRemarksButton(paTop, top, "dialog-question");
-    layout->addWidget(paTop);
 
     pgcCzas = NewDrawnPageControl(this);
     pgcCzas->setObjectName(QStringLiteral("pgcCzas"));
     tsMaszyny = new QWidget;
     tsMaszyny->setObjectName(QStringLiteral("tsMaszyny"));
     pgcCzas->addTab(tsMaszyny, QStringLiteral("Lista Maszyn"));
-    layout->addWidget(pgcCzas, 1);
+    frame.Layout()->addWidget(pgcCzas, 1);
 
     auto* sheet = new QVBoxLayout(tsMaszyny);
     sheet->setContentsMargins(0, 0, 0, 0);
@@ -148,44 +136,41 @@ void TfmCzas::buildForm() {
     auto* machinesRow = new QHBoxLayout(machines);
     machinesRow->setContentsMargins(0, 0, 0, 0);
     machinesRow->setSpacing(2);
-    QVBoxLayout* machineButtons = buttonColumn(machinesRow);
-    sbDodajMaszyne = NewToolButton(machines, "sbDodajMaszyne", QStringLiteral("Dodaj"), "list-add");
-    sbUsunMaszyne = NewToolButton(machines, "sbUsunMaszyne", QStringLiteral("Usuń"), "edit-delete");
-    sbPokazNapPrz = NewToolButton(machines, "sbPokazNapPrz",
-                                  QStringLiteral("Dodaj przegląd urządzenia"), "view-task");
-    for (QWidget* button : {sbDodajMaszyne, sbUsunMaszyne, sbPokazNapPrz})
-        machineButtons->addWidget(button);
-    machineButtons->addStretch(1);
-    dbgCzasMaszyny = NewModuleGrid(machines, "dbgCzasMaszyny", QStringLiteral("dbgCzasMaszyny"));
-    const std::pair<const char*, const char*> machineColumns[] = {
-        {"kod_mas", "Kod Maszyny"},
-        {"nazwa_mas", "Nazwa"},
-        {"nr_inwentarzowy_mas", "Nr Inwentarzowy"},
-        {"nr_fabryczny_mas", "Nr Fabryczny"},
-        {"rok_produkcji_mas", "Rok Produkcji"},
-        {"opis_mas", "Opis"}};
-    for (const auto& [field, title] : machineColumns)
-        dbgCzasMaszyny->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 120);
-    dbgCzasMaszyny->SetSortData(true);
-    dbgCzasMaszyny->SetFieldName(QStringLiteral("kod_mas"));
-    dbgCzasMaszyny->SetAscendingSort(true);
-    dbgCzasMaszyny->SetShowSortDirection(true);
-    pmGridZaznacz = AddGridSelectionMenu(dbgCzasMaszyny, this, true);
-    machinesRow->addWidget(dbgCzasMaszyny, 1);
-
-    qCzasMaszyny = new TxDataSet(this);
-    qCzasMaszyny->setObjectName(QStringLiteral("qCzasMaszyny"));
-    qCzasMaszyny->SetSql(QStringLiteral("SELECT * FROM maszyny where rejczas_mas = true"));
-    qCzasMaszyny->AddGrid(dbgCzasMaszyny);
-    rdCzasMaszyny = new TADORefreshData(this);
-    rdCzasMaszyny->setObjectName(QStringLiteral("rdCzasMaszyny"));
-    rdCzasMaszyny->SetViewName(QStringLiteral("maszyny"));
-    rdCzasMaszyny->SetPrimaryKey(kMachineKey);
-    rdCzasMaszyny->SetMainQuery(qCzasMaszyny);
-    rdCzasMaszyny->SetMainGrid(dbgCzasMaszyny);
-    rdCzasMaszyny->SetSortData(true);
-    rdCzasMaszyny->SetUseFilters(true);
-    rdCzasMaszyny->AddConditions() << QStringLiteral("rejczas_mas = true");
+    AddToolColumn(
+        machines, machinesRow, this,
+        {{&sbDodajMaszyne, "sbDodajMaszyne", "Dodaj", "list-add",
+          [this] { sbDodajMaszyneClick(); }},
+         {&sbUsunMaszyne, "sbUsunMaszyne", "Usuń", "edit-delete", [this] { sbUsunMaszyneClick(); }},
+         {&sbPokazNapPrz, "sbPokazNapPrz", "Dodaj przegląd urządzenia", "view-task",
+          [this] { SpeedButton1Click(); }}});
+    ListGridSpec machineGrid;
+    machineGrid.grid = &dbgCzasMaszyny;
+    machineGrid.name = "dbgCzasMaszyny";
+    machineGrid.layoutName = QStringLiteral("dbgCzasMaszyny");
+    machineGrid.columns = {{"kod_mas", "Kod Maszyny"},
+                           {"nazwa_mas", "Nazwa"},
+                           {"nr_inwentarzowy_mas", "Nr Inwentarzowy"},
+                           {"nr_fabryczny_mas", "Nr Fabryczny"},
+                           {"rok_produkcji_mas", "Rok Produkcji"},
+                           {"opis_mas", "Opis"}};
+    machineGrid.columnWidth = 120;
+    machineGrid.sortField = QStringLiteral("kod_mas");
+    machineGrid.paintCells = false;
+    machineGrid.menu = &pmGridZaznacz;
+    machineGrid.separatedMenu = true;
+    machineGrid.formatTitles = false;
+    machinesRow->addWidget(NewListGrid(machines, this, machineGrid), 1);
+    ModuleListSpec machineList =
+        ModuleListOver(QStringLiteral("maszyny"), kMachineKey, &qCzasMaszyny, "qCzasMaszyny",
+                       &rdCzasMaszyny, "rdCzasMaszyny");
+    machineList.sql = QStringLiteral("SELECT * FROM maszyny where rejczas_mas = true");
+    machineList.plainSearch = true;
+    machineList.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
+        dbgCzasMaszynyKeyUp(key, modifiers);
+    };
+    machineList.titleClick = [this] { refreshMachines(); };
+    machineList.conditions = {QStringLiteral("rejczas_mas = true")};
+    NewModuleList(this, dbgCzasMaszyny, machineList);
 
     // The activities of the current machine.
     paDzial = new QWidget(splitter);
@@ -199,16 +184,13 @@ void TfmCzas::buildForm() {
     auto* activitiesRow = new QHBoxLayout;
     activitiesRow->setSpacing(2);
     activities->addLayout(activitiesRow, 1);
-    QVBoxLayout* activityButtons = buttonColumn(activitiesRow);
-    sbDodajDzialanie =
-        NewToolButton(paDzial, "sbDodajDzialanie", QStringLiteral("Dodaj"), "list-add");
-    sbEdytujDzialanie =
-        NewToolButton(paDzial, "sbEdytujDzialanie", QStringLiteral("Edytuj"), "document-edit");
-    sbUsunDzialanie =
-        NewToolButton(paDzial, "sbUsunDzialanie", QStringLiteral("Usuń"), "edit-delete");
-    for (QWidget* button : {sbDodajDzialanie, sbEdytujDzialanie, sbUsunDzialanie})
-        activityButtons->addWidget(button);
-    activityButtons->addStretch(1);
+    AddToolColumn(paDzial, activitiesRow, this,
+                  {{&sbDodajDzialanie, "sbDodajDzialanie", "Dodaj", "list-add",
+                    [this] { sbDodajDzialanieClick(); }},
+                   {&sbEdytujDzialanie, "sbEdytujDzialanie", "Edytuj", "document-edit",
+                    [this] { sbEdytujDzialanieClick(); }},
+                   {&sbUsunDzialanie, "sbUsunDzialanie", "Usuń", "edit-delete",
+                    [this] { sbUsunDzialanieClick(); }}});
     auto* listHolder = new QWidget(paDzial);
     auto* holderLayout = new QVBoxLayout(listHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -251,27 +233,10 @@ void TfmCzas::buildForm() {
     splitter->addWidget(paDzial);
     buildRegisterTab();
 
-    connect(sbDaneRejestr, &QAbstractButton::clicked, this, &TfmCzas::sbDaneRejestrClick);
-    connect(sbKartaWydruk, &QAbstractButton::clicked, this, &TfmCzas::sbKartaWydrukClick);
     connect(pgcCzas, &QTabWidget::currentChanged, this, &TfmCzas::pgcCzasChange);
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, &TfmCzas::sbWyslijUwagiClick);
-    connect(sbDodajMaszyne, &QAbstractButton::clicked, this, &TfmCzas::sbDodajMaszyneClick);
-    connect(sbUsunMaszyne, &QAbstractButton::clicked, this, &TfmCzas::sbUsunMaszyneClick);
-    connect(sbPokazNapPrz, &QAbstractButton::clicked, this, &TfmCzas::SpeedButton1Click);
-    connect(sbDodajDzialanie, &QAbstractButton::clicked, this, &TfmCzas::sbDodajDzialanieClick);
-    connect(sbEdytujDzialanie, &QAbstractButton::clicked, this, &TfmCzas::sbEdytujDzialanieClick);
-    connect(sbUsunDzialanie, &QAbstractButton::clicked, this, &TfmCzas::sbUsunDzialanieClick);
-    connect(dbgCzasMaszyny, &platform::grid::TXDBGrid::OnKeyUp, this,
-            &TfmCzas::dbgCzasMaszynyKeyUp);
     connect(dbgDzialania, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmCzas::dbgDzialaniaKeyUp);
     connect(dbgDzialania, &platform::grid::TXDBGrid::OnDblClick, this,
             &TfmCzas::sbEdytujDzialanieClick);
-    connect(dbgCzasMaszyny, &platform::grid::TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                core::GridShiftClick(dbgCzasMaszyny, modifiers);
-            });
-    connect(dbgCzasMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { refreshMachines(); });
     setFocusProxy(dbgCzasMaszyny);
 }
 
@@ -344,20 +309,22 @@ bool TfmCzas::RemoveMachineFromRegister(const QString& machineId) {
 }
 
 bool TfmCzas::AddActivity(const QString& machineId) {
-    if (!checkRight("J"))
-        return false;
-    TfrCzasDzialanie editor(this);
-    editor.EditMode = false;
-    editor.MachineId = machineId;
-    return platform::ui::ShowModal(&editor) == QDialog::Accepted;
+    return openActivity(false, machineId, QString());
 }
 
 bool TfmCzas::EditActivity(const QString& activityId) {
+    return openActivity(true, QString(), activityId);
+}
+
+bool TfmCzas::openActivity(bool edit, const QString& machineId, const QString& activityId) {
     if (!checkRight("J"))
         return false;
     TfrCzasDzialanie editor(this);
-    editor.EditMode = true;
-    editor.ActivityId = activityId;
+    editor.EditMode = edit;
+    if (edit)
+        editor.ActivityId = activityId;
+    else
+        editor.MachineId = machineId;
     return platform::ui::ShowModal(&editor) == QDialog::Accepted;
 }
 
@@ -434,11 +401,6 @@ void TfmCzas::sbUsunDzialanieClick() {
 void TfmCzas::sbDaneRejestrClick() {
     if (hasMachines())
         OpenHoursCard(currentMachineId(), QDateTime::currentDateTime());
-}
-
-void TfmCzas::sbWyslijUwagiClick() {
-    if (core::MainForm)
-        core::MainForm->SendRemarks();
 }
 
 void TfmCzas::dbgCzasMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers) {

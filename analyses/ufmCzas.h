@@ -9,6 +9,7 @@
 #include "framework/ModuleFrame.h"
 
 class QButtonGroup;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
@@ -75,11 +76,10 @@ public:
     void sbEdytujDzialanieClick();
     void sbUsunDzialanieClick();
     void sbDaneRejestrClick();
-    void sbWyslijUwagiClick();
     void dbgCzasMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers);
     void dbgDzialaniaKeyUp(int key, Qt::KeyboardModifiers modifiers);
 
-    QWidget* paTop = nullptr;
+    QFrame* paTop = nullptr;
     platform::ui::TFlatButton* sbKartaWydruk = nullptr;
     platform::ui::TFlatButton* sbDaneRejestr = nullptr;
     QGroupBox* rgOpcjeRej = nullptr;
@@ -132,6 +132,8 @@ private:
     void sgCzasCellProps();
     void refreshMachines();
     void refreshActivities();
+    // The activity editor, right "J": a new activity of the machine or the given one.
+    bool openActivity(bool edit, const QString& machineId, const QString& activityId);
     bool hasMachines() const;
     bool hasActivities() const;
     QString currentMachineId() const;

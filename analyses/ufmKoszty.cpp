@@ -296,12 +296,7 @@ TfmKoszty::TfmKoszty(QWidget* owner) : TModuleFrame(owner) {
     wait->show();
     buildForm();
     RefreshCosts();
-    if (!xdgrKosz->UniqueName().isEmpty()) {
-        if (core::MainForm && core::MainForm->GridLayoutIni)
-            xdgrKosz->LoadLayout(core::MainForm->GridLayoutIni.get());
-        else
-            xdgrKosz->LoadLayout();
-    }
+    LoadGridLayout(xdgrKosz);
     dtpOd->setPickerDate(QDate::currentDate());
     dtpDo->setPickerDate(QDate::currentDate());
     wait->hide();
@@ -348,84 +343,39 @@ void TfmKoszty::buildForm() {
     xcbSzukaj->setCurrentIndex(-1);
     xeditSzukaj->setObjectName(QStringLiteral("xedFiltr"));
 
-    QVBoxLayout* filterLayout = nullptr;
-    xpaKoszty = NewFilterPanel(AdvTabSheet1, &filterLayout);
+    FilterPanelSpec filter;
+    filter.panel = &xpaKoszty;
+    filter.body = &paMas;
+    filter.bodyName = "paMas";
+    filter.machineKind = &grRodzaj;
+    filter.kindChosen = [this] { RefreshCosts(); };
+    filter.fill = [this](QWidget*, QHBoxLayout* row) { buildFilterBody(row); };
+    filter.conditions = &paMrozenieFiltracji;
+    filter.makeConditions = [this](QWidget* body) {
+        auto* conditions = new CostConditionsPanel(this, body);
+        conditions->setMinimumWidth(260);
+        return conditions;
+    };
+    filter.conditionsStretch = 0;
+    filter.unfoldedSize = 107;
+    page.FilterPanel(filter);
     xpaKoszty->setObjectName(QStringLiteral("xpaKoszty"));
-    auto* header = new QHBoxLayout;
-    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), xpaKoszty));
-    header->addSpacing(30);
-    grRodzaj = AddMachineKindChoice(xpaKoszty, header, this);
-    header->addStretch(1);
-    filterLayout->addLayout(header);
 
-    paMas = new QWidget(xpaKoszty);
-    paMas->setObjectName(QStringLiteral("paMas"));
-    auto* body = new QHBoxLayout(paMas);
-    body->setContentsMargins(0, 0, 0, 0);
-    auto* kinds = new QVBoxLayout;
-    rgTyp = new QButtonGroup(this);
-    rgTyp->setObjectName(QStringLiteral("rgTyp"));
-    const QString kindItems[] = {QStringLiteral("Wszystkie koszty"),
-                                 QStringLiteral("Tylko naprawy"),
-                                 QStringLiteral("Tylko przeglądy")};
-    for (int i = 0; i < 3; ++i) {
-        auto* item = new QRadioButton(kindItems[i], paMas);
-        item->setObjectName(QStringLiteral("rgTyp%1").arg(i));
-        rgTyp->addButton(item, i);
-        kinds->addWidget(item);
-    }
-    rgTyp->button(0)->setChecked(true);
-    body->addLayout(kinds);
-    auto* period = new QVBoxLayout;
-    cbOkres = new QCheckBox(QStringLiteral("W okresie:"), paMas);
-    cbOkres->setObjectName(QStringLiteral("cbOkres"));
-    period->addWidget(cbOkres);
-    auto* dates = new QHBoxLayout;
-    dates->addWidget(new QLabel(QStringLiteral("Od:"), paMas));
-    dtpOd = new TXDateTimePicker(paMas);
-    dtpOd->setObjectName(QStringLiteral("dtpOd"));
-    dates->addWidget(dtpOd);
-    dates->addWidget(new QLabel(QStringLiteral("Do:"), paMas));
-    dtpDo = new TXDateTimePicker(paMas);
-    dtpDo->setObjectName(QStringLiteral("dtpDo"));
-    dates->addWidget(dtpDo);
-    for (TXDateTimePicker* picker : {dtpOd, dtpDo}) {
-        picker->setShowCheckBox(false);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setPickerDate(QDate::currentDate());
-        picker->setEnabled(false);
-    }
-    sbFiltruj = new platform::ui::TFlatButton(
-        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), paMas);
-    sbFiltruj->setObjectName(QStringLiteral("sbFiltruj"));
-    dates->addWidget(sbFiltruj);
-    period->addLayout(dates);
-    period->addStretch(1);
-    body->addLayout(period);
-    body->addStretch(1);
-    paMrozenieFiltracji = new CostConditionsPanel(this, paMas);
-    paMrozenieFiltracji->setMinimumWidth(260);
-    body->addWidget(paMrozenieFiltracji);
-    filterLayout->addWidget(paMas, 1);
-    FoldAtStart(xpaKoszty, paMas, 107);
-    layout->addWidget(xpaKoszty);
-
-    xdgrKosz = NewModuleGrid(AdvTabSheet1, "xdgrKosz", QStringLiteral("dbgKosKoszty"));
+    ListGridSpec grid;
+    grid.grid = &xdgrKosz;
+    grid.name = "xdgrKosz";
+    grid.layoutName = QStringLiteral("dbgKosKoszty");
     for (size_t i = 0; i < std::size(kColumns); ++i)
-        xdgrKosz->AddColumn(QString::fromLatin1(kColumns[i].first),
-                            QString::fromUtf8(kColumns[i].second), kWidths[i]);
+        grid.columns.push_back({kColumns[i].first, kColumns[i].second, kWidths[i]});
+    grid.ascending = false;
+    grid.formatTitles = false;
+    grid.selectionMenu = false;
+    layout->addWidget(NewListGrid(AdvTabSheet1, this, grid), 1);
     // The statement orders the rows; the grid keeps them as read.
     xdgrKosz->SetSortRows(false);
-    xdgrKosz->SetSortData(true);
-    xdgrKosz->SetShowSortDirection(true);
     xdgrKosz->SetDisplayFormat(QStringLiteral("data"), QStringLiteral("YYYY-MM-dd"));
     for (const char* field : {"koszt_nap", "koszt_prz", "koszt_czesci", "koszt_rob"})
         xdgrKosz->SetDisplayFormat(QLatin1String(field), QStringLiteral("0.00"));
-    xdgrKosz->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo,
-                                         int column, const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*xdgrKosz, painter, rect, recNo, column, state);
-    });
-    layout->addWidget(xdgrKosz, 1);
 
     qKosKoszty = new TxDataSet(this);
     qKosKoszty->setObjectName(QStringLiteral("qKosKoszty"));
@@ -468,15 +418,54 @@ void TfmKoszty::buildForm() {
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmKoszty::sbFiltrujClick);
     connect(xdgrKosz, &platform::grid::TXDBGrid::OnTitleClick, this,
             &TfmKoszty::xdgrKoszTitleClick);
-    connect(grRodzaj, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked)
-            RefreshCosts();
-    });
     connect(cbOkres, &QAbstractButton::clicked, this, &TfmKoszty::cbOkresClick);
-    connect(xpaKoszty, &TXPanel::OnChangeState, this, &TfmKoszty::xpaKosztyChangeState);
     connect(xdgrKosz, &platform::grid::TXDBGrid::OnDblClick, this, &TfmKoszty::xdgrKoszDblClick);
     connect(xdgrKosz, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmKoszty::xdgrKoszKeyUp);
     connect(apcMain, &QTabWidget::currentChanged, this, &TfmKoszty::apcMainChange);
+}
+
+void TfmKoszty::buildFilterBody(QHBoxLayout* body) {
+    auto* kinds = new QVBoxLayout;
+    rgTyp = new QButtonGroup(this);
+    rgTyp->setObjectName(QStringLiteral("rgTyp"));
+    const QString kindItems[] = {QStringLiteral("Wszystkie koszty"),
+                                 QStringLiteral("Tylko naprawy"),
+                                 QStringLiteral("Tylko przeglądy")};
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new QRadioButton(kindItems[i], paMas);
+        item->setObjectName(QStringLiteral("rgTyp%1").arg(i));
+        rgTyp->addButton(item, i);
+        kinds->addWidget(item);
+    }
+    rgTyp->button(0)->setChecked(true);
+    body->addLayout(kinds);
+    auto* period = new QVBoxLayout;
+    cbOkres = new QCheckBox(QStringLiteral("W okresie:"), paMas);
+    cbOkres->setObjectName(QStringLiteral("cbOkres"));
+    period->addWidget(cbOkres);
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(new QLabel(QStringLiteral("Od:"), paMas));
+    dtpOd = new TXDateTimePicker(paMas);
+    dtpOd->setObjectName(QStringLiteral("dtpOd"));
+    dates->addWidget(dtpOd);
+    dates->addWidget(new QLabel(QStringLiteral("Do:"), paMas));
+    dtpDo = new TXDateTimePicker(paMas);
+    dtpDo->setObjectName(QStringLiteral("dtpDo"));
+    dates->addWidget(dtpDo);
+    for (TXDateTimePicker* picker : {dtpOd, dtpDo}) {
+        picker->setShowCheckBox(false);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setPickerDate(QDate::currentDate());
+        picker->setEnabled(false);
+    }
+    sbFiltruj = new platform::ui::TFlatButton(
+        QStringLiteral("Filtruj"), platform::ui::Icon(QStringLiteral("view-filter")), paMas);
+    sbFiltruj->setObjectName(QStringLiteral("sbFiltruj"));
+    dates->addWidget(sbFiltruj);
+    period->addLayout(dates);
+    period->addStretch(1);
+    body->addLayout(period);
+    body->addStretch(1);
 }
 
 TCostsFilter TfmKoszty::CurrentFilter() const {
@@ -571,10 +560,6 @@ void TfmKoszty::xdgrKoszTitleClick(int) {
 void TfmKoszty::cbOkresClick() {
     dtpOd->setEnabled(cbOkres->isChecked());
     dtpDo->setEnabled(cbOkres->isChecked());
-}
-
-void TfmKoszty::xpaKosztyChangeState() {
-    FitFoldedContent(xpaKoszty, paMas);
 }
 
 void TfmKoszty::tbMF_DodajClick() {

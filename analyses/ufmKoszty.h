@@ -12,6 +12,7 @@ class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QTabWidget;
 class TADORefreshData;
@@ -117,7 +118,6 @@ public:
     void xeditSzukajChange() override;
     void xdgrKoszTitleClick(int column);
     void cbOkresClick();
-    void xpaKosztyChangeState();
     void tbMF_DodajClick();
     void tbMF_UsunClick();
     void tbMF_CzyscClick();
@@ -156,6 +156,8 @@ public:
 
 private:
     void buildForm();
+    // The kinds, the period and its button in the filter panel's row.
+    void buildFilterBody(QHBoxLayout* body);
     void showTotals(const TCostsTotals& totals);
     // Shows or hides every grid column of the field.
     void SetColumnVisible(const QString& field, bool visible);

@@ -103,31 +103,36 @@ void TxfmAnlWkr::buildForm() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QVBoxLayout* panelLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &panelLayout, 2);
+    const CaptionedPanel panel =
+        NewCaptionedFilterPanel(this, QStringLiteral("S Z C Z E G Ó Ł Y"), "pnlFiltr", 2);
+    pnlFiltrowanie = panel.panel;
     pnlFiltrowanie->SetUnfoldedSize(kUnfoldedSize);
-    panelLayout->addWidget(NewBoldCaption(QStringLiteral("S Z C Z E G Ó Ł Y"), pnlFiltrowanie));
-    pnlFiltr = new QWidget(pnlFiltrowanie);
-    pnlFiltr->setObjectName(QStringLiteral("pnlFiltr"));
+    pnlFiltr = panel.body;
     auto* details = new QGridLayout(pnlFiltr);
     details->setContentsMargins(0, 0, 0, 0);
     auto* menu = new QHBoxLayout;
-    sbDrukujWykres = NewToolButton(pnlFiltr, "sbDrukujWykres", QStringLiteral("Drukuj wykres"),
-                                   "document-print");
-    sbZapiszWykres =
-        NewToolButton(pnlFiltr, "sbZapiszWykres",
-                      QStringLiteral("Zapisz wykres do pliku graficznego"), "document-save");
-    sbEksportujWykres =
-        NewToolButton(pnlFiltr, "sbEksportujWykres",
-                      QStringLiteral("Eksportuj dane z wykresu do formatu CSV"), "document-export");
-    sbPowieksz = NewToolButton(pnlFiltr, "sbPowieksz", QStringLiteral("Powiększ"), "zoom-in");
-    sbNormalny = NewToolButton(pnlFiltr, "sbNormalny", QStringLiteral("100%"), "zoom-original");
-    sbPomniejsz = NewToolButton(pnlFiltr, "sbPomniejsz", QStringLiteral("Pomniejsz"), "zoom-out");
-    for (QWidget* button :
-         {static_cast<QWidget*>(sbDrukujWykres), static_cast<QWidget*>(sbZapiszWykres),
-          static_cast<QWidget*>(sbEksportujWykres), static_cast<QWidget*>(sbPowieksz),
-          static_cast<QWidget*>(sbNormalny), static_cast<QWidget*>(sbPomniejsz)})
-        menu->addWidget(button);
+    // Asks the file name, then writes the chart or its data there.
+    const auto saveAs = [this](const char* caption, const char* filter, const char* suffix,
+                               bool (TxfmAnlWkr::*write)(const QString&)) {
+        return [this, caption, filter, suffix, write] {
+            const QString name = AskSaveFile(this, QString::fromUtf8(caption),
+                                             QString::fromUtf8(filter), QString::fromUtf8(suffix));
+            if (!name.isEmpty())
+                (this->*write)(name);
+        };
+    };
+    AddToolButtons(
+        pnlFiltr, menu, this,
+        {{&sbDrukujWykres, "sbDrukujWykres", "Drukuj wykres", "document-print",
+          [this] { PrintChart(); }},
+         {&sbZapiszWykres, "sbZapiszWykres", "Zapisz wykres do pliku graficznego", "document-save",
+          saveAs("Zapisz wykres", "Pliki graficzne (*.bmp)", "bmp", &TxfmAnlWkr::SaveBitmap)},
+         {&sbEksportujWykres, "sbEksportujWykres", "Eksportuj dane z wykresu do formatu CSV",
+          "document-export",
+          saveAs("Eksportuj dane", "Pliki danych (*.csv)", "csv", &TxfmAnlWkr::ExportCsv)},
+         {&sbPowieksz, "sbPowieksz", "Powiększ", "zoom-in", [this] { ZoomIn(); }},
+         {&sbNormalny, "sbNormalny", "100%", "zoom-original", [this] { ZoomNormal(); }},
+         {&sbPomniejsz, "sbPomniejsz", "Pomniejsz", "zoom-out", [this] { ZoomOut(); }}});
     menu->addStretch(1);
     details->addLayout(menu, 0, 0, 1, 4);
     ckLegenda = new QCheckBox(QStringLiteral("Pokaż legendę"), pnlFiltr);
@@ -146,7 +151,6 @@ void TxfmAnlWkr::buildForm() {
     details->addWidget(laJednostka, 2, 1);
     details->addWidget(cbJednostka, 2, 2);
     details->setColumnStretch(3, 1);
-    panelLayout->addWidget(pnlFiltr, 1);
     layout->addWidget(pnlFiltrowanie);
 
     Chart = new QChart;
@@ -164,24 +168,6 @@ void TxfmAnlWkr::buildForm() {
     connect(cbJednostka, &QComboBox::activated, this, [this] { RefreshChart(); });
     connect(ckLegenda, &QCheckBox::clicked, this, &TxfmAnlWkr::SetLegendVisible);
     connect(ckMarks, &QCheckBox::clicked, this, &TxfmAnlWkr::SetMarksVisible);
-    connect(sbNormalny, &QAbstractButton::clicked, this, &TxfmAnlWkr::ZoomNormal);
-    connect(sbPowieksz, &QAbstractButton::clicked, this, &TxfmAnlWkr::ZoomIn);
-    connect(sbPomniejsz, &QAbstractButton::clicked, this, &TxfmAnlWkr::ZoomOut);
-    connect(sbDrukujWykres, &QAbstractButton::clicked, this, &TxfmAnlWkr::PrintChart);
-    connect(sbZapiszWykres, &QAbstractButton::clicked, this, [this] {
-        const QString name =
-            AskSaveFile(this, QStringLiteral("Zapisz wykres"),
-                        QStringLiteral("Pliki graficzne (*.bmp)"), QStringLiteral("bmp"));
-        if (!name.isEmpty())
-            SaveBitmap(name);
-    });
-    connect(sbEksportujWykres, &QAbstractButton::clicked, this, [this] {
-        const QString name =
-            AskSaveFile(this, QStringLiteral("Eksportuj dane"),
-                        QStringLiteral("Pliki danych (*.csv)"), QStringLiteral("csv"));
-        if (!name.isEmpty())
-            ExportCsv(name);
-    });
     connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
             [this] { FitFoldedContent(pnlFiltrowanie, pnlFiltr); });
 }

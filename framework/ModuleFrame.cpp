@@ -247,15 +247,13 @@ void FitFoldedContent(TXPanel* panel, QWidget* content) {
 CaptionedFilter NewCaptionedFilter(QWidget* parent, QAnyStringView panelName,
                                    QAnyStringView bodyName, int unfoldedSize) {
     CaptionedFilter filter;
-    QVBoxLayout* layout = nullptr;
-    filter.panel = NewFilterPanel(parent, &layout);
+    const CaptionedPanel captioned =
+        NewCaptionedFilterPanel(parent, QStringLiteral("F I L T R O W A N I E"), bodyName);
+    filter.panel = captioned.panel;
     filter.panel->setObjectName(panelName);
-    layout->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), filter.panel));
-    filter.body = new QWidget(filter.panel);
-    filter.body->setObjectName(bodyName);
+    filter.body = captioned.body;
     filter.row = new QHBoxLayout(filter.body);
     filter.row->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(filter.body, 1);
     FoldAtStart(filter.panel, filter.body, unfoldedSize);
     return filter;
 }
@@ -508,6 +506,10 @@ void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
     for (const ToolButtonSpec& spec : buttons) {
         auto* button =
             NewToolButton(parent, spec.name, QString::fromUtf8(spec.hint), spec.icon.icon, size);
+        if (spec.caption)
+            button->setText(QString::fromUtf8(spec.caption));
+        if (spec.width > 0)
+            button->setFixedWidth(spec.width);
         if (spec.slot)
             *spec.slot = button;
         if (spec.click)
@@ -532,6 +534,24 @@ void keepButton(QObject* owner, const ToolSlot& slot, platform::ui::TFlatButton*
                          [click = slot.click] { click(); });
 }
 
+// The top bar's search as the spec declares it.
+ToolBarSearch addSearch(QObject* owner, QWidget* bar, QHBoxLayout* tools, const TopBarSpec& spec) {
+    tools->addSpacing(12);
+    const ToolBarSearch search = AddToolBarSearch(bar, tools, spec.searchWidth);
+    if (spec.searchColumnWidth > 0)
+        search.column->setMinimumWidth(spec.searchColumnWidth);
+    keep(spec.searchColumn, search.column);
+    keep(spec.searchText, search.text);
+    keep(spec.searchCaption, search.caption);
+    if (!spec.anyKeys)
+        QObject::connect(search.text, &TXEdit::OnKeyPress, owner,
+                         [](QChar& key) { key = core::FilterKey(key); });
+    if (spec.searchChanged)
+        QObject::connect(search.text, &QLineEdit::textChanged, owner,
+                         [changed = spec.searchChanged] { changed(); });
+    return search;
+}
+
 }  // namespace
 
 ModuleFrameBuilder::ModuleFrameBuilder(QWidget* frame)
@@ -546,21 +566,13 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
     keep(spec.bar, bar);
     const int size = spec.buttonSize;
     AddToolButtons(bar, tools, frame_, spec.commands, size);
-    tools->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(bar, tools, spec.searchWidth);
-    if (spec.searchColumnWidth > 0)
-        search.column->setMinimumWidth(spec.searchColumnWidth);
-    searchColumn_ = search.column;
-    searchText_ = search.text;
-    keep(spec.searchColumn, search.column);
-    keep(spec.searchText, search.text);
-    keep(spec.searchCaption, search.caption);
-    if (!spec.anyKeys)
-        QObject::connect(search.text, &TXEdit::OnKeyPress, frame_,
-                         [](QChar& key) { key = core::FilterKey(key); });
-    if (spec.searchChanged)
-        QObject::connect(search.text, &QLineEdit::textChanged, frame_,
-                         [changed = spec.searchChanged] { changed(); });
+    if (spec.fill)
+        spec.fill(bar, tools);
+    if (spec.search) {
+        const ToolBarSearch search = addSearch(frame_, bar, tools, spec);
+        searchColumn_ = search.column;
+        searchText_ = search.text;
+    }
     AddToolButtons(bar, tools, frame_, spec.afterSearch, size);
     if (spec.standardEnd) {
         AddToolButtons(bar, tools, frame_,
@@ -586,12 +598,14 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
         endLayout->setContentsMargins(0, 0, 0, 0);
         AddToolButtons(end, endLayout, frame_, spec.rightCommands, size);
     }
-    auto* sendRemarks =
-        NewToolButton(end, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), spec.remarksIcon, size);
-    endLayout->addWidget(sendRemarks);
+    if (spec.remarksButton) {
+        auto* sendRemarks = NewToolButton(end, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
+                                          spec.remarksIcon, size);
+        endLayout->addWidget(sendRemarks);
+        keepButton(frame_, remarks, sendRemarks);
+    }
     if (end != bar)
         tools->addWidget(end);
-    keepButton(frame_, remarks, sendRemarks);
     layout_->addWidget(bar);
     return bar;
 }
@@ -633,8 +647,9 @@ TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
         row->setContentsMargins(0, 0, 0, 0);
         if (spec.fill)
             spec.fill(body, row);
-        conditions_ = new TFrozenConditionsPanel(body);
-        row->addWidget(conditions_, 1);
+        conditions_ =
+            spec.makeConditions ? spec.makeConditions(body) : new TFrozenConditionsPanel(body);
+        row->addWidget(conditions_, spec.conditionsStretch);
         if (spec.fillAfter)
             spec.fillAfter(body, row);
     }
@@ -659,24 +674,8 @@ platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec
                                                               const DetailsSpec& detailsSpec) {
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
-    platform::grid::TXDBGrid* grid = NewModuleGrid(frame_, spec.name, spec.layoutName);
+    platform::grid::TXDBGrid* grid = NewListGrid(frame_, frame_, spec);
     grid_ = grid;
-    keep(spec.grid, grid);
-    for (const GridColumn& column : spec.columns)
-        grid->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.title),
-                        column.width > 0 ? column.width : spec.columnWidth);
-    grid->SetSortData(true);
-    grid->SetFieldName(spec.sortField);
-    grid->SetColumnNr(spec.sortColumn);
-    grid->SetAscendingSort(spec.ascending);
-    grid->SetFormatColumnTitles(true);
-    grid->SetShowSortDirection(true);
-    if (spec.paintCells)
-        grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo,
-                                         int column, const platform::grid::TGridDrawState& state) {
-            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
-        });
-    keep(spec.menu, AddGridSelectionMenu(grid, frame_, spec.separatedMenu));
     body->addWidget(grid, 1);
 
     const DetailsPanel details =
@@ -726,51 +725,7 @@ QTabWidget* ModuleFrameBuilder::LowerPanel(const LowerPanelSpec& spec) {
 }
 
 TADORefreshData* ModuleFrameBuilder::List(const ModuleListSpec& spec) {
-    auto* query = new TxDataSet(frame_);
-    query->setObjectName(QLatin1String(spec.queryName));
-    query->SetSql(spec.sql.isEmpty() ? QStringLiteral("select * from ") + spec.view : spec.sql);
-    query->AddGrid(grid_);
-    keep(spec.query, query);
-    auto* rd = new TADORefreshData(frame_);
-    rd->setObjectName(QLatin1String(spec.rdName));
-    rd->SetViewName(spec.view);
-    rd->SetPrimaryKey(spec.key);
-    if (!spec.rowKey.isEmpty())
-        rd->SetRowKey(spec.rowKey);
-    rd->SetMainQuery(query);
-    rd->SetMainGrid(grid_);
-    rd->SetMainCombo(searchColumn_);
-    rd->SetMainEdit(searchText_);
-    rd->SetSortData(true);
-    rd->SetUseFilters(true);
-    if (!spec.secondOrderField.isEmpty())
-        rd->SetSecondOrderField(spec.secondOrderField);
-    if (!spec.plainSearch) {
-        rd->SetSpecialChars(QStringLiteral("[]-_^"));
-        rd->SetCharsToDouble(QStringLiteral("'"));
-        rd->SetConversionSequence(QStringLiteral("[a]"));
-    }
-    keep(spec.rd, rd);
-    if (conditions_) {
-        conditions_->SetRefreshData(rd);
-        conditions_->SetRefresh(spec.conditionsChanged ? spec.conditionsChanged : [] {});
-    }
-    platform::grid::TXDBGrid* grid = grid_;
-    if (spec.edit)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, frame_,
-                         [edit = spec.edit] { edit(); });
-    if (spec.keyUp)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnKeyUp, frame_, spec.keyUp);
-    QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, frame_,
-                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                         core::GridShiftClick(grid, modifiers);
-                     });
-    if (spec.titleClick)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, frame_,
-                         [click = spec.titleClick](int) { click(); });
-    if (spec.titleClickAt)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, frame_, spec.titleClickAt);
-    return rd;
+    return NewModuleList(frame_, grid_, spec, searchColumn_, searchText_, conditions_);
 }
 
 void LoadGridLayout(platform::grid::TXDBGrid* grid) {
@@ -956,4 +911,104 @@ const DetailColumns& RentalDetailColumns() {
                                        {"NAZWA_SMS_ZWR", "Stan Maszyny Zwróconej"},
                                        {"OPIS_WYP", "Opis Wypożyczenia"}};
     return columns;
+}
+
+QVBoxLayout* AddToolColumn(QWidget* parent, QHBoxLayout* row, QObject* owner,
+                           const std::vector<ToolButtonSpec>& buttons) {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(2, 2, 2, 2);
+    row->addLayout(column);
+    AddToolButtons(parent, column, owner, buttons);
+    column->addStretch(1);
+    return column;
+}
+
+platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const ListGridSpec& spec) {
+    platform::grid::TXDBGrid* grid = NewModuleGrid(parent, spec.name, spec.layoutName);
+    keep(spec.grid, grid);
+    for (const GridColumn& column : spec.columns)
+        grid->AddColumn(QString::fromLatin1(column.field), QString::fromUtf8(column.title),
+                        column.width > 0 ? column.width : spec.columnWidth);
+    grid->SetSortData(true);
+    grid->SetFieldName(spec.sortField);
+    grid->SetColumnNr(spec.sortColumn);
+    grid->SetAscendingSort(spec.ascending);
+    grid->SetFormatColumnTitles(spec.formatTitles);
+    grid->SetShowSortDirection(true);
+    if (spec.paintCells)
+        grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo,
+                                         int column, const platform::grid::TGridDrawState& state) {
+            core::PaintGridCell(*grid, painter, rect, recNo, column, state);
+        });
+    if (spec.selectionMenu)
+        keep(spec.menu, AddGridSelectionMenu(grid, owner, spec.separatedMenu));
+    return grid;
+}
+
+TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
+                               const ModuleListSpec& spec, TXComboBox* searchColumn,
+                               TXEdit* searchText, TFrozenConditionsPanel* conditions) {
+    auto* query = new TxDataSet(owner);
+    query->setObjectName(QLatin1String(spec.queryName));
+    query->SetSql(spec.sql.isEmpty() ? QStringLiteral("select * from ") + spec.view : spec.sql);
+    query->AddGrid(grid);
+    keep(spec.query, query);
+    auto* rd = new TADORefreshData(owner);
+    rd->setObjectName(QLatin1String(spec.rdName));
+    rd->SetViewName(spec.view);
+    rd->SetPrimaryKey(spec.key);
+    if (!spec.rowKey.isEmpty())
+        rd->SetRowKey(spec.rowKey);
+    rd->SetMainQuery(query);
+    rd->SetMainGrid(grid);
+    rd->SetMainCombo(searchColumn);
+    rd->SetMainEdit(searchText);
+    rd->SetSortData(true);
+    rd->SetUseFilters(true);
+    if (!spec.secondOrderField.isEmpty())
+        rd->SetSecondOrderField(spec.secondOrderField);
+    if (!spec.plainSearch) {
+        rd->SetSpecialChars(QStringLiteral("[]-_^"));
+        rd->SetCharsToDouble(QStringLiteral("'"));
+        rd->SetConversionSequence(QStringLiteral("[a]"));
+    }
+    if (!spec.conditions.isEmpty())
+        rd->AddConditions() << spec.conditions;
+    keep(spec.rd, rd);
+    if (conditions) {
+        conditions->SetRefreshData(rd);
+        conditions->SetRefresh(spec.conditionsChanged ? spec.conditionsChanged : [] {});
+    }
+    if (spec.edit)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, owner,
+                         [edit = spec.edit] { edit(); });
+    if (spec.keyUp)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnKeyUp, owner, spec.keyUp);
+    QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, owner,
+                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                         core::GridShiftClick(grid, modifiers);
+                     });
+    if (spec.titleClick)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
+                         [click = spec.titleClick](int) { click(); });
+    if (spec.titleClickAt)
+        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner, spec.titleClickAt);
+    return rd;
+}
+
+CaptionedPanel NewCaptionedFilterPanel(QWidget* parent, const QString& caption,
+                                       QAnyStringView bodyName, int rightMargin) {
+    CaptionedPanel captioned;
+    QVBoxLayout* layout = nullptr;
+    captioned.panel = NewFilterPanel(parent, &layout, rightMargin);
+    layout->addWidget(NewBoldCaption(caption, captioned.panel));
+    captioned.body = new QWidget(captioned.panel);
+    captioned.body->setObjectName(bodyName);
+    layout->addWidget(captioned.body, 1);
+    return captioned;
+}
+
+ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,
+                              const char* queryName, TADORefreshData** rd, const char* rdName) {
+    return {query, queryName, QString(), rd, rdName, view, key};
 }

@@ -257,6 +257,9 @@ struct ToolButtonSpec {
     const char* hint;
     ToolIcon icon;
     std::function<void()> click;
+    // A caption beside the picture and a fixed width (0: square) for a wider button.
+    const char* caption = nullptr;
+    int width = 0;
 };
 
 // The commands most module lists have: "Dodaj" (sbDodaj), "Edytuj" (sbEdytuj), "Usuń"
@@ -311,6 +314,11 @@ struct TopBarSpec {
     // then "Wyślij uwagi".
     const char* rightPanelName = nullptr;
     std::vector<ToolButtonSpec> rightCommands;
+    // What the frame adds after its commands (given the bar as parent); without search the
+    // bar has no gap and no search after it; without remarksButton a stretch ends the bar.
+    std::function<void(QWidget* bar, QHBoxLayout* row)> fill;
+    bool search = true;
+    bool remarksButton = true;
 };
 
 // The folding filter panel "pnlFiltrowanie", folded at start: its caption (in a row with the
@@ -341,6 +349,9 @@ struct FilterPanelSpec {
     std::function<void(QWidget* body, QGridLayout* grid)> fillGridAfter;
     // Folded, the body stays shown with no height (its spacing stays under the caption).
     bool shownFolded = false;
+    // The frame's own conditions box (a plain one when empty), stretched by conditionsStretch.
+    std::function<TFrozenConditionsPanel*(QWidget* body)> makeConditions;
+    int conditionsStretch = 1;
 };
 
 // A column of a module's list: its field, title (UTF-8) and width (0: the list's width).
@@ -365,6 +376,9 @@ struct ListGridSpec {
     bool paintCells = true;
     QMenu** menu = nullptr;
     bool separatedMenu = false;
+    // Titles formatted by the grid, and the selection menu.
+    bool formatTitles = true;
+    bool selectionMenu = true;
 };
 
 // The details panel at the right of the list (NewDetailsPanel); a fold fits its content
@@ -422,6 +436,8 @@ struct ModuleListSpec {
     std::function<void()> titleClick;
     // A click on a title, given the column.
     std::function<void(int column)> titleClickAt;
+    // The conditions the refresher always adds.
+    QStringList conditions;
 };
 
 // Builds a module frame's declared parts into frame (or the page of it that holds the list),
@@ -561,3 +577,33 @@ void ShowListPrint(TxfmLstBaz* list, const QString& title);
 
 // The columns of the machines rented to an employee or a contractor (view qWypPraKnt).
 const DetailColumns& RentalDetailColumns();
+
+// ---------------------------------------------------------------------------------------------
+// The same parts for a list that does not fill a frame or a page of it: a list in a splitter,
+// beside a column of buttons, or one of several lists of a page.
+
+// A column of the declared buttons (30 pixels) one under another, then a stretch, added to
+// row with 2-pixel margins; their clicks run in owner's context.
+QVBoxLayout* AddToolColumn(QWidget* parent, QHBoxLayout* row, QObject* owner,
+                           const std::vector<ToolButtonSpec>& buttons);
+
+// The declared list grid (as ModuleFrameBuilder::ListWithDetails makes it) in parent; its
+// selection menu belongs to owner.
+platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const ListGridSpec& spec);
+
+// The folding panel "pnlFiltrowanie" (NewFilterPanel, rightMargin) with the bold caption over
+// its body (bodyName), which the frame lays out; the frame folds the panel.
+CaptionedPanel NewCaptionedFilterPanel(QWidget* parent, const QString& caption,
+                                       QAnyStringView bodyName, int rightMargin = 4);
+
+// A list over view with key, its query and refresher kept in the slots and named.
+ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,
+                              const char* queryName, TADORefreshData** rd, const char* rdName);
+
+// The declared list's query and refresher over grid (as ModuleFrameBuilder::List makes them),
+// searched by searchColumn and searchText and narrowed by conditions when given; the query,
+// the refresher and the grid's handlers belong to owner.
+TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
+                               const ModuleListSpec& spec, TXComboBox* searchColumn = nullptr,
+                               TXEdit* searchText = nullptr,
+                               TFrozenConditionsPanel* conditions = nullptr);

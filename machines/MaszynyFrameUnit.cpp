@@ -118,17 +118,16 @@ void TMaszynyFrame::buildForm() {
     bar.buttonSize = 28;
     bar.searchWidth = 150;
     // The commands over the list and the chosen machines.
-    bar.afterSearch = {
-        ShowAllCommand(QStyle::SP_BrowserReload),
-        PrintCommand(
-            &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
-        {&sbDrukujMaszynaRep, "sbDrukujMaszynaRep", "Drukuj Całościowy Raport", "document-preview",
-         [this] { sbDrukujMaszynaRepClick(); }},
-        ExcelCommand(
-            &sbExcel, [this] { sbExcelClick(); }, "document-export"),
-        {&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy", "view-list-details",
-         [this] { sbKodKresDrukujClick(); }},
-        ColumnsCommand("configure")};
+    bar.afterSearch = {ShowAllCommand(QStyle::SP_BrowserReload),
+                       PrintCommand(
+                           &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
+                       {&sbDrukujMaszynaRep, "sbDrukujMaszynaRep", "Drukuj Całościowy Raport",
+                        "document-preview", [this] { sbDrukujMaszynaRepClick(); }},
+                       ExcelCommand(
+                           &sbExcel, [this] { sbExcelClick(); }, "document-export"),
+                       {&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy",
+                        "view-list-details", [this] { sbKodKresDrukujClick(); }},
+                       ColumnsCommand("configure")};
     bar.standardEnd = false;
     bar.rightPanelName = "Panel21";
     bar.rightCommands = {{&sbStanMaszyny, "sbStanMaszyny", "Okresowa ocena stanu maszyny",

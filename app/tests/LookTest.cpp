@@ -382,8 +382,8 @@ TEST_F(LookTest, EveryModuleFitsAsItOpens) {
         EXPECT_LE(form->minimumSizeHint().height(), kRoom.height());
         saveShot(form.get(), name);
     };
-    for (const int module :
-         {100, 110, 120, 200, 300, 400, 1100, 1200, 1400, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300}) {
+    for (const int module : {100, 110, 120, 200, 300, 400, 1100, 1200, 1300, 1400, 1500, 1600, 1700,
+                             1800, 1900, 2000, 2100, 2200, 2300}) {
         form->WczytajModul(module);
         ASSERT_NE(form->CurrentModule, nullptr) << module;
         shoot(QStringLiteral("Module%1").arg(module));
