@@ -10,7 +10,9 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
 #include "warehouse/DocumentColumns.h"
 #include "warehouse/uLogMag.h"
@@ -35,6 +37,17 @@ inline QString PartFromBarcodeBox(TXEdit* box, QLabel* info) {
     }
     info->clear();
     return part;
+}
+
+// The bar under a warehouse pick list: "&Wybierz" (sbOK) and "&Anuluj" (sbAnuluj).
+inline platform::ui::TButtonBar* NewChoiceBar(QWidget* parent, platform::ui::TFlatButton** ok,
+                                              platform::ui::TFlatButton** cancel) {
+    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 40, parent);
+    *ok = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
+                         platform::ui::Icon(QStringLiteral("dialog-ok")));
+    *cancel = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                             platform::ui::Icon(QStringLiteral("dialog-cancel")));
+    return bar;
 }
 
 // The documents' question before an item is deleted: true for "Tak".

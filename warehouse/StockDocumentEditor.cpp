@@ -1,6 +1,5 @@
 #include "warehouse/StockDocumentEditor.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,15 +7,40 @@
 #include "core/DocumentSession.h"
 #include "core/UserSession.h"
 #include "core/uLogAppCtl.h"
+#include "framework/TxDataSet.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
 #include "warehouse/ReceiptControls.h"
 #include "warehouse/WarehouseSql.h"
 
 namespace warehouse {
 
 StockDocumentEditor::StockDocumentEditor(const QString& id, core::TStringMap* params,
-                                         QWidget* owner)
-    : TxfrEdc(id, params, owner) {}
+                                         QWidget* owner, Kind kind)
+    : TxfrEdc(id, params, owner), m_kind(std::move(kind)) {}
+
+int StockDocumentEditor::Prepare() {
+    TableName = m_kind.table;
+    KeyField = QStringLiteral("ID_") + m_kind.table;
+    TitleNew = m_kind.titleNew;
+    TitleEdit = m_kind.titleEdit;
+    // A document open on another workstation is not edited here.
+    if (!IsNew && !core::ClaimDocument(TableName, Id))
+        return -1;
+    return 1;
+}
+
+int StockDocumentEditor::CreateNewId() {
+    const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_") + m_kind.table));
+    const TNewDocumentTexts texts{
+        QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu "
+                       "na innym stanowisku. "),
+        m_kind.numberFailure};
+    const int id = CreateHeaderRow(warehouse.isEmpty() ? QStringLiteral("1") : warehouse, texts);
+    NewIdFailureShown = id <= 0;
+    return id > 0 ? id : -1;
+}
 
 void StockDocumentEditor::NewNumberBox() {
     xedNumer = NewReceiptEdit(paClient, "xedNumer", 50);
@@ -59,30 +83,30 @@ void StockDocumentEditor::NewBarcodePanel() {
     connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
 }
 
-void StockDocumentEditor::SetItems(TxDataSet* items, const QString& key, QAbstractButton* add,
-                                   QAbstractButton* remove) {
-    m_items = items;
+void StockDocumentEditor::NewItemsList(QWidget* parent, const char* name,
+                                       const std::vector<DocumentItemColumn>& columns,
+                                       const char* wideField, int wideWidth, const QString& key) {
+    dbgPoz = NewItemsGrid(parent, name, columns, wideField, wideWidth);
+    qPoz = new TxDataSet(this);
+    qPoz->AddGrid(dbgPoz);
     m_itemKey = key;
-    m_add = add;
-    m_remove = remove;
+    connect(dbgPoz, &QAbstractItemView::doubleClicked, this, &StockDocumentEditor::EditItem);
 }
 
-int StockDocumentEditor::ClaimExisting() {
-    // A document open on another workstation is not edited here.
-    if (!IsNew && !core::ClaimDocument(TableName, Id))
-        return -1;
-    return 1;
+void StockDocumentEditor::NewItemButtons(QWidget* parent) {
+    sbDodaj =
+        NewDocumentButton(parent, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
+    sbEdytuj = NewDocumentButton(parent, "sbEdytuj", QStringLiteral("Edytuj"),
+                                 QStringLiteral("document-edit"));
+    sbUsun =
+        NewDocumentButton(parent, "sbUsun", QStringLiteral("Usuń"), QStringLiteral("list-remove"));
+    connect(sbDodaj, &QAbstractButton::clicked, this, [this] { AddItem(QString()); });
+    connect(sbEdytuj, &QAbstractButton::clicked, this, &StockDocumentEditor::EditItem);
+    connect(sbUsun, &QAbstractButton::clicked, this, &StockDocumentEditor::DeleteItem);
 }
 
-TNewDocumentTexts StockDocumentEditor::NewDocumentTexts(const QString& numberFailure) {
-    return {QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu "
-                           "na innym stanowisku. "),
-            numberFailure};
-}
-
-int StockDocumentEditor::TakeNewDocument(int id) {
-    NewIdFailureShown = id <= 0;
-    return id > 0 ? id : -1;
+void StockDocumentEditor::ReloadItemRows(const QString& sql) {
+    ReloadItems(qPoz, sql, m_itemKey);
 }
 
 void StockDocumentEditor::LoadNewHeader(core::TStringMap& values, const core::TStringMap& row,
@@ -131,18 +155,18 @@ void StockDocumentEditor::AddItem(const QString& partId) {
 }
 
 void StockDocumentEditor::EditItem() {
-    if (m_items->IsEmpty() || m_items->CurrentRow() < 0)
+    if (qPoz->IsEmpty() || qPoz->CurrentRow() < 0)
         return;
-    if (OpenItem(m_items->FieldText(m_itemKey)) == 1)
+    if (OpenItem(qPoz->FieldText(m_itemKey)) == 1)
         ItemsChanged();
 }
 
 bool StockDocumentEditor::DeleteItem() {
-    if (!m_remove->isEnabled() || m_items->IsEmpty() || m_items->CurrentRow() < 0)
+    if (!sbUsun->isEnabled() || qPoz->IsEmpty() || qPoz->CurrentRow() < 0)
         return false;
     if (!ConfirmItemDelete())
         return false;
-    if (DeleteItemRow(m_items->FieldText(m_itemKey)) != 1)
+    if (DeleteItemRow(qPoz->FieldText(m_itemKey)) != 1)
         return false;
     ItemsChanged();
     return true;
@@ -175,7 +199,7 @@ bool StockDocumentEditor::CheckHasItems(const QString& itemsTable, const QString
                                QStringLiteral(" where ") + linkColumn + QStringLiteral(" = ") + Id +
                                QLatin1Char(' '));
     if (core::PeekMapValue(&items, QStringLiteral("N")) == QStringLiteral("0")) {
-        ShowFieldError(message, m_add);
+        ShowFieldError(message, sbDodaj);
         return false;
     }
     return true;

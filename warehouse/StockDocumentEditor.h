@@ -1,14 +1,21 @@
 #pragma once
 
 #include "framework/uxfrEdc.h"
+#include "warehouse/DocumentColumns.h"
 #include "warehouse/uLogMag.h"
 
-class QAbstractButton;
 class QLabel;
 class QPlainTextEdit;
+class TXComboBox;
 class TXDateTimePicker;
 class TXEdit;
 class TxDataSet;
+namespace platform::grid {
+class TXDBGrid;
+}
+namespace platform::ui {
+class TFlatButton;
+}
 
 namespace warehouse {
 
@@ -16,10 +23,25 @@ namespace warehouse {
 // a new document opens; items are added (picked, or by a scanned bar code), changed through
 // the item editor and deleted here; a document open on another workstation is not edited. A
 // subclass builds its form, calling the New... builders where its controls stand (so that the
-// tab order follows the form), and names its items with SetItems.
+// tab order follows the form).
 class StockDocumentEditor : public TxfrEdc {
     Q_OBJECT
 public:
+    // The document's table ("PZ", "WZ"; its key is ID_<table>, the warehouse of a new one
+    // ID_MGZ_<table>), the titles of a new and of an existing one, and the message of a
+    // header row that could not be numbered.
+    struct Kind {
+        QString table;
+        QString titleNew;
+        QString titleEdit;
+        QString numberFailure;
+    };
+
+    int Prepare() override;
+    // The header row at once, numbered under the warehouse's write lock, so that two
+    // workstations never take one number (CreateHeaderRow).
+    int CreateNewId() override;
+
     // The item editor on a new item (with the part, unless "" or "0") / on the current item.
     void AddItem(const QString& partId);
     void EditItem();
@@ -37,9 +59,15 @@ public:
     QWidget* paKres = nullptr;
     TXEdit* edKodKres = nullptr;
     QLabel* laKodInfo = nullptr;
+    // The items and the buttons that add, edit and delete them.
+    platform::grid::TXDBGrid* dbgPoz = nullptr;
+    TxDataSet* qPoz = nullptr;
+    platform::ui::TFlatButton* sbDodaj = nullptr;
+    platform::ui::TFlatButton* sbEdytuj = nullptr;
+    platform::ui::TFlatButton* sbUsun = nullptr;
 
 protected:
-    StockDocumentEditor(const QString& id, core::TStringMap* params, QWidget* owner);
+    StockDocumentEditor(const QString& id, core::TStringMap* params, QWidget* owner, Kind kind);
 
     void showEvent(QShowEvent* event) override;
 
@@ -50,16 +78,15 @@ protected:
     void NewWarehouseLabel();
     void NewRemarksBox();
     void NewBarcodePanel();
-    // The items: their data set and key column, and the buttons that add and delete them.
-    void SetItems(TxDataSet* items, const QString& key, QAbstractButton* add,
-                  QAbstractButton* remove);
-
-    // The end of Prepare: -1 for a document open on another workstation.
-    int ClaimExisting();
-    // The texts of a header row that cannot be made, and the end of CreateNewId with the
-    // new row's id (-1 when it was not made: the failure was shown).
-    static TNewDocumentTexts NewDocumentTexts(const QString& numberFailure);
-    int TakeNewDocument(int id);
+    // The items' grid (grid name, columns, the wide one) over their data set, whose rows are
+    // told by key; a double click edits one.
+    void NewItemsList(QWidget* parent, const char* name,
+                      const std::vector<DocumentItemColumn>& columns, const char* wideField,
+                      int wideWidth, const QString& key);
+    // "Dodaj", "Edytuj" and "Usuń" of the items, connected.
+    void NewItemButtons(QWidget* parent);
+    // The items read again by sql, the current one kept.
+    void ReloadItemRows(const QString& sql);
     // In AfterLoad. A new document: its number from the header row, today, the user as the
     // person (personField). An existing one: its date stays, nothing is scanned, and an empty
     // or unreadable sequence reads 0.
@@ -75,6 +102,8 @@ protected:
     // The next number of kind in the date's month into the number box and NUMER.
     void RenumberAs(const QString& kind);
 
+    // The new header row in the warehouse: its id (0 or less when not made, the failure shown).
+    virtual int CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) = 0;
     // The document's kind for its number.
     virtual QString DocumentKind() const = 0;
     // The item editor on a new item / on an item; its result (1 saved).
@@ -86,10 +115,8 @@ protected:
     virtual void ItemsChanged() = 0;
 
 private:
-    TxDataSet* m_items = nullptr;
+    Kind m_kind;
     QString m_itemKey;
-    QAbstractButton* m_add = nullptr;
-    QAbstractButton* m_remove = nullptr;
     bool m_shown = false;
 };
 

@@ -431,15 +431,11 @@ void TfmMag::buildTabs() {
                                    const QString& view, const QString& key) {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(4, 2, 4, 2);
-        row->addWidget(new QLabel(QStringLiteral("Szukaj wg"), sheet));
-        list.combo = new TXComboBox(sheet);
+        const ToolBarSearch search = AddToolBarSearch(sheet, row, 150);
+        list.combo = search.column;
         list.combo->setObjectName(QLatin1String(combo));
-        list.combo->setMinimumWidth(150);
-        list.edit = new TXEdit(sheet);
+        list.edit = search.text;
         list.edit->setObjectName(QLatin1String(edit));
-        list.edit->setMinimumWidth(150);
-        row->addWidget(list.combo);
-        row->addWidget(list.edit);
         row->addStretch(1);
         static_cast<QVBoxLayout*>(sheet->layout())->addLayout(row);
         list.grid = NewModuleGrid(sheet, QLatin1String(grid), layoutName);

@@ -13,12 +13,11 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
-#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
-#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
+#include "warehouse/ReceiptControls.h"
 #include "warehouse/ufrCzeEdc.h"
 
 namespace warehouse {
@@ -51,13 +50,12 @@ TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
     const ToolBarSearch search = AddToolBarSearch(pnlAction, actions, 150, true);
     xcbSzukaj = search.column;
     xeditSzukaj = search.text;
-    sbPokazWszystko = NewToolButton(pnlAction, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    "view-refresh");
-    sbDodaj = NewToolButton(pnlAction, "sbDodaj", QStringLiteral("Dodaj"), "list-add");
-    sbEdytuj = NewToolButton(pnlAction, "sbEdytuj", QStringLiteral("Edytuj"), "document-edit");
-    sbUsun = NewToolButton(pnlAction, "sbUsun", QStringLiteral("Usuń"), "edit-delete");
-    for (QWidget* button : {sbPokazWszystko, sbDodaj, sbEdytuj, sbUsun})
-        actions->addWidget(button);
+    AddToolButtons(pnlAction, actions, this,
+                   {{&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
+                     [this] { sbPokazWszystkoClick(); }},
+                    AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+                    EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
+                    DeleteCommand(&sbUsun, [this] { sbUsunClick(); })});
     layout->addWidget(pnlAction);
 
     dbListaCzesci = new platform::grid::TXDBGrid(this);
@@ -78,12 +76,7 @@ TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
     dbListaCzesci->SetShowSortDirection(true);
     layout->addWidget(dbListaCzesci, 1);
 
-    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 40, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
-                          platform::ui::Icon(QStringLiteral("dialog-ok")));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStringLiteral("dialog-cancel")));
-    layout->addWidget(bar);
+    layout->addWidget(NewChoiceBar(this, &sbOK, &sbAnuluj));
 
     qListaCzesci = new TxDataSet(this);
     qListaCzesci->setObjectName(QStringLiteral("qListaCzesci"));
@@ -106,11 +99,6 @@ TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
     connect(sbOK, &QAbstractButton::clicked, this, &TfrListaCzesci::sbOKClick);
     connect(dbListaCzesci, &platform::grid::TXDBGrid::OnDblClick, this, &TfrListaCzesci::sbOKClick);
     connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrListaCzesci::sbAnulujClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            &TfrListaCzesci::sbPokazWszystkoClick);
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TfrListaCzesci::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrListaCzesci::sbEdytujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TfrListaCzesci::sbUsunClick);
     connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfrListaCzesci::xeditSzukajChange);
     connect(dbListaCzesci, &platform::grid::TXDBGrid::OnTitleClick, this,

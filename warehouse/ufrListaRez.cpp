@@ -12,11 +12,10 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
-#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
-#include "platform/ui/Icons.h"
+#include "warehouse/ReceiptControls.h"
 
 namespace warehouse {
 
@@ -35,17 +34,12 @@ TfrListaRez::TfrListaRez(QWidget* owner) : QDialog(owner) {
 
     QHBoxLayout* actions = nullptr;
     QFrame* bar = NewToolBar(this, QColor(), &actions);
-    actions->addWidget(new QLabel(QStringLiteral("Szukaj wg"), bar));
-    xcbSzukaj = new TXComboBox(bar);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(150);
-    actions->addWidget(xcbSzukaj);
-    xeditSzukaj = new TXEdit(bar);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    actions->addWidget(xeditSzukaj, 1);
-    sbPokazWszystko =
-        NewToolButton(bar, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    actions->addWidget(sbPokazWszystko);
+    const ToolBarSearch search = AddToolBarSearch(bar, actions, 150, true);
+    xcbSzukaj = search.column;
+    xeditSzukaj = search.text;
+    AddToolButtons(bar, actions, this,
+                   {{&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
+                     [this] { sbPokazWszystkoClick(); }}});
     layout->addWidget(bar);
 
     dbMain = new platform::grid::TXDBGrid(this);
@@ -70,12 +64,7 @@ TfrListaRez::TfrListaRez(QWidget* owner) : QDialog(owner) {
     dbMain->SetShowSortDirection(true);
     layout->addWidget(dbMain, 1);
 
-    auto* buttons = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 40, this);
-    sbOK = buttons->addButton(QStringLiteral("sbOK"), QStringLiteral("&Wybierz"),
-                              platform::ui::Icon(QStringLiteral("dialog-ok")));
-    sbAnuluj = buttons->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                  platform::ui::Icon(QStringLiteral("dialog-cancel")));
-    layout->addWidget(buttons);
+    layout->addWidget(NewChoiceBar(this, &sbOK, &sbAnuluj));
 
     qMain = new TxDataSet(this);
     qMain->setObjectName(QStringLiteral("qListaRez"));
@@ -98,7 +87,6 @@ TfrListaRez::TfrListaRez(QWidget* owner) : QDialog(owner) {
     connect(sbOK, &QAbstractButton::clicked, this, &TfrListaRez::sbOKClick);
     connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this, &TfrListaRez::sbOKClick);
     connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrListaRez::sbAnulujClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TfrListaRez::sbPokazWszystkoClick);
     connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfrListaRez::xeditSzukajChange);
     connect(dbMain, &platform::grid::TXDBGrid::OnTitleClick, this, [this](int) { Refresh(true); });

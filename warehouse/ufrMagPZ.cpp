@@ -30,7 +30,10 @@
 namespace warehouse {
 
 TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
-    : StockDocumentEditor(id, params, owner) {
+    : StockDocumentEditor(id, params, owner,
+                          {QStringLiteral("PZ"), QStringLiteral("Nowe Przyjęcie Zewnętrzne"),
+                           QStringLiteral("Edycja Przyjęcia Zewnętrznego"),
+                           QStringLiteral("Błąd przy tworzeniu ID nowegoPZ")}) {
     setObjectName(QStringLiteral("TfrMagPZ"));
     setWindowTitle(QStringLiteral("Przyjęcie Zewnętrzne"));
     UpdateFailedText = QStringLiteral("Nie mogę zapisać PZ!");
@@ -81,22 +84,15 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     column->addWidget(paKres);
 
     auto* buttons = new QHBoxLayout;
-    sbDodajPoz =
-        NewDocumentButton(paClient, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
-    sbEdytujPoz = NewDocumentButton(paClient, "sbEdytuj", QStringLiteral("Edytuj"),
-                                    QStringLiteral("document-edit"));
-    sbUsunPoz = NewDocumentButton(paClient, "sbUsun", QStringLiteral("Usuń"),
-                                  QStringLiteral("list-remove"));
-    for (QWidget* button : {sbDodajPoz, sbEdytujPoz, sbUsunPoz})
+    NewItemButtons(paClient);
+    for (QWidget* button : {sbDodaj, sbEdytuj, sbUsun})
         buttons->addWidget(button);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    dbgPozPz = NewItemsGrid(paClient, "dbgPozPz", kReceiptItemColumns, "cze_nazwa_ppz", 220);
-    qPozPz = new TxDataSet(this);
-    qPozPz->AddGrid(dbgPozPz);
-    SetItems(qPozPz, QStringLiteral("id_ppz"), sbDodajPoz, sbUsunPoz);
-    column->addWidget(dbgPozPz, 1);
+    NewItemsList(paClient, "dbgPozPz", kReceiptItemColumns, "cze_nazwa_ppz", 220,
+                 QStringLiteral("id_ppz"));
+    column->addWidget(dbgPoz, 1);
 
     auto* totals = new QGridLayout;
     xedNetto = NewReceiptEdit(paClient, "xedNetto", 20);
@@ -117,10 +113,6 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
 
     for (TXEdit* edit : {edPrzyjal, edKontrahent})
         connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(sbDodajPoz, &QAbstractButton::clicked, this, [this] { AddItem(QString()); });
-    connect(sbEdytujPoz, &QAbstractButton::clicked, this, &TfrMagPZ::EditItem);
-    connect(dbgPozPz, &QAbstractItemView::doubleClicked, this, &TfrMagPZ::EditItem);
-    connect(sbUsunPoz, &QAbstractButton::clicked, this, &TfrMagPZ::DeleteItem);
     connect(sbKnt, &QAbstractButton::clicked, this, &TfrMagPZ::sbKntClick);
     connect(sbPrc, &QAbstractButton::clicked, this, &TfrMagPZ::sbPrcClick);
 }
@@ -135,14 +127,6 @@ int TfrMagPZ::NewDocument(const QString& warehouseId, QWidget* owner) {
 
 int TfrMagPZ::EditDocument(const QString& documentId, QWidget* owner) {
     return RunReceiptEditor<TfrMagPZ>(core::SqlId(documentId), nullptr, owner);
-}
-
-int TfrMagPZ::Prepare() {
-    TableName = QStringLiteral("PZ");
-    KeyField = QStringLiteral("ID_PZ");
-    TitleNew = QStringLiteral("Nowe Przyjęcie Zewnętrzne");
-    TitleEdit = QStringLiteral("Edycja Przyjęcia Zewnętrznego");
-    return ClaimExisting();
 }
 
 int TfrMagPZ::SetControls() {
@@ -166,15 +150,8 @@ int TfrMagPZ::SetControls() {
     return 1;
 }
 
-int TfrMagPZ::CreateNewId() {
-    // The header row at once, numbered under the warehouse's write lock, so that two
-    // workstations never take one number.
-    const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_PZ")));
-    const TNewDocumentTexts texts =
-        NewDocumentTexts(QStringLiteral("Błąd przy tworzeniu ID nowegoPZ"));
-    return TakeNewDocument(
-        CreateReceiptDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse,
-                              QStringLiteral("PZ"), QString(), &texts));
+int TfrMagPZ::CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) {
+    return CreateReceiptDocument(warehouseId, QStringLiteral("PZ"), QString(), &texts);
 }
 
 int TfrMagPZ::AfterLoad(core::TStringMap& values) {
@@ -191,8 +168,8 @@ int TfrMagPZ::AfterLoad(core::TStringMap& values) {
                      .trimmed();
         if (m_type == QStringLiteral("MM+")) {
             Label3->setText(QStringLiteral("Dokument MM+ numer:"));
-            sbDodajPoz->setEnabled(false);
-            sbUsunPoz->setEnabled(false);
+            sbDodaj->setEnabled(false);
+            sbUsun->setEnabled(false);
         }
     }
     SetWarehouse(core::PeekMapValue(&values, QStringLiteral("ID_MGZ_PZ")));
@@ -227,10 +204,8 @@ void TfrMagPZ::RecalcTotals() {
 }
 
 void TfrMagPZ::RefreshItems() {
-    ReloadItems(qPozPz,
-                QStringLiteral("select * from POZYCJE_PZ where id_pz_ppz = ") + Id +
-                    QStringLiteral(" order by cze_kod_ppz"),
-                QStringLiteral("id_ppz"));
+    ReloadItemRows(QStringLiteral("select * from POZYCJE_PZ where id_pz_ppz = ") + Id +
+                   QStringLiteral(" order by cze_kod_ppz"));
 }
 
 QString TfrMagPZ::DocumentKind() const {
@@ -284,7 +259,7 @@ bool TfrMagPZ::Validate() {
                                  Id + QStringLiteral(" and cena_netto_ppz <= 0 ")) != 0) {
         ShowFieldError(
             QStringLiteral("Proszę określić ceny dla wszystkich pozycji dokumentu przyjęcia!"),
-            dbgPozPz);
+            dbgPoz);
         return false;
     }
     return true;

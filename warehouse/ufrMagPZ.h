@@ -2,18 +2,6 @@
 
 #include "warehouse/StockDocumentEditor.h"
 
-class QLabel;
-class TXComboBox;
-class TXEdit;
-class TxDataSet;
-
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
-
 namespace warehouse {
 
 // The editor of one receipt document (PZ): a goods receipt, or the receiving side of a
@@ -33,9 +21,7 @@ public:
     // An existing receipt or MM+ document. 1 saved, 2 cancelled.
     static int EditDocument(const QString& documentId, QWidget* owner);
 
-    int Prepare() override;
     int SetControls() override;
-    int CreateNewId() override;
     int AfterLoad(core::TStringMap& values) override;
     bool Validate() override;
     int BeforeSave(core::TStringMap& values) override;
@@ -58,15 +44,11 @@ public:
     TXEdit* xedKwotaVat = nullptr;
     TXComboBox* xcbStawkaVat = nullptr;
     TXEdit* xedBrutto = nullptr;
-    platform::grid::TXDBGrid* dbgPozPz = nullptr;
-    TxDataSet* qPozPz = nullptr;
-    platform::ui::TFlatButton* sbDodajPoz = nullptr;
-    platform::ui::TFlatButton* sbEdytujPoz = nullptr;
-    platform::ui::TFlatButton* sbUsunPoz = nullptr;
     platform::ui::TFlatButton* sbKnt = nullptr;
     platform::ui::TFlatButton* sbPrc = nullptr;
 
 protected:
+    int CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) override;
     QString DocumentKind() const override;
     int OpenNewItem(const QString& partId) override;
     int OpenItem(const QString& itemId) override;

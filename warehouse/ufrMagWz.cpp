@@ -36,7 +36,10 @@ const QString kKinds[] = {QStringLiteral("RW"), QStringLiteral("WZ"), QStringLit
 }  // namespace
 
 TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
-    : StockDocumentEditor(id, params, owner) {
+    : StockDocumentEditor(id, params, owner,
+                          {QStringLiteral("WZ"), QStringLiteral("Wydanie części"),
+                           QStringLiteral("Edycja wydania części"),
+                           QStringLiteral("Błąd przy tworzeniu ID nowego WZ")}) {
     setObjectName(QStringLiteral("TfrMagWz"));
     setWindowTitle(QStringLiteral("Wydanie"));
     auto* column = new QVBoxLayout(paClient);
@@ -81,20 +84,13 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
 
     auto* items = new QGroupBox(QStringLiteral("Pozycje"), paClient);
     auto* itemsRow = new QHBoxLayout(items);
-    dbgPozWz = NewItemsGrid(items, "dbgPozWz", kIssueItemColumns, "cze_nazwa_pwz", 200);
-    qPozWz = new TxDataSet(this);
-    qPozWz->AddGrid(dbgPozWz);
-    itemsRow->addWidget(dbgPozWz, 1);
+    NewItemsList(items, "dbgPozWz", kIssueItemColumns, "cze_nazwa_pwz", 200,
+                 QStringLiteral("id_pwz"));
+    itemsRow->addWidget(dbgPoz, 1);
     auto* itemButtons = new QVBoxLayout;
-    sbDodaj =
-        NewDocumentButton(items, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
-    sbEdytuj = NewDocumentButton(items, "sbEdytuj", QStringLiteral("Edytuj"),
-                                 QStringLiteral("document-edit"));
-    sbUsun =
-        NewDocumentButton(items, "sbUsun", QStringLiteral("Usuń"), QStringLiteral("list-remove"));
+    NewItemButtons(items);
     for (QWidget* button : {sbDodaj, sbEdytuj, sbUsun})
         itemButtons->addWidget(button);
-    SetItems(qPozWz, QStringLiteral("id_pwz"), sbDodaj, sbUsun);
     itemButtons->addStretch(1);
     itemsRow->addLayout(itemButtons);
     column->addWidget(items, 1);
@@ -144,10 +140,6 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     for (TXEdit* edit : {edWystawil, edOdebral})
         connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(rgTypWzButtons, &QButtonGroup::idClicked, this, [this] { rgTypWzChange(); });
-    connect(sbDodaj, &QAbstractButton::clicked, this, [this] { AddItem(QString()); });
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrMagWz::EditItem);
-    connect(dbgPozWz, &QAbstractItemView::doubleClicked, this, &TfrMagWz::EditItem);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TfrMagWz::DeleteItem);
     connect(SpeedButton1, &QAbstractButton::clicked, this,
             [this] { PickEmployeeIntoEdit(edWystawil, this); });
     connect(sbSzukajOdebral, &QAbstractButton::clicked, this,
@@ -167,14 +159,6 @@ int TfrMagWz::ExecuteEdit(const QString& documentId, QWidget* owner) {
     return RunReceiptEditor<TfrMagWz>(core::SqlId(documentId), nullptr, owner);
 }
 
-int TfrMagWz::Prepare() {
-    TableName = QStringLiteral("WZ");
-    KeyField = QStringLiteral("ID_WZ");
-    TitleNew = QStringLiteral("Wydanie części");
-    TitleEdit = QStringLiteral("Edycja wydania części");
-    return ClaimExisting();
-}
-
 int TfrMagWz::SetControls() {
     RegisterControl(QStringLiteral("NUMER_WZ"), QString(), core::TD_TEKST, xedNumer);
     RegisterControl(QStringLiteral("NUMER"), QStringLiteral("0"), core::TD_CALKOWITA, nullptr);
@@ -189,13 +173,8 @@ int TfrMagWz::SetControls() {
     return 1;
 }
 
-int TfrMagWz::CreateNewId() {
-    // The header row at once, numbered under the warehouse's write lock.
-    const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_WZ")));
-    const TNewDocumentTexts texts =
-        NewDocumentTexts(QStringLiteral("Błąd przy tworzeniu ID nowego WZ"));
-    return TakeNewDocument(
-        CreateRwDocument(warehouse.isEmpty() ? QStringLiteral("1") : warehouse, &texts));
+int TfrMagWz::CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) {
+    return CreateRwDocument(warehouseId, &texts);
 }
 
 int TfrMagWz::AfterLoad(core::TStringMap& values) {
@@ -294,10 +273,8 @@ QString TfrMagWz::DocumentKind() const {
 }
 
 void TfrMagWz::RefreshItems() {
-    ReloadItems(qPozWz,
-                QStringLiteral("select * from qPozycjeWz where id_wz_pwz = ") + Id +
-                    QStringLiteral(" order by id_pwz"),
-                QStringLiteral("id_pwz"));
+    ReloadItemRows(QStringLiteral("select * from qPozycjeWz where id_wz_pwz = ") + Id +
+                   QStringLiteral(" order by id_pwz"));
 }
 
 int TfrMagWz::OpenNewItem(const QString& partId) {

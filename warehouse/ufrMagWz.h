@@ -4,17 +4,6 @@
 
 class QButtonGroup;
 class QGroupBox;
-class QLabel;
-class TXComboBox;
-class TXEdit;
-class TxDataSet;
-
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
 
 namespace warehouse {
 
@@ -35,9 +24,7 @@ public:
     // An existing document. 1 saved, 2 cancelled.
     static int ExecuteEdit(const QString& documentId, QWidget* owner);
 
-    int Prepare() override;
     int SetControls() override;
-    int CreateNewId() override;
     int AfterLoad(core::TStringMap& values) override;
     bool Validate() override;
     int BeforeSave(core::TStringMap& values) override;
@@ -65,11 +52,6 @@ public:
     QButtonGroup* rgTypWzButtons = nullptr;
     QLabel* laMagazyn = nullptr;
     TXComboBox* cbMagazyn = nullptr;
-    platform::ui::TFlatButton* sbDodaj = nullptr;
-    platform::ui::TFlatButton* sbEdytuj = nullptr;
-    platform::ui::TFlatButton* sbUsun = nullptr;
-    platform::grid::TXDBGrid* dbgPozWz = nullptr;
-    TxDataSet* qPozWz = nullptr;
     TXEdit* edWystawil = nullptr;
     platform::ui::TFlatButton* SpeedButton1 = nullptr;
     QLabel* laOdebral = nullptr;
@@ -80,6 +62,7 @@ public:
     platform::ui::TFlatButton* lbtCksUs = nullptr;
 
 protected:
+    int CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) override;
     QString DocumentKind() const override;
     int OpenNewItem(const QString& partId) override;
     int OpenItem(const QString& itemId) override;

@@ -623,10 +623,10 @@ int main(int argc, char** argv) {
                        d->reject();
                        return;
                    }
-                   waitFor([&] { return editor->qPozPz->FetchedCount() > 0; });
+                   waitFor([&] { return editor->qPoz->FetchedCount() > 0; });
                    ms = timer.elapsed();
-                   waitFor([&] { return !editor->qPozPz->Fetching(); });
-                   receiptItems = editor->qPozPz->RecordCount();
+                   waitFor([&] { return !editor->qPoz->Fetching(); });
+                   receiptItems = editor->qPoz->RecordCount();
                    editor->sbAnuluj->click();
                });
                timer.start();

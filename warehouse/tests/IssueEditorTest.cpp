@@ -65,7 +65,7 @@ TEST_F(IssueEditorTest, NewRwByBarcodeIsCheckedInOrderAndSavedWithItsNumber) {
         nextItem(QStringLiteral("3"));
         scan(e, QStringLiteral(" 590 "));
         EXPECT_TRUE(e.laKodInfo->text().isEmpty());
-        EXPECT_EQ(e.qPozWz->RecordCount(), 1);
+        EXPECT_EQ(e.qPoz->RecordCount(), 1);
         e.sbOK->click();
         e.edWystawil->setText(QStringLiteral("Nowak Anna"));
         e.sbOK->click();
@@ -153,7 +153,7 @@ TEST_F(IssueEditorTest, CancelledNewDocumentLeavesNothing) {
         scan(e, QStringLiteral("590"));
         nextItem(QStringLiteral("4"));
         scan(e, QStringLiteral("590"));
-        EXPECT_EQ(e.qPozWz->RecordCount(), 2);
+        EXPECT_EQ(e.qPoz->RecordCount(), 2);
         e.sbAnuluj->click();
     });
     EXPECT_EQ(TfrMagWz::ExecuteNew(store, form.get()), 2);
@@ -167,10 +167,10 @@ TEST_F(IssueEditorTest, ADeletedItemGivesItsQuantityBackToTheLot) {
         EXPECT_EQ(one("select wydano_ppz from POZYCJE_PZ where id_ppz = " + lot).toDouble(), 3.0);
         answers = {core::AlertNo};
         EXPECT_FALSE(e.DeleteItem());
-        EXPECT_EQ(e.qPozWz->RecordCount(), 1);
+        EXPECT_EQ(e.qPoz->RecordCount(), 1);
         answers = {core::AlertYes};
         EXPECT_TRUE(e.DeleteItem());
-        EXPECT_EQ(e.qPozWz->RecordCount(), 0);
+        EXPECT_EQ(e.qPoz->RecordCount(), 0);
         EXPECT_EQ(count("POZYCJE_WZ", "1 = 1"), 0);
         EXPECT_EQ(
             one("select coalesce(wydano_ppz, 0) from POZYCJE_PZ where id_ppz = " + lot).toDouble(),
@@ -252,7 +252,7 @@ TEST_F(IssueEditorTest, OneIssueIsSpreadOverTheOldestLotsFirst) {
     editor<TfrMagWz>([&](TfrMagWz& e) {
         nextItem(QStringLiteral("10"));
         scan(e, QStringLiteral("591"));
-        EXPECT_EQ(e.qPozWz->RecordCount(), 3);
+        EXPECT_EQ(e.qPoz->RecordCount(), 3);
         e.edOdebral->setText(QStringLiteral("Nowak"));
         e.sbOK->click();
     });

@@ -174,11 +174,11 @@ TEST_F(ReceiptEditorTest, AnItemDrawnOnStaysAndAnMmPlusKeepsItsItems) {
     editor<TfrMagPZ>([&](TfrMagPZ& e) {
         EXPECT_TRUE(e.paKres->isHidden());
         EXPECT_FALSE(e.dtpData->isEnabled());
-        ASSERT_TRUE(e.qPozPz->Locate(QStringLiteral("id_ppz"), item));
+        ASSERT_TRUE(e.qPoz->Locate(QStringLiteral("id_ppz"), item));
         EXPECT_FALSE(e.DeleteItem());
-        ASSERT_TRUE(e.qPozPz->Locate(QStringLiteral("id_ppz"), free));
+        ASSERT_TRUE(e.qPoz->Locate(QStringLiteral("id_ppz"), free));
         EXPECT_TRUE(e.DeleteItem());
-        EXPECT_EQ(e.qPozPz->RecordCount(), 1);
+        EXPECT_EQ(e.qPoz->RecordCount(), 1);
         e.sbOK->click();
     });
     EXPECT_EQ(TfrMagPZ::EditDocument(document, form.get()), 1);
@@ -191,8 +191,8 @@ TEST_F(ReceiptEditorTest, AnItemDrawnOnStaysAndAnMmPlusKeepsItsItems) {
     exec(QStringLiteral("update PZ set typ_pz = 'MM+' where id_pz = ") + document);
     editor<TfrMagPZ>([&](TfrMagPZ& e) {
         EXPECT_EQ(e.Label3->text(), QStringLiteral("Dokument MM+ numer:"));
-        EXPECT_FALSE(e.sbDodajPoz->isEnabled());
-        EXPECT_FALSE(e.sbUsunPoz->isEnabled());
+        EXPECT_FALSE(e.sbDodaj->isEnabled());
+        EXPECT_FALSE(e.sbUsun->isEnabled());
         EXPECT_FALSE(e.DeleteItem());
         e.sbAnuluj->click();
     });
