@@ -8,26 +8,10 @@
 #include "analyses/uLogCzas.h"
 #include "framework/ModuleFrame.h"
 
-class QButtonGroup;
-class QFrame;
 class QGroupBox;
-class QLabel;
 class QRadioButton;
 class QTableWidget;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class QMenu;
 class QSplitter;
-class QTabWidget;
-class TADORefreshData;
-class TxDataSet;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
 
 namespace analyses {
 

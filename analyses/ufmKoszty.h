@@ -8,26 +8,7 @@
 
 #include "framework/ModuleFrame.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QFrame;
 class QGroupBox;
-class QHBoxLayout;
-class QLabel;
-class QTabWidget;
-class TADORefreshData;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class TXPanel;
-class TxDataSet;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
 
 namespace analyses {
 

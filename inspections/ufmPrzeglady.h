@@ -8,28 +8,7 @@
 #include "core/TStringMap.h"
 #include "framework/ModuleFrame.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QMenu;
 class QRadioButton;
-class QScrollArea;
-class QTabWidget;
-class TADORefreshData;
-class TDBDetails;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class TXPanel;
-class TxDataSet;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
 
 namespace inspections {
 

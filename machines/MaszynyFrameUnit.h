@@ -8,29 +8,9 @@
 #include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QMenu;
 class QPushButton;
-class QScrollArea;
-class TADORefreshData;
-class TDBDetails;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class TXPanel;
-class TxDataSet;
-namespace platform::grid {
-class TXDBGrid;
-}
 namespace machines {
 class TOwnDrawnTabs;
-}
-namespace platform::ui {
-class TFlatButton;
 }
 
 // The machines module (module 100): the list of machines, equipment and tools over the

@@ -9,28 +9,6 @@
 #include "core/TStringMap.h"
 #include "framework/ModuleFrame.h"
 
-class QButtonGroup;
-class QFrame;
-class QCheckBox;
-class QLabel;
-class QMenu;
-class QScrollArea;
-class QTabWidget;
-class TADORefreshData;
-class TDBDetails;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class TXPanel;
-class TxDataSet;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
-
 namespace repairs {
 
 // The totals lines of the list print over the rows of fromPart (" from ( ... )"), each

@@ -9,29 +9,6 @@
 
 #include "framework/ModuleFrame.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QLabel;
-class QMenu;
-class QScrollArea;
-class QTabWidget;
-class TADORefreshData;
-class TDBDetails;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXDateTimePicker;
-class TXEdit;
-class TXPanel;
-class TxDataSet;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
-
-class QFrame;
-
 namespace warehouse {
 
 class TfmLklLst;
