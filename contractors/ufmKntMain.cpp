@@ -56,9 +56,7 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
     paTitle->hide();
     SetMultiSelect(true);
 
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
-    BindClick(sbExcel, [this] { sbExcelClick(); });
+    ShowMainWindowListPrint(this, QStringLiteral("Kontrahenci"), QStringLiteral("qKontrahenci"));
     auto* bar = static_cast<QHBoxLayout*>(paSearch->layout());
     sbEmail = NewToolButton(paSearch, "sbEmail", QStringLiteral("Email"), "mail-message");
     bar->addWidget(sbEmail);
@@ -72,14 +70,10 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
 }
 
 void TfmKntMain::buildFilterPanel() {
-    const FrozenConditionsFilter filter =
-        NewFrozenConditionsFilter(this, "pnlFiltr", rdMain, [this] { RefreshList(0); });
+    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(this, "pnlFiltr");
     pnlFiltrowanie = filter.panel;
     pnlFiltr = filter.body;
     paMrozenieFiltracji = filter.conditions;
-    FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            [this] { RunGuarded([this] { pnlFiltrowanieChangeState(); }); });
 }
 
 void TfmKntMain::buildTabs() {
@@ -228,23 +222,9 @@ void TfmKntMain::sbUsunMasClick() {
     rdMas->Refresh(false);
 }
 
-void TfmKntMain::sbDrukujMaszynyClick() {
-    if (core::MainForm)
-        core::MainForm->PrintGrid(dbMain, QStringLiteral("Kontrahenci"), 0);
-}
-
-void TfmKntMain::sbExcelClick() {
-    if (core::MainForm)
-        core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("qKontrahenci"));
-}
-
 void TfmKntMain::sbEmailClick() {
     TfrKntMail letter(nullptr);
     letter.Execute();
-}
-
-void TfmKntMain::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, pnlFiltr);
 }
 
 }  // namespace contractors

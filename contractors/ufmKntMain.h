@@ -36,12 +36,9 @@ public:
     void RefreshRentals();
 
     // Handlers.
-    void sbDrukujMaszynyClick();
-    void sbExcelClick();
     void sbEmailClick();
     void sbDodajMasClick();
     void sbUsunMasClick();
-    void pnlFiltrowanieChangeState();
 
     platform::ui::TFlatButton* sbEmail = nullptr;
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;

@@ -52,9 +52,7 @@ TfmLsnMain::TfmLsnMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     // Title, "Klonuj" and "Drukuj szczegóły" stay hidden; the frame has no detail lists.
     paTitle->hide();
 
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
-    BindClick(sbExcel, [this] { sbExcelClick(); });
+    ShowMainWindowListPrint(this, QStringLiteral("Leasing"), QStringLiteral("qLeasingi"));
     auto* bar = static_cast<QHBoxLayout*>(paSearch->layout());
     sbZaplacRate =
         NewToolButton(paSearch, "sbZaplacRate", QStringLiteral("Zapłać ratę"), "wallet-open");
@@ -62,14 +60,10 @@ TfmLsnMain::TfmLsnMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     BindClick(sbZaplacRate, [this] { sbZaplacRateClick(); });
     sbWyslijUwagi = AddListSendRemarksButton(this, "mail-message");
 
-    const FrozenConditionsFilter filter =
-        NewFrozenConditionsFilter(this, "paFiltr", rdMain, [this] { RefreshList(0); });
+    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(this, "paFiltr");
     pnlFiltrowanie = filter.panel;
     paFiltr = filter.body;
     paMrozenieFiltracji = filter.conditions;
-    FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            [this] { RunGuarded([this] { pnlFiltrowanieChangeState(); }); });
 }
 
 void TfmLsnMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
@@ -112,20 +106,6 @@ void TfmLsnMain::sbZaplacRateClick() {
         return;
     PayLeaseInstalment(QString::number(id));
     RefreshList(0);
-}
-
-void TfmLsnMain::sbDrukujMaszynyClick() {
-    if (core::MainForm)
-        core::MainForm->PrintGrid(dbMain, QStringLiteral("Leasing"), 0);
-}
-
-void TfmLsnMain::sbExcelClick() {
-    if (core::MainForm)
-        core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("qLeasingi"));
-}
-
-void TfmLsnMain::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, paFiltr);
 }
 
 }  // namespace contractors

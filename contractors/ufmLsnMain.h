@@ -21,9 +21,6 @@ public:
 
     // Handlers.
     void sbZaplacRateClick();
-    void sbDrukujMaszynyClick();
-    void sbExcelClick();
-    void pnlFiltrowanieChangeState();
 
     platform::ui::TFlatButton* sbZaplacRate = nullptr;
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;

@@ -73,8 +73,7 @@ TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     edFiltr->hide();
     sbPokazWszystko->hide();
     sbKolumny->hide();
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
+    ShowListPrint(this, QStringLiteral("Media"));
     sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
 
     // The filter panel: the kind in its header, the entry dates in its body.
@@ -110,9 +109,7 @@ TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     SpeedButton2 = period.filter;
     filterLayout->addWidget(paFiltr, 1);
     FoldAtStart(pnlFiltrowanie, paFiltr, 104);
-    FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            [this] { RunGuarded([this] { FitFoldedContent(pnlFiltrowanie, paFiltr); }); });
+    PlaceListFilter(this, pnlFiltrowanie, paFiltr);
     connect(rgTyp, &QButtonGroup::idClicked, this,
             [this](int) { RunGuarded([this] { RefreshList(0); }); });
     BindClick(SpeedButton2, [this] { RefreshList(0); });
@@ -152,11 +149,6 @@ int TfmMedMain::DeleteItem(int id) {
     DeleteMediaEntry(id);
     RefreshList(0);
     return 0;
-}
-
-void TfmMedMain::sbDrukujMaszynyClick() {
-    core::TStringMap options{{QStringLiteral("TYTUL"), QStringLiteral("Media")}};
-    PrintList(&options);
 }
 
 }  // namespace contractors

@@ -20,8 +20,6 @@ class TfmMedMain : public TxfmLst {
 public:
     TfmMedMain(core::TStringMap* params, QWidget* owner);
 
-    void sbDrukujMaszynyClick();
-
     TXPanel* pnlFiltrowanie = nullptr;
     QWidget* paFiltr = nullptr;
     QButtonGroup* rgTyp = nullptr;

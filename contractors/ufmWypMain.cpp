@@ -116,9 +116,7 @@ TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
                             static_cast<QWidget*>(sbUsun)})
         hidden->hide();
 
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
-    BindClick(sbExcel, [this] { sbExcelClick(); });
+    ShowMainWindowListPrint(this, QStringLiteral("Maszyny"), QStringLiteral("qWypMaszyny"));
     sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
 
     // The status boxes in the filter bar, before its closing stretch.
@@ -144,18 +142,14 @@ TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
 }
 
 void TfmWypMain::buildFilterPanel() {
-    const FrozenConditionsFilter filter = NewFrozenConditionsFilter(
-        this, "pnlFiltr", rdMain, [this] { RefreshList(0); },
-        [this](TXPanel* panel, QHBoxLayout* header) {
+    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(
+        this, "pnlFiltr", [this](TXPanel* panel, QHBoxLayout* header) {
             header->addSpacing(20);
             grRodzaj = AddMachineKindChoice(panel, header, this);
         });
     pnlFiltrowanie = filter.panel;
     pnlFiltr = filter.body;
     paMrozenieFiltracji = filter.conditions;
-    FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            [this] { RunGuarded([this] { FitFoldedContent(pnlFiltrowanie, pnlFiltr); }); });
     // The list stays on its item when the item is still listed, else on the first row.
     connect(grRodzaj, &QButtonGroup::idClicked, this,
             [this](int) { RunGuarded([this] { RefreshList(0); }); });
@@ -574,16 +568,6 @@ void TfmWypMain::sbDrukujWzClick() {
     const int id = tabRowId(qWdk, QStringLiteral("ID_WDK"));
     if (id > 0)
         PrintRentalDocument(QString::number(id));
-}
-
-void TfmWypMain::sbDrukujMaszynyClick() {
-    if (core::MainForm)
-        core::MainForm->PrintGrid(dbMain, QStringLiteral("Maszyny"), 0);
-}
-
-void TfmWypMain::sbExcelClick() {
-    if (core::MainForm)
-        core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("qWypMaszyny"));
 }
 
 }  // namespace contractors

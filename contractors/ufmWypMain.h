@@ -65,8 +65,6 @@ public:
     void btEdWdkClick();
     void btUsunWdkClick();
     void sbDrukujWzClick();
-    void sbDrukujMaszynyClick();
-    void sbExcelClick();
 
     QCheckBox* ckDos = nullptr;
     QCheckBox* ckWyp = nullptr;

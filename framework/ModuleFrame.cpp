@@ -1012,3 +1012,32 @@ ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet
                               const char* queryName, TADORefreshData** rd, const char* rdName) {
     return {query, queryName, QString(), rd, rdName, view, key};
 }
+
+void PlaceListFilter(TxfmLstBaz* list, TXPanel* panel, QWidget* body) {
+    auto* layout = static_cast<QVBoxLayout*>(list->layout());
+    layout->insertWidget(layout->indexOf(list->paFilters) + 1, panel);
+    QObject::connect(panel, &TXPanel::OnChangeState, list, [list, panel, body] {
+        list->RunGuarded([panel, body] { FitFoldedContent(panel, body); });
+    });
+}
+
+FrozenConditionsFilter AddListFrozenConditionsFilter(
+    TxfmLstBaz* list, QAnyStringView bodyName,
+    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader) {
+    const FrozenConditionsFilter filter = NewFrozenConditionsFilter(
+        list, bodyName, list->rdMain, [list] { list->RefreshList(0); }, fillHeader);
+    PlaceListFilter(list, filter.panel, filter.body);
+    return filter;
+}
+
+void ShowMainWindowListPrint(TxfmLstBaz* list, const QString& title, const QString& exportName) {
+    list->sbDrukujMaszyny->show();
+    list->BindClick(list->sbDrukujMaszyny, [list, title] {
+        if (core::MainForm)
+            core::MainForm->PrintGrid(list->dbMain, title, 0);
+    });
+    list->BindClick(list->sbExcel, [list, exportName] {
+        if (core::MainForm)
+            core::MainForm->ExportGridToExcel(list->dbMain, exportName);
+    });
+}

@@ -607,3 +607,21 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
                                const ModuleListSpec& spec, TXComboBox* searchColumn = nullptr,
                                TXEdit* searchText = nullptr,
                                TFrozenConditionsPanel* conditions = nullptr);
+
+// ---------------------------------------------------------------------------------------------
+// A list frame's own folding filter panel, and the main window's print and export of its grid.
+
+// Places the folding filter panel under the list frame's filter bar (paFilters); a fold fits
+// body (FitFoldedContent).
+void PlaceListFilter(TxfmLstBaz* list, TXPanel* panel, QWidget* body);
+
+// The frozen conditions' filter (NewFrozenConditionsFilter) of the list query rdMain, placed
+// under paFilters (PlaceListFilter); a change of the conditions reads the list again.
+FrozenConditionsFilter AddListFrozenConditionsFilter(
+    TxfmLstBaz* list, QAnyStringView bodyName,
+    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader = {});
+
+// Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the grid dbMain titled
+// title through the main window; "Excel" exports it named exportName. Without the main window
+// neither does anything.
+void ShowMainWindowListPrint(TxfmLstBaz* list, const QString& title, const QString& exportName);

@@ -76,9 +76,8 @@ TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
         core::PaintGridCell(*dbMain, painter, rect, recNo, column, state, colour);
     });
 
-    sbDrukujMaszyny->show();
-    BindClick(sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); });
-    BindClick(sbExcel, [this] { sbExcelClick(); });
+    ShowMainWindowListPrint(this, QStringLiteral("Linie produkcyjne"),
+                            QStringLiteral("qMasMaszyny"));
     sbWyslijUwagi = AddListSendRemarksButton(this, "mail-message");
 
     buildFilterPanel();
@@ -86,14 +85,10 @@ TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
 }
 
 void TfmLprMain::buildFilterPanel() {
-    const FrozenConditionsFilter filter =
-        NewFrozenConditionsFilter(this, "paFiltr", rdMain, [this] { RefreshList(0); });
+    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(this, "paFiltr");
     pnlFiltrowanie = filter.panel;
     paFiltr = filter.body;
     paMrozenieFiltracji = filter.conditions;
-    FrameLayout()->insertWidget(FrameLayout()->indexOf(paFilters) + 1, pnlFiltrowanie);
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            [this] { RunGuarded([this] { pnlFiltrowanieChangeState(); }); });
 }
 
 QHBoxLayout* TfmLprMain::buttonRow(QWidget* sheet) {
@@ -368,20 +363,6 @@ void TfmLprMain::refreshTab(int tabIndex) {
         default:
             break;
     }
-}
-
-void TfmLprMain::sbDrukujMaszynyClick() {
-    if (core::MainForm)
-        core::MainForm->PrintGrid(dbMain, QStringLiteral("Linie produkcyjne"), 0);
-}
-
-void TfmLprMain::sbExcelClick() {
-    if (core::MainForm)
-        core::MainForm->ExportGridToExcel(dbMain, QStringLiteral("qMasMaszyny"));
-}
-
-void TfmLprMain::pnlFiltrowanieChangeState() {
-    FitFoldedContent(pnlFiltrowanie, paFiltr);
 }
 
 void TfmLprMain::sbWypClick() {

@@ -52,9 +52,6 @@ public:
     void TabChanged(int tabIndex) override;
 
     // Handlers.
-    void sbDrukujMaszynyClick();
-    void sbExcelClick();
-    void pnlFiltrowanieChangeState();
     void sbWypClick();
     void sbUsunWypClick();
     void sbDrukujWypZwrClick();
