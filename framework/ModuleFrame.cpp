@@ -534,7 +534,7 @@ void keepButton(QObject* owner, const ToolSlot& slot, platform::ui::TFlatButton*
                          [click = slot.click] { click(); });
 }
 
-// The top bar's search as the spec declares it.
+// The top bar's search as the bar declares it.
 ToolBarSearch addSearch(QObject* owner, QWidget* bar, QHBoxLayout* tools, const TopBarSpec& spec) {
     tools->addSpacing(12);
     const ToolBarSearch search = AddToolBarSearch(bar, tools, spec.searchWidth);

@@ -481,12 +481,12 @@ void LoadGridLayout(platform::grid::TXDBGrid* grid);
 // context.
 void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
                     const std::vector<ToolButtonSpec>& buttons, int size);
-// The spec under another name (a command of a second list on the same frame).
+// The command under another name (a command of a second list on the same frame).
 ToolButtonSpec Renamed(ToolButtonSpec spec, const char* name);
 
 // ---------------------------------------------------------------------------------------------
 // A module frame with the standard top bar: the frame derives from TModuleFrame, gives
-// ModuleFrameBuilder::TopBar the spec StandardTopBar makes of its commands and says what
+// ModuleFrameBuilder::TopBar the declaration StandardTopBar makes of its commands and says what
 // "Pokaż Wszystko" resets; the bar's parts are kept in the members below.
 class TModuleFrame : public QWidget {
     Q_OBJECT

@@ -11,27 +11,19 @@
 #include <cmath>
 #include <functional>
 
-#include "analyses/AnalysesRegistration.h"
 #include "app/PrintExportServices.h"
-#include "calendar/CalendarRegistration.h"
-#include "contractors/ContractorsRegistration.h"
+#include "app/tests/ModuleRegistration.h"
 #include "contractors/uLogKontrahenci.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
-#include "employees/EmployeesRegistration.h"
 #include "framework/uxfmLstBaz.h"
-#include "inspections/InspectionsRegistration.h"
-#include "machines/MachinesRegistration.h"
 #include "maintenance/TxExportXLS.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/grid/GridBase.h"
-#include "production/ProductionRegistration.h"
-#include "repairs/RepairsRegistration.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
-#include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
 
 namespace {
@@ -58,17 +50,7 @@ protected:
         // A user who sees every machine.
         form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
         form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
-        warehouse::RegisterDataServices();
-        warehouse::RegisterWarehouse();
-        contractors::RegisterDataServices();
-        analyses::RegisterAnalyses();
-        employees::RegisterEmployees();
-        machines::RegisterMachines();
-        calendar::RegisterCalendar();
-        inspections::RegisterInspections();
-        contractors::RegisterContractors();
-        repairs::RegisterRepairs();
-        production::RegisterProduction();
+        apptest::RegisterModuleSubsystems();
         fill();
     }
     void TearDown() override {

@@ -17,11 +17,9 @@
 #include <memory>
 
 #include "admin/TfrUztEdc.h"
-#include "analyses/AnalysesRegistration.h"
 #include "analyses/ufrCzasDzialanie.h"
 #include "analyses/ufrCzasRejestr.h"
-#include "calendar/CalendarRegistration.h"
-#include "contractors/ContractorsRegistration.h"
+#include "app/tests/ModuleRegistration.h"
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufrLsnEdc.h"
 #include "contractors/ufrMedEdc.h"
@@ -43,13 +41,10 @@
 #include "documents/ufrDok.h"
 #include "documents/ufrMDTytul.h"
 #include "documents/ufrWlasciwosci.h"
-#include "employees/EmployeesRegistration.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/WypadekFormUnit.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
-#include "inspections/InspectionsRegistration.h"
-#include "machines/MachinesRegistration.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrDefinicje.h"
@@ -66,7 +61,6 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
-#include "production/ProductionRegistration.h"
 #include "production/ufrLprEdc.h"
 #include "production/ufrNgrEdc.h"
 #include "production/ufrPgrEdc.h"
@@ -75,9 +69,7 @@
 #include "production/ufrPrzezEdc.h"
 #include "production/ufrZlcEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
-#include "repairs/RepairsRegistration.h"
 #include "tests/support/ShellTestFixture.h"
-#include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrInwEdc.h"
@@ -360,17 +352,7 @@ TEST_F(LookTest, TheDocumentModulesFitOnEveryPage) {
 // each is also saved with its folding panels unfolded, to be looked at.
 TEST_F(LookTest, EveryModuleFitsAsItOpens) {
     ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
-    warehouse::RegisterDataServices();
-    warehouse::RegisterWarehouse();
-    contractors::RegisterDataServices();
-    analyses::RegisterAnalyses();
-    employees::RegisterEmployees();
-    machines::RegisterMachines();
-    calendar::RegisterCalendar();
-    inspections::RegisterInspections();
-    contractors::RegisterContractors();
-    repairs::RegisterRepairs();
-    production::RegisterProduction();
+    apptest::RegisterModuleSubsystems();
     form->resize(kRoom);
     dialogs.answer(QDialog::Rejected);  // "Co Nowego?" of the first start
     form->show();

@@ -9,23 +9,15 @@
 #include <QTabWidget>
 #include <algorithm>
 
-#include "analyses/AnalysesRegistration.h"
-#include "calendar/CalendarRegistration.h"
-#include "contractors/ContractorsRegistration.h"
+#include "app/tests/ModuleRegistration.h"
 #include "contractors/uLogKontrahenci.h"
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
 #include "documents/DocumentsRegistration.h"
-#include "employees/EmployeesRegistration.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
-#include "inspections/InspectionsRegistration.h"
-#include "machines/MachinesRegistration.h"
 #include "platform/controls/XComboBox.h"
-#include "production/ProductionRegistration.h"
-#include "repairs/RepairsRegistration.h"
 #include "tests/support/ShellTestFixture.h"
-#include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufmMag.h"
 
@@ -43,17 +35,7 @@ protected:
         core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
         form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
         form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
-        warehouse::RegisterDataServices();
-        warehouse::RegisterWarehouse();
-        contractors::RegisterDataServices();
-        analyses::RegisterAnalyses();
-        employees::RegisterEmployees();
-        machines::RegisterMachines();
-        calendar::RegisterCalendar();
-        inspections::RegisterInspections();
-        contractors::RegisterContractors();
-        repairs::RegisterRepairs();
-        production::RegisterProduction();
+        apptest::RegisterModuleSubsystems();
         documents::RegisterDocuments();
         fill();
     }
