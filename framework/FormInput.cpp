@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 #include "core/MessageHooks.h"
@@ -38,4 +39,10 @@ void SelectFirstSearchField(QComboBox* combo) {
         }
     }
     combo->setCurrentIndex(-1);
+}
+
+void ClearListSearch(QComboBox* combo, QLineEdit* text) {
+    SelectFirstSearchField(combo);
+    const QSignalBlocker block(text);
+    text->clear();
 }

@@ -23,3 +23,5 @@ QString EditedText(const QLineEdit* edit);
 // Chooses the first item of a list's search column chooser that names a field (item
 // data), so that its search box searches from the start; none when no item names one.
 void SelectFirstSearchField(QComboBox* combo);
+// SelectFirstSearchField, then empties the searched text without running its search.
+void ClearListSearch(QComboBox* combo, QLineEdit* text);

@@ -171,28 +171,6 @@ ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width, boo
     return search;
 }
 
-platform::ui::TFlatButton* AddSendRemarksButton(QWidget* bar, QHBoxLayout* layout,
-                                                const char* iconName) {
-    auto* button = NewToolButton(bar, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), iconName);
-    layout->addStretch(1);
-    layout->addWidget(button);
-    return button;
-}
-
-ToolBarEnd AddToolBarEnd(QWidget* bar, QHBoxLayout* layout, const char* remarksIcon) {
-    ToolBarEnd end;
-    layout->addSpacing(12);
-    end.search = AddToolBarSearch(bar, layout);
-    end.showAll =
-        NewToolButton(bar, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"), "view-refresh");
-    end.columns =
-        NewToolButton(bar, "sbKolumny", QStringLiteral("Wybierz Kolumny"), "view-list-details");
-    layout->addWidget(end.showAll);
-    layout->addWidget(end.columns);
-    end.sendRemarks = AddSendRemarksButton(bar, layout, remarksIcon);
-    return end;
-}
-
 platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName) {
     auto* button =
         NewToolButton(list->paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), iconName);
@@ -354,11 +332,6 @@ DetailsPanel buildDetailsPanel(QWidget* parent, QAnyStringView panelName, const 
 
 }  // namespace
 
-DetailsPanel NewDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,
-                             QAnyStringView detailsName, int scrollStep) {
-    return buildDetailsPanel(parent, panelName, caption, detailsName, scrollStep);
-}
-
 QMenu* AddGridSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner, bool separated) {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QStringLiteral("pmGridZaznacz"));
@@ -423,6 +396,24 @@ const DetailColumns& MediaDetailColumns() {
                                        {"DATA_WPROWADZENIA_MED", "Data wprowadzenia"},
                                        {"PRACOWNIK", "Wprowadził"},
                                        {"UWAGI_MED", "Uwagi"}};
+    return columns;
+}
+
+const DetailColumns& RentalDetailColumns() {
+    static const DetailColumns columns{{"DATA_WYD_WYP", "Data Wypożyczenia"},
+                                       {"kod_mas", "Kod Maszyny"},
+                                       {"nazwa_mas", "Nazwa Maszyny"},
+                                       {"DATA_ZWR_WYP", "Plan. Data Zwrotu"},
+                                       {"wartosc_wyp", "Wartość"},
+                                       {"kod_mas_dot", "Wypożyczenie Do Maszyny (Kod)"},
+                                       {"nazwa_mas_dot", "Wypożyczenie Do Maszyny (Nazwa)"},
+                                       {"NAZWA_MIE", "Lokalizacja"},
+                                       {"NAZWA_SMS", "Stan Maszyny Wypożyczanej"},
+                                       {"wydajacy_txt", "Wydał"},
+                                       {"DATA_ZWROTU", "Data Zwrotu"},
+                                       {"zwrot_przyjal", "Zwrot Przyjął"},
+                                       {"NAZWA_SMS_ZWR", "Stan Maszyny Zwróconej"},
+                                       {"OPIS_WYP", "Opis Wypożyczenia"}};
     return columns;
 }
 
@@ -802,9 +793,7 @@ void TModuleFrame::xeditSzukajChange() {
 }
 
 void TModuleFrame::ClearSearch() {
-    SelectFirstSearchField(xcbSzukaj);
-    const QSignalBlocker block(xeditSzukaj);
-    xeditSzukaj->clear();
+    ClearListSearch(xcbSzukaj, xeditSzukaj);
 }
 
 QLabel* NewCaptionBand(const QString& text, QWidget* parent, const QColor& colour,
@@ -893,24 +882,6 @@ bool TModuleFrame::eventFilter(QObject* watched, QEvent* event) {
             ListKeyResult::Done)
         return true;
     return QWidget::eventFilter(watched, event);
-}
-
-const DetailColumns& RentalDetailColumns() {
-    static const DetailColumns columns{{"DATA_WYD_WYP", "Data Wypożyczenia"},
-                                       {"kod_mas", "Kod Maszyny"},
-                                       {"nazwa_mas", "Nazwa Maszyny"},
-                                       {"DATA_ZWR_WYP", "Plan. Data Zwrotu"},
-                                       {"wartosc_wyp", "Wartość"},
-                                       {"kod_mas_dot", "Wypożyczenie Do Maszyny (Kod)"},
-                                       {"nazwa_mas_dot", "Wypożyczenie Do Maszyny (Nazwa)"},
-                                       {"NAZWA_MIE", "Lokalizacja"},
-                                       {"NAZWA_SMS", "Stan Maszyny Wypożyczanej"},
-                                       {"wydajacy_txt", "Wydał"},
-                                       {"DATA_ZWROTU", "Data Zwrotu"},
-                                       {"zwrot_przyjal", "Zwrot Przyjął"},
-                                       {"NAZWA_SMS_ZWR", "Stan Maszyny Zwróconej"},
-                                       {"OPIS_WYP", "Opis Wypożyczenia"}};
-    return columns;
 }
 
 QVBoxLayout* AddToolColumn(QWidget* parent, QHBoxLayout* row, QObject* owner,
@@ -1010,7 +981,14 @@ CaptionedPanel NewCaptionedFilterPanel(QWidget* parent, const QString& caption,
 
 ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,
                               const char* queryName, TADORefreshData** rd, const char* rdName) {
-    return {query, queryName, QString(), rd, rdName, view, key};
+    ModuleListSpec spec;
+    spec.query = query;
+    spec.queryName = queryName;
+    spec.rd = rd;
+    spec.rdName = rdName;
+    spec.view = view;
+    spec.key = key;
+    return spec;
 }
 
 void PlaceListFilter(TxfmLstBaz* list, TXPanel* panel, QWidget* body) {

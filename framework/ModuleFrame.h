@@ -114,23 +114,6 @@ struct ToolBarSearch {
 ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160,
                                bool stretchText = false);
 
-// The button "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName) at the right end of
-// a module's toolbar: a stretch, then the button. The module connects it.
-platform::ui::TFlatButton* AddSendRemarksButton(QWidget* bar, QHBoxLayout* layout,
-                                                const char* iconName);
-
-// The end of a module's toolbar after its commands: a 12-pixel gap, the search
-// (AddToolBarSearch), "Pokaż Wszystko" ("sbPokazWszystko") and "Wybierz Kolumny"
-// ("sbKolumny"), then "Wyślij uwagi" at the right end (AddSendRemarksButton). The module
-// connects the buttons.
-struct ToolBarEnd {
-    ToolBarSearch search;
-    platform::ui::TFlatButton* showAll = nullptr;
-    platform::ui::TFlatButton* columns = nullptr;
-    platform::ui::TFlatButton* sendRemarks = nullptr;
-};
-ToolBarEnd AddToolBarEnd(QWidget* bar, QHBoxLayout* layout, const char* remarksIcon);
-
 // "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName) added at the end of a list's
 // search bar; a click opens the main window's remarks mail.
 platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName);
@@ -196,8 +179,6 @@ struct DetailsPanel {
     QScrollArea* scroller = nullptr;
     TDBDetails* details = nullptr;
 };
-DetailsPanel NewDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,
-                             QAnyStringView detailsName, int scrollStep = 10);
 
 // The grid's pop-up menu "pmGridZaznacz": "Zaznacz wszystko" (Ctrl+A) and "Odwróć
 // zaznaczenie" (Ctrl+R), with a separator between them when separated, drawn as the
@@ -219,6 +200,8 @@ bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
 using DetailColumns = std::vector<std::pair<const char*, const char*>>;
 // The columns of the media entries of a repair or an inspection (view qMedia).
 const DetailColumns& MediaDetailColumns();
+// The columns of the machines rented to an employee or a contractor (view qWypPraKnt).
+const DetailColumns& RentalDetailColumns();
 
 // A list of what belongs to the current row of a module's list (its parts, its media), on one
 // of the module's lower tabs: a multi-select grid in sheet with the columns (100 pixels each),
@@ -381,7 +364,7 @@ struct ListGridSpec {
     bool selectionMenu = true;
 };
 
-// The details panel at the right of the list (NewDetailsPanel); a fold fits its content
+// The details panel at the right of the list (DetailsPanel); a fold fits its content
 // (FitFoldedContent) unless the frame fits it itself in folded, then runs folded.
 struct DetailsSpec {
     TXPanel** panel = nullptr;
@@ -574,9 +557,6 @@ QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages);
 
 // Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the list titled title.
 void ShowListPrint(TxfmLstBaz* list, const QString& title);
-
-// The columns of the machines rented to an employee or a contractor (view qWypPraKnt).
-const DetailColumns& RentalDetailColumns();
 
 // ---------------------------------------------------------------------------------------------
 // The same parts for a list that does not fill a frame or a page of it: a list in a splitter,

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,11 +48,7 @@ void AddMachineKindCondition(QStringList& conditions, const QButtonGroup* kind) 
 
 void ShowWholeList(TXComboBox* searchColumn, TXEdit* searchText, TADORefreshData* rd,
                    const QString& machineField) {
-    SelectFirstSearchField(searchColumn);
-    {
-        const QSignalBlocker block(searchText);
-        searchText->clear();
-    }
+    ClearListSearch(searchColumn, searchText);
     UserMachinesConditions(rd, machineField);
     rd->Requery(-1);
 }

@@ -248,14 +248,8 @@ TfmMag::TfmMag(QWidget* owner) : TModuleFrame(owner) {
     dbdMagazyn->SetActive(true);
     // 6. Stored layouts.
     for (platform::grid::TXDBGrid* grid :
-         {dbgMag, Zam.grid, Pz.grid, Wz.grid, Ppz.grid, Czesci.grid}) {
-        if (grid->UniqueName().isEmpty())
-            continue;
-        if (core::MainForm && core::MainForm->GridLayoutIni)
-            grid->LoadLayout(core::MainForm->GridLayoutIni.get());
-        else
-            grid->LoadLayout();
-    }
+         {dbgMag, Zam.grid, Pz.grid, Wz.grid, Ppz.grid, Czesci.grid})
+        LoadGridLayout(grid);
     // 7. The search rows of the tabs; only the shown tab's list is opened (a list still
     // reading holds the database's shared lock).
     for (TTabList* list : {&Zam, &Pz, &Wz, &Ppz, &Czesci}) {

@@ -271,8 +271,8 @@ private:
         QString printTitle;
         const char* excelName;
         std::function<void(TfmMag*, platform::grid::TXDBGrid* grid, const QString& title, int kind)>
-            print;
-        std::function<void()> showAll;
+            print = {};
+        std::function<void()> showAll = {};
         const char* columnsRight = nullptr;
     };
     // The tools made (in the buttons named) and connected in the search row, the button

@@ -175,7 +175,8 @@ protected:
             << "the row key repeats";
         EXPECT_TRUE(cursor->paged()) << "read in one piece";
         ++pagedLists;
-        if (distinct(keyTexts(whole, {rd->PrimaryKey()})) < whole.rows.size())
+        if (static_cast<std::size_t>(distinct(keyTexts(whole, {rd->PrimaryKey()}))) <
+            whole.rows.size())
             ++repeatedRecordKeys;
     }
 
