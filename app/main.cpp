@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTimer>
 #include <QTranslator>
 #include <exception>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/UserSession.h"
 #include "core/uConst.h"
 #include "documents/DocumentsRegistration.h"
 #include "employees/EmployeesRegistration.h"
@@ -30,9 +32,11 @@
 #include "machines/MachinesRegistration.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/ufrAktualizator.h"
+#include "maintenance/ufrBackuper.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/files/LockedFiles.h"
 #include "platform/ui/Application.h"
 #include "production/ProductionRegistration.h"
 #include "repairs/RepairsRegistration.h"
@@ -115,6 +119,24 @@ int main(int argc, char** argv) {
         contractors::RegisterContractors();
         repairs::RegisterRepairs();
         production::RegisterProduction();
+
+        // This copy's mark beside the database: by its lock the restore and the upgrade of
+        // other copies see that it works on the file, and no longer once it ended, however
+        // it ended. It tells them who is logged in.
+        platform::files::InstanceFile instance;
+        QTimer loginWatch;
+        if (!terminating) {
+            QString why;
+            if (!instance.acquire(core::ProgramPath(core::DatabaseFile), &why))
+                qWarning("%s", qUtf8Printable(why));
+            QObject::connect(&loginWatch, &QTimer::timeout, [&instance] {
+                if (instance.isHeld() && instance.login() != core::UserSession().Login)
+                    instance.setLogin(core::UserSession().Login);
+            });
+            loginWatch.start(1000);
+            // What backups interrupted by a crash left behind.
+            maintenance::TfrBackuper::RemoveLeftovers();
+        }
 
         // Documents that a run of the program ended without closing (a crash) are undone
         // before anyone logs in, once the subsystems registered what an undo recomputes.

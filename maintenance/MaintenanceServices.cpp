@@ -1,13 +1,12 @@
 #include "maintenance/MaintenanceServices.h"
 
-#include <QFileInfo>
-
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
 #include "framework/uInterface.h"
+#include "maintenance/OtherCopies.h"
 #include "maintenance/ufrAktualizator.h"
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrDefinicje.h"
@@ -25,6 +24,15 @@ const QString kSafetyCopyName = QStringLiteral("maszyny_kopia.mdb");
 bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion) {
     TfrBackuper backuper;
     const QString database = core::ProgramPath(core::DatabaseFile);
+    // Other copies would go on working on the database the upgrade changes and, when it
+    // fails, puts back.
+    if (!MayChangeWholeDatabase(
+            database, {QStringLiteral("Nie można zaktualizować bazy danych"),
+                       QStringLiteral("Poproś o zamknięcie programu i uruchom go ponownie."),
+                       QStringLiteral("aktualizacja zmieni bazę danych pod nim"),
+                       QStringLiteral("Czy mimo to zaktualizować bazę danych?")})) {
+        return false;
+    }
     const QString copy = TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")) +
                          QLatin1Char('/') + kSafetyCopyName;
     if (backuper.ZipFiles(database, copy, false) != 0) {
@@ -42,11 +50,11 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
     if (upgraded)
         return true;
 
-    // The connection is closed while its file is replaced, and opened again on the copy.
+    // The copy is written back into the database file itself (the file is not replaced),
+    // with the connection closed meanwhile and opened again afterwards.
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleDestroy();
-    if (backuper.UnzipFiles(copy, QFileInfo(database).absolutePath(), false,
-                            QFileInfo(database).fileName()) != 0) {
+    if (backuper.PutBackDatabase(copy, database) != 0) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie można przywrócić bazy danych!"),
                         QStringLiteral("Kopia '%1': %2").arg(copy, backuper.LastError()));
     }

@@ -13,11 +13,12 @@ namespace maintenance {
 // Excel import.
 void RegisterMaintenance();
 
-// The start-up upgrade: packs "db/maszyny.mdb" into "maszyny_kopia.mdb" in the backup
-// folder, upgrades the database from fromVersion to toVersion and, when the upgrade fails,
-// puts the copy back over the database file. When the copy cannot be made, the upgrade
-// does not run (so no older copy is ever put back): an error box and false. Answers
-// whether the database is at toVersion; reports its failures.
+// The start-up upgrade: refuses while other copies of the program run on the database
+// and asks about users marked as logged in (MayChangeWholeDatabase); packs "db/maszyny.mdb"
+// into "maszyny_kopia.mdb" in the backup folder, upgrades the database from fromVersion to
+// toVersion and, when the upgrade fails, puts the copy back into the database file. When the copy
+// cannot be made, the upgrade does not run (so no older copy is ever put back): an error box and
+// false. Answers whether the database is at toVersion; reports its failures.
 bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion);
 
 // "Kopie zapasowe": the backup window, shown modally over owner.

@@ -13,8 +13,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QStorageInfo>
 #include <QStyle>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
@@ -24,10 +25,12 @@
 #include "core/UserSession.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "maintenance/OtherCopies.h"
 #include "maintenance/ufrCopying.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
+#include "platform/files/LockedFiles.h"
 #include "platform/files/Zip.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
@@ -47,6 +50,8 @@ namespace {
 const QString kSettingsSection = QStringLiteral("zelm");
 const QString kDescriptionsSection = QStringLiteral("Kopie");
 const QString kDescriptionsFile = QStringLiteral("Backup.inf");
+// Room kept free in the local temporary folder beyond the image and the archive.
+constexpr qint64 kScratchReserve = 64 * 1024 * 1024;
 
 QString errorText(const std::exception& e) {
     if (const auto* zip = dynamic_cast<const platform::files::ZipError*>(&e))
@@ -326,27 +331,74 @@ int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, b
         if (!QDir().mkpath(folder))
             throw platform::files::ZipError(
                 QStringLiteral("Nie można utworzyć katalogu '%1'.").arg(folder));
+        RemoveLeftovers(folder);
+        // The image of the database and the archive being packed stay in a locked scratch
+        // folder, removed at the end; one a crash left is removed by the next backup.
+        const platform::files::ScratchDir scratch(ScratchParent(fileSpec, folder));
+        if (!scratch.isValid()) {
+            throw platform::files::ZipError(
+                QStringLiteral("Nie można utworzyć pliku tymczasowego w katalogu '%1'.")
+                    .arg(ScratchParent(fileSpec, folder)));
+        }
         QString packed = fileSpec;
-        std::unique_ptr<QTemporaryDir> snapshotDir;
         if (isSqliteDatabase(fileSpec)) {
-            // The image is taken beside the archive, where there must be room anyway.
-            snapshotDir =
-                std::make_unique<QTemporaryDir>(folder + QStringLiteral("/.zelm-kopia-XXXXXX"));
-            if (!snapshotDir->isValid()) {
-                throw platform::files::ZipError(
-                    QStringLiteral("Nie można utworzyć pliku tymczasowego w katalogu '%1'.")
-                        .arg(folder));
-            }
-            packed = snapshotDir->filePath(QFileInfo(fileSpec).fileName());
+            packed = scratch.filePath(QFileInfo(fileSpec).fileName());
             snapshotDatabase(fileSpec, packed, m_lockTimeoutMs);
         }
-        platform::files::CreateZip(archivePath, {packed},
+        const QString archive = scratch.filePath(QFileInfo(archivePath).fileName());
+        platform::files::CreateZip(archive, {packed},
                                    [this](int percent) { ZipProgressDetails(percent); });
+        platform::files::MoveFileIntoPlace(archive, archivePath);
     } catch (const std::exception& e) {
         m_lastError = errorText(e);
         result = -1;
     }
     return result;
+}
+
+QString TfrBackuper::ScratchParent(const QString& fileSpec, const QString& archiveFolder) {
+    // The local temporary folder, private to the user, when it has room for the image and
+    // an archive as large; otherwise the archive's folder.
+    const QString local = QDir::tempPath();
+    const qint64 size = QFileInfo(fileSpec).size();
+    const QStorageInfo storage(local);
+    if (storage.isValid() && storage.bytesAvailable() >= 2 * size + kScratchReserve)
+        return local;
+    return archiveFolder;
+}
+
+void TfrBackuper::RemoveLeftovers(const QString& backupFolder) {
+    static const QRegularExpression oldPartials(
+        QStringLiteral("^(.+\\.bak|maszyny_kopia\\.mdb)\\.[A-Za-z0-9]{6}$"));
+    platform::files::RemoveAbandonedScratch(QDir::tempPath());
+    platform::files::RemoveAbandonedScratch(
+        backupFolder.isEmpty() ? ReadDirSetting(QStringLiteral("backupdir")) : backupFolder,
+        oldPartials);
+}
+
+int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& databasePath) {
+    m_lastError.clear();
+    try {
+        const QString name = QFileInfo(databasePath).fileName();
+        const platform::files::ScratchDir scratch(
+            ScratchParent(archivePath, QFileInfo(archivePath).absolutePath()));
+        if (!scratch.isValid()) {
+            throw platform::files::ZipError(
+                QStringLiteral("Nie można utworzyć pliku tymczasowego dla '%1'.").arg(archivePath));
+        }
+        const QString image = scratch.filePath(name);
+        platform::files::ExtractZipEntry(archivePath, name, image);
+        if (!isSqliteDatabase(image)) {
+            throw platform::files::ZipError(
+                QStringLiteral("Archiwum '%1' nie zawiera bazy danych.").arg(archivePath));
+        }
+        // Written into the database file itself, in one transaction of the database.
+        snapshotDatabase(image, databasePath, m_lockTimeoutMs);
+        return 0;
+    } catch (const std::exception& e) {
+        m_lastError = errorText(e);
+        return -1;
+    }
 }
 
 int TfrBackuper::UnzipFiles(const QString& archivePath, const QString& targetFolder,
@@ -407,22 +459,22 @@ void TfrBackuper::RestoreBackup() {
     }
     // The copies of the program open on the database would go on with the file that the
     // restore replaces: they must be closed first.
-    QStringList others;
-    if (!OtherLoggedInUsers(others))
-        return;
-    if (!others.isEmpty()) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral("Nie można przywrócić bazy danych, dopóki pracują na "
-                                       "niej inni użytkownicy: ") +
-                            others.join(QStringLiteral(", ")) +
-                            QStringLiteral(".\nPoproś ich o zamknięcie programu."));
+    bool asked = false;
+    if (!MayChangeWholeDatabase(core::ProgramPath(core::DatabaseFile),
+                                {QStringLiteral("Nie można przywrócić bazy danych"),
+                                 QStringLiteral("Poproś o zamknięcie programu."),
+                                 QStringLiteral("przywrócenie zastąpi bazę danych pod nim"),
+                                 QStringLiteral("Czy mimo to przywrócić wybraną bazę danych?")},
+                                &asked)) {
         return;
     }
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Przywracanie bazy danych"),
-                         QStringLiteral("Czy na pewno chcesz przywrócić wybraną bazę danych?"),
-                         QMessageBox::Yes | QMessageBox::No, this);
-    if (platform::ui::ShowModal(&question) != QMessageBox::Yes)
-        return;
+    if (!asked) {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Przywracanie bazy danych"),
+                             QStringLiteral("Czy na pewno chcesz przywrócić wybraną bazę danych?"),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        if (platform::ui::ShowModal(&question) != QMessageBox::Yes)
+            return;
+    }
 
     const QString archive = SelectedArchive();
     const QString dataFile = flPlikiDanych->currentItem()->text();
@@ -447,18 +499,6 @@ void TfrBackuper::RestoreBackup() {
     } else {
         core::RequestTerminate();
     }
-}
-
-bool TfrBackuper::OtherLoggedInUsers(QStringList& logins) {
-    logins.clear();
-    const QString me = core::UserSession().UserId.trimmed();
-    bool ok = false;
-    const int myId = me.toInt(&ok);
-    return core::SelectToVector(
-               logins, QStringLiteral(" select login_uzy from uzytkownicy where zalogowany = true "
-                                      "and id_uzy <> ") +
-                           QString::number(ok ? myId : 0) +
-                           QStringLiteral(" order by login_uzy ")) == 0;
 }
 
 void TfrBackuper::DeleteBackup() {

@@ -38,23 +38,36 @@ public:
     // Packs the file into a new archive at archivePath (level 9), with the copy window
     // when showProgress. A database is packed as a consistent image of its last committed
     // state, taken through SQLite's online backup, never as the file under a running
-    // transaction. 0 when packed; otherwise -1 and LastError() tells why.
+    // transaction. The image and the archive being packed lie in a locked scratch folder
+    // ".zelm-kopia-XXXXXX" (ScratchParent) until the archive is moved into place, and the
+    // leftovers of interrupted backups are removed first (RemoveLeftovers). 0 when packed;
+    // otherwise -1 and LastError() tells why.
     int ZipFiles(const QString& fileSpec, const QString& archivePath, bool showProgress);
     // Writes the entry expectedFile of the archive into targetFolder, replacing the file
     // there only once it was read in full; nothing else of the archive is written, and an
     // archive with an entry name leaving the folder is refused. 0, or -1 and LastError().
     int UnzipFiles(const QString& archivePath, const QString& targetFolder, bool showProgress,
                    const QString& expectedFile);
+    // Puts the database of the archive (its entry named as the database file) back into
+    // the database file itself, through SQLite's online backup in one transaction: the
+    // file keeps its place, owner and rights, and a crash meanwhile leaves it as it was.
+    // 0, or -1 and LastError().
+    int PutBackDatabase(const QString& archivePath, const QString& databasePath);
     QString LastError() const { return m_lastError; }
+
+    // Where the scratch folder of packing fileSpec goes: the local temporary folder when
+    // it has room for the image and an archive as large, else archiveFolder.
+    static QString ScratchParent(const QString& fileSpec, const QString& archiveFolder);
+    // Removes what interrupted backups left in the local temporary folder and in the
+    // backup folder (empty: the one of the settings): the scratch folders and files whose
+    // process died, and partial archives of earlier versions untouched for an hour.
+    static void RemoveLeftovers(const QString& backupFolder = QString());
     // How long packing a database waits while another connection writes it (10 s).
     void setLockTimeout(int milliseconds) { m_lockTimeoutMs = milliseconds; }
 
-    // The logins of the users marked as logged in (ZALOGOWANY) other than the one of this
-    // program; false when they cannot be read (reported).
-    static bool OtherLoggedInUsers(QStringList& logins);
-
-    // The window's actions. A restore is refused while other users are logged in, since
-    // their copies of the program hold the file that it replaces.
+    // The window's actions. A restore is refused while other copies of the program run on
+    // the database, since they hold the file that it replaces; users marked as logged in
+    // without a running copy seen make it ask (MayChangeWholeDatabase).
     void MakeBackup();
     void RestoreBackup();
     void DeleteBackup();

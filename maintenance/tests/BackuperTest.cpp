@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "core/MainFormUnit.h"
@@ -15,9 +17,11 @@
 #include "maintenance/ufrBackuper.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/Zip.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace maintenancetest {
@@ -225,8 +229,11 @@ TEST_F(BackuperTest, RestoreBringsTheBackupBackAndEndsTheProgram) {
     EXPECT_EQ(runCounter(), before);
 }
 
-TEST_F(BackuperTest, RestoreIsRefusedWhileOtherUsersAreLoggedIn) {
-    exec(QStringLiteral("insert into UZYTKOWNICY (LOGIN_UZY, ZALOGOWANY) values ('jan', -1)"));
+TEST_F(BackuperTest, UsersMarkedAsLoggedInWithoutARunningCopyMakeTheRestoreAsk) {
+    const QString lastLogin = QDate(2026, 12, 10).toString(platform::db::shortDateFormat());
+    exec(QStringLiteral("insert into UZYTKOWNICY (LOGIN_UZY, ZALOGOWANY, "
+                        "ostatnie_logowanie_uzy) values ('jan', -1, '%1')")
+             .arg(lastLogin));
     exec(QStringLiteral("insert into UZYTKOWNICY (LOGIN_UZY, ZALOGOWANY) values ('ewa', -1)"));
     exec(QStringLiteral("insert into UZYTKOWNICY (LOGIN_UZY, ZALOGOWANY) values ('ola', 0)"));
     // This program's own user is logged in too, and does not count.
@@ -236,6 +243,47 @@ TEST_F(BackuperTest, RestoreIsRefusedWhileOtherUsersAreLoggedIn) {
     core::TMainForm mainForm;
     mainForm.UserId =
         one(QStringLiteral("select ID_UZY from UZYTKOWNICY where LOGIN_UZY = 'ADMINISTRATOR'"));
+    const QString before = runCounter();
+
+    zelmtest::ScriptedDialogs dialogs;
+    openWindow(dialogs, [&](TfrBackuper* w) {
+        w->sbWykonajKopie->click();
+        ASSERT_EQ(w->flPlikiArchiwum->count(), 1);
+        exec(
+            QStringLiteral("update opcje set wartosc_opcji = '999' where nazwa_opcji = "
+                           "'ilosc_uruchomien'"));
+        // Their program may have crashed: a question naming them, "Nie" changes nothing.
+        alertAnswer = core::AlertNo;
+        w->sbPrzywroc->click();
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
+        EXPECT_TRUE(alerts[0].text.contains(
+            QStringLiteral("ewa, jan (ostatnie logowanie %1).").arg(lastLogin)))
+            << alerts[0].text.toStdString();
+        EXPECT_FALSE(alerts[0].text.contains(QStringLiteral("ADMINISTRATOR")));
+        EXPECT_FALSE(alerts[0].text.contains(QStringLiteral("ola")));
+        EXPECT_EQ(runCounter(), QStringLiteral("999"));
+
+        // "Tak" restores without asking again.
+        alertAnswer = core::AlertYes;
+        w->sbPrzywroc->click();
+    });
+    EXPECT_EQ(terminations, 1);
+    EXPECT_EQ(runCounter(), before);
+}
+
+TEST_F(BackuperTest, RestoreIsRefusedWhileAnotherCopyRunsEvenUnderTheSameLogin) {
+    exec(
+        QStringLiteral("update UZYTKOWNICY set ZALOGOWANY = -1 where LOGIN_UZY = "
+                       "'ADMINISTRATOR'"));
+    core::TMainForm mainForm;
+    mainForm.UserId =
+        one(QStringLiteral("select ID_UZY from UZYTKOWNICY where LOGIN_UZY = 'ADMINISTRATOR'"));
+    // A second copy of the program, in its own process, logged in as this one.
+    zelmtest::LockHolder other;
+    ASSERT_TRUE(other.holdInstance(databasePath(), QStringLiteral("ADMINISTRATOR")));
+    const QString before = runCounter();
 
     zelmtest::ScriptedDialogs dialogs;
     openWindow(dialogs, [&](TfrBackuper* w) {
@@ -248,21 +296,76 @@ TEST_F(BackuperTest, RestoreIsRefusedWhileOtherUsersAreLoggedIn) {
         w->sbPrzywroc->click();
         EXPECT_TRUE(w->isVisible());
         ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0].kind, 1);
-        EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("ewa, jan")))
-            << alerts[0].text.toStdString();
-        EXPECT_FALSE(alerts[0].text.contains(QStringLiteral("ADMINISTRATOR")));
-        EXPECT_FALSE(alerts[0].text.contains(QStringLiteral("ola")));
+        EXPECT_EQ(alerts[0].kind, core::AlertWarning);
+        EXPECT_EQ(alerts[0].text,
+                  QStringLiteral("Nie można przywrócić bazy danych, dopóki pracują na niej inne "
+                                 "kopie programu: ADMINISTRATOR (komputer %1).\nPoproś o "
+                                 "zamknięcie programu.")
+                      .arg(QSysInfo::machineHostName()));
+        EXPECT_EQ(runCounter(), QStringLiteral("999"));
 
-        // Once they have closed the program, the restore asks its question.
-        exec(
-            QStringLiteral("update UZYTKOWNICY set ZALOGOWANY = 0 where LOGIN_UZY <> "
-                           "'ADMINISTRATOR'"));
-        dialogs.next(press(QMessageBox::No));
+        // Killed, it no longer counts: the restore asks its usual question.
+        other.kill();
+        dialogs.next([](QDialog* box) {
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Przywracanie bazy danych"));
+            press(QMessageBox::Yes)(box);
+        });
         w->sbPrzywroc->click();
     });
-    EXPECT_EQ(terminations, 0);
-    EXPECT_EQ(runCounter(), QStringLiteral("999"));
+    EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(terminations, 1);
+    EXPECT_EQ(runCounter(), before);
+}
+
+TEST_F(BackuperTest, WhatKilledBackupsLeftGoesAtStartAndBeforeTheNextBackup) {
+    // The local temporary folder of the workstation, inside the program folder.
+    const QString temp = home.file(QStringLiteral("tmp"));
+    QDir().mkpath(temp);
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const auto restoreTemp = qScopeGuard([&previousTemp] {
+        if (previousTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
+
+    zelmtest::LockHolder killedLocal, killedShared, working;
+    ASSERT_TRUE(killedLocal.holdScratch(temp));
+    ASSERT_TRUE(killedShared.holdScratch(backupDir()));
+    ASSERT_TRUE(working.holdScratch(temp));  // another copy's backup under way
+    killedLocal.kill();
+    killedShared.kill();
+    // A partial archive of an earlier version, an hour old.
+    const QString partial =
+        backupDir() + QStringLiteral("/maszyny.mdb_2024-01-01_10-00-00.bak.Ab12Cd");
+    {
+        QFile file(partial);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK");
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
+                         QFileDevice::FileModificationTime);
+    }
+    const auto all = [](const QString& folder) {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+
+    // At the program's start.
+    TfrBackuper::RemoveLeftovers();
+    EXPECT_TRUE(all(backupDir()).isEmpty()) << all(backupDir()).join(' ').toStdString();
+    EXPECT_EQ(all(temp), QStringList{QFileInfo(working.path()).fileName()});
+
+    // Before a backup; the backup itself leaves nothing beside its archive.
+    zelmtest::LockHolder killedAgain;
+    ASSERT_TRUE(killedAgain.holdScratch(backupDir()));
+    killedAgain.kill();
+    TfrBackuper backuper;
+    const QString archive = backupDir() + QStringLiteral("/maszyny.mdb_2026-12-13_10-00-00.bak");
+    ASSERT_EQ(backuper.ZipFiles(databasePath(), archive, false), 0)
+        << backuper.LastError().toStdString();
+    EXPECT_EQ(all(backupDir()), QStringList{QFileInfo(archive).fileName()});
+    EXPECT_EQ(all(temp), QStringList{QFileInfo(working.path()).fileName()});
+    EXPECT_EQ(platform::files::ZipEntryNames(archive), QStringList{"maszyny.mdb"});
 }
 
 TEST_F(BackuperTest, AnotherCopyStopsWritingOnceItsDatabaseIsRestoredUnderIt) {

@@ -1,10 +1,14 @@
+#include <sys/stat.h>
+
 #include <QDir>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "core/UpgradeHook.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "platform/files/Zip.h"
+#include "tests/support/LockHolder.h"
 
 namespace maintenancetest {
 namespace {
@@ -103,6 +107,12 @@ TEST_F(StartupUpgradeTest, AFailedUpgradeBringsBackTheCopy) {
                           stamp(28, 3)});
     maintenance::RegisterMaintenance();
     const QStringList before = contentOf(databasePath());
+    const auto inode = [this] {
+        struct stat info {};
+        ::stat(QFile::encodeName(databasePath()).constData(), &info);
+        return info.st_ino;
+    };
+    const auto fileBefore = inode();
 
     EXPECT_FALSE(core::UpgradeStoredVersion(QStringLiteral("26")));
 
@@ -110,8 +120,50 @@ TEST_F(StartupUpgradeTest, AFailedUpgradeBringsBackTheCopy) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].details.startsWith(QStringLiteral("[ZELM0011] Błąd w zapytaniu: Błąd")));
     EXPECT_EQ(contentOf(databasePath()), before);
+    // Written back into the same file, which was not replaced.
+    EXPECT_EQ(inode(), fileBefore);
     ASSERT_NE(dm->SharedConnection(), nullptr);
     EXPECT_EQ(storedVersion(), QStringLiteral("26"));
+}
+
+TEST_F(StartupUpgradeTest, TheUpgradeWaitsForTheOtherCopies) {
+    writeUpgradeDatabase({stamp(27, 1), stamp(28, 1)});
+    maintenance::RegisterMaintenance();
+    // Another copy of the program, in its own process, at its login window.
+    zelmtest::LockHolder other;
+    ASSERT_TRUE(other.holdInstance(databasePath(), QString()));
+
+    EXPECT_FALSE(core::UpgradeStoredVersion(QStringLiteral("26")));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
+    EXPECT_EQ(alerts[0].text,
+              QStringLiteral("Nie można zaktualizować bazy danych, dopóki pracują na niej inne "
+                             "kopie programu: komputer %1 (przed zalogowaniem).\nPoproś o "
+                             "zamknięcie programu i uruchom go ponownie.")
+                  .arg(QSysInfo::machineHostName()));
+    EXPECT_EQ(storedVersion(), QStringLiteral("26"));
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
+
+    // Killed, it no longer counts; a user still marked as logged in makes the upgrade ask.
+    other.kill();
+    exec(
+        QStringLiteral("update UZYTKOWNICY set ZALOGOWANY = -1 where LOGIN_UZY = "
+                       "'ADMINISTRATOR'"));
+    alerts.clear();
+    alertAnswer = core::AlertNo;
+    EXPECT_FALSE(core::UpgradeStoredVersion(QStringLiteral("26")));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
+    EXPECT_TRUE(
+        alerts[0].text.startsWith(QStringLiteral("Jako zalogowani są oznaczeni: ADMINISTRATOR")))
+        << alerts[0].text.toStdString();
+    EXPECT_TRUE(alerts[0].text.endsWith(QStringLiteral("Czy mimo to zaktualizować bazę danych?")));
+    EXPECT_EQ(storedVersion(), QStringLiteral("26"));
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
+
+    alertAnswer = core::AlertYes;
+    EXPECT_TRUE(core::UpgradeStoredVersion(QStringLiteral("26")));
+    EXPECT_EQ(storedVersion(), QStringLiteral("28"));
 }
 
 TEST_F(StartupUpgradeTest, NoUpgradeWithoutAFreshCopy) {
