@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "core/UpgradeHook.h"
+#include "core/UserSession.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "platform/files/Zip.h"
@@ -144,8 +145,10 @@ TEST_F(StartupUpgradeTest, TheUpgradeWaitsForTheOtherCopies) {
     EXPECT_EQ(storedVersion(), QStringLiteral("26"));
     EXPECT_FALSE(QFile::exists(safetyCopy()));
 
-    // Killed, it no longer counts; a user still marked as logged in makes the upgrade ask.
+    // Killed, it no longer counts; a user still marked as logged in makes the upgrade ask
+    // (nobody is logged in at start).
     other.kill();
+    core::ClearUserSession();
     exec(
         QStringLiteral("update UZYTKOWNICY set ZALOGOWANY = -1 where LOGIN_UZY = "
                        "'ADMINISTRATOR'"));
