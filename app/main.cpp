@@ -18,6 +18,7 @@
 #include "contractors/uLogKontrahenci.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<calendar::TKomunikatyForm> komunikatyForm;
     std::unique_ptr<core::TAlertForm> alertForm;
     std::unique_ptr<core::TDMMaszyny> dataModule;
+    // A run that could not open its database ends with a non-zero exit code.
+    bool noDatabase = false;
     try {
         mainForm = std::make_unique<core::TMainForm>();
         core::MainForm = mainForm.get();
@@ -87,6 +90,9 @@ int main(int argc, char** argv) {
         core::InstallMessageHooks();
         // An exception that escapes an event handler is shown and the program goes on.
         core::InstallExceptionDisplay();
+        // Each turn of the event loop is a user action that waits at most once for a
+        // database another workstation holds.
+        core::InstallActionBoundaries();
 
         // A missing database or a failed connection asks the application to end; the main
         // window is still shown once and its start-up stops at the version check.
@@ -99,6 +105,7 @@ int main(int argc, char** argv) {
         dataModule = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dataModule.get();
         dataModule->DataModuleCreate();
+        noDatabase = dataModule->SharedConnection() == nullptr;
 
         // The subsystems register their module frames (core::RegisterModule) and the
         // lists and dialogs they lend the main window (core::ShellServices()) here.
@@ -171,5 +178,5 @@ int main(int argc, char** argv) {
         dataModule->DataModuleDestroy();
     core::DMMaszyny = nullptr;
     dataModule.reset();
-    return 0;
+    return noDatabase ? 1 : 0;
 }

@@ -127,10 +127,13 @@ bool TfrKntEdc::Validate() {
         ShowFieldError(QStringLiteral("Brak kodu kontrahenta!"), edKod);
         return false;
     }
-    // A failed query does not refuse the code.
+    // A check that could not read has told why and stops the save.
     const QString id = HasRecord ? Id : QStringLiteral("0");
-    if (core::IsUniqueValue(QStringLiteral("KOD_KNT"), edKod->text(), TableName, KeyField, id) ==
-        0) {
+    const int unique =
+        core::IsUniqueValue(QStringLiteral("KOD_KNT"), edKod->text(), TableName, KeyField, id);
+    if (unique == -1)
+        return false;
+    if (unique == 0) {
         ShowFieldError(QStringLiteral("Kontrahent o takim kodzie już istnieje!"), edKod);
         return false;
     }

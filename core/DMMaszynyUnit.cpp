@@ -1,7 +1,10 @@
 #include "core/DMMaszynyUnit.h"
 
+#include <sqlite3.h>
+
 #include <QFileInfo>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/db/Transaction.h"
@@ -82,11 +85,30 @@ void TDMMaszyny::DataModuleCreate() {
         ShowAlert(AlertError, DatabaseReplacedMessage);
         RequestTerminate();
     });
+    // The cause is told in Polish (SQLite's own text goes to the log); an empty file, or
+    // one without a table, is no database of the program and is left as it is.
+    const auto refuse = [](const DbError& e) {
+        LogDbError(e);
+        const QString cause = DatabaseErrorMessage(e);
+        ShowSimpleMessage(QStringLiteral("Bład przy lączeniu z bazą danych: ") +
+                          (cause.isEmpty() ? e.message() : cause));
+        RequestTerminate();
+    };
     try {
         ADOConnection.open(path);
+        if (ADOConnection
+                .select(QStringLiteral("SELECT count(*) AS N FROM sqlite_master WHERE "
+                                       "type = 'table'"))
+                .rows.front()
+                .at(0)
+                .toInt() == 0) {
+            ADOConnection.close();
+            throw DbError(QStringLiteral("Plik bazy danych nie zawiera żadnej tabeli"), QString(),
+                          SQLITE_NOTADB);
+        }
     } catch (const DbError& e) {
-        ShowSimpleMessage(QStringLiteral("Bład przy lączeniu z bazą danych: ") + e.message());
-        RequestTerminate();
+        ADOConnection.close();
+        refuse(e);
         return;
     }
     m_published = true;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -77,6 +78,16 @@ bool TMainForm::Login() {
                                "moduly_uzy, id_uzy, admin, moduly_uzy2 ") +
                 QStringLiteral("FROM uzytkownicy ") + QStringLiteral("WHERE login_uzy = '") +
                 EscapeQuotes(login) + QStringLiteral("' "));
+        } catch (const platform::db::DbError& e) {
+            // A database that cannot be read (busy, damaged, ...) is no wrong password: the
+            // cause is told and the dialog comes back (with the login given on the command
+            // line the attempt ends).
+            if (ShowDatabaseError(e, QStringLiteral("Nie można sprawdzić loginu i hasła."))) {
+                gaveUp = skipDialog;
+                continue;
+            }
+            gaveUp = !askRetry();
+            continue;
         } catch (const std::exception&) {
             gaveUp = !askRetry();
             continue;
@@ -94,16 +105,25 @@ bool TMainForm::Login() {
         RightsText2 = row[7];
         IsAdminUser = readBoolean(row[6]);
 
+        // A database the program cannot write is said once, before any write is tried; the
+        // session is then read-only and the writes of the login are left out.
+        const QString readOnly = DatabaseReadOnlyCause(DMMaszyny->ADOConnection);
+        if (!readOnly.isEmpty())
+            ShowAlert(AlertWarning, readOnly);
+
         UserRow.clear();
         if (SelectToMap(&UserRow, QStringLiteral(" select * from uzytkownicy where id_uzy = ") +
                                       UserId + QStringLiteral(" ")) <= 0) {
             ShowSimpleMessage(QStringLiteral("Bład pobierania danych o uzytkowniku!"));
         }
-        if (!DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uzytkownicy ") +
+        const TDatabaseFailureMark failures;
+        if (readOnly.isEmpty() &&
+            !DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uzytkownicy ") +
                                  QStringLiteral(" SET ostatnie_logowanie_uzy = '") + today() +
                                  QStringLiteral("' ") + QStringLiteral(" WHERE id_uzy = ") +
                                  UserId)) {
             ShowAlert(AlertError, QStringLiteral("Błąd zapytania do bazy!"));
+            failures.Tell();
         }
         loggedIn = true;
     }
@@ -119,6 +139,9 @@ void TMainForm::SetLoggedIn(bool flag, const QString& userId) {
     bool ok = false;
     const int id = (userId.isEmpty() ? UserId : userId).toInt(&ok);
     if (!ok || id < 1)
+        return;
+    // A read-only database was said at the login; the mark is not written into it.
+    if (DMMaszyny == nullptr || !DatabaseReadOnlyCause(DMMaszyny->ADOConnection).isEmpty())
         return;
     TStringMap values{
         {QStringLiteral("ZALOGOWANY"), flag ? QStringLiteral("-1") : QStringLiteral("0")}};

@@ -14,6 +14,15 @@ ErrorBoxHook g_errorBox;
 std::function<void()> g_terminate;
 int g_deferring = 0;
 std::vector<std::function<void()>> g_deferred;
+int g_showing = 0;
+
+// Counts a box being shown for ShowingMessage.
+struct Showing {
+    Showing() { ++g_showing; }
+    ~Showing() { --g_showing; }
+    Showing(const Showing&) = delete;
+    Showing& operator=(const Showing&) = delete;
+};
 
 // Queues show while messages are deferred; false when it must be shown now.
 bool deferred(std::function<void()> show) {
@@ -60,6 +69,7 @@ void ShowSimpleMessage(const QString& shown) {
     if (deferred([text] { ShowSimpleMessage(text); }))
         return;
     if (g_simple) {
+        const Showing showing;
         g_simple(text);
     } else {
         qWarning().noquote() << text;
@@ -71,8 +81,10 @@ int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
     const QString details = HidePasswordHashes(shownDetails);
     if (kind != 3 && deferred([=] { ShowAlert(kind, text, details); }))
         return 1;
-    if (g_alert)
+    if (g_alert) {
+        const Showing showing;
         return g_alert(kind, text, details);
+    }
     qWarning().noquote() << text << details;
     return AlertNo;
 }
@@ -82,10 +94,15 @@ void ShowErrorBox(const QString& caption, const QString& shown) {
     if (deferred([=] { ShowErrorBox(caption, text); }))
         return;
     if (g_errorBox) {
+        const Showing showing;
         g_errorBox(caption, text);
     } else {
         qWarning().noquote() << caption << ":" << text;
     }
+}
+
+bool ShowingMessage() {
+    return g_showing > 0;
 }
 
 void RequestTerminate() {

@@ -42,6 +42,10 @@ public:
     TDeferredMessages& operator=(const TDeferredMessages&) = delete;
 };
 
+// Whether one of the boxes above is being shown (its event loop waits for the user): the
+// action that shows it goes on after it.
+bool ShowingMessage();
+
 // Asks the application to end (the main program installs what that means).
 void setTerminateHook(std::function<void()> hook);
 void RequestTerminate();

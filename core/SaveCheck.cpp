@@ -4,6 +4,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
@@ -244,9 +245,10 @@ bool TSaveCheck::Verify(const QStringList& columns) {
 }
 
 int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QString& failure) {
-    // A busy database is told as such even when the caller tells nothing itself.
+    // A fault of the database (busy, read-only, ...) is told by its cause even when the
+    // caller tells nothing itself.
     const auto failed = [&failure](const platform::db::DbError& error) {
-        if (!failure.isEmpty() || IsDatabaseBusy(error))
+        if (!failure.isEmpty() || !DatabaseErrorMessage(error).isEmpty())
             ShowWriteFailure(failure, error);
         return -1;
     };

@@ -2,6 +2,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 
@@ -25,7 +26,8 @@ void showFailure(const QString& text, const QString& details, bool busy) {
 }  // namespace
 
 void ShowWriteFailure(const QString& text, const platform::db::DbError& error) {
-    showFailure(text, error.message(), IsDatabaseBusy(error));
+    if (!ShowDatabaseError(error, text))
+        showFailure(text, error.message(), false);
 }
 
 WriteTransaction::WriteTransaction(QString failureText, bool immediate)
@@ -36,7 +38,6 @@ WriteTransaction::WriteTransaction(QString failureText, bool immediate)
         return;
     }
     m_baseLevel = db->transactionLevel();
-    m_busyAtBegin = platform::db::BusyFailuresOnThisThread();
     try {
         db->beginTransaction(immediate);
     } catch (const platform::db::DbError& error) {
@@ -68,26 +69,24 @@ bool WriteTransaction::Commit() {
 }
 
 void WriteTransaction::Fail() {
-    const bool busy = busySinceBegin();
     rollback();
-    showFailure(m_failureText, QString(), busy);
+    if (!m_failures.Tell(m_failureText))
+        showFailure(m_failureText, QString(), false);
     m_deferred.reset();
 }
 
 void WriteTransaction::Fail(const platform::db::DbError& error) {
-    const bool busy = IsDatabaseBusy(error) || busySinceBegin();
     rollback();
-    showFailure(m_failureText, error.message(), busy);
+    // A statement that met a busy database before the one that failed is the cause.
+    if (!(m_failures.Busy() ? m_failures.Tell(m_failureText)
+                            : ShowDatabaseError(error, m_failureText)))
+        showFailure(m_failureText, error.message(), false);
     m_deferred.reset();
 }
 
 void WriteTransaction::Cancel() {
     rollback();
     m_deferred.reset();
-}
-
-bool WriteTransaction::busySinceBegin() const {
-    return platform::db::BusyFailuresOnThisThread() > m_busyAtBegin;
 }
 
 void WriteTransaction::rollback() {

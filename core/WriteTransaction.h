@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "platform/db/DbError.h"
 
@@ -21,8 +22,9 @@ void RollBackTo(platform::db::Connection& connection, int level);
 extern const QString WriteFailedMessage;
 
 // Tells why a write failed, once it has been rolled back: core::DatabaseBusyMessage (a
-// warning) when another workstation held the lock past the busy timeout, otherwise text (when
-// not empty) as an error with the database's own message in the details.
+// warning) when another workstation held the lock past the busy timeout, text followed by the
+// cause's sentence (DatabaseErrorMessage) for another fault of the database, otherwise text
+// (when not empty) as an error with the database's own message in the details.
 void ShowWriteFailure(const QString& text, const platform::db::DbError& error);
 
 // A write transaction that a screen begins itself on the data module's connection (a save,
@@ -46,7 +48,8 @@ public:
     // Commits; false when the database refused (then rolled back and told).
     bool Commit();
     // Rolls back, then tells the failure text, or the busy message when a statement of the
-    // connection failed on a busy database since the begin.
+    // connection failed on a busy database since the begin (the failure text with the
+    // cause's sentence for another fault of the database).
     void Fail();
     // The same for an error caught from the database (its text goes to the details).
     void Fail(const platform::db::DbError& error);
@@ -55,13 +58,13 @@ public:
 
 private:
     void rollback();
-    bool busySinceBegin() const;
 
     // Ends last: the failure and the waiting messages are shown after the rollback.
     std::optional<TDeferredMessages> m_deferred;
     QString m_failureText;
     int m_baseLevel = 0;
-    int m_busyAtBegin = 0;
+    // The statement failures since the begin: the cause of a failure told without an error.
+    TDatabaseFailureMark m_failures;
     bool m_open = false;
 };
 

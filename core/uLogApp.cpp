@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "platform/db/Query.h"
 
@@ -163,7 +164,10 @@ int SelectToMap(TStringMap* map, const QString& sql) {
         q->open();
     } catch (const DbError& e) {
         ShowSimpleMessage(QStringLiteral("Błąd zapytania :\n ") + sql);
-        ShowSimpleMessage(e.message());
+        // A fault of the database is told by its cause, SQLite's own text in the details.
+        if (!ShowDatabaseError(e))
+            ShowSimpleMessage(e.message());
+        NoteFailureTold();
         return -1;
     }
     if (map)
@@ -194,8 +198,10 @@ QString SelectField(const QString& table, const QString& keyColumn, const QStrin
 int SelectToVector(QStringList& vector, const QString& sql) {
     vector.clear();
     Query* q = DMMaszyny ? DMMaszyny->SharedSelectQuery() : nullptr;
+    const TDatabaseFailureMark failures;
     if (!q || DMMaszyny->auZELM.DoQuery(sql, q) != 0) {
         ShowSimpleMessage(QStringLiteral("Błąd zapytania: \n ") + sql);
+        failures.Tell();
         return -1;
     }
     for (q->first(); !q->eof(); q->next())
@@ -228,8 +234,9 @@ std::unique_ptr<Query> OpenNewQuery(const QString& sql) {
     try {
         q->setSql(sql);
         q->open();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         ShowSimpleMessage(QStringLiteral("Błąd zapytania__ :\n ") + sql);
+        ShowDatabaseError(e);
         return nullptr;
     }
     return q;
@@ -242,8 +249,9 @@ int DoSel(const QString& sql, Query* query) {
         q.setSql(sql);
         q.open();
         return q.recordCount();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         ShowSimpleMessage(QStringLiteral("(DoSel)Błąd zapytania:\n ") + sql);
+        ShowDatabaseError(e);
         return -1;
     }
 }
@@ -306,8 +314,9 @@ int UpdateMap(const TStringMap& map, const QString& table, const QString& where,
     try {
         execute(query ? *query : updateQuery(), sql);
         return 0;
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + sql);
+        ShowDatabaseError(e);
         return -1;
     }
 }
@@ -333,8 +342,9 @@ int CopyRecord(const QString& id, const QString& keyColumn, const QString& table
             if (name != upperKey)
                 values[name] = fieldSqlValue(q, i);
         }
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         ShowSimpleMessage(QStringLiteral("Błąd zapytania :\n ") + sql);
+        ShowDatabaseError(e);
         return -1;
     }
     if (InsertMap(values, table) != 0)

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridBase.h"
@@ -505,6 +506,8 @@ void TxDataSet::fetchRows(int count) {
     } catch (const platform::db::DbError& e) {
         // The rows read so far stay listed.
         qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << e.what();
+        // A damaged file is said to the clerk once per run.
+        core::TellDamagedReadOnce(e);
     }
     rowsRead();
 }
@@ -516,6 +519,8 @@ void TxDataSet::fetchSlice() {
         m_cursor->fetch(-1, kSliceMs);
     } catch (const platform::db::DbError& e) {
         qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << e.what();
+        // A damaged file is said to the clerk once per run.
+        core::TellDamagedReadOnce(e);
     }
     rowsRead();
 }

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/WriteTransaction.h"
 #include "core/uConst.h"
@@ -354,12 +355,13 @@ void TxfrEdc::FocusControl(QWidget* control) {
         control->setFocus();
 }
 
-bool TxfrEdc::IsFieldUnique(const QString& fieldName) const {
+int TxfrEdc::IsFieldUnique(const QString& fieldName) const {
     // The edited row is excluded whenever it exists, also a row inserted at opening,
     // which would otherwise clash with itself.
     const QString id = HasRecord ? Id : QStringLiteral("0");
-    return core::IsUniqueValue(fieldName, core::PeekMapValue(&Values, fieldName), TableName,
-                               KeyField, id) == 1;
+    const int unique = core::IsUniqueValue(fieldName, core::PeekMapValue(&Values, fieldName),
+                                           TableName, KeyField, id);
+    return unique == 0 || unique == 1 ? unique : -1;
 }
 
 QString TxfrEdc::PresetValue(const QString& fieldName) const {
@@ -610,9 +612,12 @@ int TxfrEdc::InsertRecord() {
             throw DbError(QStringLiteral("Nie wstawiono wiersza"), sql);
         rowId = dm.ADOConnection.lastInsertId();
     } catch (const DbError& e) {
-        ReportSaveError(InsertFailedText.isEmpty() ? QStringLiteral("Nie udało się dodać rekordu!")
-                                                   : InsertFailedText,
-                        e.message() + QStringLiteral("\n") + sql);
+        const QString text = InsertFailedText.isEmpty()
+                                 ? QStringLiteral("Nie udało się dodać rekordu!")
+                                 : InsertFailedText;
+        // A fault of the database is told with its cause.
+        if (!core::ShowDatabaseError(e, text))
+            ReportSaveError(text, e.message() + QStringLiteral("\n") + sql);
         return -1;
     }
     // The key of the row this connection inserted, never the table's largest key, which
@@ -651,11 +656,13 @@ int TxfrEdc::UpdateRecord() {
         changed = dm.qDynamicUpdate.execSql();
     } catch (const DbError& e) {
         if (!UpdateFailedText.isEmpty()) {
-            ReportSaveError(UpdateFailedText, e.message() + QStringLiteral("\n") + sql);
+            if (!core::ShowDatabaseError(e, UpdateFailedText))
+                ReportSaveError(UpdateFailedText, e.message() + QStringLiteral("\n") + sql);
             return -1;
         }
         core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + sql);
-        core::ShowSimpleMessage(e.message());
+        if (!core::ShowDatabaseError(e))
+            core::ShowSimpleMessage(e.message());
         return -1;
     }
     if (changed <= 0) {
@@ -694,7 +701,8 @@ bool TxfrEdc::BeginSave() {
         if (SaveCheck.Verify(savedColumns()))
             return true;
     } catch (const DbError& e) {
-        ReportSaveError(QStringLiteral("Nie udało się zapisać rekordu!"), e.message());
+        if (!core::ShowDatabaseError(e, QStringLiteral("Nie udało się zapisać rekordu!")))
+            ReportSaveError(QStringLiteral("Nie udało się zapisać rekordu!"), e.message());
     }
     // OkClicked asks, once the rollback released the lock.
     endSave(false);

@@ -153,9 +153,10 @@ public:
     // The message box as a warning, then the focus to control.
     void ShowFieldError(const QString& message, QWidget* control);
     void FocusControl(QWidget* control);
-    // No other row of TableName holds the field's value (trimmed, any letter case). The
-    // edited row itself, also one that CreateNewId inserted, is not counted.
-    bool IsFieldUnique(const QString& fieldName) const;
+    // 1 when no other row of TableName holds the field's value (trimmed, any letter case),
+    // 0 when one does, -1 when the check could not read (told; the save stops). The edited
+    // row itself, also one that CreateNewId inserted, is not counted.
+    int IsFieldUnique(const QString& fieldName) const;
     // The parameter "_@VAL#" + the field name (trimmed, upper case); empty when absent.
     QString PresetValue(const QString& fieldName) const;
     // Removes a link: after the question when ask ("Tak" required, else 0), the value

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
 #include "core/UserSession.h"
+#include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -54,9 +56,14 @@ bool validate(const TMachineRecord& r, TMachineSaveFault* fault) {
         return false;
     }
     const QString barCode = r.BarCode.trimmed();
-    if (!barCode.isEmpty() &&
-        core::IsUniqueValue(QStringLiteral("KOD_KRESKOWY_MAS"), barCode, QStringLiteral("MASZYNY"),
-                            QStringLiteral("ID_MAS"), r.Id) != 1) {
+    const int unique = barCode.isEmpty() ? 1
+                                         : core::IsUniqueValue(QStringLiteral("KOD_KRESKOWY_MAS"),
+                                                               barCode, QStringLiteral("MASZYNY"),
+                                                               QStringLiteral("ID_MAS"), r.Id);
+    // Not read is not taken: the reader told why.
+    if (unique == -1)
+        return false;
+    if (unique != 1) {
         warn(fault, QStringLiteral("Istnieje już urządzenie o takim kodzie kreskowym"),
              QStringLiteral("edKodKreskowy"));
         return false;
@@ -65,13 +72,15 @@ bool validate(const TMachineRecord& r, TMachineSaveFault* fault) {
 }
 
 // True when another machine has the code (compared without regard to case).
-bool codeTaken(const QString& code, const QString& exceptId) {
+// 1 when another machine has the code, 0 when none, -1 when it could not be read (told).
+int codeTaken(const QString& code, const QString& exceptId) {
     QString sql = QStringLiteral(" SELECT id_mas FROM maszyny WHERE kod_mas LIKE UCASE(") +
                   likeLiteral(code.trimmed()) + QStringLiteral(") ");
     if (!exceptId.isEmpty())
         sql += QStringLiteral("AND id_mas <> ") + exceptId;
     TStringMap row;
-    return core::SelectToMap(&row, sql) != 0;
+    const int found = core::SelectToMap(&row, sql);
+    return found < 0 ? -1 : (found > 0 ? 1 : 0);
 }
 
 // The id of the one dictionary row with that name ("(brak)" for a blank name); empty after
@@ -83,8 +92,11 @@ QString idByName(const QString& idColumn, const QString& table, const QString& n
     const QString sql = QStringLiteral(" SELECT ") + idColumn + QStringLiteral(" AS ID FROM ") +
                         table + QStringLiteral(" WHERE ") + nameColumn +
                         QStringLiteral(" LIKE UCASE(") + likeLiteral(wanted) + QStringLiteral(") ");
-    if (core::SelectToMap(&row, sql) != 1) {
-        core::ShowAlert(core::AlertError, error);
+    const int found = core::SelectToMap(&row, sql);
+    // Not read (told by SelectToMap) is not missing.
+    if (found != 1) {
+        if (found >= 0)
+            core::ShowAlert(core::AlertError, error);
         return QString();
     }
     return core::PeekMapValue(&row, QStringLiteral("ID"));
@@ -203,18 +215,24 @@ int runSave(Writes writes, const QString& photoMachineId, const QString& photoFi
             bool immediate = false) {
     QString error;
     bool photoFailed = false;
+    const core::TDatabaseFailureMark failures;
     try {
         platform::db::Transaction transaction(core::DMMaszyny->ADOConnection, immediate);
         QString machineId;
         if (!writes(error, machineId)) {
             transaction.rollback();
-            if (!error.isEmpty())
+            // A write the database refused is told with its cause.
+            if (!failures.Tell(error) && !error.isEmpty())
                 core::ShowAlert(core::AlertError, error);
             return kRefused;
         }
         const QString photoId = photoMachineId.isEmpty() ? machineId : photoMachineId;
         photoFailed = !SavePhoto(photoId, photoFile);
         transaction.commit();
+    } catch (const platform::db::DbError& e) {
+        // Rolled back by the transaction's end: the cause is told.
+        core::ShowWriteFailure(kNotSaved, e);
+        return kRefused;
     } catch (...) {
         return kRefused;
     }
@@ -230,7 +248,10 @@ int runSave(Writes writes, const QString& photoMachineId, const QString& photoFi
 int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fault) {
     if (!core::DMMaszyny || !validate(r, fault))
         return kRefused;
-    if (codeTaken(r.Code, QString())) {
+    const int taken = codeTaken(r.Code, QString());
+    if (taken < 0)
+        return kRefused;
+    if (taken > 0) {
         warn(fault,
              QStringLiteral("Maszyna o podanym kodzie istnieje już w bazie!\nNależy wpisać "
                             "unikalny kod maszyny."),
@@ -243,9 +264,12 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
     // What the writes need from other tables is read before the transaction, so that its
     // messages are not shown while the write lock is held.
     TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral(" SELECT min ( id_tprz ) as id_tprz  FROM "
-                                               "typprzegladu  ")) != 1 ||
-        core::PeekMapValue(&row, QStringLiteral("ID_TPRZ")).isEmpty()) {
+    const core::TDatabaseFailureMark failures;
+    const int types = core::SelectToMap(&row, QStringLiteral(" SELECT min ( id_tprz ) as id_tprz  "
+                                                             "FROM typprzegladu  "));
+    if (types < 0)
+        return kRefused;
+    if (types != 1 || core::PeekMapValue(&row, QStringLiteral("ID_TPRZ")).isEmpty()) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie można znaleźć typu przeglądu w bazie danych!"));
         return kRefused;
@@ -255,6 +279,8 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
     const QString manufacturer =
         r.ManufacturerId.trimmed().isEmpty() ? firstContractor : sqlId(r.ManufacturerId);
     const QString systemEmployee = sqlId(core::SystemEmployeeId());
+    if (failures.TellIfFailed())
+        return kRefused;
     if (systemEmployee.isEmpty() || manufacturer.isEmpty() || firstContractor.isEmpty()) {
         core::ShowAlert(core::AlertError, kNotSaved);
         return kRefused;
@@ -329,9 +355,11 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
     const int found =
         core::SelectToMap(&stored, QStringLiteral(" select * from maszyny where id_mas = ") + n);
     if (found != 1) {
-        // A card that loaded the machine tells its user that another workstation deleted it.
-        core::ShowAlert(core::AlertError,
-                        found == 0 && check ? core::SaveRowDeletedText : kNotSaved);
+        // A card that loaded the machine tells its user that another workstation deleted it;
+        // a failed read was told by SelectToMap.
+        if (found >= 0)
+            core::ShowAlert(core::AlertError,
+                            found == 0 && check ? core::SaveRowDeletedText : kNotSaved);
         return kRefused;
     }
     // A changed kind loses the equipment links; the user is asked first, the links go with
@@ -343,6 +371,8 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
         const int links =
             core::SelectToMap(&link, QStringLiteral(" select * from mas2mas where id_mas_m2m = ") +
                                          n + QStringLiteral(" or id_osp_m2m = ") + n);
+        if (links < 0)
+            return kRefused;
         if (links != 0) {
             QString question;
             if (storedKind == QLatin1String("0"))
@@ -359,7 +389,10 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
             dropLinks = true;
         }
     }
-    if (codeTaken(r.Code, n)) {
+    const int taken = codeTaken(r.Code, n);
+    if (taken < 0)
+        return kRefused;
+    if (taken > 0) {
         warn(fault,
              QStringLiteral("Maszyna o podanym kodzie istnieje już w bazie!\nNie można zapisać "
                             "maszyny o tym samym kodzie!\nProszę zmienić kod maszyny!"),

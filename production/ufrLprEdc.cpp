@@ -143,8 +143,10 @@ bool TfrLprEdc::Validate() {
         ShowFieldError(QStringLiteral("Brak kodu części!"), edKod);
         return false;
     }
-    if (!IsFieldUnique(QStringLiteral("KOD_MAS"))) {
-        ShowFieldError(QStringLiteral("Kod musi być unikalny!"), edKod);
+    if (const int unique = IsFieldUnique(QStringLiteral("KOD_MAS")); unique != 1) {
+        // A check that could not read told why; only a row found is a taken value.
+        if (unique == 0)
+            ShowFieldError(QStringLiteral("Kod musi być unikalny!"), edKod);
         return false;
     }
     if (FieldEmpty(QStringLiteral("NAZWA_MAS"))) {

@@ -79,10 +79,12 @@ bool TfrProdEdc::Validate() {
         ShowFieldError(QStringLiteral("Nie wypełniono pola kod!"), edKod);
         return false;
     }
-    if (!IsFieldUnique(QStringLiteral("KOD"))) {
-        ShowFieldError(QStringLiteral("Produkt z kodem ") + FieldValue(QStringLiteral("KOD")) +
-                           QStringLiteral(" już istnieje w bazie  !"),
-                       edKod);
+    if (const int unique = IsFieldUnique(QStringLiteral("KOD")); unique != 1) {
+        // A check that could not read told why; only a row found is a taken value.
+        if (unique == 0)
+            ShowFieldError(QStringLiteral("Produkt z kodem ") + FieldValue(QStringLiteral("KOD")) +
+                               QStringLiteral(" już istnieje w bazie  !"),
+                           edKod);
         return false;
     }
     if (FieldEmpty(QStringLiteral("NAZWA"))) {

@@ -125,11 +125,13 @@ int TfrZlcEdc::AfterLoad(core::TStringMap&) {
 }
 
 bool TfrZlcEdc::Validate() {
-    if (!IsFieldUnique(QStringLiteral("KOD_ZAMOWIENIA"))) {
-        ShowFieldError(QStringLiteral("Zlecenie z kodem ") +
-                           FieldValue(QStringLiteral("KOD_ZAMOWIENIA")) +
-                           QStringLiteral(" już istnieje w bazie  !"),
-                       edKod_Zamowienia);
+    if (const int unique = IsFieldUnique(QStringLiteral("KOD_ZAMOWIENIA")); unique != 1) {
+        // A check that could not read told why; only a row found is a taken value.
+        if (unique == 0)
+            ShowFieldError(QStringLiteral("Zlecenie z kodem ") +
+                               FieldValue(QStringLiteral("KOD_ZAMOWIENIA")) +
+                               QStringLiteral(" już istnieje w bazie  !"),
+                           edKod_Zamowienia);
         return false;
     }
     if (!FieldGreaterThan(QStringLiteral("FK_PRD"), 0)) {

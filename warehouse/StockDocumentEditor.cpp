@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/UserSession.h"
 #include "core/uLogAppCtl.h"
@@ -194,10 +195,14 @@ void StockDocumentEditor::dtpDataChange() {
 bool StockDocumentEditor::CheckHasItems(const QString& itemsTable, const QString& linkColumn,
                                         const QString& message) {
     core::TStringMap items;
-    SelectRowSilent(items, QStringLiteral(" select count(") + m_itemKey +
-                               QStringLiteral(") as N from ") + itemsTable +
-                               QStringLiteral(" where ") + linkColumn + QStringLiteral(" = ") + Id +
-                               QLatin1Char(' '));
+    const core::TDatabaseFailureMark failures;
+    if (SelectRowSilent(items, QStringLiteral(" select count(") + m_itemKey +
+                                   QStringLiteral(") as N from ") + itemsTable +
+                                   QStringLiteral(" where ") + linkColumn + QStringLiteral(" = ") +
+                                   Id + QLatin1Char(' ')) < 0) {
+        failures.TellIfFailed();
+        return false;
+    }
     if (core::PeekMapValue(&items, QStringLiteral("N")) == QStringLiteral("0")) {
         ShowFieldError(message, sbDodaj);
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
@@ -115,7 +116,9 @@ int SelectRowSilent(core::TStringMap& map, const QString& sql) {
             core::RecordToMap(query, &map);
         }
         return query.recordCount();
-    } catch (const platform::db::DbError&) {
+    } catch (const platform::db::DbError& e) {
+        // A fault of the database is told; a failing statement stays quiet.
+        core::ShowDatabaseError(e);
         return -1;
     }
 }

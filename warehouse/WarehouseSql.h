@@ -57,7 +57,9 @@ double ToNumber(const QString& text);
 // Runs sql with no transaction of its own; false when it fails or there is no data module.
 bool ExecQuery(const QString& sql);
 // The first row of sql into map (emptied first); the record count, or -1 when there is no
-// data module or the query fails. Shows nothing.
+// data module or the query fails. Shows nothing but the cause of a fault of the database
+// (core::ShowDatabaseError: busy, read-only, damaged, ...); a check that reads with it tells
+// "could not read" from "no row" by the answer -1 or a core::TDatabaseFailureMark.
 int SelectRowSilent(core::TStringMap& map, const QString& sql);
 
 }  // namespace warehouse

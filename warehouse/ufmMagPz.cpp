@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WidokKolumnFormUnit.h"
@@ -94,8 +95,11 @@ bool TfmMag::MayDeleteDocuments() {
 
 bool TfmMag::AddReceipt() {
     const QString warehouse = GetSelectedWarehouseId();
+    const core::TDatabaseFailureMark failures;
     if (!IsActiveWarehouseId(warehouse)) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
+        // Not read (the cause told) is not "no warehouse chosen".
+        if (!failures.TellIfFailed())
+            core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
         return false;
     }
     // The editor's document session keeps or undoes everything it wrote as a whole.

@@ -9,6 +9,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
@@ -136,8 +137,11 @@ void TfmMag::sbGenPzFromZamClick() {
     if (!checkWarehouseRight() || !hasRows(Zam))
         return;
     const QString warehouseId = GetSelectedWarehouseId();
+    const core::TDatabaseFailureMark failures;
     if (!IsActiveWarehouseId(warehouseId)) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
+        // Not read (the cause told) is not "no warehouse chosen".
+        if (!failures.TellIfFailed())
+            core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
         return;
     }
     if (!ReceiptEditor()) {

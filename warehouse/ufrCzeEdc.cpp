@@ -212,13 +212,19 @@ bool TfrCzeEdc::Validate() {
         ShowFieldError(QStringLiteral("Brak kodu części!"), edKod);
         return false;
     }
-    if (!IsFieldUnique(QStringLiteral("KOD_CZE"))) {
-        ShowFieldError(QStringLiteral("Część o takim kodzie już istnieje!"), edKod);
+    if (const int unique = IsFieldUnique(QStringLiteral("KOD_CZE")); unique != 1) {
+        // A check that could not read told why; only a row found is a taken value.
+        if (unique == 0)
+            ShowFieldError(QStringLiteral("Część o takim kodzie już istnieje!"), edKod);
         return false;
     }
-    if (!FieldEmpty(QStringLiteral("KOD_KRESKOWY")) &&
-        !IsFieldUnique(QStringLiteral("KOD_KRESKOWY"))) {
-        ShowFieldError(QStringLiteral("Część o takim kodzie kreskowym już istnieje!"), edKodKres);
+    if (const int unique = FieldEmpty(QStringLiteral("KOD_KRESKOWY"))
+                               ? 1
+                               : IsFieldUnique(QStringLiteral("KOD_KRESKOWY"));
+        unique != 1) {
+        if (unique == 0)
+            ShowFieldError(QStringLiteral("Część o takim kodzie kreskowym już istnieje!"),
+                           edKodKres);
         return false;
     }
     const QString link = FieldValue(QStringLiteral("LINK_CZE")).trimmed();

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -255,8 +256,16 @@ bool TfrMagPZ::Validate() {
         return false;
     }
     core::TStringMap row;
-    if (SelectRowSilent(row, QStringLiteral(" select id_ppz from pozycje_pz where id_pz_ppz = ") +
-                                 Id + QStringLiteral(" and cena_netto_ppz <= 0 ")) != 0) {
+    const core::TDatabaseFailureMark failures;
+    const int unpriced =
+        SelectRowSilent(row, QStringLiteral(" select id_ppz from pozycje_pz where id_pz_ppz = ") +
+                                 Id + QStringLiteral(" and cena_netto_ppz <= 0 "));
+    // Not read (the cause told) is not "a price missing".
+    if (unpriced < 0) {
+        failures.TellIfFailed();
+        return false;
+    }
+    if (unpriced != 0) {
         ShowFieldError(
             QStringLiteral("Proszę określić ceny dla wszystkich pozycji dokumentu przyjęcia!"),
             dbgPoz);

@@ -53,6 +53,57 @@ TEST_F(DataModuleStartTest, FileThatIsNoDatabaseIsReportedWithTheErrorText) {
     EXPECT_EQ(dm->SharedSelectQuery(), nullptr);
 }
 
+// A file that is no database of the program is refused with its Polish sentence (SQLite's
+// text stays out of the box) and left exactly as it was: empty, or a database without a
+// table, which SQLite would otherwise take for a new one.
+TEST_F(DataModuleStartTest, AnEmptyFileIsRefusedWithItsSentenceAndLeftAsItIs) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    const QString prefix = QStringLiteral("Bład przy lączeniu z bazą danych: ");
+    const QString sentence = QStringLiteral("nie jest bazą danych programu albo jest pusty");
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"text", QByteArray("To nie jest baza danych.\n").repeated(200)},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        terminations = 0;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content);
+        file.close();
+
+        createDataModule();
+
+        ASSERT_EQ(messages.size(), 1) << c.what;
+        EXPECT_TRUE(messages[0].startsWith(prefix + QStringLiteral("Plik '")))
+            << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(sentence)) << messages[0].toStdString();
+        EXPECT_FALSE(messages[0].contains(QStringLiteral("database"))) << c.what;
+        EXPECT_EQ(terminations, 1) << c.what;
+        EXPECT_EQ(dm->SharedConnection(), nullptr) << c.what;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), c.content) << c.what;
+        file.close();
+        dm.reset();
+        core::DMMaszyny = nullptr;
+    }
+    // An SQLite database without any table.
+    {
+        platform::db::Connection bare;
+        QFile::remove(path);
+        bare.open(path, true);
+        bare.executeScript(QStringLiteral("PRAGMA user_version = 1"));
+    }
+    messages.clear();
+    createDataModule();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(sentence)) << messages[0].toStdString();
+    EXPECT_EQ(dm->SharedConnection(), nullptr);
+}
+
 TEST_F(CoreDatabaseTest, SuccessfulStartPublishesTheSharedQueriesSilently) {
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(errorBoxes.isEmpty());

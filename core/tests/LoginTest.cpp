@@ -1,10 +1,13 @@
 // The login dialog and loop, the switches and the session after the login.
 #include <QAbstractButton>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 
+#include "core/DatabaseBusy.h"
 #include "core/uConst.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/HeaderLabel.h"
@@ -389,3 +392,51 @@ TEST_F(LoginTest, LoggedInUsersItemOpensTheListOfLoggedInUsers) {
 }
 
 }  // namespace
+
+// A password check that cannot read (another program holds the database) tells the busy
+// sentence instead of a wrong password, writes nothing, and shows the dialog again; once
+// the lock is gone the same login works.
+TEST_F(LoginTest, ALockedDatabaseIsToldAsBusyNotAsAWrongPassword) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    platform::db::Connection other;
+    other.open(path);
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().setBusyTimeout(200);
+    platform::db::ForgetBusyWait();
+    makeForm();
+    typeLogin(QStringLiteral("ADMINISTRATOR"), kAdminPassword);
+    cancelLogin();
+    EXPECT_FALSE(form->Login());
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    EXPECT_EQ(retryQuestions(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(shownLogin.size(), 2);
+
+    other.close();
+    platform::db::ForgetBusyWait();
+    alerts.clear();
+    EXPECT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+    EXPECT_TRUE(alerts.empty());
+}
+
+// A database the program may only read is said once after the login, before any write;
+// the login goes on without its writes (no SQL box).
+TEST_F(LoginTest, AReadOnlyDatabaseIsSaidOnceAtTheLogin) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    db().open(path, false, true);
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+    form->SetLoggedIn(false);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("tylko do odczytu")))
+        << alerts[0].text.toStdString();
+    EXPECT_TRUE(alerts[0].text.contains(path) ||
+                alerts[0].text.contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}

@@ -21,21 +21,35 @@ namespace platform::db {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
-
 thread_local int busyFailures = 0;
 
-void countBusy(int code) {
+// Set when a statement of this thread waited the whole busy timeout in vain; until
+// ForgetBusyWait, the statements that meet a lock fail at once instead of waiting again.
+thread_local bool busyWaitedOut = false;
+// How many waits ran out on this thread.
+thread_local int busyWaitsRunOut = 0;
+
+thread_local int failures = 0;
+thread_local LastFailure lastFailure;
+
+// Counts a statement's failure on this thread and keeps it as the last one.
+void noteFailure(int code, const QString& message, const QString& path) {
     if ((code & 0xff) == SQLITE_BUSY)
         ++busyFailures;
+    ++failures;
+    lastFailure = LastFailure{code, message, path};
 }
 
 // How long this thread's statements have waited for another connection's lock, so that a
 // page that waited for another workstation's write is not taken for a slow statement.
 thread_local qint64 busyWaitedMs = 0;
 
-// The waits of sqlite3_busy_timeout, counted in busyWaitedMs.
-int waitWhileBusy(void*, int attempt) {
+// The waits of sqlite3_busy_timeout up to the connection's busy timeout (arg), counted in
+// busyWaitedMs; none once a statement of the same action has waited in vain.
+int waitWhileBusy(void* arg, int attempt) {
+    if (busyWaitedOut)
+        return 0;
+    const int timeoutMs = *static_cast<const int*>(arg);
     static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int kSteps = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
     int prior = 0;
@@ -43,9 +57,12 @@ int waitWhileBusy(void*, int attempt) {
         prior += kDelays[i];
     if (attempt > kSteps)
         prior += (attempt - kSteps) * kDelays[kSteps - 1];
-    const int delay = std::min(kDelays[std::min(attempt, kSteps - 1)], kBusyTimeoutMs - prior);
-    if (delay <= 0)
+    const int delay = std::min(kDelays[std::min(attempt, kSteps - 1)], timeoutMs - prior);
+    if (delay <= 0) {
+        busyWaitedOut = true;
+        ++busyWaitsRunOut;
         return 0;
+    }
     QElapsedTimer timer;
     timer.start();
     sqlite3_sleep(delay);
@@ -100,6 +117,26 @@ QString keyColumnName(const QString& column) {
 
 int BusyFailuresOnThisThread() {
     return busyFailures;
+}
+
+int FailuresOnThisThread() {
+    return failures;
+}
+
+LastFailure LastFailureOnThisThread() {
+    return lastFailure;
+}
+
+bool BusyWaitedOut() {
+    return busyWaitedOut;
+}
+
+int BusyWaitsRunOut() {
+    return busyWaitsRunOut;
+}
+
+void ForgetBusyWait() {
+    busyWaitedOut = false;
 }
 
 QVector<PagedSelect::Key> PagedSelect::totalOrder() const {
@@ -315,7 +352,7 @@ int Cursor::fetch(int maxRows, int maxMs) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection->m_db));
         finish();
         if (rc != SQLITE_DONE) {
-            countBusy(rc);
+            noteFailure(rc, message, m_connection->m_path);
             throw DbError(message, m_sql, rc);
         }
     }
@@ -426,8 +463,11 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                     endPage();
                 continue;
             }
-            if (rc != SQLITE_DONE)
-                throw DbError(QString::fromUtf8(sqlite3_errmsg(m_connection->m_db)), m_sql, rc);
+            if (rc != SQLITE_DONE) {
+                const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection->m_db));
+                noteFailure(rc, message, m_connection->m_path);
+                throw DbError(message, m_sql, rc);
+            }
             endStatement();
             if (pages.next == Pages::Phase::First)
                 finish();
@@ -457,7 +497,16 @@ Connection::~Connection() {
 void Connection::open(const QString& path, bool create, bool readOnly) {
     close();
     if (!create && !QFileInfo::exists(path)) {
-        throw DbError(QStringLiteral("Nie można znaleźć pliku bazy danych '%1'").arg(path));
+        const QString message =
+            QStringLiteral("Nie można znaleźć pliku bazy danych '%1'").arg(path);
+        noteFailure(SQLITE_CANTOPEN, message, path);
+        throw DbError(message, QString(), SQLITE_CANTOPEN);
+    }
+    // SQLite would take an empty file for a new database and write its header into it.
+    if (!create && QFileInfo(path).size() == 0) {
+        const QString message = QStringLiteral("Plik bazy danych '%1' jest pusty").arg(path);
+        noteFailure(SQLITE_NOTADB, message, path);
+        throw DbError(message, QString(), SQLITE_NOTADB);
     }
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create && !readOnly)
@@ -468,6 +517,7 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
+        noteFailure(rc, message, path);
         throw DbError(message, QString(), rc);
     }
     m_db = db;
@@ -475,7 +525,7 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
     m_identity = FileIdentity::of(path);
     m_replaced = false;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_handler(m_db, waitWhileBusy, nullptr);
+    sqlite3_busy_handler(m_db, waitWhileBusy, &m_busyTimeoutMs);
     registerPolishText(m_db);
     registerJetFunctions(m_db);
     try {
@@ -510,7 +560,7 @@ void Connection::close() {
 }
 
 void Connection::fail(const QString& sql, int code) {
-    countBusy(code);
+    noteFailure(code, QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
     // SQLite itself refuses some writes into a file that was renamed over.
     if (code == SQLITE_READONLY_DBMOVED)
         checkFileIdentity();
@@ -542,7 +592,7 @@ void Connection::run(const QString& sql) {
         const QString message =
             error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_free(error);
-        countBusy(rc);
+        noteFailure(rc, message, m_path);
         throw DbError(message, sql, rc);
     }
 }

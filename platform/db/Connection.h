@@ -217,6 +217,11 @@ public:
 
     sqlite3* handle() const { return m_db; }
 
+    // How long a statement waits for another connection's lock before it fails with
+    // SQLITE_BUSY (see ForgetBusyWait for the one wait per action).
+    static constexpr int DefaultBusyTimeoutMs = 10000;
+    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+
     // The change journal of this connection (see ChangeJournal.h), also as a handle that
     // expires with the connection object.
     ChangeJournal& journal();
@@ -251,6 +256,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     int m_level = 0;
     LruCache<QString> m_translations{TranslationCacheSize};
     // The prepared statements not in use. A statement is taken out while it runs or an open

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
@@ -510,3 +515,67 @@ TEST_F(ConnectionTest, TheCachesKeepTheirBoundAndSpareAStatementInUse) {
 }
 
 }  // namespace
+
+// A statement that waited the whole busy timeout for another connection's lock makes the
+// next statements of the same action fail at once; ForgetBusyWait (a new action) lets the
+// next one wait again, and a lock gone meanwhile is no failure at all.
+TEST_F(ConnectionTest, OneBusyWaitPerAction) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    db.close();
+    db.open(path);
+    db.setBusyTimeout(300);
+    Connection other;
+    other.open(path);
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    ForgetBusyWait();
+    // How long a read took to fail with SQLITE_BUSY; -1 when it did not.
+    const auto busyRead = [this] {
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            db.select(QStringLiteral("select count(*) from maszyny"));
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code() & 0xff, SQLITE_BUSY);
+            return timer.elapsed();
+        }
+        return qint64(-1);
+    };
+    const int waitsBefore = BusyWaitsRunOut();
+    EXPECT_GE(busyRead(), 250);
+    EXPECT_TRUE(BusyWaitedOut());
+    const qint64 again = busyRead();
+    EXPECT_GE(again, 0);
+    EXPECT_LT(again, 100);
+    EXPECT_THROW(db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")), DbError);
+    EXPECT_EQ(BusyWaitsRunOut(), waitsBefore + 1);
+
+    ForgetBusyWait();
+    EXPECT_GE(busyRead(), 250);
+    other.executeScript(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("0"));
+    ForgetBusyWait();
+}
+
+// An empty file is no database: refused, and left empty (SQLite would write a new
+// database into it); a missing one is told as such.
+TEST_F(ConnectionTest, AnEmptyOrMissingFileIsRefusedAndLeftAsItIs) {
+    const QString empty = home.file(QStringLiteral("db/pusta.mdb"));
+    QFile file(empty);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    Connection other;
+    try {
+        other.open(empty);
+        FAIL() << "an empty file opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_NOTADB);
+    }
+    EXPECT_FALSE(other.isOpen());
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    try {
+        other.open(home.file(QStringLiteral("db/brak.mdb")));
+        FAIL() << "a missing file opened";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_CANTOPEN);
+    }
+}

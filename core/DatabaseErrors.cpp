@@ -1,0 +1,237 @@
+#include "core/DatabaseErrors.h"
+
+#include <sqlite3.h>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/DMMaszynyUnit.h"
+#include "core/DatabaseBusy.h"
+#include "core/MessageHooks.h"
+#include "core/uConst.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/Connection.h"
+
+namespace core {
+
+const QString ReadFailedMessage =
+    QStringLiteral("Nie udało się odczytać danych z bazy danych: czynność przerwano.");
+
+namespace {
+
+// The index (FailuresOnThisThread) of the last failure told, so that a failure that a
+// helper told is not told again by its caller.
+thread_local int toldFailure = 0;
+// The wait (BusyWaitsRunOut) whose busy sentence was told: the statements of the same
+// action refused at once after it are not told again.
+thread_local int toldBusyWait = -1;
+bool damageTold = false;
+
+QString databasePath(const QString& path) {
+    if (!path.isEmpty())
+        return QDir::toNativeSeparators(path);
+    if (DMMaszyny && !DMMaszyny->ADOConnection.path().isEmpty())
+        return QDir::toNativeSeparators(DMMaszyny->ADOConnection.path());
+    return QDir::toNativeSeparators(ProgramPath(DatabaseFile));
+}
+
+bool folderWritable(const QString& file) {
+    return QFileInfo(QFileInfo(file).absolutePath()).isWritable();
+}
+
+QString damagedMessage(const QString& path) {
+    return QStringLiteral(
+               "Plik bazy danych '%1' jest uszkodzony: części danych nie można odczytać. "
+               "Bazę danych można przywrócić z kopii zapasowej.")
+        .arg(path);
+}
+
+// Shows the sentence of failure number index unless it was told.
+void tell(int index, int code, const QString& text, const QString& details, const QString& lead) {
+    if (index > 0 && toldFailure == index)
+        return;
+    if (index > 0)
+        toldFailure = index;
+    const bool busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+    if (busy && platform::db::BusyWaitedOut()) {
+        if (toldBusyWait == platform::db::BusyWaitsRunOut())
+            return;
+        toldBusyWait = platform::db::BusyWaitsRunOut();
+    }
+    ShowAlert(busy ? AlertWarning : AlertError,
+              busy || lead.isEmpty() ? text : lead + QLatin1Char('\n') + text, details);
+}
+
+}  // namespace
+
+QString DatabaseReadOnlyMessage(const QString& path, bool folder) {
+    const QString file = databasePath(path);
+    if (folder)
+        return QStringLiteral(
+                   "Folder bazy danych '%1' jest tylko do odczytu (brak prawa zapisu do "
+                   "folderu): zmian nie można zapisać.")
+            .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
+    return QStringLiteral(
+               "Plik bazy danych '%1' jest tylko do odczytu (brak prawa zapisu do pliku): "
+               "zmian nie można zapisać.")
+        .arg(file);
+}
+
+QString DatabaseErrorMessage(int code, const QString& path) {
+    const QString file = databasePath(path);
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return DatabaseBusyMessage;
+        case SQLITE_READONLY:
+            // A file replaced under the program is told by the data module's handler.
+            if (code == SQLITE_READONLY_DBMOVED)
+                return QString();
+            return DatabaseReadOnlyMessage(
+                path, code == SQLITE_READONLY_DIRECTORY ||
+                          (QFileInfo(file).isWritable() && !folderWritable(file)));
+        case SQLITE_CORRUPT:
+            return damagedMessage(file);
+        case SQLITE_FULL:
+            return QStringLiteral(
+                       "Brak miejsca na dysku z bazą danych '%1'. Zwolnij miejsce na dysku i "
+                       "spróbuj ponownie.")
+                .arg(file);
+        case SQLITE_NOTADB:
+            return QStringLiteral("Plik '%1' nie jest bazą danych programu albo jest pusty.")
+                .arg(file);
+        case SQLITE_CANTOPEN:
+            if (!QFileInfo::exists(file))
+                return QStringLiteral("Nie można znaleźć pliku bazy danych '%1'.").arg(file);
+            if (!folderWritable(file))
+                return DatabaseReadOnlyMessage(path, true);
+            return QStringLiteral(
+                       "Nie można otworzyć pliku bazy danych '%1' (brak prawa dostępu do pliku "
+                       "lub folderu).")
+                .arg(file);
+        case SQLITE_IOERR:
+            // A file cut short reads as damaged.
+            if (code == SQLITE_IOERR_SHORT_READ)
+                return damagedMessage(file);
+            if (code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC)
+                return QStringLiteral(
+                           "Nie udało się zapisać pliku bazy danych '%1': dysk jest pełny albo "
+                           "niedostępny.")
+                    .arg(file);
+            return QStringLiteral(
+                       "Błąd odczytu lub zapisu pliku bazy danych '%1' (dysk albo połączenie "
+                       "sieciowe).")
+                .arg(file);
+        default:
+            return QString();
+    }
+}
+
+QString DatabaseErrorMessage(const platform::db::DbError& error, const QString& path) {
+    return DatabaseErrorMessage(error.code(), path);
+}
+
+QString DatabaseReadOnlyCause(const platform::db::Connection& connection) {
+    if (!connection.isOpen())
+        return QString();
+    const QString file = connection.path();
+    if (sqlite3_db_readonly(connection.handle(), "main") == 1 || !QFileInfo(file).isWritable())
+        return DatabaseReadOnlyMessage(file, false);
+    if (!folderWritable(file))
+        return DatabaseReadOnlyMessage(file, true);
+    return QString();
+}
+
+bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead) {
+    const QString text = DatabaseErrorMessage(error);
+    if (text.isEmpty())
+        return false;
+    // The error is the thread's last failure when the database layer noted it.
+    const bool noted = platform::db::LastFailureOnThisThread().code == error.code();
+    tell(noted ? platform::db::FailuresOnThisThread() : 0, error.code(), text, error.message(),
+         lead);
+    return true;
+}
+
+TDatabaseFailureMark::TDatabaseFailureMark()
+    : m_failures(platform::db::FailuresOnThisThread()),
+      m_busy(platform::db::BusyFailuresOnThisThread()) {}
+
+bool TDatabaseFailureMark::Busy() const {
+    return platform::db::BusyFailuresOnThisThread() > m_busy;
+}
+
+bool TDatabaseFailureMark::Failed() const {
+    return platform::db::FailuresOnThisThread() > m_failures;
+}
+
+bool TDatabaseFailureMark::Fault() const {
+    return !Message().isEmpty();
+}
+
+QString TDatabaseFailureMark::Message() const {
+    if (!Failed())
+        return QString();
+    if (Busy())
+        return DatabaseBusyMessage;
+    const platform::db::LastFailure last = platform::db::LastFailureOnThisThread();
+    return DatabaseErrorMessage(last.code, last.path);
+}
+
+bool TDatabaseFailureMark::Tell(const QString& lead) const {
+    const QString text = Message();
+    if (text.isEmpty())
+        return false;
+    const platform::db::LastFailure last = platform::db::LastFailureOnThisThread();
+    tell(platform::db::FailuresOnThisThread(), Busy() ? SQLITE_BUSY : last.code, text, last.message,
+         lead);
+    return true;
+}
+
+void NoteFailureTold() {
+    toldFailure = platform::db::FailuresOnThisThread();
+}
+
+bool TDatabaseFailureMark::TellIfFailed() const {
+    if (!Failed())
+        return false;
+    if (!Tell()) {
+        const int index = platform::db::FailuresOnThisThread();
+        if (toldFailure != index) {
+            toldFailure = index;
+            ShowAlert(AlertError, ReadFailedMessage,
+                      platform::db::LastFailureOnThisThread().message);
+        }
+    }
+    return true;
+}
+
+bool IsDatabaseDamaged(const platform::db::DbError& error) {
+    return (error.code() & 0xff) == SQLITE_CORRUPT || error.code() == SQLITE_IOERR_SHORT_READ ||
+           (error.code() & 0xff) == SQLITE_NOTADB;
+}
+
+void TellDamagedReadOnce(const platform::db::DbError& error) {
+    if (!IsDatabaseDamaged(error) || damageTold)
+        return;
+    damageTold = true;
+    const bool noted = platform::db::LastFailureOnThisThread().code == error.code();
+    tell(noted ? platform::db::FailuresOnThisThread() : 0, error.code(),
+         DatabaseErrorMessage(error), error.message(), QString());
+}
+
+void InstallActionBoundaries() {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    // A box shown in the middle of an action waits for the user in an event loop of its
+    // own: the action goes on after it.
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
+        if (!ShowingMessage())
+            platform::db::ForgetBusyWait();
+    });
+}
+
+}  // namespace core

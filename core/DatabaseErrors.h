@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+
+#include "platform/db/DbError.h"
+
+namespace platform::db {
+class Connection;
+}
+
+// What the clerk is told when the database itself fails (not a statement of the program):
+// one Polish sentence per cause, chosen by SQLite's result code.
+namespace core {
+
+// The sentence for error: busy (DatabaseBusyMessage), read-only (naming the file or the
+// folder), damaged, disk full, not a database or empty, missing, a disk or network fault.
+// Empty when the cause is the statement itself (a fault of the program, told by the boxes
+// of the routine that ran it). path is the database file; empty: the data module's.
+QString DatabaseErrorMessage(const platform::db::DbError& error, const QString& path = QString());
+// The same for a code and SQLite's text as platform::db::LastFailureOnThisThread keeps them.
+QString DatabaseErrorMessage(int code, const QString& path = QString());
+
+// What a check says when its statement itself failed (not the database).
+extern const QString ReadFailedMessage;
+
+// The read-only sentence for the database file: it names the folder when the file could be
+// written but its folder cannot (SQLite writes its journal beside the file).
+QString DatabaseReadOnlyMessage(const QString& path, bool folder);
+// Whether the open connection can write into its file; the read-only sentence when it
+// cannot (opened read-only, no right to write the file or to create the journal in its
+// folder), else empty.
+QString DatabaseReadOnlyCause(const platform::db::Connection& connection);
+
+// Shows the sentence of error (busy as a warning, the rest as errors, SQLite's text in the
+// details), after lead on a line of its own when lead is given and the cause is not a busy
+// database, unless the same failure has been told already. False when error has no
+// sentence (nothing shown then).
+bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead = QString());
+
+// Marks the statement failures of this thread so far. Tell() then shows the sentence of the
+// last failure since the mark, when it has one and was not told yet: for a caller that a
+// quiet helper answered only "failed" (-1). Failed() tells whether a statement failed since
+// the mark, Fault() whether one failed for a cause with a sentence.
+class TDatabaseFailureMark {
+public:
+    TDatabaseFailureMark();
+    bool Failed() const;
+    bool Fault() const;
+    // Whether a statement failed on a busy database since the mark.
+    bool Busy() const;
+    // The sentence of the last failure since the mark (the busy one when a statement met a
+    // busy database); empty when none has one.
+    QString Message() const;
+    // Shows Message() once per failure as ShowDatabaseError does; true when there is a
+    // sentence (shown now or before).
+    bool Tell(const QString& lead = QString()) const;
+    // For a check that read before an action: true when a statement failed since the mark,
+    // after telling why (Tell, or ReadFailedMessage with SQLite's text in the details for a
+    // failure of the statement itself), so that the caller stops instead of taking "could
+    // not read" for "no row".
+    bool TellIfFailed() const;
+
+private:
+    int m_failures;
+    int m_busy;
+};
+
+// Marks the thread's last statement failure as told (a routine showed its own boxes for
+// it), so that TDatabaseFailureMark::TellIfFailed of its caller does not tell it again.
+void NoteFailureTold();
+
+// A list that could not read all its rows because a page of the file is damaged: says so
+// once per run of the program (the rows read stay listed).
+void TellDamagedReadOnce(const platform::db::DbError& error);
+// Whether error is a damaged file (SQLITE_CORRUPT, a short read of a truncated file).
+bool IsDatabaseDamaged(const platform::db::DbError& error);
+
+// Makes every turn of the thread's event loop a new user action for the busy wait:
+// platform::db::ForgetBusyWait whenever the loop is about to wait for events (the last
+// action has ended, or an editor waits for the clerk), but not while one of the core's
+// message boxes waits (the action that shows it goes on after it). Called once the
+// application object exists.
+void InstallActionBoundaries();
+
+}  // namespace core
