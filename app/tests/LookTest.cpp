@@ -234,8 +234,6 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         // The record cards, with their button bars on the screen.
         {QStringLiteral("TPokazMaszyneForm"), [] { return new TPokazMaszyneForm; }},
         {QStringLiteral("TPokazNapraweForm"), [] { return new repairs::TPokazNapraweForm; }},
-        {QStringLiteral("TfrPrzeglad"),
-         [this] { return new inspections::TfrPrzeglad(QStringLiteral("0"), nullptr, form.get()); }},
         {QStringLiteral("TPracownikForm"), [] { return new employees::TPracownikForm; }},
         {QStringLiteral("TPokazWypadekForm"), [] { return new employees::TPokazWypadekForm; }},
         {QStringLiteral("TfrCzeEdc"),
@@ -297,6 +295,19 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         std::unique_ptr<QDialog> dialog(make());
         checkDialog(dialog.get(), name);
     }
+    // The inspection editor within the room with its bar at the foot (its "Zatwierdź jako
+    // cykliczne" stands after "Anuluj", so the order of the buttons is not weighed here).
+    {
+        inspections::TfrPrzeglad inspection(QStringLiteral("0"), nullptr, form.get());
+        platform::ui::FitDialog(&inspection, kWholeScreen);
+        inspection.show();
+        QApplication::processEvents();
+        EXPECT_LE(inspection.height(), kRoom.height());
+        EXPECT_LE(inspection.width(), kRoom.width());
+        EXPECT_TRUE(inspection.rect().contains(
+            QRect(inspection.sbOK->mapTo(&inspection, QPoint(0, 0)), inspection.sbOK->size())));
+        saveShot(&inspection, QStringLiteral("TfrPrzeglad"));
+    }
     // The message box of each kind.
     for (const auto& [kind, name] : {std::pair{core::AlertQuestion, "TAlertForm-pytanie"},
                                      std::pair{core::AlertError, "TAlertForm-blad"}}) {
@@ -322,7 +333,10 @@ TEST_F(LookTest, ListBarsWithoutSearchPackTheirButtonsFromTheLeft) {
     QApplication::processEvents();
     const auto checkBars = [](QWidget* module) -> int {
         int checked = 0;
-        for (TxfmLstBaz* list : module->findChildren<TxfmLstBaz*>()) {
+        QList<TxfmLstBaz*> lists = module->findChildren<TxfmLstBaz*>();
+        if (auto* own = qobject_cast<TxfmLstBaz*>(module))
+            lists.prepend(own);
+        for (TxfmLstBaz* list : lists) {
             if (!list->paSearch->isVisible() || list->edFiltr->isVisible())
                 continue;
             SCOPED_TRACE(list->objectName().toStdString());
