@@ -69,9 +69,11 @@ TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
     lblHeader = NewEditorTitle(this, QStringLiteral("Nowa pozycja zamówienia"));
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
     outer->addWidget(lblHeader);
-    auto* column = new QVBoxLayout;
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("paClient"));
+    auto* column = new QVBoxLayout(client);
     column->setContentsMargins(8, 8, 8, 8);
-    outer->addLayout(column);
+    outer->addWidget(client, 1);
 
     auto* quantity = new QFormLayout;
     xedCzeSztuk = box(this, "xedCzeSztuk", 10, false);
