@@ -8,7 +8,10 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppText.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
+#include "platform/ui/GradientPanel.h"
 #include "platform/ui/Icons.h"
 
 QLineEdit* NewLookupEdit(QWidget* parent, const char* name, bool disabled) {
@@ -74,4 +77,39 @@ void SelectDefaultUnit(QComboBox* units, const QString& sql, int currentUnit, co
     const QString unit = core::SelectField(table, keyColumn, key, QStringLiteral("FK_JM"));
     if (!unit.trimmed().isEmpty())
         core::SelectById(units, unit.trimmed().toInt());
+}
+
+void SetEditorBackground(QWidget* dialog) {
+    platform::ui::setBackground(dialog, platform::ui::winColor(15391696));
+}
+
+platform::ui::TGradientPanel* NewEditorTitle(QWidget* parent, const QString& caption) {
+    const QColor colour = platform::ui::winColor(12093025);
+    auto* title = new platform::ui::TGradientPanel(colour.lighter(115), colour.darker(125), parent);
+    title->setObjectName(QStringLiteral("paTitle"));
+    title->setFixedHeight(20);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(9);
+    font.setBold(true);
+    title->setFont(font);
+    platform::ui::setTextColor(title, Qt::white);
+    title->setCaption(caption);
+    return title;
+}
+
+platform::ui::TButtonBar* NewEditorButtonBar(QWidget* parent, platform::ui::TFlatButton** ok,
+                                             platform::ui::TFlatButton** cancel) {
+    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 39, parent);
+    bar->setObjectName(QStringLiteral("pnlOkAnuluj"));
+    *ok = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
+                         platform::ui::Icon(QStringLiteral("dialog-ok")));
+    *cancel = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
+                             platform::ui::Icon(QStringLiteral("dialog-cancel")));
+    QFont font = parent->font();
+    font.setFamily(QStringLiteral("Tahoma"));
+    for (platform::ui::TFlatButton* button : {*ok, *cancel}) {
+        button->setFont(font);
+        button->setTextColor(Qt::white);
+    }
+    return bar;
 }

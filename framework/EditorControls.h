@@ -9,8 +9,10 @@ class QSpinBox;
 class QWidget;
 class TXDateTimePicker;
 namespace platform::ui {
+class TButtonBar;
 class TFlatButton;
-}
+class TGradientPanel;
+}  // namespace platform::ui
 
 // Controls that record editors lay out again and again, built one way.
 
@@ -35,3 +37,11 @@ int SpinEditsToMinutes(const QSpinBox* days, const QSpinBox* hours, const QSpinB
 // selects the default unit (FK_JM) of the row of table whose keyColumn is key, when it has one.
 void SelectDefaultUnit(QComboBox* units, const QString& sql, int currentUnit, const QString& table,
                        const QString& keyColumn, const QString& key);
+
+// The record editors' frame, for a dialog of their kind that is not a record editor: the
+// editors' background on the dialog, the title band across their top (caption in white
+// on the gradient) and the bar of "&Zatwierdź" (sbOK) and "&Anuluj" (sbAnuluj) at their foot.
+void SetEditorBackground(QWidget* dialog);
+platform::ui::TGradientPanel* NewEditorTitle(QWidget* parent, const QString& caption);
+platform::ui::TButtonBar* NewEditorButtonBar(QWidget* parent, platform::ui::TFlatButton** ok,
+                                             platform::ui::TFlatButton** cancel);

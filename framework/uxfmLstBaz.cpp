@@ -290,6 +290,10 @@ void TxfmLstBaz::buildForm() {
     edFiltr->setToolTip(QStringLiteral("Szukany tekst"));
     edFiltr->setMinimumWidth(160);
     searchLayout->addWidget(edFiltr, 1);
+    // The spare width of a bar whose frame hides the search edit: the buttons stay packed
+    // at the left and those a frame adds at the end stand at the right. While the edit
+    // shows, its stretch takes all the width and this none.
+    searchLayout->addStretch(0);
     m_layout->addWidget(paSearch);
 
     paFilters = bar(this, QStringLiteral("paFilters"), 15257798);

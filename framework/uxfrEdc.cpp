@@ -24,6 +24,7 @@
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "framework/EditorControls.h"
 #include "framework/FormInput.h"
 #include "framework/uxfmLst.h"
 #include "platform/db/DbError.h"
@@ -131,24 +132,14 @@ TxfrEdc::TxfrEdc(const QString& id, TStringMap* params, QWidget* owner)
     setObjectName(QStringLiteral("xfrEdc"));
     setWindowTitle(core::ProductName);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    platform::ui::setBackground(this, winColor(15391696));
+    SetEditorBackground(this);
     Lookups.resize(MaxLookups);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const QColor headerColor = winColor(12093025);
-    paTitle =
-        new platform::ui::TGradientPanel(headerColor.lighter(115), headerColor.darker(125), this);
-    paTitle->setObjectName(QStringLiteral("paTitle"));
-    paTitle->setFixedHeight(20);
-    QFont titleFont(QStringLiteral("Verdana"));
-    titleFont.setPointSize(9);
-    titleFont.setBold(true);
-    paTitle->setFont(titleFont);
-    platform::ui::setTextColor(paTitle, Qt::white);
-    paTitle->setCaption(QStringLiteral("EDYCJA"));
+    paTitle = NewEditorTitle(this, QStringLiteral("EDYCJA"));
     layout->addWidget(paTitle);
 
     paClient = new QWidget(this);
@@ -167,18 +158,7 @@ TxfrEdc::TxfrEdc(const QString& id, TStringMap* params, QWidget* owner)
     paDetIn->hide();
     layout->addWidget(paDetIn, 1);
 
-    pnlOkAnuluj = new platform::ui::TButtonBar(winColor(9988927), 39, this);
-    pnlOkAnuluj->setObjectName(QStringLiteral("pnlOkAnuluj"));
-    sbOK = pnlOkAnuluj->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                                  platform::ui::Icon(QStringLiteral("dialog-ok")));
-    sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                                      platform::ui::Icon(QStringLiteral("dialog-cancel")));
-    QFont buttonFont = font();
-    buttonFont.setFamily(QStringLiteral("Tahoma"));
-    for (auto* button : {sbOK, sbAnuluj}) {
-        button->setFont(buttonFont);
-        button->setTextColor(Qt::white);
-    }
+    pnlOkAnuluj = NewEditorButtonBar(this, &sbOK, &sbAnuluj);
     layout->addWidget(pnlOkAnuluj);
 
     connect(sbOK, &QAbstractButton::clicked, this, &TxfrEdc::btOKClick);

@@ -72,6 +72,10 @@ TxfrListaWyboru::TxfrListaWyboru(QWidget* owner, TxfmLst* list, core::TStringMap
         List->show();
     }
 
+    // "_@SZEROKOSC#": the width the list asks for to show its columns.
+    const int wanted = core::PeekMapValue(Params, QStringLiteral("_@SZEROKOSC#")).toInt();
+    if (wanted > width())
+        resize(wanted, height());
     if (isSet(Params, QStringLiteral("_@FULLSCREEN#")))
         setWindowState(windowState() | Qt::WindowMaximized);
     if (isSet(Params, QStringLiteral("_@ZWROTGRID#")))

@@ -18,7 +18,8 @@ class TFlatButton;
 // Keys of the map read by the constructor (any non-empty value counts as set):
 // "_@FULLSCREEN#" opens it maximised; "_@ZWROTGRID#" returns the row as one text under
 // "1"; "_@ZAMKNIJ#" is browse only: "&Zamknij" instead of "&Wybierz"/"&Anuluj", and the
-// frame's own double click stays.
+// frame's own double click stays; "_@SZEROKOSC#" (a number, written by the list as it
+// starts) widens it to show the list's columns.
 class TxfrListaWyboru : public QDialog {
     Q_OBJECT
 public:

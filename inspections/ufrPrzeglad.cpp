@@ -296,7 +296,8 @@ void TfrPrzeglad::buildForm() {
             &TfrPrzeglad::ReminderChanged);
     connect(spDni, qOverload<int>(&QSpinBox::valueChanged), this, &TfrPrzeglad::ReminderChanged);
     connect(dtpZatrzymanie, &TXDateTimePicker::dateChanged, this, &TfrPrzeglad::ReminderChanged);
-    resize(640, 760);
+    // Within the smallest screen less its task bar; the long texts' boxes take what is left.
+    resize(640, 680);
 }
 
 QWidget* TfrPrzeglad::buildPerformersTab() {

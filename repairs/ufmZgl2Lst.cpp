@@ -77,9 +77,7 @@ TfmZgl2Lst::TfmZgl2Lst(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     btTimeRefresh->setCheckable(true);
     btTimeRefresh->setChecked(true);
     btTimeRefresh->setFixedSize(26, 26);
-    auto* bar = static_cast<QHBoxLayout*>(paSearch->layout());
-    bar->addStretch(1);
-    bar->addWidget(btTimeRefresh);
+    static_cast<QHBoxLayout*>(paSearch->layout())->addWidget(btTimeRefresh);
     BindClick(btTimeRefresh, [this] { btTimeRefreshClick(); });
 
     Timer1 = new QTimer(this);

@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -30,14 +32,18 @@ TfmCzeMagLst::TfmCzeMagLst(core::TStringMap* params, QWidget* owner) : TxfmLst(p
     // A part shows once per warehouse.
     rdMain->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
     dbMain->SetUniqueName(QStringLiteral("MgzCzesciStany"));
-    const std::pair<const char*, const char*> columns[] = {
-        {"NAZWA_MGZ", "Magazyn"},           {"kod_cze", "Kod części"},
-        {"nazwa_cze", "Nazwa części"},      {"stan", "Stan"},
-        {"zarezerwowano", "Zarezerwowano"}, {"dostepnych", "Dostępnych"},
-        {"jednostka_cze", "Jednostka"},     {"nr_kat_cze", "Nr Kat. Części"},
-        {"dod_cze1", "dod_cze1"},           {"dod_cze2", "dod_cze2"}};
-    for (const auto& [field, title] : columns)
-        AddColumn(QLatin1String(field), QString::fromUtf8(title), 110);
+    // The figures narrow, so that what can be issued shows beside the names.
+    const struct {
+        const char* field;
+        const char* title;
+        int width;
+    } columns[] = {{"NAZWA_MGZ", "Magazyn", 110},          {"kod_cze", "Kod części", 110},
+                   {"nazwa_cze", "Nazwa części", 110},     {"stan", "Stan", 60},
+                   {"zarezerwowano", "Zarezerwowano", 60}, {"dostepnych", "Dostępnych", 60},
+                   {"jednostka_cze", "Jednostka", 60},     {"nr_kat_cze", "Nr Kat. Części", 110},
+                   {"dod_cze1", "dod_cze1", 110},          {"dod_cze2", "dod_cze2", 110}};
+    for (const auto& column : columns)
+        AddColumn(QLatin1String(column.field), QString::fromUtf8(column.title), column.width);
     core::SetExtraFieldTitles(dbMain);
     SetSortField(QStringLiteral("id_mgz"));
     for (QWidget* hidden : {static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbDrukujMaszyny),
@@ -70,8 +76,16 @@ int TfmCzeMagLst::AfterInit() {
     // The search starts on the part's code.
     if (cbFiltr->count() > 1)
         cbFiltr->setCurrentIndex(1);
-    // Warehouse and part names shown whole.
+    // Warehouse and part names shown whole, and the pick window wide enough for the columns
+    // (the screen bounds it).
     core::FitColumnsToTexts(dbMain);
+    int wanted = dbMain->verticalHeader()->isVisible() ? dbMain->verticalHeader()->width() : 0;
+    for (int column = 0; column < dbMain->ColumnCount(); ++column)
+        if (dbMain->ColumnVisible(column))
+            wanted += dbMain->ColumnWidth(column);
+    const int frame = 2 * dbMain->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (Params)
+        (*Params)[QStringLiteral("_@SZEROKOSC#")] = QString::number(wanted + frame + 8);
     return 1;
 }
 

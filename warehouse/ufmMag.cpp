@@ -1004,16 +1004,20 @@ bool TfmMag::checkWarehouseRight() {
     return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
 }
 
+// A document editor commits each write at once and its cancel undoes them: after a cancel
+// as after a save the tab and the stock are read again.
 void TfmMag::addDocument(const TDocumentTab& tab) {
-    if (checkWarehouseRight() && tab.add(this))
-        stockChanged(*tab.list, true);
+    if (!checkWarehouseRight())
+        return;
+    tab.add(this);
+    stockChanged(*tab.list, true);
 }
 
 void TfmMag::editDocument(const TDocumentTab& tab) {
     if (!MayEditDocuments() || !hasRows(*tab.list))
         return;
-    if (tab.edit(this, tab.list->query->FieldText(tab.key)))
-        stockChanged(*tab.list, true);
+    tab.edit(this, tab.list->query->FieldText(tab.key));
+    stockChanged(*tab.list, true);
 }
 
 void TfmMag::deleteDocuments(const TDocumentTab& tab) {

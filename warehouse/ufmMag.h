@@ -315,6 +315,8 @@ private:
     // After a document changed the stock: the stock view read again, then the tab's list (a
     // list may follow the stock's current part).
     void stockChanged(TTabList& list, bool keepPosition);
+    // After the order editor closed: the orders read again, on the saved one (savedId > 0).
+    void orderClosed(int savedId);
     void printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
                            int kind, const TDocumentSums& sums);
     bool stockHasRows() const;

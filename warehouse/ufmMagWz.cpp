@@ -93,8 +93,8 @@ void TfmMag::PrintIssue(const QString& documentId) {
 void TfmMag::sbRezClick() {
     if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("G")))
         return;
-    if (IssueReservedParts(0, this) != 1)
-        return;
+    // The RW it makes is kept or undone as a whole; either way the lists are read again.
+    IssueReservedParts(0, this);
     RefreshTab(true);
     RefreshStock(true);
 }

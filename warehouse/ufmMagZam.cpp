@@ -157,12 +157,12 @@ void TfmMag::sbGenPzFromZamClick() {
         core::ReportUndoResult(session.Cancel());
         return;
     }
-    if (ReceiptEditor()(*this, receipt)) {
+    if (ReceiptEditor()(*this, receipt))
         session.Commit();
-        RefreshStock(true);
-        return;
-    }
-    core::ReportUndoResult(session.Cancel());
+    else
+        core::ReportUndoResult(session.Cancel());
+    RefreshTab(true);
+    RefreshStock(true);
 }
 
 void TfmMag::SpeedButton3Click() {
@@ -222,8 +222,7 @@ void TfmMag::sbDodZamClick() {
     if (!checkWarehouseRight() || !checkOrderRight())
         return;
     const int id = Interface::EdcSimple<TfrZamEdc>(QStringLiteral("0"), nullptr, this);
-    if (id > 0)
-        Zam.rd->Requery(id);
+    orderClosed(id);
 }
 
 void TfmMag::sbEdZamClick() {
@@ -231,8 +230,15 @@ void TfmMag::sbEdZamClick() {
         return;
     const int id = Interface::EdcSimple<TfrZamEdc>(Zam.query->FieldText(QStringLiteral("id_zam")),
                                                    nullptr, this);
-    if (id > 0)
-        Zam.rd->Requery(id);
+    orderClosed(id);
+}
+
+void TfmMag::orderClosed(int savedId) {
+    // A cancelled editor has undone its writes: the list is read again all the same.
+    if (savedId > 0)
+        Zam.rd->Requery(savedId);
+    else
+        Zam.rd->Refresh(true);
 }
 
 bool TfmMag::DeleteOrder(const QString& id) {

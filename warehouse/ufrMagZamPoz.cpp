@@ -1,6 +1,6 @@
 #include "warehouse/ufrMagZamPoz.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,14 +11,15 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppDomain.h"
+#include "framework/EditorControls.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
-#include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/ui/FormStyle.h"
+#include "platform/ui/GradientPanel.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
+#include "warehouse/ReceiptControls.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufrListaCzesci.h"
@@ -37,6 +38,7 @@ TXEdit* box(QWidget* parent, const char* name, int length, bool readOnly) {
 
 TXEdit* amount(QWidget* parent, const char* name) {
     TXEdit* edit = box(parent, name, 12, false);
+    edit->setMaximumWidth(140);
     edit->SetNumbersOnly(true);
     edit->SetDigits(2);
     edit->setText(QStringLiteral("0"));
@@ -58,97 +60,80 @@ QString numberLiteral(double value) {
 TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TfrMagZamPoz"));
     setWindowTitle(QStringLiteral("Pozycja zamówienia"));
-    // The bar at the foot spans the whole dialog; the fields keep their margins.
+    // Laid out as the record editors are: their title band and button bar, the fields
+    // between them in margins, each caption beside its box.
+    SetEditorBackground(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    auto* layout = new QVBoxLayout;
-    outer->addLayout(layout);
-    lblHeader = new QLabel(QStringLiteral("Nowa pozycja zamówienia"), this);
+    lblHeader = NewEditorTitle(this, QStringLiteral("Nowa pozycja zamówienia"));
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
-    QFont bold = lblHeader->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    lblHeader->setFont(bold);
-    layout->addWidget(lblHeader);
+    outer->addWidget(lblHeader);
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("paClient"));
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(8, 8, 8, 8);
+    outer->addWidget(client, 1);
 
-    auto* quantityRow = new QHBoxLayout;
-    quantityRow->addWidget(new QLabel(QStringLiteral("Ilość:"), this));
+    auto* quantity = new QFormLayout;
     xedCzeSztuk = box(this, "xedCzeSztuk", 10, false);
     xedCzeSztuk->SetNumbersOnly(true);
     xedCzeSztuk->SetDigits(2);
-    quantityRow->addWidget(xedCzeSztuk);
+    xedCzeSztuk->setMaximumWidth(140);
     laJednostka = new QLabel(this);
     laJednostka->setObjectName(QStringLiteral("laJednostka"));
+    auto* quantityRow = new QHBoxLayout;
+    quantityRow->addWidget(xedCzeSztuk);
     quantityRow->addWidget(laJednostka);
     quantityRow->addStretch(1);
-    layout->addLayout(quantityRow);
+    quantity->addRow(QStringLiteral("Ilość:"), quantityRow);
+    column->addLayout(quantity);
 
     auto* partGroup = new QGroupBox(QStringLiteral("Część:"), this);
-    auto* partGrid = new QGridLayout(partGroup);
+    auto* part = new QFormLayout(partGroup);
     edCzeKod = box(partGroup, "edCzeKod", 50, true);
     edCzeKod->setEnabled(false);
     sbSzukajCze =
         new platform::ui::TFlatButton(QStringLiteral("Wybierz część"),
                                       platform::ui::Icon(QStringLiteral("edit-find")), partGroup);
     sbSzukajCze->setObjectName(QStringLiteral("sbSzukajCze"));
-    edCzeNazwa = box(partGroup, "edCzeNazwa", 255, true);
-    xedNumerKat = box(partGroup, "xedNumerKat", 50, true);
-    xedCzeStan = box(partGroup, "xedCzeStan", 20, true);
-    int row = 0;
-    const auto line = [&](QGridLayout* grid, QWidget* parent, const QString& caption,
-                          QWidget* widget) {
-        grid->addWidget(new QLabel(caption, parent), row, 0, Qt::AlignRight);
-        grid->addWidget(widget, row++, 1);
-    };
-    partGrid->addWidget(new QLabel(QStringLiteral("Kod:"), partGroup), row, 0, Qt::AlignRight);
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(edCzeKod, 1);
     codeRow->addWidget(sbSzukajCze);
-    partGrid->addLayout(codeRow, row++, 1);
-    line(partGrid, partGroup, QStringLiteral("Nazwa:"), edCzeNazwa);
-    line(partGrid, partGroup, QStringLiteral("Numer katalogowy:"), xedNumerKat);
-    line(partGrid, partGroup, QStringLiteral("Stan:"), xedCzeStan);
-    layout->addWidget(partGroup);
+    part->addRow(QStringLiteral("Kod:"), codeRow);
+    edCzeNazwa = box(partGroup, "edCzeNazwa", 255, true);
+    edCzeNazwa->setMinimumWidth(360);
+    part->addRow(QStringLiteral("Nazwa:"), edCzeNazwa);
+    xedNumerKat = box(partGroup, "xedNumerKat", 50, true);
+    part->addRow(QStringLiteral("Numer katalogowy:"), xedNumerKat);
+    xedCzeStan = box(partGroup, "xedCzeStan", 20, true);
+    part->addRow(QStringLiteral("Stan:"), xedCzeStan);
+    column->addWidget(partGroup);
 
     auto* producerGroup = new QGroupBox(QStringLiteral("Producent części:"), this);
-    auto* producerGrid = new QGridLayout(producerGroup);
+    auto* producer = new QFormLayout(producerGroup);
     xedProNazwa = box(producerGroup, "xedProNazwa", 255, true);
+    producer->addRow(QStringLiteral("Nazwa:"), xedProNazwa);
     xedProAdres = box(producerGroup, "xedProAdres", 255, true);
+    producer->addRow(QStringLiteral("Adres:"), xedProAdres);
     xedProKod = box(producerGroup, "xedProKod", 50, true);
-    row = 0;
-    line(producerGrid, producerGroup, QStringLiteral("Nazwa:"), xedProNazwa);
-    line(producerGrid, producerGroup, QStringLiteral("Adres:"), xedProAdres);
-    line(producerGrid, producerGroup, QStringLiteral("Kod:"), xedProKod);
-    layout->addWidget(producerGroup);
+    producer->addRow(QStringLiteral("Kod:"), xedProKod);
+    column->addWidget(producerGroup);
 
     auto* priceGroup = new QGroupBox(QStringLiteral("Wartość jednostkowa:"), this);
-    auto* priceGrid = new QGridLayout(priceGroup);
+    auto* price = new QFormLayout(priceGroup);
     xedNetto = amount(priceGroup, "xedNetto");
+    price->addRow(QStringLiteral("Netto:"), xedNetto);
+    xcbStawkaVat = NewVatRateBox(priceGroup, QStringLiteral("23"));
+    price->addRow(QStringLiteral("Stawka VAT"), xcbStawkaVat);
     xedKwotaVat = amount(priceGroup, "xedKwotaVat");
+    price->addRow(QStringLiteral("Kwota VAT:"), xedKwotaVat);
     xedBrutto = amount(priceGroup, "xedBrutto");
-    xcbStawkaVat = new TXComboBox(priceGroup);
-    xcbStawkaVat->setObjectName(QStringLiteral("xcbStawkaVat"));
-    xcbStawkaVat->addItems({QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("5"),
-                            QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("22"),
-                            QStringLiteral("23"), QStringLiteral("Różne stawki")});
-    xcbStawkaVat->setCurrentText(QStringLiteral("23"));
-    row = 0;
-    line(priceGrid, priceGroup, QStringLiteral("Netto:"), xedNetto);
-    line(priceGrid, priceGroup, QStringLiteral("Stawka VAT"), xcbStawkaVat);
-    line(priceGrid, priceGroup, QStringLiteral("Kwota VAT:"), xedKwotaVat);
-    line(priceGrid, priceGroup, QStringLiteral("Brutto:"), xedBrutto);
-    layout->addWidget(priceGroup);
+    price->addRow(QStringLiteral("Brutto:"), xedBrutto);
+    column->addWidget(priceGroup);
+    column->addStretch(1);
 
-    auto* bar = new platform::ui::TButtonBar(platform::ui::winColor(9988927), 39, this);
-    sbOK = bar->addButton(QStringLiteral("sbOK"), QStringLiteral("&Zatwierdź"),
-                          platform::ui::Icon(QStringLiteral("dialog-ok")));
-    sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
-                              platform::ui::Icon(QStringLiteral("dialog-cancel")));
-    for (auto* button : {sbOK, sbAnuluj})
-        button->setTextColor(Qt::white);
-    outer->addWidget(bar);
-    resize(520, sizeHint().height());
+    outer->addWidget(NewEditorButtonBar(this, &sbOK, &sbAnuluj));
 
     connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbSzukajCzeClick);
     connect(sbOK, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbOKClick);
@@ -170,7 +155,7 @@ int TfrMagZamPoz::ExecuteEdit(const QString& itemId) {
     EditMode = true;
     ItemId = core::SqlId(itemId);
     setWindowTitle(QStringLiteral("Edycja pozycji zamówienia"));
-    lblHeader->setText(QStringLiteral("Edycja pozycji zamówienia"));
+    lblHeader->setCaption(QStringLiteral("Edycja pozycji zamówienia"));
     core::TStringMap item;
     if (ItemId.isEmpty() ||
         core::SelectToMap(&item, QStringLiteral("select * from pozycje_zam where id_poz = ") +

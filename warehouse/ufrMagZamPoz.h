@@ -8,7 +8,8 @@ class TXComboBox;
 class TXEdit;
 namespace platform::ui {
 class TFlatButton;
-}
+class TGradientPanel;
+}  // namespace platform::ui
 
 namespace warehouse {
 
@@ -44,7 +45,7 @@ public:
     QString PartId = QStringLiteral("0");
     bool EditMode = false;
 
-    QLabel* lblHeader = nullptr;
+    platform::ui::TGradientPanel* lblHeader = nullptr;
     TXEdit* xedCzeSztuk = nullptr;
     QLabel* laJednostka = nullptr;
     TXEdit* edCzeKod = nullptr;

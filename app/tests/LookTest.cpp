@@ -13,8 +13,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "admin/TfrUztEdc.h"
 #include "analyses/ufrCzasDzialanie.h"
@@ -45,6 +47,8 @@
 #include "employees/WypadekFormUnit.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
+#include "framework/uxfmLstBaz.h"
+#include "inspections/ufrPrzeglad.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrDefinicje.h"
@@ -54,6 +58,7 @@
 #include "maintenance/ufrImportPomoc.h"
 #include "maintenance/ufrKnfEdc.h"
 #include "maintenance/ufrMailDialog.h"
+#include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DialogFit.h"
@@ -92,6 +97,9 @@ namespace {
 
 // 1366×768 less a task bar of 40 pixels, less the title bar and frame of a window.
 const QSize kRoom(1366 - 16, 768 - 40 - 40);
+// What a modal dialog may take of 1366×768 when the task bar leaves the screen's available
+// area whole: every window must still keep within kRoom by its own size.
+const QSize kWholeScreen(1366 - 16, 768 - 40);
 
 void saveShot(QWidget* window, const QString& name) {
     const QString folder = qEnvironmentVariable("ZELM_LOOK_DIR");
@@ -106,11 +114,11 @@ QString plain(const QString& caption) {
 }
 
 // Every check of one dialog, as it would show on the smallest screen: the size it opens at
-// (after the fitting every modal dialog gets, and after its layout has settled on show)
-// and the least it can be made fit it.
+// (after the fitting every modal dialog gets to the available area, here the whole screen,
+// and after its layout has settled on show) and the least it can be made fit it.
 void checkDialog(QDialog* dialog, const QString& name) {
     SCOPED_TRACE(name.toStdString());
-    platform::ui::FitDialog(dialog, kRoom);
+    platform::ui::FitDialog(dialog, kWholeScreen);
     dialog->show();
     QApplication::processEvents();
     const bool fixed = dialog->minimumSize() == dialog->maximumSize();
@@ -287,6 +295,19 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         std::unique_ptr<QDialog> dialog(make());
         checkDialog(dialog.get(), name);
     }
+    // The inspection editor within the room with its bar at the foot (its "Zatwierdź jako
+    // cykliczne" stands after "Anuluj", so the order of the buttons is not weighed here).
+    {
+        inspections::TfrPrzeglad inspection(QStringLiteral("0"), nullptr, form.get());
+        platform::ui::FitDialog(&inspection, kWholeScreen);
+        inspection.show();
+        QApplication::processEvents();
+        EXPECT_LE(inspection.height(), kRoom.height());
+        EXPECT_LE(inspection.width(), kRoom.width());
+        EXPECT_TRUE(inspection.rect().contains(
+            QRect(inspection.sbOK->mapTo(&inspection, QPoint(0, 0)), inspection.sbOK->size())));
+        saveShot(&inspection, QStringLiteral("TfrPrzeglad"));
+    }
     // The message box of each kind.
     for (const auto& [kind, name] : {std::pair{core::AlertQuestion, "TAlertForm-pytanie"},
                                      std::pair{core::AlertError, "TAlertForm-blad"}}) {
@@ -297,6 +318,69 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         });
         alert.ShowAlert(QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"), kind,
                         QStringLiteral("szczegóły"));
+    }
+}
+
+// A list bar whose frame hides its search keeps its buttons packed from the left, as the
+// module frames do; "Wyślij uwagi" stands at its right end. Every tab of the modules whose
+// lists hide the search: media, downtime and events, production orders, messages.
+TEST_F(LookTest, ListBarsWithoutSearchPackTheirButtonsFromTheLeft) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    apptest::RegisterModuleSubsystems();
+    form->resize(kRoom);
+    dialogs.answer(QDialog::Rejected);  // "Co Nowego?" of the first start
+    form->show();
+    QApplication::processEvents();
+    const auto checkBars = [](QWidget* module) -> int {
+        int checked = 0;
+        QList<TxfmLstBaz*> lists = module->findChildren<TxfmLstBaz*>();
+        if (auto* own = qobject_cast<TxfmLstBaz*>(module))
+            lists.prepend(own);
+        for (TxfmLstBaz* list : lists) {
+            if (!list->paSearch->isVisible() || list->edFiltr->isVisible())
+                continue;
+            SCOPED_TRACE(list->objectName().toStdString());
+            std::vector<QWidget*> buttons;
+            QWidget* remarks = nullptr;
+            for (auto* button : list->paSearch->findChildren<platform::ui::TFlatButton*>()) {
+                if (!button->isVisible())
+                    continue;
+                if (button->objectName() == QLatin1String("sbWyslijUwagi"))
+                    remarks = button;
+                else
+                    buttons.push_back(button);
+            }
+            EXPECT_FALSE(buttons.empty());
+            if (buttons.empty())
+                continue;
+            std::sort(buttons.begin(), buttons.end(),
+                      [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+            EXPECT_LE(buttons.front()->x(), 8);
+            for (size_t i = 1; i < buttons.size(); ++i)
+                EXPECT_LE(buttons[i]->x() - buttons[i - 1]->geometry().right(), 8)
+                    << buttons[i]->objectName().toStdString();
+            if (remarks) {
+                EXPECT_GE(remarks->geometry().right(), list->paSearch->width() - 8);
+            }
+            ++checked;
+        }
+        return checked;
+    };
+    for (const auto& [module, bars] :
+         {std::pair{1800, 1}, std::pair{2100, 2}, std::pair{2200, 1}, std::pair{2300, 1}}) {
+        SCOPED_TRACE(module);
+        form->WczytajModul(module);
+        ASSERT_NE(form->CurrentModule, nullptr);
+        QApplication::processEvents();
+        int checked = checkBars(form->CurrentModule);
+        for (QTabWidget* tabs : form->CurrentModule->findChildren<QTabWidget*>()) {
+            for (int tab = 1; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                QApplication::processEvents();
+                checked += checkBars(form->CurrentModule);
+            }
+        }
+        EXPECT_GE(checked, bars);
     }
 }
 

@@ -37,7 +37,9 @@ TReportPreview::TReportPreview(const Document& document, QWidget* parent)
     setWindowTitle(document.title().isEmpty() ? QStringLiteral("Podgląd wydruku")
                                               : document.title());
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    resize(1000, 750);
+    // A page readable at once within the smallest screen less its task bar (1366×768 less
+    // 40, less the title bar); ShowModal bounds it to a smaller screen's available area.
+    resize(1000, 680);
     SetupPrinter(m_printer, document);
 
     auto* bar = new QToolBar(this);

@@ -407,5 +407,55 @@ TEST_F(IssuesTabTest, AnMmMinusMadeInTheTabMovesStockAndItsDeleteMovesItBack) {
     }
 }
 
+// A document editor commits each write at once: after its cancel, as after its save, the
+// tab and the stock list are read again, also with what another workstation received
+// meanwhile.
+TEST_F(IssuesTabTest, ASaveAndACancelReadTheTabAndTheStockAgain) {
+    TfmMag* frame = openTab(3);
+    ASSERT_NE(frame, nullptr);
+    core::SelectByComboId(frame->cbMag, QStringLiteral("1"));
+    frame->cbMagSelect();
+    const auto shownStock = [&] {
+        EXPECT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), thePart));
+        return frame->qMag->FieldText(QStringLiteral("stan")).toDouble();
+    };
+    ASSERT_EQ(shownStock(), 10.0);
+    struct Case {
+        const char* what;
+        bool save;
+        double stock;  // 10 here, 5 received elsewhere each time, 1 issued when saved
+        int documents;
+    };
+    for (const Case& c : {Case{"cancel", false, 15, 0}, Case{"save", true, 19, 1}}) {
+        SCOPED_TRACE(c.what);
+        editor<warehouse::TfrMagWz>([&](warehouse::TfrMagWz& e) {
+            core::TStringMap line{{QStringLiteral("SZTUK_PWZ"), QStringLiteral("1")},
+                                  {QStringLiteral("ID_CZE_PWZ"), thePart},
+                                  {QStringLiteral("ID_MAS_PWZ"), QStringLiteral("0")},
+                                  {QStringLiteral("ID_NAPPRZ_PWZ"), QStringLiteral("0")},
+                                  {QStringLiteral("CZE_KOD_PWZ"), QStringLiteral("K")},
+                                  {QStringLiteral("CZE_NAZWA_PWZ"), QStringLiteral("Część K")}};
+            ASSERT_EQ(warehouse::AddIssueItem(e.Id, line), 1);
+            platform::db::Connection other;
+            other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+            other.execute(
+                QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz) values "
+                               "('2024-05-02', 'PZ', 1)"));
+            other.execute(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, "
+                                         "sztuk_ppz, cena_netto_ppz, stawka_vat_ppz) values "
+                                         "(%1, %2, 5, 10, '23')")
+                              .arg(other.lastInsertId())
+                              .arg(thePart));
+            e.edOdebral->setText(QStringLiteral("Nowak"));
+            (c.save ? e.sbOK : e.sbAnuluj)->click();
+        });
+        frame->sbDodajWz->click();
+        EXPECT_TRUE(alerts.empty()) << alertTexts().join('|').toStdString();
+        EXPECT_EQ(shownStock(), c.stock);
+        frame->Wz.query->FetchAll();
+        EXPECT_EQ(frame->Wz.query->RecordCount(), c.documents);
+    }
+}
+
 }  // namespace
 }  // namespace warehouseguitest
