@@ -7,6 +7,7 @@
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -76,6 +77,7 @@ protected:
         if (!frame)
             return {};
         frame->pcMag->setCurrentIndex(tab);
+        frame->RefreshTab(false);
         const TfmMag::TTabList& l = frame->*list;
         l.query->FetchAll();
         EXPECT_TRUE(l.query->Locate(key, id));
@@ -137,9 +139,8 @@ TEST_F(DocumentTotalsTest, AReceiptsTotalsAgreeInTheEditorPrintListAndAfterACanc
             edited = totalsOf(e.xedNetto, e.xedKwotaVat, e.xedBrutto);
             e.sbOK->click();
         });
-        const int receipt = TfrMagPZ::NewDocument(QStringLiteral("1"), form.get());
-        ASSERT_GT(receipt, 0);
-        const QString id = QString::number(receipt);
+        ASSERT_GT(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 0);
+        const QString id = one(QStringLiteral("select max(id_pz) from PZ"));
         EXPECT_EQ(edited, c.expected);
         EXPECT_EQ(storedElsewhere(QStringLiteral("PZ"), QStringLiteral("id_pz"), id,
                                   QStringLiteral("pz")),
@@ -236,7 +237,7 @@ TEST_F(DocumentTotalsTest, AnOrdersDiscountedTotalsAgreeInTheEditorPrintListAndA
         // The last item's quantity changed, then the whole change cancelled.
         editor<TfrZamEdc>([&](TfrZamEdc& e) {
             EXPECT_EQ(totalsOf(e.xedNetto, e.xedKwotaVat, e.xedBrutto), c.expected);
-            ASSERT_TRUE(e.adrdZam->Locate(QStringLiteral("cze_kod_poz"), QStringLiteral("K1")));
+            ASSERT_TRUE(e.qZamPoz->Locate(QStringLiteral("cze_kod_poz"), QStringLiteral("K1")));
             dialogs.next([](QDialog* d) {
                 auto* item = qobject_cast<TfrMagZamPoz*>(d);
                 ASSERT_NE(item, nullptr);
