@@ -1,7 +1,9 @@
-# Fails when a library's source includes a header of a folder built after its own: every
-# library may use only its own folder and the folders below it (ZELM_LAYERS, lowest first).
-# Tests, benchmarks and the shared test support may use anything.
-#   cmake -DROOT=<source dir> -DLAYERS=platform,core,... -P CheckLayers.cmake
+# Fails when a source includes a header of a folder built after its own: every library, and
+# every benchmark in its layer's bench/ folder, may use only its own folder and the folders
+# below it (LAYERS, lowest first; "bench" is the benchmarks' support library). The
+# benchmarks' support is included as bench/support/... and by benchmarks only. Tests and the
+# shared test support may use anything.
+#   cmake -DROOT=<source dir> -DLAYERS=platform,core,bench,... -P CheckLayers.cmake
 string(REPLACE "," ";" LAYERS "${LAYERS}")
 set(rank 0)
 foreach(layer IN LISTS LAYERS)
@@ -13,7 +15,7 @@ set(violations "")
 foreach(layer IN LISTS LAYERS)
     file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
     foreach(source IN LISTS sources)
-        if(source MATCHES "/(tests|bench)/")
+        if(source MATCHES "/tests/")
             continue()
         endif()
         file(STRINGS ${ROOT}/${source} includes REGEX "^#include \"[a-z]+/")
@@ -21,6 +23,10 @@ foreach(layer IN LISTS LAYERS)
             string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" target "${line}")
             if(DEFINED rank_${target} AND rank_${target} GREATER rank_${layer})
                 string(APPEND violations "  ${source}: ${line}\n")
+            elseif(target STREQUAL "bench" AND NOT source MATCHES "(^|/)bench/")
+                string(APPEND violations "  ${source}: ${line} (benchmarks only)\n")
+            elseif(target STREQUAL "bench" AND NOT line MATCHES "^#include \"bench/support/")
+                string(APPEND violations "  ${source}: ${line} (bench/support/ only)\n")
             endif()
         endforeach()
     endforeach()

@@ -430,12 +430,7 @@ void TMainForm::CalculateVat(TXEdit* net, TXComboBox* rate, TXEdit* vat, TXEdit*
 QString TMainForm::FormatAmountStrict(const QString& text) {
     if (text.isEmpty())
         return QStringLiteral("0");
-    const double value = toDouble(text);
-    // Half a hundredth is rounded away from zero, as the "0.00" format did; the small
-    // nudge keeps binary fractions such as 0.8008 -> 0.80 and 1.005 -> 1.01 right.
-    const double scaled = value * 100.0;
-    const double rounded = std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9)) / 100.0;
-    return systemNumber(rounded, 2);
+    return core::FormatAmount(toDouble(text));
 }
 
 QString TMainForm::DateToSql(const TXDateTimePicker* picker) {
@@ -449,7 +444,7 @@ QString TMainForm::FormatAmountText(const QString& text) {
     return core::FormatAmountText(text);
 }
 
-QString TMainForm::FormatAmount(float value) {
+QString TMainForm::FormatAmount(double value) {
     return core::FormatAmount(value);
 }
 

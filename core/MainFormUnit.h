@@ -262,7 +262,7 @@ public:
     static QString FormatAmountStrict(const QString& text);
     static QString DateToSql(const TXDateTimePicker* picker);
     static QString FormatAmountText(const QString& text);
-    static QString FormatAmount(float value);
+    static QString FormatAmount(double value);
     static QString JoinDateTime(const TXDateTimePicker* date, const TXDateTimePicker* time);
     static void SetDatePickers(TXDateTimePicker* a, TXDateTimePicker* b, const QDateTime& value);
     static void SelectComboItem(TXComboBox* combo, const QString& text);

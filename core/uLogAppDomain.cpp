@@ -26,6 +26,12 @@ double numberOrZero(const QString& text) {
     return ok ? value : 0.0;
 }
 
+// An hourly rate typed with "," or "."; 0 when it is not a number.
+double amountAnySeparator(const QString& text) {
+    double value = 0;
+    return platform::db::parseNumber(text, value, true) ? value : 0.0;
+}
+
 }  // namespace
 
 void RecalcVat(TXEdit* net, TXEdit* vat, TXComboBox* rate, TXEdit* gross) {
@@ -44,14 +50,15 @@ void RecalcVat(TXEdit* net, TXEdit* vat, TXComboBox* rate, TXEdit* gross) {
 
 double PerformersCost(const QStringList& days, const QStringList& hours, const QStringList& minutes,
                       const QStringList& names, const QStringList& extras, int count) {
-    float labour = 0;
-    float extra = 0;
+    // Money in double precision throughout; the caller rounds the cost once when it shows it.
+    double labour = 0;
+    double extra = 0;
     for (int i = 0; i < count; ++i) {
         const QString name = names.value(i).trimmed();
         if (name.isEmpty())
             continue;
         const QString d = days.value(i), h = hours.value(i), m = minutes.value(i);
-        const float extraCost = static_cast<float>(numberOrZero(extras.value(i)));
+        const double extraCost = numberOrZero(extras.value(i));
         if (d == QStringLiteral("0") && h == QStringLiteral("0") && m == QStringLiteral("0")) {
             extra += extraCost;
             continue;
@@ -63,7 +70,7 @@ double PerformersCost(const QStringList& days, const QStringList& hours, const Q
                                 quoted +
                                 QStringLiteral("' OR NAZWISKO_PRA & ' ' & IMIE_PRA LIKE '") +
                                 quoted + QStringLiteral("' "));
-        float rate = 0;
+        double rate = 0;
         if (ids.isEmpty() || IsPositiveId(ids.first()) != 1) {
             TfrPobierzWartosc dialog;
             const QString answer = dialog.GetValue(
@@ -72,19 +79,19 @@ double PerformersCost(const QStringList& days, const QStringList& hours, const Q
                 QString());
             if (answer.isEmpty() || answer == QStringLiteral("0"))
                 continue;
-            rate = ParseFloatAnySeparator(answer, 0);
+            rate = amountAnySeparator(answer);
         } else {
             QStringList rates;
             SelectToVector(
                 rates, QStringLiteral(" SELECT STAWKA_RBH_PRA FROM PRACOWNICY WHERE ID_PRA = ") +
                            ids.first());
-            rate = ParseFloatAnySeparator(rates.value(0), 0);
+            rate = amountAnySeparator(rates.value(0));
         }
         const qint32 total = ToMinutes(d, h, m);
-        labour += static_cast<float>(total) * rate * (1.0f / 60.0f);
+        labour += total * rate / 60.0;
         extra += extraCost;
     }
-    return static_cast<double>(labour + extra);
+    return labour + extra;
 }
 
 void EnablePerformerTime(TXEdit* name, TXEdit* days, TXEdit* hours, TXEdit* minutes,

@@ -74,19 +74,28 @@ QString FormatNumber4(double value) {
 }
 
 QString FormatAmountText(const QString& numberText) {
-    float value = 0.0f;
-    if (!readFloat(numberText, value)) {
-        value = 0.0f;
+    double value = 0.0;
+    if (!platform::db::parseNumber(numberText, value) || !std::isfinite(value)) {
+        value = 0.0;
     }
     return FormatAmount(value);
 }
 
-QString FormatAmount(float value) {
-    return platform::db::formatDecimal(value, 2, 2);
+QString FormatAmount(double value) {
+    return platform::db::formatDecimal(RoundToGrosz(value), 2, 2);
 }
 
 double RoundToGrosz(double amount) {
-    return platform::db::formatDecimal(amount, 2, 2, QLatin1Char('.')).toDouble();
+    // Beyond a double's 15 significant digits there is no grosz left to round, and a value
+    // that is no number stays as it is.
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e13) {
+        return amount;
+    }
+    // The decimal form to 15 significant digits is the amount as typed or summed, free of
+    // the binary fraction's tail (1.005 is stored as 1.00499999999999989...), so the half
+    // grosz is found on it, and rounded away from zero.
+    const double rounded = platform::db::formatDecimal(amount, 2, 2, QLatin1Char('.')).toDouble();
+    return rounded == 0.0 ? 0.0 : rounded;
 }
 
 VatAndGross VatFromNet(double net, double ratePercent) {

@@ -17,15 +17,16 @@ QString FormatNumberText(const QString& numberText);
 // The number with up to four decimals and no trailing zeros.
 QString FormatNumber4(double value);
 
-// The text read as a single-precision number (0 when it is not one, or out of its range),
-// with exactly two decimals. Digits beyond float's precision are lost before formatting.
+// The text read as a double (0 when it is not a number), rounded to the grosz by
+// RoundToGrosz and shown with exactly two decimals: "150000,01", "1,01" for "1,005".
 QString FormatAmountText(const QString& numberText);
 
-// The amount with exactly two decimals: "12,50".
-QString FormatAmount(float value);
+// The amount rounded to the grosz by RoundToGrosz, with exactly two decimals: "12,50".
+QString FormatAmount(double value);
 
-// An amount rounded to the grosz as it is shown: half away from zero on the value's
-// 15-digit decimal form, so 1,005 gives 1,01.
+// The one rounding of money: an amount to the grosz, half away from zero on the value's
+// 15-digit decimal form, so 1,005 gives 1,01 although its double lies a hair below, and
+// 1,15 less 10 % (1,035) gives 1,04. Every amount shown, printed or stored is rounded so.
 double RoundToGrosz(double amount);
 
 // The VAT of a net amount at a rate in percent, rounded to the grosz, and the gross: the

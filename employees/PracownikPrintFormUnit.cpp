@@ -2,6 +2,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
+#include "core/uLogAppText.h"
 #include "employees/PracownicyGui.h"
 #include "platform/db/SystemFormats.h"
 
@@ -106,8 +107,7 @@ QString TPracownikPrintForm::RateText(const ReportData& data, int row) {
         return QStringLiteral("(brak uprawnień)");
     double rate = 0;
     data.number(row, QStringLiteral("stawka_rbh_pra"), rate);
-    return QString::number(rate, 'f', 2)
-        .replace(QLatin1Char('.'), platform::db::decimalSeparator());
+    return core::FormatAmount(rate);
 }
 
 }  // namespace employees

@@ -12,6 +12,7 @@
 #include "core/uLogAppText.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"
 
 TXEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength) {
@@ -86,8 +87,9 @@ bool HasRight(const QString& code) {
     return core::MainForm && core::MainForm->HasModuleRight(code);
 }
 
-float AmountOf(const QString& text) {
-    return core::ParseFloatAnySeparator(text.trimmed(), 0);
+double AmountOf(const QString& text) {
+    double value = 0;
+    return platform::db::parseNumber(text.trimmed(), value, true) ? value : 0.0;
 }
 
 QCheckBox* NewLabourBox(QWidget* parent, const QString& n) {
@@ -112,7 +114,7 @@ void LayOutPerformerRow(QGridLayout* grid, int row, const QString& label,
     });
 }
 
-float ToggledLabourCost(float labour, float cost, bool ticked) {
+double ToggledLabourCost(double labour, double cost, bool ticked) {
     if (ticked) {
         if (labour == 0)
             return cost;
@@ -126,9 +128,9 @@ float ToggledLabourCost(float labour, float cost, bool ticked) {
 void PerformerTicked(const PerformerRow& performer, TXEdit* labour) {
     core::DisableWhenChecked(performer.days, performer.hours, performer.minutes, performer.labour,
                              performer.rate);
-    const float cost = static_cast<float>(core::PerformersCost(
+    const double cost = core::PerformersCost(
         {performer.days->text()}, {performer.hours->text()}, {performer.minutes->text()},
-        {performer.person->text()}, {performer.rate->text()}, 1));
+        {performer.person->text()}, {performer.rate->text()}, 1);
     core::ZeroIfEmpty(labour);
     labour->setText(core::FormatAmount(
         ToggledLabourCost(AmountOf(labour->text()), cost, performer.labour->isChecked())));
@@ -160,7 +162,7 @@ TXComboBox* AddForeignAmountRow(QGridLayout* grid, int& row, QWidget* amount) {
 }
 
 void SumCosts(QLineEdit* total, const QList<QLineEdit*>& parts) {
-    float sum = 0;
+    double sum = 0;
     for (QLineEdit* part : parts)
         sum += AmountOf(part->text());
     total->setText(core::FormatAmount(sum));

@@ -38,7 +38,7 @@ platform::ui::TFlatButton* NewCaptionButton(QWidget* parent, const QString& name
 // Whether the user holds the module right code.
 bool HasRight(const QString& code);
 // An amount as typed, with a comma or a point; 0 when unreadable.
-float AmountOf(const QString& text);
+double AmountOf(const QString& text);
 
 // One performer's row.
 struct PerformerRow {
@@ -61,7 +61,7 @@ void LayOutPerformerRow(QGridLayout* grid, int row, const QString& label,
 void PerformerTicked(const PerformerRow& performer, TXEdit* labour);
 // The labour cost after a performer worth cost was ticked or cleared: ticking adds the cost
 // (a negative labour cost stays as it is), clearing takes it off, never below 0.
-float ToggledLabourCost(float labour, float cost, bool ticked);
+double ToggledLabourCost(double labour, double cost, bool ticked);
 
 // A cost row of the grid: its caption, the box, "PLN" and extra (when given) in columns 0-3.
 void AddAmountRow(QGridLayout* grid, int& row, const QString& caption, QWidget* box,

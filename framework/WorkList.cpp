@@ -198,9 +198,8 @@ void PrintReservedParts(const DetailList& reserved, bool rowChosen, const QStrin
     // The planned value of every reservation of the row, whatever is marked.
     const double value = core::SumGridColumn(reserved.grid, QStringLiteral("wartosc_rez_plan"));
     core::TStringMap options{
-        {QStringLiteral("ADD_PRINT_TEXT"), QStringLiteral("Wartość części: ") +
-                                               core::FormatAmount(static_cast<float>(value)) +
-                                               QStringLiteral("\n\r")}};
+        {QStringLiteral("ADD_PRINT_TEXT"),
+         QStringLiteral("Wartość części: ") + core::FormatAmount(value) + QStringLiteral("\n\r")}};
     core::MainForm->PrintGrid(reserved.grid, title, 0, &options);
 }
 

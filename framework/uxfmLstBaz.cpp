@@ -25,6 +25,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
@@ -775,10 +776,7 @@ long double TxfmLstBaz::ColumnSum(TGridBase* grid, const QString& field, bool se
 }
 
 QString TxfmLstBaz::ColumnSumText(TGridBase* grid, const QString& field, bool selectedOnly) const {
-    QString text =
-        QString::number(static_cast<double>(ColumnSum(grid, field, selectedOnly)), 'f', 2);
-    text.replace(QLatin1Char('.'), platform::db::decimalSeparator());
-    return text;
+    return core::FormatAmount(static_cast<double>(ColumnSum(grid, field, selectedOnly)));
 }
 
 // Hooks.

@@ -15,7 +15,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -24,6 +23,7 @@
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
 #include "framework/EditorControls.h"
 #include "framework/FormInput.h"
 #include "framework/uxfmLst.h"
@@ -81,16 +81,13 @@ QString integerText(const QString& text) {
     return ok ? QString::number(value) : QString();
 }
 
-// An amount with two decimals and the system separator; a value that is no number shows
-// as zero. Rounded half away from zero on the 15-digit form, so 1,005 shows as 1,01.
+// An amount with two decimals and the system separator, rounded to the grosz; a value that
+// is no number shows as zero.
 QString amountText(const QString& value) {
     double number = 0.0;
     if (!platform::db::parseNumber(value, number, true))
         number = 0.0;
-    const double cents = std::round(QString::number(number * 100.0, 'g', 15).toDouble());
-    QString text = QString::number(cents / 100.0, 'f', 2);
-    text.replace(QLatin1Char('.'), platform::db::decimalSeparator());
-    return text;
+    return core::FormatAmount(number);
 }
 
 // A stored yes/no ("True"/"False" or a number); ok false when it is neither.

@@ -1,5 +1,6 @@
 #include "warehouse/ItemsPrint.h"
 
+#include "core/uLogAppText.h"
 #include "framework/ufrBazowyPrn.h"
 
 using namespace platform::report;
@@ -28,8 +29,7 @@ TextFunction AmountWithUnit(const char* field, TextFunction unit) {
         double value = 0;
         if (!row.data().number(row.row(), name, value))
             value = 0;
-        return QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')) +
-               QLatin1Char(' ') + unit(row);
+        return core::FormatAmount(value) + QLatin1Char(' ') + unit(row);
     };
 }
 

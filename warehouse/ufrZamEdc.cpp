@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
@@ -24,6 +23,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "core/uLogAppText.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -93,11 +93,6 @@ QLineEdit* shownLine(QWidget* parent, const char* name) {
 double typedNumber(const QString& text, double fallback) {
     double value = 0;
     return platform::db::parseNumber(text.trimmed(), value, true) ? value : fallback;
-}
-
-// An amount rounded to the grosz.
-double toCents(double value) {
-    return std::round(value * 100.0) / 100.0;
 }
 
 // The text boxes of the order's parties by group: the company, its delivery address and the
@@ -647,14 +642,14 @@ bool TfrZamEdc::RecalcTotals() {
         typedNumber(core::PeekMapValue(&totals, QStringLiteral("CENA_NETTO_ZAM")), 0);
     const double gross =
         typedNumber(core::PeekMapValue(&totals, QStringLiteral("CENA_BRUTTO_ZAM")), 0);
-    // Double precision throughout, rounded to cents when shown (and so when stored).
+    // Double precision throughout, each total rounded once to the grosz as the undo's
+    // recompute rounds it, so what is shown (and stored) is what a recompute gives.
     const double d = typedNumber(edRabat->text(), 0) * 0.01;
-    const double netAfter = toCents(net - net * d);
-    const double grossAfter = toCents(gross - d * gross);
-    const auto shown = [](double value) { return platform::db::formatDecimal(value, 2, 2); };
-    xedNetto->setText(shown(netAfter));
-    xedBrutto->setText(shown(grossAfter));
-    xedKwotaVat->setText(shown(toCents(grossAfter - netAfter)));
+    const double netAfter = core::RoundToGrosz(net - net * d);
+    const double grossAfter = core::RoundToGrosz(gross - d * gross);
+    xedNetto->setText(core::FormatAmount(netAfter));
+    xedBrutto->setText(core::FormatAmount(grossAfter));
+    xedKwotaVat->setText(core::FormatAmount(core::RoundToGrosz(grossAfter - netAfter)));
     core::TMainForm::SelectComboItem(xcbStawkaVat,
                                      core::PeekMapValue(&totals, QStringLiteral("STAWKA_VAT_ZAM")));
     return true;
@@ -867,7 +862,7 @@ bool storeTotals(const QString& order) {
     for (const char* column : {"CENA_NETTO_ZAM", "KWOTA_VAT_ZAM", "CENA_BRUTTO_ZAM"})
         assignments << QLatin1String(column) + QStringLiteral(" = ") +
                            QString::number(
-                               toCents(typedNumber(
+                               core::RoundToGrosz(typedNumber(
                                    core::PeekMapValue(&totals, QLatin1String(column)), 0)),
                                'f', 2);
     assignments << QStringLiteral("STAWKA_VAT_ZAM = ") +

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/BenchHome.h"
+#include "bench/support/BenchHome.h"
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufmMedMain.h"
 #include "core/DMMaszynyUnit.h"

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/BenchHome.h"
+#include "bench/support/BenchHome.h"
 #include "contractors/ufmWypMain.h"
 #include "contractors/ufrWdmPrn.h"
 #include "core/DMMaszynyUnit.h"

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
+#include <iomanip>
 #include <limits>
 #include <vector>
 
@@ -100,37 +102,69 @@ TEST(FormatTextTest, NumberWithUpToFourDecimals) {
 TEST(FormatTextTest, AmountWithTwoDecimals) {
     const SeparatorScope comma(QLatin1Char(','));
     const struct {
-        float value;
+        double value;
         QString expected;
     } cases[] = {
-        {0.0f, "0,00"},
-        {2.5f, "2,50"},
-        {0.125f, "0,13"},
-        {-0.125f, "-0,13"},
-        {0.001f, "0,00"},
-        {-0.001f, "0,00"},
-        {1.005f, "1,00"},  // as a float 1.005 lies below the half
-        {1234567.5f, "1234567,50"},
+        {0.0, "0,00"},
+        {2.5, "2,50"},
+        {0.125, "0,13"},
+        {-0.125, "-0,13"},
+        {0.001, "0,00"},
+        {-0.001, "0,00"},
+        {1.005, "1,01"},  // the double lies a hair below the half; its decimal value does not
+        {1234567.5, "1234567,50"},
+        {150000.01, "150000,01"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatAmount(c.value), c.expected) << c.value;
     }
 }
 
-TEST(FormatTextTest, AmountTextIsReadAsSinglePrecision) {
+// Amounts of every size keep their grosz: none is read through single precision.
+TEST(FormatTextTest, AmountTextIsExactToTheGrosz) {
     const SeparatorScope comma(QLatin1Char(','));
     const std::vector<TextCase> cases = {
+        {"150000,01", "150000,01"},
+        {"1234567,89", "1234567,89"},
+        {"131072,01", "131072,01"},
+        {"99999999,99", "99999999,99"},
+        {"13,5", "13,50"},
+        {"0,1", "0,10"},
+        {"1,005", "1,01"},
+        {"-1,005", "-1,01"},
+        {"16777217", "16777217,00"},
         {"2,5", "2,50"},
         {"x", "0,00"},
         {"", "0,00"},
-        {"1,005", "1,00"},
-        {"16777217", "16777216,00"},
-        {"123456789,12", "123456792,00"},
-        {"1e39", "0,00"},  // beyond float's range
+        {"1e400", "0,00"},  // beyond a double's range
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatAmountText(c.input), c.expected) << c.input.toStdString();
     }
+}
+
+// Sums and discounts as computed, each rounded once on its decimal value.
+TEST(FormatTextTest, RoundToGroszRoundsTheDecimalValueHalfAwayFromZero) {
+    const struct {
+        double value;
+        double expected;
+    } cases[] = {
+        {1.15 - 1.15 * 0.1, 1.04},  // 1,15 less 10 %: 1,035, held as 1,03499999...
+        {2.675, 2.68},
+        {0.1 + 0.2, 0.3},
+        {1.005, 1.01},
+        {-1.005, -1.01},
+        {0.285 * 3, 0.86},  // 0,855
+        {150000.01 * 1, 150000.01},
+        {1234567.88 + 0.005, 1234567.89},
+        {99999999.994, 99999999.99},
+        {-0.004, 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundToGrosz(c.value), c.expected) << std::setprecision(17) << c.value;
+    }
+    EXPECT_TRUE(std::isnan(RoundToGrosz(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(RoundToGrosz(1e15 + 0.5), 1e15 + 0.5);  // no grosz left to round
 }
 
 TEST(FormatTextTest, ParseFloatAcceptsEitherSeparatorUnderEitherSystemSeparator) {

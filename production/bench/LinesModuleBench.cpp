@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "bench/BenchHome.h"
+#include "bench/support/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"

@@ -26,8 +26,8 @@
 #include <memory>
 #include <thread>
 
-#include "bench/BenchHome.h"
-#include "bench/WarehouseData.h"
+#include "bench/support/BenchHome.h"
+#include "bench/support/WarehouseData.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
 #include "core/UserSession.h"

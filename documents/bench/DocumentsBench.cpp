@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "bench/BenchHome.h"
+#include "bench/support/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "documents/uDocumentProducer.h"
 #include "documents/ufmMojeDokumenty.h"

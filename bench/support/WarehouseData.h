@@ -4,8 +4,8 @@
 #include <QRandomGenerator>
 #include <QString>
 
-#include "bench/BenchHome.h"
-#include "bench/StockTables.h"
+#include "bench/support/BenchHome.h"
+#include "bench/support/StockTables.h"
 #include "core/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

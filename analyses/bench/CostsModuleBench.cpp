@@ -14,7 +14,7 @@
 
 #include "analyses/ufmKoszty.h"
 #include "analyses/ufmPraKosztyLst.h"
-#include "bench/BenchHome.h"
+#include "bench/support/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/UserSession.h"
 #include "employees/ListaPracownikowFormUnit.h"

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchHome.h"
+#include "bench/support/BenchHome.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
 #include "maintenance/ufrImport.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "bench/BenchHome.h"
+#include "bench/support/BenchHome.h"
 #include "contractors/ufmKntLst.h"
 #include "contractors/ufmKntMain.h"
 #include "core/DMMaszynyUnit.h"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "bench/BenchHome.h"
+#include "bench/support/BenchHome.h"
 #include "platform/db/Connection.h"
 
 // The analyses benchmarks' data, written into the database at path: 100,000 machines,

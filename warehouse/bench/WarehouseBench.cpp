@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "bench/BenchHome.h"
-#include "bench/WarehouseData.h"
+#include "bench/support/BenchHome.h"
+#include "bench/support/WarehouseData.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/UserSession.h"
