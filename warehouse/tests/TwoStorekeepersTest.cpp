@@ -1,6 +1,7 @@
 // Two storekeepers on one database, each with a data module of its own: what one
 // workstation's cancel undoes while the other issues, receives, reserves and counts the
 // same part, and what the other may do with a document that is open.
+#include <QDate>
 #include <QSysInfo>
 #include <functional>
 #include <vector>
@@ -317,13 +318,10 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
         // computer and the user that have it.
         const bool own = c.id == finished;
         const QString open = own ? openIssue : c.id;
-        const QString number =
-            one(QStringLiteral("select %1 from %2 where %3 = %4")
-                    .arg(c.table == QLatin1String("WZ")   ? QStringLiteral("numer_wz")
-                         : c.table == QLatin1String("PZ") ? QStringLiteral("numer_pz")
-                                                          : QStringLiteral("numer_zam"),
-                         c.table, c.key, open));
-        ASSERT_FALSE(number.isEmpty());
+        // A new order is named by the number its editor gives it.
+        const QString number = c.table == QLatin1String("ZAMOWIENIA")
+                                   ? QStringLiteral("ZAM 1/%1").arg(QDate::currentDate().year())
+                                   : core::DocumentTitle(c.table, open);
         EXPECT_EQ(messages, QStringList{QStringLiteral("Dokument %1 jest otwarty do edycji na "
                                                        "stanowisku %2 (ADMINISTRATOR).")
                                             .arg(number, QSysInfo::machineHostName())});
