@@ -104,7 +104,6 @@ TEST_F(ReceiptEditorTest, ANewReceiptIsSavedWithItsTotalsOrLeavesNothingWhenCanc
 // or "Zatwierdź" writes the receipt whole, so the list never shows it without its totals.
 TEST_F(ReceiptEditorTest, ACancelThatAnIssueElsewhereStopsKeepsTheReceiptOpenUntilItIsWritten) {
     warehouse::RegisterDerivedValues();
-    const QString q = part(QStringLiteral("Q"), QStringLiteral("333"));
     core::TDMMaszyny other;
     other.DataModuleCreate();
     const auto as = [&](core::TDMMaszyny* module, const char* login) {
@@ -128,11 +127,14 @@ TEST_F(ReceiptEditorTest, ACancelThatAnIssueElsewhereStopsKeepsTheReceiptOpenUnt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // A part of its own in each case, so that B draws on this receipt's lot.
+        const QString code = QString::number(&c - cases.data() + 333);
+        const QString q = part(QStringLiteral("Q") + code, code);
         QString receipt, issue;
         editor<TfrMagPZ>([&](TfrMagPZ& e) {
             receipt = e.Id;
             nextItem(QStringLiteral("10"), QStringLiteral("7"), QStringLiteral("23"));
-            addViaBarcode(e, QStringLiteral("333"));
+            addViaBarcode(e, code);
             e.edPrzyjal->setText(QStringLiteral("Nowak Jan"));
             // B issues 3 of the 10 from the new lot.
             as(&other, "MAGAZYNIER");
