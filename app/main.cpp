@@ -146,12 +146,14 @@ int main(int argc, char** argv) {
         }
 
         // Documents that a run of the program ended without closing (a crash) are undone
-        // before anyone logs in, once the subsystems registered what an undo recomputes.
+        // before anyone logs in, once the subsystems registered what an undo recomputes;
+        // the login names them (core::TakeDocumentRecoveryReport).
         if (!terminating) {
             QString reason;
             const core::TUndoResult undone =
                 core::RecoverDocumentSessions(dataModule->SharedConnection(), &reason);
-            core::ReportUndoResult(undone, reason);
+            if (undone == core::TUndoResult::Failed)
+                core::ReportUndoResult(undone, reason);
         }
 
         mainForm->show();

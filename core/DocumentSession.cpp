@@ -1,8 +1,10 @@
 #include "core/DocumentSession.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QSysInfo>
 #include <algorithm>
+#include <utility>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
@@ -19,8 +21,6 @@ using platform::db::UndoOutcome;
 
 const QString DocumentUndoRefusedText =
     QStringLiteral("Nie można anulować zmian dokumentu: dane zmieniono na innym stanowisku.");
-const QString DocumentOpenElsewhereText =
-    QStringLiteral("Dokument jest otwarty do edycji na innym stanowisku.");
 
 namespace {
 
@@ -48,6 +48,58 @@ QString workstationOf(platform::db::Connection& connection) {
 
 platform::db::Params markKey(const QString& table, const QString& id) {
     return {{QStringLiteral(":T"), table.toUpper()}, {QStringLiteral(":I"), id.toLongLong()}};
+}
+
+// A document in the undo file's tags: its table and key.
+QString tagOf(const QString& table, const QString& id) {
+    return table.toUpper() + QLatin1Char(':') + id.trimmed();
+}
+
+std::pair<QString, QString> documentOfTag(const QString& tag) {
+    const qsizetype colon = tag.lastIndexOf(QLatin1Char(':'));
+    return {tag.left(colon), tag.mid(colon + 1)};
+}
+
+// The registered titles: table -> (key column, title column).
+QHash<QString, std::pair<QString, QString>>& titleColumns() {
+    static QHash<QString, std::pair<QString, QString>> columns;
+    return columns;
+}
+
+QString titleOf(platform::db::Connection& connection, const QString& table, const QString& id) {
+    const auto found = titleColumns().constFind(table.toUpper());
+    if (found == titleColumns().cend() || id.trimmed().isEmpty())
+        return QString();
+    try {
+        const platform::db::ResultSet rows =
+            connection.select(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :I")
+                                  .arg(found->second, table.toUpper(), found->first),
+                              {{QStringLiteral(":I"), id.toLongLong()}});
+        return rows.rows.empty() ? QString() : rows.rows[0][0].toString().trimmed();
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+        return QString();
+    }
+}
+
+// The document for the user: its title, else its table and key.
+QString documentName(platform::db::Connection& connection, const QString& table,
+                     const QString& id) {
+    const QString title = titleOf(connection, table, id);
+    return title.isEmpty() ? QStringLiteral("%1 (%2)").arg(table.toUpper(), id.trimmed()) : title;
+}
+
+// The message of a document that the mark's workstation has open.
+QString openElsewhereText(platform::db::Connection& connection, const QString& table,
+                          const QString& id, const TDocumentMark& mark) {
+    const QString title = titleOf(connection, table, id);
+    QString text = title.isEmpty()
+                       ? QStringLiteral("Dokument jest otwarty do edycji")
+                       : QStringLiteral("Dokument %1 jest otwarty do edycji").arg(title);
+    text += QStringLiteral(" na stanowisku ") + WorkstationDisplayName(mark.workstation);
+    if (!mark.login.trimmed().isEmpty())
+        text += QStringLiteral(" (%1)").arg(mark.login.trimmed());
+    return text + QLatin1Char('.');
 }
 
 // Runs the statements in the open transaction, or in one of their own.
@@ -109,12 +161,15 @@ TDocumentOpen readMark(platform::db::Connection& connection, const QString& tabl
 }
 
 // Asks whether to take over an abandoned document.
-bool takeOverAsked(const TDocumentMark& mark) {
+bool takeOverAsked(platform::db::Connection& connection, const QString& table, const QString& id,
+                   const TDocumentMark& mark) {
+    const QString title = titleOf(connection, table, id);
     return ShowAlert(AlertQuestion,
-                     QStringLiteral("Dokument jest otwarty do edycji na innym stanowisku (%1) "
-                                    "przez użytkownika %2, ostatnio zmieniany %3. Czy przejąć "
+                     QStringLiteral("Dokument %1jest otwarty do edycji na stanowisku %2 przez "
+                                    "użytkownika %3, ostatnio zmieniany %4. Czy przejąć "
                                     "dokument?")
-                         .arg(mark.workstation, mark.login,
+                         .arg(title.isEmpty() ? QString() : title + QLatin1Char(' '),
+                              WorkstationDisplayName(mark.workstation), mark.login,
                               mark.touched.toString(QStringLiteral("yyyy-MM-dd hh:mm")))) ==
            AlertYes;
 }
@@ -306,12 +361,40 @@ void removeLeftMarks(platform::db::Connection& connection) {
 
 }  // namespace
 
+// The message of the last recovery, until the login shows it.
+QString& recoveryReport() {
+    static QString report;
+    return report;
+}
+
 TUndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason) {
     if (!connection || !connection->isOpen())
         return TUndoResult::Undone;
+    // The documents are named before the undo, which may remove them. One whose mark the
+    // crashed workstation no longer holds was taken over: its changes are left alone.
+    QHash<QString, QString> names;
+    const auto held = [connection, &names](int slot, const QString& tag) {
+        const auto [table, id] = documentOfTag(tag);
+        names.insert(tag, documentName(*connection, table, id));
+        platform::db::Params params = markKey(table, id);
+        params.insert(QStringLiteral(":S"), hostName() + QLatin1Char('#') + QString::number(slot));
+        try {
+            return !connection
+                        ->select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE "
+                                                "TABELA_DOT = :T AND ID_DOT = :I AND "
+                                                "STANOWISKO_DOT = :S"),
+                                 params)
+                        .rows.empty();
+        } catch (const DbError& e) {
+            // A database older than the marks: nobody can have taken the document over.
+            qWarning().noquote() << e.message();
+            return true;
+        }
+    };
+    std::vector<platform::db::RecoveredUndoFile> files;
     TUndoResult result = TUndoResult::Undone;
     try {
-        result = platform::db::recoverUndoFiles(*connection) == UndoOutcome::Refused
+        result = platform::db::recoverUndoFiles(*connection, held, &files) == UndoOutcome::Refused
                      ? TUndoResult::Refused
                      : TUndoResult::Undone;
     } catch (const DbError& e) {
@@ -320,7 +403,36 @@ TUndoResult RecoverDocumentSessions(platform::db::Connection* connection, QStrin
         return TUndoResult::Failed;
     }
     removeLeftMarks(*connection);
+
+    QStringList undone, refused;
+    bool refusedUnnamed = false;
+    for (const platform::db::RecoveredUndoFile& file : files) {
+        for (const QString& tag : file.undone)
+            undone << names.value(tag);
+        for (const QString& tag : file.refused)
+            refused << names.value(tag);
+        refusedUnnamed = refusedUnnamed || file.refusedUntagged;
+    }
+    QStringList report;
+    if (!undone.isEmpty())
+        report << QStringLiteral("Po awarii programu wycofano otwarte dokumenty: %1.")
+                      .arg(undone.join(QStringLiteral(", ")));
+    if (!refused.isEmpty()) {
+        report << QStringLiteral(
+                      "Po awarii programu nie można wycofać dokumentów: %1 (dane "
+                      "zmieniono na innym stanowisku).")
+                      .arg(refused.join(QStringLiteral(", ")));
+    } else if (refusedUnnamed) {
+        report << QStringLiteral(
+            "Po awarii programu nie można wycofać zmian otwartego "
+            "dokumentu: dane zmieniono na innym stanowisku.");
+    }
+    recoveryReport() = report.join(QLatin1Char('\n'));
     return result;
+}
+
+QString TakeDocumentRecoveryReport() {
+    return std::exchange(recoveryReport(), QString());
 }
 
 void RegisterDerivedColumns(const QString& table, const QStringList& columns) {
@@ -334,6 +446,31 @@ void RegisterDerivedRecompute(platform::db::RecomputeHandler handler) {
 QString ThisWorkstation() {
     platform::db::Connection* connection = dataModuleConnection();
     return connection ? workstationOf(*connection) : hostName() + QStringLiteral("#0");
+}
+
+QString WorkstationDisplayName(const QString& workstation) {
+    const qsizetype hash = workstation.lastIndexOf(QLatin1Char('#'));
+    bool number = false;
+    if (hash > 0)
+        workstation.mid(hash + 1).toInt(&number);
+    return number ? workstation.left(hash) : workstation;
+}
+
+void RegisterDocumentTitle(const QString& table, const QString& keyColumn,
+                           const QString& titleColumn) {
+    titleColumns().insert(table.toUpper(), {keyColumn, titleColumn});
+}
+
+QString DocumentTitle(const QString& table, const QString& id) {
+    platform::db::Connection* connection = dataModuleConnection();
+    return connection ? titleOf(*connection, table, id) : QString();
+}
+
+QString DocumentOpenElsewhereMessage(const QString& table, const QString& id) {
+    TDocumentMark mark;
+    DocumentOpenElsewhere(table, id, &mark);
+    platform::db::Connection* connection = dataModuleConnection();
+    return connection ? openElsewhereText(*connection, table, id, mark) : QString();
 }
 
 bool MarkDocumentOpen(const QString& table, const QString& id) {
@@ -366,6 +503,9 @@ bool MarkDocumentOpen(const QString& table, const QString& id) {
         return false;
     }
     innermost->m_workstation = params.value(QStringLiteral(":S")).toString();
+    // The undo file knows the changes made while the document is marked here, so that a
+    // recovery leaves them alone once another workstation took the document over.
+    connection->journal().tagLevel(innermost->m_level, tagOf(table, id));
     const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
     if (std::find(innermost->m_marks.begin(), innermost->m_marks.end(), mark) ==
         innermost->m_marks.end())
@@ -389,10 +529,11 @@ bool ClaimDocument(const QString& table, const QString& id) {
     TDocumentMark mark;
     switch (DocumentOpenElsewhere(table, id, &mark)) {
         case TDocumentOpen::Open:
-            ShowAlert(AlertInfo, DocumentOpenElsewhereText);
+            ShowAlert(AlertInfo, openElsewhereText(*dataModuleConnection(), table, id, mark));
             return false;
         case TDocumentOpen::Abandoned:
-            if (dataModuleConnection()->transactionLevel() > 0 || !takeOverAsked(mark))
+            if (dataModuleConnection()->transactionLevel() > 0 ||
+                !takeOverAsked(*dataModuleConnection(), table, id, mark))
                 return false;
             break;
         case TDocumentOpen::Free:
@@ -414,7 +555,7 @@ bool ReleaseAbandonedDocument(const QString& table, const QString& id) {
     }
     platform::db::Connection* connection = dataModuleConnection();
     // No question inside a write transaction: the mark stays.
-    if (connection->transactionLevel() > 0 || !takeOverAsked(mark))
+    if (connection->transactionLevel() > 0 || !takeOverAsked(*connection, table, id, mark))
         return false;
     platform::db::Params params = markKey(table, id);
     params.insert(QStringLiteral(":S"), mark.workstation);
@@ -431,9 +572,10 @@ bool ReleaseAbandonedDocument(const QString& table, const QString& id) {
 }
 
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
-    if (DocumentOpenElsewhere(table, id) == TDocumentOpen::Free)
+    TDocumentMark mark;
+    if (DocumentOpenElsewhere(table, id, &mark) == TDocumentOpen::Free)
         return true;
-    ShowAlert(AlertInfo, DocumentOpenElsewhereText);
+    ShowAlert(AlertInfo, openElsewhereText(*dataModuleConnection(), table, id, mark));
     return false;
 }
 

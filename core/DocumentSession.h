@@ -28,10 +28,6 @@ enum class TUndoResult {
     Failed,
 };
 
-// The message of a document that another workstation has open: it can neither be edited
-// nor deleted there, nor decide as "the newest" what may be deleted.
-extern const QString DocumentOpenElsewhereText;
-
 // One document (an editor or a dialog that the user may cancel) as a unit of undo. Each
 // write commits at once in a short transaction of its own, so no workstation waits for a
 // user who is typing; the session records the changes of those writes (the connection's
@@ -109,11 +105,17 @@ void ReportUndoResult(TUndoResult result, const QString& reason = QString());
 
 // Undoes the open document sessions that a run of the program on this workstation left
 // behind when it ended without closing them (a crash), as its undo files keep them, and
-// removes the marks of the documents it had open. To be called at start-up, before the
-// login, once the subsystems registered their derived values. Undone when there was
-// nothing to undo.
+// removes the marks of the documents it had open. A document whose mark another
+// workstation took over (or removed) meanwhile is not touched: its changes are the other's
+// now. To be called at start-up, before the login, once the subsystems registered their
+// derived values and document titles. Undone when there was nothing to undo; Refused when
+// an undo was refused (named by TakeDocumentRecoveryReport, not reported here).
 TUndoResult RecoverDocumentSessions(platform::db::Connection* connection,
                                     QString* reason = nullptr);
+// The message naming the documents that the last RecoverDocumentSessions withdrew and those
+// it could not, once (empty when there are none, and after the first call): for the user
+// after the login.
+QString TakeDocumentRecoveryReport();
 
 // Registers columns of table as derived (see TDocumentSession): an undo writes over another
 // workstation's change of one instead of refusing. Process-wide, before any undo (start-up).
@@ -137,6 +139,18 @@ enum class TDocumentOpen {
 
 // This program's name for itself in the marks: the computer and the undo slot it holds.
 QString ThisWorkstation();
+// The workstation of a mark as the user knows it: the computer's name.
+QString WorkstationDisplayName(const QString& workstation);
+// Registers how a document of table is named in messages: its titleColumn (a document's
+// number) in the row whose keyColumn is the document's key. Process-wide, at start-up.
+void RegisterDocumentTitle(const QString& table, const QString& keyColumn,
+                           const QString& titleColumn);
+// The document's title ("RW 3/12/2026"); empty when none is registered or readable.
+QString DocumentTitle(const QString& table, const QString& id);
+// The message of a document that another workstation has open, naming it, the workstation
+// and the user of the mark: it can neither be edited nor deleted there, nor decide as "the
+// newest" what may be deleted. Reads only.
+QString DocumentOpenElsewhereMessage(const QString& table, const QString& id);
 // Marks the document (its table and key) open for the innermost open session on the data
 // module's connection; inside a write transaction the mark is part of it. False when no
 // session is open (nothing is marked) or the mark could not be written.
@@ -145,7 +159,7 @@ bool MarkDocumentOpen(const QString& table, const QString& id);
 TDocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id,
                                     TDocumentMark* mark = nullptr);
 // For an editor about to open the document: marks it for the open session unless another
-// workstation has it open, which says DocumentOpenElsewhereText (an information box); an
+// workstation has it open, which says DocumentOpenElsewhereMessage (an information box); an
 // abandoned mark is taken over after a question naming its user and time. Outside write
 // transactions. True when the document may be edited here.
 bool ClaimDocument(const QString& table, const QString& id);
@@ -153,7 +167,7 @@ bool ClaimDocument(const QString& table, const QString& id);
 // removed after the question; false when it stays. True for a document open nowhere else.
 bool ReleaseAbandonedDocument(const QString& table, const QString& id);
 // Under the write lock before a delete or a write of the document: false after
-// DocumentOpenElsewhereText (deferred with the lock's messages) when another workstation has
+// DocumentOpenElsewhereMessage (deferred with the lock's messages) when another workstation has
 // it open (also with an abandoned mark not released first).
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id);
 // The owner's mark of the document is touched now (the time it shows).

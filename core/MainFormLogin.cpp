@@ -7,6 +7,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DocumentSession.h"
 #include "core/LoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -152,6 +153,10 @@ void TMainForm::SetLoggedIn(bool flag, const QString& userId) {
 void TMainForm::AfterLogin() {
     // The administrators' menu items follow IsAdmin (without a message).
     updateServiceItems();
+    // The documents that the start withdrew after a crash, or could not.
+    const QString recovered = TakeDocumentRecoveryReport();
+    if (!recovered.isEmpty())
+        ShowAlert(AlertWarning, recovered);
     if (HasModuleRight(QStringLiteral("L")) && CountTodaysRequests() > 1)
         ShowTodaysRequests();
     MessagesButton = bpMenu->button(20);

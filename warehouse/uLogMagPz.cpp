@@ -110,6 +110,38 @@ int DeleteReceipt(const QString& documentId) {
     return lock.Commit() ? 1 : 0;
 }
 
+QStringList GetReceiptItemIds(const QString& documentId) {
+    QStringList ids;
+    const QString id = core::SqlId(documentId);
+    if (!id.isEmpty())
+        core::SelectToVector(
+            ids, QStringLiteral("select id_ppz from pozycje_pz where id_pz_ppz = ") + id +
+                     QStringLiteral(" order by id_ppz"));
+    return ids;
+}
+
+QStringList IssuesDrawingOnReceipt(const QString& documentId, const QStringList& exceptLots) {
+    QStringList numbers;
+    const QString id = core::SqlId(documentId);
+    if (id.isEmpty())
+        return numbers;
+    QStringList kept;
+    for (const QString& lot : exceptLots) {
+        const QString key = core::SqlId(lot);
+        if (!key.isEmpty())
+            kept << key;
+    }
+    QString lots = QStringLiteral("select id_ppz from pozycje_pz where id_pz_ppz = ") + id;
+    if (!kept.isEmpty())
+        lots +=
+            QStringLiteral(" and id_ppz not in (") + kept.join(QLatin1Char(',')) + QLatin1Char(')');
+    core::SelectToVector(numbers,
+                         QStringLiteral("select numer_wz from wz where id_wz in (select "
+                                        "id_wz_pwz from pozycje_wz where id_ppz_pwz in (") +
+                             lots + QStringLiteral(")) order by id_wz"));
+    return numbers;
+}
+
 QStringList GetIssueReceiptItemIds(const QString& documentId) {
     QStringList ids;
     const QString id = core::SqlId(documentId);

@@ -21,6 +21,12 @@ int DeleteIssueItem(const QString& itemId);
 // it). 1 deleted; 0 not, with the reason shown after the rollback.
 int DeleteReceipt(const QString& documentId);
 
+// The receipt's lots (items), by key.
+QStringList GetReceiptItemIds(const QString& documentId);
+// The numbers of the issue documents whose items draw on the receipt's lots other than
+// exceptLots (keys), oldest first: an undo of those lots would leave them dangling.
+QStringList IssuesDrawingOnReceipt(const QString& documentId, const QStringList& exceptLots);
+
 // The receipt items (lots) the issue document's items drew on, each once.
 QStringList GetIssueReceiptItemIds(const QString& documentId);
 // Deletes an issue document (RW, WZ, MM-) with everything it did: its items, the header, the

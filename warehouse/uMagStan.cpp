@@ -234,6 +234,15 @@ void RecomputeDerivedValues(platform::db::Connection& connection,
         RecomputeOrderTotals(connection, order);
 }
 
+void RegisterDocumentTitles() {
+    core::RegisterDocumentTitle(QStringLiteral("WZ"), QStringLiteral("ID_WZ"),
+                                QStringLiteral("NUMER_WZ"));
+    core::RegisterDocumentTitle(QStringLiteral("PZ"), QStringLiteral("ID_PZ"),
+                                QStringLiteral("NUMER_PZ"));
+    core::RegisterDocumentTitle(QStringLiteral("ZAMOWIENIA"), QStringLiteral("ID_ZAM"),
+                                QStringLiteral("NUMER_ZAM"));
+}
+
 void RegisterDerivedValues() {
     static bool registered = false;
     if (registered)
@@ -254,6 +263,7 @@ void RegisterDerivedValues() {
     core::RegisterDerivedColumns(QStringLiteral("NAPRAWY"), {QStringLiteral("KOSZT_CZESCI_NAP")});
     core::RegisterDerivedColumns(QStringLiteral("PRZEGLADY"), {QStringLiteral("KOSZT_CZESCI_PRZ")});
     core::RegisterDerivedRecompute(RecomputeDerivedValues);
+    RegisterDocumentTitles();
     // The records' totals, which their part costs go into.
     repairs::RegisterDerivedValues();
     inspections::RegisterDerivedValues();

@@ -22,8 +22,11 @@ void RecomputePartStockInfo(platform::db::Connection& connection, const QString&
 bool RecomputeLotIssued(platform::db::Connection& connection, const QString& lotId);
 // The warehouse's derived columns (a lot's issued quantity; a part's crossing date, last
 // change and unit price), which a cancelled document never refuses over, and their
-// recompute for the lots and parts an undo touched. Once per process, before the first undo.
+// recompute for the lots and parts an undo touched, and the document titles. Once per
+// process, before the first undo.
 void RegisterDerivedValues();
+// The documents that the warehouse marks open are named by their numbers in the messages.
+void RegisterDocumentTitles();
 // What RegisterDerivedValues registers as the recompute: the lots and parts that the undone
 // rows name (directly or through their document) are computed again.
 void RecomputeDerivedValues(platform::db::Connection& connection,

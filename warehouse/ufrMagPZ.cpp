@@ -11,6 +11,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
@@ -164,6 +165,7 @@ int TfrMagPZ::AfterLoad(core::TStringMap& values) {
         LoadNewHeader(values, row, QStringLiteral("PZ"), QStringLiteral("PRZYJAL_PZ"));
     } else {
         FreezeExisting(values);
+        m_lotsAtOpen = GetReceiptItemIds(Id);
         m_type = core::SelectField(QStringLiteral("PZ"), QStringLiteral("ID_PZ"), Id,
                                    QStringLiteral("TYP_PZ"))
                      .trimmed();
@@ -248,6 +250,8 @@ void TfrMagPZ::sbPrcClick() {
 }
 
 bool TfrMagPZ::Validate() {
+    if (m_savingAsItStands)
+        return true;
     if (!CheckHasItems(QStringLiteral("pozycje_pz"), QStringLiteral("id_pz_ppz"),
                        QStringLiteral("Brak pozycji w PZ")))
         return false;
@@ -272,6 +276,40 @@ bool TfrMagPZ::Validate() {
         return false;
     }
     return true;
+}
+
+void TfrMagPZ::done(int result) {
+    if (result != QDialog::Rejected || m_savingAsItStands || ResultId > 0) {
+        StockDocumentEditor::done(result);
+        return;
+    }
+    const QStringList issues = IssuesDrawingOnReceipt(Id, m_lotsAtOpen);
+    if (issues.isEmpty()) {
+        StockDocumentEditor::done(result);
+        return;
+    }
+    const QString listed = issues.join(QStringLiteral(", "));
+    if (!m_cancelRefused) {
+        m_cancelRefused = true;
+        core::ShowAlert(core::AlertWarning,
+                        QStringLiteral("Nie można anulować przyjęcia: z jego pozycji wydano już "
+                                       "części na innym stanowisku (%1). Uzupełnij dokument i "
+                                       "zatwierdź go.")
+                            .arg(listed));
+        return;
+    }
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Przyjęcia nie można anulować: z jego pozycji wydano już "
+                                       "części na innym stanowisku (%1). Czy zamknąć okno i "
+                                       "zapisać przyjęcie tak, jak jest?")
+                            .arg(listed)) != core::AlertYes)
+        return;
+    if (edPrzyjal->text().trimmed().isEmpty())
+        edPrzyjal->setText(core::UserSession().Login);
+    // Saved as "&Zatwierdź" saves, which closes the editor; a save that failed leaves it open.
+    m_savingAsItStands = true;
+    OkClicked();
+    m_savingAsItStands = false;
 }
 
 int TfrMagPZ::BeforeSave(core::TStringMap& values) {

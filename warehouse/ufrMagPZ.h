@@ -25,6 +25,11 @@ public:
     int AfterLoad(core::TStringMap& values) override;
     bool Validate() override;
     int BeforeSave(core::TStringMap& values) override;
+    // A cancel ("&Anuluj", Esc, closing the window) of a receipt whose new lots other
+    // workstations issued from cannot be undone: the first says so and the editor stays
+    // open; a second one, after the question, saves the receipt as it stands (its totals and
+    // receiver as "&Zatwierdź" writes them, without its checks) and closes it.
+    void done(int result) override;
 
     // The warehouse's id and name.
     void SetWarehouse(const QString& warehouseId);
@@ -59,6 +64,11 @@ protected:
 private:
     QString m_warehouseId = QStringLiteral("1");
     QString m_type = QStringLiteral("PZ");
+    // The lots the receipt had when the editor opened: a cancel does not remove them.
+    QStringList m_lotsAtOpen;
+    bool m_cancelRefused = false;
+    // Set while a refused cancel saves the receipt as it stands.
+    bool m_savingAsItStands = false;
 };
 
 }  // namespace warehouse

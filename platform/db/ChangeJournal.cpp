@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -694,43 +695,80 @@ QString undoFileStem(const QString& databasePath) {
 const QString kUndoSuffix = QStringLiteral(".zmiany");
 constexpr int kMaxUndoSlots = 32;
 const QByteArray kUndoMagic = QByteArrayLiteral("ZELMUNDO");
+const QByteArray kTaggedMagic = QByteArrayLiteral("ZELMUNDT");
 
 QByteArray hashOf(const QByteArray& data) {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
 }
 
-// An undo file is a run of records, one per recorded write (or one for all of them after
-// an inner level was undone): the mark, the length of the inverse changes (8 bytes,
-// little-endian), their hash, and the changes.
-QByteArray undoRecord(const QByteArray& changes) {
-    QByteArray record = kUndoMagic;
-    const quint64 length = static_cast<quint64>(changes.size());
-    for (int i = 0; i < 8; ++i)
-        record += static_cast<char>((length >> (8 * i)) & 0xff);
-    record += hashOf(changes);
-    record += changes;
+void appendLength(QByteArray& bytes, quint64 length, int size) {
+    for (int i = 0; i < size; ++i)
+        bytes += static_cast<char>((length >> (8 * i)) & 0xff);
+}
+
+quint64 lengthAt(const QByteArray& bytes, qsizetype at, int size) {
+    quint64 length = 0;
+    for (int i = 0; i < size; ++i)
+        length |= static_cast<quint64>(static_cast<uchar>(bytes[at + i])) << (8 * i);
+    return length;
+}
+
+// An undo file is a run of records, one per recorded write (or one per level after an inner
+// level was undone): the mark, the length of the body (8 bytes, little-endian), its hash,
+// and the body. The body is the inverse changes, after the tags of the levels open at the
+// write (their length in 4 bytes, then the tags one a line); files written before the tags
+// have bodies of changes alone under the older mark.
+struct UndoRecord {
+    QStringList tags;
+    QByteArray changes;
+};
+
+QByteArray undoRecord(const QByteArray& changes, const QStringList& tags) {
+    QByteArray body;
+    const QByteArray tagBytes = tags.join(QLatin1Char('\n')).toUtf8();
+    appendLength(body, static_cast<quint64>(tagBytes.size()), 4);
+    body += tagBytes;
+    body += changes;
+    QByteArray record = kTaggedMagic;
+    appendLength(record, static_cast<quint64>(body.size()), 8);
+    record += hashOf(body);
+    record += body;
     return record;
 }
 
 // The records of an undo file, in the order written; false when one is damaged.
-bool readUndoRecords(const QByteArray& bytes, QList<QByteArray>& records) {
+bool readUndoRecords(const QByteArray& bytes, QList<UndoRecord>& records) {
     const qsizetype head = kUndoMagic.size() + 8;
     const qsizetype hashSize = QCryptographicHash::hashLength(QCryptographicHash::Sha1);
     qsizetype at = 0;
     while (at < bytes.size()) {
-        if (bytes.size() - at < head + hashSize || bytes.mid(at, kUndoMagic.size()) != kUndoMagic)
+        if (bytes.size() - at < head + hashSize)
             return false;
-        quint64 length = 0;
-        for (int i = 0; i < 8; ++i) {
-            length |= static_cast<quint64>(static_cast<uchar>(bytes[at + kUndoMagic.size() + i]))
-                      << (8 * i);
-        }
+        const QByteArray magic = bytes.mid(at, kUndoMagic.size());
+        const bool tagged = magic == kTaggedMagic;
+        if (!tagged && magic != kUndoMagic)
+            return false;
+        const quint64 length = lengthAt(bytes, at + kUndoMagic.size(), 8);
         if (length > static_cast<quint64>(bytes.size() - at - head - hashSize))
             return false;
-        const QByteArray changes = bytes.mid(at + head + hashSize, static_cast<qsizetype>(length));
-        if (hashOf(changes) != bytes.mid(at + head, hashSize))
+        const QByteArray body = bytes.mid(at + head + hashSize, static_cast<qsizetype>(length));
+        if (hashOf(body) != bytes.mid(at + head, hashSize))
             return false;
-        records << changes;
+        UndoRecord record;
+        if (tagged) {
+            if (body.size() < 4)
+                return false;
+            const quint64 tagLength = lengthAt(body, 0, 4);
+            if (tagLength > static_cast<quint64>(body.size() - 4))
+                return false;
+            const QString tags = QString::fromUtf8(body.mid(4, static_cast<qsizetype>(tagLength)));
+            if (!tags.isEmpty())
+                record.tags = tags.split(QLatin1Char('\n'));
+            record.changes = body.mid(4 + static_cast<qsizetype>(tagLength));
+        } else {
+            record.changes = body;
+        }
+        records << record;
         at += head + hashSize + static_cast<qsizetype>(length);
     }
     return true;
@@ -753,6 +791,7 @@ int ChangeJournal::begin() {
     if (m_levels.empty())
         claimUndoFile();
     m_levels.push_back(std::move(group));
+    m_tags.emplace_back();
     if (m_connection.transactionLevel() > 0 && !m_session)
         startSession();
     return depth();
@@ -809,8 +848,42 @@ void ChangeJournal::abandon() {
 void ChangeJournal::popLevel(bool handDown) {
     Group top = std::move(m_levels.back());
     m_levels.pop_back();
-    if (handDown && !m_levels.empty())
+    QStringList tags = std::move(m_tags.back());
+    m_tags.pop_back();
+    if (handDown && !m_levels.empty()) {
         groupAdd(m_levels.back().get(), groupOutput(top.get()));
+        for (const QString& tag : tags) {
+            if (!m_tags.back().contains(tag))
+                m_tags.back() << tag;
+        }
+    }
+}
+
+void ChangeJournal::tagLevel(int level, const QString& tag) {
+    if (m_connection.transactionLevel() > 0)
+        m_pendingTags.emplace_back(level, tag);
+    else
+        addTag(level, tag);
+}
+
+void ChangeJournal::addTag(int level, const QString& tag) {
+    if (level < 1 || level > depth() || tag.isEmpty())
+        return;
+    QStringList& tags = m_tags[static_cast<size_t>(level - 1)];
+    if (!tags.contains(tag))
+        tags << tag;
+}
+
+QStringList ChangeJournal::tagsUpTo(int level) const {
+    QStringList all;
+    const int last = level < 0 ? depth() : std::min(level, depth());
+    for (int i = 0; i < last; ++i) {
+        for (const QString& tag : m_tags[static_cast<size_t>(i)]) {
+            if (!all.contains(tag))
+                all << tag;
+        }
+    }
+    return all;
 }
 
 void ChangeJournal::transactionBegun() {
@@ -835,12 +908,15 @@ void ChangeJournal::committed() {
     const QByteArray changes = std::move(m_pending);
     m_pending.clear();
     dropSession();
+    for (const auto& [level, tag] : m_pendingTags)
+        addTag(level, tag);
+    m_pendingTags.clear();
     if (changes.isEmpty() || m_levels.empty())
         return;
     // The write is committed already: a failure here can only be logged.
     try {
         groupAdd(m_levels.back().get(), changes);
-        writeUndoRecord(undoRecord(invertChangeset(changes)), false);
+        writeUndoRecord(undoRecord(invertChangeset(changes), tagsUpTo(-1)), false);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
     }
@@ -848,6 +924,7 @@ void ChangeJournal::committed() {
 
 void ChangeJournal::transactionEnded() {
     m_pending.clear();
+    m_pendingTags.clear();
     dropSession();
 }
 
@@ -857,6 +934,8 @@ void ChangeJournal::connectionClosed() {
     m_pending.clear();
     dropSession();
     m_levels.clear();
+    m_tags.clear();
+    m_pendingTags.clear();
     releaseUndoFile(false);
 }
 
@@ -883,11 +962,16 @@ void ChangeJournal::dropSession() {
 }
 
 void ChangeJournal::rewriteUndoFile() {
+    // A record per level, with the tags of that level and of those around it: its changes
+    // were made while they were open.
     try {
-        Group all(newGroup());
-        for (const Group& level : m_levels)
-            groupAdd(all.get(), groupOutput(level.get()));
-        writeUndoRecord(undoRecord(invertChangeset(groupOutput(all.get()))), true);
+        QByteArray records;
+        for (int level = 1; level <= depth(); ++level) {
+            const QByteArray changes = groupOutput(m_levels[static_cast<size_t>(level - 1)].get());
+            if (!changes.isEmpty())
+                records += undoRecord(invertChangeset(changes), tagsUpTo(level));
+        }
+        writeUndoRecord(records, true);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
     }
@@ -1053,11 +1137,13 @@ QString undoFileName(const QString& databasePath, int slot) {
     return undoFileStem(databasePath) + QLatin1Char('-') + QString::number(slot) + kUndoSuffix;
 }
 
-UndoOutcome recoverUndoFiles(Connection& connection) {
+UndoOutcome recoverUndoFiles(Connection& connection,
+                             const std::function<bool(int slot, const QString& tag)>& held,
+                             std::vector<RecoveredUndoFile>* files) {
     const QDir folder(undoFileFolder());
+    const QString stem = undoFileStem(connection.path()) + QLatin1Char('-');
     const QStringList names =
-        folder.entryList({undoFileStem(connection.path()) + QStringLiteral("-*") + kUndoSuffix},
-                         QDir::Files, QDir::Name);
+        folder.entryList({stem + QLatin1Char('*') + kUndoSuffix}, QDir::Files, QDir::Name);
     UndoOutcome result = UndoOutcome::Undone;
     for (const QString& name : names) {
         const QString path = folder.filePath(name);
@@ -1070,20 +1156,49 @@ UndoOutcome recoverUndoFiles(Connection& connection) {
             continue;
         const QByteArray bytes = file.readAll();
         file.close();
-        // The inverses of the writes, the latest first, make one changeset. A damaged file
-        // is set aside rather than applied in part.
-        QList<QByteArray> records;
+        RecoveredUndoFile recovered;
+        recovered.slot =
+            name.mid(stem.size(), name.size() - stem.size() - kUndoSuffix.size()).toInt();
+        // The inverses of the writes, the latest first, make one changeset, without those
+        // of a tag the workstation no longer holds. A damaged file is set aside rather than
+        // applied in part.
+        QList<UndoRecord> records;
         if (readUndoRecords(bytes, records)) {
+            QHash<QString, bool> holds;
+            for (const UndoRecord& record : std::as_const(records)) {
+                for (const QString& tag : record.tags) {
+                    if (!holds.contains(tag))
+                        holds.insert(tag, !held || held(recovered.slot, tag));
+                }
+            }
             const std::unique_ptr<sqlite3_changegroup, void (*)(sqlite3_changegroup*)> all(
                 newGroup(), sqlite3changegroup_delete);
-            for (auto it = records.crbegin(); it != records.crend(); ++it)
-                groupAdd(all.get(), *it);
-            if (applyChangeset(connection, groupOutput(all.get())) == UndoOutcome::Refused)
+            QStringList applied;
+            bool untagged = false;
+            for (auto it = records.crbegin(); it != records.crend(); ++it) {
+                if (std::any_of(it->tags.cbegin(), it->tags.cend(),
+                                [&holds](const QString& tag) { return !holds.value(tag); }))
+                    continue;
+                groupAdd(all.get(), it->changes);
+                untagged = untagged || (it->tags.isEmpty() && !it->changes.isEmpty());
+                for (const QString& tag : it->tags) {
+                    if (!applied.contains(tag))
+                        applied << tag;
+                }
+            }
+            if (applyChangeset(connection, groupOutput(all.get())) == UndoOutcome::Refused) {
                 result = UndoOutcome::Refused;
+                recovered.refused = applied;
+                recovered.refusedUntagged = untagged;
+            } else {
+                recovered.undone = applied;
+            }
         } else {
             qWarning().noquote() << "Uszkodzony plik" << path;
         }
         QFile::remove(path);
+        if (files)
+            files->push_back(recovered);
     }
     return result;
 }

@@ -64,6 +64,13 @@ public:
     // below; the outermost leaves the undo file for the next start of the program.
     void abandon();
 
+    // Names the changes of open level (1 the outermost) with tag: each record of the undo
+    // file carries the tags of the levels open when it was written, so that recovery can
+    // leave out the changes of a tag that is no longer this workstation's (recoverUndoFiles).
+    // A level's tags go with its changes to the level below. Inside a transaction the tag
+    // counts from its commit on, and not at all when it is rolled back.
+    void tagLevel(int level, const QString& tag);
+
     // The undo file slot this journal holds while a level is open; 0 when none.
     int undoSlot() const { return m_slot; }
     // Whether writes are being recorded now.
@@ -87,6 +94,9 @@ private:
     void startSession();
     void dropSession();
     void popLevel(bool handDown);
+    void addTag(int level, const QString& tag);
+    // The tags of the open levels up to level (all of them: -1).
+    QStringList tagsUpTo(int level) const;
     // Appends a record to the undo file; replace empties it first.
     void writeUndoRecord(const QByteArray& record, bool replace);
     // The undo file as one record of all open levels.
@@ -96,6 +106,8 @@ private:
 
     Connection& m_connection;
     std::vector<Group> m_levels;
+    std::vector<QStringList> m_tags;                     // of each level
+    std::vector<std::pair<int, QString>> m_pendingTags;  // of the open transaction
     sqlite3_session* m_session = nullptr;
     QByteArray m_pending;
     bool m_applying = false;
@@ -146,11 +158,24 @@ QString undoFileName(const QString& databasePath, int slot);
 // Whether a running copy of the program holds undo file slot of the database.
 bool undoSlotHeld(const QString& databasePath, int slot);
 
+// What the recovery of one undo file did with its tags (ChangeJournal::tagLevel).
+struct RecoveredUndoFile {
+    int slot = 0;
+    QStringList undone;            // tags whose changes were undone
+    QStringList refused;           // tags whose changes stayed: the undo was refused
+    bool refusedUntagged = false;  // the refused undo had changes of no tag
+};
+
 // Applies the undo files that programs which ended with open levels left for the database
 // of connection (those no running program holds), each in one transaction, and removes
-// them. Refused when one was refused (its file is removed all the same: the rows stay as
-// they are); Undone otherwise. Throws DbError when the database could not be written; the
-// file stays for the next attempt.
-UndoOutcome recoverUndoFiles(Connection& connection);
+// them. held, when given, tells whether the workstation of the file's slot still holds a
+// tag; a record that names a tag it no longer holds is left out (its changes are another
+// workstation's now). It is asked before anything is applied. Refused when one was refused
+// (its file is removed all the same: the rows stay as they are); Undone otherwise. Throws
+// DbError when the database could not be written; the file stays for the next attempt.
+// files, when given, receives what became of each file's tags.
+UndoOutcome recoverUndoFiles(Connection& connection,
+                             const std::function<bool(int slot, const QString& tag)>& held = {},
+                             std::vector<RecoveredUndoFile>* files = nullptr);
 
 }  // namespace platform::db

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSysInfo>
 
 #include "core/DataEvents.h"
 #include "core/DocumentSession.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/FlatButton.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/uLogMagPz.h"
+#include "warehouse/uMagStan.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrListaRez.h"
 #include "warehouse/ufrMagGenRW.h"
@@ -176,6 +178,7 @@ TEST_F(IssueGeneratorTest, ConfirmedWithYesWritesTheDocumentAndThePartsCost) {
 // its own) may neither edit nor delete it, nor count it as the newest; either button ends
 // the mark.
 TEST_F(IssueGeneratorTest, TheGeneratedDocumentIsNobodyElsesUntilConfirmedOrCancelled) {
+    warehouse::RegisterDocumentTitles();
     const QString a = part(QStringLiteral("A"));
     receive(store, a, 5);
     const QString finished =
@@ -206,7 +209,13 @@ TEST_F(IssueGeneratorTest, TheGeneratedDocumentIsNobodyElsesUntilConfirmedOrCanc
             EXPECT_EQ(warehouse::DeleteIssue(document), 0);
             EXPECT_EQ(warehouse::DeleteIssue(finished), 0);
             warehouse::TfrMagWz::ExecuteEdit(document, nullptr);
-            EXPECT_EQ(alertTexts(), QStringList(3, core::DocumentOpenElsewhereText));
+            // Each names the open RW, also the delete of the older one that it stops.
+            EXPECT_EQ(
+                alertTexts(),
+                QStringList(3, QStringLiteral("Dokument %1 jest otwarty do edycji na "
+                                              "stanowisku %2 (ADMINISTRATOR).")
+                                   .arg(one("select numer_wz from WZ where id_wz = " + document),
+                                        QSysInfo::machineHostName())));
             as(dm.get(), "ADMINISTRATOR");
             EXPECT_EQ(count(QStringLiteral("WZ"),
                             QStringLiteral("id_wz in (%1, %2)").arg(document, finished)),

@@ -13,6 +13,8 @@
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/uMagStan.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagWz.h"
@@ -95,6 +97,81 @@ TEST_F(ReceiptEditorTest, ANewReceiptIsSavedWithItsTotalsOrLeavesNothingWhenCanc
     EXPECT_EQ(count(QStringLiteral("qListaCzesci"),
                     QStringLiteral("stan_cze = 3 and id_cze = ") + second),
               1);
+}
+
+// A receipt whose new lot another workstation issued from cannot be undone: the cancel names
+// the issue and the editor stays open with its mark; a second cancel (after the question)
+// or "Zatwierdź" writes the receipt whole, so the list never shows it without its totals.
+TEST_F(ReceiptEditorTest, ACancelThatAnIssueElsewhereStopsKeepsTheReceiptOpenUntilItIsWritten) {
+    warehouse::RegisterDerivedValues();
+    core::TDMMaszyny other;
+    other.DataModuleCreate();
+    const auto as = [&](core::TDMMaszyny* module, const char* login) {
+        core::DMMaszyny = module;
+        core::UserSession().Login = QLatin1String(login);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TfrMagPZ&)> finish;
+    };
+    const std::vector<Case> cases = {
+        {"a second cancel",
+         [&](TfrMagPZ& e) {
+             answers = {core::AlertNo};
+             e.sbAnuluj->click();  // "Nie": still open
+             EXPECT_TRUE(e.isVisible());
+             answers = {core::AlertYes};
+             e.reject();  // Esc
+         }},
+        {"Zatwierdź", [](TfrMagPZ& e) { e.sbOK->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A part of its own in each case, so that B draws on this receipt's lot.
+        const QString code = QString::number(&c - cases.data() + 333);
+        const QString q = part(QStringLiteral("Q") + code, code);
+        QString receipt, issue;
+        editor<TfrMagPZ>([&](TfrMagPZ& e) {
+            receipt = e.Id;
+            nextItem(QStringLiteral("10"), QStringLiteral("7"), QStringLiteral("23"));
+            addViaBarcode(e, code);
+            e.edPrzyjal->setText(QStringLiteral("Nowak Jan"));
+            // B issues 3 of the 10 from the new lot.
+            as(&other, "MAGAZYNIER");
+            issue = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
+            core::TStringMap line{{QStringLiteral("SZTUK_PWZ"), QStringLiteral("3")},
+                                  {QStringLiteral("ID_CZE_PWZ"), q},
+                                  {QStringLiteral("ID_MAS_PWZ"), QStringLiteral("0")},
+                                  {QStringLiteral("ID_NAPPRZ_PWZ"), QStringLiteral("0")},
+                                  {QStringLiteral("TYP_NAP_PWZ"), QString()}};
+            EXPECT_EQ(warehouse::AddIssueItem(issue, line), 1);
+            as(dm.get(), "ADMINISTRATOR");
+            alerts.clear();
+            e.sbAnuluj->click();
+            EXPECT_EQ(alertTexts(),
+                      QStringList{QStringLiteral("Nie można anulować przyjęcia: z jego pozycji "
+                                                 "wydano już części na innym stanowisku (%1). "
+                                                 "Uzupełnij dokument i zatwierdź go.")
+                                      .arg(one("select numer_wz from WZ where id_wz = " + issue))});
+            EXPECT_TRUE(e.isVisible());
+            EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"),
+                            QStringLiteral("tabela_dot = 'PZ' and id_dot = ") + receipt),
+                      1);
+            c.finish(e);
+        });
+        EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 1);
+        for (const auto& alert : alerts)
+            EXPECT_EQ(alert.transactionLevel, 0);
+        // The receipt whole with its lot, B's issue from it, no mark left.
+        EXPECT_EQ(one(QStringLiteral("select cena_netto_pz || '|' || stawka_vat_pz || '|' || "
+                                     "przyjal_pz from PZ where id_pz = ") +
+                      receipt),
+                  QStringLiteral("70.0|23|Nowak Jan"));
+        EXPECT_EQ(count(QStringLiteral("POZYCJE_WZ"), QStringLiteral("id_wz_pwz = ") + issue +
+                                                          QStringLiteral(" and sztuk_pwz = 3")),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"), QStringLiteral("1 = 1")), 0);
+    }
 }
 
 // A header that cannot be made says so once, in the receipt's own words, and opens
@@ -203,6 +280,7 @@ TEST_F(ReceiptEditorTest, AnItemDrawnOnStaysAndAnMmPlusKeepsItsItems) {
 // A document that another workstation has open is not edited here: the editor does not open
 // and says why; a mark left for over a day is taken over after the question.
 TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndTakenOver) {
+    warehouse::RegisterDocumentTitles();
     const QString receipt =
         id(QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz, numer_pz) values "
                           "('2024-05-01', 'PZ', 1, 'PZ 1/5/2024')"));
@@ -214,7 +292,7 @@ TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndT
                           "values ('2024-05-01', 'ZAM 1/2024', 1, 2)"));
     struct Case {
         const char* what;
-        QString table, key;
+        QString table, key, title;
         std::function<void()> open;
         std::function<void()> editorScript;  // the editor expected, or none
     };
@@ -226,11 +304,11 @@ TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndT
         editor<warehouse::TfrZamEdc>([](warehouse::TfrZamEdc& e) { e.sbAnuluj->click(); });
     };
     const std::vector<Case> cases = {
-        {"receipt", QStringLiteral("PZ"), receipt,
+        {"receipt", QStringLiteral("PZ"), receipt, QStringLiteral("PZ 1/5/2024"),
          [&] { TfrMagPZ::EditDocument(receipt, nullptr); }, cancelPz},
-        {"issue", QStringLiteral("WZ"), issue,
+        {"issue", QStringLiteral("WZ"), issue, QStringLiteral("RW 1/5/2024"),
          [&] { warehouse::TfrMagWz::ExecuteEdit(issue, nullptr); }, cancelWz},
-        {"order", QStringLiteral("ZAMOWIENIA"), order,
+        {"order", QStringLiteral("ZAMOWIENIA"), order, QStringLiteral("ZAM 1/2024"),
          [&] { Interface::EdcSimple<warehouse::TfrZamEdc>(order, nullptr, nullptr); }, cancelOrder},
     };
     for (const Case& c : cases) {
@@ -246,7 +324,11 @@ TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndT
         markedBy(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         alerts.clear();
         c.open();
-        EXPECT_EQ(alertTexts(), QStringList{core::DocumentOpenElsewhereText});
+        // Named by its number, the computer (without the program's slot) and the user.
+        EXPECT_EQ(alertTexts(),
+                  QStringList{QStringLiteral("Dokument %1 jest otwarty do edycji na stanowisku "
+                                             "inny (MAGAZYNIER).")
+                                  .arg(c.title)});
         EXPECT_EQ(one(QStringLiteral("select STANOWISKO_DOT from DOKUMENTY_OTWARTE")),
                   QStringLiteral("inny#1"));
         // Untouched since the day before: "Nie" leaves it, "Tak" opens the editor with the

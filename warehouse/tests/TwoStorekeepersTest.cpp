@@ -1,6 +1,8 @@
 // Two storekeepers on one database, each with a data module of its own: what one
 // workstation's cancel undoes while the other issues, receives, reserves and counts the
 // same part, and what the other may do with a document that is open.
+#include <QDate>
+#include <QSysInfo>
 #include <functional>
 #include <vector>
 
@@ -312,7 +314,17 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
         SCOPED_TRACE(c.what);
         messages.clear();
         EXPECT_EQ(c.remove(), 0);
-        EXPECT_EQ(messages, QStringList{core::DocumentOpenElsewhereText});
+        // The message names the document that is open (for B's own RW: A's newer one), the
+        // computer and the user that have it.
+        const bool own = c.id == finished;
+        const QString open = own ? openIssue : c.id;
+        // A new order is named by the number its editor gives it.
+        const QString number = c.table == QLatin1String("ZAMOWIENIA")
+                                   ? QStringLiteral("ZAM 1/%1").arg(QDate::currentDate().year())
+                                   : core::DocumentTitle(c.table, open);
+        EXPECT_EQ(messages, QStringList{QStringLiteral("Dokument %1 jest otwarty do edycji na "
+                                                       "stanowisku %2 (ADMINISTRATOR).")
+                                            .arg(number, QSysInfo::machineHostName())});
         EXPECT_EQ(count(QStringLiteral("from %1 where %2 = %3").arg(c.table, c.key, c.id)), 1);
     }
     EXPECT_EQ(count(QStringLiteral("from POZYCJE_WZ")), 2);
@@ -426,6 +438,66 @@ TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheDocumentForTheNextStart
     EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = ") + document), 0);
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
     EXPECT_EQ(issued(lotP), QStringLiteral("0"));
+}
+
+// A crashed workstation's open document that another one took over (a day later) and
+// deleted is the other's: when a new document took its key and number, the crashed
+// workstation's next start leaves that one alone, withdraws the documents it still held and
+// names them after the login.
+TEST_F(TwoStorekeepersTest, ATakeoverEndsTheCrashedWorkstationsUndoOfThatDocument) {
+    // Two copies of the program end with a document open each: an RW and a PZ.
+    const auto crash = [this](const std::function<int()>& create) {
+        auto crashed = std::make_unique<core::TDMMaszyny>();
+        crashed->DataModuleCreate();
+        core::DMMaszyny = crashed.get();
+        auto session = std::make_unique<core::TDocumentSession>();
+        const QString id = QString::number(create());
+        crashed->ADOConnection.close();
+        session.reset();
+        asA();
+        return std::make_pair(std::move(crashed), id);
+    };
+    auto [first, takenOver] = crash([this] {
+        const int id = warehouse::CreateRwDocument(QStringLiteral("1"));
+        EXPECT_EQ(
+            warehouse::AddIssueItem(QString::number(id), issueLine(thePart, QStringLiteral("2"))),
+            1);
+        return id;
+    });
+    auto [second, kept] = crash(
+        [] { return warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")); });
+    const QString oldNumber =
+        one(QStringLiteral("select numer_wz from WZ where id_wz = ") + takenOver);
+    const QString keptNumber = one(QStringLiteral("select numer_pz from PZ where id_pz = ") + kept);
+    ASSERT_FALSE(keptNumber.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 2);
+
+    // A day later B takes the RW over, deletes it and issues again: the same key and number.
+    exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
+    asB();
+    answer = core::AlertYes;
+    ASSERT_EQ(warehouse::DeleteIssue(takenOver), 1);
+    {
+        core::TDocumentSession session;
+        EXPECT_EQ(finishedIssue(thePart, 1), takenOver);
+        session.Commit();
+    }
+    EXPECT_EQ(one(QStringLiteral("select numer_wz from WZ where id_wz = ") + takenOver), oldNumber);
+    const QStringList before =
+        rows(QStringLiteral("select * from WZ")) + rows(QStringLiteral("select * from POZYCJE_WZ"));
+
+    // The crashed workstation starts again.
+    asA();
+    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::TUndoResult::Undone);
+    EXPECT_EQ(
+        rows(QStringLiteral("select * from WZ")) + rows(QStringLiteral("select * from POZYCJE_WZ")),
+        before);
+    EXPECT_EQ(count(QStringLiteral("from PZ where id_pz = ") + kept), 0);
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    EXPECT_EQ(stockCell(thePart), stockByRows(thePart));
+    EXPECT_EQ(core::TakeDocumentRecoveryReport(),
+              QStringLiteral("Po awarii programu wycofano otwarte dokumenty: %1.").arg(keptNumber));
+    EXPECT_TRUE(core::TakeDocumentRecoveryReport().isEmpty());
 }
 
 }  // namespace
