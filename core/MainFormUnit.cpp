@@ -41,6 +41,7 @@
 #include "platform/ui/GradientPanel.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/ProgramFonts.h"
 #include "platform/ui/SideButtonPanel.h"
 
 namespace core {
@@ -283,13 +284,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     ClearUserSession();
     setWindowTitle(ProductName);
     platform::ui::setBackground(this, winColor(15391696));
-    // Tahoma 8; where it is missing, a narrow face keeps the side buttons' captions in
-    // their 108 pixels.
-    QFont tahoma;
-    tahoma.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                        QStringLiteral("Liberation Sans Narrow")});
-    tahoma.setPointSize(8);
-    setFont(tahoma);
+    // Tahoma 8: the program's own Tahoma, registered before this window was built.
+    setFont(platform::ui::ProgramFont(QStringLiteral("Tahoma"), 8));
     setMinimumSize(652, 492);
     setWindowState(Qt::WindowMaximized);
 

@@ -80,7 +80,20 @@ platform::report::Document BuildListGridReport(platform::grid::TxGridView& view,
     }
     report.setData(platform::report::ReportData(fields, rows));
     report.title().text(title, 0, 0, 0).font(platform::report::TahomaFont(14, true)).center();
-    report.addColumns(columns);
+    // The view's widths in proportion, the words and values whole where the page has room.
+    QList<platform::report::ListColumn> texts;
+    for (int i = 0; i < columns.size(); ++i) {
+        platform::report::ListColumn column{columns[i].title, columns[i].width, {}};
+        for (const QStringList& row : rows)
+            column.cells << row.at(i);
+        texts << column;
+    }
+    const double width = report.printableSize().width();
+    const QVector<double> widths = platform::report::FitListColumns(
+        texts, platform::report::TahomaFont(8, true), platform::report::TahomaFont(8), width);
+    for (int i = 0; i < columns.size(); ++i)
+        columns[i].width = widths[i];
+    report.addColumns(columns, width);
     report.pageFooter().setHeight(kMargin - kFooter).pageNumber(0, 2, 0).center();
     return report.layout();
 }

@@ -293,29 +293,25 @@ void TfrPrintReport::BuildFromGrid(platform::grid::TGridBase* grid, bool allRows
     auto& detail = QuickRep1.detail();
     heads.items().clear();
     detail.items().clear();
-    // The grid's widths in proportion, but no column narrower than the longest word of its
-    // heading and of the texts it prints, so that no word breaks where the page has room.
+    // The grid's widths in proportion, the words and values whole where the page has room.
     QFont cellFont = QuickRep1.font();
     cellFont.setPointSizeF(8);
     QFont headFont = cellFont;
     headFont.setBold(true);
-    QVector<double> asked;
-    QVector<double> least;
+    QList<platform::report::ListColumn> columns;
     for (int i = 0; i < places.size(); ++i) {
-        asked << grid->ColumnWidth(places.at(i)) * static_cast<double>(scale);
-        QStringList cells;
+        platform::report::ListColumn column;
+        column.title = columnCaption(grid->ColumnTitle(places.at(i)));
+        column.asked = grid->ColumnWidth(places.at(i)) * static_cast<double>(scale);
         for (const QStringList& row : rows)
-            cells << row.at(i);
-        least << qMax(platform::report::LongestWordWidth(
-                          {columnCaption(grid->ColumnTitle(places.at(i)))}, headFont),
-                      platform::report::LongestWordWidth(cells, cellFont));
+            column.cells << row.at(i);
+        columns << column;
     }
-    const double columnsWidth = std::accumulate(asked.begin(), asked.end(), 0.0);
-    // A word longer than an even share of the page (a long number, an address) wraps
-    // anyway rather than squeeze every other column.
-    for (int i = 0; i < least.size(); ++i)
-        least[i] = qMin(least[i], qMax(asked[i], columnsWidth / least.size()));
-    const QVector<double> widths = platform::report::FitColumnWidths(asked, least, columnsWidth);
+    double columnsWidth = 0;
+    for (const platform::report::ListColumn& column : columns)
+        columnsWidth += column.asked;
+    const QVector<double> widths =
+        platform::report::FitListColumns(columns, headFont, cellFont, columnsWidth);
     double x = 0;
     for (int i = 0; i < places.size(); ++i) {
         const double left = static_cast<int>(x * 100) / 100.0;

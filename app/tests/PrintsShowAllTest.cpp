@@ -1,10 +1,13 @@
-// Every print of the machines, repairs, inspections, employees, calendar, contractors and
-// production filled with long texts (a remark longer than a page among them), each ending in a word
-// of its own: each shows every end word of the values it prints, and no two of its lines are
-// printed over each other.
+// Every print of the machines, repairs, inspections, employees, calendar, contractors,
+// production and the warehouse's issue filled with long texts (a remark longer than a page
+// among them), each ending in a word of its own: each shows every end word of the values it
+// prints, no two of its lines are printed over each other, and every text is drawn in one of
+// the program's own faces. It runs with the machine's fonts and again with DejaVu only.
 #include <QDir>
+#include <QFontInfo>
 #include <QMap>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QVariant>
 #include <functional>
 #include <map>
@@ -30,6 +33,7 @@
 #include "repairs/ufrPrintZNP.h"
 #include "tests/support/FreshDatabaseTest.h"
 #include "tests/support/PrintCheck.h"
+#include "warehouse/ufrMagWzPrint.h"
 
 namespace {
 
@@ -190,6 +194,20 @@ TEST_F(PrintsShowAllTest, EveryPrintShowsTheEndOfEveryLongText) {
                                                {"DATA_ROZPOCZECIA", QStringLiteral("2026-03-03")},
                                                {"OPIS", longText("OPISZLC", 10000)},
                                                {"ID_MAS_ZLC", machine}});
+    // An internal issue (RW) of the main warehouse: a long item name, long signatures.
+    const QString issue =
+        insertRow(QStringLiteral("WZ"), {{"NUMER_WZ", QStringLiteral("RW 1/2026")},
+                                         {"DATA_WZ", QStringLiteral("2026-03-04")},
+                                         {"TYP_WZ", QStringLiteral("RW")},
+                                         {"ID_MGZ_WZ", 1},
+                                         {"wystawil_wz", longText("WYSTAWILWZ", 255)},
+                                         {"ODEBRAL_WZ", longText("ODEBRALWZ", 255)},
+                                         {"UWAGI_WZ", longText("UWAGIWZ")}});
+    insertRow(QStringLiteral("POZYCJE_WZ"), {{"ID_WZ_PWZ", issue},
+                                             {"CZE_KOD_PWZ", longText("KODPWZ", 255)},
+                                             {"CZE_NAZWA_PWZ", longText("NAZWAPWZ", 255)},
+                                             {"SZTUK_PWZ", 2},
+                                             {"ID_MAS_PWZ", machine}});
     const QStringList machineWords{
         word("KODMAS"),   word("NAZWAMAS"), word("INWMAS"),  word("FABMAS"),   word("ORGANMAS"),
         word("OPISMAS"),  word("NAZWAGRU"), word("OPISGRU"), word("CECHAGRU"), word("CECHAMAS"),
@@ -365,6 +383,14 @@ TEST_F(PrintsShowAllTest, EveryPrintShowsTheEndOfEveryLongText) {
              return loaded(print, productionOrder);
          },
          {word("KODZLC"), word("OPISZLC"), word("NAZWAMAS")}},
+        {"TfrMagWzPrint",
+         [&] {
+             warehouse::TfrMagWzPrint print(nullptr, nullptr);
+             print.LoadDocument(issue);
+             return print.Prepare();
+         },
+         {word("WYSTAWILWZ"), word("ODEBRALWZ"), word("UWAGIWZ"), word("KODPWZ"),
+          word("NAZWAPWZ")}},
     };
     // The remarks longer than a page show every word, over several pages.
     const std::pair<const char*, QString> wholeTexts[] = {
@@ -377,6 +403,15 @@ TEST_F(PrintsShowAllTest, EveryPrintShowsTheEndOfEveryLongText) {
         const Document document = c.layout();
         ASSERT_GT(document.pageCount(), 0);
         EXPECT_TRUE(zelmtest::ShowsWhole(document, c.words));
+        // Arial is Liberation Sans and Tahoma Wine's, whatever the machine maps them to.
+        QSet<QString> faces;
+        for (int page = 0; page < document.pageCount(); ++page)
+            for (const platform::report::Element& e : document.elements(page))
+                if (e.type == platform::report::Element::Type::Text && !e.lines.isEmpty())
+                    faces.insert(QFontInfo(e.font).family());
+        for (const QString& face : faces)
+            EXPECT_TRUE(face == QLatin1String("Liberation Sans") || face == QLatin1String("Tahoma"))
+                << face.toStdString();
         for (const auto& [print, text] : wholeTexts) {
             if (QLatin1String(print) == QLatin1String(c.print)) {
                 EXPECT_GT(document.pageCount(), 1);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -20,6 +21,8 @@
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridBase.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/SideButtonPanel.h"
@@ -661,6 +664,30 @@ TEST_F(MainFormTest, SidePanelKeepsPaintingWhileALoadMessageIsOpen) {
     ASSERT_FALSE(shown.isNull());
     EXPECT_NE(shown, blank);
     EXPECT_TRUE(form->bpMenu->isEnabled());
+}
+
+TEST_F(MainFormTest, TheSidePanelIsTahoma8FromTheStartAndAPrintLeavesItAsItWas) {
+    startAsAdministrator();
+    form->resize(800, 700);
+    const QFontInfo face(form->bpMenu->font());
+    EXPECT_EQ(face.family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(form->bpMenu->font().pointSize(), 8);
+    // Every caption, two-line ones too, fits its button beside the picture.
+    for (int i = 0; i < form->bpMenu->count(); ++i) {
+        const platform::ui::TFlatButton* button = form->bpMenu->button(i);
+        if (button && form->bpMenu->isButtonVisible(i))
+            EXPECT_LE(button->sizeHint().width(), button->width())
+                << form->bpMenu->buttonCaption(i).toStdString();
+    }
+    const QImage before = form->bpMenu->grab().toImage();
+    // A print in the grids' Tahoma, laid out and drawn as its preview draws it.
+    platform::report::Report report;
+    report.setFont(platform::report::TahomaFont(8));
+    report.title().text(QStringLiteral("Drukuj szczegóły naprawy"), 0, 0, 0).bold();
+    const platform::report::Document document = report.layout();
+    ASSERT_EQ(document.pageCount(), 1);
+    EXPECT_FALSE(document.pageImage(0, 50).isNull());
+    EXPECT_EQ(form->bpMenu->grab().toImage(), before);
 }
 
 TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {

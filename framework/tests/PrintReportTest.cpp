@@ -211,6 +211,39 @@ TEST_F(PrintReportTest, NarrowColumnsKeepTheirWordsWhole) {
     EXPECT_NEAR(heads.at(2).rect.right(), report.QuickRep1.printableSize().width(), 0.5);
 }
 
+TEST_F(PrintReportTest, ManyColumnsKeepTheirDatesAndAmountsWhole) {
+    // Ninety machines in a list of fourteen columns, the dates and the amount narrow on the
+    // screen beside long descriptions.
+    QString descriptions;
+    for (int i = 0; i < 10; ++i)
+        descriptions +=
+            QStringLiteral(", 'Tokarka uniwersalna ' || i || ' z osprzętem' as OPIS%1").arg(i);
+    platform::db::Query machines(&db());
+    machines.setSql(
+        QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 90) "
+            "select 'M-' || i as KOD, date('2026-12-13', '-' || i || ' days') as ZAKUP, "
+            "date('2027-01-01', '+' || i || ' days') as PRZEGLAD, 14814.72 + i as WARTOSC") +
+        descriptions + QStringLiteral(" from n"));
+    machines.open();
+    platform::grid::TXDBGrid list;
+    list.SetQuery(machines);
+    list.AddColumn(QStringLiteral("KOD"), QStringLiteral("Kod"), 40);
+    list.AddColumn(QStringLiteral("ZAKUP"), QStringLiteral("Data zakupu"), 30);
+    list.AddColumn(QStringLiteral("PRZEGLAD"), QStringLiteral("Następny przegląd"), 30);
+    list.AddColumn(QStringLiteral("WARTOSC"), QStringLiteral("Wartość"), 30);
+    list.SetDisplayFormat(QStringLiteral("WARTOSC"), QStringLiteral("0.00"));
+    for (int i = 0; i < 10; ++i)
+        list.AddColumn(QStringLiteral("OPIS%1").arg(i), QStringLiteral("Opis %1").arg(i), 120);
+    TfrPrintReport report;
+    report.BuildFromGrid(&list, true, false, false, 0, nullptr, nullptr);
+    const QString text = pdf(report.Prepare());
+    for (int recNo = 1; recNo <= list.RecordCount(); ++recNo)
+        for (int column = 0; column < 4; ++column)
+            ASSERT_TRUE(text.contains(list.CellText(recNo, column)))
+                << list.CellText(recNo, column).toStdString();
+}
+
 TEST_F(PrintReportTest, PrintGridSavesTheReportAsPdfAndAddsItToTheTree) {
     QDir().mkpath(home.file(QStringLiteral("reports")));
     scriptOptions(QStringLiteral("Dostawcy na dziś"), true);

@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <algorithm>
 #include <numeric>
+
+#include "platform/ui/ProgramFonts.h"
 
 namespace platform::report {
 
@@ -334,23 +335,7 @@ Item* BandContext::item(const QString& name) const {
 }
 
 QFont TahomaFont(double points, bool bold) {
-    static const QString family = QStringLiteral("Tahoma");
-    static const bool registered = [] {
-        // Installed faces only: the system may name a substitute "Tahoma" as well.
-        if (QFontDatabase::families().contains(family)) {
-            return true;
-        }
-        // Wine keeps its faces outside the fonts the system lists. Only the regular face:
-        // Wine's bold one shows thin letters at bold widths, so bold text is the regular
-        // face made bold.
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
-        return QFontDatabase::families().contains(family);
-    }();
-    QFont font(registered ? family : QString());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
+    return ui::ProgramFont(QStringLiteral("Tahoma"), points, bold);
 }
 
 Report::Report() : m_font(QStringLiteral("Arial"), 8) {}

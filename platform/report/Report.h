@@ -46,9 +46,8 @@
 //     parts.addColumns({{"Kod", "KOD_CZE", 20}, {"Nazwa", "NAZWA_CZE", 80}}, 190, 0, 5);
 namespace platform::report {
 
-// Tahoma, the face of printed grids, at a size: the metric-compatible Tahoma of Wine's
-// fonts (Debian's fonts-wine), which the program registers on first use, or where that is
-// not installed the system's sans-serif face.
+// Tahoma, the face of printed grids, at a size: the program's own Tahoma (Wine's, which
+// the application object registers at start: platform/ui/ProgramFonts.h).
 QFont TahomaFont(double points, bool bold = false);
 
 // The width in millimetres that a text item needs to show text on one line in font (its
@@ -64,6 +63,23 @@ double LongestWordWidth(const QStringList& texts, const QFont& font);
 // where they do not, the least widths scaled down to total.
 QVector<double> FitColumnWidths(const QVector<double>& asked, const QVector<double>& least,
                                 double total);
+
+// One column of a printed list: its heading, the width the screen gives it and the texts
+// it prints.
+struct ListColumn {
+    QString title;
+    double asked = 0;
+    QStringList cells;
+};
+
+// Widths of a printed list's columns that fill total, in proportion to the asked widths
+// where there is room. No column is narrower than the longest word of its heading and its
+// texts while those fit; where they do not, the columns whose texts wrap at blanks give up
+// their room first, so that a value without blanks (a date, a number, an amount, a code)
+// breaks only when its column cannot get its width even then. Headings in headFont, texts
+// in cellFont.
+QVector<double> FitListColumns(const QList<ListColumn>& columns, const QFont& headFont,
+                               const QFont& cellFont, double total);
 
 enum class BandKind {
     PageHeader,    // at the top of every page

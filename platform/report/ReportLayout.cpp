@@ -13,6 +13,7 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
+#include "platform/ui/ProgramFonts.h"
 
 namespace platform::report {
 
@@ -97,8 +98,8 @@ QStringList plainLines(const QString& text) {
 }  // namespace
 
 double TextWidth(const QString& text, const QFont& font) {
-    return pxToMm(QFontMetricsF(font, measureDevice()).horizontalAdvance(text)) + 2 * kTextPadX +
-           0.01;
+    return pxToMm(QFontMetricsF(ui::ProgramFont(font), measureDevice()).horizontalAdvance(text)) +
+           2 * kTextPadX + 0.01;
 }
 
 double LongestWordWidth(const QStringList& texts, const QFont& font) {
@@ -164,6 +165,58 @@ QVector<double> FitColumnWidths(const QVector<double>& asked, const QVector<doub
         }
     }
     return widths;
+}
+
+namespace {
+
+// The width of the widest of the texts in font, each on one line. Only the texts of about
+// the longest length can be the widest: the rest are not measured.
+double widestText(const QStringList& texts, const QFont& font) {
+    int longest = 0;
+    for (const QString& text : texts) {
+        longest = qMax(longest, static_cast<int>(text.size()));
+    }
+    double widest = 0;
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && text.size() + 4 >= longest) {
+            widest = qMax(widest, TextWidth(text, font));
+        }
+    }
+    return widest;
+}
+
+}  // namespace
+
+QVector<double> FitListColumns(const QList<ListColumn>& columns, const QFont& headFont,
+                               const QFont& cellFont, double total) {
+    static const QRegularExpression blank(QStringLiteral("\\s"));
+    QVector<double> asked;
+    QVector<double> whole;  // the widest value without blanks
+    QVector<double> words;  // the widest word of the heading and of the wrapping texts
+    for (const ListColumn& column : columns) {
+        QStringList solid;
+        QStringList wrapping;
+        for (const QString& cell : column.cells) {
+            const QString text = cell.trimmed();
+            (text.contains(blank) ? wrapping : solid).append(text);
+        }
+        asked << qMax(0.0, column.asked);
+        whole << widestText(solid, cellFont);
+        words << qMax(LongestWordWidth({column.title}, headFont),
+                      LongestWordWidth(wrapping, cellFont));
+    }
+    // A wrapping column that gives up its room still shows a few letters on a line.
+    constexpr double kLeastWrapping = 8;
+    QVector<double> least(whole.size());
+    QVector<double> solidFirst(whole.size());
+    double leastSum = 0;
+    for (int i = 0; i < least.size(); ++i) {
+        least[i] = qMax(whole[i], words[i]);
+        solidFirst[i] = qMax(whole[i], qMin(words[i], kLeastWrapping));
+        leastSum += least[i];
+    }
+    // No word breaks where the page has room for them all; else the wrapping texts' first.
+    return FitColumnWidths(asked, leastSum <= total ? least : solidFirst, total);
 }
 
 // The state of one layout run.
@@ -287,7 +340,8 @@ QFont Layouter::fontOf(const Band& band, const Item& item) const {
     if (item.italic) {
         font.setItalic(*item.italic);
     }
-    return font;
+    // Measured and drawn with the program's face for the family asked for.
+    return ui::ProgramFont(font);
 }
 
 QString Layouter::aggregate(const Item& item, const ReportData& data,
@@ -478,7 +532,9 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
     }
     // An item below a stretching item that it overlaps horizontally moves down by that
     // item's growth (and by what moved that item), so that rows laid out at fixed offsets
-    // keep their order and spacing. The stretching texts that start level end level.
+    // keep their order and spacing. A text sized to its lines is as tall as its face draws
+    // them, which may be more than the room left above the next item: the items that start
+    // lower move down below it. The stretching texts that start level end level.
     {
         constexpr double eps = 0.01;
         const auto across = [](const QRectF& a, const QRectF& b) {
@@ -508,9 +564,16 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
                 Measured& m = measured[order[k]];
                 for (int a = 0; a < first; ++a) {
                     Measured& above = measured[order[a]];
-                    if (above.place.bottom() <= m.place.top() + eps &&
-                        across(above.place, m.place)) {
+                    if (!across(above.place, m.place)) {
+                        continue;
+                    }
+                    if (above.place.bottom() <= m.place.top() + eps) {
                         m.shift = qMax(m.shift, above.shift + growth[order[a]]);
+                        above.below = true;
+                    }
+                    if (above.item->kind == ItemKind::Text && above.item->rect.height() <= 0 &&
+                        above.bottom > m.place.top() + m.shift + eps) {
+                        m.shift = above.bottom - m.place.top();
                         above.below = true;
                     }
                 }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/ui/ProgramFonts.h"
+
 namespace platform::ui {
 
 namespace {
@@ -13,7 +15,10 @@ TApplication::ExceptionHandler& exceptionHandler() {
 
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The program's own faces, before the first window asks for one.
+    RegisterProgramFonts();
+}
 
 void TApplication::setExceptionHandler(ExceptionHandler handler) {
     exceptionHandler() = std::move(handler);

@@ -10,7 +10,8 @@ namespace platform::ui {
 // exception that escapes an event handler is handed to the handler installed here, and the
 // event loop goes on, so one failed action never ends the program. Without a handler the
 // exception goes on as in QApplication. An escaping object that is no std::exception is
-// handed over as an exception with an empty message.
+// handed over as an exception with an empty message. It registers the program's own faces
+// (ProgramFonts.h) before any window is built.
 class TApplication : public QApplication {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <functional>
+#include <numeric>
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
@@ -229,6 +230,94 @@ TEST(ReportLayout, StretchingItemPushesDownWhatStandsBelowIt) {
     }
 }
 
+TEST(ReportLayout, ATextTallerThanItsRoomPushesDownWhatStartsBelowIt) {
+    // Rows laid out at 5 mm steps for a smaller face: the face that draws them needs more,
+    // one line of 14 points is over 6 mm high. A value of one line, a growing value with
+    // its label, and a dotted line over a caption, as the prints lay them out.
+    const QString code = zelmtest::LongText(QStringLiteral("KONIECKODU"), 150);
+    struct Case {
+        const char* name;
+        std::function<void(Band&)> build;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"one line",
+         [](Band& d) {
+             d.text(QStringLiteral("....................."), 0, 0, 80).size(14);
+             d.text(QStringLiteral("Wystawił: KONIECPODPISU"), 0, 5, 80).size(8).wrap().stretch();
+         },
+         {"KONIECPODPISU"}},
+        {"growing value",
+         [](Band& d) {
+             d.text(QStringLiteral("Kod:"), 0, 10, 30).bold().right().wrap().stretch();
+             d.field(QStringLiteral("KOD"), 31, 10, 100).size(14).wrap().stretch();
+             d.text(QStringLiteral("Nazwa:"), 0, 15, 30).bold().right().wrap().stretch();
+             d.text(QStringLiteral("Prasa KONIECNAZWY"), 31, 15, 100).size(14).wrap().stretch();
+             d.text(QStringLiteral("Uwagi: KONIECUWAG"), 0, 20, 131);
+         },
+         {"KONIECKODU", "KONIECNAZWY", "KONIECUWAG"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Report report;
+        report.setData(ReportData({"KOD"}, {{code}}));
+        c.build(report.detail());
+        const Document document = report.layout();
+        EXPECT_TRUE(zelmtest::ShowsWhole(document, c.words));
+    }
+
+    // A box of fixed height keeps what its designer placed inside it where it was.
+    Report boxed;
+    boxed.setData(ReportData({"A"}, {{QStringLiteral("x")}}));
+    boxed.detail().text(QStringLiteral("Ramka"), 0, 0, 80, 20).frame(Frame::all());
+    boxed.detail().text(QStringLiteral("Wewnątrz"), 40, 10, 30);
+    const Document laidOut = boxed.layout();
+    const Element* inside = textElement(laidOut, 0, QStringLiteral("Wewnątrz"));
+    ASSERT_NE(inside, nullptr);
+    EXPECT_NEAR(inside->rect.top(), boxed.pageLayout().margins().top() + 10, 0.01);
+}
+
+TEST(ReportLayout, ListColumnsKeepValuesWithoutBlanksWholeWhileTheWrappingColumnsGiveRoom) {
+    const QFont cell(QStringLiteral("Arial"), 8);
+    QFont head = cell;
+    head.setBold(true);
+    const QStringList dates{QStringLiteral("2026-12-13"), QStringLiteral("2026-01-02")};
+    const QStringList amounts{QStringLiteral("14814,72"), QStringLiteral("7,00")};
+    const QStringList words{QStringLiteral("Konserwacjaokresowa wrzecionowej tokarki"),
+                            QStringLiteral("Przegląd gwarancyjny")};
+    const double date = TextWidth(dates.first(), cell);
+    const double amount = TextWidth(amounts.first(), cell);
+    const double word = LongestWordWidth(words, cell);
+    struct Case {
+        const char* name;
+        int wrapping;  // columns of words beside the date and the amount
+        double total;
+        bool wordsWhole;
+        bool valuesWhole;
+    };
+    const Case cases[] = {
+        {"room for every word", 2, 2 * word + date + amount + 20, true, true},
+        {"the words give room", 6, 3 * word + date + amount, false, true},
+        {"not even the values fit", 2, (date + amount) * 0.8, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The screen gives the date and the amount little room and the texts much.
+        QList<ListColumn> columns{{QStringLiteral("Data"), 5, dates},
+                                  {QStringLiteral("Kwota"), 5, amounts}};
+        for (int i = 0; i < c.wrapping; ++i)
+            columns.append({QStringLiteral("Opis"), 60, words});
+        const QVector<double> widths = FitListColumns(columns, head, cell, c.total);
+        ASSERT_EQ(widths.size(), columns.size());
+        EXPECT_NEAR(std::accumulate(widths.begin(), widths.end(), 0.0), c.total, 0.01);
+        EXPECT_EQ(widths[0] >= date && widths[1] >= amount, c.valuesWhole);
+        EXPECT_EQ(widths[2] >= word, c.wordsWhole);
+        // The texts share what the values leave in the screen's proportion.
+        for (int i = 3; i < widths.size(); ++i)
+            EXPECT_NEAR(widths[i], widths[2], 0.01);
+    }
+}
+
 TEST(ReportLayout, ShowsWholeFindsCutAndOverprintedTexts) {
     Report report;
     report.setData(ReportData({"A"}, {{zelmtest::LongText(QStringLiteral("KONIECA"))}}));
@@ -280,7 +369,8 @@ TEST(ReportLayout, ShowsWholeFindsCutAndOverprintedTexts) {
 }
 
 TEST_F(PdfFixture, BandTallerThanAPageContinuesOnTheNextPages) {
-    const QString remark = zelmtest::LongText(QStringLiteral("KONIECUWAG"), 10000);
+    // Longer than a page in any sans-serif face of 8 points.
+    const QString remark = zelmtest::LongText(QStringLiteral("KONIECUWAG"), 16000);
     struct Case {
         const char* name;
         std::function<void(Report&)> build;
