@@ -3,6 +3,7 @@
 // keeps what fits where the cursor stands, and what is saved is what the box shows.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
