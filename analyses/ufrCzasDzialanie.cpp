@@ -17,6 +17,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/ListaElementowFormUnit.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
@@ -139,10 +140,9 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
     ckWyk->setToolTip(QStringLiteral(
         "Zaznaczona opcja spowoduje wyświetlenie działania \r\nna czerwono na liście działań"));
     form->addRow(QString(), ckWyk);
-    meOpis = new QPlainTextEdit(client);
+    meOpis = new LimitedMemo(255, client);
     meOpis->setObjectName(QStringLiteral("meOpis"));
     meOpis->setFixedHeight(70);
-    core::LimitLength(meOpis, 255);
     form->addRow(QStringLiteral("  Uwagi: "), meOpis);
     layout->addWidget(client, 1);
 

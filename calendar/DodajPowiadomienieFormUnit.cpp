@@ -19,6 +19,7 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/ButtonBar.h"
@@ -58,12 +59,11 @@ TDodajPowiadomienieForm::TDodajPowiadomienieForm(QWidget* owner) : QDialog(owner
     grid->setContentsMargins(10, 8, 10, 8);
     int row = 0;
     grid->addWidget(new QLabel(QStringLiteral("Opis Zdarzenia:"), this), row++, 0, 1, 3);
-    memoOpis = new QPlainTextEdit(this);
+    memoOpis = new LimitedMemo(255, this);
     memoOpis->setObjectName(QStringLiteral("memoOpis"));
     memoOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoOpis->setFixedHeight(70);
     InstallKeyFilter(memoOpis);
-    LimitLength(memoOpis, 255);
     grid->addWidget(memoOpis, row++, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Data Zdarzenia:"), this), row, 0);
     dtpZdarzenie = new TXDateTimePicker(this);

@@ -27,6 +27,7 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
@@ -94,11 +95,10 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner
     dtpZdarzenie->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     left->addWidget(dtpZdarzenie, row++, 1, 1, 2);
     left->addWidget(boldLabel(QStringLiteral(" Opis Powiadomienia: "), this), row++, 0, 1, 3);
-    memoOpis = new QPlainTextEdit(this);
+    memoOpis = new LimitedMemo(255, this);
     memoOpis->setObjectName(QStringLiteral("memoOpis"));
     memoOpis->setFixedHeight(80);
     InstallKeyFilter(memoOpis);
-    LimitLength(memoOpis, 255);
     left->addWidget(memoOpis, row++, 0, 1, 3);
     cbNieKonczy = new QCheckBox(QStringLiteral("Zdarzenie nigdy się nie kończy"), this);
     cbNieKonczy->setObjectName(QStringLiteral("cbNieKonczy"));

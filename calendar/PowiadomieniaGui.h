@@ -33,7 +33,6 @@ QColor BarColor();
 // core's.
 using core::FormHasFocus;
 using core::InstallKeyFilter;
-using core::LimitLength;
 using core::ShowPrintPreview;
 
 // The day as a short date text and as a quoted SQL literal.

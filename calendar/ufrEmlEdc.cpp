@@ -19,6 +19,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "framework/uInterface.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ButtonBar.h"
@@ -88,11 +89,10 @@ TfrEmlEdc::TfrEmlEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(caption(QStringLiteral("Adres e-mail odbiorcy: "), paClient), row, 0);
     grid->addLayout(addressRow, row++, 1);
 
-    meTresc = new QPlainTextEdit(paClient);
+    meTresc = new LimitedMemo(24000, paClient);
     meTresc->setObjectName(QStringLiteral("meTresc"));
     meTresc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meTresc->setMinimumHeight(200);
-    LimitLength(meTresc, 24000);
     grid->addWidget(caption(QStringLiteral("Treść: "), paClient), row, 0,
                     Qt::AlignTop | Qt::AlignRight);
     grid->addWidget(meTresc, row++, 1);
@@ -315,7 +315,7 @@ void TfrEmlEdc::SpeedButton1Click() {
     }
     Values[QStringLiteral("STATUS_EML")] = QStringLiteral("1");
     core::ShowAlert(core::AlertInfo, QStringLiteral(" Wiadomość wysłana poprawnie. "));
-    OkClicked();
+    Confirm();
 }
 
 int ComposeEmail(core::TStringMap args) {

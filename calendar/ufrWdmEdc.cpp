@@ -10,6 +10,7 @@
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XEdit.h"
 
 namespace calendar {
@@ -39,11 +40,10 @@ TfrWdmEdc::TfrWdmEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edTytul->setMinimumWidth(380);
     ckStatus = new QCheckBox(QStringLiteral("Przeczytana"), paClient);
     ckStatus->setObjectName(QStringLiteral("ckStatus"));
-    meTresc = new QPlainTextEdit(paClient);
+    meTresc = new LimitedMemo(24000, paClient);
     meTresc->setObjectName(QStringLiteral("meTresc"));
     meTresc->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meTresc->setMinimumHeight(160);
-    LimitLength(meTresc, 24000);
     grid->addWidget(caption(QStringLiteral("Do: "), paClient), 0, 0);
     grid->addWidget(cbOdbiorca, 0, 1);
     grid->addWidget(caption(QStringLiteral("Tytuł: "), paClient), 1, 0);

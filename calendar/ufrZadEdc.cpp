@@ -11,6 +11,7 @@
 #include "core/uLogApp.h"
 #include "framework/EditorControls.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/FlatButton.h"
 
@@ -62,9 +63,8 @@ TfrZadEdc::TfrZadEdc(const QString& id, core::TStringMap* params, QWidget* owner
     dtpData_Zat->setChecked(false);
     edPracWyk = NewLookupEdit(paClient, "edPracWyk", true);
     sbPracZatw = NewPickButton(paClient, "sbPracZatw", QStringLiteral("Wybierz Pracownika"));
-    meOpis = new QPlainTextEdit(paClient);
+    meOpis = new LimitedMemo(24000, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
-    LimitLength(meOpis, 24000);
     InstallKeyFilter(meOpis);
 
     auto* form = new QFormLayout(paClient);

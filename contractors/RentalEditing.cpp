@@ -14,6 +14,7 @@
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrEdc.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/Icons.h"
@@ -69,11 +70,10 @@ TXDateTimePicker* NewRentalDate(QWidget* parent, const char* name) {
 }
 
 QPlainTextEdit* NewRemarks(QWidget* parent, const char* name) {
-    auto* memo = new QPlainTextEdit(parent);
+    auto* memo = new LimitedMemo(24000, parent);
     memo->setObjectName(QLatin1String(name));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFixedHeight(80);
-    core::LimitLength(memo, 24000);
     core::InstallKeyFilter(memo);
     return memo;
 }

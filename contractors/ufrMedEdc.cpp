@@ -19,6 +19,7 @@
 #include "core/uLogAppDomain.h"
 #include "framework/FormInput.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -124,10 +125,9 @@ TfrMedEdc::TfrMedEdc(const QString& id, core::TStringMap* params, QWidget* owner
     LMDDockButton2 =
         NewPickButton(paClient, "LMDDockButton2", QStringLiteral("Wybierz pracownika"));
     edPra = AddPickRow(grid, row++, QStringLiteral("Wprowadził "), "edPra", LMDDockButton2);
-    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi = new LimitedMemo(255, paClient);
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
     meUwagi->setFixedHeight(60);
-    core::LimitLength(meUwagi, 255);
     core::InstallKeyFilter(meUwagi);
     AddFormRow(grid, row++, QStringLiteral("  Uwagi: "), meUwagi);
     for (TXDateTimePicker* picker : {dtpDataOd, dtpDataDo, dtpDataWpro})

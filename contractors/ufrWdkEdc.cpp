@@ -15,6 +15,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
@@ -34,10 +35,9 @@ TfrWdkEdc::TfrWdkEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edTytul->setMaxLength(50);
     edTytul->setMinimumWidth(360);
     AddFormRow(grid, 0, QStringLiteral("Tytuł:"), edTytul);
-    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi = new LimitedMemo(255, paClient);
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
     meUwagi->setFixedHeight(60);
-    core::LimitLength(meUwagi, 255);
     core::InstallKeyFilter(meUwagi);
     AddFormRow(grid, 1, QStringLiteral("Uwagi:"), meUwagi);
     dtpData = NewRentalDate(paClient, "dtpData");

@@ -11,10 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QTextEdit>
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "core/DMMaszynyUnit.h"
@@ -319,33 +317,6 @@ protected:
 
 void InstallKeyFilter(QWidget* control) {
     control->installEventFilter(new TKeyFilter(control));
-}
-
-void LimitLength(QPlainTextEdit* memo, int maxLength) {
-    // Where the last change put its text: the surplus is taken from its end, so a key typed
-    // into a full memo is refused and a paste keeps only what fits, the rest staying whole.
-    auto inserted = std::make_shared<std::pair<int, int>>(0, 0);
-    QObject::connect(memo->document(), &QTextDocument::contentsChange, memo,
-                     [inserted](int position, int, int added) {
-                         *inserted = {position, added};
-                     });
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength, inserted] {
-        const int length = memo->document()->characterCount() - 1;
-        if (length <= maxLength)
-            return;
-        const int end = std::min(inserted->first + inserted->second, length);
-        const int surplus = length - maxLength;
-        QTextCursor cursor(memo->document());
-        if (end >= surplus) {
-            cursor.setPosition(end - surplus);
-            cursor.setPosition(end, QTextCursor::KeepAnchor);
-        } else {
-            cursor.setPosition(maxLength);
-            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        }
-        cursor.removeSelectedText();
-        memo->setTextCursor(cursor);
-    });
 }
 
 bool FormHasFocus(const QWidget* dialog) {

@@ -11,7 +11,6 @@ class QAbstractButton;
 class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
 class TXEdit;
 
@@ -111,8 +110,6 @@ QChar FilterKey(QChar key);
 // Drops the keys FilterKey refuses when they are typed into the control (a memo or any
 // other widget that is no TXEdit); the filter belongs to the control.
 void InstallKeyFilter(QWidget* control);
-// Keeps the memo's text at most maxLength characters long.
-void LimitLength(QPlainTextEdit* memo, int maxLength);
 // True when the dialog itself has the keyboard focus, not one of its controls: only then
 // do Enter and Esc act as the dialog's buttons.
 bool FormHasFocus(const QWidget* dialog);

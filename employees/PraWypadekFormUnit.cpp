@@ -9,6 +9,7 @@
 #include "core/MainFormUnit.h"
 #include "employees/ListaPracownikowFormUnit.h"
 #include "employees/PracownicyGui.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
@@ -50,12 +51,11 @@ TPraWypadekForm::TPraWypadekForm(QWidget* owner) : QDialog(owner) {
     sbSzukaj->setObjectName(QStringLiteral("sbSzukaj"));
     grid->addWidget(sbSzukaj, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral(" Uwagi:"), this), 2, 0, 1, 2);
-    memoOpis = new QPlainTextEdit(this);
+    memoOpis = new LimitedMemo(255, this);
     memoOpis->setObjectName(QStringLiteral("memoOpis"));
     memoOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoOpis->setFixedHeight(80);
     InstallKeyFilter(memoOpis);
-    LimitLength(memoOpis, 255);
     grid->addWidget(memoOpis, 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     layout->addLayout(grid, 1);

@@ -20,6 +20,7 @@
 #include "framework/FormInput.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
@@ -206,11 +207,10 @@ void AddMachineSearch(QDialog* dialog, QGridLayout* grid, int row, TXEdit** mach
 }
 
 QPlainTextEdit* NewDialogMemo(QWidget* parent, const QString& objectName, int height) {
-    auto* memo = new QPlainTextEdit(parent);
+    auto* memo = new LimitedMemo(255, parent);
     memo->setObjectName(objectName);
     memo->setFixedHeight(height);
     InstallKeyFilter(memo);
-    LimitLength(memo, 255);
     return memo;
 }
 

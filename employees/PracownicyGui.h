@@ -51,7 +51,6 @@ QColor BarColor();
 // core's.
 using core::FormHasFocus;
 using core::InstallKeyFilter;
-using core::LimitLength;
 using core::ShowPrintPreview;
 
 // A number for SQL: the text's integer when it is one, else fallback.

@@ -26,6 +26,7 @@
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/SlownikiLst.h"
 #include "framework/uInterface.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XCheckBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -274,11 +275,10 @@ void TPracownikForm::buildForm() {
     editPesel = edit(tsInne, "editPesel", 25, true);
     editNip = edit(tsInne, "editNip", 25, true);
     dtpDataUrodzenia = picker("dtpDataUrodzenia", false);
-    memoOpis = new QPlainTextEdit(tsInne);
+    memoOpis = new LimitedMemo(255, tsInne);
     memoOpis->setObjectName(QStringLiteral("memoOpis"));
     memoOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     InstallKeyFilter(memoOpis);
-    LimitLength(memoOpis, 255);
     const std::pair<const char*, QWidget*> otherRows[] = {
         {"Data Zatrudnienia:", dtpDataZatrudnienia},
         {"Data Ustania Stosunku Pracy:", dtDataZwolnienia},

@@ -22,6 +22,7 @@
 #include "employees/PraWypadekFormUnit.h"
 #include "employees/PracownicyGui.h"
 #include "employees/WypadekPrintFormUnit.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
@@ -56,13 +57,12 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
 }
 
 QPlainTextEdit* newMemo(const char* name, QWidget* parent) {
-    auto* memo = new QPlainTextEdit(parent);
+    auto* memo = new LimitedMemo(255, parent);
     memo->setObjectName(QLatin1String(name));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFixedHeight(54);
     memo->setTabChangesFocus(true);
     InstallKeyFilter(memo);
-    LimitLength(memo, 255);
     return memo;
 }
 

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "employees/PracownicyGui.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 
@@ -43,11 +44,10 @@ TfrBdnEdc::TfrBdnEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(ckZdolny, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral("Opis: "), paClient), 4, 0,
                     Qt::AlignRight | Qt::AlignTop);
-    meOpis = new QPlainTextEdit(paClient);
+    meOpis = new LimitedMemo(24000, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
     meOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     InstallKeyFilter(meOpis);
-    LimitLength(meOpis, 24000);
     grid->addWidget(meOpis, 4, 1);
 }
 

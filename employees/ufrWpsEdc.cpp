@@ -18,6 +18,7 @@
 #include "employees/ufmPraLst.h"
 #include "framework/EditorControls.h"
 #include "framework/uInterface.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -112,10 +113,9 @@ TfrWpsEdc::TfrWpsEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addLayout(issuer, 5, 1);
     grid->addWidget(new QLabel(QStringLiteral("Uwagi: "), paClient), 6, 0,
                     Qt::AlignRight | Qt::AlignTop);
-    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi = new LimitedMemo(24000, paClient);
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
     meUwagi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LimitLength(meUwagi, 24000);
     grid->addWidget(meUwagi, 6, 1);
 
     RegisterControlConnection(edProd, QStringLiteral("ID_PROD_WPS"), QStringLiteral("PRODUKTY"),

@@ -2,7 +2,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -13,44 +12,13 @@
 #include "framework/SlownikiLst.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 
 namespace {
-
-// Keeps a memo within maxLength characters and, with filter, drops the keys of the
-// shared key filter.
-class TMemoGuard : public QObject {
-public:
-    TMemoGuard(QPlainTextEdit* memo, int maxLength, bool filter)
-        : QObject(memo), m_memo(memo), m_max(maxLength), m_filter(filter) {
-        memo->installEventFilter(this);
-        QObject::connect(memo, &QPlainTextEdit::textChanged, this, [this] {
-            const QString text = m_memo->toPlainText();
-            if (text.size() > m_max) {
-                m_memo->setPlainText(text.left(m_max));
-                m_memo->moveCursor(QTextCursor::End);
-            }
-        });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (m_filter && event->type() == QEvent::KeyPress) {
-            const QString text = static_cast<QKeyEvent*>(event)->text();
-            if (text.size() == 1 && core::FilterKey(text.at(0)).isNull())
-                return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QPlainTextEdit* m_memo;
-    int m_max;
-    bool m_filter;
-};
 
 QFormLayout* formOf(TxfrEdc* editor) {
     auto* form = new QFormLayout(editor->paClient);
@@ -73,12 +41,13 @@ TXEdit* xEdit(QWidget* parent, const char* name, int maxLength) {
 }
 
 QPlainTextEdit* memo(QWidget* parent, int maxLength, bool filter) {
-    auto* m = new QPlainTextEdit(parent);
+    auto* m = new LimitedMemo(maxLength, parent);
     m->setObjectName(QStringLiteral("meOpis"));
     m->setMinimumHeight(90);
-    if (filter)
+    if (filter) {
         m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    new TMemoGuard(m, maxLength, filter);
+        core::InstallKeyFilter(m);
+    }
     return m;
 }
 

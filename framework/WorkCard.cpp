@@ -10,6 +10,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppDomain.h"
 #include "core/uLogAppText.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
@@ -59,27 +60,10 @@ platform::ui::TFlatButton* NewCaptionButton(QWidget* parent, const QString& name
 }
 
 QPlainTextEdit* NewLongTextEdit(const QString& name, bool filtered) {
-    auto* edit = new QPlainTextEdit;
+    auto* edit = new LimitedMemo(24000, nullptr);
     edit->setObjectName(name);
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, filtered] {
-        constexpr int kMax = 24000;
-        const QString text = edit->toPlainText();
-        QString kept;
-        if (filtered) {
-            for (const QChar c : text)
-                if (!core::FilterKey(c).isNull())
-                    kept += c;
-        } else {
-            kept = text;
-        }
-        if (kept.size() > kMax)
-            kept = kept.left(kMax);
-        if (kept != text) {
-            const QSignalBlocker block(edit);
-            edit->setPlainText(kept);
-            edit->moveCursor(QTextCursor::End);
-        }
-    });
+    if (filtered)
+        core::InstallKeyFilter(edit);
     return edit;
 }
 

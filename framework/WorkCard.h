@@ -27,7 +27,8 @@ TXEdit* NewNumberEdit(QWidget* parent, const QString& name, int maxLength, int d
 // A narrow box of whole numbers: days, hours or minutes.
 TXEdit* NewTimeEdit(QWidget* parent, const QString& name, int maxLength);
 // A box of long text named name: at most 24000 characters, as the text columns hold; with
-// filtered, the characters the program keeps out of its texts (core::FilterKey) never reach it.
+// filtered, the keys the program keeps out of what is typed (core::FilterKey) are refused. A
+// paste keeps every character that fits.
 QPlainTextEdit* NewLongTextEdit(const QString& name, bool filtered);
 // A small button with only an icon, and a button with a caption of at least minimum size.
 platform::ui::TFlatButton* NewIconButton(QWidget* parent, const QString& name, const QString& hint,

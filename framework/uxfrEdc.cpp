@@ -803,8 +803,15 @@ void TxfrEdc::save() {
 
 // Buttons and tabs.
 
+void TxfrEdc::Confirm() {
+    m_confirm.run([this] {
+        OkClicked();
+        return ResultId > 0;
+    });
+}
+
 void TxfrEdc::btOKClick() {
-    OkClicked();
+    Confirm();
 }
 
 void TxfrEdc::btAnulujClick() {

@@ -14,6 +14,7 @@
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
+#include "platform/ui/SaveOnce.h"
 
 class QFrame;
 class QLineEdit;
@@ -130,6 +131,9 @@ public:
     virtual void TabChanged(int tabIndex);
     // "&Zatwierdź": saves, and closes the editor unless the save failed.
     virtual void OkClicked();
+    // The user's "&Zatwierdź" (its button, Enter, a double click): OkClicked, unless it is
+    // still running or already saved the record (ResultId above 0); then nothing.
+    void Confirm();
     // Ends the document session that Execute began: a result above 0 keeps the changes,
     // any other undoes them (a refused or failed undo is reported). The destructor ends a
     // session still open by ResultId.
@@ -251,6 +255,7 @@ private:
     QString sqlValue(core::E_TYP_DANYCH kind, const QString& value) const;
 
     int m_saveLevel = 0;
+    platform::ui::SaveOnce m_confirm;
     // Set while "&Zatwierdź" saves: BeginSave then runs the check.
     bool m_checkOnBegin = false;
     std::optional<core::TDeferredMessages> m_deferred;

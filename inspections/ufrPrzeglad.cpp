@@ -775,7 +775,7 @@ void TfrPrzeglad::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OkClicked();
+        Confirm();
         return;
     }
     TxfrEdc::keyPressEvent(event);

@@ -37,6 +37,7 @@
 #include "machines/MaszynyFrameServices.h"
 #include "machines/ufrCertyfikat.h"
 #include "machines/ufrListaGrupaMaszyny.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
@@ -313,7 +314,7 @@ void TPokazMaszyneForm::buildForm() {
     auto* opis = new QWidget;
     auto* opg = new QVBoxLayout(opis);
     opg->addWidget(new QLabel(QStringLiteral("Opis:"), opis));
-    memoOpis = new QPlainTextEdit(opis);
+    memoOpis = new LimitedMemo(1024, opis);
     memoOpis->setObjectName(QStringLiteral("memoOpis"));
     memoOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     opg->addWidget(memoOpis, 1);
@@ -638,6 +639,10 @@ machines::TMachineRecord TPokazMaszyneForm::record() const {
 }
 
 void TPokazMaszyneForm::sbOKClick() {
+    m_confirm.run([this] { return save(); });
+}
+
+bool TPokazMaszyneForm::save() {
     machines::TMachineSaveFault fault;
     int result = -1099;
     if (m_id == QStringLiteral("0")) {
@@ -650,17 +655,18 @@ void TPokazMaszyneForm::sbOKClick() {
             core::ShowAlert(core::AlertQuestion,
                             QStringLiteral("Czy chcesz zapisać do bazy zmienione dane?")) !=
                 core::AlertYes)
-            return;
+            return false;
         result = machines::UpdateMachine(record(), &fault, &m_saveCheck);
     }
     if (result == 1) {
         done(1);
-        return;
+        return true;
     }
     if (!fault.Control.isEmpty()) {
         if (auto* control = findChild<QWidget*>(fault.Control))
             control->setFocus();
     }
+    return false;
 }
 
 void TPokazMaszyneForm::sbAnulujClick() {

@@ -6,6 +6,7 @@
 
 #include "core/SaveCheck.h"
 #include "machines/MaszynaRecord.h"
+#include "platform/ui/SaveOnce.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -129,6 +130,8 @@ protected:
 private:
     void buildForm();
     void clearCard();
+    // Inserts or updates the machine and closes the card; false when nothing was saved.
+    bool save();
     // Fills the controls from a loaded machine; false when it is gone.
     bool loadMachine(const QString& id);
     machines::TMachineRecord record() const;
@@ -146,6 +149,8 @@ private:
     int m_storedKind = 0;
     // The machine as loaded, compared at the save with what is stored then.
     core::TSaveCheck m_saveCheck;
+    // "Zatwierdź" saves once.
+    platform::ui::SaveOnce m_confirm;
     QString m_newId;
     QString m_pendingPhoto;
 };

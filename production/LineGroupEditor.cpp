@@ -10,6 +10,7 @@
 
 #include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XEdit.h"
 
 namespace production {
@@ -38,9 +39,8 @@ void LineGroupEditor::NewCostAndDescription() {
     edKoszt->SetNumbersOnly(true);
     edKoszt->SetDigits(2);
     edKoszt->setMaxLength(12);
-    meOpis = new QPlainTextEdit(paClient);
+    meOpis = new LimitedMemo(24000, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
-    core::LimitLength(meOpis, 24000);
     core::InstallKeyFilter(meOpis);
 }
 

@@ -20,6 +20,7 @@
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "machines/MaszynyFrameServices.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -82,9 +83,8 @@ TfrLprEdc::TfrLprEdc(const QString& id, core::TStringMap* params, QWidget* owner
     }
     rgRuchButtons->button(0)->setChecked(true);
     service->addStretch(1);
-    meOpis = new QPlainTextEdit(paClient);
+    meOpis = new LimitedMemo(24000, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
-    core::LimitLength(meOpis, 24000);
     core::InstallKeyFilter(meOpis);
 
     auto* form = new QFormLayout(paClient);

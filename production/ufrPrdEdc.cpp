@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "core/uLogAppCtl.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XEdit.h"
 
 namespace production {
@@ -21,9 +22,8 @@ TfrPrdEdc::TfrPrdEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(edNazwa, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Opis: "), paClient), 1, 0,
                     Qt::AlignRight | Qt::AlignTop);
-    meOpis = new QPlainTextEdit(paClient);
+    meOpis = new LimitedMemo(24000, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
-    core::LimitLength(meOpis, 24000);
     core::InstallKeyFilter(meOpis);
     grid->addWidget(meOpis, 1, 1);
 }

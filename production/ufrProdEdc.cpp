@@ -9,6 +9,7 @@
 #include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -28,9 +29,8 @@ TfrProdEdc::TfrProdEdc(const QString& id, core::TStringMap* params, QWidget* own
     cbJm->setObjectName(QStringLiteral("cbJm"));
     cbJm->setMinimumWidth(160);
     sbJm = NewPickButton(paClient, "sbJm", QStringLiteral("Wybierz jednostkę miary"));
-    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi = new LimitedMemo(24000, paClient);
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
-    core::LimitLength(meUwagi, 24000);
     core::InstallKeyFilter(meUwagi);
 
     auto* grid = new QGridLayout(paClient);

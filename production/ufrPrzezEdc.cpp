@@ -15,6 +15,7 @@
 #include "framework/EditorControls.h"
 #include "framework/FormInput.h"
 #include "framework/uInterface.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -32,9 +33,8 @@ QPlainTextEdit* memo(QTabWidget* tabs, const char* name, const QString& caption)
     auto* sheet = new QWidget;
     auto* layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto* edit = new QPlainTextEdit(sheet);
+    auto* edit = new LimitedMemo(24000, sheet);
     edit->setObjectName(QLatin1String(name));
-    core::LimitLength(edit, 24000);
     core::InstallKeyFilter(edit);
     layout->addWidget(edit);
     tabs->addTab(sheet, caption);

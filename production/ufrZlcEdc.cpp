@@ -11,6 +11,7 @@
 #include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
 #include "framework/uInterface.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -57,9 +58,8 @@ TfrZlcEdc::TfrZlcEdc(const QString& id, core::TStringMap* params, QWidget* owner
     lbtPrzUs->setObjectName(QStringLiteral("lbtPrzUs"));
     lbtPrzUs->setToolTip(QStringLiteral("Usuń powiązanie"));
     lbtPrzUs->setFixedSize(24, 22);
-    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi = new LimitedMemo(24000, paClient);
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
-    core::LimitLength(meUwagi, 24000);
     core::InstallKeyFilter(meUwagi);
 
     auto* grid = new QGridLayout(paClient);

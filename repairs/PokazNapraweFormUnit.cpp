@@ -704,18 +704,21 @@ int TPokazNapraweForm::UpdateRepair() {
 }
 
 void TPokazNapraweForm::sbOKClick() {
-    if (!isNew()) {
-        if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) !=
-            core::AlertYes) {
-            done(1);
-            return;
+    m_confirm.run([this] {
+        if (!isNew()) {
+            if (core::ShowAlert(core::AlertQuestion,
+                                QStringLiteral("Czy chcesz zapisać zmiany?")) != core::AlertYes) {
+                done(1);
+                return true;
+            }
+            if (UpdateRepair() != 1)
+                return false;
+        } else if (InsertRepair() != 1) {
+            return false;
         }
-        if (UpdateRepair() == 1)
-            done(1);
-        return;
-    }
-    if (InsertRepair() == 1)
         done(1);
+        return true;
+    });
 }
 
 void TPokazNapraweForm::sbAnulujClick() {

@@ -8,6 +8,7 @@
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
 #include "framework/WorkCard.h"
+#include "platform/ui/SaveOnce.h"
 #include "repairs/NaprawaRecord.h"
 
 class QCheckBox;
@@ -168,6 +169,8 @@ private:
     TRepairRecord m_record;
     // The stored repair as the card loaded it, compared at the save.
     core::TSaveCheck m_saveCheck;
+    // "Zatwierdź" saves once.
+    platform::ui::SaveOnce m_confirm;
 };
 
 // Previews the print of stored repair repairId.

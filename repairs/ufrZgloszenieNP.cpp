@@ -29,6 +29,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uSlowniki.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/Query.h"
@@ -65,10 +66,9 @@ TXEdit* makeEdit(QWidget* parent, const QString& name, int maxLength, bool enabl
 }
 
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& name, int maxLength) {
-    auto* memo = new QPlainTextEdit(parent);
+    auto* memo = new LimitedMemo(maxLength, parent);
     memo->setObjectName(name);
     core::InstallKeyFilter(memo);
-    core::LimitLength(memo, maxLength);
     return memo;
 }
 

@@ -9,6 +9,7 @@
 #include "core/UserSession.h"
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -61,10 +62,9 @@ void StockDocumentEditor::NewWarehouseLabel() {
 }
 
 void StockDocumentEditor::NewRemarksBox() {
-    meUwagi = new QPlainTextEdit(paClient);
+    meUwagi = new LimitedMemo(1024, paClient);
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
     meUwagi->setFixedHeight(50);
-    core::LimitLength(meUwagi, 1024);
     core::InstallKeyFilter(meUwagi);
 }
 

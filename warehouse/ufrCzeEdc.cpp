@@ -14,6 +14,7 @@
 #include "core/uLogAppCtl.h"
 #include "framework/SlownikiLst.h"
 #include "framework/uInterface.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
@@ -139,12 +140,11 @@ TfrCzeEdc::TfrCzeEdc(const QString& id, core::TStringMap* params, QWidget* owner
     line(QStringLiteral("Zamawiać po:"), number(&edZamPo, "edZamPo"));
     grid->addWidget(caption(QStringLiteral("Opis:"), paClient), row, 0,
                     Qt::AlignRight | Qt::AlignTop);
-    meOpis = new QPlainTextEdit(paClient);
+    meOpis = new LimitedMemo(24000, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
     meOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meOpis->setMinimumHeight(80);
     core::InstallKeyFilter(meOpis);
-    core::LimitLength(meOpis, 24000);
     grid->addWidget(meOpis, row, 1);
     grid->setRowStretch(row, 1);
 

@@ -7,6 +7,7 @@
 
 #include "core/MessageHooks.h"
 #include "core/uLogAppCtl.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XEdit.h"
 #include "warehouse/uMagStan.h"
 
@@ -28,11 +29,10 @@ TfrMgzEdc::TfrMgzEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(edNazwa, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Opis:"), paClient), 1, 0,
                     Qt::AlignRight | Qt::AlignTop);
-    meOpis = new QPlainTextEdit(paClient);
+    meOpis = new LimitedMemo(255, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
     meOpis->setFixedHeight(80);
     core::InstallKeyFilter(meOpis);
-    core::LimitLength(meOpis, 255);
     grid->addWidget(meOpis, 1, 1);
     ckAktywny = new QCheckBox(QStringLiteral("Aktywny"), paClient);
     ckAktywny->setObjectName(QStringLiteral("ckAktywny"));

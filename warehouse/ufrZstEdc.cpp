@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "core/uLogAppCtl.h"
+#include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XEdit.h"
 
 namespace warehouse {
@@ -22,11 +23,10 @@ TfrZstEdc::TfrZstEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(edKod, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Opis: "), paClient), 1, 0,
                     Qt::AlignRight | Qt::AlignTop);
-    meOpis = new QPlainTextEdit(paClient);
+    meOpis = new LimitedMemo(24000, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
     meOpis->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     core::InstallKeyFilter(meOpis);
-    core::LimitLength(meOpis, 24000);
     grid->addWidget(meOpis, 1, 1);
     setFocusProxy(edKod);
 }

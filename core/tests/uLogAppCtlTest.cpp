@@ -459,25 +459,4 @@ TEST(MinutesToEdits, SplitsIntoTheThreeEdits) {
     }
 }
 
-// A full memo refuses a key typed into its middle and keeps only what fits of a paste; the
-// text already there stays whole.
-TEST(LimitLength, RefusesTheSurplusWhereItIsTyped) {
-    QPlainTextEdit memo;
-    core::LimitLength(&memo, 10);
-    memo.setPlainText(QStringLiteral("abcdefghij"));
-    QTextCursor cursor = memo.textCursor();
-    cursor.setPosition(3);
-    memo.setTextCursor(cursor);
-    memo.insertPlainText(QStringLiteral("X"));
-    EXPECT_EQ(memo.toPlainText(), QStringLiteral("abcdefghij"));
-    EXPECT_EQ(memo.textCursor().position(), 3);
-
-    memo.setPlainText(QStringLiteral("abcdef"));
-    cursor.setPosition(2);
-    memo.setTextCursor(cursor);
-    memo.insertPlainText(QStringLiteral("123456789"));
-    EXPECT_EQ(memo.toPlainText(), QStringLiteral("ab1234cdef"));
-    EXPECT_EQ(memo.textCursor().position(), 6);
-}
-
 }  // namespace

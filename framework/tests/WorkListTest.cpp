@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <memory>
@@ -10,25 +13,39 @@
 
 namespace {
 
-// A long-text box keeps at most 24000 characters; a filtered one also drops # ' * [ ^ as they
-// come, an unfiltered one keeps them.
+// A long-text box takes at most 24000 characters; a filtered one refuses # ' * [ ^ when they
+// are typed, an unfiltered one takes them; a paste keeps every character that fits.
 TEST(WorkCard, LongTextBoxCapsItsTextAndFiltersOnlyWhenAsked) {
     struct Case {
         bool filtered;
         QString typed;
+        QString pasted;
         QString kept;
     };
     const QString longText(24010, QLatin1Char('a'));
     const Case cases[] = {
-        {true, QStringLiteral("Wyciek #1 'oleju' [*^]"), QStringLiteral("Wyciek 1 oleju ]")},
-        {false, QStringLiteral("Wyciek #1 'oleju' [*^]"), QStringLiteral("Wyciek #1 'oleju' [*^]")},
-        {true, longText, longText.left(24000)},
-        {false, longText + QStringLiteral("#"), longText.left(24000)},
+        {true, QStringLiteral("Wyciek #1 'oleju' [*^]"), QString(),
+         QStringLiteral("Wyciek 1 oleju ]")},
+        {false, QStringLiteral("Wyciek #1 'oleju' [*^]"), QString(),
+         QStringLiteral("Wyciek #1 'oleju' [*^]")},
+        {true, QStringLiteral("x"), QStringLiteral("'a'#"), QStringLiteral("x'a'#")},
+        {true, QString(), longText, longText.left(24000)},
+        {false, QStringLiteral("b"), longText + QStringLiteral("#"),
+         QStringLiteral("b") + longText.left(23999)},
     };
     for (const Case& c : cases) {
         const std::unique_ptr<QPlainTextEdit> box(
             NewLongTextEdit(QStringLiteral("memo"), c.filtered));
-        box->setPlainText(c.typed);
+        for (const QChar ch : c.typed) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box.get(), &key);
+        }
+        if (!c.pasted.isEmpty()) {
+            QApplication::clipboard()->setText(c.pasted);
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier,
+                            QStringLiteral("\x16"));
+            QApplication::sendEvent(box.get(), &paste);
+        }
         EXPECT_EQ(box->toPlainText(), c.kept)
             << c.filtered << ' ' << c.typed.left(30).toStdString();
         EXPECT_EQ(box->objectName(), QStringLiteral("memo"));

@@ -1,10 +1,12 @@
 // The machine card driven as a user: adding, editing only after a change, cloning, the kind
 // change question, certificates, the photo, the pickers and the print.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -89,6 +91,22 @@ TEST_F(MachineCardTest, NewMachineThenTheSameCodeInCapitalsIsRefused) {
     EXPECT_EQ(alertTexts().last(), QStringLiteral("Maszyna o podanym kodzie istnieje już w "
                                                   "bazie!\nNależy wpisać unikalny kod maszyny."));
     EXPECT_EQ(count("MASZYNY"), 1);
+}
+
+// "Zatwierdź" clicked twice and then Enter on a new machine save it once: the activations
+// after the save succeeded do nothing (no second insert refused on its code).
+TEST_F(MachineCardTest, ConfirmingANewMachineAgainSavesItOnce) {
+    const int result = runCard(QStringLiteral("0"), [](TPokazMaszyneForm* c) {
+        c->editKod->setText(QStringLiteral("abc"));
+        c->editNazwa->setText(QStringLiteral("Tokarka"));
+        c->sbOK->click();
+        c->sbOK->click();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(c, &enter);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(count("MASZYNY"), 1);
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join('|').toStdString();
 }
 
 TEST_F(MachineCardTest, AnExistingMachineIsSavedOnlyAfterAChangeAndTheUsersYes) {

@@ -76,8 +76,10 @@ void TXHintHolder::ClearHint() {
         putText(QString());
 }
 
-bool TXHintHolder::Entering(const QFocusEvent* event) {
-    if (m_entered || event->reason() == Qt::ActiveWindowFocusReason)
+bool TXHintHolder::Entering(const QFocusEvent*) {
+    // The focus a window gives its first control when it opens enters it like any other;
+    // a window that comes back finds its control still entered.
+    if (m_entered)
         return false;
     m_entered = true;
     return true;

@@ -1,9 +1,11 @@
 // The repairs module driven as a user: the card with performers and costs, the duplicate
 // refusal, editing, deleting the marked repairs, the filters and the list print's totals.
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -121,6 +123,26 @@ protected:
     qint64 tool = 0;
     qint64 employee = 0;
 };
+
+// "Zatwierdź" clicked twice and then Enter on a new repair save it once: the activations
+// after the save succeeded do nothing.
+TEST_F(RepairsModuleTest, ConfirmingANewRepairAgainSavesItOnce) {
+    login(QStringLiteral("N9S"));
+    TNaprawyFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    dialogs.next([&](QDialog* d) {
+        auto* card = qobject_cast<TPokazNapraweForm*>(d);
+        ASSERT_NE(card, nullptr);
+        fillNewRepair(card, QStringLiteral("Pęknięty pasek"));
+        card->sbOK->click();
+        card->sbOK->click();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(card, &enter);
+    });
+    frame->sbDodaj->click();
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(alertTexts().contains(QStringLiteral("Podana naprawa istnieje już w bazie!")));
+}
 
 TEST_F(RepairsModuleTest, AddWithPerformersAndCostsRefuseDuplicateEditAndDeleteMarked) {
     login(QStringLiteral("N9S"));

@@ -1,6 +1,8 @@
 // The purchase-order item dialog, the order editor, the order for marked parts and the
 // orders tab's add, edit and delete.
+#include <QApplication>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -157,6 +159,34 @@ TEST_F(OrderEditorTest, AnItemsGrossIsItsNetPlusTheVatRoundedToTheGrosz) {
                   "pozycje_zam where id_poz = " +
                   m_lastItem),
               QStringLiteral("13.5|3.11|16.61"));
+}
+
+// The quantity is the box the dialog's window gives the focus as it opens: leaving it with Tab
+// cuts "1,234" to two decimals and fires OnExit once, and 1,23 is stored.
+TEST_F(OrderEditorTest, TheFirstBoxIsNormalisedWhenLeftAndStoredAsShown) {
+    const QString o = order();
+    const QString p = part(QStringLiteral("P1"));
+    addItem(o, [&](TfrMagZamPoz& d) {
+        d.ApplyPart(picked(p));
+        d.xedNetto->setText(QStringLiteral("10"));
+        d.xedCzeSztuk->clear();
+        d.activateWindow();
+        d.xedCzeSztuk->setFocus(Qt::ActiveWindowFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), d.xedCzeSztuk);
+        int exits = 0;
+        QObject::connect(d.xedCzeSztuk, &TXEdit::OnExit, &d, [&] { ++exits; });
+        typeText(d.xedCzeSztuk, QStringLiteral("1,234"));
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(d.xedCzeSztuk, &tab);
+        QApplication::processEvents();
+        EXPECT_NE(QApplication::focusWidget(), d.xedCzeSztuk);
+        EXPECT_EQ(d.xedCzeSztuk->text(), QStringLiteral("1,23"));
+        EXPECT_EQ(exits, 1);
+        d.sbOK->click();
+    });
+    EXPECT_EQ(one("select sztuk_poz from pozycje_zam where id_poz = " + m_lastItem),
+              QStringLiteral("1.23"));
 }
 
 TEST_F(OrderEditorTest, TheItemDialogWarnsInOrderAndOrdersANameWithAnApostrophe) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
@@ -593,6 +594,41 @@ TEST_F(XControlsWindow, DatePickerColoursHintAndCheckBoxInside) {
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(picker->BackgroundColor(), QColor(240, 240, 240));
+    EXPECT_EQ(status->PanelText(0), "");
+}
+
+// The first box of a window takes the focus as the window opens: it is entered then, and
+// leaving it pads the amount and fires OnExit once; the window losing and regaining the
+// activation in between neither leaves nor enters it again.
+TEST_F(XControlsWindow, TheFirstBoxOfAWindowIsEnteredAndLeftLikeAnyOther) {
+    auto first = std::make_unique<QWidget>();
+    auto* firstLayout = new QVBoxLayout(first.get());
+    auto* edit = new TXEdit(first.get());
+    edit->SetNumbersOnly(true);
+    edit->SetDigits(2);
+    edit->SetStatusBar(status);
+    edit->SetXHint(QStringLiteral("Ilość"));
+    auto* next = new QLineEdit(first.get());
+    firstLayout->addWidget(edit);
+    firstLayout->addWidget(next);
+    QStringList events;
+    QObject::connect(edit, &TXEdit::OnEnter, [&] { events << QStringLiteral("enter"); });
+    QObject::connect(edit, &TXEdit::OnExit,
+                     [&] { events << QStringLiteral("exit:") + edit->text(); });
+    const auto send = [&](QEvent::Type type, Qt::FocusReason reason) {
+        QFocusEvent event(type, reason);
+        QApplication::sendEvent(edit, &event);
+    };
+    // As the window system delivers it: the opening window's focus, a round trip to
+    // another window, then Tab.
+    send(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(status->PanelText(0), "Ilość");
+    type(edit, QStringLiteral("1,234"));
+    send(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    send(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(events, QStringList({"enter"}));
+    send(QEvent::FocusOut, Qt::TabFocusReason);
+    EXPECT_EQ(events, QStringList({"enter", "exit:1,23"}));
     EXPECT_EQ(status->PanelText(0), "");
 }
 

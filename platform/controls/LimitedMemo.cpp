@@ -1,0 +1,85 @@
+#include "platform/controls/LimitedMemo.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextDocument>
+#include <limits>
+
+LimitedMemo::LimitedMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+LimitedMemo::LimitedMemo(int maxLength, QWidget* parent)
+    : QPlainTextEdit(parent), m_maxLength(maxLength) {}
+
+int LimitedMemo::length() const {
+    return document()->characterCount() - 1;
+}
+
+int LimitedMemo::room() const {
+    if (m_maxLength <= 0)
+        return std::numeric_limits<int>::max();
+    const QTextCursor cursor = textCursor();
+    const int selected = cursor.selectionEnd() - cursor.selectionStart();
+    return std::max(0, m_maxLength - (length() - selected));
+}
+
+QString LimitedMemo::fitted(const QString& input) const {
+    QString text = input;
+    text.remove(QChar(0));
+    // A line break written as CR LF goes in as one character.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const int fits = room();
+    if (text.size() <= fits)
+        return text;
+    int keep = fits;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep);
+}
+
+bool LimitedMemo::canInsertFromMimeData(const QMimeData* source) const {
+    if (room() == 0)
+        return false;
+    return QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+void LimitedMemo::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    // The base takes the plain text of the data alone; it gets the part that fits.
+    QMimeData kept;
+    kept.setText(fitted(source->text()));
+    if (kept.text().isEmpty())
+        return;
+    QPlainTextEdit::insertFromMimeData(&kept);
+}
+
+void LimitedMemo::keyPressEvent(QKeyEvent* event) {
+    if (m_maxLength > 0 && !isReadOnly() && !(event->modifiers() & Qt::ControlModifier)) {
+        QString typed = event->text();
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            typed = QStringLiteral("\n");
+        const bool inserts = !typed.isEmpty() && event->key() != Qt::Key_Backspace &&
+                             event->key() != Qt::Key_Delete && event->key() != Qt::Key_Escape &&
+                             (typed.at(0).isPrint() || typed == QLatin1String("\n") ||
+                              (typed == QLatin1String("\t") && !tabChangesFocus()));
+        if (inserts && typed.size() > room()) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void LimitedMemo::inputMethodEvent(QInputMethodEvent* event) {
+    if (m_maxLength > 0 && !event->commitString().isEmpty()) {
+        const QString kept = fitted(event->commitString());
+        if (kept != event->commitString()) {
+            QInputMethodEvent trimmed(event->preeditString(), event->attributes());
+            trimmed.setCommitString(kept, event->replacementStart(), event->replacementLength());
+            QPlainTextEdit::inputMethodEvent(&trimmed);
+            return;
+        }
+    }
+    QPlainTextEdit::inputMethodEvent(event);
+}
