@@ -47,8 +47,8 @@ enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
 
 TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TPowiadomieniaFrame"));
-    buildForm();
-    StartList(dbdPowiadomienia, qPowPowiadomienia, [this] { RefreshList(0); });
+    StartList([this] { buildForm(); },
+              {&dbdPowiadomienia, &qPowPowiadomienia, [this] { RefreshList(0); }});
     Timer1->start();
 }
 

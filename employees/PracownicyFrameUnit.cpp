@@ -58,20 +58,23 @@ const QString kRateField = QStringLiteral("stawka_rbh_pra");
 
 TPracownicyFrame::TPracownicyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TPracownicyFrame"));
-    buildForm();
-    ApplyRateColumnRight();
+    ListStart start{&dbdPracownicy, &qPraPracownicy, [this] { RefreshList(false); }};
+    start.chooseSearch = [](TXComboBox* column) {
+        core::RemoveSearchField(column, kRateField);
+        SelectFirstSearchField(column);
+    };
+    start.started = [this] {
+        // A stored layout may show the rate column.
+        ApplyRateColumnRight();
+        pcPracownicy->setCurrentIndex(0);
+        ShowDetailTab(pcPracownicy->currentWidget());
+    };
     StartList(
-        dbdPracownicy, qPraPracownicy, [this] { RefreshList(false); },
-        [](TXComboBox* column) {
-            core::RemoveSearchField(column, kRateField);
-            SelectFirstSearchField(column);
-        },
         [this] {
-            // A stored layout may show the rate column.
+            buildForm();
             ApplyRateColumnRight();
-            pcPracownicy->setCurrentIndex(0);
-            ShowDetailTab(pcPracownicy->currentWidget());
-        });
+        },
+        start);
 }
 
 TPracownicyFrame::~TPracownicyFrame() {

@@ -51,8 +51,7 @@ const QString kDateField = QStringLiteral("data_wypadku_wyp");
 
 TWypadkiFrame::TWypadkiFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TWypadkiFrame"));
-    buildForm();
-    StartList(dbdWypadki, qWypWypadki, [this] { RefreshList(false); });
+    StartList([this] { buildForm(); }, {&dbdWypadki, &qWypWypadki, [this] { RefreshList(false); }});
 }
 
 void TWypadkiFrame::buildForm() {

@@ -292,28 +292,6 @@ TADORefreshData* ModuleFrameBuilder::List(const ModuleListSpec& spec) {
     return NewModuleList(frame_, grid_, spec, searchColumn_, searchText_, conditions_);
 }
 
-void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, TXEdit* searchText,
-                     TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
-                     const std::function<void(TXComboBox*)>& chooseSearch) {
-    searchColumn->clear();
-    {
-        const QSignalBlocker block(searchText);
-        searchText->clear();
-    }
-    refresh();
-    searchColumn->FillFromGrid(grid, true);
-    if (chooseSearch)
-        chooseSearch(searchColumn);
-    else
-        searchColumn->setCurrentIndex(-1);
-    QStringList labels;
-    core::FillDetailsLabels(labels, grid);
-    details->SetLabels(labels);
-    details->SetDataSource(query);
-    details->SetActive(true);
-    LoadGridLayout(grid);
-}
-
 TModuleFrame::TModuleFrame(QWidget* owner) : QWidget(owner) {}
 
 TopBarSpec TModuleFrame::StandardTopBar(std::vector<ToolButtonSpec> commands,
@@ -360,17 +338,31 @@ void TModuleFrame::ClearSearch() {
     ClearListSearch(xcbSzukaj, xeditSzukaj);
 }
 
-void TModuleFrame::StartList(TDBDetails* details, TxDataSet* query,
-                             const std::function<void()>& refresh,
-                             const std::function<void(TXComboBox*)>& chooseSearch,
-                             const std::function<void()>& started) {
+void TModuleFrame::StartList(const std::function<void()>& build, const ListStart& start) {
     core::TWaitForm wait(this);
     wait.show();
-    StartModuleList(
-        *list_, xcbSzukaj, xeditSzukaj, details, query, refresh,
-        chooseSearch ? chooseSearch : [](TXComboBox* column) { SelectFirstSearchField(column); });
-    if (started)
-        started();
+    build();
+    platform::grid::TXDBGrid* grid = *list_;
+    xcbSzukaj->clear();
+    {
+        const QSignalBlocker block(xeditSzukaj);
+        xeditSzukaj->clear();
+    }
+    start.refresh();
+    xcbSzukaj->FillFromGrid(grid, true);
+    if (start.chooseSearch)
+        start.chooseSearch(xcbSzukaj);
+    else
+        SelectFirstSearchField(xcbSzukaj);
+    QStringList labels;
+    core::FillDetailsLabels(labels, grid);
+    TDBDetails* details = *start.details;
+    details->SetLabels(labels);
+    details->SetDataSource(*start.query);
+    details->SetActive(true);
+    LoadGridLayout(grid);
+    if (start.started)
+        start.started();
     wait.hide();
 }
 

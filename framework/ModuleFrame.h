@@ -203,12 +203,19 @@ private:
     platform::grid::TXDBGrid* grid_ = nullptr;
 };
 
-// What a module frame does once built: empties the search, runs refresh, fills the search
-// choice from the grid and lets chooseSearch choose in it (none chosen when empty), gives the
-// details panel the grid's titles over query, and loads the grid's stored layout.
-void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, TXEdit* searchText,
-                     TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
-                     const std::function<void(TXComboBox*)>& chooseSearch = {});
+// The start of a module frame's list: where the frame keeps the details panel and the list's
+// query (filled in when the frame is built), what reads the list (refresh), the search column
+// chosen (chooseSearch; the first search field unless given) and what the frame does once the
+// list is read (started).
+struct ListStart {
+    ListStart(TDBDetails** details, TxDataSet** query, std::function<void()> refresh)
+        : details(details), query(query), refresh(std::move(refresh)) {}
+    TDBDetails** details;
+    TxDataSet** query;
+    std::function<void()> refresh;
+    std::function<void(TXComboBox*)> chooseSearch;
+    std::function<void()> started;
+};
 
 // ---------------------------------------------------------------------------------------------
 // A module frame with the standard top bar: the frame derives from TModuleFrame, gives
@@ -245,12 +252,11 @@ protected:
     ToolButtonSpec ColumnsCommand(ToolIcon icon);
     // Selects the first search column and empties the searched text without a search.
     void ClearSearch();
-    // StartModuleList over the list, the search, details and query, under the wait window,
-    // choosing the search column by chooseSearch (SelectFirstSearchField unless given);
-    // started runs before the window goes.
-    void StartList(TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
-                   const std::function<void(TXComboBox*)>& chooseSearch = {},
-                   const std::function<void()>& started = {});
+    // The one start of the frame, under the wait window: build builds the frame; then the
+    // search is emptied, start.refresh reads the list, the search choice is filled from the
+    // list's grid and start.chooseSearch chooses in it, the details panel gets the grid's
+    // titles over start.query, the grid's stored layout is loaded and start.started runs.
+    void StartList(const std::function<void()>& build, const ListStart& start);
     // The list keys on the list (RunListKey): Enter or Return edits and Delete deletes while
     // hasRows, Insert adds.
     void TakeListKeys(std::function<bool()> hasRows, std::function<void()> add,

@@ -145,17 +145,14 @@ QString InspectionTotalsText(const QString& fromPart) {
 
 TfmPrzeglady::TfmPrzeglady(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmPrzeglady"));
-    const auto wait = std::make_unique<core::TWaitForm>(this);
-    wait->show();
-    buildForm();
-    StartModuleList(
-        dbgPrzeglady, xcbSzukaj, xeditSzukaj, dbDetailsPrzeglady, qPrzeglady,
-        [this] { ApplyFilter(); }, SelectFirstSearchField);
-    xdtPocz->setPickerDate(QDate::currentDate());
-    xdtKon->setPickerDate(QDate::currentDate());
-    for (const TPartsList* list : {&Rez, &Wyd, &Med})
-        list->rd->Refresh(false);
-    wait->hide();
+    ListStart start{&dbDetailsPrzeglady, &qPrzeglady, [this] { ApplyFilter(); }};
+    start.started = [this] {
+        xdtPocz->setPickerDate(QDate::currentDate());
+        xdtKon->setPickerDate(QDate::currentDate());
+        for (const TPartsList* list : {&Rez, &Wyd, &Med})
+            list->rd->Refresh(false);
+    };
+    StartList([this] { buildForm(); }, start);
 }
 
 void TfmPrzeglady::buildForm() {

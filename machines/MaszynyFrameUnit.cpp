@@ -84,22 +84,23 @@ platform::grid::TXDBGrid* listGrid(QWidget* parent, const QString& name) {
 
 TMaszynyFrame::TMaszynyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TMaszynyFrame"));
-    core::TWaitForm wait;
-    wait.show();
-    buildForm();
-    buildTabs();
-    core::SetExtraFieldTitles(dbgMaszyny);
-    StartModuleList(
-        dbgMaszyny, xcbSzukaj, xeditSzukaj, dbDetailsMaszyny, qMasMaszyny,
-        [this] { RefreshMachineList(0); },
-        [](TXComboBox* search) {
-            core::RemoveSearchField(search, QStringLiteral("LOKALIZACJA_MAS"));
-            core::RemoveSearchField(search, QStringLiteral("OSTATNIA_LOK"));
-            SelectFirstSearchField(search);
-        });
-    pcMaszyny->setCurrentIndex(0);
-    OpenDetailTab(Tabs.first().sheet);
-    wait.hide();
+    ListStart start{&dbDetailsMaszyny, &qMasMaszyny, [this] { RefreshMachineList(0); }};
+    start.chooseSearch = [](TXComboBox* search) {
+        core::RemoveSearchField(search, QStringLiteral("LOKALIZACJA_MAS"));
+        core::RemoveSearchField(search, QStringLiteral("OSTATNIA_LOK"));
+        SelectFirstSearchField(search);
+    };
+    start.started = [this] {
+        pcMaszyny->setCurrentIndex(0);
+        OpenDetailTab(Tabs.first().sheet);
+    };
+    StartList(
+        [this] {
+            buildForm();
+            buildTabs();
+            core::SetExtraFieldTitles(dbgMaszyny);
+        },
+        start);
 }
 
 TMaszynyFrame::~TMaszynyFrame() = default;
