@@ -512,15 +512,19 @@ QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* tabs = new QTabWidget(frame);
     tabs->setObjectName(QStringLiteral("apcMain"));
+    AddFramePages(tabs, pages);
+    tabs->setCurrentIndex(0);
+    layout->addWidget(tabs);
+    return tabs;
+}
+
+void AddFramePages(QTabWidget* tabs, const std::vector<FramePage>& pages) {
     for (const FramePage& spec : pages) {
         auto* page = new QWidget;
         page->setObjectName(QLatin1String(spec.name));
         *spec.slot = page;
         tabs->addTab(page, QString::fromUtf8(spec.caption));
     }
-    tabs->setCurrentIndex(0);
-    layout->addWidget(tabs);
-    return tabs;
 }
 
 void ShowListPrint(TxfmLstBaz* list, const QString& title) {

@@ -297,6 +297,8 @@ struct FramePage {
 // The page control "apcMain" filling frame (no margins) with the declared pages, the first
 // one shown; the frame places its lists on the pages.
 QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages);
+// Adds the declared pages to tabs, in order.
+void AddFramePages(QTabWidget* tabs, const std::vector<FramePage>& pages);
 
 // Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the list titled title.
 void ShowListPrint(TxfmLstBaz* list, const QString& title);

@@ -56,15 +56,12 @@ void keepButton(QObject* owner, const ToolSlot& slot, platform::ui::TFlatButton*
 // The top bar's search as the bar declares it.
 ToolBarSearch addSearch(QObject* owner, QWidget* bar, QHBoxLayout* tools, const TopBarSpec& spec) {
     tools->addSpacing(12);
-    const ToolBarSearch search = AddToolBarSearch(bar, tools, spec.searchWidth);
-    if (spec.searchColumnWidth > 0)
-        search.column->setMinimumWidth(spec.searchColumnWidth);
+    const ToolBarSearch search = AddToolBarSearch(bar, tools);
     keep(spec.searchColumn, search.column);
     keep(spec.searchText, search.text);
     keep(spec.searchCaption, search.caption);
-    if (!spec.anyKeys)
-        QObject::connect(search.text, &TXEdit::OnKeyPress, owner,
-                         [](QChar& key) { key = core::FilterKey(key); });
+    QObject::connect(search.text, &TXEdit::OnKeyPress, owner,
+                     [](QChar& key) { key = core::FilterKey(key); });
     if (spec.searchChanged)
         QObject::connect(search.text, &QLineEdit::textChanged, owner,
                          [changed = spec.searchChanged] { changed(); });
@@ -76,42 +73,29 @@ ToolBarSearch addSearch(QObject* owner, QWidget* bar, QHBoxLayout* tools, const 
 namespace {
 
 // The details panel at the right, folded at start: the caption and the scroller with the
-// details in a content widget, or with captionOnPanel straight on the panel (the content is
-// then the scroller, and the caption stays shown folded).
+// details in a content widget.
 DetailsPanel buildDetailsPanel(QWidget* parent, QAnyStringView panelName, const QString& caption,
-                               QAnyStringView detailsName, int scrollStep,
-                               const QMargins& margins = {2, 26, 2, 2},
-                               QAnyStringView scrollerName = "PageScroller1",
-                               bool captionOnPanel = false) {
+                               QAnyStringView detailsName) {
     DetailsPanel details;
     details.panel = new TXPanel(parent);
     details.panel->setObjectName(panelName);
     details.panel->SetAlign(TXPanel::TAlign::Right);
     details.panel->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
     auto* panelLayout = new QVBoxLayout(details.panel);
-    panelLayout->setContentsMargins(margins);
-    QWidget* host = details.panel;
-    QVBoxLayout* inner = panelLayout;
-    if (!captionOnPanel) {
-        details.content = new QWidget(details.panel);
-        host = details.content;
-        inner = new QVBoxLayout(details.content);
-        inner->setContentsMargins(0, 0, 0, 0);
-    }
-    inner->addWidget(NewBoldCaption(caption, host));
-    details.scroller = new QScrollArea(host);
-    details.scroller->setObjectName(scrollerName);
+    panelLayout->setContentsMargins(2, 26, 2, 2);
+    details.content = new QWidget(details.panel);
+    auto* inner = new QVBoxLayout(details.content);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(NewBoldCaption(caption, details.content));
+    details.scroller = new QScrollArea(details.content);
+    details.scroller->setObjectName(QStringLiteral("PageScroller1"));
     details.scroller->setWidgetResizable(true);
-    if (scrollStep > 0)
-        details.scroller->verticalScrollBar()->setSingleStep(scrollStep);
+    details.scroller->verticalScrollBar()->setSingleStep(10);
     details.details = new TDBDetails;
     details.details->setObjectName(detailsName);
     details.scroller->setWidget(details.details);
     inner->addWidget(details.scroller, 1);
-    if (captionOnPanel)
-        details.content = details.scroller;
-    else
-        panelLayout->addWidget(details.content, 1);
+    panelLayout->addWidget(details.content, 1);
     FoldAtStart(details.panel, details.content, 150);
     return details;
 }
@@ -128,8 +112,7 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
     QHBoxLayout* tools = nullptr;
     QFrame* bar = NewToolBar(frame_, spec.colour, &tools);
     keep(spec.bar, bar);
-    const int size = spec.buttonSize;
-    AddToolButtons(bar, tools, frame_, spec.commands, size);
+    AddToolButtons(bar, tools, frame_, spec.commands);
     if (spec.fill)
         spec.fill(bar, tools);
     if (spec.search) {
@@ -137,53 +120,42 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
         searchColumn_ = search.column;
         searchText_ = search.text;
     }
-    AddToolButtons(bar, tools, frame_, spec.afterSearch, size);
     if (spec.standardEnd) {
         AddToolButtons(bar, tools, frame_,
                        {{spec.showAll.slot, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
                          spec.showAll.click},
                         {spec.columns.slot, "sbKolumny", "Wybierz Kolumny", "view-list-details",
-                         spec.columns.click}},
-                       size);
+                         spec.columns.click}});
     }
-    ToolSlot remarks = spec.remarks;
-    if (!remarks.click)
-        remarks.click = [] {
-            if (core::MainForm)
-                core::MainForm->SendRemarks();
-        };
-    QWidget* end = bar;
-    QBoxLayout* endLayout = tools;
     tools->addStretch(1);
-    if (spec.rightPanelName) {
-        end = new QWidget(bar);
-        end->setObjectName(QLatin1String(spec.rightPanelName));
-        endLayout = new QHBoxLayout(end);
-        endLayout->setContentsMargins(0, 0, 0, 0);
-        AddToolButtons(end, endLayout, frame_, spec.rightCommands, size);
-    }
     if (spec.remarksButton) {
-        auto* sendRemarks = NewToolButton(end, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"),
-                                          spec.remarksIcon, size);
-        endLayout->addWidget(sendRemarks);
+        ToolSlot remarks = spec.remarks;
+        if (!remarks.click)
+            remarks.click = [] {
+                if (core::MainForm)
+                    core::MainForm->SendRemarks();
+            };
+        auto* sendRemarks =
+            NewToolButton(bar, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), spec.remarksIcon);
+        tools->addWidget(sendRemarks);
         keepButton(frame_, remarks, sendRemarks);
     }
-    if (end != bar)
-        tools->addWidget(end);
     layout_->addWidget(bar);
     return bar;
 }
 
-TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
+FilterPanelParts ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
+    FilterPanelParts parts;
     QVBoxLayout* filterLayout = nullptr;
-    TXPanel* panel = NewFilterPanel(frame_, &filterLayout, spec.rightMargin);
+    TXPanel* panel = NewFilterPanel(frame_, &filterLayout);
+    parts.panel = panel;
     keep(spec.panel, panel);
-    QLabel* caption = NewBoldCaption(spec.caption, panel);
+    parts.caption = NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), panel);
     if (spec.machineKind) {
-        auto* header = new QHBoxLayout;
-        header->addWidget(caption);
-        header->addSpacing(spec.headerGap);
-        QButtonGroup* kind = AddMachineKindChoice(panel, header, frame_);
+        parts.header = new QHBoxLayout;
+        parts.header->addWidget(parts.caption);
+        parts.header->addSpacing(30);
+        QButtonGroup* kind = AddMachineKindChoice(panel, parts.header, frame_);
         *spec.machineKind = kind;
         if (spec.kindChosen)
             QObject::connect(kind, &QButtonGroup::idToggled, frame_,
@@ -191,76 +163,58 @@ TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
                                  if (checked)
                                      chosen();
                              });
-        header->addStretch(1);
-        filterLayout->addLayout(header);
+        parts.header->addStretch(1);
+        filterLayout->addLayout(parts.header);
     } else {
-        filterLayout->addWidget(caption);
+        filterLayout->addWidget(parts.caption);
     }
     auto* body = new QWidget(panel);
+    parts.body = body;
     body->setObjectName(QLatin1String(spec.bodyName));
     keep(spec.body, body);
-    if (spec.makeGrid) {
-        QGridLayout* grid = spec.makeGrid(body);
-        conditions_ = new TFrozenConditionsPanel(body);
-        const QRect& cell = spec.conditionsCell;
-        grid->addWidget(conditions_, cell.y(), cell.x(), cell.height(), cell.width());
-        if (spec.fillGridAfter)
-            spec.fillGridAfter(body, grid);
+    if (spec.layoutBody) {
+        conditions_ = spec.layoutBody(body);
     } else {
         auto* row = new QHBoxLayout(body);
         row->setContentsMargins(0, 0, 0, 0);
         if (spec.fill)
             spec.fill(body, row);
-        conditions_ =
-            spec.makeConditions ? spec.makeConditions(body) : new TFrozenConditionsPanel(body);
-        row->addWidget(conditions_, spec.conditionsStretch);
-        if (spec.fillAfter)
-            spec.fillAfter(body, row);
+        conditions_ = new TFrozenConditionsPanel(body);
+        row->addWidget(conditions_, 1);
     }
     keep(spec.conditions, conditions_);
     filterLayout->addWidget(body, 1);
     FoldAtStart(panel, body, spec.unfoldedSize);
-    const bool shownFolded = spec.shownFolded;
-    body->setVisible(shownFolded);
-    QObject::connect(panel, &TXPanel::OnChangeState, frame_,
-                     [panel, body, shownFolded, folded = spec.folded] {
-                         FitFoldedContent(panel, body);
-                         if (shownFolded)
-                             body->show();
-                         if (folded)
-                             folded();
-                     });
+    QObject::connect(panel, &TXPanel::OnChangeState, frame_, [panel, body, folded = spec.folded] {
+        FitFoldedContent(panel, body);
+        if (folded)
+            folded();
+    });
     layout_->addWidget(panel);
-    return panel;
+    return parts;
 }
 
 platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec& spec,
                                                               const DetailsSpec& detailsSpec) {
-    auto* body = new QHBoxLayout;
-    body->setSpacing(0);
-    platform::grid::TXDBGrid* grid = NewListGrid(frame_, frame_, spec);
-    grid_ = grid;
-    body->addWidget(grid, 1);
-
-    const DetailsPanel details =
-        buildDetailsPanel(frame_, detailsSpec.panelName, detailsSpec.caption,
-                          detailsSpec.detailsName, detailsSpec.scrollStep, detailsSpec.margins,
-                          detailsSpec.scrollerName, detailsSpec.captionOnPanel);
+    const DetailsPanel details = buildDetailsPanel(frame_, detailsSpec.panelName,
+                                                   detailsSpec.caption, detailsSpec.detailsName);
     keep(detailsSpec.panel, details.panel);
     keep(detailsSpec.content, details.content);
     keep(detailsSpec.scroller, details.scroller);
     keep(detailsSpec.details, details.details);
     QObject::connect(details.panel, &TXPanel::OnChangeState, frame_,
-                     [details, fitsItself = detailsSpec.fitsItself,
-                      onPanel = detailsSpec.captionOnPanel, folded = detailsSpec.folded] {
-                         if (!fitsItself && onPanel)
-                             details.content->setVisible(!details.panel->Folded());
-                         else if (!fitsItself)
-                             FitFoldedContent(details.panel, details.content);
-                         if (folded)
-                             folded();
-                     });
-    body->addWidget(details.panel);
+                     [details] { FitFoldedContent(details.panel, details.content); });
+    return ListWithDetails(spec, details.panel);
+}
+
+platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec& spec,
+                                                              QWidget* details) {
+    auto* body = new QHBoxLayout;
+    body->setSpacing(0);
+    platform::grid::TXDBGrid* grid = NewListGrid(frame_, frame_, spec);
+    grid_ = grid;
+    body->addWidget(grid, 1);
+    body->addWidget(details);
     layout_->addLayout(body, 1);
     frame_->setFocusProxy(grid);
     return grid;
@@ -281,7 +235,7 @@ QTabWidget* ModuleFrameBuilder::LowerPanel(const LowerPanelSpec& spec) {
         info->addWidget(bar);
     }
     QTabWidget* tabs = spec.makeTabs ? spec.makeTabs(panel) : NewDrawnPageControl(panel);
-    tabs->setObjectName(QLatin1String(spec.tabsName));
+    tabs->setObjectName(QStringLiteral("pcMag"));
     keep(spec.tabs, tabs);
     info->addWidget(tabs, 1);
     layout_->addWidget(panel);
@@ -312,6 +266,14 @@ TopBarSpec TModuleFrame::StandardTopBar(std::vector<ToolButtonSpec> commands,
     bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
     bar.remarks.slot = &sbWyslijUwagi;
     return bar;
+}
+
+FilterPanelSpec TModuleFrame::StandardFilter() {
+    FilterPanelSpec filter;
+    filter.panel = &pnlFiltrowanie;
+    filter.body = &pnlFiltr;
+    filter.conditions = &paMrozenieFiltracji;
+    return filter;
 }
 
 ToolButtonSpec TModuleFrame::ShowAllCommand(ToolIcon icon) {
@@ -391,7 +353,6 @@ platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const Lis
                         column.width > 0 ? column.width : spec.columnWidth);
     grid->SetSortData(true);
     grid->SetFieldName(spec.sortField);
-    grid->SetColumnNr(spec.sortColumn);
     grid->SetAscendingSort(spec.ascending);
     grid->SetFormatColumnTitles(spec.formatTitles);
     grid->SetShowSortDirection(true);
@@ -400,8 +361,7 @@ platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const Lis
                                          int column, const platform::grid::TGridDrawState& state) {
             core::PaintGridCell(*grid, painter, rect, recNo, column, state);
         });
-    if (spec.selectionMenu)
-        keep(spec.menu, AddGridSelectionMenu(grid, owner, spec.separatedMenu));
+    keep(spec.menu, AddGridSelectionMenu(grid, owner, spec.separatedMenu));
     return grid;
 }
 
@@ -417,8 +377,6 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
     rd->setObjectName(QLatin1String(spec.rdName));
     rd->SetViewName(spec.view);
     rd->SetPrimaryKey(spec.key);
-    if (!spec.rowKey.isEmpty())
-        rd->SetRowKey(spec.rowKey);
     rd->SetMainQuery(query);
     rd->SetMainGrid(grid);
     rd->SetMainCombo(searchColumn);
@@ -432,8 +390,6 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
         rd->SetCharsToDouble(QStringLiteral("'"));
         rd->SetConversionSequence(QStringLiteral("[a]"));
     }
-    if (!spec.conditions.isEmpty())
-        rd->AddConditions() << spec.conditions;
     keep(spec.rd, rd);
     if (conditions) {
         conditions->SetRefreshData(rd);
@@ -451,8 +407,6 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
     if (spec.titleClick)
         QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
                          [click = spec.titleClick](int) { click(); });
-    if (spec.titleClickAt)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner, spec.titleClickAt);
     return rd;
 }
 

@@ -23,11 +23,11 @@ struct ToolSlot {
 };
 
 // The top bar "pnlAction": the module's commands, a 12-pixel gap, the search "Szukaj wg"
-// (AddToolBarSearch, searchWidth pixels, its column choice searchColumnWidth when given; the
-// text takes the program's search keys unless anyKeys, and a change runs searchChanged), "Pokaż
-// Wszystko" and "Wybierz Kolumny" when standardEnd (a frame that lists them among its commands
-// leaves it false), then "Wyślij uwagi" at the right end, whose click opens the main window's
-// remarks mail unless the frame gives its own.
+// (AddToolBarSearch; the text takes the program's search keys, and a change runs
+// searchChanged), "Pokaż Wszystko" and "Wybierz Kolumny" when standardEnd (a frame that lists
+// them among its commands leaves it false), then "Wyślij uwagi" at the right end, whose click
+// opens the main window's remarks mail unless the frame gives its own. A frame whose bar
+// departs from this one changes the bar it gets back (pnlAction and its row).
 struct TopBarSpec {
     QFrame** bar = nullptr;
     QColor colour;
@@ -36,22 +36,11 @@ struct TopBarSpec {
     TXEdit** searchText = nullptr;
     QLabel** searchCaption = nullptr;
     std::function<void()> searchChanged;
-    int searchWidth = 160;
-    int searchColumnWidth = 0;
-    bool anyKeys = false;
     bool standardEnd = true;
     ToolSlot showAll;
     ToolSlot columns;
     ToolSlot remarks;
     const char* remarksIcon = "dialog-question";
-    // The size of every button of the bar.
-    int buttonSize = 30;
-    // Commands right after the search, before "Pokaż Wszystko" and "Wybierz Kolumny".
-    std::vector<ToolButtonSpec> afterSearch;
-    // With a name, the right end is a panel of that name (no margins) holding rightCommands,
-    // then "Wyślij uwagi".
-    const char* rightPanelName = nullptr;
-    std::vector<ToolButtonSpec> rightCommands;
     // What the frame adds after its commands (given the bar as parent); without search the
     // bar has no gap and no search after it; without remarksButton a stretch ends the bar.
     std::function<void(QWidget* bar, QHBoxLayout* row)> fill;
@@ -59,37 +48,32 @@ struct TopBarSpec {
     bool remarksButton = true;
 };
 
-// The folding filter panel "pnlFiltrowanie", folded at start: its caption (in a row with the
-// machine kind choice after headerGap pixels when machineKind is given, whose choice runs
-// kindChosen), then the body (bodyName) whose row fill fills, the frozen search conditions of
-// the list (stretched), then what fillAfter adds. A fold fits the body (FitFoldedContent),
-// then runs folded.
+// The folding filter panel "pnlFiltrowanie", folded at start: its caption "F I L T R O W A N
+// I E" (in a row with the machine kind choice 30 pixels after it when machineKind is given,
+// whose choice runs kindChosen), then the body (bodyName): a row that fill fills, then the
+// frozen search conditions of the list, stretched; or, with layoutBody, the frame's own layout
+// of the body, which places the conditions box and returns it. A fold fits the body
+// (FitFoldedContent), then runs folded.
 struct FilterPanelSpec {
     TXPanel** panel = nullptr;
     QWidget** body = nullptr;
     const char* bodyName = "pnlFiltr";
-    QString caption = QStringLiteral("F I L T R O W A N I E");
     QButtonGroup** machineKind = nullptr;
-    int headerGap = 30;
     std::function<void()> kindChosen;
     std::function<void(QWidget* body, QHBoxLayout* row)> fill;
+    std::function<TFrozenConditionsPanel*(QWidget* body)> layoutBody;
     TFrozenConditionsPanel** conditions = nullptr;
-    std::function<void(QWidget* body, QHBoxLayout* row)> fillAfter;
     int unfoldedSize = 105;
     std::function<void()> folded;
-    // The pixels on the right of the panel's layout.
-    int rightMargin = 4;
-    // A body laid out in a grid instead of a row (fill and fillAfter unused): makeGrid lays
-    // the body out and fills it, the frozen conditions take conditionsCell of the grid (x the
-    // column, y the row, width the columns, height the rows), then fillGridAfter adds the rest.
-    std::function<QGridLayout*(QWidget* body)> makeGrid;
-    QRect conditionsCell;
-    std::function<void(QWidget* body, QGridLayout* grid)> fillGridAfter;
-    // Folded, the body stays shown with no height (its spacing stays under the caption).
-    bool shownFolded = false;
-    // The frame's own conditions box (a plain one when empty), stretched by conditionsStretch.
-    std::function<TFrozenConditionsPanel*(QWidget* body)> makeConditions;
-    int conditionsStretch = 1;
+};
+
+// The parts of the filter panel the builder made, for a frame that changes them: the panel, its
+// caption, the caption's row (with the machine kind choice; null without it) and the body.
+struct FilterPanelParts {
+    TXPanel* panel = nullptr;
+    QLabel* caption = nullptr;
+    QHBoxLayout* header = nullptr;
+    QWidget* body = nullptr;
 };
 
 // A column of a module's list: its field, title (UTF-8) and width (0: the list's width).
@@ -109,18 +93,16 @@ struct ListGridSpec {
     std::vector<GridColumn> columns;
     int columnWidth = 100;
     QString sortField;
-    int sortColumn = 0;
     bool ascending = true;
     bool paintCells = true;
     QMenu** menu = nullptr;
     bool separatedMenu = false;
-    // Titles formatted by the grid, and the selection menu.
+    // Titles formatted by the grid.
     bool formatTitles = true;
-    bool selectionMenu = true;
 };
 
-// The details panel at the right of the list (DetailsPanel); a fold fits its content
-// (FitFoldedContent) unless the frame fits it itself in folded, then runs folded.
+// The details panel at the right of the list (DetailsPanel): the bold caption and the scroller
+// "PageScroller1" in its content, folded at start; a fold fits its content (FitFoldedContent).
 struct DetailsSpec {
     TXPanel** panel = nullptr;
     QWidget** content = nullptr;
@@ -129,25 +111,15 @@ struct DetailsSpec {
     const char* panelName = "pnlSzczegoly";
     QString caption = QStringLiteral("S Z C Z E G Ó Ł Y ");
     const char* detailsName = nullptr;
-    int scrollStep = 10;
-    std::function<void()> folded;
-    bool fitsItself = false;
-    // The margins of the panel's layout and the scroller's name.
-    QMargins margins{2, 26, 2, 2};
-    const char* scrollerName = "PageScroller1";
-    // The caption and the scroller straight on the panel: the caption stays shown folded,
-    // a fold shows or hides the scroller only (content is the scroller).
-    bool captionOnPanel = false;
 };
 
 // The panel "pnlInfo" under the list: a bold caption on a bar of barColour (none without a
-// caption), then the page control tabsName made by makeTabs (drawn tabs unless given).
+// caption), then the page control "pcMag" made by makeTabs (drawn tabs unless given).
 struct LowerPanelSpec {
     QWidget** panel = nullptr;
     QString caption;
     QColor barColour;
     QTabWidget** tabs = nullptr;
-    const char* tabsName = "pcMag";
     std::function<QTabWidget*(QWidget* parent)> makeTabs;
 };
 
@@ -164,18 +136,12 @@ struct ModuleListSpec {
     const char* rdName = nullptr;
     QString view;
     QString key;
-    // The columns that tell one row of the view from another when key repeats in it.
-    QStringList rowKey;
     QString secondOrderField;
     bool plainSearch = false;
     std::function<void()> conditionsChanged;
     std::function<void()> edit;
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> keyUp;
     std::function<void()> titleClick;
-    // A click on a title, given the column.
-    std::function<void(int column)> titleClickAt;
-    // The conditions the refresher always adds.
-    QStringList conditions;
 };
 
 // Builds a module frame's declared parts into frame (or the page of it that holds the list),
@@ -187,9 +153,11 @@ public:
 
     QVBoxLayout* Layout() const { return layout_; }
     QFrame* TopBar(const TopBarSpec& spec);
-    TXPanel* FilterPanel(const FilterPanelSpec& spec);
+    FilterPanelParts FilterPanel(const FilterPanelSpec& spec);
     // The list with the details panel at its right, stretched.
     platform::grid::TXDBGrid* ListWithDetails(const ListGridSpec& grid, const DetailsSpec& details);
+    // The list with the frame's own panel at its right (laid out by the frame), stretched.
+    platform::grid::TXDBGrid* ListWithDetails(const ListGridSpec& grid, QWidget* details);
     QTabWidget* LowerPanel(const LowerPanelSpec& spec);
     // The list's query and refresher; call after TopBar, FilterPanel and ListWithDetails.
     TADORefreshData* List(const ModuleListSpec& spec);
@@ -218,9 +186,12 @@ struct ListStart {
 };
 
 // ---------------------------------------------------------------------------------------------
-// A module frame with the standard top bar: the frame derives from TModuleFrame, gives
-// ModuleFrameBuilder::TopBar the declaration StandardTopBar makes of its commands and says what
-// "Pokaż Wszystko" resets; the bar's parts are kept in the members below.
+// A module frame with the standard list: the frame derives from TModuleFrame, which keeps the
+// standard parts (the top bar's, the filter panel's, the list's menu and details scroller, the
+// lower panel) in the members below and starts the list (StartList). The frame gives
+// ModuleFrameBuilder::TopBar the declaration StandardTopBar makes of its commands,
+// FilterPanel the one StandardFilter makes, and says what "Pokaż Wszystko" resets; it declares
+// its own commands, list, columns, pages and handlers.
 class TModuleFrame : public QWidget {
     Q_OBJECT
 public:
@@ -230,6 +201,14 @@ public:
     platform::ui::TFlatButton* sbPokazWszystko = nullptr;
     platform::ui::TFlatButton* sbKolumny = nullptr;
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* pnlFiltr = nullptr;
+    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
+    // The filter's kind choice (the machine kind, or what the frame chooses by).
+    QButtonGroup* grRodzaj = nullptr;
+    QMenu* pmGridZaznacz = nullptr;
+    QScrollArea* PageScroller1 = nullptr;
+    QWidget* pnlInfo = nullptr;
 
     // "Pokaż Wszystko": the frame empties its search (ClearSearch) and filters and refreshes.
     virtual void sbPokazWszystkoClick() = 0;
@@ -247,6 +226,9 @@ protected:
     // ColumnsCommand), then "Wyślij uwagi" (sbWyslijUwagi).
     TopBarSpec StandardTopBar(std::vector<ToolButtonSpec> commands, platform::grid::TXDBGrid** list,
                               std::function<void()> search);
+    // The filter panel kept in pnlFiltrowanie, its body in pnlFiltr and the frozen conditions
+    // in paMrozenieFiltracji.
+    FilterPanelSpec StandardFilter();
     // "Pokaż Wszystko" and "Wybierz Kolumny" among a frame's commands, with their pictures.
     ToolButtonSpec ShowAllCommand(ToolIcon icon);
     ToolButtonSpec ColumnsCommand(ToolIcon icon);

@@ -153,9 +153,7 @@ void TNaprawyFrame::buildForm() {
     frame.TopBar(bar);
 
     // The filter panel; the machine kind stays on its header.
-    FilterPanelSpec filter;
-    filter.panel = &pnlFiltrowanie;
-    filter.body = &pnlFiltr;
+    FilterPanelSpec filter = StandardFilter();
     filter.machineKind = &grRodzaj;
     filter.kindChosen = [this] { ApplyFilters(true); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
@@ -171,7 +169,6 @@ void TNaprawyFrame::buildForm() {
                        {{&ckNieWykonane, "ckNieWykonane", "Tylko niewykonane"},
                         {&ckNieZatwierdzone, "ckNieZatwierdzone", "Tylko niezatwierdzone"}});
     };
-    filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 145;
     frame.FilterPanel(filter);
 
