@@ -169,8 +169,8 @@ void TfmCzas::buildForm() {
         dbgCzasMaszynyKeyUp(key, modifiers);
     };
     machineList.titleClick = [this] { refreshMachines(); };
-    machineList.conditions = {QStringLiteral("rejczas_mas = true")};
     NewModuleList(this, dbgCzasMaszyny, machineList);
+    rdCzasMaszyny->AddConditions() << QStringLiteral("rejczas_mas = true");
 
     // The activities of the current machine.
     paDzial = new QWidget(splitter);

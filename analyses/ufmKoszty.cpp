@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -332,8 +333,16 @@ void TfmKoszty::buildForm() {
                         ExcelCommand(
                             &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)},
                        &xdgrKosz, {});
-    bar.searchColumnWidth = 200;
-    bar.anyKeys = true;
+    // The costs' own search: any key, the column choice 200 pixels wide.
+    bar.search = false;
+    bar.fill = [this](QWidget* top, QHBoxLayout* row) {
+        row->addSpacing(12);
+        const ToolBarSearch search = AddToolBarSearch(top, row);
+        xcbSzukaj = search.column;
+        xcbSzukaj->setMinimumWidth(200);
+        xeditSzukaj = search.text;
+        connect(xeditSzukaj, &QLineEdit::textChanged, this, [this] { xeditSzukajChange(); });
+    };
     page.TopBar(bar);
     pnlAction->setObjectName(QStringLiteral("paTop"));
     xcbSzukaj->setObjectName(QStringLiteral("xcbFiltr"));
@@ -349,14 +358,16 @@ void TfmKoszty::buildForm() {
     filter.bodyName = "paMas";
     filter.machineKind = &grRodzaj;
     filter.kindChosen = [this] { RefreshCosts(); };
-    filter.fill = [this](QWidget*, QHBoxLayout* row) { buildFilterBody(row); };
-    filter.conditions = &paMrozenieFiltracji;
-    filter.makeConditions = [this](QWidget* body) {
+    filter.layoutBody = [this](QWidget* body) {
+        auto* row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 0, 0, 0);
+        buildFilterBody(row);
         auto* conditions = new CostConditionsPanel(this, body);
         conditions->setMinimumWidth(260);
+        row->addWidget(conditions);
         return conditions;
     };
-    filter.conditionsStretch = 0;
+    filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 107;
     page.FilterPanel(filter);
     xpaKoszty->setObjectName(QStringLiteral("xpaKoszty"));
@@ -369,8 +380,13 @@ void TfmKoszty::buildForm() {
         grid.columns.push_back({kColumns[i].first, kColumns[i].second, kWidths[i]});
     grid.ascending = false;
     grid.formatTitles = false;
-    grid.selectionMenu = false;
+    QMenu* menu = nullptr;
+    grid.menu = &menu;
     layout->addWidget(NewListGrid(AdvTabSheet1, this, grid), 1);
+    // The costs list has no selection menu.
+    delete menu;
+    QObject::disconnect(xdgrKosz, &QWidget::customContextMenuRequested, nullptr, nullptr);
+    xdgrKosz->setContextMenuPolicy(Qt::DefaultContextMenu);
     // The statement orders the rows; the grid keeps them as read.
     xdgrKosz->SetSortRows(false);
     xdgrKosz->SetDisplayFormat(QStringLiteral("data"), QStringLiteral("YYYY-MM-dd"));

@@ -116,14 +116,12 @@ public:
     platform::ui::TFlatButton* sbDrukujPrzeglady = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
     TXPanel* xpaKoszty = nullptr;
-    QButtonGroup* grRodzaj = nullptr;
     QWidget* paMas = nullptr;
     QButtonGroup* rgTyp = nullptr;
     QCheckBox* cbOkres = nullptr;
     TXDateTimePicker* dtpOd = nullptr;
     TXDateTimePicker* dtpDo = nullptr;
     platform::ui::TFlatButton* sbFiltruj = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
     platform::grid::TXDBGrid* xdgrKosz = nullptr;
     TxDataSet* qKosKoszty = nullptr;
     QWidget* paKoszNapSuma = nullptr;

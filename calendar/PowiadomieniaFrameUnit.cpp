@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -47,8 +48,8 @@ enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
 
 TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TPowiadomieniaFrame"));
-    buildForm();
-    StartList(dbdPowiadomienia, qPowPowiadomienia, [this] { RefreshList(0); });
+    StartList([this] { buildForm(); },
+              {&dbdPowiadomienia, &qPowPowiadomienia, [this] { RefreshList(0); }});
     Timer1->start();
 }
 
@@ -82,9 +83,7 @@ void TPowiadomieniaFrame::buildForm() {
     pnlAction->layout()->addWidget(btTimeRefresh);
 
     // The filter panel: the dates, the frozen conditions and the status.
-    FilterPanelSpec filter;
-    filter.panel = &pnlFiltrowanie;
-    filter.body = &pnlFiltr;
+    FilterPanelSpec filter = StandardFilter();
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
         const DateRangeFilter range =
             NewDateRangeFilter(body, platform::ui::Icon(QStyle::SP_ArrowForward));
@@ -106,22 +105,20 @@ void TPowiadomieniaFrame::buildForm() {
         dates->addStretch(1);
         row->addLayout(dates);
     };
-    filter.conditions = &paMrozenieFiltracji;
-    filter.fillAfter = [this](QWidget* body, QHBoxLayout* row) {
-        auto* status = new QGroupBox(body);
-        status->setObjectName(QStringLiteral("grRodzajBox"));
-        auto* statusLayout = new QVBoxLayout(status);
-        grRodzaj = new QButtonGroup(this);
-        const char* choices[] = {"Wszystko", "Nowe", "Wykonane"};
-        for (int i = 0; i < 3; ++i) {
-            auto* radio = new QRadioButton(QString::fromLatin1(choices[i]), status);
-            statusLayout->addWidget(radio);
-            grRodzaj->addButton(radio, i);
-        }
-        grRodzaj->button(kAll)->setChecked(true);
-        row->addWidget(status);
-    };
     frame.FilterPanel(filter);
+    // The status after the frozen conditions.
+    auto* status = new QGroupBox(pnlFiltr);
+    status->setObjectName(QStringLiteral("grRodzajBox"));
+    auto* statusLayout = new QVBoxLayout(status);
+    grRodzaj = new QButtonGroup(this);
+    const char* choices[] = {"Wszystko", "Nowe", "Wykonane"};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(choices[i]), status);
+        statusLayout->addWidget(radio);
+        grRodzaj->addButton(radio, i);
+    }
+    grRodzaj->button(kAll)->setChecked(true);
+    pnlFiltr->layout()->addWidget(status);
 
     ListGridSpec grid;
     grid.grid = &dbgPowiadomienia;
@@ -149,8 +146,9 @@ void TPowiadomieniaFrame::buildForm() {
     details.panelName = "xpnlSzczegoly";
     details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
     details.detailsName = "dbdPowiadomienia";
-    details.scrollStep = 0;
     frame.ListWithDetails(grid, details);
+    // The details scroll by the scroller's own step.
+    PageScroller1->verticalScrollBar()->setSingleStep(20);
     TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
                  [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 

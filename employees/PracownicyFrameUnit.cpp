@@ -58,20 +58,23 @@ const QString kRateField = QStringLiteral("stawka_rbh_pra");
 
 TPracownicyFrame::TPracownicyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TPracownicyFrame"));
-    buildForm();
-    ApplyRateColumnRight();
+    ListStart start{&dbdPracownicy, &qPraPracownicy, [this] { RefreshList(false); }};
+    start.chooseSearch = [](TXComboBox* column) {
+        core::RemoveSearchField(column, kRateField);
+        SelectFirstSearchField(column);
+    };
+    start.started = [this] {
+        // A stored layout may show the rate column.
+        ApplyRateColumnRight();
+        pcPracownicy->setCurrentIndex(0);
+        ShowDetailTab(pcPracownicy->currentWidget());
+    };
     StartList(
-        dbdPracownicy, qPraPracownicy, [this] { RefreshList(false); },
-        [](TXComboBox* column) {
-            core::RemoveSearchField(column, kRateField);
-            SelectFirstSearchField(column);
-        },
         [this] {
-            // A stored layout may show the rate column.
+            buildForm();
             ApplyRateColumnRight();
-            pcPracownicy->setCurrentIndex(0);
-            ShowDetailTab(pcPracownicy->currentWidget());
-        });
+        },
+        start);
 }
 
 TPracownicyFrame::~TPracownicyFrame() {
@@ -97,9 +100,7 @@ void TPracownicyFrame::buildForm() {
     frame.TopBar(bar);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    FilterPanelSpec filter;
-    filter.panel = &pnlFiltrowanie;
-    filter.body = &pnlFiltr;
+    FilterPanelSpec filter = StandardFilter();
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
         const DateRangeFilter range =
             AddDatesFilter(body, row, {{&cbZatrudnienie, "cbZatrudnienie", "Data zatrudnienia"}},
@@ -108,7 +109,6 @@ void TPracownicyFrame::buildForm() {
         xdtKon = range.to;
         sbFiltruj = range.filter;
     };
-    filter.conditions = &paMrozenieFiltracji;
     filter.folded = [this] { resizeEvent(nullptr); };
     frame.FilterPanel(filter);
 
@@ -148,22 +148,16 @@ void TPracownicyFrame::buildForm() {
     lower.caption = QStringLiteral("INFORMACJE DODATKOWE");
     lower.barColour = DialogColor();
     lower.tabs = &pcPracownicy;
-    lower.tabsName = "pcPracownicy";
     lower.makeTabs = NewPageControl;
     frame.LowerPanel(lower);
-    const std::pair<QWidget**, std::pair<const char*, const char*>> tabs[] = {
-        {&tsUprawnienia, {"tsUprawnienia", "Uprawnienia"}},
-        {&tsSzkolenia, {"tsSzkolenia", "Szkolenia"}},
-        {&tsMaszyny, {"tsMaszyny", "Maszyny"}},
-        {&tsPowiadomienia, {"tsPowiadomienia", "Powiadomienia"}},
-        {&tsWyp, {"tsWyp", "Wypożyczenia"}},
-        {&tsBdn, {"tsBdn", "Badania"}},
-        {&tsWps, {"tsWps", "Wyposażenie"}}};
-    for (const auto& [page, names] : tabs) {
-        *page = new QWidget;
-        (*page)->setObjectName(QLatin1String(names.first));
-        pcPracownicy->addTab(*page, QString::fromUtf8(names.second));
-    }
+    pcPracownicy->setObjectName(QStringLiteral("pcPracownicy"));
+    AddFramePages(pcPracownicy, {{&tsUprawnienia, "tsUprawnienia", "Uprawnienia"},
+                                 {&tsSzkolenia, "tsSzkolenia", "Szkolenia"},
+                                 {&tsMaszyny, "tsMaszyny", "Maszyny"},
+                                 {&tsPowiadomienia, "tsPowiadomienia", "Powiadomienia"},
+                                 {&tsWyp, "tsWyp", "Wypożyczenia"},
+                                 {&tsBdn, "tsBdn", "Badania"},
+                                 {&tsWps, "tsWps", "Wyposażenie"}});
     pnlPowiadomienie = new QWidget(pnlInfo);
     pnlPowiadomienie->setObjectName(QStringLiteral("pnlPowiadomienie"));
     pnlPowiadomienie->setAutoFillBackground(true);

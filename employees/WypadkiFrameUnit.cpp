@@ -51,8 +51,7 @@ const QString kDateField = QStringLiteral("data_wypadku_wyp");
 
 TWypadkiFrame::TWypadkiFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TWypadkiFrame"));
-    buildForm();
-    StartList(dbdWypadki, qWypWypadki, [this] { RefreshList(false); });
+    StartList([this] { buildForm(); }, {&dbdWypadki, &qWypWypadki, [this] { RefreshList(false); }});
 }
 
 void TWypadkiFrame::buildForm() {
@@ -70,11 +69,8 @@ void TWypadkiFrame::buildForm() {
     frame.TopBar(bar);
 
     // The filter panel with the machine kind in its header.
-    FilterPanelSpec filter;
-    filter.panel = &pnlFiltrowanie;
-    filter.body = &pnlFiltr;
+    FilterPanelSpec filter = StandardFilter();
     filter.machineKind = &grRodzaj;
-    filter.headerGap = 20;
     filter.kindChosen = [this] { grRodzajChange(); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
         const DateRangeFilter range =
@@ -84,8 +80,11 @@ void TWypadkiFrame::buildForm() {
         xdtKon = range.to;
         sbFiltruj = range.filter;
     };
-    filter.conditions = &paMrozenieFiltracji;
-    frame.FilterPanel(filter);
+    // The kind choice 20 pixels after the caption.
+    const FilterPanelParts filterParts = frame.FilterPanel(filter);
+    filterParts.header->itemAt(1)->spacerItem()->changeSize(20, 0, QSizePolicy::Fixed,
+                                                            QSizePolicy::Minimum);
+    filterParts.header->invalidate();
 
     ListGridSpec grid;
     grid.grid = &dbgWypadki;

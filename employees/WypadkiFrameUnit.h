@@ -40,20 +40,13 @@ public:
     platform::ui::TFlatButton* sbUsun = nullptr;
     platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
-    TXPanel* pnlFiltrowanie = nullptr;
-    QWidget* pnlFiltr = nullptr;
-    // The machine kind: 0 "Wszystko", 1 "Maszyny", 2 "Osprzęt", 3 "Narzędzia".
-    QButtonGroup* grRodzaj = nullptr;
     QCheckBox* cbWypadki = nullptr;
     TXDateTimePicker* xdtPocz = nullptr;
     TXDateTimePicker* xdtKon = nullptr;
     platform::ui::TFlatButton* sbFiltruj = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
     platform::grid::TXDBGrid* dbgWypadki = nullptr;
-    QMenu* pmGridZaznacz = nullptr;
     TXPanel* pnlSzczegoly = nullptr;
     QWidget* pnlSzczegolyInner = nullptr;
-    QScrollArea* PageScroller1 = nullptr;
     TDBDetails* dbdWypadki = nullptr;
     TxDataSet* qWypWypadki = nullptr;
     TADORefreshData* rdWypadki = nullptr;

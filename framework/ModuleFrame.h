@@ -1,265 +1,20 @@
 #pragma once
 
-#include <QAnyStringView>
 #include <QColor>
-#include <QDate>
-#include <QIcon>
 #include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QStyle>
 #include <QWidget>
 #include <functional>
-#include <initializer_list>
-#include <utility>
 #include <vector>
 
-class QBoxLayout;
-class QButtonGroup;
-class QCheckBox;
-class QFrame;
-class QGridLayout;
-class QHBoxLayout;
-class QLabel;
-class QMenu;
-class QObject;
-class QScrollArea;
-class QTabWidget;
-class QVBoxLayout;
-class QWidget;
-class TADORefreshData;
-class TDBDetails;
-class TFrozenConditionsPanel;
-class TXComboBox;
-class TXEdit;
-class TxRefreshData;
-class TxDataSet;
-class TXDateTimePicker;
-class TXPanel;
-class TxfmLstBaz;
-namespace platform::grid {
-class TXDBGrid;
-}
-namespace platform::ui {
-class TFlatButton;
-}
-
-// The pieces the module frames share: the toolbar and its 30-pixel buttons, the folding
-// filter panel over the list, the folding details panel beside it, the grid's selection menu,
-// the list keys and the delete of the marked rows.
-
-// A square tool button without a caption, size pixels (30 in most modules): its hint and
-// picture.
-platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         const QIcon& icon, int size = 30);
-platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         QStyle::StandardPixmap icon, int size = 30);
-platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
-                                         const char* iconName, int size = 30);
-
-// The machine-kind choice on a filter panel's header: "Wszystko" (checked), "Maszyny",
-// "Osprzęt" and "Narzędzia", ids 0 to 3 (the group "grRodzaj", its buttons "grRodzaj0" to
-// "grRodzaj3"), added to header.
-QButtonGroup* AddMachineKindChoice(QWidget* panel, QHBoxLayout* header, QObject* owner);
-
-// A filter's date range: from and to pickers ("yyyy-MM-dd", no check box, today, "xdtPocz"
-// and "xdtKon") after their captions, then the button "sbFiltruj" with its picture, in one row.
-struct DateRangeFilter {
-    TXDateTimePicker* from = nullptr;
-    TXDateTimePicker* to = nullptr;
-    platform::ui::TFlatButton* filter = nullptr;
-    QHBoxLayout* row = nullptr;
-};
-DateRangeFilter NewDateRangeFilter(QWidget* parent, const QIcon& filterIcon,
-                                   const QString& fromCaption = QStringLiteral("Od:"),
-                                   const QString& toCaption = QStringLiteral("Do:"));
-
-// A module's main list grid: whole rows selected, no editing in its cells, several rows
-// marked; its column layout is stored under layoutName.
-platform::grid::TXDBGrid* NewModuleGrid(QWidget* parent, QAnyStringView name,
-                                        const QString& layoutName);
-
-// The toolbar strip "pnlAction" over a module's list, in the colour given (an invalid colour
-// keeps the parent's); its layout has the toolbar's margins.
-QFrame* NewToolBar(QWidget* parent, const QColor& colour, QHBoxLayout** layout);
-
-// A check box a filter declares: where it is kept, its name and caption (UTF-8).
-struct CheckSpec {
-    QCheckBox** slot;
-    const char* name;
-    const char* caption;
-};
-
-// A column of a filter's body added to row: the declared check boxes one under another, then
-// a stretch. The frame may insert more into the column.
-QVBoxLayout* AddCheckColumn(QWidget* body, QHBoxLayout* row, const std::vector<CheckSpec>& checks);
-
-// The dates of a filter's body added to row as a column: the declared check boxes (which
-// dates count) over the date range (NewDateRangeFilter), then a stretch.
-DateRangeFilter AddDatesFilter(QWidget* body, QHBoxLayout* row,
-                               const std::vector<CheckSpec>& checks, const QIcon& filterIcon,
-                               const QString& fromCaption = QStringLiteral("Od:"),
-                               const QString& toCaption = QStringLiteral("Do:"));
-
-// The search of a module's toolbar, added to layout: the caption "Szukaj wg", the column
-// choice "xcbSzukaj" and the searched text "xeditSzukaj", each at least width pixels wide;
-// with stretchText the text has no least width and takes the rest of the row instead.
-// The module fills the choice from its grid and connects the text.
-struct ToolBarSearch {
-    QLabel* caption = nullptr;
-    TXComboBox* column = nullptr;
-    TXEdit* text = nullptr;
-};
-ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160,
-                               bool stretchText = false);
-
-// "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName) added at the end of a list's
-// search bar; a click opens the main window's remarks mail.
-platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName);
-
-// A bold caption, as of a folding panel ("F I L T R O W A N I E").
-QLabel* NewBoldCaption(const QString& text, QWidget* parent);
-
-// The folding filter panel "pnlFiltrowanie" over a module's list, with the program's arrows;
-// its layout leaves the arrow room on the left and rightMargin pixels on the right.
-TXPanel* NewFilterPanel(QWidget* parent, QVBoxLayout** layout, int rightMargin = 4);
-
-// Folds the panel at start: unfolded it is unfoldedSize high (wide), folded its content is
-// hidden (and, in a top panel, of no height).
-void FoldAtStart(TXPanel* panel, QWidget* content, int unfoldedSize);
-
-// Sizes and shows the content after the panel folded or unfolded: its height in a top panel,
-// its width in a side panel, the panel's unfolded size less the arrow strip.
-void FitFoldedContent(TXPanel* panel, QWidget* content);
-
-// The folding filter panel panelName with the bold "F I L T R O W A N I E" over its body
-// (bodyName), folded at start, unfoldedSize high unfolded; the frame fills the body's row,
-// places the panel and fits the body when it folds (FitFoldedContent).
-struct CaptionedFilter {
-    TXPanel* panel = nullptr;
-    QWidget* body = nullptr;
-    QHBoxLayout* row = nullptr;
-};
-CaptionedFilter NewCaptionedFilter(QWidget* parent, QAnyStringView panelName,
-                                   QAnyStringView bodyName, int unfoldedSize);
-
-// A period in a filter's row: the from and to pickers (fromName, toName; "yyyy-MM-dd", each
-// with its check box, unticked, on from and to) with " do " between them, then the button
-// "Filtruj" (buttonName) with its caption and picture, then a stretch.
-struct PeriodFilter {
-    TXDateTimePicker* from = nullptr;
-    TXDateTimePicker* to = nullptr;
-    platform::ui::TFlatButton* filter = nullptr;
-};
-PeriodFilter AddPeriodFilter(QWidget* parent, QHBoxLayout* row, QAnyStringView fromName,
-                             QAnyStringView toName, const QDate& from, const QDate& to,
-                             QAnyStringView buttonName = "SpeedButton2");
-
-// The folding filter panel "pnlFiltrowanie" whose body (named bodyName) holds the box of
-// the frozen search conditions (paMrozenieFiltracji) of the list query rd; a change of the
-// conditions runs refresh. Its caption row holds the bold "F I L T R O W A N I E", then
-// what fillHeader adds to it (given the panel as parent), then a stretch. Folded at start,
-// 104 high unfolded; the frame places the panel and fits the body when it folds
-// (FitFoldedContent).
-struct FrozenConditionsFilter {
-    TXPanel* panel = nullptr;
-    QWidget* body = nullptr;
-    TFrozenConditionsPanel* conditions = nullptr;
-};
-FrozenConditionsFilter NewFrozenConditionsFilter(
-    QWidget* parent, QAnyStringView bodyName, TxRefreshData* rd, std::function<void()> refresh,
-    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader = {});
-
-// The details panel at the right of a module's list, folded at start: the bold caption, the
-// scroller "PageScroller1" (scrollStep pixels a line; 0 keeps the default) and the details.
-struct DetailsPanel {
-    TXPanel* panel = nullptr;
-    QWidget* content = nullptr;
-    QScrollArea* scroller = nullptr;
-    TDBDetails* details = nullptr;
-};
-
-// The grid's pop-up menu "pmGridZaznacz": "Zaznacz wszystko" (Ctrl+A) and "Odwróć
-// zaznaczenie" (Ctrl+R), with a separator between them when separated, drawn as the
-// program's grid menus. The menu belongs to owner.
-QMenu* AddGridSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner, bool separated = false);
-
-// The list keys: Enter or Return edits and Delete deletes when the list has rows, Insert adds.
-enum class ListKeyResult { NotListKey, Done, NoRows };
-ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add,
-                         const std::function<void()>& edit, const std::function<void()>& remove);
-
-// Asks the question and, on "Tak", passes the key of each marked row to deleteRow (none when
-// no row is marked). False when the user declines.
-bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
-                      const QString& question,
-                      const std::function<void(const QString&)>& deleteRow);
-
-// The fields and titles of a detail list's columns, in order.
-using DetailColumns = std::vector<std::pair<const char*, const char*>>;
-// The columns of the media entries of a repair or an inspection (view qMedia).
-const DetailColumns& MediaDetailColumns();
-// The columns of the machines rented to an employee or a contractor (view qWypPraKnt).
-const DetailColumns& RentalDetailColumns();
-
-// A list of what belongs to the current row of a module's list (its parts, its media), on one
-// of the module's lower tabs: a multi-select grid in sheet with the columns (100 pixels each),
-// its query following master, its refresher over view with condition, searching with the
-// program's special characters; shift-click marks a range, a click on a title refreshes.
-// setUpGrid runs on the grid before the query takes it. The query and refresher belong to
-// owner.
-struct DetailList {
-    platform::grid::TXDBGrid* grid = nullptr;
-    TxDataSet* query = nullptr;
-    TADORefreshData* rd = nullptr;
-};
-DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, const QString& view,
-                         const QString& key, const QString& condition, const DetailColumns& columns,
-                         TxDataSet* master,
-                         const std::function<void(platform::grid::TXDBGrid*)>& setUpGrid = {});
+#include "framework/FramePieces.h"
 
 // ---------------------------------------------------------------------------------------------
 // A module frame declared: the frame states its parts below and ModuleFrameBuilder builds them
 // in the standard order (top bar, filter panel, list with its details panel, lower panel),
 // storing each part in the frame member the declaration names (a null slot: not kept).
-
-// A tool button's picture: a theme name, a standard pixmap or an icon.
-struct ToolIcon {
-    ToolIcon(const char* name);
-    ToolIcon(QStyle::StandardPixmap pixmap);
-    ToolIcon(const QIcon& icon) : icon(icon) {}
-    QIcon icon;
-};
-
-// A square tool button a frame declares: where it is kept, its name, hint (UTF-8) and
-// picture, and what a click runs (nothing when empty).
-struct ToolButtonSpec {
-    platform::ui::TFlatButton** slot;
-    const char* name;
-    const char* hint;
-    ToolIcon icon;
-    std::function<void()> click;
-    // A caption beside the picture and a fixed width (0: square) for a wider button.
-    const char* caption = nullptr;
-    int width = 0;
-};
-
-// The commands most module lists have: "Dodaj" (sbDodaj), "Edytuj" (sbEdytuj), "Usuń"
-// (sbUsun), the list print "Drukuj" (sbDrukujMaszyny) and "Eksportuj do Excel" (sbExcel), the
-// last two with the module's picture.
-ToolButtonSpec AddCommand(platform::ui::TFlatButton** slot, std::function<void()> click);
-ToolButtonSpec EditCommand(platform::ui::TFlatButton** slot, std::function<void()> click);
-ToolButtonSpec DeleteCommand(platform::ui::TFlatButton** slot, std::function<void()> click);
-ToolButtonSpec PrintCommand(platform::ui::TFlatButton** slot, std::function<void()> click,
-                            ToolIcon icon);
-ToolButtonSpec ExcelCommand(platform::ui::TFlatButton** slot, std::function<void()> click,
-                            ToolIcon icon);
-
-// Adds the declared buttons (30 pixels) to layout (a row or a column) in order; their clicks
-// run in owner's context.
-void AddToolButtons(QWidget* bar, QBoxLayout* layout, QObject* owner,
-                    const std::vector<ToolButtonSpec>& buttons);
 
 // A button kept by the frame with what its click runs.
 struct ToolSlot {
@@ -268,11 +23,11 @@ struct ToolSlot {
 };
 
 // The top bar "pnlAction": the module's commands, a 12-pixel gap, the search "Szukaj wg"
-// (AddToolBarSearch, searchWidth pixels, its column choice searchColumnWidth when given; the
-// text takes the program's search keys unless anyKeys, and a change runs searchChanged), "Pokaż
-// Wszystko" and "Wybierz Kolumny" when standardEnd (a frame that lists them among its commands
-// leaves it false), then "Wyślij uwagi" at the right end, whose click opens the main window's
-// remarks mail unless the frame gives its own.
+// (AddToolBarSearch; the text takes the program's search keys, and a change runs
+// searchChanged), "Pokaż Wszystko" and "Wybierz Kolumny" when standardEnd (a frame that lists
+// them among its commands leaves it false), then "Wyślij uwagi" at the right end, whose click
+// opens the main window's remarks mail unless the frame gives its own. A frame whose bar
+// departs from this one changes the bar it gets back (pnlAction and its row).
 struct TopBarSpec {
     QFrame** bar = nullptr;
     QColor colour;
@@ -281,22 +36,11 @@ struct TopBarSpec {
     TXEdit** searchText = nullptr;
     QLabel** searchCaption = nullptr;
     std::function<void()> searchChanged;
-    int searchWidth = 160;
-    int searchColumnWidth = 0;
-    bool anyKeys = false;
     bool standardEnd = true;
     ToolSlot showAll;
     ToolSlot columns;
     ToolSlot remarks;
     const char* remarksIcon = "dialog-question";
-    // The size of every button of the bar.
-    int buttonSize = 30;
-    // Commands right after the search, before "Pokaż Wszystko" and "Wybierz Kolumny".
-    std::vector<ToolButtonSpec> afterSearch;
-    // With a name, the right end is a panel of that name (no margins) holding rightCommands,
-    // then "Wyślij uwagi".
-    const char* rightPanelName = nullptr;
-    std::vector<ToolButtonSpec> rightCommands;
     // What the frame adds after its commands (given the bar as parent); without search the
     // bar has no gap and no search after it; without remarksButton a stretch ends the bar.
     std::function<void(QWidget* bar, QHBoxLayout* row)> fill;
@@ -304,37 +48,32 @@ struct TopBarSpec {
     bool remarksButton = true;
 };
 
-// The folding filter panel "pnlFiltrowanie", folded at start: its caption (in a row with the
-// machine kind choice after headerGap pixels when machineKind is given, whose choice runs
-// kindChosen), then the body (bodyName) whose row fill fills, the frozen search conditions of
-// the list (stretched), then what fillAfter adds. A fold fits the body (FitFoldedContent),
-// then runs folded.
+// The folding filter panel "pnlFiltrowanie", folded at start: its caption "F I L T R O W A N
+// I E" (in a row with the machine kind choice 30 pixels after it when machineKind is given,
+// whose choice runs kindChosen), then the body (bodyName): a row that fill fills, then the
+// frozen search conditions of the list, stretched; or, with layoutBody, the frame's own layout
+// of the body, which places the conditions box and returns it. A fold fits the body
+// (FitFoldedContent), then runs folded.
 struct FilterPanelSpec {
     TXPanel** panel = nullptr;
     QWidget** body = nullptr;
     const char* bodyName = "pnlFiltr";
-    QString caption = QStringLiteral("F I L T R O W A N I E");
     QButtonGroup** machineKind = nullptr;
-    int headerGap = 30;
     std::function<void()> kindChosen;
     std::function<void(QWidget* body, QHBoxLayout* row)> fill;
+    std::function<TFrozenConditionsPanel*(QWidget* body)> layoutBody;
     TFrozenConditionsPanel** conditions = nullptr;
-    std::function<void(QWidget* body, QHBoxLayout* row)> fillAfter;
     int unfoldedSize = 105;
     std::function<void()> folded;
-    // The pixels on the right of the panel's layout.
-    int rightMargin = 4;
-    // A body laid out in a grid instead of a row (fill and fillAfter unused): makeGrid lays
-    // the body out and fills it, the frozen conditions take conditionsCell of the grid (x the
-    // column, y the row, width the columns, height the rows), then fillGridAfter adds the rest.
-    std::function<QGridLayout*(QWidget* body)> makeGrid;
-    QRect conditionsCell;
-    std::function<void(QWidget* body, QGridLayout* grid)> fillGridAfter;
-    // Folded, the body stays shown with no height (its spacing stays under the caption).
-    bool shownFolded = false;
-    // The frame's own conditions box (a plain one when empty), stretched by conditionsStretch.
-    std::function<TFrozenConditionsPanel*(QWidget* body)> makeConditions;
-    int conditionsStretch = 1;
+};
+
+// The parts of the filter panel the builder made, for a frame that changes them: the panel, its
+// caption, the caption's row (with the machine kind choice; null without it) and the body.
+struct FilterPanelParts {
+    TXPanel* panel = nullptr;
+    QLabel* caption = nullptr;
+    QHBoxLayout* header = nullptr;
+    QWidget* body = nullptr;
 };
 
 // A column of a module's list: its field, title (UTF-8) and width (0: the list's width).
@@ -354,18 +93,16 @@ struct ListGridSpec {
     std::vector<GridColumn> columns;
     int columnWidth = 100;
     QString sortField;
-    int sortColumn = 0;
     bool ascending = true;
     bool paintCells = true;
     QMenu** menu = nullptr;
     bool separatedMenu = false;
-    // Titles formatted by the grid, and the selection menu.
+    // Titles formatted by the grid.
     bool formatTitles = true;
-    bool selectionMenu = true;
 };
 
-// The details panel at the right of the list (DetailsPanel); a fold fits its content
-// (FitFoldedContent) unless the frame fits it itself in folded, then runs folded.
+// The details panel at the right of the list (DetailsPanel): the bold caption and the scroller
+// "PageScroller1" in its content, folded at start; a fold fits its content (FitFoldedContent).
 struct DetailsSpec {
     TXPanel** panel = nullptr;
     QWidget** content = nullptr;
@@ -374,25 +111,15 @@ struct DetailsSpec {
     const char* panelName = "pnlSzczegoly";
     QString caption = QStringLiteral("S Z C Z E G Ó Ł Y ");
     const char* detailsName = nullptr;
-    int scrollStep = 10;
-    std::function<void()> folded;
-    bool fitsItself = false;
-    // The margins of the panel's layout and the scroller's name.
-    QMargins margins{2, 26, 2, 2};
-    const char* scrollerName = "PageScroller1";
-    // The caption and the scroller straight on the panel: the caption stays shown folded,
-    // a fold shows or hides the scroller only (content is the scroller).
-    bool captionOnPanel = false;
 };
 
 // The panel "pnlInfo" under the list: a bold caption on a bar of barColour (none without a
-// caption), then the page control tabsName made by makeTabs (drawn tabs unless given).
+// caption), then the page control "pcMag" made by makeTabs (drawn tabs unless given).
 struct LowerPanelSpec {
     QWidget** panel = nullptr;
     QString caption;
     QColor barColour;
     QTabWidget** tabs = nullptr;
-    const char* tabsName = "pcMag";
     std::function<QTabWidget*(QWidget* parent)> makeTabs;
 };
 
@@ -409,18 +136,12 @@ struct ModuleListSpec {
     const char* rdName = nullptr;
     QString view;
     QString key;
-    // The columns that tell one row of the view from another when key repeats in it.
-    QStringList rowKey;
     QString secondOrderField;
     bool plainSearch = false;
     std::function<void()> conditionsChanged;
     std::function<void()> edit;
     std::function<void(int key, Qt::KeyboardModifiers modifiers)> keyUp;
     std::function<void()> titleClick;
-    // A click on a title, given the column.
-    std::function<void(int column)> titleClickAt;
-    // The conditions the refresher always adds.
-    QStringList conditions;
 };
 
 // Builds a module frame's declared parts into frame (or the page of it that holds the list),
@@ -432,9 +153,11 @@ public:
 
     QVBoxLayout* Layout() const { return layout_; }
     QFrame* TopBar(const TopBarSpec& spec);
-    TXPanel* FilterPanel(const FilterPanelSpec& spec);
+    FilterPanelParts FilterPanel(const FilterPanelSpec& spec);
     // The list with the details panel at its right, stretched.
     platform::grid::TXDBGrid* ListWithDetails(const ListGridSpec& grid, const DetailsSpec& details);
+    // The list with the frame's own panel at its right (laid out by the frame), stretched.
+    platform::grid::TXDBGrid* ListWithDetails(const ListGridSpec& grid, QWidget* details);
     QTabWidget* LowerPanel(const LowerPanelSpec& spec);
     // The list's query and refresher; call after TopBar, FilterPanel and ListWithDetails.
     TADORefreshData* List(const ModuleListSpec& spec);
@@ -448,29 +171,27 @@ private:
     platform::grid::TXDBGrid* grid_ = nullptr;
 };
 
-// What a module frame does once built: empties the search, runs refresh, fills the search
-// choice from the grid and lets chooseSearch choose in it (none chosen when empty), gives the
-// details panel the grid's titles over query, and loads the grid's stored layout.
-void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, TXEdit* searchText,
-                     TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
-                     const std::function<void(TXComboBox*)>& chooseSearch = {});
-// Loads the grid's stored column layout (the main window's layout file when there is one).
-void LoadGridLayout(platform::grid::TXDBGrid* grid);
+// The start of a module frame's list: where the frame keeps the details panel and the list's
+// query (filled in when the frame is built), what reads the list (refresh), the search column
+// chosen (chooseSearch; the first search field unless given) and what the frame does once the
+// list is read (started).
+struct ListStart {
+    ListStart(TDBDetails** details, TxDataSet** query, std::function<void()> refresh)
+        : details(details), query(query), refresh(std::move(refresh)) {}
+    TDBDetails** details;
+    TxDataSet** query;
+    std::function<void()> refresh;
+    std::function<void(TXComboBox*)> chooseSearch;
+    std::function<void()> started;
+};
 
 // ---------------------------------------------------------------------------------------------
-// Tool buttons of any size in any row or column.
-
-// Adds the declared buttons (size pixels) to layout in order; their clicks run in owner's
-// context.
-void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
-                    const std::vector<ToolButtonSpec>& buttons, int size);
-// The command under another name (a command of a second list on the same frame).
-ToolButtonSpec Renamed(ToolButtonSpec spec, const char* name);
-
-// ---------------------------------------------------------------------------------------------
-// A module frame with the standard top bar: the frame derives from TModuleFrame, gives
-// ModuleFrameBuilder::TopBar the declaration StandardTopBar makes of its commands and says what
-// "Pokaż Wszystko" resets; the bar's parts are kept in the members below.
+// A module frame with the standard list: the frame derives from TModuleFrame, which keeps the
+// standard parts (the top bar's, the filter panel's, the list's menu and details scroller, the
+// lower panel) in the members below and starts the list (StartList). The frame gives
+// ModuleFrameBuilder::TopBar the declaration StandardTopBar makes of its commands,
+// FilterPanel the one StandardFilter makes, and says what "Pokaż Wszystko" resets; it declares
+// its own commands, list, columns, pages and handlers.
 class TModuleFrame : public QWidget {
     Q_OBJECT
 public:
@@ -480,6 +201,14 @@ public:
     platform::ui::TFlatButton* sbPokazWszystko = nullptr;
     platform::ui::TFlatButton* sbKolumny = nullptr;
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    QWidget* pnlFiltr = nullptr;
+    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
+    // The filter's kind choice (the machine kind, or what the frame chooses by).
+    QButtonGroup* grRodzaj = nullptr;
+    QMenu* pmGridZaznacz = nullptr;
+    QScrollArea* PageScroller1 = nullptr;
+    QWidget* pnlInfo = nullptr;
 
     // "Pokaż Wszystko": the frame empties its search (ClearSearch) and filters and refreshes.
     virtual void sbPokazWszystkoClick() = 0;
@@ -497,17 +226,19 @@ protected:
     // ColumnsCommand), then "Wyślij uwagi" (sbWyslijUwagi).
     TopBarSpec StandardTopBar(std::vector<ToolButtonSpec> commands, platform::grid::TXDBGrid** list,
                               std::function<void()> search);
+    // The filter panel kept in pnlFiltrowanie, its body in pnlFiltr and the frozen conditions
+    // in paMrozenieFiltracji.
+    FilterPanelSpec StandardFilter();
     // "Pokaż Wszystko" and "Wybierz Kolumny" among a frame's commands, with their pictures.
     ToolButtonSpec ShowAllCommand(ToolIcon icon);
     ToolButtonSpec ColumnsCommand(ToolIcon icon);
     // Selects the first search column and empties the searched text without a search.
     void ClearSearch();
-    // StartModuleList over the list, the search, details and query, under the wait window,
-    // choosing the search column by chooseSearch (SelectFirstSearchField unless given);
-    // started runs before the window goes.
-    void StartList(TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
-                   const std::function<void(TXComboBox*)>& chooseSearch = {},
-                   const std::function<void()>& started = {});
+    // The one start of the frame, under the wait window: build builds the frame; then the
+    // search is emptied, start.refresh reads the list, the search choice is filled from the
+    // list's grid and start.chooseSearch chooses in it, the details panel gets the grid's
+    // titles over start.query, the grid's stored layout is loaded and start.started runs.
+    void StartList(const std::function<void()>& build, const ListStart& start);
     // The list keys on the list (RunListKey): Enter or Return edits and Delete deletes while
     // hasRows, Insert adds.
     void TakeListKeys(std::function<bool()> hasRows, std::function<void()> add,
@@ -524,57 +255,12 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Pieces of the frames whose parts are not the standard list's: folding panels of their own, a
-// page control of list frames, captioned bands; the list frames' print.
-
-class QMargins;
-
-// A bold caption (NewBoldCaption) on a band of colour, margins around its text.
-QLabel* NewCaptionBand(const QString& text, QWidget* parent, const QColor& colour,
-                       const QMargins& margins);
-
-// A folding panel panelName at the top of its frame (at the bottom when atBottom) with the
-// program's arrows, its bold caption over the body bodyName, whose layout the frame gives;
-// unfoldedSize high unfolded (0: the frame sizes it), folded at start. Folded, it shows its
-// caption only.
-struct CaptionedPanel {
-    TXPanel* panel = nullptr;
-    QWidget* body = nullptr;
-};
-CaptionedPanel NewCaptionedPanel(QWidget* parent, QAnyStringView panelName, bool atBottom,
-                                 const QString& caption, QAnyStringView bodyName, int unfoldedSize);
-
-// A page of a frame's page control: where it is kept, its name and caption (UTF-8).
-struct FramePage {
-    QWidget** slot;
-    const char* name;
-    const char* caption;
-};
-
-// The page control "apcMain" filling frame (no margins) with the declared pages, the first
-// one shown; the frame places its lists on the pages.
-QTabWidget* NewFramePages(QWidget* frame, const std::vector<FramePage>& pages);
-
-// Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the list titled title.
-void ShowListPrint(TxfmLstBaz* list, const QString& title);
-
-// ---------------------------------------------------------------------------------------------
-// The same parts for a list that does not fill a frame or a page of it: a list in a splitter,
-// beside a column of buttons, or one of several lists of a page.
-
-// A column of the declared buttons (30 pixels) one under another, then a stretch, added to
-// row with 2-pixel margins; their clicks run in owner's context.
-QVBoxLayout* AddToolColumn(QWidget* parent, QHBoxLayout* row, QObject* owner,
-                           const std::vector<ToolButtonSpec>& buttons);
+// The same declared parts for a list that does not fill a frame or a page of it: a list in a
+// splitter or one of several lists of a page.
 
 // The declared list grid (as ModuleFrameBuilder::ListWithDetails makes it) in parent; its
 // selection menu belongs to owner.
 platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const ListGridSpec& spec);
-
-// The folding panel "pnlFiltrowanie" (NewFilterPanel, rightMargin) with the bold caption over
-// its body (bodyName), which the frame lays out; the frame folds the panel.
-CaptionedPanel NewCaptionedFilterPanel(QWidget* parent, const QString& caption,
-                                       QAnyStringView bodyName, int rightMargin = 4);
 
 // A list over view with key, its query and refresher kept in the slots and named.
 ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,
@@ -587,21 +273,3 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
                                const ModuleListSpec& spec, TXComboBox* searchColumn = nullptr,
                                TXEdit* searchText = nullptr,
                                TFrozenConditionsPanel* conditions = nullptr);
-
-// ---------------------------------------------------------------------------------------------
-// A list frame's own folding filter panel, and the main window's print and export of its grid.
-
-// Places the folding filter panel under the list frame's filter bar (paFilters); a fold fits
-// body (FitFoldedContent).
-void PlaceListFilter(TxfmLstBaz* list, TXPanel* panel, QWidget* body);
-
-// The frozen conditions' filter (NewFrozenConditionsFilter) of the list query rdMain, placed
-// under paFilters (PlaceListFilter); a change of the conditions reads the list again.
-FrozenConditionsFilter AddListFrozenConditionsFilter(
-    TxfmLstBaz* list, QAnyStringView bodyName,
-    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader = {});
-
-// Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the grid dbMain titled
-// title through the main window; "Excel" exports it named exportName. Without the main window
-// neither does anything.
-void ShowMainWindowListPrint(TxfmLstBaz* list, const QString& title, const QString& exportName);

@@ -145,17 +145,14 @@ QString InspectionTotalsText(const QString& fromPart) {
 
 TfmPrzeglady::TfmPrzeglady(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmPrzeglady"));
-    const auto wait = std::make_unique<core::TWaitForm>(this);
-    wait->show();
-    buildForm();
-    StartModuleList(
-        dbgPrzeglady, xcbSzukaj, xeditSzukaj, dbDetailsPrzeglady, qPrzeglady,
-        [this] { ApplyFilter(); }, SelectFirstSearchField);
-    xdtPocz->setPickerDate(QDate::currentDate());
-    xdtKon->setPickerDate(QDate::currentDate());
-    for (const TPartsList* list : {&Rez, &Wyd, &Med})
-        list->rd->Refresh(false);
-    wait->hide();
+    ListStart start{&dbDetailsPrzeglady, &qPrzeglady, [this] { ApplyFilter(); }};
+    start.started = [this] {
+        xdtPocz->setPickerDate(QDate::currentDate());
+        xdtKon->setPickerDate(QDate::currentDate());
+        for (const TPartsList* list : {&Rez, &Wyd, &Med})
+            list->rd->Refresh(false);
+    };
+    StartList([this] { buildForm(); }, start);
 }
 
 void TfmPrzeglady::buildForm() {
@@ -176,10 +173,7 @@ void TfmPrzeglady::buildForm() {
         &dbgPrzeglady, [this] { RefreshList(-1); }));
 
     // The filter panel; the machine kind stays on its header.
-    FilterPanelSpec filter;
-    filter.panel = &pnlFiltrowanie;
-    filter.body = &pnlFiltr;
-    filter.caption = QStringLiteral("F I L T R O W A N I E ");
+    FilterPanelSpec filter = StandardFilter();
     filter.machineKind = &grRodzaj;
     filter.kindChosen = [this] { ApplyFilter(); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
@@ -204,10 +198,10 @@ void TfmPrzeglady::buildForm() {
                         {&ckNieZatwierdzone, "ckNieZatwierdzone", "Tylko niezatwierdzone"}})
             ->insertLayout(0, location);
     };
-    filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 145;
     filter.folded = [this] { pnlFiltrowanieChangeState(); };
-    frame.FilterPanel(filter);
+    // This module's caption ends with a blank.
+    frame.FilterPanel(filter).caption->setText(QStringLiteral("F I L T R O W A N I E "));
 
     ListGridSpec grid;
     grid.grid = &dbgPrzeglady;

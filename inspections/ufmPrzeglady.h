@@ -59,9 +59,6 @@ public:
     platform::ui::TFlatButton* sbDrukujPrzeglady = nullptr;
     platform::ui::TFlatButton* sbDrukPrzeglad = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
-    TXPanel* pnlFiltrowanie = nullptr;
-    QButtonGroup* grRodzaj = nullptr;
-    QWidget* pnlFiltr = nullptr;
     QCheckBox* ckOstatni = nullptr;
     QCheckBox* ckNastepny = nullptr;
     TXDateTimePicker* xdtPocz = nullptr;
@@ -70,14 +67,10 @@ public:
     TXComboBox* xcbLok = nullptr;
     QCheckBox* ckNieWykonane = nullptr;
     QCheckBox* ckNieZatwierdzone = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
     platform::grid::TXDBGrid* dbgPrzeglady = nullptr;
-    QMenu* pmGridZaznacz = nullptr;
     TXPanel* pnlSzczegoly = nullptr;
     QWidget* pnlSzczegolyIn = nullptr;
-    QScrollArea* PageScroller1 = nullptr;
     TDBDetails* dbDetailsPrzeglady = nullptr;
-    QWidget* pnlInfo = nullptr;
     QTabWidget* pcMag = nullptr;
     TxDataSet* qPrzeglady = nullptr;
     TADORefreshData* rdPrzeglady = nullptr;

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -84,22 +86,23 @@ platform::grid::TXDBGrid* listGrid(QWidget* parent, const QString& name) {
 
 TMaszynyFrame::TMaszynyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TMaszynyFrame"));
-    core::TWaitForm wait;
-    wait.show();
-    buildForm();
-    buildTabs();
-    core::SetExtraFieldTitles(dbgMaszyny);
-    StartModuleList(
-        dbgMaszyny, xcbSzukaj, xeditSzukaj, dbDetailsMaszyny, qMasMaszyny,
-        [this] { RefreshMachineList(0); },
-        [](TXComboBox* search) {
-            core::RemoveSearchField(search, QStringLiteral("LOKALIZACJA_MAS"));
-            core::RemoveSearchField(search, QStringLiteral("OSTATNIA_LOK"));
-            SelectFirstSearchField(search);
-        });
-    pcMaszyny->setCurrentIndex(0);
-    OpenDetailTab(Tabs.first().sheet);
-    wait.hide();
+    ListStart start{&dbDetailsMaszyny, &qMasMaszyny, [this] { RefreshMachineList(0); }};
+    start.chooseSearch = [](TXComboBox* search) {
+        core::RemoveSearchField(search, QStringLiteral("LOKALIZACJA_MAS"));
+        core::RemoveSearchField(search, QStringLiteral("OSTATNIA_LOK"));
+        SelectFirstSearchField(search);
+    };
+    start.started = [this] {
+        pcMaszyny->setCurrentIndex(0);
+        OpenDetailTab(Tabs.first().sheet);
+    };
+    StartList(
+        [this] {
+            buildForm();
+            buildTabs();
+            core::SetExtraFieldTitles(dbgMaszyny);
+        },
+        start);
 }
 
 TMaszynyFrame::~TMaszynyFrame() = default;
@@ -115,38 +118,15 @@ void TMaszynyFrame::buildForm() {
           [this] { sbDodajZgloszenieClick(); }}},
         &dbgMaszyny, [this] { RefreshMachineList(0); });
     bar.colour = platform::ui::winColor(14005919);
-    bar.buttonSize = 28;
-    bar.searchWidth = 150;
-    // The commands over the list and the chosen machines.
-    bar.afterSearch = {ShowAllCommand(QStyle::SP_BrowserReload),
-                       PrintCommand(
-                           &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
-                       {&sbDrukujMaszynaRep, "sbDrukujMaszynaRep", "Drukuj Całościowy Raport",
-                        "document-preview", [this] { sbDrukujMaszynaRepClick(); }},
-                       ExcelCommand(
-                           &sbExcel, [this] { sbExcelClick(); }, "document-export"),
-                       {&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy",
-                        "view-list-details", [this] { sbKodKresDrukujClick(); }},
-                       ColumnsCommand("configure")};
     bar.standardEnd = false;
-    bar.rightPanelName = "Panel21";
-    bar.rightCommands = {{&sbStanMaszyny, "sbStanMaszyny", "Okresowa ocena stanu maszyny",
-                          "view-task", [this] { sbStanMaszynyClick(); }},
-                         {&SpeedButton8, "SpeedButton8", "Karta codziennego przeglądu maszyn",
-                          "view-calendar", [this] { SpeedButton8Click(); }}};
-    bar.remarksIcon = "mail-message";
+    bar.remarksButton = false;
     frame.TopBar(bar);
-    // Where the bar is too narrow the search covers "Pokaż Wszystko", not the other way.
-    sbPokazWszystko->stackUnder(xcbSzukaj);
+    buildTopBarEnd();
 
     // The filter: dates and place, requests only and the kind in a grid, the frozen
     // searches at its right; unfolding refills the places.
-    FilterPanelSpec filter;
-    filter.panel = &pnlFiltrowanie;
-    filter.body = &pnlFiltr;
-    filter.rightMargin = 2;
-    filter.shownFolded = true;
-    filter.makeGrid = [this](QWidget* body) {
+    FilterPanelSpec filter = StandardFilter();
+    filter.layoutBody = [this](QWidget* body) {
         m_dateFilter = NewMachineDateFilter(body);
         ckDataZakupu = m_dateFilter.purchase;
         ckDataOdbioru = m_dateFilter.acceptance;
@@ -163,10 +143,8 @@ void TMaszynyFrame::buildForm() {
         grid->addWidget(m_dateFilter.locationCaption, 0, 4);
         grid->addWidget(xcbLok, 0, 5);
         grid->addWidget(ckTylkoZgloszenia, 1, 5);
-        return grid;
-    };
-    filter.conditionsCell = QRect(6, 0, 1, 3);
-    filter.fillGridAfter = [this](QWidget* body, QGridLayout* grid) {
+        auto* conditions = new TFrozenConditionsPanel(body);
+        grid->addWidget(conditions, 0, 6, 3, 1);
         auto* kinds = new QWidget(body);
         auto* kindsLayout = new QHBoxLayout(kinds);
         kindsLayout->setContentsMargins(0, 0, 0, 0);
@@ -185,13 +163,17 @@ void TMaszynyFrame::buildForm() {
         connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
         grid->addWidget(kinds, 2, 0, 1, 6);
         grid->setColumnStretch(7, 1);
+        return conditions;
     };
-    filter.conditions = &paMrozenieFiltracji;
+    // Folded, the body stays shown with no height (its spacing stays under the caption).
     filter.folded = [this] {
+        pnlFiltr->show();
         if (!pnlFiltrowanie->Folded())
             FillLocationFilter(this);
     };
     frame.FilterPanel(filter);
+    pnlFiltrowanie->layout()->setContentsMargins(26, 3, 2, 0);
+    pnlFiltr->show();
 
     // The list with its details column; red rows have a request, yellow ones an open repair
     // or an overdue inspection.
@@ -221,15 +203,7 @@ void TMaszynyFrame::buildForm() {
     grid.paintCells = false;
     grid.menu = &pmGridZaznacz;
     grid.separatedMenu = true;
-    DetailsSpec details;
-    details.panel = &pnlSzczegoly;
-    details.scroller = &pnlSzczegolyTabeli;
-    details.details = &dbDetailsMaszyny;
-    details.detailsName = "dbDetailsMaszyny";
-    details.margins = QMargins(0, 24, 0, 0);
-    details.scrollerName = "pnlSzczegolyTabeli";
-    details.captionOnPanel = true;
-    frame.ListWithDetails(grid, details);
+    frame.ListWithDetails(grid, newDetailsPanel());
     // The statement orders the list: a title click reads it again in the new order rather
     // than ordering every row held first.
     dbgMaszyny->SetSortRows(false);
@@ -285,8 +259,77 @@ void TMaszynyFrame::buildForm() {
     list.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
         dbgMaszynyKeyUp(key, modifiers);
     };
-    list.titleClickAt = [this](int column) { dbgMaszynyTitleClick(column); };
     frame.List(list);
+    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
+            &TMaszynyFrame::dbgMaszynyTitleClick);
+}
+
+void TMaszynyFrame::buildTopBarEnd() {
+    auto* row = static_cast<QHBoxLayout*>(pnlAction->layout());
+    xcbSzukaj->setMinimumWidth(150);
+    xeditSzukaj->setMinimumWidth(150);
+    // The commands over the list and the chosen machines, right after the search.
+    auto* afterSearch = new QHBoxLayout;
+    afterSearch->setContentsMargins(0, 0, 0, 0);
+    row->insertLayout(row->indexOf(xeditSzukaj) + 1, afterSearch);
+    AddToolButtons(pnlAction, afterSearch, this,
+                   {ShowAllCommand(QStyle::SP_BrowserReload),
+                    PrintCommand(
+                        &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
+                    {&sbDrukujMaszynaRep, "sbDrukujMaszynaRep", "Drukuj Całościowy Raport",
+                     "document-preview", [this] { sbDrukujMaszynaRepClick(); }},
+                    ExcelCommand(
+                        &sbExcel, [this] { sbExcelClick(); }, "document-export"),
+                    {&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy",
+                     "view-list-details", [this] { sbKodKresDrukujClick(); }},
+                    ColumnsCommand("configure")},
+                   28);
+    // Where the bar is too narrow the search covers "Pokaż Wszystko", not the other way.
+    sbPokazWszystko->stackUnder(xcbSzukaj);
+    // The machine's assessments and "Wyślij uwagi" in a panel at the right end.
+    auto* panel21 = new QWidget(pnlAction);
+    panel21->setObjectName(QStringLiteral("Panel21"));
+    auto* right = new QHBoxLayout(panel21);
+    right->setContentsMargins(0, 0, 0, 0);
+    AddToolButtons(panel21, right, this,
+                   {{&sbStanMaszyny, "sbStanMaszyny", "Okresowa ocena stanu maszyny", "view-task",
+                     [this] { sbStanMaszynyClick(); }},
+                    {&SpeedButton8, "SpeedButton8", "Karta codziennego przeglądu maszyn",
+                     "view-calendar", [this] { SpeedButton8Click(); }},
+                    {&sbWyslijUwagi, "sbWyslijUwagi", "Wyślij uwagi", "mail-message",
+                     [] {
+                         if (core::MainForm)
+                             core::MainForm->SendRemarks();
+                     }}},
+                   28);
+    row->addWidget(panel21);
+    // The bar's buttons are 28 pixels.
+    for (platform::ui::TFlatButton* button : pnlAction->findChildren<platform::ui::TFlatButton*>())
+        button->setFixedSize(28, 28);
+}
+
+QWidget* TMaszynyFrame::newDetailsPanel() {
+    // The caption and the scroller straight on the panel: the caption stays shown folded, a
+    // fold shows or hides the scroller only.
+    pnlSzczegoly = new TXPanel(this);
+    pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
+    pnlSzczegoly->SetAlign(TXPanel::TAlign::Right);
+    pnlSzczegoly->SetArrowBitmaps(TXPanel::DefaultArrowBitmaps());
+    auto* panelLayout = new QVBoxLayout(pnlSzczegoly);
+    panelLayout->setContentsMargins(0, 24, 0, 0);
+    panelLayout->addWidget(NewBoldCaption(QStringLiteral("S Z C Z E G Ó Ł Y "), pnlSzczegoly));
+    pnlSzczegolyTabeli = new QScrollArea(pnlSzczegoly);
+    pnlSzczegolyTabeli->setObjectName(QStringLiteral("pnlSzczegolyTabeli"));
+    pnlSzczegolyTabeli->setWidgetResizable(true);
+    pnlSzczegolyTabeli->verticalScrollBar()->setSingleStep(10);
+    dbDetailsMaszyny = new TDBDetails;
+    dbDetailsMaszyny->setObjectName(QStringLiteral("dbDetailsMaszyny"));
+    pnlSzczegolyTabeli->setWidget(dbDetailsMaszyny);
+    panelLayout->addWidget(pnlSzczegolyTabeli, 1);
+    FoldAtStart(pnlSzczegoly, pnlSzczegolyTabeli, 150);
+    connect(pnlSzczegoly, &TXPanel::OnChangeState, this,
+            [this] { pnlSzczegolyTabeli->setVisible(!pnlSzczegoly->Folded()); });
+    return pnlSzczegoly;
 }
 
 void TMaszynyFrame::buildTabs() {

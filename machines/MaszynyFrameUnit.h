@@ -161,8 +161,6 @@ public:
     platform::ui::TFlatButton* SpeedButton8;
     QPushButton* sbDodajPowiadomienie;
     platform::ui::TFlatButton* sbZglosz = nullptr;
-    TXPanel* pnlFiltrowanie;
-    QWidget* pnlFiltr;
     QCheckBox* ckDataZakupu;
     QCheckBox* ckDataOdbioru;
     TXDateTimePicker* dtOd;
@@ -170,10 +168,7 @@ public:
     platform::ui::TFlatButton* sbFiltruj;
     TXComboBox* xcbLok;
     QCheckBox* ckTylkoZgloszenia;
-    TFrozenConditionsPanel* paMrozenieFiltracji;
-    QButtonGroup* grRodzaj;
     platform::grid::TXDBGrid* dbgMaszyny;
-    QMenu* pmGridZaznacz;
     TXPanel* pnlSzczegoly;
     QScrollArea* pnlSzczegolyTabeli;
     TDBDetails* dbDetailsMaszyny;
@@ -246,6 +241,11 @@ private:
     // service firm: 1 saved, 2 cancelled.
     int showRepairCard(const QString& repairId, const QString& firmId);
     void buildForm();
+    // The bar's own end: the commands after the search, the right-hand panel "Panel21", and
+    // 28-pixel buttons.
+    void buildTopBarEnd();
+    // The details panel at the right of the list, its caption on the panel.
+    QWidget* newDetailsPanel();
     void buildTabs();
     void buildTabButtons();
     // The main list has a current machine / the tab's list has rows.

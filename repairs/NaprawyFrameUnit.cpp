@@ -124,17 +124,14 @@ QString RepairListFromPart(const TxDataSet& list) {
 
 TNaprawyFrame::TNaprawyFrame(QWidget* owner) : TModuleFrame(owner) {
     setObjectName(QStringLiteral("TNaprawyFrame"));
-    const auto wait = std::make_unique<core::TWaitForm>(this);
-    wait->show();
-    buildForm();
-    StartModuleList(
-        dbgNaprawy, xcbSzukaj, xeditSzukaj, dbDetailsNaprawy, qNapNaprawy,
-        [this] { ApplyFilters(false); }, SelectFirstSearchField);
-    xdtPocz->setPickerDate(QDate::currentDate());
-    xdtKon->setPickerDate(QDate::currentDate());
-    for (const TPartsList* list : {&Rez, &Wyd, &Med})
-        list->rd->Requery(-1);
-    wait->hide();
+    ListStart start{&dbDetailsNaprawy, &qNapNaprawy, [this] { ApplyFilters(false); }};
+    start.started = [this] {
+        xdtPocz->setPickerDate(QDate::currentDate());
+        xdtKon->setPickerDate(QDate::currentDate());
+        for (const TPartsList* list : {&Rez, &Wyd, &Med})
+            list->rd->Requery(-1);
+    };
+    StartList([this] { buildForm(); }, start);
 }
 
 void TNaprawyFrame::buildForm() {
@@ -156,9 +153,7 @@ void TNaprawyFrame::buildForm() {
     frame.TopBar(bar);
 
     // The filter panel; the machine kind stays on its header.
-    FilterPanelSpec filter;
-    filter.panel = &pnlFiltrowanie;
-    filter.body = &pnlFiltr;
+    FilterPanelSpec filter = StandardFilter();
     filter.machineKind = &grRodzaj;
     filter.kindChosen = [this] { ApplyFilters(true); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
@@ -174,7 +169,6 @@ void TNaprawyFrame::buildForm() {
                        {{&ckNieWykonane, "ckNieWykonane", "Tylko niewykonane"},
                         {&ckNieZatwierdzone, "ckNieZatwierdzone", "Tylko niezatwierdzone"}});
     };
-    filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 145;
     frame.FilterPanel(filter);
 

@@ -53,9 +53,6 @@ public:
     platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
     platform::ui::TFlatButton* sbDrukPrzeglad = nullptr;
-    TXPanel* pnlFiltrowanie = nullptr;
-    QWidget* pnlFiltr = nullptr;
-    QButtonGroup* grRodzaj = nullptr;
     QCheckBox* cbNaprawa = nullptr;
     QCheckBox* cbUszkodzenie = nullptr;
     TXDateTimePicker* xdtPocz = nullptr;
@@ -63,14 +60,10 @@ public:
     QCheckBox* ckNieWykonane = nullptr;
     QCheckBox* ckNieZatwierdzone = nullptr;
     platform::ui::TFlatButton* sbFiltruj = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
     platform::grid::TXDBGrid* dbgNaprawy = nullptr;
-    QMenu* pmGridZaznacz = nullptr;
     TXPanel* pnlSzczegoly = nullptr;
     QWidget* pnlSzczegolyIn = nullptr;
-    QScrollArea* PageScroller1 = nullptr;
     TDBDetails* dbDetailsNaprawy = nullptr;
-    QWidget* pnlInfo = nullptr;
     QTabWidget* pcMag = nullptr;
 
     // "Części zarezerwowane", "Części użyte", "Media": lists of the current repair.

@@ -285,8 +285,7 @@ void TfmMag::buildUpperHalf() {
     bar.remarksIcon = "mail-message";
     frame.TopBar(bar);
 
-    FilterPanelSpec filter;
-    filter.panel = &pnlFiltrowanie;
+    FilterPanelSpec filter = StandardFilter();
     filter.body = &paFiltr;
     filter.bodyName = "paFiltr";
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
@@ -320,7 +319,6 @@ void TfmMag::buildUpperHalf() {
         choice->addLayout(itemsGrid);
         row->addLayout(choice);
     };
-    filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 115;
     filter.folded = [this] { pnlFiltrowanieChangeState(); };
     frame.FilterPanel(filter);
@@ -352,7 +350,6 @@ void TfmMag::buildUpperHalf() {
     grid.layoutName = QStringLiteral("dbgMag");
     grid.columns = kStockColumns;
     grid.sortField = QStringLiteral("kod_cze");
-    grid.sortColumn = 1;
     grid.ascending = false;
     grid.paintCells = false;
     grid.menu = &pmGridZaznacz;
@@ -362,9 +359,10 @@ void TfmMag::buildUpperHalf() {
     details.details = &dbdMagazyn;
     details.panelName = "xpnlSzczegoly";
     details.detailsName = "dbdMagazyn";
-    details.folded = [this] { xpnlSzczegolyChangeState(); };
-    details.fitsItself = true;
     frame.ListWithDetails(grid, details);
+    // The sort marked on the code's column; the details' width follows what they show.
+    dbgMag->SetColumnNr(1);
+    connect(xpnlSzczegoly, &TXPanel::OnChangeState, this, &TfmMag::xpnlSzczegolyChangeState);
     dbgMag->SetDisplayFormat(QStringLiteral("cena_jednostkowa"), QStringLiteral("0.00"));
     dbgMag->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
                                        const platform::grid::TGridDrawState& state) {
@@ -389,12 +387,13 @@ void TfmMag::buildUpperHalf() {
     list.rdName = "rdMag";
     list.view = QStringLiteral("qMagazyn");
     list.key = QStringLiteral("id_cze");
-    list.rowKey = {QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")};
     list.secondOrderField = QStringLiteral("id_mgz");
     list.conditionsChanged = [this] { RefreshStock(false); };
     list.edit = [this] { dbgMagDblClick(); };
     list.titleClick = [this] { RefreshStock(false); };
     frame.List(list);
+    // A part is listed once a warehouse.
+    rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
 
     LowerPanelSpec lower;
     lower.panel = &pnlInfo;

@@ -154,16 +154,13 @@ public:
     platform::ui::TFlatButton* sbDodaj = nullptr;
     platform::ui::TFlatButton* sbDrukujMaszyny = nullptr;
     platform::ui::TFlatButton* sbExcel = nullptr;
-    TXPanel* pnlFiltrowanie = nullptr;
     QWidget* paFiltr = nullptr;
     platform::ui::TFlatButton* sbMas = nullptr;
     TXEdit* edMas = nullptr;
     QButtonGroup* rgMag = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
     TXComboBox* cbMag = nullptr;
     platform::ui::TFlatButton* LMDSpeedButton1 = nullptr;
     platform::grid::TXDBGrid* dbgMag = nullptr;
-    QMenu* pmGridZaznacz = nullptr;
     TXPanel* xpnlSzczegoly = nullptr;
     QWidget* xpnlSzczegolyIn = nullptr;
     TDBDetails* dbdMagazyn = nullptr;
@@ -171,7 +168,6 @@ public:
     TADORefreshData* rdMag = nullptr;
 
     // Lower half: the tabs in their order and their lists.
-    QWidget* pnlInfo = nullptr;
     QTabWidget* pcMag = nullptr;
     TTabList Czesci, Zam, Pz, Wz, Rez, Mas, Inne, Ppz;
     // The tabs' folding filters: the panels, the date pickers and the choices.

@@ -1,6 +1,5 @@
-// The module frame builder's declared departures from the standard look: the bar's button
-// size, commands after the search and right-hand panel, a filter body laid out in a grid that
-// stays shown folded, and a details panel whose caption stays on the panel.
+// The module frame builder's standard parts: the top bar's end and its 30-pixel buttons, the
+// filter panel with its body in a row or in the frame's own layout, and the details panel.
 #include <gtest/gtest.h>
 
 #include <QGridLayout>
@@ -30,38 +29,6 @@ QStringList itemNames(QLayout* layout) {
     return names;
 }
 
-TEST(ModuleFrameBuilderTest, TopBarTakesTheButtonSizeCommandsAfterTheSearchAndARightPanel) {
-    QWidget frame;
-    ModuleFrameBuilder builder(&frame);
-    TFlatButton* after = nullptr;
-    TFlatButton* right = nullptr;
-    TFlatButton* remarks = nullptr;
-    int clicks = 0;
-    TopBarSpec bar;
-    bar.commands = {AddCommand(nullptr, {})};
-    bar.buttonSize = 28;
-    bar.afterSearch = {{&after, "sbPo", "Po", "view-refresh", [&] { ++clicks; }}};
-    bar.standardEnd = false;
-    bar.rightPanelName = "Panel21";
-    bar.rightCommands = {{&right, "sbPrawy", "Prawy", "view-task", [&] { clicks += 10; }}};
-    bar.remarks.slot = &remarks;
-    QFrame* top = builder.TopBar(bar);
-
-    EXPECT_EQ(itemNames(top->layout()),
-              QStringList({"sbDodaj", "", "xcbSzukaj", "xeditSzukaj", "sbPo", "Panel21"}));
-    auto* panel = top->findChild<QWidget*>(QStringLiteral("Panel21"));
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(itemNames(panel->layout()), QStringList({"sbPrawy", "sbWyslijUwagi"}));
-    EXPECT_EQ(panel->layout()->contentsMargins(), QMargins());
-    for (TFlatButton* button : top->findChildren<TFlatButton*>())
-        EXPECT_EQ(button->size(), QSize(28, 28)) << button->objectName().toStdString();
-    ASSERT_NE(remarks, nullptr);
-    EXPECT_EQ(remarks->parentWidget(), panel);
-    after->click();
-    right->click();
-    EXPECT_EQ(clicks, 11);
-}
-
 TEST(ModuleFrameBuilderTest, StandardTopBarKeepsItsEndAndThirtyPixelButtons) {
     QWidget frame;
     ModuleFrameBuilder builder(&frame);
@@ -75,90 +42,86 @@ TEST(ModuleFrameBuilderTest, StandardTopBarKeepsItsEndAndThirtyPixelButtons) {
         EXPECT_EQ(button->size(), QSize(30, 30)) << button->objectName().toStdString();
 }
 
-TEST(ModuleFrameBuilderTest, GridFilterBodyHoldsTheConditionsInTheirCellAndStaysShownFolded) {
-    for (const bool shownFolded : {false, true}) {
+TEST(ModuleFrameBuilderTest, FilterBodyTakesTheFramesLayoutAndFoldsToNoHeight) {
+    for (const bool ownLayout : {false, true}) {
         QWidget frame;
         ModuleFrameBuilder builder(&frame);
         QWidget* body = nullptr;
         TXPanel* panel = nullptr;
         TFrozenConditionsPanel* conditions = nullptr;
-        QLabel* after = nullptr;
+        TFrozenConditionsPanel* placed = nullptr;
         FilterPanelSpec filter;
         filter.panel = &panel;
         filter.body = &body;
         filter.conditions = &conditions;
-        filter.rightMargin = 2;
-        filter.shownFolded = shownFolded;
-        filter.makeGrid = [](QWidget* into) {
-            auto* grid = new QGridLayout(into);
-            grid->addWidget(new QLabel(QStringLiteral("a"), into), 0, 0);
-            return grid;
-        };
-        filter.conditionsCell = QRect(6, 0, 1, 3);
-        filter.fillGridAfter = [&](QWidget* into, QGridLayout* grid) {
-            after = new QLabel(QStringLiteral("b"), into);
-            grid->addWidget(after, 2, 0, 1, 6);
-        };
-        builder.FilterPanel(filter);
+        if (ownLayout) {
+            filter.layoutBody = [&](QWidget* into) {
+                auto* grid = new QGridLayout(into);
+                grid->addWidget(new QLabel(QStringLiteral("a"), into), 0, 0);
+                placed = new TFrozenConditionsPanel(into);
+                grid->addWidget(placed, 0, 6, 3, 1);
+                return placed;
+            };
+        }
+        const FilterPanelParts parts = builder.FilterPanel(filter);
         frame.resize(600, 400);
         frame.show();
 
-        auto* grid = qobject_cast<QGridLayout*>(body->layout());
-        ASSERT_NE(grid, nullptr);
-        int row = -1, column = -1, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(conditions), &row, &column, &rows, &columns);
-        EXPECT_EQ(QRect(column, row, columns, rows), QRect(6, 0, 1, 3));
-        ASSERT_NE(after, nullptr);
-        EXPECT_EQ(panel->layout()->contentsMargins().right(), 2);
-        // Folded: no height, shown only when declared so; unfolded: the panel less its strip.
+        EXPECT_EQ(parts.panel, panel);
+        EXPECT_EQ(parts.body, body);
+        EXPECT_EQ(parts.caption->text(), QStringLiteral("F I L T R O W A N I E"));
+        ASSERT_NE(conditions, nullptr);
+        EXPECT_EQ(conditions->parentWidget(), body);
+        if (ownLayout) {
+            // The conditions the frame placed are the ones kept, where it placed them.
+            EXPECT_EQ(conditions, placed);
+            auto* grid = qobject_cast<QGridLayout*>(body->layout());
+            ASSERT_NE(grid, nullptr);
+            int row = -1, column = -1, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(conditions), &row, &column, &rows, &columns);
+            EXPECT_EQ(QRect(column, row, columns, rows), QRect(6, 0, 1, 3));
+        } else {
+            EXPECT_EQ(itemNames(body->layout()).size(), 1);
+        }
+        EXPECT_EQ(panel->layout()->contentsMargins().right(), 4);
+        // Folded: hidden with no height; unfolded: the panel less its strip.
         for (const bool folded : {true, false, true}) {
             EXPECT_EQ(panel->Folded(), folded);
-            EXPECT_EQ(body->isVisible(), !folded || shownFolded) << shownFolded << folded;
+            EXPECT_EQ(body->isVisible(), !folded) << ownLayout << folded;
             EXPECT_EQ(body->maximumHeight(), folded ? 0 : 105 - TXPanel::FoldedSize);
             panel->ChangeState();
         }
     }
 }
 
-TEST(ModuleFrameBuilderTest, DetailsCaptionOnThePanelStaysShownWhileTheScrollerFolds) {
-    for (const bool onPanel : {false, true}) {
-        QWidget frame;
-        ModuleFrameBuilder builder(&frame);
-        TXPanel* panel = nullptr;
-        QScrollArea* scroller = nullptr;
-        ListGridSpec grid;
-        grid.name = "dbg";
-        DetailsSpec details;
-        details.panel = &panel;
-        details.scroller = &scroller;
-        details.detailsName = "dbd";
-        if (onPanel) {
-            details.margins = QMargins(0, 24, 0, 0);
-            details.scrollerName = "pnlTabeli";
-            details.captionOnPanel = true;
-        }
-        builder.ListWithDetails(grid, details);
-        frame.resize(600, 400);
-        frame.show();
+TEST(ModuleFrameBuilderTest, DetailsPanelFoldsItsCaptionWithTheScroller) {
+    QWidget frame;
+    ModuleFrameBuilder builder(&frame);
+    TXPanel* panel = nullptr;
+    QScrollArea* scroller = nullptr;
+    ListGridSpec grid;
+    grid.name = "dbg";
+    DetailsSpec details;
+    details.panel = &panel;
+    details.scroller = &scroller;
+    details.detailsName = "dbd";
+    builder.ListWithDetails(grid, details);
+    frame.resize(600, 400);
+    frame.show();
 
-        EXPECT_EQ(panel->layout()->contentsMargins(),
-                  onPanel ? QMargins(0, 24, 0, 0) : QMargins(2, 26, 2, 2));
-        EXPECT_EQ(scroller->objectName(), onPanel ? "pnlTabeli" : "PageScroller1");
-        auto* caption = panel->findChild<QLabel*>();
-        ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(caption->parentWidget() == panel, onPanel);
-        for (const bool folded : {true, false, true}) {
-            EXPECT_EQ(scroller->isVisible(), !folded) << onPanel;
-            EXPECT_EQ(caption->isVisible(), !folded || onPanel) << onPanel;
-            // The standard content is fitted to the unfolded panel; the scroller on the panel
-            // keeps its own width.
-            if (!folded) {
-                QWidget* fitted = onPanel ? scroller : scroller->parentWidget();
-                EXPECT_EQ(fitted->maximumWidth(),
-                          onPanel ? QWIDGETSIZE_MAX : 150 - TXPanel::FoldedSize);
-            }
-            panel->ChangeState();
+    EXPECT_EQ(panel->layout()->contentsMargins(), QMargins(2, 26, 2, 2));
+    EXPECT_EQ(scroller->objectName(), "PageScroller1");
+    auto* caption = panel->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_NE(caption->parentWidget(), panel);
+    for (const bool folded : {true, false, true}) {
+        EXPECT_EQ(scroller->isVisible(), !folded);
+        EXPECT_EQ(caption->isVisible(), !folded);
+        // The content is fitted to the unfolded panel.
+        if (!folded) {
+            EXPECT_EQ(scroller->parentWidget()->maximumWidth(), 150 - TXPanel::FoldedSize);
         }
+        panel->ChangeState();
     }
 }
 

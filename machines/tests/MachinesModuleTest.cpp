@@ -3,10 +3,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
+#include <QGridLayout>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <functional>
 
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -115,6 +119,77 @@ TEST_F(MachinesModuleTest, OpensWithColouredRowsTheDetailsAndTheMachinesTabs) {
         f->pnlFiltrowanie->ChangeState();
         QApplication::processEvents();
         f->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("machines_module.png"));
+    }
+}
+
+// The module's own look: 28-pixel buttons with commands right after the search and a
+// right-hand panel, a filter body in a grid that stays shown folded, and a details caption that
+// stays on its panel while the scroller folds.
+TEST_F(MachinesModuleTest, OwnBarFilterAndDetailsLayout) {
+    TMaszynyFrame* f = open();
+    ASSERT_NE(f, nullptr);
+    f->setParent(nullptr);
+    f->resize(1280, 760);
+    f->show();
+    QApplication::processEvents();
+
+    // The bar's widgets in order, nested rows included, stretches and spacings left out.
+    std::function<void(QLayout*, QStringList&)> names = [&](QLayout* layout, QStringList& out) {
+        for (int i = 0; i < layout->count(); ++i) {
+            if (QWidget* widget = layout->itemAt(i)->widget())
+                out << widget->objectName();
+            else if (QLayout* nested = layout->itemAt(i)->layout())
+                names(nested, out);
+        }
+    };
+    QStringList bar;
+    names(f->pnlAction->layout(), bar);
+    EXPECT_EQ(
+        bar, QStringList({"sbDodaj", "sbEdytuj", "sbKlonuj", "sbUsun", "sbZglosz", "", "xcbSzukaj",
+                          "xeditSzukaj", "sbPokazWszystko", "sbDrukujMaszyny", "sbDrukujMaszynaRep",
+                          "sbExcel", "sbKodKresDrukuj", "sbKolumny", "Panel21"}));
+    auto* panel21 = f->pnlAction->findChild<QWidget*>(QStringLiteral("Panel21"));
+    ASSERT_NE(panel21, nullptr);
+    QStringList right;
+    names(panel21->layout(), right);
+    EXPECT_EQ(right, QStringList({"sbStanMaszyny", "SpeedButton8", "sbWyslijUwagi"}));
+    EXPECT_EQ(panel21->layout()->contentsMargins(), QMargins());
+    EXPECT_EQ(f->sbWyslijUwagi->parentWidget(), panel21);
+    for (auto* button : f->pnlAction->findChildren<platform::ui::TFlatButton*>())
+        EXPECT_EQ(button->size(), QSize(28, 28)) << button->objectName().toStdString();
+    EXPECT_EQ(f->xcbSzukaj->minimumWidth(), 150);
+
+    // The frozen conditions in the filter grid's last column over three rows.
+    auto* grid = qobject_cast<QGridLayout*>(f->pnlFiltr->layout());
+    ASSERT_NE(grid, nullptr);
+    int row = -1, column = -1, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(f->paMrozenieFiltracji), &row, &column, &rows, &columns);
+    EXPECT_EQ(QRect(column, row, columns, rows), QRect(6, 0, 1, 3));
+    EXPECT_EQ(f->pnlFiltrowanie->layout()->contentsMargins().right(), 2);
+    // Folded: no height but shown; unfolded: the panel less its strip.
+    for (const bool folded : {true, false, true}) {
+        EXPECT_EQ(f->pnlFiltrowanie->Folded(), folded);
+        EXPECT_TRUE(f->pnlFiltr->isVisible()) << folded;
+        EXPECT_EQ(f->pnlFiltr->maximumHeight(),
+                  folded ? 0 : f->pnlFiltrowanie->UnfoldedSize() - TXPanel::FoldedSize);
+        f->pnlFiltrowanie->ChangeState();
+    }
+
+    // The details: the caption on the panel stays; the scroller folds and keeps its width.
+    EXPECT_EQ(f->pnlSzczegoly->layout()->contentsMargins(), QMargins(0, 24, 0, 0));
+    auto* scroller = f->pnlSzczegoly->findChild<QScrollArea*>(QStringLiteral("pnlSzczegolyTabeli"));
+    ASSERT_NE(scroller, nullptr);
+    auto* caption = f->pnlSzczegoly->findChild<QLabel*>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->parentWidget(), f->pnlSzczegoly);
+    for (const bool folded : {true, false, true}) {
+        EXPECT_EQ(f->pnlSzczegoly->Folded(), folded);
+        EXPECT_EQ(scroller->isVisible(), !folded);
+        EXPECT_TRUE(caption->isVisible());
+        if (!folded) {
+            EXPECT_EQ(scroller->maximumWidth(), QWIDGETSIZE_MAX);
+        }
+        f->pnlSzczegoly->ChangeState();
     }
 }
 
