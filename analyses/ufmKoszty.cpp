@@ -291,7 +291,7 @@ QString CostsPrintTextOf(const QStringList& texts) {
     return out;
 }
 
-TfmKoszty::TfmKoszty(QWidget* owner) : TModuleFrame(owner) {
+TfmKoszty::TfmKoszty(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmKoszty"));
     const auto wait = std::make_unique<core::TWaitForm>();
     wait->show();
@@ -326,9 +326,9 @@ void TfmKoszty::buildForm() {
     apcMain->addTab(apaKnt, QStringLiteral("Kontrahenci"));
 
     ModuleFrameBuilder page(AdvTabSheet1);
-    QVBoxLayout* layout = page.Layout();
+    QVBoxLayout* layout = page.layout();
     TopBarSpec bar =
-        StandardTopBar({{&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
+        standardTopBar({{&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
                          [this] { sbDrukujPrzegladyClick(); }},
                         ExcelCommand(
                             &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)},
@@ -343,7 +343,7 @@ void TfmKoszty::buildForm() {
         xeditSzukaj = search.text;
         connect(xeditSzukaj, &QLineEdit::textChanged, this, [this] { xeditSzukajChange(); });
     };
-    page.TopBar(bar);
+    page.topBar(bar);
     pnlAction->setObjectName(QStringLiteral("paTop"));
     xcbSzukaj->setObjectName(QStringLiteral("xcbFiltr"));
     xcbSzukaj->setEditable(false);
@@ -369,7 +369,7 @@ void TfmKoszty::buildForm() {
     };
     filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 107;
-    page.FilterPanel(filter);
+    page.filterPanel(filter);
     xpaKoszty->setObjectName(QStringLiteral("xpaKoszty"));
 
     ListGridSpec grid;
@@ -616,7 +616,7 @@ void TfmKoszty::tbMF_CzyscClick() {
 }
 
 void TfmKoszty::sbPokazWszystkoClick() {
-    ClearSearch();
+    clearSearch();
     rgTyp->button(0)->setChecked(true);
     cbOkres->setChecked(false);
     cbOkresClick();

@@ -46,23 +46,23 @@ namespace {
 enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
 }  // namespace
 
-TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : TModuleFrame(owner) {
+TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TPowiadomieniaFrame"));
-    StartList([this] { buildForm(); },
+    startList([this] { buildForm(); },
               {&dbdPowiadomienia, &qPowPowiadomienia, [this] { RefreshList(0); }});
     Timer1->start();
 }
 
 void TPowiadomieniaFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
          PrintCommand(
              &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
-         ShowAllCommand(QStyle::SP_BrowserReload),
-         ColumnsCommand(QStyle::SP_FileDialogListView),
+         showAllCommand(QStyle::SP_BrowserReload),
+         columnsCommand(QStyle::SP_FileDialogListView),
          ExcelCommand(
              &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton),
          {&sbDrukujSzczegolyPowiadomienia, "sbDrukujSzczegolyPowiadomienia",
@@ -73,7 +73,7 @@ void TPowiadomieniaFrame::buildForm() {
         &dbgPowiadomienia, [this] { RefreshList(0); });
     bar.colour = DialogColor();
     bar.searchCaption = &Label1;
-    frame.TopBar(bar);
+    frame.topBar(bar);
     btTimeRefresh =
         new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
                                       platform::ui::Icon(QStyle::SP_BrowserReload), pnlAction);
@@ -83,7 +83,7 @@ void TPowiadomieniaFrame::buildForm() {
     pnlAction->layout()->addWidget(btTimeRefresh);
 
     // The filter panel: the dates, the frozen conditions and the status.
-    FilterPanelSpec filter = StandardFilter();
+    FilterPanelSpec filter = standardFilter();
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
         const DateRangeFilter range =
             NewDateRangeFilter(body, platform::ui::Icon(QStyle::SP_ArrowForward));
@@ -105,7 +105,7 @@ void TPowiadomieniaFrame::buildForm() {
         dates->addStretch(1);
         row->addLayout(dates);
     };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
     // The status after the frozen conditions.
     auto* status = new QGroupBox(pnlFiltr);
     status->setObjectName(QStringLiteral("grRodzajBox"));
@@ -146,10 +146,10 @@ void TPowiadomieniaFrame::buildForm() {
     details.panelName = "xpnlSzczegoly";
     details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
     details.detailsName = "dbdPowiadomienia";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     // The details scroll by the scroller's own step.
     PageScroller1->verticalScrollBar()->setSingleStep(20);
-    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+    takeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
                  [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     ModuleListSpec list;
@@ -167,7 +167,7 @@ void TPowiadomieniaFrame::buildForm() {
         core::GridSelectionKeyUp(key, modifiers, dbgPowiadomienia);
     };
     list.titleClick = [this] { RefreshList(0); };
-    frame.List(list);
+    frame.list(list);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -306,7 +306,7 @@ void TPowiadomieniaFrame::sbPokazWszystkoClick() {
     dtDo->setPickerDate(QDate::currentDate());
     cbDataZdarzenia->setChecked(false);
     cbDataDodania->setChecked(false);
-    ClearSearch();
+    clearSearch();
     RefreshList(0);
 }
 

@@ -56,7 +56,7 @@ const QString kRateField = QStringLiteral("stawka_rbh_pra");
 
 }  // namespace
 
-TPracownicyFrame::TPracownicyFrame(QWidget* owner) : TModuleFrame(owner) {
+TPracownicyFrame::TPracownicyFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TPracownicyFrame"));
     ListStart start{&dbdPracownicy, &qPraPracownicy, [this] { RefreshList(false); }};
     start.chooseSearch = [](TXComboBox* column) {
@@ -69,7 +69,7 @@ TPracownicyFrame::TPracownicyFrame(QWidget* owner) : TModuleFrame(owner) {
         pcPracownicy->setCurrentIndex(0);
         ShowDetailTab(pcPracownicy->currentWidget());
     };
-    StartList(
+    startList(
         [this] {
             buildForm();
             ApplyRateColumnRight();
@@ -84,7 +84,7 @@ TPracownicyFrame::~TPracownicyFrame() {
 
 void TPracownicyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
@@ -97,10 +97,10 @@ void TPracownicyFrame::buildForm() {
         &dbgPracownicy, [this] { RefreshList(false); });
     bar.colour = DialogColor();
     bar.searchCaption = &Label1;
-    frame.TopBar(bar);
+    frame.topBar(bar);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    FilterPanelSpec filter = StandardFilter();
+    FilterPanelSpec filter = standardFilter();
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
         const DateRangeFilter range =
             AddDatesFilter(body, row, {{&cbZatrudnienie, "cbZatrudnienie", "Data zatrudnienia"}},
@@ -110,7 +110,7 @@ void TPracownicyFrame::buildForm() {
         sbFiltruj = range.filter;
     };
     filter.folded = [this] { resizeEvent(nullptr); };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     ListGridSpec grid;
     grid.grid = &dbgPracownicy;
@@ -136,10 +136,10 @@ void TPracownicyFrame::buildForm() {
     details.details = &dbdPracownicy;
     details.panelName = "xpnlSzczegoly";
     details.detailsName = "dbdPracownicy";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
     dbgPracownicy->SetDisplayFormat(kRateField, QStringLiteral("0.00"));
-    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+    takeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
                  [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     // The detail area of the current employee.
@@ -149,7 +149,7 @@ void TPracownicyFrame::buildForm() {
     lower.barColour = DialogColor();
     lower.tabs = &pcPracownicy;
     lower.makeTabs = NewPageControl;
-    frame.LowerPanel(lower);
+    frame.lowerPanel(lower);
     pcPracownicy->setObjectName(QStringLiteral("pcPracownicy"));
     AddFramePages(pcPracownicy, {{&tsUprawnienia, "tsUprawnienia", "Uprawnienia"},
                                  {&tsSzkolenia, "tsSzkolenia", "Szkolenia"},
@@ -186,7 +186,7 @@ void TPracownicyFrame::buildForm() {
         dbgPracownicyKeyUp(key, modifiers);
     };
     list.titleClick = [this] { RefreshList(true); };
-    frame.List(list);
+    frame.list(list);
     buildTabs();
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TPracownicyFrame::sbFiltrujClick);
@@ -293,13 +293,13 @@ void TPracownicyFrame::sbDrukPrzegladClick() {
 
 void TPracownicyFrame::sbPokazWszystkoClick() {
     cbZatrudnienie->setChecked(false);
-    ClearSearch();
+    clearSearch();
     rdPracownicy->AddConditions().clear();
     RefreshList(false);
 }
 
 void TPracownicyFrame::sbKolumnyClick() {
-    TModuleFrame::sbKolumnyClick();
+    ModuleFrame::sbKolumnyClick();
     ApplyRateColumnRight();
 }
 
@@ -324,12 +324,12 @@ bool TPracownicyFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         detailKey(watched, static_cast<QKeyEvent*>(event)->key()))
         return true;
-    return TModuleFrame::eventFilter(watched, event);
+    return ModuleFrame::eventFilter(watched, event);
 }
 
 void TPracownicyFrame::resizeEvent(QResizeEvent* event) {
     if (event)
-        TModuleFrame::resizeEvent(event);
+        ModuleFrame::resizeEvent(event);
     pnlInfo->setFixedHeight(std::max(0, height() / 2 - pnlFiltrowanie->PanelSize()));
 }
 

@@ -49,14 +49,14 @@ const QString kDateField = QStringLiteral("data_wypadku_wyp");
 
 }  // namespace
 
-TWypadkiFrame::TWypadkiFrame(QWidget* owner) : TModuleFrame(owner) {
+TWypadkiFrame::TWypadkiFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TWypadkiFrame"));
-    StartList([this] { buildForm(); }, {&dbdWypadki, &qWypWypadki, [this] { RefreshList(false); }});
+    startList([this] { buildForm(); }, {&dbdWypadki, &qWypWypadki, [this] { RefreshList(false); }});
 }
 
 void TWypadkiFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
@@ -66,10 +66,10 @@ void TWypadkiFrame::buildForm() {
              &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)},
         &dbgWypadki, [this] { RefreshList(false); });
     bar.colour = DialogColor();
-    frame.TopBar(bar);
+    frame.topBar(bar);
 
     // The filter panel with the machine kind in its header.
-    FilterPanelSpec filter = StandardFilter();
+    FilterPanelSpec filter = standardFilter();
     filter.machineKind = &grRodzaj;
     filter.kindChosen = [this] { grRodzajChange(); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
@@ -81,7 +81,7 @@ void TWypadkiFrame::buildForm() {
         sbFiltruj = range.filter;
     };
     // The kind choice 20 pixels after the caption.
-    const FilterPanelParts filterParts = frame.FilterPanel(filter);
+    const FilterPanelParts filterParts = frame.filterPanel(filter);
     filterParts.header->itemAt(1)->spacerItem()->changeSize(20, 0, QSizePolicy::Fixed,
                                                             QSizePolicy::Minimum);
     filterParts.header->invalidate();
@@ -103,9 +103,9 @@ void TWypadkiFrame::buildForm() {
     details.details = &dbdWypadki;
     details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
     details.detailsName = "dbdWypadki";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     dbgWypadki->SetDisplayFormat(kDateField, QStringLiteral("YYYY-MM-dd  HH:mm"));
-    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+    takeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
                  [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     ModuleListSpec list;
@@ -121,7 +121,7 @@ void TWypadkiFrame::buildForm() {
         dbgWypadkiKeyUp(key, modifiers);
     };
     list.titleClick = [this] { RefreshList(true); };
-    frame.List(list);
+    frame.list(list);
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
 }
@@ -221,7 +221,7 @@ void TWypadkiFrame::sbExcelClick() {
 
 void TWypadkiFrame::sbPokazWszystkoClick() {
     cbWypadki->setChecked(false);
-    ClearSearch();
+    clearSearch();
     rdWypadki->AddConditions().clear();
     RefreshList(false);
 }

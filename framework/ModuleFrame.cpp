@@ -108,7 +108,7 @@ ModuleFrameBuilder::ModuleFrameBuilder(QWidget* frame)
     layout_->setSpacing(0);
 }
 
-QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
+QFrame* ModuleFrameBuilder::topBar(const TopBarSpec& spec) {
     QHBoxLayout* tools = nullptr;
     QFrame* bar = NewToolBar(frame_, spec.colour, &tools);
     keep(spec.bar, bar);
@@ -144,7 +144,7 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
     return bar;
 }
 
-FilterPanelParts ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
+FilterPanelParts ModuleFrameBuilder::filterPanel(const FilterPanelSpec& spec) {
     FilterPanelParts parts;
     QVBoxLayout* filterLayout = nullptr;
     TXPanel* panel = NewFilterPanel(frame_, &filterLayout);
@@ -194,7 +194,7 @@ FilterPanelParts ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
     return parts;
 }
 
-platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec& spec,
+platform::grid::TXDBGrid* ModuleFrameBuilder::listWithDetails(const ListGridSpec& spec,
                                                               const DetailsSpec& detailsSpec) {
     const DetailsPanel details = buildDetailsPanel(frame_, detailsSpec.panelName,
                                                    detailsSpec.caption, detailsSpec.detailsName);
@@ -204,10 +204,10 @@ platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec
     keep(detailsSpec.details, details.details);
     QObject::connect(details.panel, &TXPanel::OnChangeState, frame_,
                      [details] { FitFoldedContent(details.panel, details.content); });
-    return ListWithDetails(spec, details.panel);
+    return listWithDetails(spec, details.panel);
 }
 
-platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec& spec,
+platform::grid::TXDBGrid* ModuleFrameBuilder::listWithDetails(const ListGridSpec& spec,
                                                               QWidget* details) {
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
@@ -220,7 +220,7 @@ platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec
     return grid;
 }
 
-QTabWidget* ModuleFrameBuilder::LowerPanel(const LowerPanelSpec& spec) {
+QTabWidget* ModuleFrameBuilder::lowerPanel(const LowerPanelSpec& spec) {
     auto* panel = new QWidget(frame_);
     panel->setObjectName(QStringLiteral("pnlInfo"));
     keep(spec.panel, panel);
@@ -242,15 +242,15 @@ QTabWidget* ModuleFrameBuilder::LowerPanel(const LowerPanelSpec& spec) {
     return tabs;
 }
 
-TADORefreshData* ModuleFrameBuilder::List(const ModuleListSpec& spec) {
+TADORefreshData* ModuleFrameBuilder::list(const ModuleListSpec& spec) {
     return NewModuleList(frame_, grid_, spec, searchColumn_, searchText_, conditions_);
 }
 
-TModuleFrame::TModuleFrame(QWidget* owner) : QWidget(owner) {}
+ModuleFrame::ModuleFrame(QWidget* owner) : QWidget(owner) {}
 
-TopBarSpec TModuleFrame::StandardTopBar(std::vector<ToolButtonSpec> commands,
-                                        platform::grid::TXDBGrid** list,
-                                        std::function<void()> search) {
+TopBarSpec ModuleFrame::standardTopBar(std::vector<ToolButtonSpec> commands,
+                                       platform::grid::TXDBGrid** list,
+                                       std::function<void()> search) {
     list_ = list;
     search_ = std::move(search);
     TopBarSpec bar;
@@ -268,7 +268,7 @@ TopBarSpec TModuleFrame::StandardTopBar(std::vector<ToolButtonSpec> commands,
     return bar;
 }
 
-FilterPanelSpec TModuleFrame::StandardFilter() {
+FilterPanelSpec ModuleFrame::standardFilter() {
     FilterPanelSpec filter;
     filter.panel = &pnlFiltrowanie;
     filter.body = &pnlFiltr;
@@ -276,31 +276,31 @@ FilterPanelSpec TModuleFrame::StandardFilter() {
     return filter;
 }
 
-ToolButtonSpec TModuleFrame::ShowAllCommand(ToolIcon icon) {
+ToolButtonSpec ModuleFrame::showAllCommand(ToolIcon icon) {
     return {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", std::move(icon),
             [this] { sbPokazWszystkoClick(); }};
 }
 
-ToolButtonSpec TModuleFrame::ColumnsCommand(ToolIcon icon) {
+ToolButtonSpec ModuleFrame::columnsCommand(ToolIcon icon) {
     return {&sbKolumny, "sbKolumny", "Wybierz Kolumny", std::move(icon),
             [this] { sbKolumnyClick(); }};
 }
 
-void TModuleFrame::sbKolumnyClick() {
+void ModuleFrame::sbKolumnyClick() {
     core::TWidokKolumnForm chooser(this);
     chooser.ChooseColumns(*list_);
 }
 
-void TModuleFrame::xeditSzukajChange() {
+void ModuleFrame::xeditSzukajChange() {
     if (!xcbSzukaj->currentText().trimmed().isEmpty() && search_)
         search_();
 }
 
-void TModuleFrame::ClearSearch() {
+void ModuleFrame::clearSearch() {
     ClearListSearch(xcbSzukaj, xeditSzukaj);
 }
 
-void TModuleFrame::StartList(const std::function<void()>& build, const ListStart& start) {
+void ModuleFrame::startList(const std::function<void()>& build, const ListStart& start) {
     core::TWaitForm wait(this);
     wait.show();
     build();
@@ -328,8 +328,8 @@ void TModuleFrame::StartList(const std::function<void()>& build, const ListStart
     wait.hide();
 }
 
-void TModuleFrame::TakeListKeys(std::function<bool()> hasRows, std::function<void()> add,
-                                std::function<void()> edit, std::function<void()> remove) {
+void ModuleFrame::takeListKeys(std::function<bool()> hasRows, std::function<void()> add,
+                               std::function<void()> edit, std::function<void()> remove) {
     hasRows_ = std::move(hasRows);
     add_ = std::move(add);
     edit_ = std::move(edit);
@@ -337,7 +337,7 @@ void TModuleFrame::TakeListKeys(std::function<bool()> hasRows, std::function<voi
     (*list_)->installEventFilter(this);
 }
 
-bool TModuleFrame::eventFilter(QObject* watched, QEvent* event) {
+bool ModuleFrame::eventFilter(QObject* watched, QEvent* event) {
     if (hasRows_ && watched == *list_ && event->type() == QEvent::KeyPress &&
         RunListKey(static_cast<QKeyEvent*>(event)->key(), hasRows_(), add_, edit_, remove_) ==
             ListKeyResult::Done)

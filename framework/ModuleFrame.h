@@ -146,21 +146,21 @@ struct ModuleListSpec {
 
 // Builds a module frame's declared parts into frame (or the page of it that holds the list),
 // one under another in its vertical layout (no margins, no spacing); the frame's own parts go
-// to Layout() between them.
+// to layout() between them.
 class ModuleFrameBuilder {
 public:
     explicit ModuleFrameBuilder(QWidget* frame);
 
-    QVBoxLayout* Layout() const { return layout_; }
-    QFrame* TopBar(const TopBarSpec& spec);
-    FilterPanelParts FilterPanel(const FilterPanelSpec& spec);
+    QVBoxLayout* layout() const { return layout_; }
+    QFrame* topBar(const TopBarSpec& spec);
+    FilterPanelParts filterPanel(const FilterPanelSpec& spec);
     // The list with the details panel at its right, stretched.
-    platform::grid::TXDBGrid* ListWithDetails(const ListGridSpec& grid, const DetailsSpec& details);
+    platform::grid::TXDBGrid* listWithDetails(const ListGridSpec& grid, const DetailsSpec& details);
     // The list with the frame's own panel at its right (laid out by the frame), stretched.
-    platform::grid::TXDBGrid* ListWithDetails(const ListGridSpec& grid, QWidget* details);
-    QTabWidget* LowerPanel(const LowerPanelSpec& spec);
-    // The list's query and refresher; call after TopBar, FilterPanel and ListWithDetails.
-    TADORefreshData* List(const ModuleListSpec& spec);
+    platform::grid::TXDBGrid* listWithDetails(const ListGridSpec& grid, QWidget* details);
+    QTabWidget* lowerPanel(const LowerPanelSpec& spec);
+    // The list's query and refresher; call after topBar, filterPanel and listWithDetails.
+    TADORefreshData* list(const ModuleListSpec& spec);
 
 private:
     QWidget* frame_;
@@ -186,13 +186,13 @@ struct ListStart {
 };
 
 // ---------------------------------------------------------------------------------------------
-// A module frame with the standard list: the frame derives from TModuleFrame, which keeps the
+// A module frame with the standard list: the frame derives from ModuleFrame, which keeps the
 // standard parts (the top bar's, the filter panel's, the list's menu and details scroller, the
-// lower panel) in the members below and starts the list (StartList). The frame gives
-// ModuleFrameBuilder::TopBar the declaration StandardTopBar makes of its commands,
-// FilterPanel the one StandardFilter makes, and says what "Pokaż Wszystko" resets; it declares
+// lower panel) in the members below and starts the list (startList). The frame gives
+// ModuleFrameBuilder::topBar the declaration standardTopBar makes of its commands,
+// filterPanel the one standardFilter makes, and says what "Pokaż Wszystko" resets; it declares
 // its own commands, list, columns, pages and handlers.
-class TModuleFrame : public QWidget {
+class ModuleFrame : public QWidget {
     Q_OBJECT
 public:
     QFrame* pnlAction = nullptr;
@@ -210,7 +210,7 @@ public:
     QScrollArea* PageScroller1 = nullptr;
     QWidget* pnlInfo = nullptr;
 
-    // "Pokaż Wszystko": the frame empties its search (ClearSearch) and filters and refreshes.
+    // "Pokaż Wszystko": the frame empties its search (clearSearch) and filters and refreshes.
     virtual void sbPokazWszystkoClick() = 0;
     // "Wybierz Kolumny": the column chooser over the list.
     virtual void sbKolumnyClick();
@@ -218,30 +218,30 @@ public:
     virtual void xeditSzukajChange();
 
 protected:
-    explicit TModuleFrame(QWidget* owner);
+    explicit ModuleFrame(QWidget* owner);
 
     // The top bar over the list *list (filled in when the list is built): the commands, the
     // search into xcbSzukaj and xeditSzukaj (a change runs xeditSzukajChange), "Pokaż
-    // Wszystko" and "Wybierz Kolumny" unless the commands hold them (ShowAllCommand,
-    // ColumnsCommand), then "Wyślij uwagi" (sbWyslijUwagi).
-    TopBarSpec StandardTopBar(std::vector<ToolButtonSpec> commands, platform::grid::TXDBGrid** list,
+    // Wszystko" and "Wybierz Kolumny" unless the commands hold them (showAllCommand,
+    // columnsCommand), then "Wyślij uwagi" (sbWyslijUwagi).
+    TopBarSpec standardTopBar(std::vector<ToolButtonSpec> commands, platform::grid::TXDBGrid** list,
                               std::function<void()> search);
     // The filter panel kept in pnlFiltrowanie, its body in pnlFiltr and the frozen conditions
     // in paMrozenieFiltracji.
-    FilterPanelSpec StandardFilter();
+    FilterPanelSpec standardFilter();
     // "Pokaż Wszystko" and "Wybierz Kolumny" among a frame's commands, with their pictures.
-    ToolButtonSpec ShowAllCommand(ToolIcon icon);
-    ToolButtonSpec ColumnsCommand(ToolIcon icon);
+    ToolButtonSpec showAllCommand(ToolIcon icon);
+    ToolButtonSpec columnsCommand(ToolIcon icon);
     // Selects the first search column and empties the searched text without a search.
-    void ClearSearch();
+    void clearSearch();
     // The one start of the frame, under the wait window: build builds the frame; then the
     // search is emptied, start.refresh reads the list, the search choice is filled from the
     // list's grid and start.chooseSearch chooses in it, the details panel gets the grid's
     // titles over start.query, the grid's stored layout is loaded and start.started runs.
-    void StartList(const std::function<void()>& build, const ListStart& start);
+    void startList(const std::function<void()>& build, const ListStart& start);
     // The list keys on the list (RunListKey): Enter or Return edits and Delete deletes while
     // hasRows, Insert adds.
-    void TakeListKeys(std::function<bool()> hasRows, std::function<void()> add,
+    void takeListKeys(std::function<bool()> hasRows, std::function<void()> add,
                       std::function<void()> edit, std::function<void()> remove);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -258,7 +258,7 @@ private:
 // The same declared parts for a list that does not fill a frame or a page of it: a list in a
 // splitter or one of several lists of a page.
 
-// The declared list grid (as ModuleFrameBuilder::ListWithDetails makes it) in parent; its
+// The declared list grid (as ModuleFrameBuilder::listWithDetails makes it) in parent; its
 // selection menu belongs to owner.
 platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const ListGridSpec& spec);
 
@@ -266,7 +266,7 @@ platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const Lis
 ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,
                               const char* queryName, TADORefreshData** rd, const char* rdName);
 
-// The declared list's query and refresher over grid (as ModuleFrameBuilder::List makes them),
+// The declared list's query and refresher over grid (as ModuleFrameBuilder::list makes them),
 // searched by searchColumn and searchText and narrowed by conditions when given; the query,
 // the refresher and the grid's handlers belong to owner.
 TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,

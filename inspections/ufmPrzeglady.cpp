@@ -143,7 +143,7 @@ QString InspectionTotalsText(const QString& fromPart) {
                                 fromPart);
 }
 
-TfmPrzeglady::TfmPrzeglady(QWidget* owner) : TModuleFrame(owner) {
+TfmPrzeglady::TfmPrzeglady(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmPrzeglady"));
     ListStart start{&dbDetailsPrzeglady, &qPrzeglady, [this] { ApplyFilter(); }};
     start.started = [this] {
@@ -152,12 +152,12 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : TModuleFrame(owner) {
         for (const TPartsList* list : {&Rez, &Wyd, &Med})
             list->rd->Refresh(false);
     };
-    StartList([this] { buildForm(); }, start);
+    startList([this] { buildForm(); }, start);
 }
 
 void TfmPrzeglady::buildForm() {
     ModuleFrameBuilder frame(this);
-    frame.TopBar(StandardTopBar(
+    frame.topBar(standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          {&sbKlonuj, "sbKlonuj", "Klonuj", "document-open", [this] { sbKlonujClick(); }},
@@ -173,7 +173,7 @@ void TfmPrzeglady::buildForm() {
         &dbgPrzeglady, [this] { RefreshList(-1); }));
 
     // The filter panel; the machine kind stays on its header.
-    FilterPanelSpec filter = StandardFilter();
+    FilterPanelSpec filter = standardFilter();
     filter.machineKind = &grRodzaj;
     filter.kindChosen = [this] { ApplyFilter(); };
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
@@ -201,7 +201,7 @@ void TfmPrzeglady::buildForm() {
     filter.unfoldedSize = 145;
     filter.folded = [this] { pnlFiltrowanieChangeState(); };
     // This module's caption ends with a blank.
-    frame.FilterPanel(filter).caption->setText(QStringLiteral("F I L T R O W A N I E "));
+    frame.filterPanel(filter).caption->setText(QStringLiteral("F I L T R O W A N I E "));
 
     ListGridSpec grid;
     grid.grid = &dbgPrzeglady;
@@ -219,7 +219,7 @@ void TfmPrzeglady::buildForm() {
     details.scroller = &PageScroller1;
     details.details = &dbDetailsPrzeglady;
     details.detailsName = "dbDetailsPrzeglady";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     setAmountColumns(dbgPrzeglady, {QStringLiteral("koszt_prz"), QStringLiteral("koszt_czesci_prz"),
                                     QStringLiteral("koszt_rob_prz")});
 
@@ -239,7 +239,7 @@ void TfmPrzeglady::buildForm() {
                      platform::ui::winColor(14005919).name()));
         return tabs;
     };
-    frame.LowerPanel(lower);
+    frame.lowerPanel(lower);
 
     ModuleListSpec list;
     list.query = &qPrzeglady;
@@ -255,7 +255,7 @@ void TfmPrzeglady::buildForm() {
         dbgPrzegladyKeyUp(key, modifiers);
     };
     list.titleClick = [this] { ApplyFilter(); };
-    frame.List(list);
+    frame.list(list);
     buildPartsTabs();
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });

@@ -84,7 +84,7 @@ platform::grid::TXDBGrid* listGrid(QWidget* parent, const QString& name) {
 
 }  // namespace
 
-TMaszynyFrame::TMaszynyFrame(QWidget* owner) : TModuleFrame(owner) {
+TMaszynyFrame::TMaszynyFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TMaszynyFrame"));
     ListStart start{&dbDetailsMaszyny, &qMasMaszyny, [this] { RefreshMachineList(0); }};
     start.chooseSearch = [](TXComboBox* search) {
@@ -96,7 +96,7 @@ TMaszynyFrame::TMaszynyFrame(QWidget* owner) : TModuleFrame(owner) {
         pcMaszyny->setCurrentIndex(0);
         OpenDetailTab(Tabs.first().sheet);
     };
-    StartList(
+    startList(
         [this] {
             buildForm();
             buildTabs();
@@ -109,7 +109,7 @@ TMaszynyFrame::~TMaszynyFrame() = default;
 
 void TMaszynyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          {&sbKlonuj, "sbKlonuj", "Klonuj", QStyle::SP_FileLinkIcon, [this] { sbKlonujClick(); }},
@@ -120,12 +120,12 @@ void TMaszynyFrame::buildForm() {
     bar.colour = platform::ui::winColor(14005919);
     bar.standardEnd = false;
     bar.remarksButton = false;
-    frame.TopBar(bar);
+    frame.topBar(bar);
     buildTopBarEnd();
 
     // The filter: dates and place, requests only and the kind in a grid, the frozen
     // searches at its right; unfolding refills the places.
-    FilterPanelSpec filter = StandardFilter();
+    FilterPanelSpec filter = standardFilter();
     filter.layoutBody = [this](QWidget* body) {
         m_dateFilter = NewMachineDateFilter(body);
         ckDataZakupu = m_dateFilter.purchase;
@@ -171,7 +171,7 @@ void TMaszynyFrame::buildForm() {
         if (!pnlFiltrowanie->Folded())
             FillLocationFilter(this);
     };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
     pnlFiltrowanie->layout()->setContentsMargins(26, 3, 2, 0);
     pnlFiltr->show();
 
@@ -203,7 +203,7 @@ void TMaszynyFrame::buildForm() {
     grid.paintCells = false;
     grid.menu = &pmGridZaznacz;
     grid.separatedMenu = true;
-    frame.ListWithDetails(grid, newDetailsPanel());
+    frame.listWithDetails(grid, newDetailsPanel());
     // The statement orders the list: a title click reads it again in the new order rather
     // than ordering every row held first.
     dbgMaszyny->SetSortRows(false);
@@ -245,7 +245,7 @@ void TMaszynyFrame::buildForm() {
     notificationBar->addWidget(sbDodajPowiadomienie);
     notificationBar->addStretch(1);
     lower->addWidget(panel4);
-    frame.Layout()->addWidget(pnlInne);
+    frame.layout()->addWidget(pnlInne);
 
     ModuleListSpec list;
     list.query = &qMasMaszyny;
@@ -259,7 +259,7 @@ void TMaszynyFrame::buildForm() {
     list.keyUp = [this](int key, Qt::KeyboardModifiers modifiers) {
         dbgMaszynyKeyUp(key, modifiers);
     };
-    frame.List(list);
+    frame.list(list);
     connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
             &TMaszynyFrame::dbgMaszynyTitleClick);
 }
@@ -273,7 +273,7 @@ void TMaszynyFrame::buildTopBarEnd() {
     afterSearch->setContentsMargins(0, 0, 0, 0);
     row->insertLayout(row->indexOf(xeditSzukaj) + 1, afterSearch);
     AddToolButtons(pnlAction, afterSearch, this,
-                   {ShowAllCommand(QStyle::SP_BrowserReload),
+                   {showAllCommand(QStyle::SP_BrowserReload),
                     PrintCommand(
                         &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
                     {&sbDrukujMaszynaRep, "sbDrukujMaszynaRep", "Drukuj Całościowy Raport",
@@ -282,7 +282,7 @@ void TMaszynyFrame::buildTopBarEnd() {
                         &sbExcel, [this] { sbExcelClick(); }, "document-export"),
                     {&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy",
                      "view-list-details", [this] { sbKodKresDrukujClick(); }},
-                    ColumnsCommand("configure")},
+                    columnsCommand("configure")},
                    28);
     // Where the bar is too narrow the search covers "Pokaż Wszystko", not the other way.
     sbPokazWszystko->stackUnder(xcbSzukaj);
@@ -1423,7 +1423,7 @@ void TMaszynyFrame::RefreshMachineList(int idToLocate) {
     conditions.clear();
     conditions << QStringLiteral(" rodzaj_mas in ( 0, 1, 3 ) ");
     // The filter applies whether the panel is folded or not.
-    if (!m_dateFilter.AddConditions(conditions))
+    if (!m_dateFilter.addConditions(conditions))
         return;
     if (ckTylkoZgloszenia->isChecked())
         conditions << QStringLiteral(" koloruj = true ");
@@ -1534,7 +1534,7 @@ void TMaszynyFrame::sbPokazWszystkoClick() {
     if (xcbLok->count() > 0)
         xcbLok->setCurrentIndex(0);
     ckTylkoZgloszenia->setChecked(false);
-    ClearSearch();
+    clearSearch();
     rdMaszyny->AddConditions().clear();
     RefreshMachineList(0);
 }

@@ -212,7 +212,7 @@ bool unfolded(const TXPanel* panel) {
 
 }  // namespace
 
-TfmMag::TfmMag(QWidget* owner) : TModuleFrame(owner) {
+TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmMag"));
     buildUpperHalf();
     buildTabs();
@@ -275,7 +275,7 @@ TfmMag::TfmMag(QWidget* owner) : TModuleFrame(owner) {
 
 void TfmMag::buildUpperHalf() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {{&sbDodaj, "sbDodaj", "Dodaj magazyn", "list-add", [this] { sbDodajClick(); }},
          PrintCommand(
              &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
@@ -283,9 +283,9 @@ void TfmMag::buildUpperHalf() {
              &sbExcel, [this] { sbExcelClick(); }, "document-export")},
         &dbgMag, [this] { RefreshStock(false); });
     bar.remarksIcon = "mail-message";
-    frame.TopBar(bar);
+    frame.topBar(bar);
 
-    FilterPanelSpec filter = StandardFilter();
+    FilterPanelSpec filter = standardFilter();
     filter.body = &paFiltr;
     filter.bodyName = "paFiltr";
     filter.fill = [this](QWidget* body, QHBoxLayout* row) {
@@ -321,7 +321,7 @@ void TfmMag::buildUpperHalf() {
     };
     filter.unfoldedSize = 115;
     filter.folded = [this] { pnlFiltrowanieChangeState(); };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     // The selector and the stock value button.
     auto* panel8 = new QFrame(this);
@@ -341,7 +341,7 @@ void TfmMag::buildUpperHalf() {
     LMDSpeedButton1->setToolTip(QStringLiteral("Wartość magazynu"));
     selector->addWidget(LMDSpeedButton1);
     selector->addStretch(1);
-    frame.Layout()->addWidget(panel8);
+    frame.layout()->addWidget(panel8);
 
     // The stock grid with the details panel at its right.
     ListGridSpec grid;
@@ -359,7 +359,7 @@ void TfmMag::buildUpperHalf() {
     details.details = &dbdMagazyn;
     details.panelName = "xpnlSzczegoly";
     details.detailsName = "dbdMagazyn";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     // The sort marked on the code's column; the details' width follows what they show.
     dbgMag->SetColumnNr(1);
     connect(xpnlSzczegoly, &TXPanel::OnChangeState, this, &TfmMag::xpnlSzczegolyChangeState);
@@ -391,14 +391,14 @@ void TfmMag::buildUpperHalf() {
     list.conditionsChanged = [this] { RefreshStock(false); };
     list.edit = [this] { dbgMagDblClick(); };
     list.titleClick = [this] { RefreshStock(false); };
-    frame.List(list);
+    frame.list(list);
     // A part is listed once a warehouse.
     rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
 
     LowerPanelSpec lower;
     lower.panel = &pnlInfo;
     lower.tabs = &pcMag;
-    frame.LowerPanel(lower);
+    frame.lowerPanel(lower);
 
     connect(sbMas, &QAbstractButton::clicked, this, &TfmMag::sbMasClick);
     connect(LMDSpeedButton1, &QAbstractButton::clicked, this, &TfmMag::LMDSpeedButton1Click);
@@ -825,7 +825,7 @@ void TfmMag::sbMasClick() {
 }
 
 void TfmMag::sbPokazWszystkoClick() {
-    ClearSearch();
+    clearSearch();
     edMas->clear();
     rgMag->button(0)->setChecked(true);
     m_machineFilter = QStringLiteral("0");

@@ -30,7 +30,7 @@ struct WarehouseData {
 
     // Fills the database file at path (closed afterwards); answers the id of the part
     // with 100 lots.
-    static QString Fill(const QString& path) {
+    static QString fill(const QString& path) {
         platform::db::Connection db;
         db.open(path);
         DropStockTables(db);  // made again and filled once at the end

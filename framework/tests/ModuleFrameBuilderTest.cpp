@@ -34,7 +34,7 @@ TEST(ModuleFrameBuilderTest, StandardTopBarKeepsItsEndAndThirtyPixelButtons) {
     ModuleFrameBuilder builder(&frame);
     TopBarSpec bar;
     bar.commands = {AddCommand(nullptr, {})};
-    QFrame* top = builder.TopBar(bar);
+    QFrame* top = builder.topBar(bar);
     EXPECT_EQ(itemNames(top->layout()),
               QStringList({"sbDodaj", "", "xcbSzukaj", "xeditSzukaj", "sbPokazWszystko",
                            "sbKolumny", "sbWyslijUwagi"}));
@@ -63,7 +63,7 @@ TEST(ModuleFrameBuilderTest, FilterBodyTakesTheFramesLayoutAndFoldsToNoHeight) {
                 return placed;
             };
         }
-        const FilterPanelParts parts = builder.FilterPanel(filter);
+        const FilterPanelParts parts = builder.filterPanel(filter);
         frame.resize(600, 400);
         frame.show();
 
@@ -105,7 +105,7 @@ TEST(ModuleFrameBuilderTest, DetailsPanelFoldsItsCaptionWithTheScroller) {
     details.panel = &panel;
     details.scroller = &scroller;
     details.detailsName = "dbd";
-    builder.ListWithDetails(grid, details);
+    builder.listWithDetails(grid, details);
     frame.resize(600, 400);
     frame.show();
 
