@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/uLogApp.h"
@@ -53,8 +54,12 @@ bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
                   QStringLiteral(" AND id_mas_wyp = ") + v.MachineId.trimmed();
     if (!accidentId.isEmpty())
         sql += QStringLiteral(" AND id_wyp <> ") + accidentId;
+    const core::TDatabaseFailureMark failures;
     if (dm().DoSelect(sql).last() == QLatin1String("0"))
         return false;
+    // Not read (the cause told) stops the save without a false reason.
+    if (failures.TellIfFailed())
+        return true;
     core::ShowAlert(core::AlertError, QStringLiteral("Podany wypadek istnieje już w bazie!"));
     return true;
 }
