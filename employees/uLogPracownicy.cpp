@@ -61,11 +61,21 @@ QString numberOr(const QString& text, const QString& fallback) {
     return ok ? trimmed : fallback;
 }
 
+// The rows of sql as DoSelect gives them; {"-1"} when the read failed (a
+// core::TDatabaseFailureMark of the caller tells why).
+QStringList selectRows(const QString& sql) {
+    try {
+        return dm().DoSelect(sql);
+    } catch (const platform::db::DbError&) {
+        return {QStringLiteral("-1")};
+    }
+}
+
 // The first field of the one row of sql; otherwise the message as an error and "". A read
 // that failed is told by its cause instead of the message.
 QString lookupSingleValue(const QString& sql, const QString& message) {
     const core::TDatabaseFailureMark failures;
-    const QStringList row = dm().DoSelect(sql);
+    const QStringList row = selectRows(sql);
     if (row.size() > 1 && row.last() == QLatin1String("1"))
         return row.first();
     if (!failures.TellIfFailed())
@@ -112,7 +122,7 @@ bool isDuplicate(const TEmployeeValues& v, const QString& excludedId) {
     if (!excludedId.isEmpty())
         sql += QStringLiteral(" AND id_pra <> ") + excludedId;
     const core::TDatabaseFailureMark failures;
-    if (dm().DoSelect(sql).last() == QLatin1String("0"))
+    if (selectRows(sql).last() == QLatin1String("0"))
         return false;
     if (failures.TellIfFailed())
         return true;

@@ -43,6 +43,16 @@ QString dateTimeText(const TAccidentValues& v) {
     return QDateTime(v.Date, v.Time).toString(platform::db::dateTimeFormat());
 }
 
+// The rows of sql as DoSelect gives them; {"-1"} when the read failed (a
+// core::TDatabaseFailureMark of the caller tells why).
+QStringList selectRows(const QString& sql) {
+    try {
+        return dm().DoSelect(sql);
+    } catch (const platform::db::DbError&) {
+        return {QStringLiteral("-1")};
+    }
+}
+
 // True when the same accident (date, texts, machine) is stored under another id; the
 // error is shown then.
 bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
@@ -55,7 +65,7 @@ bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
     if (!accidentId.isEmpty())
         sql += QStringLiteral(" AND id_wyp <> ") + accidentId;
     const core::TDatabaseFailureMark failures;
-    if (dm().DoSelect(sql).last() == QLatin1String("0"))
+    if (selectRows(sql).last() == QLatin1String("0"))
         return false;
     // Not read (the cause told) stops the save without a false reason.
     if (failures.TellIfFailed())
