@@ -127,7 +127,7 @@ bool CostListFrame::personChosen() const {
     return m_kind.counts(m_personId);
 }
 
-void CostListFrame::SetPerson(const QString& id, const QString& text) {
+void CostListFrame::setPerson(const QString& id, const QString& text) {
     m_personId = id;
     edPerson->setText(text);
 }
@@ -210,7 +210,7 @@ int CostListFrame::AfterInit() {
     return TxfmLst::AfterInit();
 }
 
-QString CostListFrame::PrintText() const {
+QString CostListFrame::printText() const {
     if (!personChosen())
         return QString();
     QString text = QString::fromUtf8(m_kind.printPrefix) + edPerson->text() + kEol;
@@ -232,7 +232,7 @@ QString CostListFrame::PrintText() const {
 }
 
 void CostListFrame::ResetFilters() {
-    SetPerson(QStringLiteral("0"), QString());
+    setPerson(QStringLiteral("0"), QString());
     dtpWypOd->setChecked(false);
     dtpWypDo->setChecked(false);
 }
@@ -240,7 +240,7 @@ void CostListFrame::ResetFilters() {
 void CostListFrame::pnlFiltrowanie2ChangeState() {
     FitFoldedContent(pnlFiltrowanie2, paFiltr2);
     if (pnlFiltrowanie2->Folded()) {
-        SetPerson(QStringLiteral("0"), QString());
+        setPerson(QStringLiteral("0"), QString());
         RefreshList(0);
     }
 }
@@ -252,7 +252,7 @@ void CostListFrame::sbWydClick() {
     const QString id = core::PeekMapValue(&map, QLatin1String(m_kind.idKey));
     if (id.isEmpty())
         return;
-    SetPerson(id, m_kind.personText(map));
+    setPerson(id, m_kind.personText(map));
     RefreshList(0);
 }
 
@@ -261,7 +261,7 @@ void CostListFrame::SpeedButton2Click() {
 }
 
 void CostListFrame::sbDrukujMaszynaRepClick() {
-    PrintCostGrid(dbMain, QStringLiteral("Wydruk: Koszty Pracownika"), PrintText());
+    PrintCostGrid(dbMain, QStringLiteral("Wydruk: Koszty Pracownika"), printText());
 }
 
 void CostListFrame::sbExcelClick() {

@@ -72,13 +72,13 @@ public:
     CostListFrame(core::TStringMap* params, QWidget* owner, CostListKind kind);
 
     // The chosen person's id ("0": none).
-    const QString& PersonId() const { return m_personId; }
-    void SetPerson(const QString& id, const QString& text);
-    const core::TStringMap& Totals() const { return m_totals; }
+    const QString& personId() const { return m_personId; }
+    void setPerson(const QString& id, const QString& text);
+    const core::TStringMap& totals() const { return m_totals; }
     // The summary of the last reload, its lines ended "\n\r" (laSum shows it line by line).
-    const QString& SummaryText() const { return m_summary; }
+    const QString& summaryText() const { return m_summary; }
     // The print's summary for the chosen person, empty when none counts as chosen.
-    QString PrintText() const;
+    QString printText() const;
 
     void pnlFiltrowanie2ChangeState();
     void sbWydClick();

@@ -171,11 +171,11 @@ void TfmAnalizy::buildForm() {
     header.search = false;
     header.standardEnd = false;
     header.remarks.slot = &sbWyslijUwagi;
-    frame.TopBar(header);
+    frame.topBar(header);
 
     pcAnalizy = NewDrawnPageControl(this);
     pcAnalizy->setObjectName(QStringLiteral("pcAnalizy"));
-    frame.Layout()->addWidget(pcAnalizy, 1);
+    frame.layout()->addWidget(pcAnalizy, 1);
 
     paZest = new QWidget;
     paZest->setObjectName(QStringLiteral("paZest"));
@@ -212,7 +212,7 @@ void TfmAnalizy::buildForm() {
 
 void TfmAnalizy::buildSettingsPage(QWidget* page) {
     ModuleFrameBuilder builder(page);
-    QVBoxLayout* layout = builder.Layout();
+    QVBoxLayout* layout = builder.layout();
     TopBarSpec top;
     top.fill = [this](QWidget* toolBar, QHBoxLayout* bar) { fillRangeBar(toolBar, bar); };
     top.searchColumn = &xcbSzukaj;
@@ -223,7 +223,7 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
     };
     top.standardEnd = false;
     top.remarksButton = false;
-    builder.TopBar(top);
+    builder.topBar(top);
 
     const CaptionedPanel filterPanel =
         NewCaptionedFilterPanel(page, QStringLiteral("F I L T R O W A N I E"), "pnlFiltr", 2);
@@ -331,7 +331,7 @@ void TfmAnalizy::resizeEvent(QResizeEvent* event) {
 void TfmAnalizy::ApplyMachineFilter() {
     QStringList& conditions = rdMain->AddConditions();
     conditions.clear();
-    if (!m_dateFilter.AddConditions(conditions))
+    if (!m_dateFilter.addConditions(conditions))
         return;
     conditions << QStringLiteral(" id_mas NOT IN ( ") + FProfile->GetMachines() +
                       QStringLiteral(" ) ");

@@ -115,7 +115,7 @@ void TfmCzas::buildForm() {
     top.search = false;
     top.standardEnd = false;
     top.remarks.slot = &sbWyslijUwagi;
-    frame.TopBar(top);
+    frame.topBar(top);
     paTop->setObjectName(QStringLiteral("paTop"));
 
     pgcCzas = NewDrawnPageControl(this);
@@ -123,7 +123,7 @@ void TfmCzas::buildForm() {
     tsMaszyny = new QWidget;
     tsMaszyny->setObjectName(QStringLiteral("tsMaszyny"));
     pgcCzas->addTab(tsMaszyny, QStringLiteral("Lista Maszyn"));
-    frame.Layout()->addWidget(pgcCzas, 1);
+    frame.layout()->addWidget(pgcCzas, 1);
 
     auto* sheet = new QVBoxLayout(tsMaszyny);
     sheet->setContentsMargins(0, 0, 0, 0);

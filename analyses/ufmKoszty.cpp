@@ -290,7 +290,7 @@ QString CostsPrintTextOf(const QStringList& texts) {
     return out;
 }
 
-TfmKoszty::TfmKoszty(QWidget* owner) : TModuleFrame(owner) {
+TfmKoszty::TfmKoszty(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmKoszty"));
     const auto wait = std::make_unique<core::TWaitForm>();
     wait->show();
@@ -325,16 +325,16 @@ void TfmKoszty::buildForm() {
     apcMain->addTab(apaKnt, QStringLiteral("Kontrahenci"));
 
     ModuleFrameBuilder page(AdvTabSheet1);
-    QVBoxLayout* layout = page.Layout();
+    QVBoxLayout* layout = page.layout();
     TopBarSpec bar =
-        StandardTopBar({{&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
+        standardTopBar({{&sbDrukujPrzeglady, "sbDrukujPrzeglady", "Drukuj", "document-print",
                          [this] { sbDrukujPrzegladyClick(); }},
                         ExcelCommand(
                             &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)},
                        &xdgrKosz, {});
     bar.searchColumnWidth = 200;
     bar.anyKeys = true;
-    page.TopBar(bar);
+    page.topBar(bar);
     pnlAction->setObjectName(QStringLiteral("paTop"));
     xcbSzukaj->setObjectName(QStringLiteral("xcbFiltr"));
     xcbSzukaj->setEditable(false);
@@ -358,7 +358,7 @@ void TfmKoszty::buildForm() {
     };
     filter.conditionsStretch = 0;
     filter.unfoldedSize = 107;
-    page.FilterPanel(filter);
+    page.filterPanel(filter);
     xpaKoszty->setObjectName(QStringLiteral("xpaKoszty"));
 
     ListGridSpec grid;
@@ -600,7 +600,7 @@ void TfmKoszty::tbMF_CzyscClick() {
 }
 
 void TfmKoszty::sbPokazWszystkoClick() {
-    ClearSearch();
+    clearSearch();
     rgTyp->button(0)->setChecked(true);
     cbOkres->setChecked(false);
     cbOkresClick();

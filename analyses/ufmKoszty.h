@@ -77,7 +77,7 @@ QString CostsPrintTextOf(const QStringList& texts);
 // The tabs "Pracownicy" and "Kontrahenci" host the cost lists per employee and per
 // contractor, made on their first visit. The list is paged: its first rows show at once;
 // the totals follow from the event loop, and a reload meanwhile replaces them.
-class TfmKoszty : public TModuleFrame {
+class TfmKoszty : public ModuleFrame {
     Q_OBJECT
 public:
     explicit TfmKoszty(QWidget* owner);

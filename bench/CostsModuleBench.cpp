@@ -131,13 +131,13 @@ int main(int argc, char** argv) {
         list->resize(1366, 700);
         list->show();
         list->pnlFiltrowanie2->ChangeState();
-        list->SetPerson(employee, QStringLiteral("Nowak Jan"));
+        list->setPerson(employee, QStringLiteral("Nowak Jan"));
         timer.restart();
         list->SpeedButton2Click();
         list->grab();
         std::printf("  Employee list of one employee, summary included: %.1f ms (%s repairs)\n",
                     ms(timer),
-                    qPrintable(core::PeekMapValue(&list->Totals(), QStringLiteral("ILE_NAP"))));
+                    qPrintable(core::PeekMapValue(&list->totals(), QStringLiteral("ILE_NAP"))));
         if (qEnvironmentVariableIsSet("COSTS_BENCH_SQL")) {
             const QString sql = list->qMain->Sql();
             std::printf("%s\n", qPrintable(dm->ADOConnection.translate(sql)));

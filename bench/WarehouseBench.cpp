@@ -37,7 +37,7 @@ struct Fixture {
     QDate first = WarehouseData::kFirst;
 
     Fixture() {
-        bigPart = WarehouseData::Fill(home.databasePath());
+        bigPart = WarehouseData::fill(home.databasePath());
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
         dm->DataModuleCreate();

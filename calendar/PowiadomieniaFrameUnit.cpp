@@ -45,23 +45,23 @@ namespace {
 enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
 }  // namespace
 
-TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : TModuleFrame(owner) {
+TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TPowiadomieniaFrame"));
     buildForm();
-    StartList(dbdPowiadomienia, qPowPowiadomienia, [this] { RefreshList(0); });
+    startList(dbdPowiadomienia, qPowPowiadomienia, [this] { RefreshList(0); });
     Timer1->start();
 }
 
 void TPowiadomieniaFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
          PrintCommand(
              &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, QStyle::SP_FileIcon),
-         ShowAllCommand(QStyle::SP_BrowserReload),
-         ColumnsCommand(QStyle::SP_FileDialogListView),
+         showAllCommand(QStyle::SP_BrowserReload),
+         columnsCommand(QStyle::SP_FileDialogListView),
          ExcelCommand(
              &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton),
          {&sbDrukujSzczegolyPowiadomienia, "sbDrukujSzczegolyPowiadomienia",
@@ -72,7 +72,7 @@ void TPowiadomieniaFrame::buildForm() {
         &dbgPowiadomienia, [this] { RefreshList(0); });
     bar.colour = DialogColor();
     bar.searchCaption = &Label1;
-    frame.TopBar(bar);
+    frame.topBar(bar);
     btTimeRefresh =
         new platform::ui::TFlatButton(QStringLiteral("Odświeżaj dane  co 1 minutę"),
                                       platform::ui::Icon(QStyle::SP_BrowserReload), pnlAction);
@@ -121,7 +121,7 @@ void TPowiadomieniaFrame::buildForm() {
         grRodzaj->button(kAll)->setChecked(true);
         row->addWidget(status);
     };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     ListGridSpec grid;
     grid.grid = &dbgPowiadomienia;
@@ -150,8 +150,8 @@ void TPowiadomieniaFrame::buildForm() {
     details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
     details.detailsName = "dbdPowiadomienia";
     details.scrollStep = 0;
-    frame.ListWithDetails(grid, details);
-    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+    frame.listWithDetails(grid, details);
+    takeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
                  [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     ModuleListSpec list;
@@ -169,7 +169,7 @@ void TPowiadomieniaFrame::buildForm() {
         core::GridSelectionKeyUp(key, modifiers, dbgPowiadomienia);
     };
     list.titleClick = [this] { RefreshList(0); };
-    frame.List(list);
+    frame.list(list);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -308,7 +308,7 @@ void TPowiadomieniaFrame::sbPokazWszystkoClick() {
     dtDo->setPickerDate(QDate::currentDate());
     cbDataZdarzenia->setChecked(false);
     cbDataDodania->setChecked(false);
-    ClearSearch();
+    clearSearch();
     RefreshList(0);
 }
 

@@ -12,7 +12,7 @@ namespace calendar {
 // by frozen conditions, by the event or adding date (while the filter panel is unfolded) and
 // by status; added, edited, deleted, marked done, printed and exported; refreshed every
 // minute while the toggle is down.
-class TPowiadomieniaFrame : public TModuleFrame {
+class TPowiadomieniaFrame : public ModuleFrame {
     Q_OBJECT
 public:
     explicit TPowiadomieniaFrame(QWidget* owner);

@@ -67,7 +67,7 @@ TfmKalendarz::TfmKalendarz(QWidget* owner) : QWidget(owner) {
 
 void TfmKalendarz::buildForm() {
     ModuleFrameBuilder frame(this);
-    QVBoxLayout* layout = frame.Layout();
+    QVBoxLayout* layout = frame.layout();
     QLabel* paTitle =
         NewCaptionBand(QStringLiteral("KALENDARZ"), this, HeaderColor(), QMargins(8, 4, 8, 4));
     paTitle->setObjectName(QStringLiteral("paTitle"));

@@ -53,14 +53,14 @@ WriteTransaction::~WriteTransaction() {
     m_deferred.reset();
 }
 
-bool WriteTransaction::Commit() {
+bool WriteTransaction::commit() {
     if (!m_open)
         return false;
     try {
         connection()->commit();
     } catch (const platform::db::DbError& error) {
         // A refused commit leaves the transaction open: it is rolled back before the message.
-        Fail(error);
+        fail(error);
         return false;
     }
     m_open = false;
@@ -68,14 +68,14 @@ bool WriteTransaction::Commit() {
     return true;
 }
 
-void WriteTransaction::Fail() {
+void WriteTransaction::fail() {
     rollback();
     if (!m_failures.Tell(m_failureText))
         showFailure(m_failureText, QString(), false);
     m_deferred.reset();
 }
 
-void WriteTransaction::Fail(const platform::db::DbError& error) {
+void WriteTransaction::fail(const platform::db::DbError& error) {
     rollback();
     // A statement that met a busy database before the one that failed is the cause.
     if (!(m_failures.Busy() ? m_failures.Tell(m_failureText)
@@ -84,7 +84,7 @@ void WriteTransaction::Fail(const platform::db::DbError& error) {
     m_deferred.reset();
 }
 
-void WriteTransaction::Cancel() {
+void WriteTransaction::cancel() {
     rollback();
     m_deferred.reset();
 }

@@ -29,13 +29,13 @@ void ShowWriteFailure(const QString& text, const platform::db::DbError& error);
 
 // A write transaction that a screen begins itself on the data module's connection (a save,
 // a delete of several rows). While it is open the messages that ask nothing wait, and it
-// never leaves the connection inside the transaction it began: Commit keeps the writes;
-// Fail, a refused commit, Cancel or the end of its scope roll them back, and only then is a
+// never leaves the connection inside the transaction it began: commit keeps the writes;
+// fail, a refused commit, cancel or the end of its scope roll them back, and only then is a
 // failure told, followed by the messages that waited. Nested in a caller's transaction it
 // is a savepoint of it, and its messages wait for the caller's end as well.
 class WriteTransaction {
 public:
-    // Begins; immediate takes the write lock at once. When it cannot begin, IsOpen() is
+    // Begins; immediate takes the write lock at once. When it cannot begin, isOpen() is
     // false and the failure has been told. Whatever the failure, an empty failure text tells
     // only a busy database (the caller says why itself).
     explicit WriteTransaction(QString failureText = WriteFailedMessage, bool immediate = false);
@@ -44,17 +44,17 @@ public:
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
-    bool IsOpen() const { return m_open; }
+    bool isOpen() const { return m_open; }
     // Commits; false when the database refused (then rolled back and told).
-    bool Commit();
+    bool commit();
     // Rolls back, then tells the failure text, or the busy message when a statement of the
     // connection failed on a busy database since the begin (the failure text with the
     // cause's sentence for another fault of the database).
-    void Fail();
+    void fail();
     // The same for an error caught from the database (its text goes to the details).
-    void Fail(const platform::db::DbError& error);
+    void fail(const platform::db::DbError& error);
     // Rolls back and tells nothing.
-    void Cancel();
+    void cancel();
 
 private:
     void rollback();
@@ -69,23 +69,23 @@ private:
 };
 
 // Runs work in a WriteTransaction: work answers true to keep its writes and false to roll
-// them back (told as Fail does); a DbError it throws rolls back and is told with its text.
+// them back (told as fail does); a DbError it throws rolls back and is told with its text.
 // True when the writes were committed.
 template <class Work>
 bool RunWriteTransaction(const QString& failureText, Work work, bool immediate = false) {
     WriteTransaction transaction(failureText, immediate);
-    if (!transaction.IsOpen())
+    if (!transaction.isOpen())
         return false;
     try {
         if (!work()) {
-            transaction.Fail();
+            transaction.fail();
             return false;
         }
     } catch (const platform::db::DbError& error) {
-        transaction.Fail(error);
+        transaction.fail(error);
         return false;
     }
-    return transaction.Commit();
+    return transaction.commit();
 }
 
 }  // namespace core

@@ -56,11 +56,11 @@ const QString kRateField = QStringLiteral("stawka_rbh_pra");
 
 }  // namespace
 
-TPracownicyFrame::TPracownicyFrame(QWidget* owner) : TModuleFrame(owner) {
+TPracownicyFrame::TPracownicyFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TPracownicyFrame"));
     buildForm();
     ApplyRateColumnRight();
-    StartList(
+    startList(
         dbdPracownicy, qPraPracownicy, [this] { RefreshList(false); },
         [](TXComboBox* column) {
             core::RemoveSearchField(column, kRateField);
@@ -81,7 +81,7 @@ TPracownicyFrame::~TPracownicyFrame() {
 
 void TPracownicyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
@@ -94,7 +94,7 @@ void TPracownicyFrame::buildForm() {
         &dbgPracownicy, [this] { RefreshList(false); });
     bar.colour = DialogColor();
     bar.searchCaption = &Label1;
-    frame.TopBar(bar);
+    frame.topBar(bar);
     Label1->setObjectName(QStringLiteral("Label1"));
 
     FilterPanelSpec filter;
@@ -110,7 +110,7 @@ void TPracownicyFrame::buildForm() {
     };
     filter.conditions = &paMrozenieFiltracji;
     filter.folded = [this] { resizeEvent(nullptr); };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     ListGridSpec grid;
     grid.grid = &dbgPracownicy;
@@ -136,10 +136,10 @@ void TPracownicyFrame::buildForm() {
     details.details = &dbdPracownicy;
     details.panelName = "xpnlSzczegoly";
     details.detailsName = "dbdPracownicy";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     pnlSzczegoly->setObjectName(QStringLiteral("pnlSzczegoly"));
     dbgPracownicy->SetDisplayFormat(kRateField, QStringLiteral("0.00"));
-    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+    takeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
                  [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     // The detail area of the current employee.
@@ -150,7 +150,7 @@ void TPracownicyFrame::buildForm() {
     lower.tabs = &pcPracownicy;
     lower.tabsName = "pcPracownicy";
     lower.makeTabs = NewPageControl;
-    frame.LowerPanel(lower);
+    frame.lowerPanel(lower);
     const std::pair<QWidget**, std::pair<const char*, const char*>> tabs[] = {
         {&tsUprawnienia, {"tsUprawnienia", "Uprawnienia"}},
         {&tsSzkolenia, {"tsSzkolenia", "Szkolenia"}},
@@ -192,7 +192,7 @@ void TPracownicyFrame::buildForm() {
         dbgPracownicyKeyUp(key, modifiers);
     };
     list.titleClick = [this] { RefreshList(true); };
-    frame.List(list);
+    frame.list(list);
     buildTabs();
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TPracownicyFrame::sbFiltrujClick);
@@ -299,13 +299,13 @@ void TPracownicyFrame::sbDrukPrzegladClick() {
 
 void TPracownicyFrame::sbPokazWszystkoClick() {
     cbZatrudnienie->setChecked(false);
-    ClearSearch();
+    clearSearch();
     rdPracownicy->AddConditions().clear();
     RefreshList(false);
 }
 
 void TPracownicyFrame::sbKolumnyClick() {
-    TModuleFrame::sbKolumnyClick();
+    ModuleFrame::sbKolumnyClick();
     ApplyRateColumnRight();
 }
 
@@ -330,12 +330,12 @@ bool TPracownicyFrame::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         detailKey(watched, static_cast<QKeyEvent*>(event)->key()))
         return true;
-    return TModuleFrame::eventFilter(watched, event);
+    return ModuleFrame::eventFilter(watched, event);
 }
 
 void TPracownicyFrame::resizeEvent(QResizeEvent* event) {
     if (event)
-        TModuleFrame::resizeEvent(event);
+        ModuleFrame::resizeEvent(event);
     pnlInfo->setFixedHeight(std::max(0, height() / 2 - pnlFiltrowanie->PanelSize()));
 }
 

@@ -12,7 +12,7 @@ namespace employees {
 // the detail tabs of the current employee below. Add, edit and delete need right "P";
 // the system employee is neither edited nor deleted. Without right "E" the hourly-rate
 // column stays hidden, whatever the stored layout or the column chooser show.
-class TPracownicyFrame : public TModuleFrame {
+class TPracownicyFrame : public ModuleFrame {
     Q_OBJECT
 public:
     explicit TPracownicyFrame(QWidget* owner);

@@ -49,15 +49,15 @@ const QString kDateField = QStringLiteral("data_wypadku_wyp");
 
 }  // namespace
 
-TWypadkiFrame::TWypadkiFrame(QWidget* owner) : TModuleFrame(owner) {
+TWypadkiFrame::TWypadkiFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TWypadkiFrame"));
     buildForm();
-    StartList(dbdWypadki, qWypWypadki, [this] { RefreshList(false); });
+    startList(dbdWypadki, qWypWypadki, [this] { RefreshList(false); });
 }
 
 void TWypadkiFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
@@ -67,7 +67,7 @@ void TWypadkiFrame::buildForm() {
              &sbExcel, [this] { sbExcelClick(); }, QStyle::SP_DialogSaveButton)},
         &dbgWypadki, [this] { RefreshList(false); });
     bar.colour = DialogColor();
-    frame.TopBar(bar);
+    frame.topBar(bar);
 
     // The filter panel with the machine kind in its header.
     FilterPanelSpec filter;
@@ -85,7 +85,7 @@ void TWypadkiFrame::buildForm() {
         sbFiltruj = range.filter;
     };
     filter.conditions = &paMrozenieFiltracji;
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     ListGridSpec grid;
     grid.grid = &dbgWypadki;
@@ -104,9 +104,9 @@ void TWypadkiFrame::buildForm() {
     details.details = &dbdWypadki;
     details.caption = QStringLiteral("S Z C Z E G Ó Ł Y");
     details.detailsName = "dbdWypadki";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     dbgWypadki->SetDisplayFormat(kDateField, QStringLiteral("YYYY-MM-dd  HH:mm"));
-    TakeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
+    takeListKeys([this] { return hasRows(); }, [this] { sbDodajClick(); },
                  [this] { sbEdytujClick(); }, [this] { sbUsunClick(); });
 
     ModuleListSpec list;
@@ -122,7 +122,7 @@ void TWypadkiFrame::buildForm() {
         dbgWypadkiKeyUp(key, modifiers);
     };
     list.titleClick = [this] { RefreshList(true); };
-    frame.List(list);
+    frame.list(list);
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
 }
@@ -222,7 +222,7 @@ void TWypadkiFrame::sbExcelClick() {
 
 void TWypadkiFrame::sbPokazWszystkoClick() {
     cbWypadki->setChecked(false);
-    ClearSearch();
+    clearSearch();
     rdWypadki->AddConditions().clear();
     RefreshList(false);
 }

@@ -10,7 +10,7 @@ namespace employees {
 // the accident date, the machine kind and frozen search conditions; a user limited to his
 // machines sees only their accidents. Add, edit and delete need right "W"; the editor is
 // TPokazWypadekForm.
-class TWypadkiFrame : public TModuleFrame {
+class TWypadkiFrame : public ModuleFrame {
     Q_OBJECT
 public:
     explicit TWypadkiFrame(QWidget* owner);

@@ -50,7 +50,7 @@ QString LocationCondition(const TXComboBox* combo, const QString& machineField) 
            core::EscapeQuotes(combo->currentText()) + QStringLiteral("') ");
 }
 
-bool MachineDateFilter::AddConditions(QStringList& conditions) const {
+bool MachineDateFilter::addConditions(QStringList& conditions) const {
     if (!CheckFilterPeriod(from->pickerDate(), to->pickerDate()))
         return false;
     const QString between = FilterPeriodBetween(from->pickerDate(), to->pickerDate());

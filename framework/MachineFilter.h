@@ -46,6 +46,6 @@ struct MachineDateFilter {
     // Appends the ticked date conditions (data_zakupu_mas, data_odbioru_mas between the
     // days) and the place's condition on id_mas; false after the period warning, with
     // nothing appended.
-    bool AddConditions(QStringList& conditions) const;
+    bool addConditions(QStringList& conditions) const;
 };
 MachineDateFilter NewMachineDateFilter(QWidget* parent);

@@ -551,7 +551,7 @@ ModuleFrameBuilder::ModuleFrameBuilder(QWidget* frame)
     layout_->setSpacing(0);
 }
 
-QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
+QFrame* ModuleFrameBuilder::topBar(const TopBarSpec& spec) {
     QHBoxLayout* tools = nullptr;
     QFrame* bar = NewToolBar(frame_, spec.colour, &tools);
     keep(spec.bar, bar);
@@ -601,7 +601,7 @@ QFrame* ModuleFrameBuilder::TopBar(const TopBarSpec& spec) {
     return bar;
 }
 
-TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
+TXPanel* ModuleFrameBuilder::filterPanel(const FilterPanelSpec& spec) {
     QVBoxLayout* filterLayout = nullptr;
     TXPanel* panel = NewFilterPanel(frame_, &filterLayout, spec.rightMargin);
     keep(spec.panel, panel);
@@ -661,7 +661,7 @@ TXPanel* ModuleFrameBuilder::FilterPanel(const FilterPanelSpec& spec) {
     return panel;
 }
 
-platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec& spec,
+platform::grid::TXDBGrid* ModuleFrameBuilder::listWithDetails(const ListGridSpec& spec,
                                                               const DetailsSpec& detailsSpec) {
     auto* body = new QHBoxLayout;
     body->setSpacing(0);
@@ -693,7 +693,7 @@ platform::grid::TXDBGrid* ModuleFrameBuilder::ListWithDetails(const ListGridSpec
     return grid;
 }
 
-QTabWidget* ModuleFrameBuilder::LowerPanel(const LowerPanelSpec& spec) {
+QTabWidget* ModuleFrameBuilder::lowerPanel(const LowerPanelSpec& spec) {
     auto* panel = new QWidget(frame_);
     panel->setObjectName(QStringLiteral("pnlInfo"));
     keep(spec.panel, panel);
@@ -715,7 +715,7 @@ QTabWidget* ModuleFrameBuilder::LowerPanel(const LowerPanelSpec& spec) {
     return tabs;
 }
 
-TADORefreshData* ModuleFrameBuilder::List(const ModuleListSpec& spec) {
+TADORefreshData* ModuleFrameBuilder::list(const ModuleListSpec& spec) {
     return NewModuleList(frame_, grid_, spec, searchColumn_, searchText_, conditions_);
 }
 
@@ -750,11 +750,11 @@ void StartModuleList(platform::grid::TXDBGrid* grid, TXComboBox* searchColumn, T
     LoadGridLayout(grid);
 }
 
-TModuleFrame::TModuleFrame(QWidget* owner) : QWidget(owner) {}
+ModuleFrame::ModuleFrame(QWidget* owner) : QWidget(owner) {}
 
-TopBarSpec TModuleFrame::StandardTopBar(std::vector<ToolButtonSpec> commands,
-                                        platform::grid::TXDBGrid** list,
-                                        std::function<void()> search) {
+TopBarSpec ModuleFrame::standardTopBar(std::vector<ToolButtonSpec> commands,
+                                       platform::grid::TXDBGrid** list,
+                                       std::function<void()> search) {
     list_ = list;
     search_ = std::move(search);
     TopBarSpec bar;
@@ -772,27 +772,27 @@ TopBarSpec TModuleFrame::StandardTopBar(std::vector<ToolButtonSpec> commands,
     return bar;
 }
 
-ToolButtonSpec TModuleFrame::ShowAllCommand(ToolIcon icon) {
+ToolButtonSpec ModuleFrame::showAllCommand(ToolIcon icon) {
     return {&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", std::move(icon),
             [this] { sbPokazWszystkoClick(); }};
 }
 
-ToolButtonSpec TModuleFrame::ColumnsCommand(ToolIcon icon) {
+ToolButtonSpec ModuleFrame::columnsCommand(ToolIcon icon) {
     return {&sbKolumny, "sbKolumny", "Wybierz Kolumny", std::move(icon),
             [this] { sbKolumnyClick(); }};
 }
 
-void TModuleFrame::sbKolumnyClick() {
+void ModuleFrame::sbKolumnyClick() {
     core::TWidokKolumnForm chooser(this);
     chooser.ChooseColumns(*list_);
 }
 
-void TModuleFrame::xeditSzukajChange() {
+void ModuleFrame::xeditSzukajChange() {
     if (!xcbSzukaj->currentText().trimmed().isEmpty() && search_)
         search_();
 }
 
-void TModuleFrame::ClearSearch() {
+void ModuleFrame::clearSearch() {
     ClearListSearch(xcbSzukaj, xeditSzukaj);
 }
 
@@ -853,10 +853,10 @@ void ShowListPrint(TxfmLstBaz* list, const QString& title) {
     });
 }
 
-void TModuleFrame::StartList(TDBDetails* details, TxDataSet* query,
-                             const std::function<void()>& refresh,
-                             const std::function<void(TXComboBox*)>& chooseSearch,
-                             const std::function<void()>& started) {
+void ModuleFrame::startList(TDBDetails* details, TxDataSet* query,
+                            const std::function<void()>& refresh,
+                            const std::function<void(TXComboBox*)>& chooseSearch,
+                            const std::function<void()>& started) {
     core::TWaitForm wait(this);
     wait.show();
     StartModuleList(
@@ -867,8 +867,8 @@ void TModuleFrame::StartList(TDBDetails* details, TxDataSet* query,
     wait.hide();
 }
 
-void TModuleFrame::TakeListKeys(std::function<bool()> hasRows, std::function<void()> add,
-                                std::function<void()> edit, std::function<void()> remove) {
+void ModuleFrame::takeListKeys(std::function<bool()> hasRows, std::function<void()> add,
+                               std::function<void()> edit, std::function<void()> remove) {
     hasRows_ = std::move(hasRows);
     add_ = std::move(add);
     edit_ = std::move(edit);
@@ -876,7 +876,7 @@ void TModuleFrame::TakeListKeys(std::function<bool()> hasRows, std::function<voi
     (*list_)->installEventFilter(this);
 }
 
-bool TModuleFrame::eventFilter(QObject* watched, QEvent* event) {
+bool ModuleFrame::eventFilter(QObject* watched, QEvent* event) {
     if (hasRows_ && watched == *list_ && event->type() == QEvent::KeyPress &&
         RunListKey(static_cast<QKeyEvent*>(event)->key(), hasRows_(), add_, edit_, remove_) ==
             ListKeyResult::Done)

@@ -425,19 +425,19 @@ struct ModuleListSpec {
 
 // Builds a module frame's declared parts into frame (or the page of it that holds the list),
 // one under another in its vertical layout (no margins, no spacing); the frame's own parts go
-// to Layout() between them.
+// to layout() between them.
 class ModuleFrameBuilder {
 public:
     explicit ModuleFrameBuilder(QWidget* frame);
 
-    QVBoxLayout* Layout() const { return layout_; }
-    QFrame* TopBar(const TopBarSpec& spec);
-    TXPanel* FilterPanel(const FilterPanelSpec& spec);
+    QVBoxLayout* layout() const { return layout_; }
+    QFrame* topBar(const TopBarSpec& spec);
+    TXPanel* filterPanel(const FilterPanelSpec& spec);
     // The list with the details panel at its right, stretched.
-    platform::grid::TXDBGrid* ListWithDetails(const ListGridSpec& grid, const DetailsSpec& details);
-    QTabWidget* LowerPanel(const LowerPanelSpec& spec);
-    // The list's query and refresher; call after TopBar, FilterPanel and ListWithDetails.
-    TADORefreshData* List(const ModuleListSpec& spec);
+    platform::grid::TXDBGrid* listWithDetails(const ListGridSpec& grid, const DetailsSpec& details);
+    QTabWidget* lowerPanel(const LowerPanelSpec& spec);
+    // The list's query and refresher; call after topBar, filterPanel and listWithDetails.
+    TADORefreshData* list(const ModuleListSpec& spec);
 
 private:
     QWidget* frame_;
@@ -468,10 +468,10 @@ void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
 ToolButtonSpec Renamed(ToolButtonSpec spec, const char* name);
 
 // ---------------------------------------------------------------------------------------------
-// A module frame with the standard top bar: the frame derives from TModuleFrame, gives
-// ModuleFrameBuilder::TopBar the declaration StandardTopBar makes of its commands and says what
+// A module frame with the standard top bar: the frame derives from ModuleFrame, gives
+// ModuleFrameBuilder::topBar the declaration standardTopBar makes of its commands and says what
 // "Pokaż Wszystko" resets; the bar's parts are kept in the members below.
-class TModuleFrame : public QWidget {
+class ModuleFrame : public QWidget {
     Q_OBJECT
 public:
     QFrame* pnlAction = nullptr;
@@ -481,7 +481,7 @@ public:
     platform::ui::TFlatButton* sbKolumny = nullptr;
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
 
-    // "Pokaż Wszystko": the frame empties its search (ClearSearch) and filters and refreshes.
+    // "Pokaż Wszystko": the frame empties its search (clearSearch) and filters and refreshes.
     virtual void sbPokazWszystkoClick() = 0;
     // "Wybierz Kolumny": the column chooser over the list.
     virtual void sbKolumnyClick();
@@ -489,28 +489,28 @@ public:
     virtual void xeditSzukajChange();
 
 protected:
-    explicit TModuleFrame(QWidget* owner);
+    explicit ModuleFrame(QWidget* owner);
 
     // The top bar over the list *list (filled in when the list is built): the commands, the
     // search into xcbSzukaj and xeditSzukaj (a change runs xeditSzukajChange), "Pokaż
-    // Wszystko" and "Wybierz Kolumny" unless the commands hold them (ShowAllCommand,
-    // ColumnsCommand), then "Wyślij uwagi" (sbWyslijUwagi).
-    TopBarSpec StandardTopBar(std::vector<ToolButtonSpec> commands, platform::grid::TXDBGrid** list,
+    // Wszystko" and "Wybierz Kolumny" unless the commands hold them (showAllCommand,
+    // columnsCommand), then "Wyślij uwagi" (sbWyslijUwagi).
+    TopBarSpec standardTopBar(std::vector<ToolButtonSpec> commands, platform::grid::TXDBGrid** list,
                               std::function<void()> search);
     // "Pokaż Wszystko" and "Wybierz Kolumny" among a frame's commands, with their pictures.
-    ToolButtonSpec ShowAllCommand(ToolIcon icon);
-    ToolButtonSpec ColumnsCommand(ToolIcon icon);
+    ToolButtonSpec showAllCommand(ToolIcon icon);
+    ToolButtonSpec columnsCommand(ToolIcon icon);
     // Selects the first search column and empties the searched text without a search.
-    void ClearSearch();
+    void clearSearch();
     // StartModuleList over the list, the search, details and query, under the wait window,
     // choosing the search column by chooseSearch (SelectFirstSearchField unless given);
     // started runs before the window goes.
-    void StartList(TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
+    void startList(TDBDetails* details, TxDataSet* query, const std::function<void()>& refresh,
                    const std::function<void(TXComboBox*)>& chooseSearch = {},
                    const std::function<void()>& started = {});
     // The list keys on the list (RunListKey): Enter or Return edits and Delete deletes while
     // hasRows, Insert adds.
-    void TakeListKeys(std::function<bool()> hasRows, std::function<void()> add,
+    void takeListKeys(std::function<bool()> hasRows, std::function<void()> add,
                       std::function<void()> edit, std::function<void()> remove);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -567,7 +567,7 @@ void ShowListPrint(TxfmLstBaz* list, const QString& title);
 QVBoxLayout* AddToolColumn(QWidget* parent, QHBoxLayout* row, QObject* owner,
                            const std::vector<ToolButtonSpec>& buttons);
 
-// The declared list grid (as ModuleFrameBuilder::ListWithDetails makes it) in parent; its
+// The declared list grid (as ModuleFrameBuilder::listWithDetails makes it) in parent; its
 // selection menu belongs to owner.
 platform::grid::TXDBGrid* NewListGrid(QWidget* parent, QWidget* owner, const ListGridSpec& spec);
 
@@ -580,7 +580,7 @@ CaptionedPanel NewCaptionedFilterPanel(QWidget* parent, const QString& caption,
 ModuleListSpec ModuleListOver(const QString& view, const QString& key, TxDataSet** query,
                               const char* queryName, TADORefreshData** rd, const char* rdName);
 
-// The declared list's query and refresher over grid (as ModuleFrameBuilder::List makes them),
+// The declared list's query and refresher over grid (as ModuleFrameBuilder::list makes them),
 // searched by searchColumn and searchText and narrowed by conditions when given; the query,
 // the refresher and the grid's handlers belong to owner.
 TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,

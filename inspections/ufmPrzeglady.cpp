@@ -143,7 +143,7 @@ QString InspectionTotalsText(const QString& fromPart) {
                                 fromPart);
 }
 
-TfmPrzeglady::TfmPrzeglady(QWidget* owner) : TModuleFrame(owner) {
+TfmPrzeglady::TfmPrzeglady(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmPrzeglady"));
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
@@ -160,7 +160,7 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : TModuleFrame(owner) {
 
 void TfmPrzeglady::buildForm() {
     ModuleFrameBuilder frame(this);
-    frame.TopBar(StandardTopBar(
+    frame.topBar(standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          {&sbKlonuj, "sbKlonuj", "Klonuj", "document-open", [this] { sbKlonujClick(); }},
@@ -207,7 +207,7 @@ void TfmPrzeglady::buildForm() {
     filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 145;
     filter.folded = [this] { pnlFiltrowanieChangeState(); };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     ListGridSpec grid;
     grid.grid = &dbgPrzeglady;
@@ -225,7 +225,7 @@ void TfmPrzeglady::buildForm() {
     details.scroller = &PageScroller1;
     details.details = &dbDetailsPrzeglady;
     details.detailsName = "dbDetailsPrzeglady";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     setAmountColumns(dbgPrzeglady, {QStringLiteral("koszt_prz"), QStringLiteral("koszt_czesci_prz"),
                                     QStringLiteral("koszt_rob_prz")});
 
@@ -245,7 +245,7 @@ void TfmPrzeglady::buildForm() {
                      platform::ui::winColor(14005919).name()));
         return tabs;
     };
-    frame.LowerPanel(lower);
+    frame.lowerPanel(lower);
 
     ModuleListSpec list;
     list.query = &qPrzeglady;
@@ -261,7 +261,7 @@ void TfmPrzeglady::buildForm() {
         dbgPrzegladyKeyUp(key, modifiers);
     };
     list.titleClick = [this] { ApplyFilter(); };
-    frame.List(list);
+    frame.list(list);
     buildPartsTabs();
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });

@@ -25,7 +25,7 @@ QString ZeroInspectionTotalsText();
 // the frame (pnlInfo) lists the reserved and used parts and the media of the current
 // inspection, with the warehouse's and the media's editors and the RW issue of the
 // reserved parts. Changes need right "R"; a delete also right "9"; media "C"; RW "G".
-class TfmPrzeglady : public TModuleFrame {
+class TfmPrzeglady : public ModuleFrame {
     Q_OBJECT
 public:
     explicit TfmPrzeglady(QWidget* owner);

@@ -82,7 +82,7 @@ platform::grid::TXDBGrid* listGrid(QWidget* parent, const QString& name) {
 
 }  // namespace
 
-TMaszynyFrame::TMaszynyFrame(QWidget* owner) : TModuleFrame(owner) {
+TMaszynyFrame::TMaszynyFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TMaszynyFrame"));
     core::TWaitForm wait;
     wait.show();
@@ -106,7 +106,7 @@ TMaszynyFrame::~TMaszynyFrame() = default;
 
 void TMaszynyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
          EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
          {&sbKlonuj, "sbKlonuj", "Klonuj", QStyle::SP_FileLinkIcon, [this] { sbKlonujClick(); }},
@@ -118,7 +118,7 @@ void TMaszynyFrame::buildForm() {
     bar.buttonSize = 28;
     bar.searchWidth = 150;
     // The commands over the list and the chosen machines.
-    bar.afterSearch = {ShowAllCommand(QStyle::SP_BrowserReload),
+    bar.afterSearch = {showAllCommand(QStyle::SP_BrowserReload),
                        PrintCommand(
                            &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
                        {&sbDrukujMaszynaRep, "sbDrukujMaszynaRep", "Drukuj Całościowy Raport",
@@ -127,7 +127,7 @@ void TMaszynyFrame::buildForm() {
                            &sbExcel, [this] { sbExcelClick(); }, "document-export"),
                        {&sbKodKresDrukuj, "sbKodKresDrukuj", "Drukuj kod kreskowy",
                         "view-list-details", [this] { sbKodKresDrukujClick(); }},
-                       ColumnsCommand("configure")};
+                       columnsCommand("configure")};
     bar.standardEnd = false;
     bar.rightPanelName = "Panel21";
     bar.rightCommands = {{&sbStanMaszyny, "sbStanMaszyny", "Okresowa ocena stanu maszyny",
@@ -135,7 +135,7 @@ void TMaszynyFrame::buildForm() {
                          {&SpeedButton8, "SpeedButton8", "Karta codziennego przeglądu maszyn",
                           "view-calendar", [this] { SpeedButton8Click(); }}};
     bar.remarksIcon = "mail-message";
-    frame.TopBar(bar);
+    frame.topBar(bar);
     // Where the bar is too narrow the search covers "Pokaż Wszystko", not the other way.
     sbPokazWszystko->stackUnder(xcbSzukaj);
 
@@ -191,7 +191,7 @@ void TMaszynyFrame::buildForm() {
         if (!pnlFiltrowanie->Folded())
             FillLocationFilter(this);
     };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     // The list with its details column; red rows have a request, yellow ones an open repair
     // or an overdue inspection.
@@ -229,7 +229,7 @@ void TMaszynyFrame::buildForm() {
     details.margins = QMargins(0, 24, 0, 0);
     details.scrollerName = "pnlSzczegolyTabeli";
     details.captionOnPanel = true;
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     // The statement orders the list: a title click reads it again in the new order rather
     // than ordering every row held first.
     dbgMaszyny->SetSortRows(false);
@@ -271,7 +271,7 @@ void TMaszynyFrame::buildForm() {
     notificationBar->addWidget(sbDodajPowiadomienie);
     notificationBar->addStretch(1);
     lower->addWidget(panel4);
-    frame.Layout()->addWidget(pnlInne);
+    frame.layout()->addWidget(pnlInne);
 
     ModuleListSpec list;
     list.query = &qMasMaszyny;
@@ -286,7 +286,7 @@ void TMaszynyFrame::buildForm() {
         dbgMaszynyKeyUp(key, modifiers);
     };
     list.titleClickAt = [this](int column) { dbgMaszynyTitleClick(column); };
-    frame.List(list);
+    frame.list(list);
 }
 
 void TMaszynyFrame::buildTabs() {
@@ -1380,7 +1380,7 @@ void TMaszynyFrame::RefreshMachineList(int idToLocate) {
     conditions.clear();
     conditions << QStringLiteral(" rodzaj_mas in ( 0, 1, 3 ) ");
     // The filter applies whether the panel is folded or not.
-    if (!m_dateFilter.AddConditions(conditions))
+    if (!m_dateFilter.addConditions(conditions))
         return;
     if (ckTylkoZgloszenia->isChecked())
         conditions << QStringLiteral(" koloruj = true ");
@@ -1491,7 +1491,7 @@ void TMaszynyFrame::sbPokazWszystkoClick() {
     if (xcbLok->count() > 0)
         xcbLok->setCurrentIndex(0);
     ckTylkoZgloszenia->setChecked(false);
-    ClearSearch();
+    clearSearch();
     rdMaszyny->AddConditions().clear();
     RefreshMachineList(0);
 }

@@ -20,7 +20,7 @@ class TOwnDrawnTabs;
 // to the current machine, each list following the machine through the main list's
 // dataset. Only the active tab's list is open. Adds, edits and clones machines through
 // the machine card and deletes the bookmarked ones.
-class TMaszynyFrame : public TModuleFrame {
+class TMaszynyFrame : public ModuleFrame {
     Q_OBJECT
 public:
     explicit TMaszynyFrame(QWidget* owner);

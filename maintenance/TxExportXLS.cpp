@@ -255,7 +255,7 @@ int TxExportXLS::ExportFromGridDirectly(platform::grid::TGridBase* grid, const Q
     if (grid == nullptr) {
         return -1;
     }
-    const QString sheet = WorkbookWriter::ValidSheetName(sheetPrefix + TimeSuffix(), kSuffixLength);
+    const QString sheet = WorkbookWriter::validSheetName(sheetPrefix + TimeSuffix(), kSuffixLength);
     QStringList captions;
     QStringList fields;
     QList<ColumnKind> kinds;
@@ -350,7 +350,7 @@ std::optional<QStringList> TxExportXLS::Export() {
         for (int t = 0; t < m_exportTables.size(); ++t) {
             IncProgress(m_tableProgress);
             const QString table = m_exportTables[t];
-            const QString sheet = WorkbookWriter::ValidSheetName(
+            const QString sheet = WorkbookWriter::validSheetName(
                 (m_sheetPrefix.isEmpty() ? table : m_sheetPrefix) + TimeSuffix(), kSuffixLength);
 
             QStringList header;

@@ -195,7 +195,7 @@ std::optional<QStringList> TxOldExportXLS::Export() {
             const QString suffix =
                 nameTaken ? QLatin1Char('_') + m_clock().toString(QStringLiteral("yyyyMMdd_HHmmss"))
                           : QString();
-            const QString sheet = WorkbookWriter::ValidSheetName(table + suffix, suffix.size());
+            const QString sheet = WorkbookWriter::validSheetName(table + suffix, suffix.size());
             if (!writer) {
                 writer = std::make_unique<WorkbookWriter>(ExportWorkbookPath(m_filePath, sheet));
             }

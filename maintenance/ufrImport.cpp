@@ -540,7 +540,7 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
     if (!rows.isEmpty())
         for (const QVariant& header : rows.first())
             headerRow
-                << platform::files::WorkbookReader::CellText(header, separator).trimmed().toLower();
+                << platform::files::WorkbookReader::cellText(header, separator).trimmed().toLower();
     m_sheet = sheet;
     m_seenKeys.clear();
     if (m_progress) {
@@ -558,7 +558,7 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
         SheetRow row{&headerRow, {}, i + 1};
         row.cells.reserve(rows[i].size());
         for (const QVariant& cell : rows[i])
-            row.cells << platform::files::WorkbookReader::CellText(cell, separator);
+            row.cells << platform::files::WorkbookReader::cellText(cell, separator);
         return row;
     };
     // A failure that made the database end the whole transaction (a full disk, an I/O

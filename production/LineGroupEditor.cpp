@@ -18,21 +18,21 @@ LineGroupEditor::LineGroupEditor(const QString& id, core::TStringMap* params, QW
                                  LineGroupForm form)
     : TxfrEdc(id, params, owner), m_form(std::move(form)) {}
 
-QString LineGroupEditor::Field(const char* name) const {
+QString LineGroupEditor::field(const char* name) const {
     return QLatin1String(name) + QLatin1Char('_') + m_form.suffix;
 }
 
-void LineGroupEditor::NewLineBox() {
+void LineGroupEditor::newLineBox() {
     edLpr = NewLookupEdit(paClient, "edLpr");
 }
 
-void LineGroupEditor::NewDowntimeBoxes() {
+void LineGroupEditor::newDowntimeBoxes() {
     seDp = NewSpinEdit(paClient, "seDp", 999);
     seGp = NewSpinEdit(paClient, "seGp", 23);
     seMp = NewSpinEdit(paClient, "seMp", 59);
 }
 
-void LineGroupEditor::NewCostAndDescription() {
+void LineGroupEditor::newCostAndDescription() {
     edKoszt = new TXEdit(paClient);
     edKoszt->setObjectName(QStringLiteral("edKoszt"));
     edKoszt->SetNumbersOnly(true);
@@ -44,20 +44,20 @@ void LineGroupEditor::NewCostAndDescription() {
     core::InstallKeyFilter(meOpis);
 }
 
-void LineGroupEditor::AddRow(const QString& caption, std::initializer_list<QWidget*> widgets) {
+void LineGroupEditor::addRow(const QString& caption, std::initializer_list<QWidget*> widgets) {
     auto* box = new QHBoxLayout;
     for (QWidget* widget : widgets)
         box->addWidget(widget);
     box->addStretch(1);
-    AddRow(caption, box);
+    addRow(caption, box);
 }
 
-void LineGroupEditor::AddRow(const QString& caption, QLayout* controls) {
+void LineGroupEditor::addRow(const QString& caption, QLayout* controls) {
     m_grid->addWidget(new QLabel(caption, paClient), m_row, 0);
     m_grid->addLayout(controls, m_row++, 1);
 }
 
-QWidget* LineGroupEditor::LayOut(QLayout* lineRow, const std::function<void()>& ownRows,
+QWidget* LineGroupEditor::layOut(QLayout* lineRow, const std::function<void()>& ownRows,
                                  std::initializer_list<QWidget*> costExtras) {
     m_grid = new QGridLayout(paClient);
     m_row = 0;
@@ -68,14 +68,14 @@ QWidget* LineGroupEditor::LayOut(QLayout* lineRow, const std::function<void()>& 
         m_grid->addWidget(edLpr, m_row++, 1);
     ownRows();
     auto* note = new QLabel(QStringLiteral("(dób, godzin, minut)"), paClient);
-    AddRow(m_form.downtimeCaption, {seDp, seGp, seMp, note});
+    addRow(m_form.downtimeCaption, {seDp, seGp, seMp, note});
     auto* cost = new QHBoxLayout;
     cost->addWidget(edKoszt);
     cost->addWidget(new QLabel(QStringLiteral("PLN"), paClient));
     for (QWidget* widget : costExtras)
         cost->addWidget(widget);
     cost->addStretch(1);
-    AddRow(m_form.costCaption, cost);
+    addRow(m_form.costCaption, cost);
     m_grid->addWidget(new QLabel(QStringLiteral("Opis:"), paClient), m_row, 0, Qt::AlignTop);
     m_grid->addWidget(meOpis, m_row++, 1);
     m_grid->setColumnStretch(1, 1);
@@ -86,16 +86,16 @@ QWidget* LineGroupEditor::LayOut(QLayout* lineRow, const std::function<void()>& 
     pcDetails->show();
     paDetIn->show();
     resize(760, 640);
-    RegisterControlConnection(edLpr, Field("ID_MID"), QStringLiteral("MASZYNY"),
+    RegisterControlConnection(edLpr, field("ID_MID"), QStringLiteral("MASZYNY"),
                               QStringLiteral("KOD_MAS"), QStringLiteral("ID_MAS"), true);
     return tab;
 }
 
 int LineGroupEditor::SetControls() {
-    RegisterControl(Field("ID_MID"), QString(), core::TD_ID, nullptr);
-    RegisterOwnControls();
-    RegisterControl(Field("OPIS"), QString(), core::TD_TEKST, meOpis);
-    RegisterControl(Field("CZAS_PRZESTOJU"), QStringLiteral("0"), core::TD_CALKOWITA, nullptr);
+    RegisterControl(field("ID_MID"), QString(), core::TD_ID, nullptr);
+    registerOwnControls();
+    RegisterControl(field("OPIS"), QString(), core::TD_TEKST, meOpis);
+    RegisterControl(field("CZAS_PRZESTOJU"), QStringLiteral("0"), core::TD_CALKOWITA, nullptr);
     RegisterControl(QStringLiteral("KOSZT_CALKOWITY"), QStringLiteral("0,00"), core::TD_ILOSC,
                     edKoszt);
     return 1;
@@ -106,12 +106,12 @@ bool LineGroupEditor::Validate() {
 }
 
 int LineGroupEditor::AfterLoad(core::TStringMap& values) {
-    MinutesToSpinEdits(seDp, seGp, seMp, core::PeekMapValue(&values, Field("CZAS_PRZESTOJU")));
+    MinutesToSpinEdits(seDp, seGp, seMp, core::PeekMapValue(&values, field("CZAS_PRZESTOJU")));
     return 1;
 }
 
 int LineGroupEditor::BeforeSave(core::TStringMap& values) {
-    values[Field("CZAS_PRZESTOJU")] = QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
+    values[field("CZAS_PRZESTOJU")] = QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
     return 1;
 }
 
@@ -124,7 +124,7 @@ void LineGroupEditor::TabChanged(int tabIndex) {
         return;
     core::TStringMap map{{QStringLiteral("_@FK_FIELD"), m_form.memberKey},
                          {QStringLiteral("_@FK_VALUE"), Id}};
-    OpenMembers(&map);
+    openMembers(&map);
 }
 
 }  // namespace production

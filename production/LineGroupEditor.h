@@ -28,8 +28,8 @@ struct LineGroupForm {
 
 // The editor of one row of a line group table (a line repair or a line inspection): the line
 // (fixed), the downtime, the total cost and the description, with the line's member records
-// in a tab. A subclass creates its own controls between NewLineBox and NewDowntimeBoxes, and
-// between them and NewCostAndDescription, so that the tab order follows the form; LayOut
+// in a tab. A subclass creates its own controls between newLineBox and newDowntimeBoxes, and
+// between them and newCostAndDescription, so that the tab order follows the form; layOut
 // then places the rows.
 class LineGroupEditor : public TxfrEdc {
     Q_OBJECT
@@ -54,25 +54,25 @@ protected:
                     LineGroupForm form);
 
     // The column name + "_" + the table's suffix.
-    QString Field(const char* name) const;
+    QString field(const char* name) const;
 
-    void NewLineBox();
-    void NewDowntimeBoxes();
-    void NewCostAndDescription();
+    void newLineBox();
+    void newDowntimeBoxes();
+    void newCostAndDescription();
     // A caption and its controls in one row, left-aligned.
-    void AddRow(const QString& caption, std::initializer_list<QWidget*> widgets);
+    void addRow(const QString& caption, std::initializer_list<QWidget*> widgets);
     // A caption and a layout of its controls in one row.
-    void AddRow(const QString& caption, QLayout* controls);
+    void addRow(const QString& caption, QLayout* controls);
     // The line's row first (lineRow: a layout holding edLpr, else edLpr alone), then the
     // subclass's rows (ownRows), the downtime, the cost with costExtras after "PLN" and the
     // description; then the members' tab, returned.
-    QWidget* LayOut(QLayout* lineRow, const std::function<void()>& ownRows,
+    QWidget* layOut(QLayout* lineRow, const std::function<void()>& ownRows,
                     std::initializer_list<QWidget*> costExtras);
 
     // The subclass's own columns, registered with the common ones.
-    virtual void RegisterOwnControls() = 0;
+    virtual void registerOwnControls() = 0;
     // Opens the member records' list in the tab (map: its link to this row).
-    virtual void OpenMembers(core::TStringMap* map) = 0;
+    virtual void openMembers(core::TStringMap* map) = 0;
 
 private:
     LineGroupForm m_form;

@@ -43,7 +43,7 @@ TfrNgrEdc::TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
            QStringLiteral("Całkowity koszt naprawy: "), QStringLiteral("tsNap"),
            QStringLiteral("Naprawy urządzeń")}) {
     setObjectName(QStringLiteral("TfrNgrEdc"));
-    NewLineBox();
+    newLineBox();
     sbGru = NewPickButton(paClient, "sbGru", QStringLiteral("Wybierz linię produkcyjną"));
     sbGru->hide();
     edPra = NewLookupEdit(paClient, "edPra");
@@ -52,16 +52,16 @@ TfrNgrEdc::TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
     dtpCzasUsz = NewDatePicker(paClient, "dtpCzasUsz", QStringLiteral("HH:mm"), false);
     dtpDataNap = NewDatePicker(paClient, "dtpDataNap", QStringLiteral("yyyy-MM-dd"), false);
     dtpCzasNap = NewDatePicker(paClient, "dtpCzasNap", QStringLiteral("HH:mm"), false);
-    NewDowntimeBoxes();
+    newDowntimeBoxes();
     ckWyk = new QCheckBox(QStringLiteral("Wykonano"), paClient);
     ckWyk->setObjectName(QStringLiteral("ckWyk"));
-    NewCostAndDescription();
+    newCostAndDescription();
 
-    tsNap = LayOut(NewLookupRow(edLpr, sbGru),
+    tsNap = layOut(NewLookupRow(edLpr, sbGru),
                    [this] {
-                       AddRow(QStringLiteral("Zgłaszający:"), NewLookupRow(edPra, sbTpr));
-                       AddRow(QStringLiteral("Data uszkodzenia:"), {dtpDataUsz, dtpCzasUsz});
-                       AddRow(QStringLiteral("Data naprawy:"), {dtpDataNap, dtpCzasNap});
+                       addRow(QStringLiteral("Zgłaszający:"), NewLookupRow(edPra, sbTpr));
+                       addRow(QStringLiteral("Data uszkodzenia:"), {dtpDataUsz, dtpCzasUsz});
+                       addRow(QStringLiteral("Data naprawy:"), {dtpDataNap, dtpCzasNap});
                    },
                    {ckWyk});
     RegisterControlConnection(edPra, QStringLiteral("ID_PRC_NGR"), QStringLiteral("PRACOWNICY"),
@@ -77,7 +77,7 @@ int TfrNgrEdc::Prepare() {
     return 1;
 }
 
-void TfrNgrEdc::RegisterOwnControls() {
+void TfrNgrEdc::registerOwnControls() {
     const QString now = nowText();
     RegisterControl(QStringLiteral("ID_PRC_NGR"), core::SystemEmployeeId(), core::TD_ID, nullptr);
     RegisterControl(QStringLiteral("DATA_USZKODZENIA_NGR"), now, core::TD_TEKST, nullptr);
@@ -134,7 +134,7 @@ int TfrNgrEdc::AfterSave() {
     return PropagateLineRepair(Id.toInt());
 }
 
-void TfrNgrEdc::OpenMembers(core::TStringMap* map) {
+void TfrNgrEdc::openMembers(core::TStringMap* map) {
     Interface::EdcDetListSimple<TfmNgrNapLst>(map, this, 0);
 }
 

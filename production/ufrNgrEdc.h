@@ -29,8 +29,8 @@ public:
     int AfterLoad(core::TStringMap& values) override;
     int BeforeSave(core::TStringMap& values) override;
     int AfterSave() override;
-    void RegisterOwnControls() override;
-    void OpenMembers(core::TStringMap* map) override;
+    void registerOwnControls() override;
+    void openMembers(core::TStringMap* map) override;
 
     // The employee list: the chosen employee becomes the reporter.
     void sbTprClick();

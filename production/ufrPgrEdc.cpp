@@ -23,13 +23,13 @@ TfrPgrEdc::TfrPgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
            QStringLiteral("Całkowity koszt przeglądu: "), QStringLiteral("tsPrz"),
            QStringLiteral("Przeglądy urządzeń")}) {
     setObjectName(QStringLiteral("TfrPgrEdc"));
-    NewLineBox();
+    newLineBox();
     edTpr = NewLookupEdit(paClient, "edTpr");
     sbTpr = NewPickButton(paClient, "sbTpr", QStringLiteral("Wybierz typ przeglądu"));
     dtpDataPlan = NewDatePicker(paClient, "dtpDataPlan", QStringLiteral("yyyy-MM-dd"), false);
     dtpDataWyk = NewDatePicker(paClient, "dtpDataWyk", QStringLiteral("yyyy-MM-dd"), true);
-    NewDowntimeBoxes();
-    NewCostAndDescription();
+    newDowntimeBoxes();
+    newCostAndDescription();
     Label7 = new QLabel(QStringLiteral("Przypomnij: "), paClient);
     Label7->setObjectName(QStringLiteral("Label7"));
     spDni = NewSpinEdit(paClient, "spDni", 999);
@@ -38,11 +38,11 @@ TfrPgrEdc::TfrPgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
     laDni->setObjectName(QStringLiteral("laDni"));
 
     tsPrz =
-        LayOut(nullptr,
+        layOut(nullptr,
                [this] {
-                   AddRow(QStringLiteral("Typ przeglądu:"), NewLookupRow(edTpr, sbTpr));
-                   AddRow(QStringLiteral("Data planowana:"), {dtpDataPlan, Label7, spDni, laDni});
-                   AddRow(QStringLiteral("Data wykonania:"), {dtpDataWyk});
+                   addRow(QStringLiteral("Typ przeglądu:"), NewLookupRow(edTpr, sbTpr));
+                   addRow(QStringLiteral("Data planowana:"), {dtpDataPlan, Label7, spDni, laDni});
+                   addRow(QStringLiteral("Data wykonania:"), {dtpDataWyk});
                },
                {});
     RegisterControlConnection(edTpr, QStringLiteral("ID_TPR_PGR"), QStringLiteral("TYPPRZEGLADU"),
@@ -58,7 +58,7 @@ int TfrPgrEdc::Prepare() {
     return 1;
 }
 
-void TfrPgrEdc::RegisterOwnControls() {
+void TfrPgrEdc::registerOwnControls() {
     RegisterControl(QStringLiteral("ID_TPR_PGR"), QStringLiteral("1"), core::TD_ID, nullptr);
     RegisterControl(QStringLiteral("DATA_PLAN_PGR"), QString(), core::TD_DATA, dtpDataPlan);
     RegisterControl(QStringLiteral("DATA_WYK_PGR"), QString(), core::TD_DATA, dtpDataWyk);
@@ -102,7 +102,7 @@ int TfrPgrEdc::SyncReminder(const QString& id) {
     return SyncLineInspectionReminder(core::SqlId(id).toInt(), spDni->value());
 }
 
-void TfrPgrEdc::OpenMembers(core::TStringMap* map) {
+void TfrPgrEdc::openMembers(core::TStringMap* map) {
     Interface::EdcDetListSimple<TfmPgrPrzLst>(map, this, 0);
 }
 

@@ -27,8 +27,8 @@ public:
     int CreateNewId() override;
     int AfterLoad(core::TStringMap& values) override;
     int AfterSave() override;
-    void RegisterOwnControls() override;
-    void OpenMembers(core::TStringMap* map) override;
+    void registerOwnControls() override;
+    void openMembers(core::TStringMap* map) override;
 
     // The reminder of the line inspection id, with the lead days of spDni.
     int SyncReminder(const QString& id);

@@ -122,7 +122,7 @@ QString RepairListFromPart(const TxDataSet& list) {
            QStringLiteral(" )");
 }
 
-TNaprawyFrame::TNaprawyFrame(QWidget* owner) : TModuleFrame(owner) {
+TNaprawyFrame::TNaprawyFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TNaprawyFrame"));
     const auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
@@ -140,20 +140,20 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : TModuleFrame(owner) {
 void TNaprawyFrame::buildForm() {
     ModuleFrameBuilder frame(this);
     TopBarSpec bar =
-        StandardTopBar({AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+        standardTopBar({AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
                         EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
                         DeleteCommand(&sbUsun, [this] { sbUsunClick(); }),
                         PrintCommand(
                             &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
-                        ShowAllCommand("view-refresh"),
-                        ColumnsCommand("view-list-details"),
+                        showAllCommand("view-refresh"),
+                        columnsCommand("view-list-details"),
                         ExcelCommand(
                             &sbExcel, [this] { sbExcelClick(); }, "document-export"),
                         {&sbDrukPrzeglad, "sbDrukPrzeglad", "Drukuj szczegóły naprawy",
                          "document-preview", [this] { sbDrukPrzegladClick(); }}},
                        &dbgNaprawy, [this] { RefreshList(-1); });
     bar.remarksIcon = "mail-message";
-    frame.TopBar(bar);
+    frame.topBar(bar);
 
     // The filter panel; the machine kind stays on its header.
     FilterPanelSpec filter;
@@ -176,7 +176,7 @@ void TNaprawyFrame::buildForm() {
     };
     filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 145;
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     ListGridSpec grid;
     grid.grid = &dbgNaprawy;
@@ -192,7 +192,7 @@ void TNaprawyFrame::buildForm() {
     details.scroller = &PageScroller1;
     details.details = &dbDetailsNaprawy;
     details.detailsName = "dbDetailsNaprawy";
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     // Dates with two blanks before the time, amounts with two decimals.
     for (const char* field : {"data_planowana_nap", "data_naprawy_nap", "data_uszkodzenia_nap"})
         dbgNaprawy->SetDisplayFormat(QString::fromLatin1(field),
@@ -207,7 +207,7 @@ void TNaprawyFrame::buildForm() {
     lower.caption = QStringLiteral("   CZĘŚCI W NAPRAWIE");
     lower.barColour = platform::ui::winColor(14731962);
     lower.tabs = &pcMag;
-    frame.LowerPanel(lower);
+    frame.lowerPanel(lower);
 
     ModuleListSpec list;
     list.query = &qNapNaprawy;
@@ -223,7 +223,7 @@ void TNaprawyFrame::buildForm() {
         dbgNaprawyKeyUp(key, modifiers);
     };
     list.titleClick = [this] { ApplyFilters(true); };
-    frame.List(list);
+    frame.list(list);
     buildLowerTabs();
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilters(true); });

@@ -25,7 +25,7 @@ QString ZeroTotalsText();
 // searchable, filtered by dates, state and machine kind, with a folding details panel; add,
 // edit and delete through the repair card and the data library, the list print with
 // totals and the print of one repair. Changes need right "N"; a delete also right "9".
-class TNaprawyFrame : public TModuleFrame {
+class TNaprawyFrame : public ModuleFrame {
     Q_OBJECT
 public:
     explicit TNaprawyFrame(QWidget* owner);

@@ -38,29 +38,29 @@ int StockDocumentEditor::CreateNewId() {
         QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu "
                        "na innym stanowisku. "),
         m_kind.numberFailure};
-    const int id = CreateHeaderRow(warehouse.isEmpty() ? QStringLiteral("1") : warehouse, texts);
+    const int id = createHeaderRow(warehouse.isEmpty() ? QStringLiteral("1") : warehouse, texts);
     NewIdFailureShown = id <= 0;
     return id > 0 ? id : -1;
 }
 
-void StockDocumentEditor::NewNumberBox() {
+void StockDocumentEditor::newNumberBox() {
     xedNumer = NewReceiptEdit(paClient, "xedNumer", 50);
     xedNumer->setEnabled(false);
 }
 
-void StockDocumentEditor::NewDateBox() {
+void StockDocumentEditor::newDateBox() {
     dtpData = new TXDateTimePicker(paClient);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDate(QDate::currentDate());
     connect(dtpData, &TXDateTimePicker::dateChanged, this, &StockDocumentEditor::dtpDataChange);
 }
 
-void StockDocumentEditor::NewWarehouseLabel() {
+void StockDocumentEditor::newWarehouseLabel() {
     edMgz = new QLabel(paClient);
     edMgz->setObjectName(QStringLiteral("edMgz"));
 }
 
-void StockDocumentEditor::NewRemarksBox() {
+void StockDocumentEditor::newRemarksBox() {
     meUwagi = new QPlainTextEdit(paClient);
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
     meUwagi->setFixedHeight(50);
@@ -68,7 +68,7 @@ void StockDocumentEditor::NewRemarksBox() {
     core::InstallKeyFilter(meUwagi);
 }
 
-void StockDocumentEditor::NewBarcodePanel() {
+void StockDocumentEditor::newBarcodePanel() {
     paKres = new QWidget(paClient);
     paKres->setObjectName(QStringLiteral("paKres"));
     auto* barcode = new QHBoxLayout(paKres);
@@ -84,7 +84,7 @@ void StockDocumentEditor::NewBarcodePanel() {
     connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
 }
 
-void StockDocumentEditor::NewItemsList(QWidget* parent, const char* name,
+void StockDocumentEditor::newItemsList(QWidget* parent, const char* name,
                                        const std::vector<DocumentItemColumn>& columns,
                                        const char* wideField, int wideWidth, const QString& key) {
     dbgPoz = NewItemsGrid(parent, name, columns, wideField, wideWidth);
@@ -94,7 +94,7 @@ void StockDocumentEditor::NewItemsList(QWidget* parent, const char* name,
     connect(dbgPoz, &QAbstractItemView::doubleClicked, this, &StockDocumentEditor::EditItem);
 }
 
-void StockDocumentEditor::NewItemButtons(QWidget* parent) {
+void StockDocumentEditor::newItemButtons(QWidget* parent) {
     sbDodaj =
         NewDocumentButton(parent, "sbDodaj", QStringLiteral("Dodaj"), QStringLiteral("list-add"));
     sbEdytuj = NewDocumentButton(parent, "sbEdytuj", QStringLiteral("Edytuj"),
@@ -106,11 +106,11 @@ void StockDocumentEditor::NewItemButtons(QWidget* parent) {
     connect(sbUsun, &QAbstractButton::clicked, this, &StockDocumentEditor::DeleteItem);
 }
 
-void StockDocumentEditor::ReloadItemRows(const QString& sql) {
+void StockDocumentEditor::reloadItemRows(const QString& sql) {
     ReloadItems(qPoz, sql, m_itemKey);
 }
 
-void StockDocumentEditor::LoadNewHeader(core::TStringMap& values, const core::TStringMap& row,
+void StockDocumentEditor::loadNewHeader(core::TStringMap& values, const core::TStringMap& row,
                                         const QString& suffix, const QString& personField) {
     const QString number = QStringLiteral("NUMER_") + suffix;
     values[number] = core::PeekMapValue(&row, number);
@@ -119,7 +119,7 @@ void StockDocumentEditor::LoadNewHeader(core::TStringMap& values, const core::TS
     values[personField] = core::UserSession().Login;
 }
 
-void StockDocumentEditor::FreezeExisting(core::TStringMap& values) {
+void StockDocumentEditor::freezeExisting(core::TStringMap& values) {
     dtpData->setEnabled(false);
     paKres->hide();
     bool ok = false;
@@ -128,7 +128,7 @@ void StockDocumentEditor::FreezeExisting(core::TStringMap& values) {
         values[QStringLiteral("NUMER")] = QStringLiteral("0");
 }
 
-QString StockDocumentEditor::ShowWarehouse(const QString& warehouseId) {
+QString StockDocumentEditor::showWarehouse(const QString& warehouseId) {
     const QString id = core::SqlId(warehouseId);
     const QString warehouse = id.isEmpty() ? QStringLiteral("1") : id;
     edMgz->setText(WarehouseName(warehouse));
@@ -141,14 +141,14 @@ void StockDocumentEditor::showEvent(QShowEvent* event) {
         return;
     m_shown = true;
     // The items (and what they make) over what the header row stored.
-    ItemsChanged();
+    itemsChanged();
     if (!paKres->isHidden())
         edKodKres->setFocus();
 }
 
 void StockDocumentEditor::AddItem(const QString& partId) {
-    if (OpenNewItem(partId) == 1)
-        ItemsChanged();
+    if (openNewItem(partId) == 1)
+        itemsChanged();
     if (!paKres->isHidden()) {
         edKodKres->clear();
         edKodKres->setFocus();
@@ -158,8 +158,8 @@ void StockDocumentEditor::AddItem(const QString& partId) {
 void StockDocumentEditor::EditItem() {
     if (qPoz->IsEmpty() || qPoz->CurrentRow() < 0)
         return;
-    if (OpenItem(qPoz->FieldText(m_itemKey)) == 1)
-        ItemsChanged();
+    if (openItem(qPoz->FieldText(m_itemKey)) == 1)
+        itemsChanged();
 }
 
 bool StockDocumentEditor::DeleteItem() {
@@ -167,9 +167,9 @@ bool StockDocumentEditor::DeleteItem() {
         return false;
     if (!ConfirmItemDelete())
         return false;
-    if (DeleteItemRow(qPoz->FieldText(m_itemKey)) != 1)
+    if (deleteItemRow(qPoz->FieldText(m_itemKey)) != 1)
         return false;
-    ItemsChanged();
+    itemsChanged();
     return true;
 }
 
@@ -179,7 +179,7 @@ void StockDocumentEditor::edKodKresEnter() {
         AddItem(part);
 }
 
-void StockDocumentEditor::RenumberAs(const QString& kind) {
+void StockDocumentEditor::renumberAs(const QString& kind) {
     QString number, sequence;
     GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(dtpData->date(), QTime()));
     Values[QStringLiteral("NUMER")] = sequence;
@@ -189,10 +189,10 @@ void StockDocumentEditor::RenumberAs(const QString& kind) {
 void StockDocumentEditor::dtpDataChange() {
     // A new document takes the next number of its date's month.
     if (isVisible() && IsNew)
-        RenumberAs(DocumentKind());
+        renumberAs(documentKind());
 }
 
-bool StockDocumentEditor::CheckHasItems(const QString& itemsTable, const QString& linkColumn,
+bool StockDocumentEditor::checkHasItems(const QString& itemsTable, const QString& linkColumn,
                                         const QString& message) {
     core::TStringMap items;
     const core::TDatabaseFailureMark failures;

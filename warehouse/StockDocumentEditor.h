@@ -39,7 +39,7 @@ public:
 
     int Prepare() override;
     // The header row at once, numbered under the warehouse's write lock, so that two
-    // workstations never take one number (CreateHeaderRow).
+    // workstations never take one number (createHeaderRow).
     int CreateNewId() override;
 
     // The item editor on a new item (with the part, unless "" or "0") / on the current item.
@@ -73,46 +73,46 @@ protected:
 
     // The number box (shown only), the date (today), the warehouse's name, the remarks and
     // the bar-code row with its red message.
-    void NewNumberBox();
-    void NewDateBox();
-    void NewWarehouseLabel();
-    void NewRemarksBox();
-    void NewBarcodePanel();
+    void newNumberBox();
+    void newDateBox();
+    void newWarehouseLabel();
+    void newRemarksBox();
+    void newBarcodePanel();
     // The items' grid (grid name, columns, the wide one) over their data set, whose rows are
     // told by key; a double click edits one.
-    void NewItemsList(QWidget* parent, const char* name,
+    void newItemsList(QWidget* parent, const char* name,
                       const std::vector<DocumentItemColumn>& columns, const char* wideField,
                       int wideWidth, const QString& key);
     // "Dodaj", "Edytuj" and "Usuń" of the items, connected.
-    void NewItemButtons(QWidget* parent);
+    void newItemButtons(QWidget* parent);
     // The items read again by sql, the current one kept.
-    void ReloadItemRows(const QString& sql);
+    void reloadItemRows(const QString& sql);
     // In AfterLoad. A new document: its number from the header row, today, the user as the
     // person (personField). An existing one: its date stays, nothing is scanned, and an empty
     // or unreadable sequence reads 0.
-    void LoadNewHeader(core::TStringMap& values, const core::TStringMap& row, const QString& suffix,
+    void loadNewHeader(core::TStringMap& values, const core::TStringMap& row, const QString& suffix,
                        const QString& personField);
-    void FreezeExisting(core::TStringMap& values);
+    void freezeExisting(core::TStringMap& values);
     // The warehouse (empty: 1) named in edMgz; its id.
-    QString ShowWarehouse(const QString& warehouseId);
+    QString showWarehouse(const QString& warehouseId);
     // The check that the document has items in itemsTable (linked by linkColumn): else the
     // message at the add button.
-    bool CheckHasItems(const QString& itemsTable, const QString& linkColumn,
+    bool checkHasItems(const QString& itemsTable, const QString& linkColumn,
                        const QString& message);
     // The next number of kind in the date's month into the number box and NUMER.
-    void RenumberAs(const QString& kind);
+    void renumberAs(const QString& kind);
 
     // The new header row in the warehouse: its id (0 or less when not made, the failure shown).
-    virtual int CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) = 0;
+    virtual int createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) = 0;
     // The document's kind for its number.
-    virtual QString DocumentKind() const = 0;
+    virtual QString documentKind() const = 0;
     // The item editor on a new item / on an item; its result (1 saved).
-    virtual int OpenNewItem(const QString& partId) = 0;
-    virtual int OpenItem(const QString& itemId) = 0;
+    virtual int openNewItem(const QString& partId) = 0;
+    virtual int openItem(const QString& itemId) = 0;
     // Deletes the item; 1 when deleted.
-    virtual int DeleteItemRow(const QString& itemId) = 0;
+    virtual int deleteItemRow(const QString& itemId) = 0;
     // After the items changed: reads them again (and what follows from them).
-    virtual void ItemsChanged() = 0;
+    virtual void itemsChanged() = 0;
 
 private:
     Kind m_kind;

@@ -212,7 +212,7 @@ bool unfolded(const TXPanel* panel) {
 
 }  // namespace
 
-TfmMag::TfmMag(QWidget* owner) : TModuleFrame(owner) {
+TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmMag"));
     buildUpperHalf();
     buildTabs();
@@ -275,7 +275,7 @@ TfmMag::TfmMag(QWidget* owner) : TModuleFrame(owner) {
 
 void TfmMag::buildUpperHalf() {
     ModuleFrameBuilder frame(this);
-    TopBarSpec bar = StandardTopBar(
+    TopBarSpec bar = standardTopBar(
         {{&sbDodaj, "sbDodaj", "Dodaj magazyn", "list-add", [this] { sbDodajClick(); }},
          PrintCommand(
              &sbDrukujMaszyny, [this] { sbDrukujMaszynyClick(); }, "document-print"),
@@ -283,7 +283,7 @@ void TfmMag::buildUpperHalf() {
              &sbExcel, [this] { sbExcelClick(); }, "document-export")},
         &dbgMag, [this] { RefreshStock(false); });
     bar.remarksIcon = "mail-message";
-    frame.TopBar(bar);
+    frame.topBar(bar);
 
     FilterPanelSpec filter;
     filter.panel = &pnlFiltrowanie;
@@ -323,7 +323,7 @@ void TfmMag::buildUpperHalf() {
     filter.conditions = &paMrozenieFiltracji;
     filter.unfoldedSize = 115;
     filter.folded = [this] { pnlFiltrowanieChangeState(); };
-    frame.FilterPanel(filter);
+    frame.filterPanel(filter);
 
     // The selector and the stock value button.
     auto* panel8 = new QFrame(this);
@@ -343,7 +343,7 @@ void TfmMag::buildUpperHalf() {
     LMDSpeedButton1->setToolTip(QStringLiteral("Wartość magazynu"));
     selector->addWidget(LMDSpeedButton1);
     selector->addStretch(1);
-    frame.Layout()->addWidget(panel8);
+    frame.layout()->addWidget(panel8);
 
     // The stock grid with the details panel at its right.
     ListGridSpec grid;
@@ -364,7 +364,7 @@ void TfmMag::buildUpperHalf() {
     details.detailsName = "dbdMagazyn";
     details.folded = [this] { xpnlSzczegolyChangeState(); };
     details.fitsItself = true;
-    frame.ListWithDetails(grid, details);
+    frame.listWithDetails(grid, details);
     dbgMag->SetDisplayFormat(QStringLiteral("cena_jednostkowa"), QStringLiteral("0.00"));
     dbgMag->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
                                        const platform::grid::TGridDrawState& state) {
@@ -394,12 +394,12 @@ void TfmMag::buildUpperHalf() {
     list.conditionsChanged = [this] { RefreshStock(false); };
     list.edit = [this] { dbgMagDblClick(); };
     list.titleClick = [this] { RefreshStock(false); };
-    frame.List(list);
+    frame.list(list);
 
     LowerPanelSpec lower;
     lower.panel = &pnlInfo;
     lower.tabs = &pcMag;
-    frame.LowerPanel(lower);
+    frame.lowerPanel(lower);
 
     connect(sbMas, &QAbstractButton::clicked, this, &TfmMag::sbMasClick);
     connect(LMDSpeedButton1, &QAbstractButton::clicked, this, &TfmMag::LMDSpeedButton1Click);
@@ -826,7 +826,7 @@ void TfmMag::sbMasClick() {
 }
 
 void TfmMag::sbPokazWszystkoClick() {
-    ClearSearch();
+    clearSearch();
     edMas->clear();
     rgMag->button(0)->setChecked(true);
     m_machineFilter = QStringLiteral("0");

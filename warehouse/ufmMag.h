@@ -21,7 +21,7 @@ class TfmLklLst;
 // issues, and the current part's reservations, machines, stock elsewhere, movements and
 // storage places), each listing its rows under the conditions RefreshTab builds; only the
 // shown tab's list is open.
-class TfmMag : public TModuleFrame {
+class TfmMag : public ModuleFrame {
     Q_OBJECT
 public:
     explicit TfmMag(QWidget* owner);

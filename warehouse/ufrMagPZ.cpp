@@ -44,13 +44,13 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     auto* header = new QGridLayout;
     int row = 0;
     Label3 = new QLabel(QStringLiteral("Dokument PZ numer:"), paClient);
-    NewNumberBox();
+    newNumberBox();
     header->addWidget(Label3, row, 0);
     header->addWidget(xedNumer, row, 1);
-    NewDateBox();
+    newDateBox();
     header->addWidget(new QLabel(QStringLiteral("Data:"), paClient), row, 2);
     header->addWidget(dtpData, row++, 3);
-    NewWarehouseLabel();
+    newWarehouseLabel();
     header->addWidget(new QLabel(QStringLiteral("Magazyn:"), paClient), row, 0);
     header->addWidget(edMgz, row++, 1, 1, 3);
     edKontrahent = NewReceiptEdit(paClient, "edKontrahent", 255);
@@ -73,7 +73,7 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     xedNumerDok = NewReceiptEdit(paClient, "xedNumerDok", 50);
     header->addWidget(new QLabel(QStringLiteral("Dokument źródłowy:"), paClient), row, 0);
     header->addWidget(xedNumerDok, row++, 1, 1, 3);
-    NewRemarksBox();
+    newRemarksBox();
     header->addWidget(new QLabel(QStringLiteral("Uwagi:"), paClient), row, 0,
                       Qt::AlignTop | Qt::AlignLeft);
     header->addWidget(meUwagi, row++, 1, 1, 3);
@@ -81,17 +81,17 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     header->setColumnStretch(3, 1);
     column->addLayout(header);
 
-    NewBarcodePanel();
+    newBarcodePanel();
     column->addWidget(paKres);
 
     auto* buttons = new QHBoxLayout;
-    NewItemButtons(paClient);
+    newItemButtons(paClient);
     for (QWidget* button : {sbDodaj, sbEdytuj, sbUsun})
         buttons->addWidget(button);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    NewItemsList(paClient, "dbgPozPz", kReceiptItemColumns, "cze_nazwa_ppz", 220,
+    newItemsList(paClient, "dbgPozPz", kReceiptItemColumns, "cze_nazwa_ppz", 220,
                  QStringLiteral("id_ppz"));
     column->addWidget(dbgPoz, 1);
 
@@ -151,7 +151,7 @@ int TfrMagPZ::SetControls() {
     return 1;
 }
 
-int TfrMagPZ::CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) {
+int TfrMagPZ::createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) {
     return CreateReceiptDocument(warehouseId, QStringLiteral("PZ"), QString(), &texts);
 }
 
@@ -161,9 +161,9 @@ int TfrMagPZ::AfterLoad(core::TStringMap& values) {
         core::TStringMap row;
         SelectRowSilent(row, QStringLiteral(" select numer_pz, numer from PZ where id_pz = ") + Id +
                                  QLatin1Char(' '));
-        LoadNewHeader(values, row, QStringLiteral("PZ"), QStringLiteral("PRZYJAL_PZ"));
+        loadNewHeader(values, row, QStringLiteral("PZ"), QStringLiteral("PRZYJAL_PZ"));
     } else {
-        FreezeExisting(values);
+        freezeExisting(values);
         m_type = core::SelectField(QStringLiteral("PZ"), QStringLiteral("ID_PZ"), Id,
                                    QStringLiteral("TYP_PZ"))
                      .trimmed();
@@ -179,7 +179,7 @@ int TfrMagPZ::AfterLoad(core::TStringMap& values) {
 }
 
 void TfrMagPZ::SetWarehouse(const QString& warehouseId) {
-    m_warehouseId = ShowWarehouse(warehouseId);
+    m_warehouseId = showWarehouse(warehouseId);
 }
 
 void TfrMagPZ::RecalcTotals() {
@@ -205,27 +205,27 @@ void TfrMagPZ::RecalcTotals() {
 }
 
 void TfrMagPZ::RefreshItems() {
-    ReloadItemRows(QStringLiteral("select * from POZYCJE_PZ where id_pz_ppz = ") + Id +
+    reloadItemRows(QStringLiteral("select * from POZYCJE_PZ where id_pz_ppz = ") + Id +
                    QStringLiteral(" order by cze_kod_ppz"));
 }
 
-QString TfrMagPZ::DocumentKind() const {
+QString TfrMagPZ::documentKind() const {
     return m_type;
 }
 
-int TfrMagPZ::OpenNewItem(const QString& partId) {
+int TfrMagPZ::openNewItem(const QString& partId) {
     return TfrMagPzPoz::AddItem(Id, partId, this);
 }
 
-int TfrMagPZ::OpenItem(const QString& itemId) {
+int TfrMagPZ::openItem(const QString& itemId) {
     return TfrMagPzPoz::EditItem(itemId, this);
 }
 
-int TfrMagPZ::DeleteItemRow(const QString& itemId) {
+int TfrMagPZ::deleteItemRow(const QString& itemId) {
     return DeleteReceiptItem(itemId);
 }
 
-void TfrMagPZ::ItemsChanged() {
+void TfrMagPZ::itemsChanged() {
     RefreshItems();
     RecalcTotals();
 }
@@ -248,7 +248,7 @@ void TfrMagPZ::sbPrcClick() {
 }
 
 bool TfrMagPZ::Validate() {
-    if (!CheckHasItems(QStringLiteral("pozycje_pz"), QStringLiteral("id_pz_ppz"),
+    if (!checkHasItems(QStringLiteral("pozycje_pz"), QStringLiteral("id_pz_ppz"),
                        QStringLiteral("Brak pozycji w PZ")))
         return false;
     if (edPrzyjal->text().trimmed().isEmpty()) {

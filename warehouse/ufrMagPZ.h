@@ -48,13 +48,13 @@ public:
     platform::ui::TFlatButton* sbPrc = nullptr;
 
 protected:
-    int CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) override;
-    QString DocumentKind() const override;
-    int OpenNewItem(const QString& partId) override;
-    int OpenItem(const QString& itemId) override;
-    int DeleteItemRow(const QString& itemId) override;
+    int createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) override;
+    QString documentKind() const override;
+    int openNewItem(const QString& partId) override;
+    int openItem(const QString& itemId) override;
+    int deleteItemRow(const QString& itemId) override;
     // The items again and the totals.
-    void ItemsChanged() override;
+    void itemsChanged() override;
 
 private:
     QString m_warehouseId = QStringLiteral("1");

@@ -61,13 +61,13 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
 
     auto* header = new QGridLayout;
     int row = 0;
-    NewNumberBox();
+    newNumberBox();
     header->addWidget(new QLabel(QStringLiteral(" Numer:"), paClient), row, 0);
     header->addWidget(xedNumer, row++, 1);
-    NewDateBox();
+    newDateBox();
     header->addWidget(new QLabel(QStringLiteral(" Data wydania:"), paClient), row, 0);
     header->addWidget(dtpData, row++, 1, Qt::AlignLeft);
-    NewWarehouseLabel();
+    newWarehouseLabel();
     header->addWidget(new QLabel(QStringLiteral("Magazyn:"), paClient), row, 0);
     header->addWidget(edMgz, row++, 1);
     laMagazyn = new QLabel(QStringLiteral("Magazyn docelowy:"), paClient);
@@ -79,16 +79,16 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     top->addLayout(header, 1);
     column->addLayout(top);
 
-    NewBarcodePanel();
+    newBarcodePanel();
     column->addWidget(paKres);
 
     auto* items = new QGroupBox(QStringLiteral("Pozycje"), paClient);
     auto* itemsRow = new QHBoxLayout(items);
-    NewItemsList(items, "dbgPozWz", kIssueItemColumns, "cze_nazwa_pwz", 200,
+    newItemsList(items, "dbgPozWz", kIssueItemColumns, "cze_nazwa_pwz", 200,
                  QStringLiteral("id_pwz"));
     itemsRow->addWidget(dbgPoz, 1);
     auto* itemButtons = new QVBoxLayout;
-    NewItemButtons(items);
+    newItemButtons(items);
     for (QWidget* button : {sbDodaj, sbEdytuj, sbUsun})
         itemButtons->addWidget(button);
     itemButtons->addStretch(1);
@@ -128,7 +128,7 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     centreRow->addWidget(lbtCksUs);
     people->addWidget(new QLabel(QStringLiteral("Centrum kosztów"), paClient), row, 0);
     people->addLayout(centreRow, row++, 1);
-    NewRemarksBox();
+    newRemarksBox();
     meUwagi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     people->addWidget(new QLabel(QStringLiteral("Uwagi:"), paClient), row, 0, Qt::AlignTop);
     people->addWidget(meUwagi, row++, 1);
@@ -173,7 +173,7 @@ int TfrMagWz::SetControls() {
     return 1;
 }
 
-int TfrMagWz::CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) {
+int TfrMagWz::createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) {
     return CreateRwDocument(warehouseId, &texts);
 }
 
@@ -184,10 +184,10 @@ int TfrMagWz::AfterLoad(core::TStringMap& values) {
     SetSourceWarehouse(core::PeekMapValue(&row, QStringLiteral("ID_MGZ_WZ")));
     values[QStringLiteral("ID_MGZ_WZ")] = m_sourceId;
     if (IsNew) {
-        LoadNewHeader(values, row, QStringLiteral("WZ"), QStringLiteral("WYSTAWIL_WZ"));
+        loadNewHeader(values, row, QStringLiteral("WZ"), QStringLiteral("WYSTAWIL_WZ"));
         setKind(0);
     } else {
-        FreezeExisting(values);
+        freezeExisting(values);
         sbDodaj->setEnabled(false);
         sbUsun->setEnabled(false);
         rgTypWz->setEnabled(false);
@@ -206,7 +206,7 @@ int TfrMagWz::AfterLoad(core::TStringMap& values) {
 }
 
 void TfrMagWz::SetSourceWarehouse(const QString& warehouseId) {
-    m_sourceId = ShowWarehouse(warehouseId);
+    m_sourceId = showWarehouse(warehouseId);
     FillTargetWarehouses(m_sourceId);
 }
 
@@ -265,31 +265,31 @@ void TfrMagWz::rgTypWzChange() {
 }
 
 void TfrMagWz::Renumber() {
-    RenumberAs(KindText());
+    renumberAs(KindText());
 }
 
-QString TfrMagWz::DocumentKind() const {
+QString TfrMagWz::documentKind() const {
     return KindText();
 }
 
 void TfrMagWz::RefreshItems() {
-    ReloadItemRows(QStringLiteral("select * from qPozycjeWz where id_wz_pwz = ") + Id +
+    reloadItemRows(QStringLiteral("select * from qPozycjeWz where id_wz_pwz = ") + Id +
                    QStringLiteral(" order by id_pwz"));
 }
 
-int TfrMagWz::OpenNewItem(const QString& partId) {
+int TfrMagWz::openNewItem(const QString& partId) {
     return TfrMagWzPoz::AddItem(Id, partId, KindIndex(), this);
 }
 
-int TfrMagWz::OpenItem(const QString& itemId) {
+int TfrMagWz::openItem(const QString& itemId) {
     return TfrMagWzPoz::EditItem(itemId, KindIndex(), this);
 }
 
-int TfrMagWz::DeleteItemRow(const QString& itemId) {
+int TfrMagWz::deleteItemRow(const QString& itemId) {
     return DeleteIssueItem(itemId);
 }
 
-void TfrMagWz::ItemsChanged() {
+void TfrMagWz::itemsChanged() {
     RefreshItems();
 }
 
@@ -314,7 +314,7 @@ bool TfrMagWz::Validate() {
         ShowFieldError(QStringLiteral("Proszę wybrać magazyn docelowy!"), cbMagazyn);
         return false;
     }
-    if (!CheckHasItems(QStringLiteral("pozycje_wz"), QStringLiteral("id_wz_pwz"),
+    if (!checkHasItems(QStringLiteral("pozycje_wz"), QStringLiteral("id_wz_pwz"),
                        QStringLiteral("Brak pozycji w WZ")))
         return false;
     if (edWystawil->text().trimmed().isEmpty()) {

@@ -62,12 +62,12 @@ public:
     platform::ui::TFlatButton* lbtCksUs = nullptr;
 
 protected:
-    int CreateHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) override;
-    QString DocumentKind() const override;
-    int OpenNewItem(const QString& partId) override;
-    int OpenItem(const QString& itemId) override;
-    int DeleteItemRow(const QString& itemId) override;
-    void ItemsChanged() override;
+    int createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) override;
+    QString documentKind() const override;
+    int openNewItem(const QString& partId) override;
+    int openItem(const QString& itemId) override;
+    int deleteItemRow(const QString& itemId) override;
+    void itemsChanged() override;
 
 private:
     void setKind(int index);

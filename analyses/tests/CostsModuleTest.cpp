@@ -620,45 +620,45 @@ TEST_F(CostListsTest, EmployeeSummaryDatesAndFolding) {
     list->dtpWypOd->setChecked(false);
 
     // The employee's summary.
-    list->SetPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
+    list->setPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
     list->SpeedButton2->click();
     EXPECT_FALSE(list->paSum->isHidden());
-    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("ILE_NAP")), QStringLiteral("1"));
-    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_NAP")),
+    EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("ILE_NAP")), QStringLiteral("1"));
+    EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("SUM_NAP")),
               QStringLiteral("95,00"));  // 90 min at 60 + 5
-    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("CZAS_NAP")),
+    EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("CZAS_NAP")),
               QStringLiteral("1 godz  30 min"));
-    EXPECT_TRUE(list->SummaryText().startsWith(
+    EXPECT_TRUE(list->summaryText().startsWith(
         QStringLiteral("Liczba napraw: 1\n\rKoszt robocizny wybranego pracownika dla napraw: "
                        "95,00\n\r")))
-        << list->SummaryText().toStdString();
-    EXPECT_TRUE(list->SummaryText().contains(QStringLiteral("\n\r\n\rLiczba przeglądów:1\n\r")));
-    EXPECT_TRUE(list->PrintText().startsWith(
+        << list->summaryText().toStdString();
+    EXPECT_TRUE(list->summaryText().contains(QStringLiteral("\n\r\n\rLiczba przeglądów:1\n\r")));
+    EXPECT_TRUE(list->printText().startsWith(
         QStringLiteral("Pracownik: Nowak Jan\n\rLiczba napraw: 1\n\r")));
-    EXPECT_TRUE(list->PrintText().contains(
+    EXPECT_TRUE(list->printText().contains(
         QStringLiteral("Czas pracy pracownika przy przegladach: 30 min\n\r")));
 
     // A person without records: zeros and an empty time.
-    list->SetPerson(QString::number(idle), QStringLiteral("Lis Anna"));
+    list->setPerson(QString::number(idle), QStringLiteral("Lis Anna"));
     list->SpeedButton2->click();
     EXPECT_EQ(list->qMain->RecordCount(), 0);
-    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("ILE_PRZ")), QStringLiteral("0"));
-    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_ALL_PRZ")),
+    EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("ILE_PRZ")), QStringLiteral("0"));
+    EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("SUM_ALL_PRZ")),
               QStringLiteral("0,00"));
-    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("CZAS_PRZ")), QString());
+    EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("CZAS_PRZ")), QString());
 
     // The system employee: no condition, no summary, an empty print text.
-    list->SetPerson(QStringLiteral("1"), QStringLiteral("System"));
+    list->setPerson(QStringLiteral("1"), QStringLiteral("System"));
     list->SpeedButton2->click();
     EXPECT_EQ(list->qMain->RecordCount(), 2);
     EXPECT_TRUE(list->paSum->isHidden());
-    EXPECT_TRUE(list->PrintText().isEmpty());
+    EXPECT_TRUE(list->printText().isEmpty());
 
     // Folding clears the person and lists everything.
-    list->SetPerson(QString::number(idle), QStringLiteral("Lis Anna"));
+    list->setPerson(QString::number(idle), QStringLiteral("Lis Anna"));
     list->SpeedButton2->click();
     list->pnlFiltrowanie2->ChangeState();
-    EXPECT_EQ(list->PersonId(), QStringLiteral("0"));
+    EXPECT_EQ(list->personId(), QStringLiteral("0"));
     EXPECT_TRUE(list->edPerson->text().isEmpty());
     EXPECT_EQ(list->qMain->RecordCount(), 2);
 }
@@ -673,7 +673,7 @@ TEST_F(CostListsTest, ARepairOnThePeriodsLastDayCountsInThatPeriodOnly) {
     auto* list = openList<TfmPraKosztyLst>(frame, 1);
     ASSERT_NE(list, nullptr);
     unfold(list->pnlFiltrowanie2);
-    list->SetPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
+    list->setPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
     struct Period {
         QDate from, to;
         const char* repairs;
@@ -688,9 +688,9 @@ TEST_F(CostListsTest, ARepairOnThePeriodsLastDayCountsInThatPeriodOnly) {
         list->dtpWypDo->setChecked(true);
         list->dtpWypDo->setPickerDate(p.to);
         list->SpeedButton2->click();
-        EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("ILE_NAP")),
+        EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("ILE_NAP")),
                   QLatin1String(p.repairs));
-        EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_NAP")),
+        EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("SUM_NAP")),
                   QLatin1String(p.repairs) == QLatin1String("1") ? QStringLiteral("95,00")
                                                                  : QStringLiteral("0,00"));
     }
@@ -725,7 +725,7 @@ TEST_F(CostListsTest, ExportsNameTheirSheetsAndTheListPrintCarriesThePersonsSumm
     EXPECT_EQ(sheets, QStringList({QStringLiteral("Koszty"), QStringLiteral("PracownicyKoszty")}));
 
     unfold(list->pnlFiltrowanie2);
-    list->SetPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
+    list->setPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
     list->SpeedButton2->click();
     list->sbDrukujMaszynaRep->click();
     ASSERT_EQ(printed.size(), 1);
@@ -749,18 +749,18 @@ TEST_F(CostListsTest, ContractorPickedShowsHisRecordsAndPerformerOneNeverShows) 
     EXPECT_EQ(list->qMain->RecordCount(), 2);
     unfold(list->pnlFiltrowanie2);
     list->sbWyd->click();
-    EXPECT_EQ(list->PersonId(), QStringLiteral("7"));
+    EXPECT_EQ(list->personId(), QStringLiteral("7"));
     EXPECT_EQ(list->edPerson->text(), QStringLiteral("SERWIS"));
     EXPECT_EQ(list->qMain->RecordCount(), 2);
-    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_FAKTURA_NAP")),
+    EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("SUM_FAKTURA_NAP")),
               QStringLiteral("80,00"));
-    EXPECT_EQ(core::PeekMapValue(&list->Totals(), QStringLiteral("SUM_FAKTURA_PRZ")),
+    EXPECT_EQ(core::PeekMapValue(&list->totals(), QStringLiteral("SUM_FAKTURA_PRZ")),
               QStringLiteral("12,50"));
-    EXPECT_TRUE(list->PrintText().startsWith(QStringLiteral("Kontrahent: SERWIS\n\r")));
+    EXPECT_TRUE(list->printText().startsWith(QStringLiteral("Kontrahent: SERWIS\n\r")));
     list->resize(1300, 600);
     shoot(frame, QStringLiteral("costs-contractors"));
     list->pnlFiltrowanie2->ChangeState();
-    EXPECT_EQ(list->PersonId(), QStringLiteral("0"));
+    EXPECT_EQ(list->personId(), QStringLiteral("0"));
     EXPECT_TRUE(list->paSum->isHidden());
 }
 

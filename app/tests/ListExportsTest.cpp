@@ -203,7 +203,7 @@ protected:
                 EXPECT_TRUE(sameValue(cell, shown))
                     << "row " << recNo << ", " << titles[c].toStdString() << ": shown \""
                     << shown.toStdString() << "\", written \""
-                    << platform::files::WorkbookReader::CellText(cell).toStdString() << "\"";
+                    << platform::files::WorkbookReader::cellText(cell).toStdString() << "\"";
             }
         }
     }

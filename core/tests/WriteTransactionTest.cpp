@@ -178,9 +178,9 @@ TEST_F(WriteTransactionTest, MessagesOfTheWorkWaitAndACommitKeepsTheWrites) {
     db().execute(QStringLiteral("insert into historia (modul, kod) values (1, 'zewn')"));
     {
         core::WriteTransaction inner(kFailure);
-        ASSERT_TRUE(inner.IsOpen());
+        ASSERT_TRUE(inner.isOpen());
         writeTwo(QStringLiteral("wewn"));
-        inner.Cancel();
+        inner.cancel();
     }
     EXPECT_EQ(db().transactionLevel(), 1);
     db().commit();

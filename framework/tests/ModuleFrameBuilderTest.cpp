@@ -45,7 +45,7 @@ TEST(ModuleFrameBuilderTest, TopBarTakesTheButtonSizeCommandsAfterTheSearchAndAR
     bar.rightPanelName = "Panel21";
     bar.rightCommands = {{&right, "sbPrawy", "Prawy", "view-task", [&] { clicks += 10; }}};
     bar.remarks.slot = &remarks;
-    QFrame* top = builder.TopBar(bar);
+    QFrame* top = builder.topBar(bar);
 
     EXPECT_EQ(itemNames(top->layout()),
               QStringList({"sbDodaj", "", "xcbSzukaj", "xeditSzukaj", "sbPo", "Panel21"}));
@@ -67,7 +67,7 @@ TEST(ModuleFrameBuilderTest, StandardTopBarKeepsItsEndAndThirtyPixelButtons) {
     ModuleFrameBuilder builder(&frame);
     TopBarSpec bar;
     bar.commands = {AddCommand(nullptr, {})};
-    QFrame* top = builder.TopBar(bar);
+    QFrame* top = builder.topBar(bar);
     EXPECT_EQ(itemNames(top->layout()),
               QStringList({"sbDodaj", "", "xcbSzukaj", "xeditSzukaj", "sbPokazWszystko",
                            "sbKolumny", "sbWyslijUwagi"}));
@@ -99,7 +99,7 @@ TEST(ModuleFrameBuilderTest, GridFilterBodyHoldsTheConditionsInTheirCellAndStays
             after = new QLabel(QStringLiteral("b"), into);
             grid->addWidget(after, 2, 0, 1, 6);
         };
-        builder.FilterPanel(filter);
+        builder.filterPanel(filter);
         frame.resize(600, 400);
         frame.show();
 
@@ -137,7 +137,7 @@ TEST(ModuleFrameBuilderTest, DetailsCaptionOnThePanelStaysShownWhileTheScrollerF
             details.scrollerName = "pnlTabeli";
             details.captionOnPanel = true;
         }
-        builder.ListWithDetails(grid, details);
+        builder.listWithDetails(grid, details);
         frame.resize(600, 400);
         frame.show();
 

@@ -163,7 +163,7 @@ struct Colour {
     int blue = 0;
     bool valid = false;
 
-    QString Name() const {
+    QString name() const {
         return QStringLiteral("#%1%2%3")
             .arg(red, 2, 16, QLatin1Char('0'))
             .arg(green, 2, 16, QLatin1Char('0'))
@@ -225,7 +225,7 @@ bool CharFormat::*Toggle(const QByteArray& word) {
     return toggles.value(word, nullptr);
 }
 
-// Paragraph distances in twips.
+// paragraph distances in twips.
 int ParaFormat::*Distance(const QByteArray& word) {
     static const QHash<QByteArray, int ParaFormat::*> distances = {
         {"li", &ParaFormat::leftIndent},  {"ri", &ParaFormat::rightIndent},
@@ -281,33 +281,33 @@ public:
     explicit RtfParser(const QByteArray& data) : m_data(data) {}
 
     // Reads the document whose group starts at the given position.
-    QString ParseRtf(qsizetype start) {
+    QString parseRtf(qsizetype start) {
         m_pos = start;
         m_stack.emplace_back();  // the state outside every group
         while (m_pos < m_data.size() && !m_finished) {
             const char c = m_data[m_pos++];
             switch (c) {
                 case '{':
-                    OpenGroup();
+                    openGroup();
                     break;
                 case '}':
-                    CloseGroup();
+                    closeGroup();
                     break;
                 case '\\':
-                    ReadControl();
+                    readControl();
                     break;
                 case '\r':
                 case '\n':
                     break;
                 default:
-                    TextByte(static_cast<unsigned char>(c));
+                    textByte(static_cast<unsigned char>(c));
                     break;
             }
         }
-        return Finish();
+        return finish();
     }
 
-    QString ParsePlainText() {
+    QString parsePlainText() {
         m_stack.emplace_back();
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString text = utf8.decode(m_data);
@@ -320,19 +320,19 @@ public:
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            AppendText(lines[i]);
+            appendText(lines[i]);
             if (i + 1 < lines.size()) {
-                EndParagraph();
+                endParagraph();
             }
         }
-        return Finish();
+        return finish();
     }
 
 private:
-    GroupState& State() { return m_stack.back(); }
+    GroupState& currentState() { return m_stack.back(); }
 
-    void OpenGroup() {
-        FlushBytes();
+    void openGroup() {
+        flushBytes();
         m_fallbackToSkip = 0;
         if (static_cast<int>(m_stack.size()) <= kMaxGroupDepth) {
             m_stack.push_back(m_stack.back());
@@ -341,11 +341,11 @@ private:
         }
     }
 
-    void CloseGroup() {
-        FlushBytes();
+    void closeGroup() {
+        flushBytes();
         m_fallbackToSkip = 0;
-        if (State().destination == Destination::ColorTable && m_colour.valid) {
-            EndColourEntry();  // a last entry without its ";"
+        if (currentState().destination == Destination::ColorTable && m_colour.valid) {
+            endColourEntry();  // a last entry without its ";"
         }
         if (m_extraDepth > 0) {
             --m_extraDepth;
@@ -357,50 +357,50 @@ private:
     }
 
     // Reads what follows a backslash.
-    void ReadControl() {
+    void readControl() {
         if (m_pos >= m_data.size()) {
             return;
         }
         const char c = m_data[m_pos];
-        if (IsLetter(c)) {
-            ReadControlWord();
+        if (isLetter(c)) {
+            readControlWord();
             return;
         }
         ++m_pos;
         if (c == '\'') {
-            ReadHexByte();
+            readHexByte();
             return;
         }
-        if (SkipFallback()) {
+        if (skipFallback()) {
             return;
         }
         switch (c) {
             case '\\':
             case '{':
             case '}':
-                TextByte(static_cast<unsigned char>(c));
+                textByte(static_cast<unsigned char>(c));
                 break;
             case '~':
-                AppendChar(QChar(0x00A0));
+                appendChar(QChar(0x00A0));
                 break;
             case '_':
-                AppendChar(QChar(0x2011));
+                appendChar(QChar(0x2011));
                 break;
             case '*':
-                State().destination = Destination::Skip;
+                currentState().destination = Destination::Skip;
                 break;
             case '\r':
             case '\n':
-                Paragraph();
+                paragraph();
                 break;
             default:
                 break;  // \- optional hyphen, \: index entry, \| formula, others
         }
     }
 
-    void ReadControlWord() {
+    void readControlWord() {
         QByteArray name;
-        while (m_pos < m_data.size() && IsLetter(m_data[m_pos])) {
+        while (m_pos < m_data.size() && isLetter(m_data[m_pos])) {
             if (name.size() < kMaxNameLength) {
                 name += m_data[m_pos];
             }
@@ -409,11 +409,11 @@ private:
         bool hasParameter = false;
         bool negative = false;
         qint64 value = 0;
-        if (m_pos + 1 < m_data.size() && m_data[m_pos] == '-' && IsDigit(m_data[m_pos + 1])) {
+        if (m_pos + 1 < m_data.size() && m_data[m_pos] == '-' && isDigit(m_data[m_pos + 1])) {
             negative = true;
             ++m_pos;
         }
-        while (m_pos < m_data.size() && IsDigit(m_data[m_pos])) {
+        while (m_pos < m_data.size() && isDigit(m_data[m_pos])) {
             hasParameter = true;
             value = std::min(value * 10 + (m_data[m_pos] - '0'), kMaxParameter);
             ++m_pos;
@@ -427,21 +427,21 @@ private:
             if (hasParameter && parameter > 0) {
                 m_pos += std::min<qsizetype>(parameter, m_data.size() - m_pos);
             }
-            SkipFallback();
+            skipFallback();
             return;
         }
-        if (SkipFallback()) {
+        if (skipFallback()) {
             return;
         }
-        ApplyWord(name, hasParameter, parameter);
+        applyWord(name, hasParameter, parameter);
     }
 
-    void ApplyWord(const QByteArray& word, bool hasParameter, int parameter) {
-        GroupState& state = State();
+    void applyWord(const QByteArray& word, bool hasParameter, int parameter) {
+        GroupState& state = currentState();
         if (state.destination == Destination::Skip) {
             return;
         }
-        FlushBytes();  // the bytes before it are decoded with the font they were written in
+        flushBytes();  // the bytes before it are decoded with the font they were written in
         if (word == "fonttbl") {
             state.destination = Destination::FontTable;
         } else if (word == "colortbl") {
@@ -465,15 +465,15 @@ private:
         } else if (word == "uc") {
             state.fallbackCount = std::clamp(parameter, 0, kMaxFallbackSkip);
         } else if (state.destination == Destination::FontTable) {
-            ApplyFontTableWord(word, parameter);
+            applyFontTableWord(word, parameter);
         } else if (state.destination == Destination::ColorTable) {
-            ApplyColourTableWord(word, parameter);
+            applyColourTableWord(word, parameter);
         } else {
-            ApplyTextWord(word, hasParameter, parameter);
+            applyTextWord(word, hasParameter, parameter);
         }
     }
 
-    void ApplyFontTableWord(const QByteArray& word, int parameter) {
+    void applyFontTableWord(const QByteArray& word, int parameter) {
         if (word == "f") {
             m_tableFont = parameter;
         } else if (word == "fcharset") {
@@ -483,7 +483,7 @@ private:
         }
     }
 
-    void ApplyColourTableWord(const QByteArray& word, int parameter) {
+    void applyColourTableWord(const QByteArray& word, int parameter) {
         int Colour::*component = word == "red"     ? &Colour::red
                                  : word == "green" ? &Colour::green
                                  : word == "blue"  ? &Colour::blue
@@ -494,22 +494,22 @@ private:
         }
     }
 
-    void ApplyTextWord(const QByteArray& word, bool hasParameter, int parameter) {
-        GroupState& state = State();
+    void applyTextWord(const QByteArray& word, bool hasParameter, int parameter) {
+        GroupState& state = currentState();
         CharFormat& chars = state.chars;
         ParaFormat& para = state.para;
         if (const char16_t special = SpecialCharacter(word); special != 0) {
-            AppendChar(QChar(special));
+            appendChar(QChar(special));
         } else if (bool CharFormat::*toggle = Toggle(word)) {
             chars.*toggle = !hasParameter || parameter != 0;
         } else if (int ParaFormat::*distance = Distance(word)) {
             para.*distance = parameter;
         } else if (word == "u") {
             // Negative values stand for the upper half of the 16-bit range.
-            AppendChar(QChar(static_cast<char16_t>(parameter & 0xFFFF)));
+            appendChar(QChar(static_cast<char16_t>(parameter & 0xFFFF)));
             m_fallbackToSkip = state.fallbackCount;
         } else if (word == "par" || word == "page" || word == "sect" || word == "row") {
-            EndParagraph();
+            endParagraph();
         } else if (word == "f") {
             state.font = parameter;
         } else if (word == "plain") {
@@ -535,11 +535,11 @@ private:
         }
     }
 
-    void ReadHexByte() {
+    void readHexByte() {
         int value = 0;
         int digits = 0;
         while (digits < 2 && m_pos < m_data.size()) {
-            const int digit = HexValue(m_data[m_pos]);
+            const int digit = hexValue(m_data[m_pos]);
             if (digit < 0) {
                 break;
             }
@@ -547,31 +547,31 @@ private:
             ++digits;
             ++m_pos;
         }
-        if (SkipFallback() || digits == 0) {
+        if (skipFallback() || digits == 0) {
             return;
         }
-        if (ShowsText(State().destination)) {
+        if (ShowsText(currentState().destination)) {
             m_bytes += static_cast<char>(value);
         }
     }
 
     // A literal byte of the file's text.
-    void TextByte(unsigned char b) {
-        if (SkipFallback()) {
+    void textByte(unsigned char b) {
+        if (skipFallback()) {
             return;
         }
-        switch (State().destination) {
+        switch (currentState().destination) {
             case Destination::Text:
             case Destination::ListMarker:
                 if (b >= 0x80) {
                     m_bytes += static_cast<char>(b);  // 8-bit text in the font's code page
                 } else {
-                    AppendChar(QChar(b));
+                    appendChar(QChar(b));
                 }
                 break;
             case Destination::ColorTable:
                 if (b == ';') {
-                    EndColourEntry();
+                    endColourEntry();
                 }
                 break;
             case Destination::FontTable:
@@ -581,7 +581,7 @@ private:
     }
 
     // Consumes one fallback character after \uN; true when the caller's character was one.
-    bool SkipFallback() {
+    bool skipFallback() {
         if (m_fallbackToSkip <= 0) {
             return false;
         }
@@ -589,13 +589,13 @@ private:
         return true;
     }
 
-    void EndColourEntry() {
+    void endColourEntry() {
         m_colours.push_back(m_colour);
         m_colour = Colour();
     }
 
-    int CurrentCodePage() {
-        const int font = State().font >= 0 ? State().font : m_defaultFont;
+    int currentCodePage() {
+        const int font = currentState().font >= 0 ? currentState().font : m_defaultFont;
         const auto found = m_fontCodePages.find(font);
         if (found != m_fontCodePages.end() && found->second != kDocumentCodePage) {
             return found->second;
@@ -603,7 +603,7 @@ private:
         return m_codePage;
     }
 
-    QString Decode(const QByteArray& bytes, int codePage) {
+    QString decode(const QByteArray& bytes, int codePage) {
         if (codePage == kSymbolCodePage) {
             QString text = QString::fromLatin1(bytes);
             text.replace(QChar(0xB7), QChar(0x2022));  // the bullet of list paragraphs
@@ -629,25 +629,25 @@ private:
 
     // Decodes the 8-bit bytes collected so far; consecutive bytes are decoded together so
     // that the two bytes of a double-byte code page make one character.
-    void FlushBytes() {
+    void flushBytes() {
         if (m_bytes.isEmpty()) {
             return;
         }
         const QByteArray bytes = m_bytes;
         m_bytes.clear();
-        AppendText(Decode(bytes, CurrentCodePage()));
+        appendText(decode(bytes, currentCodePage()));
     }
 
-    void AppendText(const QString& text) {
+    void appendText(const QString& text) {
         for (const QChar c : text) {
-            AppendChar(c);
+            appendChar(c);
         }
     }
 
     // Adds a character to the paragraph, after the 8-bit text that came before it.
-    void AppendChar(QChar c) {
-        FlushBytes();
-        const Destination destination = State().destination;
+    void appendChar(QChar c) {
+        flushBytes();
+        const Destination destination = currentState().destination;
         const char16_t u = c.unicode();
         if (!ShowsText(destination) || (u < 0x20 && u != '\t') || (u >= 0x7F && u < 0xA0) ||
             u == 0xFEFF) {
@@ -657,14 +657,14 @@ private:
             m_marker += c;
             return;
         }
-        const QString style = RunStyle();
+        const QString style = runStyle();
         if (m_runs.empty() || m_runs.back().style != style) {
             m_runs.push_back({style, QString()});
         }
         m_runs.back().text += c;
     }
 
-    QString RunStyle() const {
+    QString runStyle() const {
         const CharFormat& chars = m_stack.back().chars;
         QString style;
         if (chars.bold) {
@@ -684,7 +684,7 @@ private:
         }
         if (chars.colour > 0 && chars.colour < static_cast<int>(m_colours.size()) &&
             m_colours[chars.colour].valid) {
-            style += QStringLiteral("color:%1; ").arg(m_colours[chars.colour].Name());
+            style += QStringLiteral("color:%1; ").arg(m_colours[chars.colour].name());
         }
         if (chars.vAlign != VAlign::Normal) {
             style += chars.vAlign == VAlign::Super ? QLatin1String("vertical-align:super; ")
@@ -693,10 +693,10 @@ private:
         return style.trimmed();
     }
 
-    void Paragraph() {
-        FlushBytes();
-        if (ShowsText(State().destination)) {
-            EndParagraph();
+    void paragraph() {
+        flushBytes();
+        if (ShowsText(currentState().destination)) {
+            endParagraph();
         }
     }
 
@@ -704,7 +704,7 @@ private:
     // as RTF applies the format at the paragraph's end. A paragraph whose marker is a bullet
     // becomes an item of an HTML list, which lines its text up as the hanging indent did
     // (Qt's HTML has no tab stops); another marker (a number) is shown as text before it.
-    void EndParagraph() {
+    void endParagraph() {
         const ParaFormat& para = m_stack.back().para;
         const QString marker = m_marker.trimmed();
         const bool bullet = marker.size() == 1 && !marker[0].isLetterOrNumber();
@@ -763,10 +763,10 @@ private:
         m_runs.clear();
     }
 
-    QString Finish() {
-        FlushBytes();
+    QString finish() {
+        flushBytes();
         if (!m_runs.empty() || !m_marker.isEmpty()) {
-            EndParagraph();  // the last paragraph needs no \par
+            endParagraph();  // the last paragraph needs no \par
         }
         if (m_inList) {
             m_body += QLatin1String("</ul>");
@@ -774,9 +774,9 @@ private:
         return QLatin1String("<html><body>") + m_body + QLatin1String("</body></html>");
     }
 
-    static bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-    static int HexValue(char c) {
+    static bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    static int hexValue(char c) {
         if (c >= '0' && c <= '9') {
             return c - '0';
         }
@@ -831,7 +831,7 @@ qsizetype RtfStart(const QByteArray& data) {
 QString RtfToHtml(const QByteArray& rtf) {
     RtfParser parser(rtf);
     const qsizetype start = RtfStart(rtf);
-    return start >= 0 ? parser.ParseRtf(start) : parser.ParsePlainText();
+    return start >= 0 ? parser.parseRtf(start) : parser.parsePlainText();
 }
 
 }  // namespace platform::files

@@ -687,14 +687,14 @@ QList<QStringList> WorkbookReader::rows(int sheet, QChar decimalSeparator) const
         QStringList texts;
         texts.reserve(row.size());
         for (const QVariant& cell : row) {
-            texts.append(CellText(cell, decimalSeparator));
+            texts.append(cellText(cell, decimalSeparator));
         }
         result.append(texts);
     }
     return result;
 }
 
-QString WorkbookReader::CellText(const QVariant& cell, QChar decimalSeparator) {
+QString WorkbookReader::cellText(const QVariant& cell, QChar decimalSeparator) {
     switch (cell.typeId()) {
         case QMetaType::UnknownType:
             return QString();

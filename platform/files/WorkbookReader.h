@@ -36,7 +36,7 @@ public:
     QList<QStringList> rows(int sheet, QChar decimalSeparator = QLatin1Char(',')) const;
 
     // The text form of one cell, as rows() writes it.
-    static QString CellText(const QVariant& cell, QChar decimalSeparator = QLatin1Char(','));
+    static QString cellText(const QVariant& cell, QChar decimalSeparator = QLatin1Char(','));
 
 private:
     void readXlsx();

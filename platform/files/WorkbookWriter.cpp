@@ -262,7 +262,7 @@ void WorkbookWriter::close() {
     m_tempPath.clear();
 }
 
-QString WorkbookWriter::ValidSheetName(const QString& wanted, int keepEnd) {
+QString WorkbookWriter::validSheetName(const QString& wanted, int keepEnd) {
     QString name = wanted;
     static const QString forbidden = QStringLiteral("[]:*?/\\");
     for (QChar& c : name) {

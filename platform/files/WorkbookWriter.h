@@ -30,7 +30,7 @@ public:
     const QString& path() const { return m_path; }
 
     // Adds a sheet and makes it the current one. Refused: a name Excel does not accept
-    // (see ValidSheetName) or one the workbook has already (letter case aside).
+    // (see validSheetName) or one the workbook has already (letter case aside).
     void addSheet(const QString& name);
     QStringList sheetNames() const { return m_sheetNames; }
     bool hasSheet(const QString& name) const;
@@ -59,7 +59,7 @@ public:
     // either end are dropped, at most 31 characters; an empty result becomes "Arkusz".
     // When the name must be shortened, keepEnd characters at its end are kept whole (a
     // date and time suffix, for instance) and the beginning is cut.
-    static QString ValidSheetName(const QString& wanted, int keepEnd = 0);
+    static QString validSheetName(const QString& wanted, int keepEnd = 0);
 
 private:
     lxw_worksheet* current(int row, int column) const;

@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     const bench::BenchHome home;
     QElapsedTimer fill;
     fill.start();
-    const QString bigPart = bench::WarehouseData::Fill(home.databasePath());
+    const QString bigPart = bench::WarehouseData::fill(home.databasePath());
     std::printf("data generated in %lld ms\n", static_cast<long long>(fill.elapsed()));
     PaintCounter paints;
     core::TDMMaszyny dm;

@@ -173,7 +173,7 @@ TEST(WorkbookSheetName, BecomesAcceptable) {
         {"qPowPowiadomienia_20240305_143000", 0, "qPowPowiadomienia_20240305_1430"},
     };
     for (const Case& c : cases) {
-        const QString name = WorkbookWriter::ValidSheetName(c.wanted, c.keepEnd);
+        const QString name = WorkbookWriter::validSheetName(c.wanted, c.keepEnd);
         EXPECT_EQ(name, c.expected);
         EXPECT_LE(name.size(), 31);
     }
