@@ -128,9 +128,13 @@ int TfrWdkEdc::AddPosition(const QString& rentalId, const QString& documentId) {
     if (rental.isEmpty() || document.isEmpty())
         return -1;
     core::TStringMap found;
-    if (core::SelectToMap(&found, QStringLiteral("select * from WYP_DOK_POZ where ID_WYP_WDP = ") +
-                                      rental + QStringLiteral(" and ID_WDK_WDP = ") + document) !=
-        0) {
+    const int present =
+        core::SelectToMap(&found, QStringLiteral("select * from WYP_DOK_POZ where ID_WYP_WDP = ") +
+                                      rental + QStringLiteral(" and ID_WDK_WDP = ") + document);
+    // Not read (told by SelectToMap) is not "exists".
+    if (present < 0)
+        return -1;
+    if (present != 0) {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Wybrana pozycja już istnieje!"));
         return 0;
     }

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -110,6 +111,7 @@ bool TPraUprawnienieForm::prepare(const QString& excludeCondition, QString& flag
                              ? QDate::fromString(core::NoExpiryDate, Qt::ISODate)
                              : dtpWygasniecie->pickerDate();
     QStringList found;
+    const core::TDatabaseFailureMark failures;
     try {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_upr FROM uprawnienia WHERE id_pra_upr = ") +
@@ -124,6 +126,9 @@ bool TPraUprawnienieForm::prepare(const QString& excludeCondition, QString& flag
         found.clear();
     }
     if (found.isEmpty() || found.last() != QLatin1String("0")) {
+        // Not read (the cause told) is not "exists".
+        if (failures.TellIfFailed())
+            return false;
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Podane uprawnienie istnieje już w bazie!"));
         return false;

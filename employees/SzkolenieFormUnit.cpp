@@ -8,6 +8,7 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -157,6 +158,7 @@ bool TSzkolenieForm::validate() {
 
 bool TSzkolenieForm::isUnique(const QString& excludeCondition) {
     QStringList found;
+    const core::TDatabaseFailureMark failures;
     try {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_szk FROM szkolenia WHERE data_szk LIKE CDATE('") +
@@ -172,7 +174,9 @@ bool TSzkolenieForm::isUnique(const QString& excludeCondition) {
     }
     if (!found.isEmpty() && found.last() == QLatin1String("0"))
         return true;
-    core::ShowAlert(core::AlertError, kDuplicate);
+    // Not read (the cause told) is not "exists".
+    if (!failures.TellIfFailed())
+        core::ShowAlert(core::AlertError, kDuplicate);
     return false;
 }
 

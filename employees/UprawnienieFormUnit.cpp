@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "employees/PracownicyGui.h"
@@ -74,6 +75,7 @@ QString TUprawnienieForm::checkedName(const QString& excludeCondition) {
         return QString();
     }
     QStringList found;
+    const core::TDatabaseFailureMark failures;
     try {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_upr FROM uprawnienia WHERE id_mas_upr = ") +
@@ -84,6 +86,9 @@ QString TUprawnienieForm::checkedName(const QString& excludeCondition) {
         found.clear();
     }
     if (found.isEmpty() || found.last() != QLatin1String("0")) {
+        // Not read (the cause told) is not "exists".
+        if (failures.TellIfFailed())
+            return QString();
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Podane uprawnienie istnieje już w bazie!"));
         return QString();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/uLogApp.h"
@@ -60,13 +61,25 @@ QString numberOr(const QString& text, const QString& fallback) {
     return ok ? trimmed : fallback;
 }
 
-// The first field of the one row of sql; otherwise the message as an error and "". A query
-// that cannot run throws.
+// The rows of sql as DoSelect gives them; {"-1"} when the read failed (a
+// core::TDatabaseFailureMark of the caller tells why).
+QStringList selectRows(const QString& sql) {
+    try {
+        return dm().DoSelect(sql);
+    } catch (const platform::db::DbError&) {
+        return {QStringLiteral("-1")};
+    }
+}
+
+// The first field of the one row of sql; otherwise the message as an error and "". A read
+// that failed is told by its cause instead of the message.
 QString lookupSingleValue(const QString& sql, const QString& message) {
-    const QStringList row = dm().DoSelect(sql);
+    const core::TDatabaseFailureMark failures;
+    const QStringList row = selectRows(sql);
     if (row.size() > 1 && row.last() == QLatin1String("1"))
         return row.first();
-    core::ShowAlert(core::AlertError, message);
+    if (!failures.TellIfFailed())
+        core::ShowAlert(core::AlertError, message);
     return QString();
 }
 
@@ -99,7 +112,8 @@ bool lookUpDictionaries(const TEmployeeValues& v, DictionaryIds& ids) {
     return !ids.position.isEmpty();
 }
 
-// True when another employee (not excludedId) has the same code, surname and first name.
+// True when another employee (not excludedId) has the same code, surname and first name,
+// or when that could not be read (told by its cause): the save stops either way.
 bool isDuplicate(const TEmployeeValues& v, const QString& excludedId) {
     QString sql = QStringLiteral("SELECT id_pra FROM pracownicy WHERE kod_pra LIKE ") +
                   upperLike(v.Code) + QStringLiteral(" AND nazwisko_pra LIKE ") +
@@ -107,8 +121,11 @@ bool isDuplicate(const TEmployeeValues& v, const QString& excludedId) {
                   upperLike(v.FirstName);
     if (!excludedId.isEmpty())
         sql += QStringLiteral(" AND id_pra <> ") + excludedId;
-    if (dm().DoSelect(sql).last() == QLatin1String("0"))
+    const core::TDatabaseFailureMark failures;
+    if (selectRows(sql).last() == QLatin1String("0"))
         return false;
+    if (failures.TellIfFailed())
+        return true;
     core::ShowAlert(core::AlertError, QStringLiteral("Podany pracownik istnieje już w bazie!"));
     return true;
 }
@@ -117,13 +134,17 @@ bool isDuplicate(const TEmployeeValues& v, const QString& excludedId) {
 // false after the two messages when a row's machine is not found exactly once.
 bool lookUpMachines(const TEmployeeValues& v, QStringList& machineIds) {
     for (const TEmployeeMachineRow& row : v.Machines) {
+        const core::TDatabaseFailureMark failures;
         const QString id = lookupSingleValue(
             QStringLiteral("SELECT id_mas FROM maszyny WHERE kod_mas LIKE ") +
                 upperLike(row.MachineCode) + QStringLiteral(" AND nazwa_mas LIKE ") +
                 upperLike(row.MachineName),
             QStringLiteral("Nie mogę odnaleźć maszyny!"));
         if (id.isEmpty()) {
-            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę znaleźć maszyny w bazie!"));
+            // A failed read was told by its cause.
+            if (!failures.Failed())
+                core::ShowAlert(core::AlertError,
+                                QStringLiteral("Nie mogę znaleźć maszyny w bazie!"));
             return false;
         }
         machineIds << id;
@@ -230,9 +251,11 @@ int InsertEmployee(TEmployeeValues& v, QString& newId) {
                             "VALUES ( ") +
                         values.join(QStringLiteral(", ")) + QStringLiteral(" ) ");
 
-    const auto fail = [](const QString& text) {
+    // A write the database refused is told with its cause, after the rollback.
+    const core::TDatabaseFailureMark failures;
+    const auto fail = [&failures](const QString& text) {
         dm().DoBackTransaction();
-        if (!text.isEmpty())
+        if (!failures.Tell(text) && !text.isEmpty())
             core::ShowAlert(core::AlertError, text);
         return -1099;
     };
@@ -310,14 +333,18 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId, core::TSaveChe
     const auto old = core::OpenNewQuery(
         QStringLiteral("select id_mas_p2m, uwagi_p2m, odp_p2m from pra2mas where id_pra_p2m = ") +
         id + QStringLiteral(" order by id_p2m"));
-    for (; old && !old->eof(); old->next()) {
+    // Not read (told) stops the save: the rewrite would lose them.
+    if (!old)
+        return -1099;
+    for (; !old->eof(); old->next()) {
         if (!kept.contains(old->text(0)))
             kept.insert(old->text(0), {old->text(1), readsAsTrue(old->text(2))});
     }
 
-    const auto fail = [](const QString& text) {
+    const core::TDatabaseFailureMark failures;
+    const auto fail = [&failures](const QString& text) {
         dm().DoBackTransaction();
-        if (!text.isEmpty())
+        if (!failures.Tell(text) && !text.isEmpty())
             core::ShowAlert(core::AlertError, text);
         return -1099;
     };
@@ -370,7 +397,10 @@ int RegisterEmployeeId(const QString& employeeId) {
 int DeleteEmployee(const QString& employeeId) {
     const QString id = numberOr(employeeId, QStringLiteral("0"));
     TStringMap row;
-    core::SelectToMap(&row, QStringLiteral(" select * from pracownicy where id_pra = ") + id);
+    // Not read (told by SelectToMap) is not a reason of its own.
+    if (core::SelectToMap(&row, QStringLiteral(" select * from pracownicy where id_pra = ") + id) <
+        0)
+        return 0;
     // Unless the flag reads as false, the employee is the system one, or gone.
     const QString system = core::GetMapValue(&row, QStringLiteral("SYSTEMOWY"));
     if (system.isEmpty() || readsAsTrue(system)) {
@@ -378,8 +408,11 @@ int DeleteEmployee(const QString& employeeId) {
         return 0;
     }
     // An accident keeps naming the injured: such an employee can only be marked inactive.
-    if (core::SelectToMap(
-            nullptr, QStringLiteral(" select id_w2p from wyp2pra where id_pra_w2p = ") + id) != 0) {
+    const int accidents = core::SelectToMap(
+        nullptr, QStringLiteral(" select id_w2p from wyp2pra where id_pra_w2p = ") + id);
+    if (accidents < 0)
+        return 0;
+    if (accidents != 0) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie można usunąć pracownika, który jest powiązany z "
                                        "wypadkiem. Można go oznaczyć jako nieaktywnego."));

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/uLogApp.h"
@@ -42,6 +43,16 @@ QString dateTimeText(const TAccidentValues& v) {
     return QDateTime(v.Date, v.Time).toString(platform::db::dateTimeFormat());
 }
 
+// The rows of sql as DoSelect gives them; {"-1"} when the read failed (a
+// core::TDatabaseFailureMark of the caller tells why).
+QStringList selectRows(const QString& sql) {
+    try {
+        return dm().DoSelect(sql);
+    } catch (const platform::db::DbError&) {
+        return {QStringLiteral("-1")};
+    }
+}
+
 // True when the same accident (date, texts, machine) is stored under another id; the
 // error is shown then.
 bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
@@ -53,8 +64,12 @@ bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
                   QStringLiteral(" AND id_mas_wyp = ") + v.MachineId.trimmed();
     if (!accidentId.isEmpty())
         sql += QStringLiteral(" AND id_wyp <> ") + accidentId;
-    if (dm().DoSelect(sql).last() == QLatin1String("0"))
+    const core::TDatabaseFailureMark failures;
+    if (selectRows(sql).last() == QLatin1String("0"))
         return false;
+    // Not read (the cause told) stops the save without a false reason.
+    if (failures.TellIfFailed())
+        return true;
     core::ShowAlert(core::AlertError, QStringLiteral("Podany wypadek istnieje już w bazie!"));
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -142,6 +143,7 @@ void TDodajElementForm::btZatwierdzClick() {
         check += QStringLiteral(" AND ") + KeyColumn + QStringLiteral(" <> ") + Key +
                  QStringLiteral(" ");
     QString count = QStringLiteral("-1");
+    const core::TDatabaseFailureMark failures;
     try {
         const QStringList rows = core::DMMaszyny->DoSelect(check);
         if (!rows.isEmpty())
@@ -149,7 +151,10 @@ void TDodajElementForm::btZatwierdzClick() {
     } catch (const platform::db::DbError&) {
     }
     if (count != QStringLiteral("0")) {
-        core::ShowAlert(core::AlertWarning, QStringLiteral("Dana pozycja już istnieje w bazie"));
+        // Not read (the cause told) is not "exists".
+        if (!failures.TellIfFailed())
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Dana pozycja już istnieje w bazie"));
         done(SaveFailed);
         return;
     }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
@@ -127,6 +128,7 @@ void TfrGrupaMaszyny::sbOKClick() {
         check += QStringLiteral(" AND id_gru <> ") + (id.isEmpty() ? QStringLiteral("0") : id) +
                  QStringLiteral(" ");
     QString count = QStringLiteral("-1");
+    const core::TDatabaseFailureMark failures;
     try {
         const QStringList rows = core::DMMaszyny->DoSelect(check);
         if (!rows.isEmpty())
@@ -134,7 +136,9 @@ void TfrGrupaMaszyny::sbOKClick() {
     } catch (const platform::db::DbError&) {
     }
     if (count != QStringLiteral("0")) {
-        core::ShowAlert(core::AlertWarning, QStringLiteral("Dana grupa już istnieje w bazie"));
+        // Not read (the cause told) is not "exists".
+        if (!failures.TellIfFailed())
+            core::ShowAlert(core::AlertWarning, QStringLiteral("Dana grupa już istnieje w bazie"));
         done(SaveFailed);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
@@ -147,7 +148,7 @@ void followUps(const QString& id, int action) {
 
 }  // namespace
 
-bool IsDuplicateRepair(const TRepairRecord& r) {
+int IsDuplicateRepair(const TRepairRecord& r) {
     const QString sql =
         QStringLiteral(
             " SELECT id_nap FROM naprawy   WHERE DATEVALUE(data_uszkodzenia_nap) = "
@@ -162,22 +163,31 @@ bool IsDuplicateRepair(const TRepairRecord& r) {
         QStringLiteral("   AND id_pra_nap = ") + reporterId(r) +
         QStringLiteral("   AND pracownicy_nap LIKE ") + likeLiteral(r.OutsidePeople.trimmed());
     TStringMap row;
-    return core::SelectToMap(&row, sql) != 0;
+    const int found = core::SelectToMap(&row, sql);
+    return found < 0 ? -1 : (found > 0 ? 1 : 0);
 }
 
 int InsertRepair(const TRepairRecord& r, QString* newId) {
     if (!core::DMMaszyny || !validate(r))
         return kRefused;
-    if (IsDuplicateRepair(r)) {
+    // Not read (told by SelectToMap) is no duplicate.
+    const int duplicate = IsDuplicateRepair(r);
+    if (duplicate < 0)
+        return kRefused;
+    if (duplicate > 0) {
         core::ShowAlert(core::AlertError, QStringLiteral("Podana naprawa istnieje już w bazie!"));
         return kRefused;
     }
     QString firm = sqlId(r.FirmId);
     if (!core::IsPositiveId(firm)) {
         TStringMap first;
-        if (core::SelectToMap(&first, QStringLiteral("select id_knt, nazwa_knt, opis_knt from "
+        const int firms =
+            core::SelectToMap(&first, QStringLiteral("select id_knt, nazwa_knt, opis_knt from "
                                                      "kontrahenci where id_knt = (select "
-                                                     "min(id_knt) from kontrahenci) ")) != 1) {
+                                                     "min(id_knt) from kontrahenci) "));
+        if (firms < 0)
+            return kRefused;
+        if (firms != 1) {
             core::ShowAlert(core::AlertError,
                             QStringLiteral("Brak pierwszej firmy serwisującej w bazie!"));
             return kRefused;
@@ -190,11 +200,15 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
         names << name;
         values << value;
     }
+    const core::TDatabaseFailureMark failures;
     if (!core::DMMaszyny->DoInsert(QStringLiteral(" INSERT INTO naprawy ( ") +
                                    names.join(QStringLiteral(", ")) +
                                    QStringLiteral(" )  VALUES ( ") +
                                    values.join(QStringLiteral(", ")) + QStringLiteral(" ) "))) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać naprawy do bazy!"));
+        // A fault of the database is told with its cause.
+        const QString text = QStringLiteral("Nie mogę dodać naprawy do bazy!");
+        if (!failures.Tell(text))
+            core::ShowAlert(core::AlertError, text);
         return kRefused;
     }
     // Without the new id the follow-ups have nothing to work on; the repair is saved.
@@ -224,6 +238,7 @@ int UpdateRepair(const TRepairRecord& r, core::TSaveCheck* check) {
     // overwritten; another workstation's change stops the save before it writes.
     const auto write = [&] {
         bool written = false;
+        const core::TDatabaseFailureMark failures;
         try {
             platform::db::Transaction transaction(core::DMMaszyny->ADOConnection, check != nullptr);
             if (check && !check->Verify(columns))
@@ -235,8 +250,9 @@ int UpdateRepair(const TRepairRecord& r, core::TSaveCheck* check) {
             written = false;
         }
         if (!written) {
-            core::ShowAlert(core::AlertError,
-                            QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
+            const QString text = QStringLiteral("Nie mogę aktualizować naprawy w bazie!");
+            if (!failures.Tell(text))
+                core::ShowAlert(core::AlertError, text);
             return kRefused;
         }
         return 1;

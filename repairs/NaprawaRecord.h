@@ -61,9 +61,9 @@ struct TRepairRecord {
     QString ReceiverId;  // 46; blank: the system employee (new repair) or NULL
 };
 
-// True when a stored repair equals the record in damage day, repair day, the three memos,
-// machine, reporter and outside people; a failed query counts as a duplicate.
-bool IsDuplicateRepair(const TRepairRecord& record);
+// 1 when a stored repair equals the record in damage day, repair day, the three memos,
+// machine, reporter and outside people, 0 when none does, -1 when the query failed (told).
+int IsDuplicateRepair(const TRepairRecord& record);
 
 // Saves a new repair: 1 (newId set), or -1099 after the card's message.
 int InsertRepair(const TRepairRecord& record, QString* newId = nullptr);

@@ -1,5 +1,6 @@
 #include "warehouse/uLogMagPz.h"
 
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -17,8 +18,16 @@ int DeleteReceiptItem(const QString& itemId) {
     if (!lock.AcquiredOrBusyShown())
         return 0;
     core::TStringMap row;
-    if (SelectRowSilent(row, QStringLiteral(" select * from pozycje_wz where id_ppz_pwz = ") + id +
-                                 QLatin1Char(' ')) != 0) {
+    const core::TDatabaseFailureMark failures;
+    const int issued =
+        SelectRowSilent(row, QStringLiteral(" select * from pozycje_wz where id_ppz_pwz = ") + id +
+                                 QLatin1Char(' '));
+    // Not read (the cause told) is not "linked to issues".
+    if (issued < 0) {
+        failures.TellIfFailed();
+        return 0;
+    }
+    if (issued != 0) {
         core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć rekordu! Pozycja PZ "
                                                            "powiązana z dokumentami wydań."));
         return 0;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
 #include "framework/uInterface.h"
@@ -255,8 +256,12 @@ bool TfrMagPzPoz::Validate() {
         return false;
     }
     if (!IsNew) {
-        // Issue items draw on this item: it cannot hold less than they took.
+        // Issue items draw on this item: it cannot hold less than they took. Not read (the
+        // cause told) is not "none issued".
+        const core::TDatabaseFailureMark failures;
         const double issued = GetReceiptItemIssuedQuantity(Id.toInt());
+        if (failures.TellIfFailed())
+            return false;
         if (pieces < issued) {
             ShowFieldError(QStringLiteral("Ze względu na isniejące dokumenty wydania, ilość musi "
                                           "być większa lub równa ") +

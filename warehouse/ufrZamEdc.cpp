@@ -555,9 +555,11 @@ void TfrZamEdc::StatusSelected(int level) {
 
 bool TfrZamEdc::Validate() {
     core::TStringMap count;
-    core::SelectToMap(&count, QStringLiteral("select count(id_poz) as ILE from pozycje_zam "
-                                             "where id_zam_poz = ") +
-                                  core::SqlId(Id) + QStringLiteral(" "));
+    // Not read (told by SelectToMap) is not "no items".
+    if (core::SelectToMap(&count, QStringLiteral("select count(id_poz) as ILE from pozycje_zam "
+                                                 "where id_zam_poz = ") +
+                                      core::SqlId(Id) + QStringLiteral(" ")) < 0)
+        return false;
     if (core::PeekMapValue(&count, QStringLiteral("ILE")).toInt() == 0) {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Brak pozycji na zamówieniu!"));
         return false;

@@ -1,4 +1,9 @@
+#include <functional>
+#include <utility>
+
+#include "core/DatabaseBusy.h"
 #include "employees/uLogPracownicy.h"
+#include "platform/db/BusyFailures.h"
 #include "tests/support/FreshDatabaseTest.h"
 #include "tests/support/TwoWorkstations.h"
 
@@ -279,6 +284,70 @@ TEST_F(EmployeesTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     person.theirs = QStringLiteral("A");
     zelmtest::ExpectSaveAsksOverAnotherWorkstation(
         *this, db(), home.file(QStringLiteral("db/maszyny.mdb")), person);
+}
+
+// A save that meets another program's lock or a read-only file tells that cause once, never a
+// false reason (a duplicate, a dictionary row or a machine not found), and writes nothing.
+TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    TEmployeeValues stored =
+        employee(QStringLiteral("K-1"), QStringLiteral("Jan"), QStringLiteral("Nowak"));
+    const QString id = add(stored);
+    const int people = count(QStringLiteral("pracownicy"));
+    platform::db::Connection other;
+    struct TCase {
+        const char* what;
+        std::function<void()> fault;
+        std::function<void()> cure;
+        QString phrase;  // what the box of the cause says
+    };
+    const TCase cases[] = {
+        {"locked",
+         [&] {
+             other.open(path);
+             other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+             db().setBusyTimeout(200);
+         },
+         [&] { other.close(); }, core::DatabaseBusyMessage},
+        {"read-only", [&] { db().open(path, false, true); }, [&] { db().open(path); },
+         QStringLiteral("tylko do odczytu")},
+    };
+    const std::pair<const char*, std::function<int()>> saves[] = {
+        {"insert",
+         [&] {
+             TEmployeeValues v =
+                 employee(QStringLiteral("K-2"), QStringLiteral("Anna"), QStringLiteral("Lis"));
+             v.Machines = {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QString()}};
+             QString newId;
+             return employees::InsertEmployee(v, newId);
+         }},
+        {"update",
+         [&] {
+             TEmployeeValues v = stored;
+             v.Description = QStringLiteral("zmiana");
+             v.Machines = {{QStringLiteral("F-2"), QStringLiteral("Frezarka"), QString()}};
+             return employees::UpdateEmployee(v, id, nullptr);
+         }},
+    };
+    for (const TCase& c : cases) {
+        for (const auto& [action, save] : saves) {
+            platform::db::ForgetBusyWait();
+            c.fault();
+            alerts.clear();
+
+            EXPECT_EQ(save(), -1099) << c.what << " " << action;
+
+            c.cure();
+            const QStringList shown = alertTexts();
+            ASSERT_EQ(shown.size(), 1)
+                << c.what << " " << action << ": " << shown.join(" / ").toStdString();
+            EXPECT_TRUE(shown[0].contains(c.phrase))
+                << c.what << " " << action << ": " << shown[0].toStdString();
+            EXPECT_EQ(count(QStringLiteral("pracownicy")), people) << c.what << " " << action;
+            EXPECT_EQ(count(QStringLiteral("pra2mas")), 0) << c.what << " " << action;
+            EXPECT_EQ(column(id, QStringLiteral("opis_pra")), QString()) << c.what << " " << action;
+        }
+    }
 }
 
 }  // namespace

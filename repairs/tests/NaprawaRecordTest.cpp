@@ -1,8 +1,11 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <utility>
 
+#include "core/DatabaseBusy.h"
 #include "machines/tests/MachinesTestFixture.h"
+#include "platform/db/BusyFailures.h"
 #include "repairs/NaprawaRecord.h"
 #include "repairs/ZgloszenieRecord.h"
 #include "tests/support/TwoWorkstations.h"
@@ -212,6 +215,65 @@ TEST_F(NaprawaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     repair.theirs = QStringLiteral("A");
     zelmtest::ExpectSaveAsksOverAnotherWorkstation(
         *this, db(), home.file(QStringLiteral("db/maszyny.mdb")), repair);
+}
+
+// A save that meets another program's lock or a read-only file tells that cause once, never a
+// false reason ("Podana naprawa istnieje już w bazie!"), and writes nothing.
+TEST_F(NaprawaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    TRepairRecord stored = record();
+    stored.Id = save(stored);
+    platform::db::Connection other;
+    struct TCase {
+        const char* what;
+        std::function<void()> fault;
+        std::function<void()> cure;
+        QString phrase;  // what the box of the cause says
+    };
+    const TCase cases[] = {
+        {"locked",
+         [&] {
+             other.open(path);
+             other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+             db().setBusyTimeout(200);
+         },
+         [&] { other.close(); }, core::DatabaseBusyMessage},
+        {"read-only", [&] { db().open(path, false, true); }, [&] { db().open(path); },
+         QStringLiteral("tylko do odczytu")},
+    };
+    const std::pair<const char*, std::function<int()>> saves[] = {
+        {"insert",
+         [&] {
+             TRepairRecord r = record();
+             r.Cause = QStringLiteral("Inna");
+             return repairs::InsertRepair(r);
+         }},
+        {"update",
+         [&] {
+             TRepairRecord r = stored;
+             r.Cause = QStringLiteral("Inna");
+             return repairs::UpdateRepair(r);
+         }},
+    };
+    for (const TCase& c : cases) {
+        for (const auto& [action, run] : saves) {
+            platform::db::ForgetBusyWait();
+            c.fault();
+            alerts.clear();
+
+            EXPECT_EQ(run(), -1099) << c.what << " " << action;
+
+            c.cure();
+            const QStringList shown = alertTexts();
+            ASSERT_EQ(shown.size(), 1)
+                << c.what << " " << action << ": " << shown.join(" / ").toStdString();
+            EXPECT_TRUE(shown[0].contains(c.phrase))
+                << c.what << " " << action << ": " << shown[0].toStdString();
+            EXPECT_EQ(column(QStringLiteral("select przyczyna_uszkodzenia_nap from naprawy")),
+                      QStringList{QStringLiteral("Pęknięty pasek")})
+                << c.what << " " << action;
+        }
+    }
 }
 
 }  // namespace
