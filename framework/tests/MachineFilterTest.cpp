@@ -27,12 +27,12 @@ TEST_F(MachineFilterTest, PlacesAnyPlaceFirstAndConditionsOfTheTickedDates) {
     filter.from->setPickerDate(QDate(2024, 3, 1));
     filter.to->setPickerDate(QDate(2024, 3, 31));
     QStringList conditions;
-    ASSERT_TRUE(filter.AddConditions(conditions));
+    ASSERT_TRUE(filter.addConditions(conditions));
     EXPECT_TRUE(conditions.isEmpty());
 
     filter.acceptance->setChecked(true);
     filter.location->setCurrentIndex(filter.location->findText(QStringLiteral("Plac O'Neill")));
-    ASSERT_TRUE(filter.AddConditions(conditions));
+    ASSERT_TRUE(filter.addConditions(conditions));
     EXPECT_EQ(conditions,
               QStringList({QStringLiteral("data_odbioru_mas BETWEEN CDATE('2024-03-01') AND "
                                           "CDATE('2024-03-31')"),
@@ -47,7 +47,7 @@ TEST_F(MachineFilterTest, PlacesAnyPlaceFirstAndConditionsOfTheTickedDates) {
     // A reversed period: the warning, nothing appended.
     filter.from->setPickerDate(QDate(2024, 4, 1));
     conditions.clear();
-    EXPECT_FALSE(filter.AddConditions(conditions));
+    EXPECT_FALSE(filter.addConditions(conditions));
     EXPECT_TRUE(conditions.isEmpty());
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text,
