@@ -185,8 +185,11 @@ TEST_F(OrderEditorTest, TheFirstBoxIsNormalisedWhenLeftAndStoredAsShown) {
         EXPECT_EQ(exits, 1);
         d.sbOK->click();
     });
-    EXPECT_EQ(one("select sztuk_poz from pozycje_zam where id_poz = " + m_lastItem),
-              QStringLiteral("1.23"));
+    // Stored as the number 1.23 (read back as text, a number shows with a decimal comma).
+    EXPECT_EQ(one("select typeof(sztuk_poz) || ':' || (sztuk_poz = 1.23) from pozycje_zam "
+                  "where id_poz = " +
+                  m_lastItem),
+              QStringLiteral("real:1"));
 }
 
 TEST_F(OrderEditorTest, TheItemDialogWarnsInOrderAndOrdersANameWithAnApostrophe) {
