@@ -222,8 +222,9 @@ TEST_F(PrintReportTest, ManyColumnsKeepTheirDatesAndAmountsWhole) {
     machines.setSql(
         QStringLiteral(
             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 90) "
-            "select 'M-' || i as KOD, date('2026-12-13', '-' || i || ' days') as ZAKUP, "
-            "date('2027-01-01', '+' || i || ' days') as PRZEGLAD, 14814.72 + i as WARTOSC") +
+            "select 'M-' || i as KOD, '2026-' || substr('0' || (1 + i % 12), -2) || '-' || "
+            "(10 + i % 18) as ZAKUP, '2027-' || substr('0' || (1 + i % 9), -2) || '-' || "
+            "(11 + i % 17) as PRZEGLAD, 14814.72 + i as WARTOSC") +
         descriptions + QStringLiteral(" from n"));
     machines.open();
     platform::grid::TXDBGrid list;
