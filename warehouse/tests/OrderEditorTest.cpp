@@ -185,8 +185,10 @@ TEST_F(OrderEditorTest, TheFirstBoxIsNormalisedWhenLeftAndStoredAsShown) {
         EXPECT_EQ(exits, 1);
         d.sbOK->click();
     });
-    EXPECT_EQ(one("select sztuk_poz from pozycje_zam where id_poz = " + m_lastItem),
-              QStringLiteral("1.23"));
+    // Stored as a number, not as the text the box shows.
+    EXPECT_EQ(one("select typeof(sztuk_poz) || '|' || sztuk_poz from pozycje_zam where id_poz = " +
+                  m_lastItem),
+              QStringLiteral("real|1.23"));
 }
 
 TEST_F(OrderEditorTest, TheItemDialogWarnsInOrderAndOrdersANameWithAnApostrophe) {
