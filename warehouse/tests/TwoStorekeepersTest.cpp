@@ -299,16 +299,18 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
         const char* what;
         std::function<int()> remove;
         QString table, key, id;
+        // The document the message names: the one open at A.
+        QString open;
     };
     const std::vector<Case> cases = {
         {"A's open RW", [&] { return warehouse::DeleteIssue(openIssue); }, "WZ", "id_wz",
-         openIssue},
+         openIssue, openIssue},
         {"A's open PZ", [&] { return warehouse::DeleteReceipt(openReceipt); }, "PZ", "id_pz",
-         openReceipt},
+         openReceipt, openReceipt},
         {"B's own RW while A's open one is the newest",
-         [&] { return warehouse::DeleteIssue(finished); }, "WZ", "id_wz", finished},
+         [&] { return warehouse::DeleteIssue(finished); }, "WZ", "id_wz", finished, openIssue},
         {"A's open order", [&] { return deleteOrder(openOrder); }, "ZAMOWIENIA", "id_zam",
-         openOrder},
+         openOrder, openOrder},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,12 +318,8 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
         EXPECT_EQ(c.remove(), 0);
         // The message names the document that is open (for B's own RW: A's newer one), the
         // computer and the user that have it.
-        const bool own = c.id == finished;
-        const QString open = own ? openIssue : c.id;
-        // A new order is named by the number its editor gives it.
-        const QString number = c.table == QLatin1String("ZAMOWIENIA")
-                                   ? QStringLiteral("ZAM 1/%1").arg(QDate::currentDate().year())
-                                   : core::DocumentTitle(c.table, open);
+        const QString number = core::DocumentTitle(c.table, c.open);
+        EXPECT_FALSE(number.isEmpty());
         EXPECT_EQ(messages, QStringList{QStringLiteral("Dokument %1 jest otwarty do edycji na "
                                                        "stanowisku %2 (ADMINISTRATOR).")
                                             .arg(number, QSysInfo::machineHostName())});
