@@ -16,6 +16,7 @@
 #include "calendar/uPowiadomienia.h"
 #include "calendar/ufrPrintLV.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -51,11 +52,6 @@ QTreeWidgetItem* addItem(QTreeWidget* list, const QStringList& texts) {
     item->setCheckState(0, Qt::Unchecked);
     list->addTopLevelItem(item);
     return item;
-}
-
-QString errorText(const std::exception& e) {
-    const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
-    return db ? db->message() : QString::fromUtf8(e.what());
 }
 
 }  // namespace
@@ -130,9 +126,7 @@ bool TKomunikatyForm::LoadEntries() {
         messages = LoadStoredMessages();
         notifications = LoadDueNotifications();
     } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Nie mogę odczytać komunikatów i powiadomień z bazy!"),
-                        errorText(e));
+        core::ShowFailure(e, QStringLiteral("Nie mogę odczytać komunikatów i powiadomień z bazy!"));
     }
     m_loading = false;
     wait->hide();
@@ -208,8 +202,7 @@ void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
             }
         }
     } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można zmienić ustawienia!"),
-                        errorText(e));
+        core::ShowFailure(e, QStringLiteral("Nie można zmienić ustawienia!"));
     }
     m_loading = false;
 }
@@ -230,8 +223,7 @@ void TKomunikatyForm::AcknowledgeChecked() {
                                 QStringLiteral("Nie mogę zmienić statusu powiadomienia!"));
         }
     } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Nie można zmienić ustawień powiadomienia!"), errorText(e));
+        core::ShowFailure(e, QStringLiteral("Nie można zmienić ustawień powiadomienia!"));
     }
 }
 

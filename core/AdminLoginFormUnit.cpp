@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/NewDatabase.h"
@@ -115,7 +116,7 @@ void TAdminLoginForm::sbOKClick() {
         matches = passwordMatches(password);
     } catch (const platform::db::DbError& e) {
         // A failed query accepts nothing.
-        ShowErrorBox(ProductName, e.message());
+        ShowFailure(e);
         Accepted = false;
         reject();
         return;

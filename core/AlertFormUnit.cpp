@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/db/DbError.h"
@@ -253,10 +254,8 @@ void InstallMessageHooks() {
 }
 
 void InstallExceptionDisplay() {
-    platform::ui::TApplication::setExceptionHandler([](const std::exception& e) {
-        const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
-        ShowErrorBox(ProductName, db != nullptr ? db->message() : QString::fromUtf8(e.what()));
-    });
+    platform::ui::TApplication::setExceptionHandler(
+        [](const std::exception& e) { ShowFailure(e); });
 }
 
 }  // namespace core

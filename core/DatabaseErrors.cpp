@@ -155,6 +155,16 @@ bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead) 
     return true;
 }
 
+void ShowFailure(const std::exception& e, const QString& lead) {
+    const auto* error = dynamic_cast<const platform::db::DbError*>(&e);
+    if (error && ShowDatabaseError(*error, lead))
+        return;
+    if (lead.isEmpty())
+        ShowErrorBox(ProductName, platform::ErrorText(e));
+    else
+        ShowAlert(AlertError, lead, platform::ErrorText(e));
+}
+
 TDatabaseFailureMark::TDatabaseFailureMark()
     : m_failures(platform::db::FailuresOnThisThread()),
       m_busy(platform::db::BusyFailuresOnThisThread()) {}

@@ -36,6 +36,10 @@ QString DatabaseReadOnlyCause(const platform::db::Connection& connection);
 // database, unless the same failure has been told already. False when error has no
 // sentence (nothing shown then).
 bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead = QString());
+// Shows why an action ended in e: a database failure with a sentence as ShowDatabaseError
+// does, anything else as an error box (lead with e's text in the details; without a lead,
+// e's text under the program's name).
+void ShowFailure(const std::exception& e, const QString& lead = QString());
 
 // Marks the statement failures of this thread so far. Tell() then shows the sentence of the
 // last failure since the mark, when it has one and was not told yet: for a caller that a

@@ -22,6 +22,7 @@
 #include <map>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DatabaseStatistics.h"
 #include "core/MessageHooks.h"
 #include "core/NewDatabase.h"
@@ -175,12 +176,6 @@ TDMMaszyny& dataModule() {
     if (DMMaszyny == nullptr)
         throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych."));
     return *DMMaszyny;
-}
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 // The id of the first active warehouse (the lowest id among the active ones), 0 when
@@ -542,7 +537,7 @@ void TMainForm::guarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        ShowErrorBox(ProductName, errorText(e));
+        ShowFailure(e);
     }
 }
 
@@ -605,7 +600,7 @@ void TMainForm::FormShow() {
         }
     } catch (const std::exception& e) {
         // The rest of the program relies on a finished start-up: a failed step ends it.
-        ShowErrorBox(ProductName, errorText(e));
+        ShowFailure(e);
         SkipExitQuestion = true;
         close();
     }
@@ -879,10 +874,8 @@ void TMainForm::WczytajModul(int n) {
         if (!statusText.isEmpty())
             SetModuleStatus(statusText);
     } catch (const std::exception& e) {
-        ShowAlert(AlertError,
-                  n == 1000 ? QStringLiteral("Nie można wczytać modułu Deklaracja Zgodności!")
-                            : QStringLiteral("Nie można wczytać modułu!"),
-                  errorText(e));
+        ShowFailure(e, n == 1000 ? QStringLiteral("Nie można wczytać modułu Deklaracja Zgodności!")
+                                 : QStringLiteral("Nie można wczytać modułu!"));
     }
 }
 

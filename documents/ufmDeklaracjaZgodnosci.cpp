@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -508,7 +509,8 @@ void TfmDeklaracjaZgodnosci::ChooseMachine() {
                            "mas.fk_knt                             AND  mas.id_mas = ") +
             id);
     } catch (const platform::db::DbError& e) {
-        core::ShowAlert(core::AlertError, e.message());
+        if (!core::ShowDatabaseError(e))
+            core::ShowAlert(core::AlertError, e.message());
         return;
     }
     if (row.size() == 8 && row.last() == QLatin1String("1")) {

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "core/DatabaseErrors.h"
 #include "platform/controls/XStatusBar.h"
 #include "platform/grid/XDBGrid.h"
 
@@ -226,6 +227,16 @@ QString TxRefreshData::AggregateStatement() const {
     for (const QString& condition : m_aggsConditions)
         AppendCondition(where, condition);
     return sql + QStringLiteral(" FROM ") + m_viewName + where;
+}
+
+bool TxRefreshData::RequeryOrTell(int idToLocate) {
+    try {
+        Requery(idToLocate);
+        return true;
+    } catch (const std::exception& e) {
+        core::ShowFailure(e);
+        return false;
+    }
 }
 
 void TxRefreshData::Requery(int idToLocate) {

@@ -132,6 +132,9 @@ public:
     // is gone); any other: find the record with that key now. Database errors reach the
     // caller (the dataset is then closed).
     void Requery(int idToLocate);
+    // Requery for a list whose caller goes on without it: a failure is shown (a database
+    // fault by its cause) and the list stays empty; false then.
+    bool RequeryOrTell(int idToLocate);
     // Freezes the current search as a condition (always "starts with").
     void AddCondition();
     // Removes frozen condition index (and its description), counted like the descriptions;

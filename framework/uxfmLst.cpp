@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -118,8 +119,7 @@ TxfmLst::TxfmLst(core::TStringMap* params, QWidget* owner) : TxfmLstBaz(params, 
             if (index >= 0)
                 pcDetailsChange(index);
         } catch (const std::exception& e) {
-            const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
-            core::ShowErrorBox(core::ProductName, db ? db->message() : QString::fromUtf8(e.what()));
+            core::ShowFailure(e);
         }
     });
 }
@@ -157,8 +157,7 @@ void TxfmLst::ShowColumnChoice() {
         try {
             sbWidokClick();
         } catch (const std::exception& e) {
-            const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
-            core::ShowErrorBox(core::ProductName, db ? db->message() : QString::fromUtf8(e.what()));
+            core::ShowFailure(e);
         }
     });
 }

@@ -17,6 +17,7 @@
 #include <typeinfo>
 
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WidokKolumnFormUnit.h"
@@ -99,12 +100,6 @@ bool isPositiveWholeNumber(const QString& text) {
     return ok && value > 0;
 }
 
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 // Values as comma text: separated by commas, a value with blanks, commas or double quotes
 // enclosed in double quotes with inner ones doubled.
 QString commaText(const QStringList& values) {
@@ -140,7 +135,7 @@ void TxfmLstBaz::RunGuarded(const std::function<void()>& handler) {
     try {
         handler();
     } catch (const std::exception& e) {
-        core::ShowErrorBox(core::ProductName, errorText(e));
+        core::ShowFailure(e);
     }
 }
 
@@ -511,14 +506,14 @@ void TxfmLstBaz::buildForm() {
         try {
             dbMainCellClick(column);
         } catch (const std::exception& e) {
-            core::ShowErrorBox(core::ProductName, errorText(e));
+            core::ShowFailure(e);
         }
     });
     connect(dbMain, &TXDBGrid::OnKeyUp, this, [this](int key, Qt::KeyboardModifiers modifiers) {
         try {
             dbMainKeyUp(key, modifiers);
         } catch (const std::exception& e) {
-            core::ShowErrorBox(core::ProductName, errorText(e));
+            core::ShowFailure(e);
         }
     });
     connect(dbMain, &TXDBGrid::OnMouseUp, this,
@@ -526,14 +521,14 @@ void TxfmLstBaz::buildForm() {
                 try {
                     dbMainMouseUp(button, modifiers);
                 } catch (const std::exception& e) {
-                    core::ShowErrorBox(core::ProductName, errorText(e));
+                    core::ShowFailure(e);
                 }
             });
     connect(dbMain, &TXDBGrid::OnTitleClick, this, [this](int column) {
         try {
             dbMainTitleClick(column);
         } catch (const std::exception& e) {
-            core::ShowErrorBox(core::ProductName, errorText(e));
+            core::ShowFailure(e);
         }
     });
     connect(tvMain, &TxGridView::OnDblClick, this, guard(&TxfmLstBaz::tvMainDblClick));
@@ -637,7 +632,7 @@ void TxfmLstBaz::EditOnDoubleClick() {
         try {
             sbEdytujClick();
         } catch (const std::exception& e) {
-            core::ShowErrorBox(core::ProductName, errorText(e));
+            core::ShowFailure(e);
         }
     });
 }

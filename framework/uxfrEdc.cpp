@@ -837,8 +837,7 @@ void TxfrEdc::pcDetailsChange(int index) {
         if (index >= 0)
             TabChanged(index);
     } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const DbError*>(&e);
-        core::ShowErrorBox(core::ProductName, db ? db->message() : QString::fromUtf8(e.what()));
+        core::ShowFailure(e);
     }
 }
 

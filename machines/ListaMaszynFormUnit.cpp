@@ -152,11 +152,7 @@ void TListaMaszynForm::ApplyFilter(bool keepPosition) {
     // An administrator is never restricted.
     if (core::MainForm && !core::MainForm->IsAdmin(false))
         core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas"));
-    try {
-        rdListaMaszyn->Refresh(keepPosition);
-    } catch (const std::exception&) {
-        // The list component reports its own failure.
-    }
+    rdListaMaszyn->RequeryOrTell(keepPosition ? 0 : -1);
 }
 
 void TListaMaszynForm::sbOKClick() {

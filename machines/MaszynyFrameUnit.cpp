@@ -1496,11 +1496,7 @@ void TMaszynyFrame::OpenDetailTab(QWidget* sheet) {
     for (const TDetailTab& tab : Tabs) {
         if (tab.sheet != sheet || !tab.rd)
             continue;
-        try {
-            tab.rd->Refresh(false);
-        } catch (const std::exception&) {
-            // The list component reports its own failure.
-        }
+        tab.rd->RequeryOrTell(-1);
     }
 }
 

@@ -131,11 +131,7 @@ QStringList TfrListaGrupaMaszyny::Execute() {
 }
 
 void TfrListaGrupaMaszyny::requery() {
-    try {
-        rd->Refresh(false);
-    } catch (const std::exception&) {
-        // The list component reports its own failure; the list stays empty.
-    }
+    rd->RequeryOrTell(-1);
 }
 
 void TfrListaGrupaMaszyny::sbOKClick() {

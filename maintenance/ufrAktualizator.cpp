@@ -19,6 +19,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "maintenance/MigrationServices.h"
+#include "platform/Error.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/FormStyle.h"
@@ -36,12 +37,6 @@ const QColor kDarkBlue(63, 107, 152);
 constexpr int kConnectAttempts = 10;
 
 const QString kUpgradeFailed = QStringLiteral("Nie można zaktualizować bazy danych!");
-
-QString errorText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 int versionNumber(const QString& text) {
     bool ok = false;
@@ -95,7 +90,7 @@ void showUpgradeFailure(const QString& detail, const std::exception& e) {
     if (db && core::IsDatabaseBusy(*db))
         core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
     else
-        core::ShowAlert(core::AlertError, kUpgradeFailed, detail + errorText(e));
+        core::ShowAlert(core::AlertError, kUpgradeFailed, detail + platform::ErrorText(e));
 }
 
 }  // namespace
@@ -214,7 +209,7 @@ bool TfrAktualizator::DisconnectUpgradeDb(platform::db::Connection& connection) 
         return true;
     } catch (const std::exception& e) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie można odłączyć się od bazy danych!"),
-                        QStringLiteral("[ZELM0007] ") + errorText(e));
+                        QStringLiteral("[ZELM0007] ") + platform::ErrorText(e));
         return false;
     }
 }
@@ -261,7 +256,7 @@ bool TfrAktualizator::RunUpgrade() {
         }
     } catch (const std::exception& e) {
         core::ShowAlert(core::AlertError, kUpgradeFailed,
-                        QStringLiteral("[ZELM0009] ") + errorText(e));
+                        QStringLiteral("[ZELM0009] ") + platform::ErrorText(e));
         failed = true;
     }
 

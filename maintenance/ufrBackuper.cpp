@@ -27,6 +27,7 @@
 #include "core/uLogApp.h"
 #include "maintenance/OtherCopies.h"
 #include "maintenance/ufrCopying.h"
+#include "platform/Error.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
@@ -52,14 +53,6 @@ const QString kDescriptionsSection = QStringLiteral("Kopie");
 const QString kDescriptionsFile = QStringLiteral("Backup.inf");
 // Room kept free in the local temporary folder beyond the image and the archive.
 constexpr qint64 kScratchReserve = 64 * 1024 * 1024;
-
-QString errorText(const std::exception& e) {
-    if (const auto* zip = dynamic_cast<const platform::files::ZipError*>(&e))
-        return zip->message();
-    if (const auto* db = dynamic_cast<const platform::db::DbError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
 
 bool isSqliteDatabase(const QString& path) {
     QFile file(path);
@@ -350,7 +343,7 @@ int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, b
                                    [this](int percent) { ZipProgressDetails(percent); });
         platform::files::MoveFileIntoPlace(archive, archivePath);
     } catch (const std::exception& e) {
-        m_lastError = errorText(e);
+        m_lastError = platform::ErrorText(e);
         result = -1;
     }
     return result;
@@ -396,7 +389,7 @@ int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& data
         snapshotDatabase(image, databasePath, m_lockTimeoutMs);
         return 0;
     } catch (const std::exception& e) {
-        m_lastError = errorText(e);
+        m_lastError = platform::ErrorText(e);
         return -1;
     }
 }
@@ -416,7 +409,7 @@ int TfrBackuper::UnzipFiles(const QString& archivePath, const QString& targetFol
                                          [this](int percent) { ZipProgressDetails(percent); });
         return 0;
     } catch (const std::exception& e) {
-        m_lastError = errorText(e);
+        m_lastError = platform::ErrorText(e);
         return -1;
     }
 }

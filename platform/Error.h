@@ -19,4 +19,11 @@ private:
     QString m_message;
 };
 
+// The text of any failure: a platform error's message, else what() read as UTF-8.
+inline QString ErrorText(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const Error*>(&e))
+        return error->message();
+    return QString::fromUtf8(e.what());
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "production/LineGroups.h"
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
@@ -39,7 +40,8 @@ int DeleteLineGroup(int id, const QString& membersSql,
             return id;
         }
     } catch (const platform::db::DbError& e) {
-        core::ShowAlert(core::AlertError, e.message());
+        if (!core::ShowDatabaseError(e))
+            core::ShowAlert(core::AlertError, e.message());
     }
     if (open) {
         try {

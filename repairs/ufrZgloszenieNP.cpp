@@ -519,11 +519,7 @@ void TfrZgloszenieNP::refreshParts(int locate) {
     rdMain->AddConditions().clear();
     rdMain->AddConditions() << QStringLiteral("id_zgl_c2z = ") + sqlId(RequestId) +
                                    QLatin1Char(' ');
-    try {
-        rdMain->Requery(locate);
-    } catch (const std::exception&) {
-        // The list component reports its own failure.
-    }
+    rdMain->RequeryOrTell(locate);
 }
 
 void TfrZgloszenieNP::LoadRequestDetails() {

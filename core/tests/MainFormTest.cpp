@@ -1,5 +1,7 @@
 // Start-up and shutdown of the main window, its module loader and menus, the about box and
 // the what's-new window.
+#include <sqlite3.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include "core/AlertFormUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/OProgramieFormUnit.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
@@ -492,6 +495,19 @@ TEST_F(MainFormTest, UnregisteredModuleReportsThatItCannotBeLoaded) {
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[1].text, QStringLiteral("Nie można wczytać modułu Deklaracja Zgodności!"));
     EXPECT_EQ(alerts[1].details, QStringLiteral("brak szablonu"));
+    EXPECT_EQ(form->CurrentModule, nullptr);
+
+    // A module that meets a damaged file says the cause in Polish, SQLite's text in the details.
+    const platform::db::DbError damaged(QStringLiteral("database disk image is malformed"),
+                                        QStringLiteral("SELECT * FROM MASZYNY"), SQLITE_CORRUPT);
+    core::RegisterModule(1000, QStringLiteral("Deklaracja"),
+                         [&](QWidget*) -> QWidget* { throw damaged; });
+    form->bpMenu->button(7)->click();
+    ASSERT_EQ(alerts.size(), 3u);
+    EXPECT_FALSE(core::DatabaseErrorMessage(damaged).isEmpty());
+    EXPECT_EQ(alerts[2].text, QStringLiteral("Nie można wczytać modułu Deklaracja Zgodności!\n") +
+                                  core::DatabaseErrorMessage(damaged));
+    EXPECT_EQ(alerts[2].details, damaged.message());
     EXPECT_EQ(form->CurrentModule, nullptr);
 }
 

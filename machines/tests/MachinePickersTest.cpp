@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/DatabaseBusy.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
@@ -18,6 +19,7 @@
 #include "machines/ufmMasLst.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/QueryPlan.h"
 
@@ -162,6 +164,23 @@ TEST_F(MachinePickersTest, PickerListAsItsFormerJoins) {
     const QStringList now = texts(QStringLiteral("select * from qListaMaszyn order by id_mas"));
     EXPECT_EQ(now, texts(QStringLiteral("select * from qListaMaszynDawniej order by id_mas")));
     EXPECT_GE(now.size(), 4);
+}
+
+// A picker that cannot read its list says why (another program holds the database) instead of
+// offering an empty list as if there were no machines.
+TEST_F(MachinePickersTest, APickerThatCannotReadItsListSaysWhy) {
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().setBusyTimeout(200);
+    {
+        TListaMaszynForm picker;
+        EXPECT_EQ(codes(picker.qListaMaszyn), QStringList());
+    }
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    other.close();
+    TListaMaszynForm picker;
+    EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"MAS", "NAR", "OSP"}));
 }
 
 TEST_F(MachinePickersTest, OlderPickerOffersNoLinesNorWithdrawnAndAnswersFourTexts) {
