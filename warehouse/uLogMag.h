@@ -119,8 +119,9 @@ int DeleteReservation(const QString& reservationId);
 // Makes the repair and inspection items of the issue document count as issued
 // reservations: one per document, record, part and kind (zrodlo_rez 1, "TAK"), created
 // with its items linked or, on a later save, updated to the summed quantity; then the
-// record's part cost. 1 done; -2 the items could not be read; -3 creating a reservation
-// failed; -4 linking the items failed. Rows done before a failure stay.
+// record's part cost. 1 done; -2 the items, the document or its reservations could not be
+// read (a fault of the database told); -3 creating a reservation failed; -4 linking the
+// items failed. Rows done before a failure stay.
 int SyncReservationsFromIssue(const QString& documentId);
 // The net value of the counted (DOLICZ) issue items that fulfil issued reservations of
 // the record of that kind, "0.00" form with the system decimal separator.
