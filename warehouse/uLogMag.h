@@ -77,7 +77,8 @@ int AddIssueItem(const QString& documentId, core::TStringMap line);
 // Rewrites wydano_ppz of the receipt item from its issue items; false, silently, when the
 // item is missing or the update fails.
 bool UpdateReceiptItemIssued(const QString& receiptItemId);
-// UpdateReceiptItemIssued, then the stock data of the item's part. Always true.
+// UpdateReceiptItemIssued, then the stock data of the item's part. False only when the
+// item's part could not be read (a fault of the database told).
 bool RefreshReceiptItemStock(const QString& receiptItemId);
 // UpdateReceiptItemIssued for each id in order; at the first failure reports it and
 // answers false, leaving the rest.
@@ -90,8 +91,9 @@ double GetShortageBelowMinimum(const QString& partId);
 // The MM+ receipt of an MM- issue document, made once: dated today in the MM- document's
 // target warehouse, one lot per issue item at the price of the lot it drew from, totals of
 // the lots, source text "MM- nr. " + the MM- number. Answers the new receipt id; 0 when
-// the document is no MM- or already has its MM+; -1 header not created, -2 issue items
-// not readable, -3 an item insert failed, -4 the header update failed.
+// the document is no MM- or already has its MM+; -1 the document or its MM+ not readable,
+// the lock not had, or the header not created; -2 issue items not readable, -3 an item
+// insert failed, -4 the header update failed.
 int CreateTransferReceipt(const QString& issueDocumentId);
 
 // The derived table of the stock on a day: one row per part and receiving warehouse with

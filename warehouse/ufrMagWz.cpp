@@ -372,7 +372,8 @@ int TfrMagWz::AfterSave() {
     if (KindIndex() == 2) {
         // The MM+ is made once; 0 means it exists already.
         if (CreateTransferReceipt(Id) < 0) {
-            ReportSaveError(QStringLiteral("Nieudane generowanie dokumentu MM+ !"));
+            if (!failures.Tell())
+                ReportSaveError(QStringLiteral("Nieudane generowanie dokumentu MM+ !"));
             return 0;
         }
         return 1;
