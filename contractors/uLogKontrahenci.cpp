@@ -6,6 +6,7 @@
 #include "calendar/uPowiadomienia.h"
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -69,25 +70,26 @@ int openRentals(const QString& machineId, TStringMap& row) {
     return core::SelectToMap(&row, kOpenRentalsSql + id + QLatin1Char(' '));
 }
 
-bool rowExists(const QString& table, const QString& keyColumn, const QString& id) {
+// The count of rows with that key; -1 when it could not be read (told).
+int rowsWithKey(const QString& table, const QString& keyColumn, const QString& id) {
     TStringMap row;
     return core::SelectToMap(
-               &row, QStringLiteral("select ") + keyColumn + QStringLiteral(" from ") + table +
-                         QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ") + id) > 0;
+        &row, QStringLiteral("select ") + keyColumn + QStringLiteral(" from ") + table +
+                  QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ") + id);
 }
 
 // Recomputes the cost of the repair; a repair deleted meanwhile (its media entries stay)
-// has nothing to recompute.
+// has nothing to recompute. One not read is not deleted: false.
 bool recomputeRepair(qlonglong id) {
     const QString key = QString::number(id);
-    return !rowExists(QStringLiteral("naprawy"), QStringLiteral("id_nap"), key) ||
-           repairs::RecomputeRepairCost(key) == 1;
+    const int rows = rowsWithKey(QStringLiteral("naprawy"), QStringLiteral("id_nap"), key);
+    return rows == 0 || (rows > 0 && repairs::RecomputeRepairCost(key) == 1);
 }
 
 bool recomputeInspection(qlonglong id) {
     const QString key = QString::number(id);
-    return !rowExists(QStringLiteral("przeglady"), QStringLiteral("id_prz"), key) ||
-           inspections::RecomputeInspectionCost(key);
+    const int rows = rowsWithKey(QStringLiteral("przeglady"), QStringLiteral("id_prz"), key);
+    return rows == 0 || (rows > 0 && inspections::RecomputeInspectionCost(key));
 }
 
 // Old and new link of one kind: the old one when it moved away, then the new one.
@@ -147,15 +149,20 @@ int DeleteRental(const QString& id) {
         return 0;
     const QString kind = core::GetMapValue(&row, QStringLiteral("TYP_WYP")).trimmed();
     QString returnId;
+    // A return or a rental not read (told by SelectToMap) is neither "none" nor "open".
+    const core::TDatabaseFailureMark failures;
     if (kind == QLatin1String("W")) {
         TStringMap returned;
-        if (core::SelectToMap(
-                &returned,
-                QStringLiteral("select * from wypozyczenia where id_wyp_wyp = ") + key) == 1)
+        const int found = core::SelectToMap(
+            &returned, QStringLiteral("select * from wypozyczenia where id_wyp_wyp = ") + key);
+        if (found < 0)
+            return 0;
+        if (found == 1)
             returnId = core::GetMapValue(&returned, QStringLiteral("ID_WYP"));
     } else if (kind == QLatin1String("Z") &&
                !IsMachineAvailable(core::GetMapValue(&row, QStringLiteral("ID_MAS_WYP")))) {
-        core::ShowAlert(core::AlertInfo, QStringLiteral("Nie można usunąć rekordu. "));
+        if (!failures.TellIfFailed())
+            core::ShowAlert(core::AlertInfo, QStringLiteral("Nie można usunąć rekordu. "));
         return 0;
     }
 

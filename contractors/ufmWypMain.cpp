@@ -16,6 +16,7 @@
 #include "contractors/ufrWypEdc.h"
 #include "contractors/ufrZwrEdc.h"
 #include "contractors/ufrZwrPrn.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -381,8 +382,11 @@ void TfmWypMain::ApplyRentalDateFilter(bool keepPosition) {
 }
 
 int TfmWypMain::NewRental(int machineId) {
+    // Rentals not read (the cause told) are no open rental.
+    const core::TDatabaseFailureMark failures;
     if (!IsMachineAvailable(QString::number(machineId))) {
-        core::ShowAlert(core::AlertWarning, kUnavailable);
+        if (!failures.TellIfFailed())
+            core::ShowAlert(core::AlertWarning, kUnavailable);
         return -1;
     }
     core::TStringMap params{{QStringLiteral("_@VAL#ID_MAS_WYP"), QString::number(machineId)}};
@@ -411,8 +415,10 @@ int TfmWypMain::IssueFromReservation(const QString& reservationId) {
     if (!ReadRentalRow(reservationId, row))
         return -1;
     const QString machine = core::PeekMapValue(&row, QStringLiteral("ID_MAS_WYP"));
+    const core::TDatabaseFailureMark failures;
     if (!IsMachineAvailable(machine)) {
-        core::ShowAlert(core::AlertWarning, kUnavailable);
+        if (!failures.TellIfFailed())
+            core::ShowAlert(core::AlertWarning, kUnavailable);
         return -1;
     }
     core::TStringMap params;
@@ -434,7 +440,12 @@ void TfmWypMain::sbWypClick() {
         return;
     const int machine = CurrentId();
     int result = -1;
-    if (IsMachineAvailable(QString::number(machine)))
+    // Rentals not read (the cause told) are neither: nothing opens and no false reason.
+    const core::TDatabaseFailureMark failures;
+    const bool available = IsMachineAvailable(QString::number(machine));
+    if (failures.TellIfFailed())
+        return;
+    if (available)
         result = NewRental(machine);
     else if (!OpenRentalId(QString::number(machine)).isEmpty())
         result = NewReturn(machine);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <memory>
+#include <optional>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -12,6 +13,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/PasswordHash.h"
+#include "core/TxAccessUtils.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "platform/controls/XEdit.h"
@@ -99,12 +101,7 @@ bool TMainForm::Login() {
             continue;
         }
 
-        UserLogin = row[0];
-        LastLogin = row[2];
-        UserId = row[5];
-        RightsText = row[4];
-        RightsText2 = row[7];
-        IsAdminUser = readBoolean(row[6]);
+        const QString userId = row[5];
 
         // A database the program cannot write is said once, before any write is tried; the
         // session is then read-only and the writes of the login are left out.
@@ -112,11 +109,36 @@ bool TMainForm::Login() {
         if (!readOnly.isEmpty())
             ShowAlert(AlertWarning, readOnly);
 
-        UserRow.clear();
-        if (SelectToMap(&UserRow, QStringLiteral(" select * from uzytkownicy where id_uzy = ") +
-                                      UserId + QStringLiteral(" ")) <= 0) {
-            ShowSimpleMessage(QStringLiteral("Bład pobierania danych o uzytkowniku!"));
+        // The user's whole row. When the database refuses it (another program holding the
+        // file, damage, ...) the cause follows the box and the login does not go on: the
+        // dialog comes back as after a failed password check.
+        TStringMap userRow;
+        std::optional<platform::db::DbError> rowFault;
+        try {
+            DMMaszyny->DoSelect(QStringLiteral(" select * from uzytkownicy where id_uzy = ") +
+                                userId + QStringLiteral(" "));
+            if (DMMaszyny->qDynamicSelect.recordCount() > 0)
+                RecordToMap(DMMaszyny->qDynamicSelect, &userRow);
+        } catch (const platform::db::DbError& e) {
+            rowFault = e;
         }
+        if (userRow.empty())
+            ShowSimpleMessage(QStringLiteral("Bład pobierania danych o uzytkowniku!"));
+        if (rowFault) {
+            LogDbError(*rowFault);
+            if (!ShowDatabaseError(*rowFault))
+                ShowAlert(AlertError, ReadFailedMessage, rowFault->message());
+            gaveUp = skipDialog;
+            continue;
+        }
+
+        UserLogin = row[0];
+        LastLogin = row[2];
+        UserId = userId;
+        RightsText = row[4];
+        RightsText2 = row[7];
+        IsAdminUser = readBoolean(row[6]);
+        UserRow = userRow;
         const TDatabaseFailureMark failures;
         if (readOnly.isEmpty() &&
             !DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uzytkownicy ") +

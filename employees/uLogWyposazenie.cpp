@@ -4,6 +4,7 @@
 
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -63,6 +64,8 @@ int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
     if (days.isEmpty())
         return 1;
     const QString holder = core::PeekMapValue(&row, QStringLiteral("ID_PRA_WPS"));
+    // The holder's name and the product's code not read (told) are not written as blanks.
+    const core::TDatabaseFailureMark failures;
     TStringMap person;
     core::SelectToMap(&person, QStringLiteral("SELECT IMIE_PRA & ' ' & NAZWISKO_PRA AS PRACUS FROM "
                                               "PRACOWNICY WHERE ID_PRA = ") +
@@ -70,6 +73,8 @@ int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
     const QString code = core::SelectField(QStringLiteral("PRODUKTY"), QStringLiteral("ID"),
                                            core::PeekMapValue(&row, QStringLiteral("ID_PROD_WPS")),
                                            QStringLiteral("KOD"));
+    if (failures.Failed())
+        return -1;
     const QDate usableUntil = QDate::fromString(
         core::PeekMapValue(&row, QStringLiteral("DATA_UZYWALNOSCI_WPS")).left(10), Qt::ISODate);
     if (!usableUntil.isValid())
@@ -104,6 +109,8 @@ int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
     const QString owner =
         core::SelectField(QStringLiteral("WYPOSAZENIE2"), QStringLiteral("ID_WPS"), item,
                           QStringLiteral("ID_PRA_WPS"));
+    if (failures.Failed())
+        return -1;
     const TStringMap link{{QStringLiteral("ID_PRA_P2P"), numberOr(owner, QStringLiteral("0"))},
                           {QStringLiteral("ID_POW_P2P"), QString::number(id)}};
     return core::InsertMapGetId(link, QStringLiteral("PRA2POW"), QStringLiteral("ID_P2P")) > 0 ? 1

@@ -593,11 +593,15 @@ bool SavePhoto(const QString& machineId, const QString& fileName) {
     const QByteArray bytes = file.readAll();
     QString sql = QStringLiteral(" INSERT INTO MASZYNY_FOTO ( ID_MFO, FOTO ) VALUES ( ") + id +
                   QStringLiteral(",  :OBRAZ ) ");
+    // A photo row not read (told) is no missing row.
+    const core::TDatabaseFailureMark failures;
     if (!core::SelectField(QStringLiteral("MASZYNY_FOTO"), QStringLiteral("ID_MFO"), id,
                            QStringLiteral("ID_MFO"))
              .isEmpty()) {
         sql = QStringLiteral(" update MASZYNY_FOTO set FOTO = :OBRAZ WHERE ID_MFO = ") + id;
     }
+    if (failures.Failed())
+        return false;
     try {
         core::DMMaszyny->ADOConnection.execute(sql, {{QStringLiteral("OBRAZ"), bytes}});
     } catch (const platform::db::DbError&) {

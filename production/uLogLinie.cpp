@@ -1,5 +1,6 @@
 #include "production/uLogLinie.h"
 
+#include "core/DatabaseErrors.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
 
@@ -27,8 +28,12 @@ int AddLineComponent(const QString& lineId, const QString& machineId) {
         return core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"), id,
                                  QStringLiteral("RODZAJ_MAS"));
     };
+    // Kinds not read (told by SelectField's reader) are no wrong kinds.
+    const core::TDatabaseFailureMark failures;
     const QString lineKind = kind(line);
     const QString machineKind = kind(machine);
+    if (failures.Failed())
+        return -2;
     if (lineKind.toInt() != kLineKind || machineKind.isEmpty() || machineKind.toInt() == kLineKind)
         return -3;
     core::TStringMap map;

@@ -265,8 +265,10 @@ bool UpdateReceiptItemIssued(const QString& receiptItemId) {
 bool RefreshReceiptItemStock(const QString& receiptItemId) {
     UpdateReceiptItemIssued(receiptItemId);
     core::TStringMap row;
-    SelectRowSilent(row, QStringLiteral(" SELECT ID_CZE_PPZ FROM POZYCJE_PZ WHERE ID_PPZ =  ") +
-                             IdLiteral(receiptItemId) + QLatin1Char(' '));
+    // The lot's part not read is no part: the caller stops.
+    if (SelectRowSilent(row, QStringLiteral(" SELECT ID_CZE_PPZ FROM POZYCJE_PZ WHERE ID_PPZ =  ") +
+                                 IdLiteral(receiptItemId) + QLatin1Char(' ')) < 0)
+        return false;
     UpdatePartStockInfo(core::PeekMapValue(&row, QStringLiteral("ID_CZE_PPZ")));
     return true;
 }
@@ -300,17 +302,25 @@ double GetShortageBelowMinimum(const QString& partId) {
 
 int CreateTransferReceipt(const QString& issueDocumentId) {
     const QString id = IdLiteral(issueDocumentId);
+    // A document or MM+ not read (the cause told) is neither "no MM-" nor "made already".
     core::TStringMap document;
-    if (SelectRowSilent(document, QStringLiteral("select * from WZ where id_wz = ") + id +
-                                      QLatin1Char(' ')) != 1 ||
+    const int found = SelectRowSilent(
+        document, QStringLiteral("select * from WZ where id_wz = ") + id + QLatin1Char(' '));
+    if (found < 0)
+        return -1;
+    if (found != 1 ||
         core::PeekMapValue(&document, QStringLiteral("TYP_WZ")) != QLatin1String("MM-"))
         return 0;
     // Under the lock, so that two saves of one MM- cannot both find no MM+.
     TWarehouseWriteLock lock;
+    if (!lock.Acquired())
+        return -1;
     core::TStringMap existing;
-    if (!lock.Acquired() ||
-        SelectRowSilent(existing, QStringLiteral(" select * from PZ where id_wzmm_pz = ") + id +
-                                      QLatin1Char(' ')) != 0)
+    const int made = SelectRowSilent(
+        existing, QStringLiteral(" select * from PZ where id_wzmm_pz = ") + id + QLatin1Char(' '));
+    if (made < 0)
+        return -1;
+    if (made != 0)
         return 0;
     const int receipt = CreateReceiptDocument(
         core::PeekMapValue(&document, QStringLiteral("ID_MGZDOC_WZ")), QStringLiteral("MM+"));

@@ -77,7 +77,8 @@ int AddIssueItem(const QString& documentId, core::TStringMap line);
 // Rewrites wydano_ppz of the receipt item from its issue items; false, silently, when the
 // item is missing or the update fails.
 bool UpdateReceiptItemIssued(const QString& receiptItemId);
-// UpdateReceiptItemIssued, then the stock data of the item's part. Always true.
+// UpdateReceiptItemIssued, then the stock data of the item's part. False only when the
+// item's part could not be read (a fault of the database told).
 bool RefreshReceiptItemStock(const QString& receiptItemId);
 // UpdateReceiptItemIssued for each id in order; at the first failure reports it and
 // answers false, leaving the rest.
@@ -90,8 +91,9 @@ double GetShortageBelowMinimum(const QString& partId);
 // The MM+ receipt of an MM- issue document, made once: dated today in the MM- document's
 // target warehouse, one lot per issue item at the price of the lot it drew from, totals of
 // the lots, source text "MM- nr. " + the MM- number. Answers the new receipt id; 0 when
-// the document is no MM- or already has its MM+; -1 header not created, -2 issue items
-// not readable, -3 an item insert failed, -4 the header update failed.
+// the document is no MM- or already has its MM+; -1 the document or its MM+ not readable,
+// the lock not had, or the header not created; -2 issue items not readable, -3 an item
+// insert failed, -4 the header update failed.
 int CreateTransferReceipt(const QString& issueDocumentId);
 
 // The derived table of the stock on a day: one row per part and receiving warehouse with
@@ -119,8 +121,9 @@ int DeleteReservation(const QString& reservationId);
 // Makes the repair and inspection items of the issue document count as issued
 // reservations: one per document, record, part and kind (zrodlo_rez 1, "TAK"), created
 // with its items linked or, on a later save, updated to the summed quantity; then the
-// record's part cost. 1 done; -2 the items could not be read; -3 creating a reservation
-// failed; -4 linking the items failed. Rows done before a failure stay.
+// record's part cost. 1 done; -2 the items, the document or its reservations could not be
+// read (a fault of the database told); -3 creating a reservation failed; -4 linking the
+// items failed. Rows done before a failure stay.
 int SyncReservationsFromIssue(const QString& documentId);
 // The net value of the counted (DOLICZ) issue items that fulfil issued reservations of
 // the record of that kind, "0.00" form with the system decimal separator.

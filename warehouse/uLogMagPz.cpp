@@ -34,6 +34,9 @@ int DeleteReceiptItem(const QString& itemId) {
     }
     const QString part = core::SelectField(QStringLiteral("POZYCJE_PZ"), QStringLiteral("ID_PPZ"),
                                            id, QStringLiteral("ID_CZE_PPZ"));
+    // Not read is no part: its stock would not be refreshed.
+    if (failures.TellIfFailed())
+        return 0;
     if (!ExecQuery(QStringLiteral(" delete from pozycje_pz where id_ppz = ") + id +
                    QLatin1Char(' '))) {
         core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pozycji PZ!"));
@@ -72,17 +75,29 @@ int DeleteReceipt(const QString& documentId) {
     const QString id = core::SqlId(documentId);
     if (id.isEmpty())
         return 0;
+    // A document or MM- link not read (the cause told) is no document without a link.
+    const core::TDatabaseFailureMark failures;
     core::TStringMap document;
-    SelectRowSilent(document,
-                    QStringLiteral("select * from PZ where id_pz = ") + id + QLatin1Char(' '));
+    if (SelectRowSilent(document, QStringLiteral("select * from PZ where id_pz = ") + id +
+                                      QLatin1Char(' ')) < 0) {
+        failures.TellIfFailed();
+        return 0;
+    }
     const QString transfer =
         core::SqlId(core::PeekMapValue(&document, QStringLiteral("ID_WZMM_PZ")));
     core::TStringMap issue;
-    if (core::PeekMapValue(&document, QStringLiteral("TYP_PZ")).trimmed() ==
-            QStringLiteral("MM+") &&
-        !transfer.isEmpty() &&
-        SelectRowSilent(issue, QStringLiteral(" select * from wz where id_wz = ") + transfer +
-                                   QLatin1Char(' ')) > 0) {
+    const int linked =
+        core::PeekMapValue(&document, QStringLiteral("TYP_PZ")).trimmed() ==
+                    QStringLiteral("MM+") &&
+                !transfer.isEmpty()
+            ? SelectRowSilent(issue, QStringLiteral(" select * from wz where id_wz = ") + transfer +
+                                         QLatin1Char(' '))
+            : 0;
+    if (linked < 0) {
+        failures.TellIfFailed();
+        return 0;
+    }
+    if (linked > 0) {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Nie można usunąć dokumentu, ponieważ jest powiązany z "
                                        "dokumentem MM- "));
@@ -180,7 +195,12 @@ int DeleteIssue(const QString& documentId) {
     TWarehouseWriteLock lock;
     if (!lock.AcquiredOrBusyShown())
         return 0;
-    SelectRowSilent(newest, newestSql);
+    // The newest document not read (the cause told) is not another document.
+    const core::TDatabaseFailureMark failures;
+    if (SelectRowSilent(newest, newestSql) < 0) {
+        failures.TellIfFailed();
+        return 0;
+    }
     const QString newestId = core::PeekMapValue(&newest, QStringLiteral("ID_WZ"));
     if (!core::CheckDocumentNotOpenElsewhere(QStringLiteral("WZ"), id) ||
         (newestId != id && !core::CheckDocumentNotOpenElsewhere(QStringLiteral("WZ"), newestId)))

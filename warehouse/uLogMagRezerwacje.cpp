@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -34,14 +35,26 @@ bool dmUpdate(const QString& sql) {
     return core::DMMaszyny && core::DMMaszyny->DoUpdate(sql);
 }
 
-// Writes the record's part cost and recomputes its total through the owning module.
+// Shows failure with the cause of the database fault since the mark (only the busy sentence
+// for a busy database), or alone when there was none.
+void tellFailure(const core::TDatabaseFailureMark& failures, const QString& failure,
+                 core::AlertKind kind = core::AlertError) {
+    if (!failures.Tell(failure))
+        core::ShowAlert(kind, failure);
+}
+
+// Writes the record's part cost and recomputes its total through the owning module. A cost
+// that could not be read (the cause told) is not written as 0.
 int updatePartsCost(const QString& recordId, const QString& kind, const QString& table,
                     const QString& column, const QString& key, const QString& failure) {
+    const core::TDatabaseFailureMark failures;
     const QString cost = GetIssuedPartsCost(recordId, kind);
+    if (failures.TellIfFailed())
+        return -1;
     if (!dmInsert(QStringLiteral(" UPDATE ") + table + QStringLiteral(" SET  ") + column +
                   QStringLiteral(" =  ") + TextLiteral(cost) + QStringLiteral("  where ") + key +
                   QStringLiteral(" = ") + IdLiteral(recordId) + QLatin1Char(' '))) {
-        core::ShowAlert(core::AlertError, failure);
+        tellFailure(failures, failure);
         return -1;
     }
     if (kind == QLatin1String("P"))
@@ -57,23 +70,33 @@ int IssueReservationItem(const QString& reservationId, const QString& documentId
                          const QString& series) {
     const QString reservation = IdLiteral(reservationId);
     QString part;
+    // A read the database refused is no answer: the issue stops, writes nothing and tells
+    // the cause once, after the lock is released.
+    const core::TDatabaseFailureMark failures;
     {
         // Stock read, items written and the reservation marked as one unit under the lock;
         // the question about the minimum comes after it.
         TWarehouseWriteLock lock;
-        if (!lock.Acquired())
+        if (!lock.Acquired()) {
+            failures.TellIfFailed();
             return -1;
+        }
         core::TStringMap row;
-        if (core::SelectToMap(&row, QStringLiteral(" select * from qRezerwacje where id_rez = ") +
-                                        reservation + QLatin1Char(' ')) != 1)
+        if (SelectRowSilent(row, QStringLiteral(" select * from qRezerwacje where id_rez = ") +
+                                     reservation + QLatin1Char(' ')) != 1) {
+            failures.TellIfFailed();
             return -1;
+        }
         const QString quantity = core::PeekMapValue(&row, QStringLiteral("SZTUK_REZ"));
         if (ToNumber(core::PeekMapValue(&row, QStringLiteral("STAN"))) < ToNumber(quantity))
             return -4;
         part = core::PeekMapValue(&row, QStringLiteral("ID_CZE_REZ"));
+        const QString machine = GetReservationMachineId(reservationId);
+        if (failures.TellIfFailed())
+            return -1;
         const core::TStringMap line = {
             {QStringLiteral("SZTUK_PWZ"), quantity},
-            {QStringLiteral("ID_MAS_PWZ"), GetReservationMachineId(reservationId)},
+            {QStringLiteral("ID_MAS_PWZ"), machine},
             {QStringLiteral("ID_CZE_PWZ"), part},
             {QStringLiteral("SERIA_PWZ"), series},
             {QStringLiteral("CZE_KOD_PWZ"), core::PeekMapValue(&row, QStringLiteral("KOD_CZE"))},
@@ -83,13 +106,15 @@ int IssueReservationItem(const QString& reservationId, const QString& documentId
             {QStringLiteral("TYP_NAP_PWZ"), core::PeekMapValue(&row, QStringLiteral("TYP_REZ"))},
             {QStringLiteral("ID_NAPPRZ_PWZ"),
              core::PeekMapValue(&row, QStringLiteral("ID_NAPPRZ_REZ"))}};
-        if (AddIssueItem(documentId, line) < 1)
+        if (AddIssueItem(documentId, line) < 1) {
+            failures.Tell();
             return -1;
+        }
         if (!dmInsert(QStringLiteral(" UPDATE REZERWACJE SET  wydane_rez = 'TAK',  ID_WZ_REZ = ") +
                       IdLiteral(documentId) + QStringLiteral("  where id_rez = ") + reservation +
                       QLatin1Char(' ')) ||
             !lock.Commit()) {
-            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać WZ!"));
+            tellFailure(failures, QStringLiteral("Nie mogę zapisać WZ!"));
             return -2;
         }
     }
@@ -100,12 +125,17 @@ int IssueReservationItem(const QString& reservationId, const QString& documentId
 int ReturnReservationItem(const QString& issueItemId) {
     const QString condition =
         QStringLiteral("id_pwz = ") + IdLiteral(issueItemId) + QLatin1Char(' ');
+    // A read the database refused is no answer ("no reservation", "no lots drawn on"): the
+    // action stops, writes nothing and tells the cause once, after the lock is released.
+    const core::TDatabaseFailureMark failures;
     const QString reservation =
         simpleSelect(QStringLiteral(" id_rez_pwz "), QStringLiteral("pozycje_wz"), condition)
             .trimmed();
     const QString part =
         simpleSelect(QStringLiteral(" id_cze_pwz "), QStringLiteral("pozycje_wz"), condition);
     const QString failed = QStringLiteral("Nie mogę uaktualnić rezerwacji!");
+    if (failures.TellIfFailed())
+        return -1;
     // An item that fulfils no reservation has nothing to take back (and its id 0 must not
     // select the items of every other issue).
     if (core::IsPositiveId(reservation) != 1) {
@@ -114,42 +144,46 @@ int ReturnReservationItem(const QString& issueItemId) {
     }
     TWarehouseWriteLock lock;
     if (!lock.Acquired()) {
-        core::ShowAlert(core::AlertError, failed);
+        tellFailure(failures, failed);
         return -1;
     }
     QStringList lots;
-    core::SelectToVector(lots, QStringLiteral(" select distinct id_ppz_pwz from pozycje_wz where "
-                                              "id_rez_pwz = ") +
-                                   reservation);
+    if (core::SelectToVector(lots, QStringLiteral(" select distinct id_ppz_pwz from pozycje_wz "
+                                                  "where id_rez_pwz = ") +
+                                       reservation) < 0)
+        return -1;
     if (!dmInsert(QStringLiteral(" UPDATE REZERWACJE SET  wydane_rez =  IIF ( ZRODLO_REZ = 0, "
                                  "'NIE', wydane_rez ),   cena_jed_rez = '0',  ID_WZ_REZ = NULL  "
                                  "where id_rez = ") +
                   reservation + QLatin1Char(' '))) {
-        core::ShowAlert(core::AlertError, failed);
+        tellFailure(failures, failed);
         return -1;
     }
     if (!dmUpdate(QStringLiteral(" delete from pozycje_wz where id_rez_pwz = ") + reservation +
                   QLatin1Char(' '))) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral(" Nie można usunąć pozycji_wz (rezerwacja)!"));
+        tellFailure(failures, QStringLiteral(" Nie można usunąć pozycji_wz (rezerwacja)!"),
+                    core::AlertWarning);
         return -1;
     }
     // The lots the deleted items drew on hold their quantity again.
     for (const QString& lot : lots)
         UpdateReceiptItemIssued(lot);
-    if (!UpdatePartStockInfo(part) || !lock.Commit())
+    if (!UpdatePartStockInfo(part) || !lock.Commit()) {
+        tellFailure(failures, failed);
         return -1;
+    }
     return 0;
 }
 
 int DeleteReservation(const QString& reservationId) {
     const QString reservation = IdLiteral(reservationId);
+    const core::TDatabaseFailureMark failures;
     const QString part = simpleSelect(QStringLiteral("id_cze_rez"), QStringLiteral("rezerwacje"),
                                       QStringLiteral("id_rez = ") + reservation + QLatin1Char(' '));
     if (!dmUpdate(QStringLiteral(" delete from rezerwacje where id_rez = ") + reservation +
                   QLatin1Char(' '))) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral(" Nie można usunąć wybranej rezerwacji!"));
+        tellFailure(failures, QStringLiteral(" Nie można usunąć wybranej rezerwacji!"),
+                    core::AlertWarning);
         return -1;
     }
     OnPartReservationsChanged(part);
@@ -163,9 +197,11 @@ int SyncReservationsFromIssue(const QString& documentId) {
                            document + QLatin1Char(' '));
     if (!groups)
         return -2;
+    // A row not read (the cause told) is not "no row": nothing is written from it.
     core::TStringMap header;
-    SelectRowSilent(
-        header, QStringLiteral("select * from wz where id_wz = ") + document + QLatin1Char(' '));
+    if (SelectRowSilent(header, QStringLiteral("select * from wz where id_wz = ") + document +
+                                    QLatin1Char(' ')) < 0)
+        return -2;
     const QString warehouse = IdLiteral(core::PeekMapValue(&header, QStringLiteral("ID_MGZ_WZ")));
     for (; !groups->eof(); groups->next()) {
         core::TStringMap group;
@@ -180,7 +216,11 @@ int SyncReservationsFromIssue(const QString& documentId) {
                              QStringLiteral("  and typ_rez = ") + TextLiteral(kind) +
                              QLatin1Char(' ');
         core::TStringMap existing;
-        if (SelectRowSilent(existing, QStringLiteral(" select * from rezerwacje ") + same) != 0) {
+        const int found =
+            SelectRowSilent(existing, QStringLiteral(" select * from rezerwacje ") + same);
+        if (found < 0)
+            return -2;
+        if (found != 0) {
             core::UpdateMap({{QStringLiteral("SZTUK_REZ"), TextLiteral(quantity)}},
                             QStringLiteral("rezerwacje"), same);
         } else {

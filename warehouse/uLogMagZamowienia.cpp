@@ -5,6 +5,7 @@
 #include "core/CompanyData.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -157,8 +158,12 @@ int CopyOrderItemsToReceipt(const QString& receiptId, const QString& orderId) {
         IdLiteral(orderId) + QLatin1Char(' '));
     if (!items)
         return -1;
+    const core::TDatabaseFailureMark failures;
     const QString warehouse = core::SelectField(QStringLiteral("PZ"), QStringLiteral("ID_PZ"),
                                                 receiptId, QStringLiteral("ID_MGZ_PZ"));
+    // Not read (told) is no warehouse: the lots' stock would be refreshed for none.
+    if (failures.Failed())
+        return -1;
     for (; !items->eof(); items->next()) {
         core::TStringMap item;
         core::RecordToMap(*items, &item);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -399,7 +400,12 @@ void CheckReservedAgainstStock(const QString& partId) {
 }
 
 bool DeletePart(const QString& partId) {
-    if (HasRemainingReceiptItems(partId)) {
+    // Not read (the cause told) is not "no lots left".
+    const core::TDatabaseFailureMark failures;
+    const bool held = HasRemainingReceiptItems(partId);
+    if (failures.TellIfFailed())
+        return false;
+    if (held) {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Nie można usunąć wybranej pozycji! Część powiązana "
                                        "z dokumentami przyjęcia/wydania!"));

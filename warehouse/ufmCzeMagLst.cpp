@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -125,7 +126,12 @@ void TfmCzeMagLst::sbUsunClick() {
     if (current <= 0 || !CanModify())
         return;
     const QString id = QString::number(current);
-    if (HasRemainingReceiptItems(id)) {
+    // Not read (the cause told) is not "no lots left".
+    const core::TDatabaseFailureMark failures;
+    const bool held = HasRemainingReceiptItems(id);
+    if (failures.TellIfFailed())
+        return;
+    if (held) {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral("Nie można usunąć wybranej pozycji! Część powiązana z "
                                        "dokumentami przyjęcia/wydania!"));

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -1117,7 +1118,12 @@ void TfmMag::sbEdytujCzescClick() {
 void TfmMag::sbUsunCzescClick() {
     if (!hasRows(Czesci) || !checkWarehouseRight())
         return;
-    if (HasRemainingReceiptItems(Czesci.query->FieldText(QStringLiteral("id_cze")))) {
+    // Not read (the cause told) is not "no lots left".
+    const core::TDatabaseFailureMark failures;
+    const bool held = HasRemainingReceiptItems(Czesci.query->FieldText(QStringLiteral("id_cze")));
+    if (failures.TellIfFailed())
+        return;
+    if (held) {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral("Nie można usunąć wybranej pozycji! Część powiązana z "
                                        "dokumentami przyjęcia/wydania!"));

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
@@ -342,14 +343,20 @@ int TfrMagWz::AfterSave() {
     // Another workstation may have taken this number meanwhile: the next one is stored.
     const QString kind = KindText();
     const QDate day = dtpData->date();
+    // A read the database refused is no answer ("number free", "no reservations"): the save
+    // stops and is rolled back, its cause told once after the rollback.
+    const core::TDatabaseFailureMark failures;
     core::TStringMap taken;
-    SelectRowSilent(taken, QStringLiteral(" select count(*) as N from wz where typ_wz = ") +
-                               TextLiteral(kind) + QStringLiteral(" and year( data_wz ) = ") +
-                               QString::number(day.year()) +
-                               QStringLiteral(" and month( data_wz ) = ") +
-                               QString::number(day.month()) + QStringLiteral(" and numer = ") +
-                               IdLiteral(core::SqlId(Values[QStringLiteral("NUMER")])) +
-                               QStringLiteral(" and id_wz <> ") + Id + QLatin1Char(' '));
+    if (SelectRowSilent(taken, QStringLiteral(" select count(*) as N from wz where typ_wz = ") +
+                                   TextLiteral(kind) + QStringLiteral(" and year( data_wz ) = ") +
+                                   QString::number(day.year()) +
+                                   QStringLiteral(" and month( data_wz ) = ") +
+                                   QString::number(day.month()) + QStringLiteral(" and numer = ") +
+                                   IdLiteral(core::SqlId(Values[QStringLiteral("NUMER")])) +
+                                   QStringLiteral(" and id_wz <> ") + Id + QLatin1Char(' ')) < 0) {
+        failures.TellIfFailed();
+        return 0;
+    }
     if (core::PeekMapValue(&taken, QStringLiteral("N")).toInt() > 0) {
         QString number, sequence;
         GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(day, QTime()));
@@ -365,14 +372,17 @@ int TfrMagWz::AfterSave() {
     if (KindIndex() == 2) {
         // The MM+ is made once; 0 means it exists already.
         if (CreateTransferReceipt(Id) < 0) {
-            ReportSaveError(QStringLiteral("Nieudane generowanie dokumentu MM+ !"));
+            if (!failures.Tell())
+                ReportSaveError(QStringLiteral("Nieudane generowanie dokumentu MM+ !"));
             return 0;
         }
         return 1;
     }
     const int synced = SyncReservationsFromIssue(Id);
     if (synced < 0) {
-        ReportSaveError(QStringLiteral("Nie mogę zapisać WZ!"), QString::number(synced));
+        // A fault of the database is told by its cause alone.
+        if (!failures.Tell())
+            ReportSaveError(QStringLiteral("Nie mogę zapisać WZ!"), QString::number(synced));
         return 0;
     }
     return 1;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "framework/uInterface.h"
@@ -418,9 +419,13 @@ int TfrMagWzPoz::SaveNew() {
     }
     if (issued < 1)
         return -1;
+    // The new item's key not read (told) is no key.
+    const core::TDatabaseFailureMark failures;
     const QString last =
         core::SelectField(QStringLiteral("POZYCJE_WZ"), QStringLiteral("ID_WZ_PWZ"), m_documentId,
                           QStringLiteral("max(ID_PWZ)"));
+    if (failures.Failed())
+        return -1;
     return last.toInt() > 0 ? last.toInt() : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogAppCtl.h"
 #include "platform/controls/LimitedMemo.h"
@@ -63,8 +64,13 @@ bool TfrMgzEdc::Validate() {
     // Only an active warehouse being deactivated is asked about, and only with stock or
     // waiting reservations left in it.
     const int id = Id.toInt();
-    if (HasRecord && id > 0 && !ckAktywny->isChecked() && IsWarehouseActive(id) &&
-        !IsWarehouseEmpty(id)) {
+    // A warehouse not read (the cause told) is neither inactive nor empty.
+    const core::TDatabaseFailureMark failures;
+    const bool stocked = HasRecord && id > 0 && !ckAktywny->isChecked() && IsWarehouseActive(id) &&
+                         !IsWarehouseEmpty(id);
+    if (failures.TellIfFailed())
+        return false;
+    if (stocked) {
         return core::ShowAlert(core::AlertQuestion,
                                QStringLiteral(" Uwaga! Magazyn nie jest pusty! Czy mimo to ma "
                                               "być deaktywowany ?")) == core::AlertYes;

@@ -1,8 +1,11 @@
 // The login dialog and loop, the switches and the session after the login.
+#include <sqlite3.h>
+
 #include <QAbstractButton>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "core/DatabaseBusy.h"
 #include "core/uConst.h"
@@ -393,30 +396,76 @@ TEST_F(LoginTest, LoggedInUsersItemOpensTheListOfLoggedInUsers) {
 
 }  // namespace
 
-// A password check that cannot read (another program holds the database) tells the busy
-// sentence instead of a wrong password, writes nothing, and shows the dialog again; once
-// the lock is gone the same login works.
+// A login whose reads are refused (another program holds the database from before the
+// password check, or takes it between the check and the read of the user's row) tells the
+// busy sentence instead of a wrong password, after the box of the row when that read
+// failed; writes nothing, does not go on, and shows the dialog again. Once the lock is gone
+// the same login works.
 TEST_F(LoginTest, ALockedDatabaseIsToldAsBusyNotAsAWrongPassword) {
     const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
     platform::db::Connection other;
-    other.open(path);
-    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-    db().setBusyTimeout(200);
-    platform::db::ForgetBusyWait();
-    makeForm();
-    typeLogin(QStringLiteral("ADMINISTRATOR"), kAdminPassword);
-    cancelLogin();
-    EXPECT_FALSE(form->Login());
-    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
-    EXPECT_EQ(retryQuestions(), 0);
-    EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(shownLogin.size(), 2);
+    const auto lock = [&] {
+        other.open(path);
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    };
+    // Takes the lock when the read of the user's row starts (after the password check).
+    struct TLockOnRowRead {
+        std::function<void()> lock;
+        bool taken = false;
+        static int trace(unsigned, void* context, void*, void* sql) {
+            auto* self = static_cast<TLockOnRowRead*>(context);
+            const QString text = QString::fromUtf8(static_cast<const char*>(sql));
+            if (!self->taken && text.contains(QStringLiteral("select *"), Qt::CaseInsensitive) &&
+                text.contains(QStringLiteral("id_uzy ="), Qt::CaseInsensitive)) {
+                self->taken = true;
+                self->lock();
+            }
+            return 0;
+        }
+    } onRowRead{lock};
+    const struct {
+        const char* what;
+        bool beforeCheck;
+        QStringList boxes;  // the boxes before the busy sentence
+    } cases[] = {
+        {"the password check", true, {}},
+        {"the user's row", false, {QStringLiteral("Bład pobierania danych o uzytkowniku!")}},
+    };
+    const QString stored = QStringLiteral(
+        "select ostatnie_logowanie_uzy, zalogowany from uzytkownicy where login_uzy = "
+        "'ADMINISTRATOR'");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = one(stored);
+        db().setBusyTimeout(200);
+        platform::db::ForgetBusyWait();
+        alerts.clear();
+        messages.clear();
+        shownLogin.clear();
+        if (c.beforeCheck)
+            lock();
+        else
+            sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, &TLockOnRowRead::trace, &onRowRead);
+        makeForm();
+        typeLogin(QStringLiteral("ADMINISTRATOR"), kAdminPassword);
+        cancelLogin();
+        EXPECT_FALSE(form->Login());
+        sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+        EXPECT_TRUE(c.beforeCheck || onRowRead.taken);
+        EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+        EXPECT_EQ(retryQuestions(), 0);
+        EXPECT_EQ(messages, c.boxes);
+        EXPECT_EQ(shownLogin.size(), 2);
+        EXPECT_TRUE(form->UserId.isEmpty());
 
-    other.close();
-    platform::db::ForgetBusyWait();
-    alerts.clear();
-    EXPECT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
-    EXPECT_TRUE(alerts.empty());
+        other.close();
+        EXPECT_EQ(one(stored), before);
+        platform::db::ForgetBusyWait();
+        alerts.clear();
+        EXPECT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+        EXPECT_TRUE(alerts.empty());
+        form->SetLoggedIn(false);
+    }
 }
 
 // A database the program may only read is said once after the login, before any write;

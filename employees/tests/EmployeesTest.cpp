@@ -4,6 +4,7 @@
 #include "core/DatabaseBusy.h"
 #include "employees/uLogPracownicy.h"
 #include "platform/db/BusyFailures.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FreshDatabaseTest.h"
 #include "tests/support/TwoWorkstations.h"
 
@@ -295,23 +296,8 @@ TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     const QString id = add(stored);
     const int people = count(QStringLiteral("pracownicy"));
     platform::db::Connection other;
-    struct TCase {
-        const char* what;
-        std::function<void()> fault;
-        std::function<void()> cure;
-        QString phrase;  // what the box of the cause says
-    };
-    const TCase cases[] = {
-        {"locked",
-         [&] {
-             other.open(path);
-             other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-             db().setBusyTimeout(200);
-         },
-         [&] { other.close(); }, core::DatabaseBusyMessage},
-        {"read-only", [&] { db().open(path, false, true); }, [&] { db().open(path); },
-         QStringLiteral("tylko do odczytu")},
-    };
+    const std::vector<zelmtest::TDatabaseFault> cases =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, path);
     const std::pair<const char*, std::function<int()>> saves[] = {
         {"insert",
          [&] {
@@ -329,7 +315,7 @@ TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
              return employees::UpdateEmployee(v, id, nullptr);
          }},
     };
-    for (const TCase& c : cases) {
+    for (const zelmtest::TDatabaseFault& c : cases) {
         for (const auto& [action, save] : saves) {
             platform::db::ForgetBusyWait();
             c.fault();

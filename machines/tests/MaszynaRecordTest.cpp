@@ -10,6 +10,7 @@
 #include "machines/MaszynyFrameServices.h"
 #include "machines/tests/MachinesTestFixture.h"
 #include "platform/db/BusyFailures.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/TwoWorkstations.h"
 
 namespace {
@@ -376,43 +377,28 @@ TEST_F(MaszynaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
         "kod maszyny.");
     platform::db::Connection other;
     QByteArray sound;
-    struct TCase {
-        const char* what;
-        std::function<void()> fault;
-        std::function<void()> cure;
-        QString phrase;  // what the box of the cause says
-    };
-    const TCase cases[] = {
-        {"locked",
-         [&] {
-             other.open(path);
-             other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-             db().setBusyTimeout(200);
-         },
-         [&] { other.close(); }, core::DatabaseBusyMessage},
-        {"read-only", [&] { db().open(path, false, true); }, [&] { db().open(path); },
-         QStringLiteral("tylko do odczytu")},
-        {"damaged",
-         [&] {
-             const QList<int> pages = rootPages(db(), "MASZYNY");
-             const int pageSize =
-                 db().select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
-             db().close();
-             sound = fileBytes(path);
-             QByteArray damaged = sound;
-             for (const int page : pages)
-                 damaged.replace((page - 1) * pageSize, 8, QByteArray(8, '\xff'));
-             writeFile(path, damaged);
-             db().open(path);
-         },
-         [&] {
-             db().close();
-             writeFile(path, sound);
-             db().open(path);
-         },
-         QStringLiteral("uszkodzony")},
-    };
-    for (const TCase& c : cases) {
+    std::vector<zelmtest::TDatabaseFault> cases =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, path);
+    cases.push_back({"damaged",
+                     [&] {
+                         const QList<int> pages = rootPages(db(), "MASZYNY");
+                         const int pageSize =
+                             db().select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
+                         db().close();
+                         sound = fileBytes(path);
+                         QByteArray damaged = sound;
+                         for (const int page : pages)
+                             damaged.replace((page - 1) * pageSize, 8, QByteArray(8, '\xff'));
+                         writeFile(path, damaged);
+                         db().open(path);
+                     },
+                     [&] {
+                         db().close();
+                         writeFile(path, sound);
+                         db().open(path);
+                     },
+                     QStringLiteral("uszkodzony")});
+    for (const zelmtest::TDatabaseFault& c : cases) {
         platform::db::ForgetBusyWait();
         c.fault();
         const QByteArray before = fileBytes(path);

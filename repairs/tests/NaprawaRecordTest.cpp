@@ -8,6 +8,7 @@
 #include "platform/db/BusyFailures.h"
 #include "repairs/NaprawaRecord.h"
 #include "repairs/ZgloszenieRecord.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/TwoWorkstations.h"
 
 namespace {
@@ -224,23 +225,8 @@ TEST_F(NaprawaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     TRepairRecord stored = record();
     stored.Id = save(stored);
     platform::db::Connection other;
-    struct TCase {
-        const char* what;
-        std::function<void()> fault;
-        std::function<void()> cure;
-        QString phrase;  // what the box of the cause says
-    };
-    const TCase cases[] = {
-        {"locked",
-         [&] {
-             other.open(path);
-             other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-             db().setBusyTimeout(200);
-         },
-         [&] { other.close(); }, core::DatabaseBusyMessage},
-        {"read-only", [&] { db().open(path, false, true); }, [&] { db().open(path); },
-         QStringLiteral("tylko do odczytu")},
-    };
+    const std::vector<zelmtest::TDatabaseFault> cases =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, path);
     const std::pair<const char*, std::function<int()>> saves[] = {
         {"insert",
          [&] {
@@ -255,7 +241,7 @@ TEST_F(NaprawaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
              return repairs::UpdateRepair(r);
          }},
     };
-    for (const TCase& c : cases) {
+    for (const zelmtest::TDatabaseFault& c : cases) {
         for (const auto& [action, run] : saves) {
             platform::db::ForgetBusyWait();
             c.fault();

@@ -1,9 +1,13 @@
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "core/DocumentSession.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/db/BusyFailures.h"
 #include "repairs/WarehouseServices.h"
+#include "tests/support/DatabaseFaults.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -176,6 +180,68 @@ TEST_F(ReservationTest, DeleteReservationAndHooks) {
               QStringLiteral("0,00"));
     repairs::WarehouseServices() = {};
     inspections::WarehouseServices() = {};
+}
+
+// Issuing a reservation and taking it back while another program holds the database, or
+// on a read-only file: the cause told once (no false reason), nothing written, and the same
+// action works once the cause is gone.
+TEST_F(ReservationTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
+    lot(receipt(QStringLiteral("1"), QStringLiteral("2024-01-10")), thePart, 9);
+    ASSERT_TRUE(warehouse::UpdatePartStockInfo(thePart));
+    const QString path = home.file(core::DatabaseFile);
+    platform::db::Connection other;
+    const std::vector<zelmtest::TDatabaseFault> faults =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, path);
+    const auto snapshot = [&] {
+        QStringList all;
+        for (const char* table : {"REZERWACJE", "POZYCJE_WZ", "POZYCJE_PZ", "CZESCI", "NAPRAWY"})
+            all << rows(QStringLiteral("select * from ") + QLatin1String(table));
+        return all;
+    };
+    struct TAction {
+        const char* what;
+        std::function<void()> prepare;  // before the fault
+        std::function<int()> run;
+    };
+    QString r;
+    QString item;
+    const TAction actions[] = {
+        {"issue", [&] { r = reservation(4); },
+         [&] { return warehouse::IssueReservationItem(r, document, QStringLiteral("S")); }},
+        {"take back",
+         [&] {
+             r = reservation(2);
+             ASSERT_EQ(warehouse::IssueReservationItem(r, document, QStringLiteral("S")), 0);
+             item = one(QStringLiteral("select max(id_pwz) from POZYCJE_WZ"));
+         },
+         [&] { return warehouse::ReturnReservationItem(item); }},
+    };
+    for (const zelmtest::TDatabaseFault& f : faults) {
+        for (const TAction& a : actions) {
+            SCOPED_TRACE(std::string(f.what) + " " + a.what);
+            a.prepare();
+            const QStringList before = snapshot();
+            platform::db::ForgetBusyWait();
+            messages.clear();
+            f.fault();
+
+            EXPECT_EQ(a.run(), -1);
+
+            f.cure();
+            ASSERT_EQ(messages.size(), 1) << messages.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_TRUE(messages[0].contains(f.phrase)) << messages[0].toStdString();
+            EXPECT_EQ(db().transactionLevel(), 0);
+            EXPECT_EQ(snapshot(), before);
+
+            platform::db::ForgetBusyWait();
+            messages.clear();
+            EXPECT_EQ(a.run(), 0);
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" / ")).toStdString();
+            exec(QStringLiteral("delete from POZYCJE_WZ"));
+            exec(QStringLiteral("delete from REZERWACJE"));
+            ASSERT_TRUE(warehouse::UpdatePartStockInfo(thePart));
+        }
+    }
 }
 
 // The RW generator's work in one document session: cancel leaves everything as it was.

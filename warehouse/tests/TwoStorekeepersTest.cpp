@@ -303,8 +303,8 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
         QString open;
     };
     const std::vector<Case> cases = {
-        {"A's open RW", [&] { return warehouse::DeleteIssue(openIssue); }, "WZ", "id_wz",
-         openIssue, openIssue},
+        {"A's open RW", [&] { return warehouse::DeleteIssue(openIssue); }, "WZ", "id_wz", openIssue,
+         openIssue},
         {"A's open PZ", [&] { return warehouse::DeleteReceipt(openReceipt); }, "PZ", "id_pz",
          openReceipt, openReceipt},
         {"B's own RW while A's open one is the newest",
