@@ -359,6 +359,36 @@ void removeLeftMarks(platform::db::Connection& connection) {
     }
 }
 
+// The documents whose undo the recovery refused stay as they are: what the program derives
+// from their rows (a receipt's totals, written at its "Zatwierdź") is computed as the rows
+// stand, so that the lists show them as they are.
+void recomputeKeptDocuments(platform::db::Connection& connection, const QStringList& tags) {
+    std::vector<platform::db::UndoneRow> rows;
+    try {
+        for (const QString& tag : tags) {
+            const auto [table, id] = documentOfTag(tag);
+            const auto found = titleColumns().constFind(table);
+            if (found == titleColumns().cend())
+                continue;
+            const platform::db::ResultSet current = connection.select(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = :I").arg(table, found->first),
+                {{QStringLiteral(":I"), id.toLongLong()}});
+            if (current.rows.empty())
+                continue;
+            // The whole row, as an undo that inserted or deleted it names it.
+            platform::db::UndoneRow row{table, {}};
+            for (qsizetype c = 0; c < current.names.size(); ++c)
+                row.values.insert(current.names[c].toUpper(),
+                                  current.rows[0][static_cast<size_t>(c)]);
+            rows.push_back(std::move(row));
+        }
+        platform::db::recomputeDerivedValues(connection, rows);
+    } catch (const DbError& e) {
+        // The values stay as stored; the document's next save writes them.
+        qWarning().noquote() << e.message();
+    }
+}
+
 }  // namespace
 
 // The message of the last recovery, until the login shows it.
@@ -403,6 +433,10 @@ TUndoResult RecoverDocumentSessions(platform::db::Connection* connection, QStrin
         return TUndoResult::Failed;
     }
     removeLeftMarks(*connection);
+    QStringList refusedTags;
+    for (const platform::db::RecoveredUndoFile& file : files)
+        refusedTags << file.refused;
+    recomputeKeptDocuments(*connection, refusedTags);
 
     QStringList undone, refused;
     bool refusedUnnamed = false;

@@ -18,6 +18,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
 
 namespace platform::db {
 
@@ -1114,6 +1115,16 @@ void registerDerivedColumns(const QString& table, const QStringList& columns) {
 void registerRecomputeHandler(RecomputeHandler handler) {
     if (handler)
         derivedRegistry().handlers.push_back(std::move(handler));
+}
+
+void recomputeDerivedValues(Connection& connection, const std::vector<UndoneRow>& rows) {
+    const std::vector<RecomputeHandler>& handlers = derivedRegistry().handlers;
+    if (rows.empty() || handlers.empty())
+        return;
+    Transaction transaction(connection, true);
+    for (const RecomputeHandler& handler : handlers)
+        handler(connection, rows);
+    transaction.commit();
 }
 
 bool undoSlotHeld(const QString& databasePath, int slot) {

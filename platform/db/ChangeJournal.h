@@ -135,6 +135,10 @@ void registerDerivedColumns(const QString& table, const QStringList& columns);
 // commit, with the rows it changed. A DbError fails the undo (nothing is changed).
 using RecomputeHandler = std::function<void(Connection&, const std::vector<UndoneRow>&)>;
 void registerRecomputeHandler(RecomputeHandler handler);
+// Runs the recompute handlers on rows in one immediate transaction (a savepoint inside an
+// open one): for rows that stay as they are, whose derived values follow their rows as they
+// stand now. Throws DbError when the database could not be written (nothing is changed).
+void recomputeDerivedValues(Connection& connection, const std::vector<UndoneRow>& rows);
 
 // The inverse of a changeset (inserts become deletes and the reverse, updates swap their
 // old and new values). Throws DbError on malformed input.

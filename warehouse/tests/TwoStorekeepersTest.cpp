@@ -438,6 +438,47 @@ TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheDocumentForTheNextStart
     EXPECT_EQ(issued(lotP), QStringLiteral("0"));
 }
 
+// A crashed workstation's open receipt whose lot another workstation issued from stays at
+// the next start: the start says so, and writes the receipt's totals as its items stand (as
+// "Zatwierdź" would), so that the list does not show it as 0,00.
+TEST_F(TwoStorekeepersTest, ACrashedReceiptThatStaysGetsTheTotalsOfItsItems) {
+    const QString fresh = part(QStringLiteral("R"));
+    QString receiptId;
+    {
+        core::TDMMaszyny crashed;
+        crashed.DataModuleCreate();
+        core::DMMaszyny = &crashed;
+        auto session = std::make_unique<core::TDocumentSession>();
+        receiptId = QString::number(
+            warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
+        crashed.ADOConnection.execute(
+            QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, sztuk_ppz, "
+                           "cena_netto_ppz, kwota_vat_ppz, stawka_vat_ppz, cena_brutto_ppz) "
+                           "values (%1, %2, 10, 7, 1.61, '23', 8.61)")
+                .arg(receiptId, fresh));
+        crashed.ADOConnection.close();
+        session.reset();
+        asA();
+    }
+    const QString totals = QStringLiteral(
+        "select cena_netto_pz || '|' || kwota_vat_pz || '|' || stawka_vat_pz || '|' || "
+        "cena_brutto_pz from PZ where id_pz = ");
+    ASSERT_EQ(one(totals + receiptId), QStringLiteral("0.0|0.0|23|0.0"));
+    asB();
+    finishedIssue(fresh, 3);
+
+    asA();
+    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::TUndoResult::Refused);
+    EXPECT_EQ(one(totals + receiptId), QStringLiteral("70.0|16.1|23|86.1"));
+    EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + receiptId), 1);
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    EXPECT_EQ(stockCell(fresh), QStringLiteral("7"));
+    EXPECT_EQ(core::TakeDocumentRecoveryReport(),
+              QStringLiteral("Po awarii programu nie można wycofać dokumentów: %1 (dane "
+                             "zmieniono na innym stanowisku).")
+                  .arg(one(QStringLiteral("select numer_pz from PZ where id_pz = ") + receiptId)));
+}
+
 // A crashed workstation's open document that another one took over (a day later) and
 // deleted is the other's: when a new document took its key and number, the crashed
 // workstation's next start leaves that one alone, withdraws the documents it still held and
