@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/db/DbError.h"
@@ -255,6 +256,10 @@ void InstallMessageHooks() {
 void InstallExceptionDisplay() {
     platform::ui::TApplication::setExceptionHandler([](const std::exception& e) {
         const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
+        // A fault of the database itself (busy, read-only, damaged, ...) is told by its
+        // sentence, SQLite's text in the details; a failed statement by its own text.
+        if (db != nullptr && ShowDatabaseError(*db))
+            return;
         ShowErrorBox(ProductName, db != nullptr ? db->message() : QString::fromUtf8(e.what()));
     });
 }
