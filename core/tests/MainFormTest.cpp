@@ -1,5 +1,7 @@
 // Start-up and shutdown of the main window, its module loader and menus, the about box and
 // the what's-new window.
+#include <sqlite3.h>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
@@ -13,7 +15,7 @@
 #include <QTimer>
 
 #include "core/AlertFormUnit.h"
-#include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/OProgramieFormUnit.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
@@ -735,7 +737,7 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {
     platform::ui::TApplication::setExceptionHandler(nullptr);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(errorBoxes.size(), 1);
-    ASSERT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    ASSERT_EQ(alertTexts(), QStringList{core::DatabaseErrorMessage(SQLITE_BUSY)});
     EXPECT_EQ(alerts[0].kind, core::AlertWarning);
     EXPECT_EQ(alerts[0].details, QStringLiteral("database is locked"));
     click();
