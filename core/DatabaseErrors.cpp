@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <vector>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
@@ -28,6 +29,24 @@ thread_local int toldFailure = 0;
 // action refused at once after it are not told again.
 thread_local int toldBusyWait = -1;
 bool damageTold = false;
+
+// The sentences waiting for the end of the TDatabaseSentenceHold objects of this thread.
+struct THeldSentence {
+    int kind;
+    QString text;
+    QString details;
+};
+thread_local int holds = 0;
+thread_local std::vector<THeldSentence> heldSentences;
+
+// Shows a sentence now, or when the last hold ends.
+void showSentence(int kind, const QString& text, const QString& details) {
+    if (holds > 0) {
+        heldSentences.push_back({kind, text, details});
+        return;
+    }
+    ShowAlert(kind, text, details);
+}
 
 QString databasePath(const QString& path) {
     if (!path.isEmpty())
@@ -60,8 +79,8 @@ void tell(int index, int code, const QString& text, const QString& details, cons
             return;
         toldBusyWait = platform::db::BusyWaitsRunOut();
     }
-    ShowAlert(busy ? AlertWarning : AlertError,
-              busy || lead.isEmpty() ? text : lead + QLatin1Char('\n') + text, details);
+    showSentence(busy ? AlertWarning : AlertError,
+                 busy || lead.isEmpty() ? text : lead + QLatin1Char('\n') + text, details);
 }
 
 }  // namespace
@@ -200,6 +219,19 @@ bool TDatabaseFailureMark::Tell(const QString& lead) const {
     return true;
 }
 
+TDatabaseSentenceHold::TDatabaseSentenceHold() {
+    ++holds;
+}
+
+TDatabaseSentenceHold::~TDatabaseSentenceHold() {
+    if (--holds > 0)
+        return;
+    const std::vector<THeldSentence> held = std::move(heldSentences);
+    heldSentences.clear();
+    for (const THeldSentence& sentence : held)
+        ShowAlert(sentence.kind, sentence.text, sentence.details);
+}
+
 void NoteFailureTold() {
     toldFailure = platform::db::FailuresOnThisThread();
 }
@@ -211,8 +243,8 @@ bool TDatabaseFailureMark::TellIfFailed() const {
         const int index = platform::db::FailuresOnThisThread();
         if (toldFailure != index) {
             toldFailure = index;
-            ShowAlert(AlertError, ReadFailedMessage,
-                      platform::db::LastFailureOnThisThread().message);
+            showSentence(AlertError, ReadFailedMessage,
+                         platform::db::LastFailureOnThisThread().message);
         }
     }
     return true;

@@ -69,6 +69,17 @@ private:
     int m_busy;
 };
 
+// While one lives, the sentences this header's functions tell on this thread wait, and are
+// shown when the last one ends: after the routine's own boxes that a sentence follows (the
+// framework's "could not add the record" after a failed opening of a new record).
+class TDatabaseSentenceHold {
+public:
+    TDatabaseSentenceHold();
+    ~TDatabaseSentenceHold();
+    TDatabaseSentenceHold(const TDatabaseSentenceHold&) = delete;
+    TDatabaseSentenceHold& operator=(const TDatabaseSentenceHold&) = delete;
+};
+
 // Marks the thread's last statement failure as told (a routine showed its own boxes for
 // it), so that TDatabaseFailureMark::TellIfFailed of its caller does not tell it again.
 void NoteFailureTold();

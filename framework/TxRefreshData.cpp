@@ -1,5 +1,7 @@
 #include "framework/TxRefreshData.h"
 
+#include <sqlite3.h>
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,6 +10,8 @@
 
 #include "core/DatabaseErrors.h"
 #include "platform/controls/XStatusBar.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/XDBGrid.h"
 
 namespace {
@@ -352,6 +356,12 @@ TADORefreshData::TADORefreshData(QObject* parent) : TxRefreshData(parent) {
 void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
     if (!dataSet)
         return;
+    // The action has given up on another workstation's lock already: the list is not read
+    // again (it would fail at once and show no rows, as if there were none); the rows
+    // shown stay and the failure goes on to the caller.
+    if (platform::db::BusyWaitedOut())
+        throw platform::db::DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), sql,
+                                    SQLITE_BUSY);
     dataSet->Close();
     dataSet->SetSql(sql);
     // The list's own statement is read in pages, by the grid's order and the primary key.

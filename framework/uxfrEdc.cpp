@@ -213,12 +213,16 @@ int TxfrEdc::Execute() {
     // inserted for the key on, is one document: cancelling the editor undoes it.
     if (!m_session)
         m_session = std::make_unique<core::TDocumentSession>();
-    const int id = openRecord();
-    if (id < 0) {
-        if (!NewIdFailureShown)
+    int id = -1;
+    {
+        // The cause of a database fault follows the box of the failed opening.
+        const core::TDatabaseSentenceHold cause;
+        id = openRecord();
+        if (id < 0 && !NewIdFailureShown)
             core::ShowSimpleMessage(QStringLiteral("Blad dodania nowego rekordu!"));
-        return -1;
     }
+    if (id < 0)
+        return -1;
     HasRecord = id > 0;
     if (Prepare() != 1)
         return -1;

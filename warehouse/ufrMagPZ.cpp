@@ -283,7 +283,12 @@ void TfrMagPZ::done(int result) {
         StockDocumentEditor::done(result);
         return;
     }
+    const core::TDatabaseFailureMark failures;
     const QStringList issues = IssuesDrawingOnReceipt(Id, m_lotsAtOpen);
+    // Not read (the cause told) is not "no issue draws on it": the receipt stays open and
+    // nothing is undone yet.
+    if (failures.TellIfFailed())
+        return;
     if (issues.isEmpty()) {
         StockDocumentEditor::done(result);
         return;

@@ -718,6 +718,11 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {
         QObject::connect(action.data(), &QPushButton::clicked, [&clicks] {
             if (++clicks == 1)
                 throw platform::db::DbError(QStringLiteral("database is locked"));
+            // Another workstation holds the lock: the read of a picker escapes its action.
+            if (clicks == 2)
+                throw platform::db::DbError(QStringLiteral("database is locked"),
+                                            QStringLiteral("SELECT * FROM qListaPracownikow"),
+                                            SQLITE_BUSY);
         });
         return frame;
     });
@@ -734,14 +739,24 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {
         QApplication::sendEvent(action, &release);
     };
     click();
-    platform::ui::TApplication::setExceptionHandler(nullptr);
     EXPECT_EQ(errorBoxes, QStringList{core::ProductName + QStringLiteral("|database is locked")});
     // The program goes on: the window, its module and the button still work.
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->CurrentModuleNo, 100);
+    // A busy database escaping an action is told by its sentence, SQLite's text only in the
+    // details.
+    alerts.clear();
     click();
+    platform::ui::TApplication::setExceptionHandler(nullptr);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(errorBoxes.size(), 1);
+    ASSERT_EQ(alertTexts(), QStringList{core::DatabaseErrorMessage(SQLITE_BUSY)});
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
+    EXPECT_EQ(alerts[0].details, QStringLiteral("database is locked"));
+    click();
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(errorBoxes.size(), 1);
+    EXPECT_EQ(alerts.size(), 1u);
 }
 
 TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {

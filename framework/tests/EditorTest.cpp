@@ -14,6 +14,7 @@
 #include "core/DatabaseBusy.h"
 #include "framework/TxDBControl.h"
 #include "framework/tests/EditorTestFixture.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 
@@ -577,6 +578,21 @@ TEST_F(EditorTest, FailedPreInsertShowsNoEditor) {
     editor.failCreate = true;
     EXPECT_EQ(editor.Execute(), -1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Blad dodania nowego rekordu!")});
+    EXPECT_EQ(db().transactionLevel(), 0);
+
+    // Another workstation holds the lock: the box of the failed opening, then its cause
+    // (once), and nothing written.
+    sqlite3_busy_timeout(db().handle(), 200);
+    platform::db::ForgetBusyWait();
+    auto other = otherWorkstation();
+    other->executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    const qsizetype before = shown().size();
+    TfrDokEdc locked(QStringLiteral("0"), nullptr, nullptr);
+    EXPECT_EQ(locked.Execute(), -1);
+    other.reset();
+    EXPECT_EQ(shown().mid(before), (QStringList{QStringLiteral("Blad dodania nowego rekordu!"),
+                                                core::DatabaseBusyMessage}));
+    EXPECT_EQ(count(QStringLiteral("DOKUMENTY")), 0);
     EXPECT_EQ(db().transactionLevel(), 0);
 }
 

@@ -2,6 +2,7 @@
 // aggregates), the positions after a requery, the record-count texts and the frozen
 // conditions, on a new database's qKontrahenci.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XStatusBar.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "tests/support/ShellTestFixture.h"
 
@@ -337,9 +340,30 @@ TEST_F(RefreshDataTest, WithoutActiveViewOrDatasetNothingRuns) {
     EXPECT_EQ(w.query.Sql(), before);
 }
 
-TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndLeavesTheDatasetClosed) {
+TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndABusyDatabaseKeepsTheRowsShown) {
     Wired w;
     w.rd.Requery(-1);
+    // Another workstation holds the lock and a statement of the action has waited for it
+    // in vain: the list is not read again, its rows stay (an empty list would say there are
+    // none), and the failure goes on.
+    db().setBusyTimeout(100);
+    platform::db::ForgetBusyWait();
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    EXPECT_THROW(db().select(QStringLiteral("select count(*) from KONTRAHENCI")),
+                 platform::db::DbError);
+    try {
+        w.rd.Refresh(true);
+        ADD_FAILURE() << "read under the lock";
+    } catch (const platform::db::DbError& e) {
+        EXPECT_EQ(e.code(), SQLITE_BUSY);
+    }
+    EXPECT_TRUE(w.query.Active());
+    EXPECT_EQ(w.grid.RecordCount(), 7);
+    other.close();
+    platform::db::ForgetBusyWait();
+    // A failed statement closes the list.
     w.rd.AddConditions() << QStringLiteral("no_such_column = 1");
     EXPECT_THROW(w.rd.Requery(0), platform::db::DbError);
     EXPECT_FALSE(w.query.Active());

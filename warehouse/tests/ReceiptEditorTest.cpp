@@ -5,12 +5,15 @@
 #include <QDateTime>
 #include <QLabel>
 
+#include "core/DatabaseBusy.h"
 #include "core/DocumentSession.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/FlatButton.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/uLogMag.h"
@@ -172,6 +175,37 @@ TEST_F(ReceiptEditorTest, ACancelThatAnIssueElsewhereStopsKeepsTheReceiptOpenUnt
                   1);
         EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"), QStringLiteral("1 = 1")), 0);
     }
+}
+
+// Another workstation holds the lock while the receipt is cancelled: the check of issues
+// drawing on it cannot read, so the cancel stops with the cause and the receipt stays open;
+// once the lock is gone the cancel leaves nothing.
+TEST_F(ReceiptEditorTest, ACancelWhoseCheckCannotReadKeepsTheReceiptOpen) {
+    part(QStringLiteral("L1"), QStringLiteral("441"));
+    platform::db::Connection other;
+    editor<TfrMagPZ>([&](TfrMagPZ& e) {
+        nextItem(QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("23"));
+        addViaBarcode(e, QStringLiteral("441"));
+        ASSERT_EQ(rows(QStringLiteral("POZYCJE_PZ")), 1);
+        db().setBusyTimeout(100);
+        platform::db::ForgetBusyWait();
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        alerts.clear();
+        e.sbAnuluj->click();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_TRUE(alertTexts().contains(core::DatabaseBusyMessage))
+            << alertTexts().join(" / ").toStdString();
+        EXPECT_FALSE(
+            alertTexts().contains(QStringLiteral("Nie udało się anulować zmian dokumentu!")));
+        other.close();
+        platform::db::ForgetBusyWait();
+        e.sbAnuluj->click();
+    });
+    EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 2);
+    EXPECT_EQ(rows(QStringLiteral("PZ")), 0);
+    EXPECT_EQ(rows(QStringLiteral("POZYCJE_PZ")), 0);
+    EXPECT_EQ(rows(QStringLiteral("DOKUMENTY_OTWARTE")), 0);
 }
 
 // A header that cannot be made says so once, in the receipt's own words, and opens
