@@ -19,6 +19,7 @@
 #include "machines/ufmMasLst.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/QueryPlan.h"
@@ -179,6 +180,8 @@ TEST_F(MachinePickersTest, APickerThatCannotReadItsListSaysWhy) {
     }
     EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
     other.close();
+    // The clerk's next action: the picker opened again.
+    platform::db::ForgetBusyWait();
     TListaMaszynForm picker;
     EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"MAS", "NAR", "OSP"}));
 }
