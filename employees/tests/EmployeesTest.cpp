@@ -298,7 +298,7 @@ TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     platform::db::Connection other;
     const std::vector<zelmtest::TDatabaseFault> cases =
         zelmtest::LockedAndReadOnlyFaults(db(), other, path);
-    const std::pair<const char*, std::function<int()>> saves[] = {
+    const std::vector<zelmtest::TFaultedSave> saves = {
         {"insert",
          [&] {
              TEmployeeValues v =
@@ -315,25 +315,12 @@ TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
              return employees::UpdateEmployee(v, id, nullptr);
          }},
     };
-    for (const zelmtest::TDatabaseFault& c : cases) {
-        for (const auto& [action, save] : saves) {
-            platform::db::ForgetBusyWait();
-            c.fault();
-            alerts.clear();
-
-            EXPECT_EQ(save(), -1099) << c.what << " " << action;
-
-            c.cure();
-            const QStringList shown = alertTexts();
-            ASSERT_EQ(shown.size(), 1)
-                << c.what << " " << action << ": " << shown.join(" / ").toStdString();
-            EXPECT_TRUE(shown[0].contains(c.phrase))
-                << c.what << " " << action << ": " << shown[0].toStdString();
-            EXPECT_EQ(count(QStringLiteral("pracownicy")), people) << c.what << " " << action;
-            EXPECT_EQ(count(QStringLiteral("pra2mas")), 0) << c.what << " " << action;
-            EXPECT_EQ(column(id, QStringLiteral("opis_pra")), QString()) << c.what << " " << action;
-        }
-    }
+    zelmtest::ExpectEachSaveRefusedWithItsCause(
+        cases, saves, -1099, *this, [&](const std::string& what) {
+            EXPECT_EQ(count(QStringLiteral("pracownicy")), people) << what;
+            EXPECT_EQ(count(QStringLiteral("pra2mas")), 0) << what;
+            EXPECT_EQ(column(id, QStringLiteral("opis_pra")), QString()) << what;
+        });
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(NaprawaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     platform::db::Connection other;
     const std::vector<zelmtest::TDatabaseFault> cases =
         zelmtest::LockedAndReadOnlyFaults(db(), other, path);
-    const std::pair<const char*, std::function<int()>> saves[] = {
+    const std::vector<zelmtest::TFaultedSave> saves = {
         {"insert",
          [&] {
              TRepairRecord r = record();
@@ -241,25 +241,12 @@ TEST_F(NaprawaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
              return repairs::UpdateRepair(r);
          }},
     };
-    for (const zelmtest::TDatabaseFault& c : cases) {
-        for (const auto& [action, run] : saves) {
-            platform::db::ForgetBusyWait();
-            c.fault();
-            alerts.clear();
-
-            EXPECT_EQ(run(), -1099) << c.what << " " << action;
-
-            c.cure();
-            const QStringList shown = alertTexts();
-            ASSERT_EQ(shown.size(), 1)
-                << c.what << " " << action << ": " << shown.join(" / ").toStdString();
-            EXPECT_TRUE(shown[0].contains(c.phrase))
-                << c.what << " " << action << ": " << shown[0].toStdString();
+    zelmtest::ExpectEachSaveRefusedWithItsCause(
+        cases, saves, -1099, *this, [&](const std::string& what) {
             EXPECT_EQ(column(QStringLiteral("select przyczyna_uszkodzenia_nap from naprawy")),
                       QStringList{QStringLiteral("Pęknięty pasek")})
-                << c.what << " " << action;
-        }
-    }
+                << what;
+        });
 }
 
 }  // namespace
