@@ -7,9 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <map>
 #include <memory>
 
+#include "bench/support/FixtureOfSize.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "core/uConst.h"
@@ -64,12 +64,7 @@ struct Fixture {
 };
 
 Fixture& fixture(int machines) {
-    static std::map<int, std::unique_ptr<Fixture>> fixtures;
-    auto& f = fixtures[machines];
-    if (!f)
-        f = std::make_unique<Fixture>(machines);
-    core::DMMaszyny = f->dm.get();
-    return *f;
+    return bench::FixtureOfSize<Fixture>(machines);
 }
 
 void BM_DeleteMachine(benchmark::State& state) {
