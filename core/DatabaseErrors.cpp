@@ -219,6 +219,11 @@ bool TDatabaseFailureMark::Tell(const QString& lead) const {
     return true;
 }
 
+void TDatabaseFailureMark::TellOr(const QString& failure, AlertKind kind) const {
+    if (!Tell(failure) && !failure.isEmpty())
+        ShowAlert(kind, failure);
+}
+
 TDatabaseSentenceHold::TDatabaseSentenceHold() {
     ++holds;
 }

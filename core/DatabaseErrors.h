@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "core/MessageHooks.h"
 #include "platform/db/DbError.h"
 
 namespace platform::db {
@@ -58,6 +59,9 @@ public:
     // Shows Message() once per failure as ShowDatabaseError does; true when there is a
     // sentence (shown now or before).
     bool Tell(const QString& lead = QString()) const;
+    // Tell(failure), or, when no fault since the mark has a sentence, failure alone in a box
+    // of kind (nothing when failure is empty): for a routine's own "could not write".
+    void TellOr(const QString& failure, AlertKind kind = AlertError) const;
     // For a check that read before an action: true when a statement failed since the mark,
     // after telling why (Tell, or ReadFailedMessage with SQLite's text in the details for a
     // failure of the statement itself), so that the caller stops instead of taking "could

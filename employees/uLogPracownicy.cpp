@@ -255,8 +255,7 @@ int InsertEmployee(TEmployeeValues& v, QString& newId) {
     const core::TDatabaseFailureMark failures;
     const auto fail = [&failures](const QString& text) {
         dm().DoBackTransaction();
-        if (!failures.Tell(text) && !text.isEmpty())
-            core::ShowAlert(core::AlertError, text);
+        failures.TellOr(text);
         return -1099;
     };
     dm().DoStartTransaction();
@@ -344,8 +343,7 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId, core::TSaveChe
     const core::TDatabaseFailureMark failures;
     const auto fail = [&failures](const QString& text) {
         dm().DoBackTransaction();
-        if (!failures.Tell(text) && !text.isEmpty())
-            core::ShowAlert(core::AlertError, text);
+        failures.TellOr(text);
         return -1099;
     };
     // With a check, the write lock is taken first and another workstation's change since

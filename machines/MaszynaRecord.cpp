@@ -222,8 +222,7 @@ int runSave(Writes writes, const QString& photoMachineId, const QString& photoFi
         if (!writes(error, machineId)) {
             transaction.rollback();
             // A write the database refused is told with its cause.
-            if (!failures.Tell(error) && !error.isEmpty())
-                core::ShowAlert(core::AlertError, error);
+            failures.TellOr(error);
             return kRefused;
         }
         const QString photoId = photoMachineId.isEmpty() ? machineId : photoMachineId;

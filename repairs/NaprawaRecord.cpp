@@ -207,8 +207,7 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
                                    values.join(QStringLiteral(", ")) + QStringLiteral(" ) "))) {
         // A fault of the database is told with its cause.
         const QString text = QStringLiteral("Nie mogę dodać naprawy do bazy!");
-        if (!failures.Tell(text))
-            core::ShowAlert(core::AlertError, text);
+        failures.TellOr(text);
         return kRefused;
     }
     // Without the new id the follow-ups have nothing to work on; the repair is saved.
@@ -251,8 +250,7 @@ int UpdateRepair(const TRepairRecord& r, core::TSaveCheck* check) {
         }
         if (!written) {
             const QString text = QStringLiteral("Nie mogę aktualizować naprawy w bazie!");
-            if (!failures.Tell(text))
-                core::ShowAlert(core::AlertError, text);
+            failures.TellOr(text);
             return kRefused;
         }
         return 1;

@@ -35,14 +35,6 @@ bool dmUpdate(const QString& sql) {
     return core::DMMaszyny && core::DMMaszyny->DoUpdate(sql);
 }
 
-// Shows failure with the cause of the database fault since the mark (only the busy sentence
-// for a busy database), or alone when there was none.
-void tellFailure(const core::TDatabaseFailureMark& failures, const QString& failure,
-                 core::AlertKind kind = core::AlertError) {
-    if (!failures.Tell(failure))
-        core::ShowAlert(kind, failure);
-}
-
 // Writes the record's part cost and recomputes its total through the owning module. A cost
 // that could not be read (the cause told) is not written as 0.
 int updatePartsCost(const QString& recordId, const QString& kind, const QString& table,
@@ -54,7 +46,7 @@ int updatePartsCost(const QString& recordId, const QString& kind, const QString&
     if (!dmInsert(QStringLiteral(" UPDATE ") + table + QStringLiteral(" SET  ") + column +
                   QStringLiteral(" =  ") + TextLiteral(cost) + QStringLiteral("  where ") + key +
                   QStringLiteral(" = ") + IdLiteral(recordId) + QLatin1Char(' '))) {
-        tellFailure(failures, failure);
+        failures.TellOr(failure);
         return -1;
     }
     if (kind == QLatin1String("P"))
@@ -114,7 +106,7 @@ int IssueReservationItem(const QString& reservationId, const QString& documentId
                       IdLiteral(documentId) + QStringLiteral("  where id_rez = ") + reservation +
                       QLatin1Char(' ')) ||
             !lock.Commit()) {
-            tellFailure(failures, QStringLiteral("Nie mogę zapisać WZ!"));
+            failures.TellOr(QStringLiteral("Nie mogę zapisać WZ!"));
             return -2;
         }
     }
@@ -144,7 +136,7 @@ int ReturnReservationItem(const QString& issueItemId) {
     }
     TWarehouseWriteLock lock;
     if (!lock.Acquired()) {
-        tellFailure(failures, failed);
+        failures.TellOr(failed);
         return -1;
     }
     QStringList lots;
@@ -156,20 +148,20 @@ int ReturnReservationItem(const QString& issueItemId) {
                                  "'NIE', wydane_rez ),   cena_jed_rez = '0',  ID_WZ_REZ = NULL  "
                                  "where id_rez = ") +
                   reservation + QLatin1Char(' '))) {
-        tellFailure(failures, failed);
+        failures.TellOr(failed);
         return -1;
     }
     if (!dmUpdate(QStringLiteral(" delete from pozycje_wz where id_rez_pwz = ") + reservation +
                   QLatin1Char(' '))) {
-        tellFailure(failures, QStringLiteral(" Nie można usunąć pozycji_wz (rezerwacja)!"),
-                    core::AlertWarning);
+        failures.TellOr(QStringLiteral(" Nie można usunąć pozycji_wz (rezerwacja)!"),
+                        core::AlertWarning);
         return -1;
     }
     // The lots the deleted items drew on hold their quantity again.
     for (const QString& lot : lots)
         UpdateReceiptItemIssued(lot);
     if (!UpdatePartStockInfo(part) || !lock.Commit()) {
-        tellFailure(failures, failed);
+        failures.TellOr(failed);
         return -1;
     }
     return 0;
@@ -182,8 +174,8 @@ int DeleteReservation(const QString& reservationId) {
                                       QStringLiteral("id_rez = ") + reservation + QLatin1Char(' '));
     if (!dmUpdate(QStringLiteral(" delete from rezerwacje where id_rez = ") + reservation +
                   QLatin1Char(' '))) {
-        tellFailure(failures, QStringLiteral(" Nie można usunąć wybranej rezerwacji!"),
-                    core::AlertWarning);
+        failures.TellOr(QStringLiteral(" Nie można usunąć wybranej rezerwacji!"),
+                        core::AlertWarning);
         return -1;
     }
     OnPartReservationsChanged(part);
