@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bench/support/BenchHome.h"
+#include "bench/support/WindowBenchmarks.h"
 #include "contractors/ufmKntLst.h"
 #include "contractors/ufmKntMain.h"
 #include "core/DMMaszynyUnit.h"
@@ -159,13 +160,5 @@ BENCHMARK(BM_ContractorPicker)->Unit(benchmark::kMillisecond)->Iterations(10);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    program();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    core::DMMaszyny = nullptr;
-    return 0;
+    return bench::RunWindowBenchmarks(argc, argv, [] { program(); });
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bench/support/BenchHome.h"
+#include "bench/support/WindowBenchmarks.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "framework/uxfmLst.h"
@@ -246,13 +247,5 @@ BENCHMARK(BM_SearchTo100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    program();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    core::DMMaszyny = nullptr;
-    return 0;
+    return bench::RunWindowBenchmarks(argc, argv, [] { program(); });
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+#include "bench/support/WindowBenchmarks.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/NewDatabase.h"
 #include "framework/TxDataSet.h"
@@ -203,12 +204,5 @@ BENCHMARK(BM_InspectionsModule)->Unit(benchmark::kMillisecond)->Iterations(5);
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    program();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunWindowBenchmarks(argc, argv, [] { program(); });
 }
