@@ -19,12 +19,6 @@ namespace analyses {
 
 namespace {
 
-QString sqlId(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? QString::number(value) : QString();
-}
-
 // One activity as read from DZIALANIA.
 struct TActivity {
     QString Id, Name, Unit;
@@ -35,7 +29,7 @@ struct TActivity {
 // The machine's activities in database order; none for an id that is not a number.
 std::vector<TActivity> readActivities(const QString& machineId) {
     std::vector<TActivity> activities;
-    const QString id = sqlId(machineId);
+    const QString id = core::SqlId(machineId);
     if (id.isEmpty())
         return activities;
     const std::unique_ptr<platform::db::Query> q =
@@ -100,7 +94,7 @@ TActivityDue EvaluateActivity(const TActivityRule& rule, double total) {
 }
 
 QString MachineTotal(const QString& machineId) {
-    const QString id = sqlId(machineId);
+    const QString id = core::SqlId(machineId);
     core::TStringMap row;
     if (id.isEmpty() ||
         core::SelectToMap(&row, QStringLiteral("select sum(ilosc_rej) as suma from rejestr where "
@@ -407,8 +401,8 @@ int CreateDueNotifications(const QStringList& dueList) {
                 QStringLiteral(" INSERT INTO powiadomienia  (   opis_pow,  data_dodania_pow,  "
                                "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
                                "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
-                               "data_zaznaczenia_pow, FK_DZI_POW )  VALUES ( '") +
-                core::EscapeQuotes(description) + QStringLiteral("', '") + today +
+                               "data_zaznaczenia_pow, FK_DZI_POW )  VALUES ( ") +
+                core::TextLiteral(description) + QStringLiteral(", '") + today +
                 QStringLiteral("', '") + today + QStringLiteral("', '") + today +
                 QStringLiteral("', 13, '1', '1', 1, 1, '") + yesterday + QStringLiteral("', ") +
                 activityId + QStringLiteral(" ) "));

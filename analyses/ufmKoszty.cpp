@@ -25,6 +25,7 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/WaitFormUnit.h"
+#include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
 #include "framework/ModuleFrame.h"
@@ -131,7 +132,7 @@ QString literalLikeText(const QString& text) {
         else
             out += c;
     }
-    return TxRefreshData::QuoteText(out);
+    return core::EscapeQuotes(out);
 }
 
 bool isPlainName(const QString& field) {

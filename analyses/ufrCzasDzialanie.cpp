@@ -49,10 +49,6 @@ qint64 wholeNumber(const TXEdit* edit) {
     return ok && value >= 0 ? value : -1;
 }
 
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
 }  // namespace
 
 TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
@@ -289,14 +285,14 @@ bool TfrCzasDzialanie::InsertActivity() {
         QStringLiteral(" INSERT INTO dzialania(id_mas_dzi, nazwa_dzi, okresowe_dzi, przeg_po_dzi, "
                        "jednostka_dzi, przyp_od_dzi, przyp_do_dzi, data_zm, login_zm, opis_dzi ) "
                        " VALUES (  ") +
-        machine + QStringLiteral(", ") + quoted(xedTyp->text()) + QStringLiteral(", ") +
+        machine + QStringLiteral(", ") + core::TextLiteral(xedTyp->text()) + QStringLiteral(", ") +
         (ckOkresowe->isChecked() ? QStringLiteral("'-1'") : QStringLiteral("'0'")) +
         QStringLiteral(", ") + QString::number(wholeNumber(xedPo)) + QStringLiteral(", ") +
-        quoted(cbbJednostka->currentText()) + QStringLiteral(", ") +
+        core::TextLiteral(cbbJednostka->currentText()) + QStringLiteral(", ") +
         QString::number(wholeNumber(xedOd)) + QStringLiteral(", ") +
-        QString::number(wholeNumber(xedDo)) + QStringLiteral(", ") + quoted(today) +
-        QStringLiteral(", ") + quoted(core::UserSession().Login) + QStringLiteral(", ") +
-        quoted(meOpis->toPlainText()) + QStringLiteral(" ) "));
+        QString::number(wholeNumber(xedDo)) + QStringLiteral(", ") + core::TextLiteral(today) +
+        QStringLiteral(", ") + core::TextLiteral(core::UserSession().Login) + QStringLiteral(", ") +
+        core::TextLiteral(meOpis->toPlainText()) + QStringLiteral(" ) "));
 }
 
 bool TfrCzasDzialanie::UpdateActivity() {
@@ -307,15 +303,16 @@ bool TfrCzasDzialanie::UpdateActivity() {
     const auto yesNo = [](const QCheckBox* box) {
         return box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
     };
-    return write(QStringLiteral(" UPDATE dzialania  SET    nazwa_dzi = ") + quoted(xedTyp->text()) +
-                 QStringLiteral(",   okresowe_dzi = ") + yesNo(ckOkresowe) +
-                 QStringLiteral(",   przeg_po_dzi = ") + QString::number(wholeNumber(xedPo)) +
-                 QStringLiteral(",   jednostka_dzi = ") + quoted(cbbJednostka->currentText()) +
+    return write(QStringLiteral(" UPDATE dzialania  SET    nazwa_dzi = ") +
+                 core::TextLiteral(xedTyp->text()) + QStringLiteral(",   okresowe_dzi = ") +
+                 yesNo(ckOkresowe) + QStringLiteral(",   przeg_po_dzi = ") +
+                 QString::number(wholeNumber(xedPo)) + QStringLiteral(",   jednostka_dzi = ") +
+                 core::TextLiteral(cbbJednostka->currentText()) +
                  QStringLiteral(",   przyp_od_dzi = ") + QString::number(wholeNumber(xedOd)) +
                  QStringLiteral(",   przyp_do_dzi = ") + QString::number(wholeNumber(xedDo)) +
-                 QStringLiteral(",   opis_dzi = ") + quoted(meOpis->toPlainText()) +
-                 QStringLiteral(",   data_zm = ") + quoted(today) +
-                 QStringLiteral(",   login_zm = ") + quoted(core::UserSession().Login) +
+                 QStringLiteral(",   opis_dzi = ") + core::TextLiteral(meOpis->toPlainText()) +
+                 QStringLiteral(",   data_zm = ") + core::TextLiteral(today) +
+                 QStringLiteral(",   login_zm = ") + core::TextLiteral(core::UserSession().Login) +
                  QStringLiteral(",   wykonac_dzi = ") + yesNo(ckWyk) +
                  QStringLiteral("  WHERE id_dzi = ") + id + QStringLiteral(" "));
 }

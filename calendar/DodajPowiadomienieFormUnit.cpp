@@ -181,13 +181,13 @@ int TDodajPowiadomienieForm::Save() {
                     "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
                     "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zaznaczenia_pow "
                     ")  VALUES ( ") +
-                QStringList{TextLiteral(memoOpis->toPlainText()),
+                QStringList{core::TextLiteral(memoOpis->toPlainText()),
                             DateLiteral(today),
                             DateLiteral(dtpZdarzenie->date()),
                             DateLiteral(dtpPrzypomnij->date()),
                             type,
                             QStringLiteral("'1'"),
-                            TextLiteral(QString::number(cseCzestotliwosc->value())),
+                            core::TextLiteral(QString::number(cseCzestotliwosc->value())),
                             unitId,
                             cbNieKonczy->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
                             DateLiteral(today.addDays(-1))}

@@ -189,8 +189,9 @@ void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
                 const int key = core::InsertGetMaxId(
                     QStringLiteral(
                         " INSERT INTO komunikaty (data_kom, typ_kom, opis_kom)  VALUES ( ") +
-                        TextLiteral(date) + QStringLiteral(", ") + TextLiteral(item->text(1)) +
-                        QStringLiteral(", ") + TextLiteral(item->text(2)) + QStringLiteral(" ) "),
+                        core::TextLiteral(date) + QStringLiteral(", ") +
+                        core::TextLiteral(item->text(1)) + QStringLiteral(", ") +
+                        core::TextLiteral(item->text(2)) + QStringLiteral(" ) "),
                     QStringLiteral("komunikaty"), QStringLiteral("id_kom"));
                 if (key > 0) {
                     item->setData(0, kIdRole, QString::number(key));

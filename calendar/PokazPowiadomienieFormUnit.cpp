@@ -572,7 +572,8 @@ bool TPokazPowiadomienieForm::SaveLinks(int kind, const QString& id) {
                                         "VALUES (  ")
                        : QStringLiteral(" INSERT INTO mas2pow (  id_mas_m2p,  id_pow_m2p  )  "
                                         "VALUES (  ")) +
-            TextLiteral(linked) + QStringLiteral(",  ") + TextLiteral(id) + QStringLiteral(") ");
+            core::TextLiteral(linked) + QStringLiteral(",  ") + core::TextLiteral(id) +
+            QStringLiteral(") ");
         if (!core::DMMaszyny->DoInsert(sql)) {
             core::ShowAlert(core::AlertError,
                             employees ? QStringLiteral("Nie mogę dodać powiązania pracownika z "
@@ -592,25 +593,26 @@ int TPokazPowiadomienieForm::SaveNew() {
     if (!readKeys(keys))
         return kSaveFailed;
     const QDate today = QDate::currentDate();
-    const QString insert = QStringLiteral(
-                               " INSERT INTO powiadomienia  (   opis_pow,  data_dodania_pow,  "
-                               "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
-                               "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zm, login_zm, "
-                               "data_zaznaczenia_pow )  VALUES ( ") +
-                           QStringList{TextLiteral(memoOpis->toPlainText().trimmed()),
-                                       DateLiteral(today),
-                                       DateLiteral(dtpZdarzenie->date()),
-                                       DateLiteral(dtpPrzypomnij->date()),
-                                       keys.type,
-                                       TextLiteral(keys.status),
-                                       TextLiteral(QString::number(cseCzestotliwosc->value())),
-                                       keys.unit,
-                                       keys.never,
-                                       DateLiteral(today),
-                                       TextLiteral(core::UserSession().Login),
-                                       DateLiteral(today.addDays(-1))}
-                               .join(QStringLiteral(", ")) +
-                           QStringLiteral("  ) ");
+    const QString insert =
+        QStringLiteral(
+            " INSERT INTO powiadomienia  (   opis_pow,  data_dodania_pow,  "
+            "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
+            "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zm, login_zm, "
+            "data_zaznaczenia_pow )  VALUES ( ") +
+        QStringList{core::TextLiteral(memoOpis->toPlainText().trimmed()),
+                    DateLiteral(today),
+                    DateLiteral(dtpZdarzenie->date()),
+                    DateLiteral(dtpPrzypomnij->date()),
+                    keys.type,
+                    core::TextLiteral(keys.status),
+                    core::TextLiteral(QString::number(cseCzestotliwosc->value())),
+                    keys.unit,
+                    keys.never,
+                    DateLiteral(today),
+                    core::TextLiteral(core::UserSession().Login),
+                    DateLiteral(today.addDays(-1))}
+            .join(QStringLiteral(", ")) +
+        QStringLiteral("  ) ");
     // SaveLinks' failure boxes wait until the transaction has ended; the caller says that
     // the save failed, only a busy database is told here.
     int key = 0;
@@ -638,19 +640,20 @@ int TPokazPowiadomienieForm::SaveExisting() {
     const QDate today = QDate::currentDate();
     const QString update =
         QStringLiteral(" UPDATE powiadomienia SET ") +
-        QStringList{QStringLiteral("opis_pow = ") + TextLiteral(memoOpis->toPlainText().trimmed()),
-                    QStringLiteral("data_dodania_pow = ") + DateLiteral(today),
-                    QStringLiteral("data_zdarzenia_pow = ") + DateLiteral(dtpZdarzenie->date()),
-                    QStringLiteral("data_start_pow = ") + DateLiteral(dtpPrzypomnij->date()),
-                    QStringLiteral("czestotliwosc_pow = ") +
-                        TextLiteral(QString::number(cseCzestotliwosc->value())),
-                    QStringLiteral("id_tpo_pow = ") + TextLiteral(keys.type),
-                    QStringLiteral("id_spo_pow = ") + keys.status,
-                    QStringLiteral("id_cpo_pow = ") + TextLiteral(keys.unit),
-                    QStringLiteral("zawsze_pow = ") + keys.never,
-                    QStringLiteral("login_zm = ") + TextLiteral(core::UserSession().Login),
-                    QStringLiteral("data_zm = ") + DateLiteral(today),
-                    QStringLiteral("data_zaznaczenia_pow = ") + DateLiteral(today.addDays(-1))}
+        QStringList{
+            QStringLiteral("opis_pow = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
+            QStringLiteral("data_dodania_pow = ") + DateLiteral(today),
+            QStringLiteral("data_zdarzenia_pow = ") + DateLiteral(dtpZdarzenie->date()),
+            QStringLiteral("data_start_pow = ") + DateLiteral(dtpPrzypomnij->date()),
+            QStringLiteral("czestotliwosc_pow = ") +
+                core::TextLiteral(QString::number(cseCzestotliwosc->value())),
+            QStringLiteral("id_tpo_pow = ") + core::TextLiteral(keys.type),
+            QStringLiteral("id_spo_pow = ") + keys.status,
+            QStringLiteral("id_cpo_pow = ") + core::TextLiteral(keys.unit),
+            QStringLiteral("zawsze_pow = ") + keys.never,
+            QStringLiteral("login_zm = ") + core::TextLiteral(core::UserSession().Login),
+            QStringLiteral("data_zm = ") + DateLiteral(today),
+            QStringLiteral("data_zaznaczenia_pow = ") + DateLiteral(today.addDays(-1))}
             .join(QStringLiteral(", ")) +
         QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
     // SaveLinks' failure boxes wait until the transaction has ended; the caller says that

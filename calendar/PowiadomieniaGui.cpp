@@ -28,11 +28,7 @@ QString DateText(const QDate& day) {
 }
 
 QString DateLiteral(const QDate& day) {
-    return QLatin1Char('\'') + DateText(day) + QLatin1Char('\'');
-}
-
-QString TextLiteral(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
+    return core::TextLiteral(DateText(day));
 }
 
 QString NumberText(const QString& text) {

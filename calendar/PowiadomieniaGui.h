@@ -35,11 +35,9 @@ using core::FormHasFocus;
 using core::InstallKeyFilter;
 using core::ShowPrintPreview;
 
-// The day as a short date text and as a quoted SQL literal.
+// The day as a short date text and as an SQL text literal.
 QString DateText(const QDate& day);
 QString DateLiteral(const QDate& day);
-// A text as a quoted SQL literal (apostrophes doubled).
-QString TextLiteral(const QString& text);
 // The text's integer when it is one, else an empty text.
 QString NumberText(const QString& text);
 

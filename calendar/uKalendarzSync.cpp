@@ -37,13 +37,7 @@ QString dateOf(const QString& text) {
     const auto parsed = platform::db::parseJetDateTime(text.trimmed());
     if (!parsed)
         throw platform::db::DbError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
-    return QLatin1Char('\'') + parsed->date().toString(platform::db::shortDateFormat()) +
-           QLatin1Char('\'');
-}
-
-// "X as read": the stored text as a literal, unchanged.
-QString asRead(const QString& text) {
-    return core::QuoteByType(text, core::TD_TEKST);
+    return core::TextLiteral(parsed->date().toString(platform::db::shortDateFormat()));
 }
 
 // An id column written bare; an empty value is 0 (none).
@@ -56,8 +50,7 @@ bool isTrue(const QString& text) {
 }
 
 QString todayLiteral() {
-    return QLatin1Char('\'') + QDate::currentDate().toString(platform::db::shortDateFormat()) +
-           QLatin1Char('\'');
+    return core::TextLiteral(QDate::currentDate().toString(platform::db::shortDateFormat()));
 }
 
 int insertEvent(const TStringMap& event) {
@@ -146,7 +139,8 @@ int SyncRepairPerformerEvents(TStringMap repair) {
     TStringMap event;
     event[QStringLiteral("DATA_OD_ZAD")] =
         dateOf(value(repair, QStringLiteral("DATA_NAPRAWY_NAP")));
-    event[QStringLiteral("OPIS_ZAD")] = asRead(value(repair, QStringLiteral("PODJETE_SRODKI_NAP")));
+    event[QStringLiteral("OPIS_ZAD")] =
+        core::TextLiteral(value(repair, QStringLiteral("PODJETE_SRODKI_NAP")));
     event[QStringLiteral("ID_TPZ_ZAD")] = QStringLiteral("3");
     event[QStringLiteral("ID_MAS_ZAD")] = bare(value(repair, QStringLiteral("ID_MAS_NAP")));
     event[QStringLiteral("ID_FK_ZAD")] = bare(value(repair, QStringLiteral("ID_NAP")));
@@ -160,14 +154,15 @@ int SyncInspectionPerformerEvents(TStringMap inspection) {
     TStringMap event;
     event[QStringLiteral("DATA_OD_ZAD")] =
         dateOf(value(inspection, QStringLiteral("DATA_NASTEPNEGO_PRZ")));
-    event[QStringLiteral("OPIS_ZAD")] = asRead(value(inspection, QStringLiteral("ZAKRES_PRZ")));
+    event[QStringLiteral("OPIS_ZAD")] =
+        core::TextLiteral(value(inspection, QStringLiteral("ZAKRES_PRZ")));
     event[QStringLiteral("ID_TPZ_ZAD")] = QStringLiteral("4");
     event[QStringLiteral("ID_MAS_ZAD")] = bare(value(inspection, QStringLiteral("ID_MAS_PRZ")));
     event[QStringLiteral("ID_FK_ZAD")] = bare(value(inspection, QStringLiteral("ID_PRZ")));
     const bool approved = isTrue(value(inspection, QStringLiteral("ZATWIERDZONO_PRZ")));
     event[QStringLiteral("STATUS_ZAD")] = approved ? QStringLiteral("1") : QStringLiteral("0");
     event[QStringLiteral("DATA_DO_ZAD")] =
-        approved ? asRead(value(inspection, QStringLiteral("DATA_WYK_PRZ"))) : kNull;
+        approved ? core::TextLiteral(value(inspection, QStringLiteral("DATA_WYK_PRZ"))) : kNull;
     return insertPerPerformer(event, inspection, QStringLiteral("ID_WYK%1_PRZ"));
 }
 
@@ -187,7 +182,7 @@ int SyncRepairEvents(const QString& repairId) {
             event[QStringLiteral("DATA_OD_ZAD")] = damageDate;
             event[QStringLiteral("DATA_DO_ZAD")] = damageDate;
             event[QStringLiteral("OPIS_ZAD")] =
-                asRead(value(repair, QStringLiteral("PRZYCZYNA_USZKODZENIA_NAP")));
+                core::TextLiteral(value(repair, QStringLiteral("PRZYCZYNA_USZKODZENIA_NAP")));
             event[QStringLiteral("ID_TPZ_ZAD")] = QStringLiteral("2");
             event[QStringLiteral("ID_MAS_ZAD")] = bare(value(repair, QStringLiteral("ID_MAS_NAP")));
             event[QStringLiteral("STATUS_ZAD")] = QStringLiteral("1");
@@ -201,7 +196,7 @@ int SyncRepairEvents(const QString& repairId) {
             TStringMap event;
             event[QStringLiteral("ID_MAS_ZAD")] = bare(value(repair, QStringLiteral("ID_MAS_NAP")));
             event[QStringLiteral("OPIS_ZAD")] =
-                asRead(value(repair, QStringLiteral("PRZYCZYNA_USZKODZENIA_NAP")));
+                core::TextLiteral(value(repair, QStringLiteral("PRZYCZYNA_USZKODZENIA_NAP")));
             return updateEvents(event, damageWhere);
         });
 
@@ -241,7 +236,8 @@ int SyncInspectionEvents(const QString& inspectionId) {
             event[QStringLiteral("DATA_OD_ZAD")] =
                 dateOf(value(inspection, QStringLiteral("DATA_NASTEPNEGO_PRZ")));
             event[QStringLiteral("DATA_DO_ZAD")] =
-                approved ? asRead(value(inspection, QStringLiteral("DATA_WYK_PRZ"))) : kNull;
+                approved ? core::TextLiteral(value(inspection, QStringLiteral("DATA_WYK_PRZ")))
+                         : kNull;
             // Done-inspection events (type 5) follow their planned ones.
             return updateEvents(event, QStringLiteral(" where id_fk_zad = ") + id +
                                            QStringLiteral(" and ID_TPZ_ZAD IN (4,5) "));
@@ -259,7 +255,8 @@ int SyncTrainingEvent(const QString& trainingId) {
     auto event = [&] {
         TStringMap e;
         e[QStringLiteral("DATA_OD_ZAD")] = dateOf(value(training, QStringLiteral("DATA_SZK")));
-        e[QStringLiteral("OPIS_ZAD")] = asRead(value(training, QStringLiteral("NAZWA_SZK")));
+        e[QStringLiteral("OPIS_ZAD")] =
+            core::TextLiteral(value(training, QStringLiteral("NAZWA_SZK")));
         e[QStringLiteral("STATUS_ZAD")] = QStringLiteral("0");
         e[QStringLiteral("ID_FK_ZAD")] = id;
         return e;
@@ -285,7 +282,8 @@ int SyncRequestEvent(const QString& requestId) {
         TStringMap e;
         e[QStringLiteral("DATA_OD_ZAD")] =
             dateOf(value(request, QStringLiteral("DATA_BIEZACA_ZGL")));
-        e[QStringLiteral("OPIS_ZAD")] = asRead(value(request, QStringLiteral("OPIS_ZGL")));
+        e[QStringLiteral("OPIS_ZAD")] =
+            core::TextLiteral(value(request, QStringLiteral("OPIS_ZGL")));
         e[QStringLiteral("ID_MAS_ZAD")] = bare(value(request, QStringLiteral("ID_MAS_ZGL")));
         e[QStringLiteral("ID_PRA_ZGL_ZAD")] =
             bare(value(request, QStringLiteral("ID_PRAC_ZGLASZAJACY_ZGL")));
@@ -316,7 +314,7 @@ namespace {
 // The columns every rental-family event takes from its row: the description, machine and
 // issuing employee.
 void putRentalColumns(TStringMap& event, const TStringMap& row) {
-    event[QStringLiteral("OPIS_ZAD")] = asRead(value(row, QStringLiteral("OPIS_WYP")));
+    event[QStringLiteral("OPIS_ZAD")] = core::TextLiteral(value(row, QStringLiteral("OPIS_WYP")));
     event[QStringLiteral("ID_MAS_ZAD")] = bare(value(row, QStringLiteral("ID_MAS_WYP")));
     event[QStringLiteral("ID_PRA_ZGL_ZAD")] = bare(value(row, QStringLiteral("ID_PRAWYD_WYP")));
 }
@@ -350,7 +348,7 @@ void putLinkedApproval(TStringMap& event, const QString& id, const QString& kind
     TStringMap linked;
     if (singleLinkedRental(linked, id, kind)) {
         event[QStringLiteral("STATUS_ZAD")] = QStringLiteral("1");
-        event[QStringLiteral("DATA_DO_ZAD")] = asRead(value(linked, dateColumn));
+        event[QStringLiteral("DATA_DO_ZAD")] = core::TextLiteral(value(linked, dateColumn));
     } else {
         event[QStringLiteral("STATUS_ZAD")] = QStringLiteral("0");
         event[QStringLiteral("DATA_DO_ZAD")] = kNull;
@@ -429,7 +427,8 @@ int SyncReturnEvent(const QString& returnId) {
         syncRentalEvent(id, core::EventTypeReturn, row, [&](TStringMap& event, bool isNew) {
             const QString returned = value(row, QStringLiteral("DATA_ZWR_WYP"));
             event[QStringLiteral("DATA_OD_ZAD")] = dateOf(returned);
-            event[QStringLiteral("DATA_DO_ZAD")] = isNew ? dateOf(returned) : asRead(returned);
+            event[QStringLiteral("DATA_DO_ZAD")] =
+                isNew ? dateOf(returned) : core::TextLiteral(returned);
             event[QStringLiteral("STATUS_ZAD")] = QStringLiteral("1");
         });
     // The planned return is now approved by this return.
@@ -453,7 +452,7 @@ int AddNotificationEvent(const QString& notificationId, const QString& machineId
             event[QStringLiteral("DATA_OD_ZAD")] =
                 dateOf(value(notification, QStringLiteral("DATA_START_POW")));
             event[QStringLiteral("OPIS_ZAD")] =
-                asRead(value(notification, QStringLiteral("OPIS_POW")));
+                core::TextLiteral(value(notification, QStringLiteral("OPIS_POW")));
             event[QStringLiteral("ID_TPZ_ZAD")] = core::EventTypeNotification;
             event[QStringLiteral("ID_MAS_ZAD")] = bare(machineId);
             event[QStringLiteral("STATUS_ZAD")] = QStringLiteral("0");

@@ -64,7 +64,7 @@ QString upperAscii(const QString& text) {
 }
 
 QString dateLiteral(const QDate& day) {
-    return QLatin1Char('\'') + day.toString(platform::db::shortDateFormat()) + QLatin1Char('\'');
+    return core::TextLiteral(day.toString(platform::db::shortDateFormat()));
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ QString GetNotificationTypeId(const QString& name) {
         return QString();
     const QString upper = name.toUpper();
     if (core::RunSql(QStringLiteral(" INSERT INTO typpowiadomienia (nazwa_tpo) VALUES ( UCASE(") +
-                     core::QuoteByType(upper, core::TD_TEKST) + QStringLiteral(") ) ")) != 1)
+                     core::TextLiteral(upper) + QStringLiteral(") ) ")) != 1)
         return QString();
     return singleId(selectType(upper));
 }

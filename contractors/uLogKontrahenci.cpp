@@ -19,13 +19,6 @@ namespace {
 
 using core::TStringMap;
 
-// The id as SQL text when it reads as an integer; empty otherwise.
-QString sqlId(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? QString::number(value) : QString();
-}
-
 // A whole number read from a row-map value: empty, NULL or anything else counts as 0.
 qlonglong wholeNumber(const QString& text) {
     return text.trimmed().toLongLong();
@@ -64,7 +57,7 @@ const QString kOpenRentalsSql =
 // The open rentals of the machine into row (the first one); the count, -1 when the query
 // failed or the id is not a number.
 int openRentals(const QString& machineId, TStringMap& row) {
-    const QString id = sqlId(machineId);
+    const QString id = core::SqlId(machineId);
     if (id.isEmpty())
         return -1;
     return core::SelectToMap(&row, kOpenRentalsSql + id + QLatin1Char(' '));
@@ -102,7 +95,7 @@ bool recomputeMoved(qlonglong before, qlonglong after, bool (*recompute)(qlonglo
 }  // namespace
 
 int DeleteContractor(const QString& id) {
-    const QString key = sqlId(id);
+    const QString key = core::SqlId(id);
     if (key.isEmpty() ||
         core::IsMinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"), key) != 0)
         return 0;
@@ -139,7 +132,7 @@ QString OpenRentalId(const QString& machineId) {
 }
 
 int DeleteRental(const QString& id) {
-    const QString key = sqlId(id);
+    const QString key = core::SqlId(id);
     if (key.isEmpty() ||
         core::IsMinId(QStringLiteral("WYPOZYCZENIA"), QStringLiteral("ID_WYP"), key) != 0)
         return 0;
@@ -247,7 +240,7 @@ void RegisterDataServices() {
 
 int ComputeNextInstalment(const QString& leaseId, QString& remainingRepayment,
                           QString& remainingDepreciation, QDate& nextPayment) {
-    const QString key = sqlId(leaseId);
+    const QString key = core::SqlId(leaseId);
     if (key.isEmpty())
         return -1;
     TStringMap row;
@@ -293,10 +286,10 @@ int ComputeNextInstalment(const QString& leaseId, QString& remainingRepayment,
 }
 
 int AddLeaseReminder(const QString& leaseId) {
-    const QString key = sqlId(leaseId);
+    const QString key = core::SqlId(leaseId);
     if (key.isEmpty())
         return -1;
-    const QString type = sqlId(calendar::GetNotificationTypeId(core::KindLeasing));
+    const QString type = core::SqlId(calendar::GetNotificationTypeId(core::KindLeasing));
     if (type.isEmpty())
         return 0;
     TStringMap lease;
@@ -310,9 +303,7 @@ int AddLeaseReminder(const QString& leaseId) {
         return -1;
     const qlonglong days =
         wholeNumber(core::PeekMapValue(&lease, QStringLiteral("PRZYPOMNIJ_DNI_LSN")));
-    const auto date = [](const QDate& day) {
-        return QLatin1Char('\'') + day.toString(Qt::ISODate) + QLatin1Char('\'');
-    };
+    const auto date = [](const QDate& day) { return core::TextLiteral(day.toString(Qt::ISODate)); };
     const QDate today = QDate::currentDate();
     const TStringMap reminder{
         {QStringLiteral("OPIS_POW"),
@@ -343,14 +334,11 @@ int PayLeaseInstalment(const QString& leaseId) {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Nie podano okresu spłaty raty!"));
     if (computed != 1)
         return 0;
-    const QString key = sqlId(leaseId);
+    const QString key = core::SqlId(leaseId);
     const TStringMap values{
-        {QStringLiteral("DATA_SPLATY_RATY_LSN"),
-         QLatin1Char('\'') + next.toString(Qt::ISODate) + QLatin1Char('\'')},
-        {QStringLiteral("POZ_KWOTA_AMORTYZACJI_LSN"),
-         QLatin1Char('\'') + core::EscapeQuotes(depreciation) + QLatin1Char('\'')},
-        {QStringLiteral("POZ_KWOTA_SPLATY_LSN"),
-         QLatin1Char('\'') + core::EscapeQuotes(repayment) + QLatin1Char('\'')}};
+        {QStringLiteral("DATA_SPLATY_RATY_LSN"), core::TextLiteral(next.toString(Qt::ISODate))},
+        {QStringLiteral("POZ_KWOTA_AMORTYZACJI_LSN"), core::TextLiteral(depreciation)},
+        {QStringLiteral("POZ_KWOTA_SPLATY_LSN"), core::TextLiteral(repayment)}};
     // Messages wait until the transaction has ended.
     core::TDeferredMessages deferred;
     try {
@@ -367,10 +355,10 @@ int PayLeaseInstalment(const QString& leaseId) {
 }
 
 int DeleteLease(const QString& leaseId) {
-    const QString key = sqlId(leaseId);
+    const QString key = core::SqlId(leaseId);
     if (key.isEmpty())
         return -1;
-    const QString type = sqlId(calendar::GetNotificationTypeId(core::KindLeasing));
+    const QString type = core::SqlId(calendar::GetNotificationTypeId(core::KindLeasing));
     bool deleted = false;
     {
         core::TDeferredMessages deferred;

@@ -188,8 +188,7 @@ int TfrZwrEdc::AfterSave() {
     }
     const core::TStringMap value{
         {QStringLiteral("WARTOSC_WYP"),
-         QLatin1Char('\'') + platform::db::formatNumber(NumberOrZero(EditedText(edWartWyp))) +
-             QLatin1Char('\'')}};
+         core::TextLiteral(platform::db::formatNumber(NumberOrZero(EditedText(edWartWyp))))}};
     if (core::UpdateMap(value, QStringLiteral("WYPOZYCZENIA"),
                         QStringLiteral(" where id_wyp = ") + issue + QLatin1Char(' ')) < 0)
         return -1;

@@ -93,10 +93,10 @@ bool TAdminLoginForm::passwordMatches(const QString& password) {
     platform::db::Query& q = DMMaszyny->qDynamicSelect;
     q.close();
     q.setSql(QStringLiteral(" SELECT id_uzy, login_uzy, haslo_uzy, id_prz_uzy FROM uzytkownicy "
-                            "WHERE ( login_uzy = '") +
-             EscapeQuotes(userLogin) + QStringLiteral("' AND id_prz_uzy = 3 ) OR ( login_uzy = '") +
-             EscapeQuotes(AdministratorLogin) + QStringLiteral("' ) OR ( login_uzy = '") +
-             EscapeQuotes(ServiceAccountLogin) + QStringLiteral("' ) "));
+                            "WHERE ( login_uzy = ") +
+             TextLiteral(userLogin) + QStringLiteral(" AND id_prz_uzy = 3 ) OR ( login_uzy = ") +
+             TextLiteral(AdministratorLogin) + QStringLiteral(" ) OR ( login_uzy = ") +
+             TextLiteral(ServiceAccountLogin) + QStringLiteral(" ) "));
     q.open();
     for (q.first(); !q.eof(); q.next()) {
         if (VerifyPassword(q.fieldByName(QStringLiteral("haslo_uzy")).asString(), password))

@@ -84,7 +84,7 @@ QString MachineKindCondition(int itemIndex) {
 int DocumentTotals(QString& netField, QString& vatField, QString& rateField, QString& grossField,
                    const QString& quantityField, const QString& keyValue, const QString& keyField,
                    const QString& table) {
-    const QString key = QStringLiteral("'") + EscapeQuotes(keyValue) + QStringLiteral("'");
+    const QString key = TextLiteral(keyValue);
     TStringMap rates;
     const int rateCount = SelectToMap(
         &rates, QStringLiteral(" select ") + rateField + QStringLiteral(" from ") + table +

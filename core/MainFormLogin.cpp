@@ -79,8 +79,8 @@ bool TMainForm::Login() {
             row = DMMaszyny->DoSelect(
                 QStringLiteral("SELECT login_uzy, haslo_uzy, ostatnie_logowanie_uzy, id_prz_uzy, "
                                "moduly_uzy, id_uzy, admin, moduly_uzy2 ") +
-                QStringLiteral("FROM uzytkownicy ") + QStringLiteral("WHERE login_uzy = '") +
-                EscapeQuotes(login) + QStringLiteral("' "));
+                QStringLiteral("FROM uzytkownicy ") + QStringLiteral("WHERE login_uzy = ") +
+                TextLiteral(login) + QStringLiteral(" "));
         } catch (const platform::db::DbError& e) {
             // A database that cannot be read (busy, damaged, ...) is no wrong password: the
             // cause is told and the dialog comes back (with the login given on the command

@@ -348,9 +348,9 @@ int TMainForm::SaveReportAsMachineDocument(int machineId, const QString& filePre
     }
     TStringMap row;
     row[QStringLiteral("ID_MAS_DOK")] = QString::number(machineId);
-    row[QStringLiteral("TYTUL_DOK")] = QStringLiteral("'") + EscapeQuotes(title) + "'";
-    row[QStringLiteral("SCIEZKA_DOK")] = QStringLiteral("'") + EscapeQuotes(path) + "'";
-    row[QStringLiteral("DODAL_DOK")] = QStringLiteral("'") + EscapeQuotes(author) + "'";
+    row[QStringLiteral("TYTUL_DOK")] = TextLiteral(title);
+    row[QStringLiteral("SCIEZKA_DOK")] = TextLiteral(path);
+    row[QStringLiteral("DODAL_DOK")] = TextLiteral(author);
     return InsertMapGetId(row, QStringLiteral("DOKUMENTY"), QStringLiteral("ID_DOK"));
 }
 
@@ -436,8 +436,7 @@ QString TMainForm::FormatAmountStrict(const QString& text) {
 QString TMainForm::DateToSql(const TXDateTimePicker* picker) {
     if (!picker || !picker->isChecked())
         return QStringLiteral("NULL");
-    return QStringLiteral("'") + picker->date().toString(platform::db::shortDateFormat()) +
-           QStringLiteral("'");
+    return TextLiteral(picker->date().toString(platform::db::shortDateFormat()));
 }
 
 QString TMainForm::FormatAmountText(const QString& text) {

@@ -21,7 +21,7 @@ int AddHistory(int action, int module, const QString& code, const QString& recor
     TStringMap row;
     row[QStringLiteral("MODUL")] = QString::number(module);
     row[QStringLiteral("AKCJA")] = QString::number(action);
-    row[QStringLiteral("KOD")] = QStringLiteral("'") + EscapeQuotes(code) + QStringLiteral("'");
+    row[QStringLiteral("KOD")] = TextLiteral(code);
     row[QStringLiteral("FK_UZT")] = integerLiteral(userId);
     row[QStringLiteral("REC_ID")] = integerLiteral(recordId);
     const int id = InsertMapGetId(row, QStringLiteral("Historia"), QStringLiteral("ID"));

@@ -46,18 +46,6 @@ QString upperAscii(const QString& text) {
     return out;
 }
 
-// The decimal form of an integer text (blanks around allowed), or an empty text when it
-// is not an integer: what may be written into SQL as a number.
-QString sqlInteger(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? QString::number(value) : QString();
-}
-
-QString textLiteral(const QString& text) {
-    return QLatin1Char('\'') + EscapeQuotes(text) + QLatin1Char('\'');
-}
-
 // A field of the current record as a literal for copying it: NULL, integers and booleans
 // bare, everything else as a text literal (the database converts it to the column type).
 QString fieldSqlValue(const Query& q, int index) {
@@ -69,7 +57,7 @@ QString fieldSqlValue(const Query& q, int index) {
         return q.text(index);
     if (kind != ColumnKind::Date && value.typeId() == QMetaType::LongLong)
         return q.text(index);
-    return textLiteral(q.text(index));
+    return TextLiteral(q.text(index));
 }
 
 // The key column of the row that the connection inserted last, read on the select query
@@ -142,7 +130,7 @@ void QuoteMapValues(TStringMap* map) {
     if (!map)
         return;
     for (auto& entry : *map)
-        entry.second = textLiteral(entry.second);
+        entry.second = TextLiteral(entry.second);
 }
 
 int RecordToMap(const Query& dataset, TStringMap* map) {
@@ -183,7 +171,7 @@ int SelectToMap(TStringMap* map, const QString& sql) {
 
 QString SelectField(const QString& table, const QString& keyColumn, const QString& keyValue,
                     const QString& expression) {
-    const QString key = sqlInteger(keyValue);
+    const QString key = SqlId(keyValue);
     if (key.isEmpty())
         return QString();
     TStringMap row;
@@ -211,7 +199,7 @@ int SelectToVector(QStringList& vector, const QString& sql) {
 
 int RecordToPickList(QStringList& list, const QStringList& fieldNames, const QString& table,
                      const QString& keyValue, const QString& keyColumn) {
-    const QString key = sqlInteger(keyValue);
+    const QString key = SqlId(keyValue);
     if (key.isEmpty())
         return 0;
     TStringMap row;
@@ -322,7 +310,7 @@ int UpdateMap(const TStringMap& map, const QString& table, const QString& where,
 }
 
 int CopyRecord(const QString& id, const QString& keyColumn, const QString& table) {
-    const QString key = sqlInteger(id);
+    const QString key = SqlId(id);
     if (key.isEmpty())
         return -1;
     const QString sql = QStringLiteral(" select * from ") + table + QStringLiteral(" where ") +
@@ -353,7 +341,7 @@ int CopyRecord(const QString& id, const QString& keyColumn, const QString& table
 }
 
 int DeleteRecord(const QString& table, const QString& keyColumn, const QString& id, bool askFirst) {
-    const QString key = sqlInteger(id);
+    const QString key = SqlId(id);
     if (key.isEmpty())
         return 0;
     if (askFirst &&
@@ -382,9 +370,9 @@ int IsUniqueValue(const QString& field, const QString& value, const QString& tab
                   const QString& keyColumn, const QString& id) {
     QString sql = QStringLiteral(" SELECT ") + field + QStringLiteral(" AS WYNIK FROM ") + table +
                   QStringLiteral(" ") + QStringLiteral(" WHERE TRIM( UCASE( ") + field +
-                  QStringLiteral(" )) = TRIM( UCASE(") + textLiteral(value) + QStringLiteral(")) ");
+                  QStringLiteral(" )) = TRIM( UCASE(") + TextLiteral(value) + QStringLiteral(")) ");
     if (id != QLatin1String("0")) {
-        const QString key = sqlInteger(id);
+        const QString key = SqlId(id);
         if (key.isEmpty())
             return -2;
         sql +=
@@ -473,17 +461,17 @@ QString QuoteByType(const QString& value, int kind) {
         QRegularExpression::CaseInsensitiveOption);
     switch (kind) {
         case TD_TEKST:
-            return textLiteral(value);
+            return TextLiteral(value);
         case TD_CALKOWITA:
             if (value.trimmed().isEmpty())
                 return QStringLiteral("0");
-            return bare.match(value).hasMatch() ? value : textLiteral(value);
+            return bare.match(value).hasMatch() ? value : TextLiteral(value);
         case TD_KWOTA:
         case TD_ILOSC:
-            return value.trimmed().isEmpty() ? QStringLiteral("'0'") : textLiteral(value);
+            return value.trimmed().isEmpty() ? QStringLiteral("'0'") : TextLiteral(value);
         case TD_LOGICZNY:
         case TD_ID:
-            return bare.match(value).hasMatch() ? value : textLiteral(value);
+            return bare.match(value).hasMatch() ? value : TextLiteral(value);
         default:
             return value;
     }
@@ -525,6 +513,14 @@ QString EscapeLike(const QString& text) {
     return out;
 }
 
+QString TextLiteral(const QString& text) {
+    return QLatin1Char('\'') + EscapeQuotes(text) + QLatin1Char('\'');
+}
+
+QString LikeLiteral(const QString& text) {
+    return QLatin1Char('\'') + EscapeLike(text) + QLatin1Char('\'');
+}
+
 QString GetConfigValue(const QString& column) {
     if (!isSqlName(column))
         return QString();
@@ -538,7 +534,7 @@ QString GetConfigValue(const QString& column) {
 
 QString ExtraFieldName(const QString& code) {
     const QString sql = QStringLiteral("select nazwa_spl from slownik_pol where kod_spl = ") +
-                        textLiteral(code) + QLatin1Char(' ');
+                        TextLiteral(code) + QLatin1Char(' ');
     if (DoSel(sql) == 1)
         return selectQuery().fieldByName(QStringLiteral("nazwa_spl")).asString();
     return QStringLiteral("(brak definicji pola)");

@@ -118,9 +118,14 @@ int IsNotSystemEmployee(const QString& id);
 // positive id when there is no system employee.
 int IsNotSystemEmployeeId(const QString& id);
 
-// Quoting.
+// Quoting. Every text a statement takes as a value goes in through TextLiteral (or, for
+// a value of an editor field kind, QuoteByType), every LIKE pattern that must match only
+// itself through LikeLiteral; no caller doubles apostrophes itself.
 
-// The SQL literal of value for a field kind: TD_TEKST a text literal; TD_CALKOWITA "0"
+// The text as an SQL text literal: between apostrophes, every apostrophe doubled
+// ("O'Brien" gives 'O''Brien'; an empty or null text gives '').
+QString TextLiteral(const QString& text);
+// The SQL literal of value for a field kind: TD_TEKST its TextLiteral; TD_CALKOWITA "0"
 // when blank; TD_KWOTA and TD_ILOSC "'0'" when blank, else a text literal; TD_DATA and
 // other kinds unchanged (ready literals). A TD_CALKOWITA, TD_LOGICZNY or TD_ID value that
 // is neither a number nor NULL/TRUE/FALSE is written as a text literal.
@@ -134,6 +139,9 @@ QString EscapeQuotes(const QString& text);
 // to write between apostrophes: "%", "_" and "[" in brackets ("[%]", "[_]", "[[]"),
 // apostrophes doubled. The apostrophes around it are not added.
 QString EscapeLike(const QString& text);
+// EscapeLike's pattern between apostrophes: a LIKE literal that matches only the text itself
+// (letter case aside).
+QString LikeLiteral(const QString& text);
 
 // Settings and display.
 

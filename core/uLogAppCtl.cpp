@@ -99,7 +99,7 @@ void setDateTimeShown(QDateTimeEdit* picker, const QDateTime& value) {
 QString dateLiteral(const QString& value) {
     if (value == QLatin1String("NULL"))
         return value;
-    return QLatin1Char('\'') + EscapeQuotes(value) + QLatin1Char('\'');
+    return TextLiteral(value);
 }
 
 void setControlText(QWidget* control, const QString& text) {

@@ -233,7 +233,7 @@ QString GridSelectionInList(TXDBGrid* grid, const QString& fieldName) {
     // that no value read from the rows changes what the statement does.
     for (QString& v : values) {
         if (!isNumber(v))
-            v = QLatin1Char('\'') + EscapeQuotes(v) + QLatin1Char('\'');
+            v = TextLiteral(v);
     }
     return QLatin1Char(' ') + fieldName + QStringLiteral(" in ( ") + values.join(QLatin1Char(',')) +
            QStringLiteral(" ) ");

@@ -101,11 +101,11 @@ QString InCondition(const TPeriodParams& params, const QString& field) {
 
 QString PeriodCondition(const TPeriodParams& params, const QString& field) {
     return QStringLiteral(" iif( ") + field + QStringLiteral(" is null, null,  DateValue(") +
-           field + QStringLiteral(")) >=  DateValue( '") + core::EscapeQuotes(params.From) +
-           QStringLiteral("' )") + kAnd + QStringLiteral("  iif( ") + field +
+           field + QStringLiteral(")) >=  DateValue( ") + core::TextLiteral(params.From) +
+           QStringLiteral(" )") + kAnd + QStringLiteral("  iif( ") + field +
            QStringLiteral(" is null, null,  DateValue(") + field +
-           QStringLiteral(") ) <=  DateValue( '") + core::EscapeQuotes(params.To) +
-           QStringLiteral("' )");
+           QStringLiteral(") ) <=  DateValue( ") + core::TextLiteral(params.To) +
+           QStringLiteral(" )");
 }
 
 QString SummaryStatement(const QString& query, const TPeriodParams& p) {

@@ -119,8 +119,9 @@ int TPokazMaszynePraForm::InsertAssignment() {
         QStringLiteral(" VALUES ( ") + QStringLiteral(" ") +
         NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(", ") + QStringLiteral(" ") +
         machine + QStringLiteral(", ") + QStringLiteral(" ") +
-        Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") + QStringLiteral(" ") +
-        Quoted(meUwagi->toPlainText().trimmed()) + QStringLiteral(" ") + QStringLiteral(" ) ");
+        core::TextLiteral(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
+        QStringLiteral(" ") + core::TextLiteral(meUwagi->toPlainText().trimmed()) +
+        QStringLiteral(" ") + QStringLiteral(" ) ");
     if (core::DMMaszyny->DoInsert(sql))
         return 1;
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));
@@ -131,15 +132,15 @@ int TPokazMaszynePraForm::UpdateAssignment() {
     QString machine;
     if (!validate(machine))
         return -7099;
-    const QString sql = QStringLiteral(" UPDATE pra2mas  ") + QStringLiteral(" SET  ") +
-                        QStringLiteral(" id_pra_p2m = ") +
-                        NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(", ") +
-                        QStringLiteral(" id_mas_p2m = ") + machine + QStringLiteral(", ") +
-                        QStringLiteral(" czynnosci_p2m = ") +
-                        Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
-                        QStringLiteral(" uwagi_p2m = ") + Quoted(meUwagi->toPlainText().trimmed()) +
-                        QStringLiteral(" ") + QStringLiteral(" WHERE id_p2m = ") +
-                        NumberOr(m_assignmentId, QStringLiteral("0")) + QStringLiteral(" ");
+    const QString sql =
+        QStringLiteral(" UPDATE pra2mas  ") + QStringLiteral(" SET  ") +
+        QStringLiteral(" id_pra_p2m = ") + NumberOr(m_employeeId, QStringLiteral("0")) +
+        QStringLiteral(", ") + QStringLiteral(" id_mas_p2m = ") + machine + QStringLiteral(", ") +
+        QStringLiteral(" czynnosci_p2m = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()) +
+        QStringLiteral(", ") + QStringLiteral(" uwagi_p2m = ") +
+        core::TextLiteral(meUwagi->toPlainText().trimmed()) + QStringLiteral(" ") +
+        QStringLiteral(" WHERE id_p2m = ") + NumberOr(m_assignmentId, QStringLiteral("0")) +
+        QStringLiteral(" ");
     if (core::DMMaszyny->DoUpdate(sql))
         return 1;
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));

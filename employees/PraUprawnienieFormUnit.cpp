@@ -117,8 +117,9 @@ bool TPraUprawnienieForm::prepare(const QString& excludeCondition, QString& flag
             QStringLiteral(" SELECT id_upr FROM uprawnienia WHERE id_pra_upr = ") +
             NumberOr(m_employeeId, QStringLiteral("0")) +
             QStringLiteral(" AND nazwa_upr LIKE UCASE(") +
-            LikeQuoted((editNazwa->text().trimmed())) + QStringLiteral(") AND opis_upr LIKE ") +
-            LikeQuoted((memoOpis->toPlainText().trimmed())) +
+            core::LikeLiteral((editNazwa->text().trimmed())) +
+            QStringLiteral(") AND opis_upr LIKE ") +
+            core::LikeLiteral((memoOpis->toPlainText().trimmed())) +
             QStringLiteral(" AND data_wygasniecia_upr LIKE CDATE('") +
             expiry.toString(platform::db::shortDateFormat()) + QStringLiteral("')") +
             excludeCondition);
@@ -153,10 +154,10 @@ int TPraUprawnienieForm::InsertPermission() {
         QStringLiteral(
             " INSERT INTO uprawnienia ( nazwa_upr, opis_upr, data_wygasniecia_upr, "
             "bezterminowe_upr , id_pra_upr )   VALUES ( UCASE(") +
-        Quoted(editNazwa->text().trimmed()) + QStringLiteral("), ") +
-        Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
-        Quoted(dtpWygasniecie->pickerDate().toString(platform::db::shortDateFormat())) +
-        QStringLiteral(", ") + Quoted(flag) + QStringLiteral(", ") +
+        core::TextLiteral(editNazwa->text().trimmed()) + QStringLiteral("), ") +
+        core::TextLiteral(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
+        core::TextLiteral(dtpWygasniecie->pickerDate().toString(platform::db::shortDateFormat())) +
+        QStringLiteral(", ") + core::TextLiteral(flag) + QStringLiteral(", ") +
         NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(" ) ");
     if (core::DMMaszyny->DoInsert(sql))
         return 1;
@@ -176,10 +177,11 @@ int TPraUprawnienieForm::UpdatePermission() {
     const QString sql =
         QStringLiteral(" UPDATE uprawnienia SET id_pra_upr = ") +
         NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(", nazwa_upr = UCASE(") +
-        Quoted(editNazwa->text().trimmed()) + QStringLiteral("), opis_upr = ") +
-        Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", data_wygasniecia_upr = ") +
-        Quoted(dtpWygasniecie->pickerDate().toString(platform::db::shortDateFormat())) +
-        QStringLiteral(", bezterminowe_upr = ") + Quoted(flag) +
+        core::TextLiteral(editNazwa->text().trimmed()) + QStringLiteral("), opis_upr = ") +
+        core::TextLiteral(memoOpis->toPlainText().trimmed()) +
+        QStringLiteral(", data_wygasniecia_upr = ") +
+        core::TextLiteral(dtpWygasniecie->pickerDate().toString(platform::db::shortDateFormat())) +
+        QStringLiteral(", bezterminowe_upr = ") + core::TextLiteral(flag) +
         QStringLiteral(" WHERE id_upr = ") + id + QStringLiteral(" ");
     if (core::DMMaszyny->DoUpdate(sql))
         return 1;

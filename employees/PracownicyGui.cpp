@@ -118,14 +118,6 @@ bool IsNewId(const QString& id) {
     return id.isEmpty() || id == QLatin1String("0");
 }
 
-QString Quoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
-QString LikeQuoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
-}
-
 QString UpperLatin(const QString& text) {
     QString result = text;
     for (QChar& c : result) {

@@ -73,12 +73,9 @@ void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& k
 // "Pokaż wszystko" of a picker: no search field, no search text, no added conditions.
 void ShowAllPicks(TADORefreshData* rd, TXComboBox* combo, TXEdit* edit);
 
-// The SQL pieces of the editing dialogs. A record id that adds a row: empty or "0".
+// The SQL pieces of the editing dialogs (their literals: core::TextLiteral, core::LikeLiteral).
+// A record id that adds a row: empty or "0".
 bool IsNewId(const QString& id);
-// The text in single quotes with its quotes doubled.
-QString Quoted(const QString& text);
-// The text in single quotes as a LIKE pattern matching itself only.
-QString LikeQuoted(const QString& text);
 // Capitals in the letters a to z only; Polish letters stay as typed.
 QString UpperLatin(const QString& text);
 

@@ -63,10 +63,6 @@ bool readsAsTrue(const QString& text) {
     return ok && number != 0;
 }
 
-QString likeText(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
-}
-
 QString employmentTypeName(const QString& id) {
     return core::SelectField(QStringLiteral("RODZAJE_ZATRUDNIENIA"), QStringLiteral("ID_RZT"), id,
                              QStringLiteral("NAZWA_RZT"));
@@ -576,8 +572,8 @@ void TPracownikForm::sbInfoMaszynaClick() {
     const QString name = item->text(1);
     ShowDescription(name,
                     QStringLiteral(" SELECT opis_mas FROM maszyny WHERE nazwa_mas LIKE ") +
-                        likeText(name) + QStringLiteral(" AND kod_mas LIKE ") +
-                        likeText(item->text(0)) + QStringLiteral(" "),
+                        core::LikeLiteral(name) + QStringLiteral(" AND kod_mas LIKE ") +
+                        core::LikeLiteral(item->text(0)) + QStringLiteral(" "),
                     QStringLiteral("Opis maszyny ") + name + QStringLiteral(":\n"));
 }
 
@@ -595,7 +591,7 @@ void TPracownikForm::sbInfoKomorkaClick() {
     ShowDescription(
         name,
         QStringLiteral(" SELECT opis_kor FROM komorkiorganizacyjne WHERE nazwa_kor LIKE ") +
-            likeText(name) + QStringLiteral(" "),
+            core::LikeLiteral(name) + QStringLiteral(" "),
         QStringLiteral("Opis komórki organizacyjnej ") + name + QStringLiteral(":\n"));
 }
 
@@ -603,7 +599,7 @@ void TPracownikForm::sbInfoStanowiskoClick() {
     const QString name = editStanowisko->text();
     ShowDescription(name,
                     QStringLiteral(" SELECT opis_sta FROM stanowiska WHERE nazwa_sta LIKE ") +
-                        likeText(name) + QStringLiteral(" "),
+                        core::LikeLiteral(name) + QStringLiteral(" "),
                     QStringLiteral("Opis stanowiska ") + name + QStringLiteral(":\n"));
 }
 
@@ -611,7 +607,7 @@ void TPracownikForm::sbInfoTypClick() {
     const QString name = editTypPracownika->text();
     ShowDescription(name,
                     QStringLiteral(" SELECT opis_tpr FROM typpracownika WHERE nazwa_tpr LIKE ") +
-                        likeText(name) + QStringLiteral(" "),
+                        core::LikeLiteral(name) + QStringLiteral(" "),
                     QStringLiteral("Opis typu pracownika ") + name + QStringLiteral(":\n"));
 }
 

@@ -163,10 +163,11 @@ bool TSzkolenieForm::isUnique(const QString& excludeCondition) {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_szk FROM szkolenia WHERE data_szk LIKE CDATE('") +
             dateText(dtpSzkolenia) + QStringLiteral("') AND prowadzacy_szk LIKE UCASE(") +
-            LikeQuoted(UpperLatin(editProwadzacy->text().trimmed())) +
+            core::LikeLiteral(UpperLatin(editProwadzacy->text().trimmed())) +
             QStringLiteral(") AND nazwa_szk LIKE UCASE(") +
-            LikeQuoted(UpperLatin(editNazwa->text().trimmed())) +
-            QStringLiteral(") AND opis_szk LIKE ") + LikeQuoted(memoOpis->toPlainText().trimmed()) +
+            core::LikeLiteral(UpperLatin(editNazwa->text().trimmed())) +
+            QStringLiteral(") AND opis_szk LIKE ") +
+            core::LikeLiteral(memoOpis->toPlainText().trimmed()) +
             QStringLiteral(" AND data_koniec_szk LIKE CDATE('") + dateText(dtpKoniecSzkolenia) +
             QStringLiteral("') ") + excludeCondition);
     } catch (const std::exception&) {
@@ -189,11 +190,12 @@ int TSzkolenieForm::InsertTraining() {
         QStringLiteral(
             " INSERT INTO szkolenia ( data_szk, prowadzacy_szk, nazwa_szk, opis_szk, "
             "data_koniec_szk )  VALUES ( ") +
-        Quoted(dateText(dtpSzkolenia)) + QStringLiteral(", UCASE(") +
-        Quoted(UpperLatin(editProwadzacy->text().trimmed())) + QStringLiteral("), UCASE(") +
-        Quoted(UpperLatin(editNazwa->text().trimmed())) + QStringLiteral("), ") +
-        Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
-        Quoted(dateText(dtpKoniecSzkolenia)) + QStringLiteral(" ) ");
+        core::TextLiteral(dateText(dtpSzkolenia)) + QStringLiteral(", UCASE(") +
+        core::TextLiteral(UpperLatin(editProwadzacy->text().trimmed())) +
+        QStringLiteral("), UCASE(") + core::TextLiteral(UpperLatin(editNazwa->text().trimmed())) +
+        QStringLiteral("), ") + core::TextLiteral(memoOpis->toPlainText().trimmed()) +
+        QStringLiteral(", ") + core::TextLiteral(dateText(dtpKoniecSzkolenia)) +
+        QStringLiteral(" ) ");
     if (!core::DMMaszyny->DoInsert(sql)) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie można dodać szkolenia do bazy danych!"));
@@ -213,12 +215,13 @@ int TSzkolenieForm::UpdateTraining() {
     if (!isUnique(QStringLiteral(" AND id_szk <> ") + id + QStringLiteral(" ")))
         return -1099;
     const QString sql =
-        QStringLiteral(" UPDATE szkolenia SET data_szk = ") + Quoted(dateText(dtpSzkolenia)) +
-        QStringLiteral(", prowadzacy_szk = UCASE(") +
-        Quoted(UpperLatin(editProwadzacy->text().trimmed())) +
-        QStringLiteral("), nazwa_szk = UCASE(") + Quoted(UpperLatin(editNazwa->text().trimmed())) +
-        QStringLiteral("), opis_szk = ") + Quoted(memoOpis->toPlainText().trimmed()) +
-        QStringLiteral(", data_koniec_szk = ") + Quoted(dateText(dtpKoniecSzkolenia)) +
+        QStringLiteral(" UPDATE szkolenia SET data_szk = ") +
+        core::TextLiteral(dateText(dtpSzkolenia)) + QStringLiteral(", prowadzacy_szk = UCASE(") +
+        core::TextLiteral(UpperLatin(editProwadzacy->text().trimmed())) +
+        QStringLiteral("), nazwa_szk = UCASE(") +
+        core::TextLiteral(UpperLatin(editNazwa->text().trimmed())) +
+        QStringLiteral("), opis_szk = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()) +
+        QStringLiteral(", data_koniec_szk = ") + core::TextLiteral(dateText(dtpKoniecSzkolenia)) +
         QStringLiteral(" WHERE id_szk = ") + id + QStringLiteral(" ");
     if (!core::DMMaszyny->DoUpdate(sql)) {
         core::ShowAlert(core::AlertError,

@@ -103,9 +103,9 @@ int TUprawnienieForm::InsertPermission() {
     if (core::DMMaszyny->DoInsert(
             QStringLiteral(
                 " INSERT INTO uprawnienia ( id_mas_upr, nazwa_upr, opis_upr ) VALUES ( ") +
-            Quoted(NumberOr(m_machineId, QStringLiteral("0"))) + QStringLiteral(", ") +
-            Quoted(name) + QStringLiteral(", ") + Quoted(memoOpis->toPlainText().trimmed()) +
-            QStringLiteral(" ) ")))
+            core::TextLiteral(NumberOr(m_machineId, QStringLiteral("0"))) + QStringLiteral(", ") +
+            core::TextLiteral(name) + QStringLiteral(", ") +
+            core::TextLiteral(memoOpis->toPlainText().trimmed()) + QStringLiteral(" ) ")))
         return 1;
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać uprawnienia do bazy!"));
     return -1099;
@@ -116,11 +116,12 @@ int TUprawnienieForm::UpdatePermission() {
     const QString name = checkedName(QStringLiteral(" AND id_upr <> ") + id);
     if (name.isEmpty())
         return -1099;
-    if (core::DMMaszyny->DoUpdate(
-            QStringLiteral(" UPDATE uprawnienia SET id_mas_upr = ") +
-            Quoted(NumberOr(m_machineId, QStringLiteral("0"))) + QStringLiteral(", nazwa_upr = ") +
-            Quoted(name) + QStringLiteral(", opis_upr = ") +
-            Quoted(memoOpis->toPlainText().trimmed()) + QStringLiteral(" WHERE id_upr = ") + id))
+    if (core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uprawnienia SET id_mas_upr = ") +
+                                  core::TextLiteral(NumberOr(m_machineId, QStringLiteral("0"))) +
+                                  QStringLiteral(", nazwa_upr = ") + core::TextLiteral(name) +
+                                  QStringLiteral(", opis_upr = ") +
+                                  core::TextLiteral(memoOpis->toPlainText().trimmed()) +
+                                  QStringLiteral(" WHERE id_upr = ") + id))
         return 1;
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę aktualizować uprawnienia w bazie!"));
     return -1099;

@@ -22,22 +22,14 @@ core::TDMMaszyny& dm() {
     return *core::DMMaszyny;
 }
 
-QString q(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
-// A name for LIKE that matches only itself, letter case aside.
-QString like(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
-}
-
 QString upperLike(const QString& text) {
-    return QStringLiteral("UCASE(") + like(text.trimmed()) + QLatin1Char(')');
+    return QStringLiteral("UCASE(") + core::LikeLiteral(text.trimmed()) + QLatin1Char(')');
 }
 
 // The editor's text fields: trimmed and stored upper-cased by the database.
 QString upperText(const QString& text) {
-    return QStringLiteral("UCASE(") + q(text.trimmed().toUpper()) + QLatin1Char(')');
+    return QStringLiteral("UCASE(") + core::TextLiteral(text.trimmed().toUpper()) +
+           QLatin1Char(')');
 }
 
 // Upper-cases a to z only, as the insert does with the e-mail address.
@@ -51,7 +43,7 @@ QString asciiUpper(const QString& text) {
 }
 
 QString dateText(const QDate& date) {
-    return q(date.toString(platform::db::shortDateFormat()));
+    return core::TextLiteral(date.toString(platform::db::shortDateFormat()));
 }
 
 QString numberOr(const QString& text, const QString& fallback) {
@@ -90,25 +82,26 @@ struct DictionaryIds {
 bool lookUpDictionaries(const TEmployeeValues& v, DictionaryIds& ids) {
     ids.voivodeship =
         lookupSingleValue(QStringLiteral("SELECT id_woj FROM wojewodztwa WHERE nazwa_woj LIKE ") +
-                              like(v.Voivodeship),
+                              core::LikeLiteral(v.Voivodeship),
                           QStringLiteral("Nie mogę odnaleźć danych o województwie!"));
     if (ids.voivodeship.isEmpty())
         return false;
     ids.type =
         lookupSingleValue(QStringLiteral("SELECT id_tpr FROM typpracownika WHERE nazwa_tpr LIKE ") +
-                              like(v.EmployeeType),
+                              core::LikeLiteral(v.EmployeeType),
                           QStringLiteral("Nie mogę odnaleźć danych o typie pracownika!"));
     if (ids.type.isEmpty())
         return false;
     ids.unit = lookupSingleValue(
         QStringLiteral("SELECT id_kor FROM komorkiorganizacyjne WHERE nazwa_kor LIKE ") +
-            like(v.Unit),
+            core::LikeLiteral(v.Unit),
         QStringLiteral("Nie mogę odnaleźć danych o komórce organizacyjnej!"));
     if (ids.unit.isEmpty())
         return false;
-    ids.position = lookupSingleValue(
-        QStringLiteral("SELECT id_sta FROM stanowiska WHERE nazwa_sta LIKE ") + like(v.Position),
-        QStringLiteral("Nie mogę odnaleźć danych o stanowisku!"));
+    ids.position =
+        lookupSingleValue(QStringLiteral("SELECT id_sta FROM stanowiska WHERE nazwa_sta LIKE ") +
+                              core::LikeLiteral(v.Position),
+                          QStringLiteral("Nie mogę odnaleźć danych o stanowisku!"));
     return !ids.position.isEmpty();
 }
 
@@ -158,11 +151,12 @@ using TKeptAssignment = std::pair<QString, bool>;
 QString assignmentInsert(const QString& employeeId, const QString& machineId, const QString& duties,
                          const TKeptAssignment* kept) {
     QString columns = QStringLiteral("id_pra_p2m, id_mas_p2m, czynnosci_p2m");
-    QString values = q(employeeId) + QStringLiteral(", ") + q(machineId) + QStringLiteral(", ") +
-                     q(duties.trimmed());
+    QString values = core::TextLiteral(employeeId) + QStringLiteral(", ") +
+                     core::TextLiteral(machineId) + QStringLiteral(", ") +
+                     core::TextLiteral(duties.trimmed());
     if (kept) {
         columns += QStringLiteral(", uwagi_p2m, odp_p2m");
-        values += QStringLiteral(", ") + q(kept->first) + QStringLiteral(", ") +
+        values += QStringLiteral(", ") + core::TextLiteral(kept->first) + QStringLiteral(", ") +
                   (kept->second ? QStringLiteral("true") : QStringLiteral("false"));
     }
     return QStringLiteral(" INSERT INTO pra2mas ( ") + columns + QStringLiteral(" ) VALUES ( ") +
@@ -222,21 +216,21 @@ int InsertEmployee(TEmployeeValues& v, QString& newId) {
                              upperText(v.Street),
                              upperText(v.PostCode),
                              upperText(v.Town),
-                             q(ids.voivodeship),
+                             core::TextLiteral(ids.voivodeship),
                              upperText(v.Nip),
                              upperText(v.Pesel),
                              upperText(v.IdCard),
-                             q(ids.type),
+                             core::TextLiteral(ids.type),
                              upperText(v.Landline),
                              upperText(v.Mobile),
                              employment,
                              employment,
                              QStringLiteral("''"),
-                             q(ids.unit),
-                             q(ids.position),
-                             q(v.Description.trimmed()),
-                             q(asciiUpper(v.Email.trimmed())),
-                             q(v.Rate),
+                             core::TextLiteral(ids.unit),
+                             core::TextLiteral(ids.position),
+                             core::TextLiteral(v.Description.trimmed()),
+                             core::TextLiteral(asciiUpper(v.Email.trimmed())),
+                             core::TextLiteral(v.Rate),
                              v.Inactive ? QStringLiteral("-1") : QStringLiteral("0"),
                              v.Dismissed ? dateText(v.DismissalDate) : QStringLiteral("NULL"),
                              numberOr(v.EmploymentTypeId, QStringLiteral("1"))};
@@ -301,20 +295,20 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId, core::TSaveChe
         {"ulica_pra", upperText(v.Street)},
         {"kod_pocztowy_pra", upperText(v.PostCode)},
         {"miejscowosc_pra", upperText(v.Town)},
-        {"id_woj_pra", q(ids.voivodeship)},
+        {"id_woj_pra", core::TextLiteral(ids.voivodeship)},
         {"nip_pra", upperText(v.Nip)},
         {"pesel_pra", upperText(v.Pesel)},
         {"nr_dowodu_pra", upperText(v.IdCard)},
-        {"id_tpr_pra", q(ids.type)},
+        {"id_tpr_pra", core::TextLiteral(ids.type)},
         {"telefon_stacjonarny_pra", upperText(v.Landline)},
         {"telefon_komorkowy_pra", upperText(v.Mobile)},
         {"data_zatrudnienia_pra", employment},
         {"data_zwolnienia_pra", employment},
-        {"id_kor_pra", q(ids.unit)},
-        {"id_sta_pra", q(ids.position)},
-        {"opis_pra", q(v.Description.trimmed())},
-        {"stawka_rbh_pra", q(v.Rate)},
-        {"email_pra", q(v.Email.trimmed())},
+        {"id_kor_pra", core::TextLiteral(ids.unit)},
+        {"id_sta_pra", core::TextLiteral(ids.position)},
+        {"opis_pra", core::TextLiteral(v.Description.trimmed())},
+        {"stawka_rbh_pra", core::TextLiteral(v.Rate)},
+        {"email_pra", core::TextLiteral(v.Email.trimmed())},
         {"nieaktywny", v.Inactive ? QStringLiteral("-1") : QStringLiteral("0")},
         {"data_zwolnienia", v.Dismissed ? dateText(v.DismissalDate) : QStringLiteral("NULL")},
         {"FK_RZT", numberOr(v.EmploymentTypeId, QStringLiteral("1"))}};
@@ -457,8 +451,9 @@ QString FindEmployeeIdByName(const QString& displayName) {
     TStringMap row;
     if (core::SelectToMap(&row, QStringLiteral("select id_pra from pracownicy where imie_pra "
                                                "LIKE ") +
-                                    like(firstName) + QStringLiteral(" and nazwisko_pra like ") +
-                                    like(surname) + QLatin1Char(' ')) < 1) {
+                                    core::LikeLiteral(firstName) +
+                                    QStringLiteral(" and nazwisko_pra like ") +
+                                    core::LikeLiteral(surname) + QLatin1Char(' ')) < 1) {
         return QStringLiteral("0");
     }
     return core::PeekMapValue(&row, QStringLiteral("ID_PRA"));

@@ -19,14 +19,6 @@ core::TDMMaszyny& dm() {
     return *core::DMMaszyny;
 }
 
-QString q(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
-QString like(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeLike(text) + QLatin1Char('\'');
-}
-
 bool isId(const QString& text) {
     return core::IsPositiveId(text.trimmed()) == 1;
 }
@@ -57,10 +49,12 @@ QStringList selectRows(const QString& sql) {
 // error is shown then.
 bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
     QString sql = QStringLiteral("SELECT id_wyp FROM wypadki WHERE data_wypadku_wyp LIKE CDATE(") +
-                  q(v.Date.toString(platform::db::shortDateFormat())) +
-                  QStringLiteral(") AND przyczyna_wyp LIKE ") + like(v.Cause.trimmed()) +
-                  QStringLiteral(" AND okolicznosci_wyp LIKE ") + like(v.Circumstances.trimmed()) +
-                  QStringLiteral(" AND uwagi_wyp LIKE ") + like(v.Remarks.trimmed()) +
+                  core::TextLiteral(v.Date.toString(platform::db::shortDateFormat())) +
+                  QStringLiteral(") AND przyczyna_wyp LIKE ") +
+                  core::LikeLiteral(v.Cause.trimmed()) +
+                  QStringLiteral(" AND okolicznosci_wyp LIKE ") +
+                  core::LikeLiteral(v.Circumstances.trimmed()) +
+                  QStringLiteral(" AND uwagi_wyp LIKE ") + core::LikeLiteral(v.Remarks.trimmed()) +
                   QStringLiteral(" AND id_mas_wyp = ") + v.MachineId.trimmed();
     if (!accidentId.isEmpty())
         sql += QStringLiteral(" AND id_wyp <> ") + accidentId;
@@ -76,8 +70,9 @@ bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
 
 QString involvementInsert(const TInvolvedEmployee& employee, const QString& accidentId) {
     return QStringLiteral(" INSERT INTO wyp2pra ( id_pra_w2p, id_wyp_w2p, opis_w2p ) VALUES ( ") +
-           q(employee.EmployeeId.trimmed()) + QStringLiteral(", ") + q(accidentId) +
-           QStringLiteral(", ") + q(employee.Note.trimmed()) + QStringLiteral(" ) ");
+           core::TextLiteral(employee.EmployeeId.trimmed()) + QStringLiteral(", ") +
+           core::TextLiteral(accidentId) + QStringLiteral(", ") +
+           core::TextLiteral(employee.Note.trimmed()) + QStringLiteral(" ) ");
 }
 
 int rollBack(const QString& text) {
@@ -115,10 +110,11 @@ int InsertAccident(const TAccidentValues& v, QString& newId) {
     const QString sql = QStringLiteral(
                             " INSERT INTO wypadki ( id_mas_wyp, przyczyna_wyp, okolicznosci_wyp, "
                             "uwagi_wyp, data_wypadku_wyp ) VALUES ( ") +
-                        v.MachineId.trimmed() + QStringLiteral(", ") + q(v.Cause.trimmed()) +
-                        QStringLiteral(", ") + q(v.Circumstances.trimmed()) + QStringLiteral(", ") +
-                        q(v.Remarks.trimmed()) + QStringLiteral(", ") + q(dateTimeText(v)) +
-                        QStringLiteral(" ) ");
+                        v.MachineId.trimmed() + QStringLiteral(", ") +
+                        core::TextLiteral(v.Cause.trimmed()) + QStringLiteral(", ") +
+                        core::TextLiteral(v.Circumstances.trimmed()) + QStringLiteral(", ") +
+                        core::TextLiteral(v.Remarks.trimmed()) + QStringLiteral(", ") +
+                        core::TextLiteral(dateTimeText(v)) + QStringLiteral(" ) ");
     dm().DoStartTransaction();
     try {
         if (!dm().DoInsert(sql))
@@ -149,12 +145,13 @@ int UpdateAccident(const TAccidentValues& v, const QString& accidentId, core::TS
     }
     if (isDuplicate(v, id))
         return -1099;
-    const QString sql = QStringLiteral(" UPDATE wypadki SET id_mas_wyp = ") +
-                        v.MachineId.trimmed() + QStringLiteral(", przyczyna_wyp = ") +
-                        q(v.Cause.trimmed()) + QStringLiteral(", okolicznosci_wyp = ") +
-                        q(v.Circumstances.trimmed()) + QStringLiteral(", uwagi_wyp = ") +
-                        q(v.Remarks.trimmed()) + QStringLiteral(", data_wypadku_wyp = ") +
-                        q(dateTimeText(v)) + QStringLiteral(" WHERE id_wyp = ") + id;
+    const QString sql =
+        QStringLiteral(" UPDATE wypadki SET id_mas_wyp = ") + v.MachineId.trimmed() +
+        QStringLiteral(", przyczyna_wyp = ") + core::TextLiteral(v.Cause.trimmed()) +
+        QStringLiteral(", okolicznosci_wyp = ") + core::TextLiteral(v.Circumstances.trimmed()) +
+        QStringLiteral(", uwagi_wyp = ") + core::TextLiteral(v.Remarks.trimmed()) +
+        QStringLiteral(", data_wypadku_wyp = ") + core::TextLiteral(dateTimeText(v)) +
+        QStringLiteral(" WHERE id_wyp = ") + id;
     // With a check, the write lock is taken first and another workstation's change since
     // the editor loaded the accident stops the save before it writes.
     const QStringList columns{QStringLiteral("id_mas_wyp"), QStringLiteral("przyczyna_wyp"),

@@ -16,10 +16,6 @@ namespace {
 
 using core::TStringMap;
 
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
 // The integer of text as SQL, else fallback.
 QString numberOr(const QString& text, const QString& fallback) {
     return core::IsPositiveId(text.trimmed()) == 1 ? QString::number(text.trimmed().toLongLong())
@@ -81,18 +77,20 @@ int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
         return -1;
     TStringMap values{
         {QStringLiteral("OPIS_POW"),
-         quoted(QStringLiteral("Upływa termin używalności wyposażenia ") + code +
-                QStringLiteral(" dla pracownika: ") +
-                core::PeekMapValue(&person, QStringLiteral("PRACUS")) + QStringLiteral("."))},
-        {QStringLiteral("DATA_DODANIA_POW"), quoted(dateText(today))},
-        {QStringLiteral("DATA_ZDARZENIA_POW"), quoted(dateText(usableUntil))},
-        {QStringLiteral("DATA_START_POW"), quoted(dateText(usableUntil.addDays(-days.toInt())))},
+         core::TextLiteral(QStringLiteral("Upływa termin używalności wyposażenia ") + code +
+                           QStringLiteral(" dla pracownika: ") +
+                           core::PeekMapValue(&person, QStringLiteral("PRACUS")) +
+                           QStringLiteral("."))},
+        {QStringLiteral("DATA_DODANIA_POW"), core::TextLiteral(dateText(today))},
+        {QStringLiteral("DATA_ZDARZENIA_POW"), core::TextLiteral(dateText(usableUntil))},
+        {QStringLiteral("DATA_START_POW"),
+         core::TextLiteral(dateText(usableUntil.addDays(-days.toInt())))},
         {QStringLiteral("ID_TPO_POW"), type},
         {QStringLiteral("ID_TYP_POW"), item},
         {QStringLiteral("CZESTOTLIWOSC_POW"), QStringLiteral("'1'")},
         {QStringLiteral("ID_CPO_POW"), QStringLiteral("1")},
         {QStringLiteral("ZAWSZE_POW"), QStringLiteral("1")},
-        {QStringLiteral("DATA_ZAZNACZENIA_POW"), quoted(dateText(today.addDays(-1)))},
+        {QStringLiteral("DATA_ZAZNACZENIA_POW"), core::TextLiteral(dateText(today.addDays(-1)))},
         {QStringLiteral("ID_WPS_POW"), item}};
     if (!reminderId.isEmpty()) {
         // Its state and its employee link stay as they are.

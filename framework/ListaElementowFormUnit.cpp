@@ -51,11 +51,6 @@ QLabel* header(QWidget* parent) {
     return l;
 }
 
-// The text as it goes between apostrophes in a statement.
-QString literal(const QString& text) {
-    return core::EscapeQuotes(text);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -134,7 +129,7 @@ void TDodajElementForm::btZatwierdzClick() {
                                                 QStringLiteral(" nie może być puste!"));
         return;
     }
-    const QString upper = literal(name.toUpper());
+    const QString nameLiteral = core::TextLiteral(name.toUpper());
     QString check = QStringLiteral(" SELECT ") + NameColumn + QStringLiteral(" AS WYNIK FROM ") +
                     TableName + QStringLiteral(" WHERE ") + NameColumn +
                     QStringLiteral(" LIKE UCASE('") + core::EscapeLike(name.toUpper()) +
@@ -165,19 +160,19 @@ void TDodajElementForm::btZatwierdzClick() {
             QStringLiteral(" INSERT INTO ") + TableName + QStringLiteral(" ( ") + NameColumn +
             QStringLiteral(", ") + DescColumn +
             (preset ? QStringLiteral(", ") + PresetColumn + QStringLiteral(" ") : QString()) +
-            QStringLiteral(" ) ") + QStringLiteral(" VALUES ( ") + QStringLiteral(" UCASE('") +
-            upper + QStringLiteral("'), ") + QStringLiteral(" '") + literal(description) +
-            QStringLiteral("' ") +
-            (preset ? QStringLiteral(", '") + literal(PresetValue) + QStringLiteral("' ")
+            QStringLiteral(" ) ") + QStringLiteral(" VALUES ( ") + QStringLiteral(" UCASE(") +
+            nameLiteral + QStringLiteral("), ") + QStringLiteral(" ") +
+            core::TextLiteral(description) + QStringLiteral(" ") +
+            (preset ? QStringLiteral(", ") + core::TextLiteral(PresetValue) + QStringLiteral(" ")
                     : QString()) +
             QStringLiteral(" ) ");
         ok = core::DMMaszyny->DoInsert(sql);
     } else {
         const QString sql = QStringLiteral(" UPDATE ") + TableName + QStringLiteral("  SET   ") +
-                            NameColumn + QStringLiteral(" = UCASE('") + upper +
-                            QStringLiteral("'),   ") + DescColumn + QStringLiteral(" = '") +
-                            literal(description) + QStringLiteral("'  WHERE ") + KeyColumn +
-                            QStringLiteral(" = ") + Key + QStringLiteral(" ");
+                            NameColumn + QStringLiteral(" = UCASE(") + nameLiteral +
+                            QStringLiteral("),   ") + DescColumn + QStringLiteral(" = ") +
+                            core::TextLiteral(description) + QStringLiteral("  WHERE ") +
+                            KeyColumn + QStringLiteral(" = ") + Key + QStringLiteral(" ");
         ok = core::DMMaszyny->DoUpdate(sql);
     }
     done(ok ? QDialog::Accepted : SaveFailed);

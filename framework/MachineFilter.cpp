@@ -46,8 +46,8 @@ QString LocationCondition(const TXComboBox* combo, const QString& machineField) 
     if (combo->currentIndex() <= 0)
         return QString();
     return QLatin1Char(' ') + machineField +
-           QStringLiteral(" in (select id_mas_lok from lokalizacje where miejsce_lok ='") +
-           core::EscapeQuotes(combo->currentText()) + QStringLiteral("') ");
+           QStringLiteral(" in (select id_mas_lok from lokalizacje where miejsce_lok =") +
+           core::TextLiteral(combo->currentText()) + QStringLiteral(") ");
 }
 
 bool MachineDateFilter::addConditions(QStringList& conditions) const {

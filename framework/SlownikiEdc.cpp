@@ -105,9 +105,9 @@ int TfrMieEdc::AfterSave() {
     const qlonglong key = Id.toLongLong(&ok);
     if (!ok)
         return 0;
-    const QString sql = QStringLiteral(" update lokalizacje set miejsce_lok = '") +
-                        core::EscapeQuotes(Values[QStringLiteral("NAZWA_MIE")]) +
-                        QStringLiteral("' where id_mie_lok = ") + QString::number(key) +
+    const QString sql = QStringLiteral(" update lokalizacje set miejsce_lok = ") +
+                        core::TextLiteral(Values[QStringLiteral("NAZWA_MIE")]) +
+                        QStringLiteral(" where id_mie_lok = ") + QString::number(key) +
                         QStringLiteral(" ");
     if (core::RunSql(sql) != 1) {
         ReportSaveError(QStringLiteral("Nie można zmienić nazwy lokalizacji maszyn!"));

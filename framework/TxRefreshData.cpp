@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/DatabaseErrors.h"
+#include "core/uLogApp.h"
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
@@ -81,12 +82,6 @@ QString TxRefreshData::CountText(int count) {
            PluralEnding(count);
 }
 
-QString TxRefreshData::QuoteText(const QString& text) {
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return quoted;
-}
-
 void TxRefreshData::AppendCondition(QString& where, const QString& condition) {
     where += (where.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) + condition +
              QLatin1Char(')');
@@ -119,7 +114,7 @@ QString TxRefreshData::ConvertSearchText(const QString& text) const {
         result = result.toUpper();
     // Apostrophes are doubled exactly once, whatever the settings above say, so that the
     // text never leaves its literal.
-    return QuoteText(result);
+    return core::EscapeQuotes(result);
 }
 
 void TxRefreshData::RunQuery(TxDataSet*, const QString&) {}
@@ -155,8 +150,8 @@ QString TxRefreshData::WherePart() const {
         const QComboBox* combo = m_addCombo[k];
         if (!combo || combo->currentText().trimmed().isEmpty())
             continue;
-        AppendCondition(where, FieldExpression(m_addCombos.value(k)) + QStringLiteral("='") +
-                                   QuoteText(combo->currentText()) + QLatin1Char('\''));
+        AppendCondition(where, FieldExpression(m_addCombos.value(k)) + QLatin1Char('=') +
+                                   core::TextLiteral(combo->currentText()));
     }
     for (const QString& condition : m_userConditions)
         AppendCondition(where, condition);

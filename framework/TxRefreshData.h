@@ -161,8 +161,6 @@ public:
     static QString CountText(int count);
     // The ending of "rekord" for a count: "", "y" or "ów".
     static QString PluralEnding(int count);
-    // Doubles every apostrophe.
-    static QString QuoteText(const QString& text);
     // Joins a condition to a WHERE part: " WHERE (c)", then " AND (c)".
     static void AppendCondition(QString& where, const QString& condition);
     // A typed text prepared for the inside of a LIKE literal.

@@ -21,6 +21,7 @@
 #include "core/MessageHooks.h"
 #include "core/WriteTransaction.h"
 #include "core/uConst.h"
+#include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
@@ -520,7 +521,7 @@ void TxfrEdc::ReadControl(const QString& fieldName) {
 
 QString TxfrEdc::sqlValue(E_TYP_DANYCH kind, const QString& value) const {
     if (core::NeedsQuotes(kind, value))
-        return QLatin1Char('\'') + core::EscapeQuotes(value) + QLatin1Char('\'');
+        return core::TextLiteral(value);
     // Bare kinds: a number, NULL or a truth keyword goes in as it stands; anything else
     // is written as a text literal for the database to convert or refuse, so that no
     // value can change what the statement does.
@@ -531,7 +532,7 @@ QString TxfrEdc::sqlValue(E_TYP_DANYCH kind, const QString& value) const {
         return QStringLiteral("NULL");
     if (bare.match(value).hasMatch())
         return value.trimmed();
-    return QLatin1Char('\'') + core::EscapeQuotes(value) + QLatin1Char('\'');
+    return core::TextLiteral(value);
 }
 
 void TxfrEdc::BuildSqlValue(const QString& fieldName) {

@@ -26,10 +26,6 @@ namespace {
 
 using core::TStringMap;
 
-QString q(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
 QString dateText(const QDate& date) {
     return date.toString(platform::db::shortDateFormat());
 }
@@ -68,7 +64,7 @@ QString counterLiteral(const QString& text) {
     const float value = counterValue(text);
     if (value < 0)
         return QStringLiteral("NULL");
-    return q(platform::db::formatNumber(QString::number(value, 'g', 7).toDouble()));
+    return core::TextLiteral(platform::db::formatNumber(QString::number(value, 'g', 7).toDouble()));
 }
 
 QString warrantyText(const QString& warranty) {
@@ -78,7 +74,7 @@ QString warrantyText(const QString& warranty) {
 }
 
 QString doneLiteral(const TInspectionValues& v) {
-    return v.Done ? q(dateText(v.DoneDate)) : QStringLiteral("NULL");
+    return v.Done ? core::TextLiteral(dateText(v.DoneDate)) : QStringLiteral("NULL");
 }
 
 QString receiverId(const TInspectionValues& v) {
@@ -112,60 +108,63 @@ QString insertStatement(const TInspectionValues& v) {
                         QStringLiteral("koszt_rob_prz"),
                         QStringLiteral("czas_pos_prz")};
     QStringList values{
-        q(v.MachineId),
-        q(dateText(v.LastDoneDate)),
-        q(dateText(v.PlannedDate)),
-        QStringLiteral("UCASE(") + q(v.PerformerNames[0].trimmed().toUpper()) + QLatin1Char(')'),
-        q(v.Orders.trimmed()),
-        q(v.Scope.trimmed()),
-        q(v.WorkDone.trimmed()),
-        q(v.Admitted ? QStringLiteral("Tak") : QStringLiteral("Nie")),
-        q(v.RequiredRepairs.trimmed()),
-        q(warrantyText(v.Warranty)),
+        core::TextLiteral(v.MachineId),
+        core::TextLiteral(dateText(v.LastDoneDate)),
+        core::TextLiteral(dateText(v.PlannedDate)),
+        QStringLiteral("UCASE(") + core::TextLiteral(v.PerformerNames[0].trimmed().toUpper()) +
+            QLatin1Char(')'),
+        core::TextLiteral(v.Orders.trimmed()),
+        core::TextLiteral(v.Scope.trimmed()),
+        core::TextLiteral(v.WorkDone.trimmed()),
+        core::TextLiteral(v.Admitted ? QStringLiteral("Tak") : QStringLiteral("Nie")),
+        core::TextLiteral(v.RequiredRepairs.trimmed()),
+        core::TextLiteral(warrantyText(v.Warranty)),
         numberOr(v.TypeId, QStringLiteral("1")),
         QString::number(v.DurationMinutes),
-        q(zeroIfEmpty(v.TotalCost)),
-        q(v.InvoiceNumber),
-        q(zeroIfEmpty(v.ForeignCost)),
-        q(v.Currency),
+        core::TextLiteral(zeroIfEmpty(v.TotalCost)),
+        core::TextLiteral(v.InvoiceNumber),
+        core::TextLiteral(zeroIfEmpty(v.ForeignCost)),
+        core::TextLiteral(v.Currency),
         numberOr(v.FirmId, QStringLiteral("1")),
-        q(zeroIfEmpty(v.PartsCost)),
-        q(zeroIfEmpty(v.LabourCost)),
+        core::TextLiteral(zeroIfEmpty(v.PartsCost)),
+        core::TextLiteral(zeroIfEmpty(v.LabourCost)),
         QString::number(v.DowntimeMinutes)};
     for (int i = 1; i < 5; ++i) {
         columns << QStringLiteral("wykonawca%1_prz").arg(i + 1);
-        values << q(v.PerformerNames[i].trimmed());
+        values << core::TextLiteral(v.PerformerNames[i].trimmed());
     }
     for (int i = 0; i < 5; ++i) {
         columns << QStringLiteral("czas_wykonawca%1_prz").arg(i + 1);
-        values << q(QString::number(v.PerformerMinutes[i]));
+        values << core::TextLiteral(QString::number(v.PerformerMinutes[i]));
     }
     for (int i = 0; i < 5; ++i) {
         columns << QStringLiteral("dolicz_czas_wykonawca%1_prz").arg(i + 1);
-        values << q(v.PerformerCounted[i] ? QStringLiteral("1") : QStringLiteral("0"));
+        values << core::TextLiteral(v.PerformerCounted[i] ? QStringLiteral("1")
+                                                          : QStringLiteral("0"));
     }
     for (int i = 0; i < 5; ++i) {
         columns << QStringLiteral("id_wyk%1_prz").arg(i + 1);
-        values << q(numberOr(v.PerformerIds[i], QStringLiteral("0")));
+        values << core::TextLiteral(numberOr(v.PerformerIds[i], QStringLiteral("0")));
     }
     columns << QStringLiteral("id_udtknt_prz") << QStringLiteral("id_zgl_prz")
             << QStringLiteral("data_wyk_prz") << QStringLiteral("data_zm")
             << QStringLiteral("login_zm") << QStringLiteral("remont_prz")
             << QStringLiteral("KOSZT_FAK_PRZ") << QStringLiteral("DATA_ZATRZYMANIA_PRZ")
             << QStringLiteral("ID_PRAODB_PRZ");
-    values << q(numberOr(v.InspectorId, QStringLiteral("1")))
-           << q(numberOr(v.RequestId, QStringLiteral("0"))) << doneLiteral(v)
-           << q(dateText(QDate::currentDate())) << q(v.Login)
+    values << core::TextLiteral(numberOr(v.InspectorId, QStringLiteral("1")))
+           << core::TextLiteral(numberOr(v.RequestId, QStringLiteral("0"))) << doneLiteral(v)
+           << core::TextLiteral(dateText(QDate::currentDate())) << core::TextLiteral(v.Login)
            << (v.Overhaul ? QStringLiteral("true") : QStringLiteral("false"))
-           << q(num(v.InvoiceCost)) << q(dateText(v.StopDate)) << receiverId(v);
+           << core::TextLiteral(num(v.InvoiceCost)) << core::TextLiteral(dateText(v.StopDate))
+           << receiverId(v);
     for (int i = 0; i < 4; ++i) {
         columns << QStringLiteral("KWOTAPRA%1_PRZ").arg(i + 1);
-        values << q(num(v.PerformerAmounts[i]));
+        values << core::TextLiteral(num(v.PerformerAmounts[i]));
     }
     columns << QStringLiteral("ZATWIERDZONO_PRZ") << QStringLiteral("KWOTAPRA5_PRZ")
             << QStringLiteral("STAN_LICZNIKA_PRZ");
     values << (v.Approved ? QStringLiteral("-1") : QStringLiteral("0"))
-           << q(num(v.PerformerAmounts[4])) << counterLiteral(v.CounterReading);
+           << core::TextLiteral(num(v.PerformerAmounts[4])) << counterLiteral(v.CounterReading);
     return QStringLiteral(" INSERT INTO przeglady ( ") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(" ) VALUES ( ") + values.join(QStringLiteral(", ")) +
            QStringLiteral(" ) ");
@@ -184,29 +183,30 @@ QString updateStatement(const TInspectionValues& v, const QString& recordId,
     };
     add(QStringLiteral("zatwierdzono_prz"),
         v.Approved ? QStringLiteral("-1") : QStringLiteral("0"));
-    add(QStringLiteral("id_mas_prz"), q(v.MachineId));
-    add(QStringLiteral("data_prz"), q(dateText(v.LastDoneDate)));
-    add(QStringLiteral("data_nastepnego_prz"), q(dateText(v.PlannedDate)));
+    add(QStringLiteral("id_mas_prz"), core::TextLiteral(v.MachineId));
+    add(QStringLiteral("data_prz"), core::TextLiteral(dateText(v.LastDoneDate)));
+    add(QStringLiteral("data_nastepnego_prz"), core::TextLiteral(dateText(v.PlannedDate)));
     add(QStringLiteral("wykonawca_prz"),
-        QStringLiteral("UCASE(") + q(v.PerformerNames[0].trimmed().toUpper()) + QLatin1Char(')'));
-    add(QStringLiteral("uwagi_prz"), q(v.Orders.trimmed()));
-    add(QStringLiteral("zakres_prz"), q(v.Scope.trimmed()));
-    add(QStringLiteral("wykonane_prace_prz"), q(v.WorkDone.trimmed()));
+        QStringLiteral("UCASE(") + core::TextLiteral(v.PerformerNames[0].trimmed().toUpper()) +
+            QLatin1Char(')'));
+    add(QStringLiteral("uwagi_prz"), core::TextLiteral(v.Orders.trimmed()));
+    add(QStringLiteral("zakres_prz"), core::TextLiteral(v.Scope.trimmed()));
+    add(QStringLiteral("wykonane_prace_prz"), core::TextLiteral(v.WorkDone.trimmed()));
     add(QStringLiteral("dopuszczenie_prz"),
-        q(v.Admitted ? QStringLiteral("Tak") : QStringLiteral("Nie")));
-    add(QStringLiteral("wymagane_naprawy_prz"), q(v.RequiredRepairs.trimmed()));
-    add(QStringLiteral("gwarancja_prz"), q(warrantyText(v.Warranty)));
-    add(QStringLiteral("id_tprz_prz"), q(numberOr(v.TypeId, QStringLiteral("1"))));
+        core::TextLiteral(v.Admitted ? QStringLiteral("Tak") : QStringLiteral("Nie")));
+    add(QStringLiteral("wymagane_naprawy_prz"), core::TextLiteral(v.RequiredRepairs.trimmed()));
+    add(QStringLiteral("gwarancja_prz"), core::TextLiteral(warrantyText(v.Warranty)));
+    add(QStringLiteral("id_tprz_prz"), core::TextLiteral(numberOr(v.TypeId, QStringLiteral("1"))));
     add(QStringLiteral("fk_knt"), numberOr(v.FirmId, QStringLiteral("1")));
-    add(QStringLiteral("koszt_prz"), q(v.TotalCost));
+    add(QStringLiteral("koszt_prz"), core::TextLiteral(v.TotalCost));
     add(QStringLiteral("czas_prz"), QString::number(v.DurationMinutes));
-    add(QStringLiteral("nr_faktury_prz"), q(v.InvoiceNumber.trimmed()));
-    add(QStringLiteral("koszt_waluta_prz"), q(v.ForeignCost));
-    add(QStringLiteral("waluta_prz"), q(v.Currency));
-    add(QStringLiteral("koszt_czesci_prz"), q(v.PartsCost));
-    add(QStringLiteral("koszt_rob_prz"), q(v.LabourCost));
+    add(QStringLiteral("nr_faktury_prz"), core::TextLiteral(v.InvoiceNumber.trimmed()));
+    add(QStringLiteral("koszt_waluta_prz"), core::TextLiteral(v.ForeignCost));
+    add(QStringLiteral("waluta_prz"), core::TextLiteral(v.Currency));
+    add(QStringLiteral("koszt_czesci_prz"), core::TextLiteral(v.PartsCost));
+    add(QStringLiteral("koszt_rob_prz"), core::TextLiteral(v.LabourCost));
     for (int i = 1; i < 5; ++i)
-        add(QStringLiteral("wykonawca%1_prz").arg(i + 1), q(v.PerformerNames[i]));
+        add(QStringLiteral("wykonawca%1_prz").arg(i + 1), core::TextLiteral(v.PerformerNames[i]));
     for (int i = 0; i < 5; ++i)
         add(QStringLiteral("czas_wykonawca%1_prz").arg(i + 1),
             QString::number(v.PerformerMinutes[i]));
@@ -217,18 +217,19 @@ QString updateStatement(const TInspectionValues& v, const QString& recordId,
     add(QStringLiteral("ID_ZGL_PRZ"), numberOr(v.RequestId, QStringLiteral("0")));
     for (int i = 0; i < 5; ++i)
         add(QStringLiteral("dolicz_czas_wykonawca%1_prz").arg(i + 1),
-            q(v.PerformerCounted[i] ? QStringLiteral("1") : QStringLiteral("0")));
+            core::TextLiteral(v.PerformerCounted[i] ? QStringLiteral("1") : QStringLiteral("0")));
     add(QStringLiteral("czas_pos_prz"), QString::number(v.DowntimeMinutes));
     add(QStringLiteral("data_wyk_prz"), doneLiteral(v));
-    add(QStringLiteral("data_zm"), q(dateText(QDate::currentDate())));
-    add(QStringLiteral("login_zm"), q(v.Login));
+    add(QStringLiteral("data_zm"), core::TextLiteral(dateText(QDate::currentDate())));
+    add(QStringLiteral("login_zm"), core::TextLiteral(v.Login));
     add(QStringLiteral("remont_prz"),
         v.Overhaul ? QStringLiteral("true") : QStringLiteral("false"));
-    add(QStringLiteral("KOSZT_FAK_PRZ"), q(num(v.InvoiceCost)));
-    add(QStringLiteral("data_zatrzymania_prz"), q(dateText(v.StopDate)));
+    add(QStringLiteral("KOSZT_FAK_PRZ"), core::TextLiteral(num(v.InvoiceCost)));
+    add(QStringLiteral("data_zatrzymania_prz"), core::TextLiteral(dateText(v.StopDate)));
     add(QStringLiteral("ID_PRAODB_PRZ"), receiverId(v));
     for (int i = 0; i < 5; ++i)
-        add(QStringLiteral("KWOTAPRA%1_PRZ").arg(i + 1), q(num(v.PerformerAmounts[i])));
+        add(QStringLiteral("KWOTAPRA%1_PRZ").arg(i + 1),
+            core::TextLiteral(num(v.PerformerAmounts[i])));
     add(QStringLiteral("STAN_LICZNIKA_PRZ"), counterLiteral(v.CounterReading));
     return QStringLiteral(" UPDATE przeglady ") + QStringLiteral(" SET ") +
            set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE id_prz = ") + recordId +
@@ -247,16 +248,17 @@ QString notificationInsert(const QString& text, const QDate& added, const QStrin
                            const QString& sourceId) {
     QString columns = QStringLiteral(
         "opis_pow, data_dodania_pow, data_zdarzenia_pow, data_start_pow, id_tpo_pow, ");
-    QString values = q(text) + QStringLiteral(", ") + q(dateText(added)) + QStringLiteral(", ") +
-                     q(eventDate) + QStringLiteral(", ") + q(startDate) + QStringLiteral(", ") +
-                     typeId + QStringLiteral(", ");
+    QString values =
+        core::TextLiteral(text) + QStringLiteral(", ") + core::TextLiteral(dateText(added)) +
+        QStringLiteral(", ") + core::TextLiteral(eventDate) + QStringLiteral(", ") +
+        core::TextLiteral(startDate) + QStringLiteral(", ") + typeId + QStringLiteral(", ");
     if (!sourceId.isEmpty()) {
         columns += QStringLiteral("id_typ_pow, ");
         values += sourceId + QStringLiteral(", ");
     }
     columns += QStringLiteral(
         "id_spo_pow, czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zaznaczenia_pow");
-    values += QStringLiteral("'1', '1', 1, 1, ") + q(dateText(added.addDays(-1)));
+    values += QStringLiteral("'1', '1', 1, 1, ") + core::TextLiteral(dateText(added.addDays(-1)));
     return QStringLiteral(" INSERT INTO powiadomienia ( ") + columns +
            QStringLiteral(" ) VALUES ( ") + values + QStringLiteral(" ) ");
 }
@@ -420,7 +422,7 @@ QString LastDoneDateBefore(const QString& machineId, const QString& limit) {
     if (!limit.isEmpty()) {
         sql += QStringLiteral(
                    " and iif ( data_wyk_prz is null , false  , CDATE ( data_wyk_prz ) < CDATE( ") +
-               q(limit) + QStringLiteral(" ) ) ");
+               core::TextLiteral(limit) + QStringLiteral(" ) ) ");
     }
     TStringMap row;
     core::SelectToMap(&row, sql);
@@ -440,10 +442,10 @@ int CloseInspectionNotification(const QString& inspectionId) {
     const QString typeId = numberOr(inspectionNotificationTypeId(), QString());
     if (typeId.isEmpty())
         return -1;
-    return core::RunSql(QStringLiteral("update powiadomienia set data_zaznaczenia_pow = ") +
-                        q(done) + QStringLiteral(", id_spo_pow = 2 where id_tpo_pow =") + typeId +
-                        QStringLiteral(" and id_typ_pow = ") + inspectionId.trimmed() +
-                        QLatin1Char(' '));
+    return core::RunSql(
+        QStringLiteral("update powiadomienia set data_zaznaczenia_pow = ") +
+        core::TextLiteral(done) + QStringLiteral(", id_spo_pow = 2 where id_tpo_pow =") + typeId +
+        QStringLiteral(" and id_typ_pow = ") + inspectionId.trimmed() + QLatin1Char(' '));
 }
 
 void MarkRequestDone(const QString& inspectionId) {
@@ -509,7 +511,8 @@ int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
         const TStringMap values{
             {QStringLiteral("TYP_REZ"), QStringLiteral("'P'")},
             {QStringLiteral("ID_NAPPRZ_REZ"), targetId.trimmed()},
-            {QStringLiteral("SZTUK_REZ"), q(core::PeekMapValue(&row, QStringLiteral("SZTUK_REZ")))},
+            {QStringLiteral("SZTUK_REZ"),
+             core::TextLiteral(core::PeekMapValue(&row, QStringLiteral("SZTUK_REZ")))},
             {QStringLiteral("WYDANE_REZ"), QStringLiteral("'NIE'")},
             {QStringLiteral("ID_CZE_REZ"), numberOr(part, QStringLiteral("0"))},
             {QStringLiteral("ID_MGZ_REZ"), numberOr(warehouseId, QStringLiteral("0"))},
@@ -657,7 +660,7 @@ bool RecomputeInspectionDates(int inspectionId) {
 namespace {
 
 QString dateLiteral(const QString& value) {
-    return value.isEmpty() ? QStringLiteral("NULL") : q(value);
+    return value.isEmpty() ? QStringLiteral("NULL") : core::TextLiteral(value);
 }
 
 }  // namespace
@@ -896,14 +899,15 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
                 QDate::fromString(shifted, platform::db::shortDateFormat()));
             const QString planned = dateText(working);
             const QString newIdText = QString::number(newId);
-            const TStringMap values{{QStringLiteral("DATA_PRZ"), q(previous)},
-                                    {QStringLiteral("DATA_NASTEPNEGO_PRZ"), q(planned)},
-                                    {QStringLiteral("DATA_ZATRZYMANIA_PRZ"), q(planned)},
-                                    {QStringLiteral("DATA_WYK_PRZ"), QStringLiteral("NULL")},
-                                    {QStringLiteral("ID_ZGL_PRZ"), QStringLiteral("0")},
-                                    {QStringLiteral("ID_PRZ_PRZ"), id},
-                                    {QStringLiteral("REMONT_PRZ"),
-                                     overhaul.isEmpty() ? QStringLiteral("false") : overhaul}};
+            const TStringMap values{
+                {QStringLiteral("DATA_PRZ"), core::TextLiteral(previous)},
+                {QStringLiteral("DATA_NASTEPNEGO_PRZ"), core::TextLiteral(planned)},
+                {QStringLiteral("DATA_ZATRZYMANIA_PRZ"), core::TextLiteral(planned)},
+                {QStringLiteral("DATA_WYK_PRZ"), QStringLiteral("NULL")},
+                {QStringLiteral("ID_ZGL_PRZ"), QStringLiteral("0")},
+                {QStringLiteral("ID_PRZ_PRZ"), id},
+                {QStringLiteral("REMONT_PRZ"),
+                 overhaul.isEmpty() ? QStringLiteral("false") : overhaul}};
             QStringList set;
             for (const auto& [column, value] : values)
                 set << column + QStringLiteral(" = ") + value;

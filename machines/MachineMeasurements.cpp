@@ -18,12 +18,7 @@ core::TDMMaszyny& dm() {
 QString dateLiteral(const QDate& date) {
     if (!date.isValid())
         return QStringLiteral("NULL");
-    return QStringLiteral("'") + date.toString(platform::db::shortDateFormat()) +
-           QStringLiteral("'");
-}
-
-QString textLiteral(const QString& text) {
-    return QStringLiteral("'") + core::EscapeQuotes(text) + QStringLiteral("'");
+    return core::TextLiteral(date.toString(platform::db::shortDateFormat()));
 }
 
 }  // namespace
@@ -51,8 +46,8 @@ int AddMeasurement(const QString& machineId, const TMeasurement& m, const QDate&
                                        "uwagi_pom) ") +
                         QStringLiteral(" VALUES ( ") + machine + QStringLiteral(", ") +
                         dateLiteral(m.Date) + QStringLiteral(", ") + dateLiteral(m.Next) +
-                        QStringLiteral(", ") + textLiteral(m.Protocol) + QStringLiteral(", ") +
-                        textLiteral(m.Remarks) + QStringLiteral(" ) "),
+                        QStringLiteral(", ") + core::TextLiteral(m.Protocol) +
+                        QStringLiteral(", ") + core::TextLiteral(m.Remarks) + QStringLiteral(" ) "),
                     QStringLiteral("POMIARY"), QStringLiteral("ID_POM"));
             ok = id > 0;
             if (ok && reminder.isValid()) {
@@ -75,7 +70,7 @@ int AddMeasurement(const QString& machineId, const TMeasurement& m, const QDate&
                                            "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
                                            "data_zaznaczenia_pow ) ") +
                             QStringLiteral(" VALUES ( ") +
-                            textLiteral(MeasurementNotificationText(code, name)) +
+                            core::TextLiteral(MeasurementNotificationText(code, name)) +
                             QStringLiteral(", ") + dateLiteral(QDate::currentDate()) +
                             QStringLiteral(", ") + dateLiteral(eventDate) + QStringLiteral(", ") +
                             dateLiteral(reminder) + QStringLiteral(", ") + type +
@@ -108,12 +103,13 @@ bool UpdateMeasurement(const QString& measurementId, const TMeasurement& m) {
     const QString id = core::SqlId(measurementId);
     const bool ok =
         !id.isEmpty() &&
-        dm().DoUpdate(
-            QStringLiteral(" UPDATE POMIARY SET ") + QStringLiteral(" data_pom =  ") +
-            dateLiteral(m.Date) + QStringLiteral(", ") + QStringLiteral(" data_nast_pom  =  ") +
-            dateLiteral(m.Next) + QStringLiteral(", ") + QStringLiteral(" nr_protokolu_pom =  ") +
-            textLiteral(m.Protocol) + QStringLiteral(", ") + QStringLiteral(" uwagi_pom =  ") +
-            textLiteral(m.Remarks) + QStringLiteral(" where id_pom = ") + id + QStringLiteral(" "));
+        dm().DoUpdate(QStringLiteral(" UPDATE POMIARY SET ") + QStringLiteral(" data_pom =  ") +
+                      dateLiteral(m.Date) + QStringLiteral(", ") +
+                      QStringLiteral(" data_nast_pom  =  ") + dateLiteral(m.Next) +
+                      QStringLiteral(", ") + QStringLiteral(" nr_protokolu_pom =  ") +
+                      core::TextLiteral(m.Protocol) + QStringLiteral(", ") +
+                      QStringLiteral(" uwagi_pom =  ") + core::TextLiteral(m.Remarks) +
+                      QStringLiteral(" where id_pom = ") + id + QStringLiteral(" "));
     if (!ok)
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać zmian pomiaru!"));
     return ok;

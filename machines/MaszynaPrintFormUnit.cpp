@@ -1,7 +1,7 @@
 #include "machines/MaszynaPrintFormUnit.h"
 
 #include "core/DMMaszynyUnit.h"
-#include "machines/MachineSql.h"
+#include "core/uLogApp.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
@@ -14,7 +14,7 @@ TMaszynaPrintForm::TMaszynaPrintForm(QWidget* owner) : QWidget(owner) {
 }
 
 QString TMaszynaPrintForm::CertificateText(const QString& id) {
-    const QString n = machines::sqlId(id);
+    const QString n = core::SqlId(id);
     if (n.isEmpty())
         return QString();
     platform::db::Query q(&core::DMMaszyny->ADOConnection);
@@ -30,7 +30,7 @@ QString TMaszynaPrintForm::CertificateText(const QString& id) {
 }
 
 platform::report::Document TMaszynaPrintForm::Layout(const QString& id) const {
-    const QString n = machines::sqlId(id);
+    const QString n = core::SqlId(id);
     platform::db::Query q(&core::DMMaszyny->ADOConnection);
     q.setSql(QStringLiteral("SELECT * FROM qPrintMaszyna WHERE id_mas = ") +
              (n.isEmpty() ? QStringLiteral("0") : n) + QStringLiteral(" "));

@@ -14,7 +14,6 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
-#include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -31,7 +30,7 @@ const QString kNone = QStringLiteral("(brak)");
 constexpr int kRefused = -1099;
 
 QString dateLiteral(const QDate& date) {
-    return quoted(date.toString(platform::db::shortDateFormat()));
+    return core::TextLiteral(date.toString(platform::db::shortDateFormat()));
 }
 
 QString optionalDate(const std::optional<QDate>& date) {
@@ -75,7 +74,7 @@ bool validate(const TMachineRecord& r, TMachineSaveFault* fault) {
 // 1 when another machine has the code, 0 when none, -1 when it could not be read (told).
 int codeTaken(const QString& code, const QString& exceptId) {
     QString sql = QStringLiteral(" SELECT id_mas FROM maszyny WHERE kod_mas LIKE UCASE(") +
-                  likeLiteral(code.trimmed()) + QStringLiteral(") ");
+                  core::LikeLiteral(code.trimmed()) + QStringLiteral(") ");
     if (!exceptId.isEmpty())
         sql += QStringLiteral("AND id_mas <> ") + exceptId;
     TStringMap row;
@@ -91,7 +90,8 @@ QString idByName(const QString& idColumn, const QString& table, const QString& n
     TStringMap row;
     const QString sql = QStringLiteral(" SELECT ") + idColumn + QStringLiteral(" AS ID FROM ") +
                         table + QStringLiteral(" WHERE ") + nameColumn +
-                        QStringLiteral(" LIKE UCASE(") + likeLiteral(wanted) + QStringLiteral(") ");
+                        QStringLiteral(" LIKE UCASE(") + core::LikeLiteral(wanted) +
+                        QStringLiteral(") ");
     const int found = core::SelectToMap(&row, sql);
     // Not read (told by SelectToMap) is not missing.
     if (found != 1) {
@@ -141,55 +141,59 @@ std::vector<std::pair<QString, QString>> machineColumns(const TMachineRecord& r,
         price = 0;
     const QString barCode = r.BarCode.trimmed();
     std::vector<std::pair<QString, QString>> c = {
-        {QStringLiteral("kod_mas"), quoted(r.Code.trimmed())},
-        {QStringLiteral("nazwa_mas"), quoted(r.Name.trimmed())},
-        {QStringLiteral("nr_inwentarzowy_mas"), quoted(r.InventoryNumber.trimmed())},
-        {QStringLiteral("nr_fabryczny_mas"), quoted(r.FactoryNumber.trimmed())},
+        {QStringLiteral("kod_mas"), core::TextLiteral(r.Code.trimmed())},
+        {QStringLiteral("nazwa_mas"), core::TextLiteral(r.Name.trimmed())},
+        {QStringLiteral("nr_inwentarzowy_mas"), core::TextLiteral(r.InventoryNumber.trimmed())},
+        {QStringLiteral("nr_fabryczny_mas"), core::TextLiteral(r.FactoryNumber.trimmed())},
         {QStringLiteral("data_zakupu_mas"), optionalDate(r.PurchaseDate)},
         {QStringLiteral("data_odbioru_mas"), optionalDate(r.AcceptanceDate)},
-        {QStringLiteral("organ_odbierajacy_mas"),
-         QStringLiteral("UCASE(") + quoted(r.AcceptingBody.trimmed()) + QLatin1Char(')')},
-        {QStringLiteral("id_tma_mas"), quoted(ids.Type)},
-        {QStringLiteral("id_cma_mas"), quoted(ids.Task)},
+        {QStringLiteral("organ_odbierajacy_mas"), QStringLiteral("UCASE(") +
+                                                      core::TextLiteral(r.AcceptingBody.trimmed()) +
+                                                      QLatin1Char(')')},
+        {QStringLiteral("id_tma_mas"), core::TextLiteral(ids.Type)},
+        {QStringLiteral("id_cma_mas"), core::TextLiteral(ids.Task)},
         {QStringLiteral("rok_produkcji_mas"),
          QStringLiteral("UCASE(") +
-             quoted(r.YearUnknown ? QStringLiteral("0") : QString::number(r.ProductionYear)) +
+             core::TextLiteral(r.YearUnknown ? QStringLiteral("0")
+                                             : QString::number(r.ProductionYear)) +
              QLatin1Char(')')},
         {QStringLiteral("data_zmiany_mas"), today},
         {QStringLiteral("nazwisko_zmiany_mas"),
-         insert ? QStringLiteral("UCASE(") + quoted(login) + QLatin1Char(')') : quoted(login)},
-        {QStringLiteral("opis_mas"), quoted(r.Description.trimmed())},
+         insert ? QStringLiteral("UCASE(") + core::TextLiteral(login) + QLatin1Char(')')
+                : core::TextLiteral(login)},
+        {QStringLiteral("opis_mas"), core::TextLiteral(r.Description.trimmed())},
     };
     auto feature = [&](int i) {
         c.emplace_back(QStringLiteral("cecha%1_mas").arg(i),
-                       quoted(r.Features.value(i - 1).trimmed()));
+                       core::TextLiteral(r.Features.value(i - 1).trimmed()));
     };
     for (int i = 1; i <= 3; ++i)
         feature(i);
-    c.emplace_back(QStringLiteral("id_gru_mas"), quoted(ids.Group));
+    c.emplace_back(QStringLiteral("id_gru_mas"), core::TextLiteral(ids.Group));
     for (int i = 4; i <= 10; ++i)
         feature(i);
-    c.insert(
-        c.end(),
-        {
-            {QStringLiteral("deklaracja_zgodnosci_mas"), quoted(r.DeclarationNumber.trimmed())},
-            {QStringLiteral("udt_mas"),
-             quoted(r.UdtAdmitted ? QStringLiteral("Tak") : QStringLiteral("Nie"))},
-            {QStringLiteral("data_udt_mas"),
-             dateLiteral(r.UdtAdmitted ? r.UdtDate : QDate::currentDate())},
-            {QStringLiteral("nr_udt_mas"), quoted(r.UdtNumber.trimmed())},
-            {QStringLiteral("fk_knt"), quoted(manufacturer)},
-            {QStringLiteral("rodzaj_mas"), QString::number(r.Kind)},
-            {QStringLiteral("data_wyc_mas"), optionalDate(r.WithdrawalDate)},
-            {QStringLiteral("cena_wyp_mas"), quoted(platform::db::formatDecimal(price, 2, 2))},
-        });
+    c.insert(c.end(),
+             {
+                 {QStringLiteral("deklaracja_zgodnosci_mas"),
+                  core::TextLiteral(r.DeclarationNumber.trimmed())},
+                 {QStringLiteral("udt_mas"),
+                  core::TextLiteral(r.UdtAdmitted ? QStringLiteral("Tak") : QStringLiteral("Nie"))},
+                 {QStringLiteral("data_udt_mas"),
+                  dateLiteral(r.UdtAdmitted ? r.UdtDate : QDate::currentDate())},
+                 {QStringLiteral("nr_udt_mas"), core::TextLiteral(r.UdtNumber.trimmed())},
+                 {QStringLiteral("fk_knt"), core::TextLiteral(manufacturer)},
+                 {QStringLiteral("rodzaj_mas"), QString::number(r.Kind)},
+                 {QStringLiteral("data_wyc_mas"), optionalDate(r.WithdrawalDate)},
+                 {QStringLiteral("cena_wyp_mas"),
+                  core::TextLiteral(platform::db::formatDecimal(price, 2, 2))},
+             });
     if (insert)
         c.emplace_back(QStringLiteral("ID_PRA_ODEBRAL_MAS"), QString());  // filled by caller
     c.insert(c.end(), {
-                          {QStringLiteral("dod_mas1"), quoted(r.Extra1)},
-                          {QStringLiteral("dod_mas2"), quoted(r.Extra2)},
+                          {QStringLiteral("dod_mas1"), core::TextLiteral(r.Extra1)},
+                          {QStringLiteral("dod_mas2"), core::TextLiteral(r.Extra2)},
                           {QStringLiteral("KOD_KRESKOWY_MAS"),
-                           barCode.isEmpty() ? QStringLiteral("NULL") : quoted(barCode)},
+                           barCode.isEmpty() ? QStringLiteral("NULL") : core::TextLiteral(barCode)},
                       });
     return c;
 }
@@ -198,10 +202,10 @@ bool saveCertificates(const QString& machineId, const QList<TCertificate>& certi
     for (const TCertificate& cert : certificates) {
         const QString sql =
             QStringLiteral(" INSERT INTO certyfikaty ( nazwa_cer, numer_cer, id_mas_cer ) ") +
-            QStringLiteral(" VALUES ( ") + QLatin1Char(' ') + quoted(cert.Name.trimmed()) +
-            QStringLiteral(", ") + QLatin1Char(' ') + quoted(cert.Number.trimmed()) +
-            QStringLiteral(", ") + QLatin1Char(' ') + quoted(machineId) + QLatin1Char(' ') +
-            QStringLiteral(" ) ");
+            QStringLiteral(" VALUES ( ") + QLatin1Char(' ') +
+            core::TextLiteral(cert.Name.trimmed()) + QStringLiteral(", ") + QLatin1Char(' ') +
+            core::TextLiteral(cert.Number.trimmed()) + QStringLiteral(", ") + QLatin1Char(' ') +
+            core::TextLiteral(machineId) + QLatin1Char(' ') + QStringLiteral(" ) ");
         if (!core::DMMaszyny->DoInsert(sql))
             return false;
     }
@@ -276,8 +280,8 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
     const QString inspectionType = core::PeekMapValue(&row, QStringLiteral("ID_TPRZ"));
     const QString firstContractor = lowestContractor();
     const QString manufacturer =
-        r.ManufacturerId.trimmed().isEmpty() ? firstContractor : sqlId(r.ManufacturerId);
-    const QString systemEmployee = sqlId(core::SystemEmployeeId());
+        r.ManufacturerId.trimmed().isEmpty() ? firstContractor : core::SqlId(r.ManufacturerId);
+    const QString systemEmployee = core::SqlId(core::SystemEmployeeId());
     if (failures.TellIfFailed())
         return kRefused;
     if (systemEmployee.isEmpty() || manufacturer.isEmpty() || firstContractor.isEmpty()) {
@@ -316,9 +320,9 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
                                        "uwagi_prz, id_tprz_prz, fk_knt ) VALUES ( ") +
                         machineId + QStringLiteral(", ") + date + QStringLiteral(", ") + date +
                         QStringLiteral(", ") + date + QStringLiteral(", UCASE(") +
-                        quoted(r.AcceptingBody.trimmed().toUpper()) + QStringLiteral("), '', ") +
-                        inspectionType + QStringLiteral(", ") + firstContractor +
-                        QStringLiteral(" ) "))) {
+                        core::TextLiteral(r.AcceptingBody.trimmed().toUpper()) +
+                        QStringLiteral("), '', ") + inspectionType + QStringLiteral(", ") +
+                        firstContractor + QStringLiteral(" ) "))) {
                     return false;
                 }
             }
@@ -326,8 +330,9 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
                 if (!core::DMMaszyny->DoInsert(
                         QStringLiteral(" INSERT INTO pomiary ( id_mas_pom, nr_protokolu_pom, "
                                        "data_pom, data_nast_pom, uwagi_pom ) VALUES ( ") +
-                        machineId + QStringLiteral(", ") + quoted(r.MeasurementProtocol) +
-                        QStringLiteral(", ") + dateLiteral(*r.LastMeasurementDate) +
+                        machineId + QStringLiteral(", ") +
+                        core::TextLiteral(r.MeasurementProtocol) + QStringLiteral(", ") +
+                        dateLiteral(*r.LastMeasurementDate) +
                         QStringLiteral(", NULL, 'Pomiar dodany automatycznie.' ) "))) {
                     return false;
                 }
@@ -347,7 +352,7 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
 }
 
 int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSaveCheck* check) {
-    const QString n = sqlId(r.Id);
+    const QString n = core::SqlId(r.Id);
     if (!core::DMMaszyny || n.isEmpty() || !validate(r, fault))
         return kRefused;
     TStringMap stored;
@@ -402,7 +407,7 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
     if (!dictionaryIds(r, ids))
         return kRefused;
     const QString manufacturer =
-        r.ManufacturerId.trimmed().isEmpty() ? lowestContractor() : sqlId(r.ManufacturerId);
+        r.ManufacturerId.trimmed().isEmpty() ? lowestContractor() : core::SqlId(r.ManufacturerId);
     if (manufacturer.isEmpty()) {
         core::ShowAlert(core::AlertError, kNotSaved);
         return kRefused;
@@ -457,7 +462,7 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
 }
 
 void RememberMachine(const QString& id, core::TSaveCheck& check) {
-    const QString n = sqlId(id);
+    const QString n = core::SqlId(id);
     check.Remember(QStringLiteral("maszyny"), QStringLiteral("id_mas"), n);
     check.RememberList(QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE "
                                       "id_mas_cer = ") +
@@ -466,7 +471,7 @@ void RememberMachine(const QString& id, core::TSaveCheck& check) {
 }
 
 int LoadMachine(const QString& id, TMachineRecord& record) {
-    const QString n = sqlId(id);
+    const QString n = core::SqlId(id);
     if (n.isEmpty())
         return 0;
     TStringMap row;
@@ -500,9 +505,9 @@ int LoadMachine(const QString& id, TMachineRecord& record) {
     r.PurchaseDate = date("DATA_ZAKUPU_MAS");
     r.AcceptanceDate = date("DATA_ODBIORU_MAS");
     r.AcceptingBody = value("ORGAN_ODBIERAJACY_MAS");
-    const QString knt = sqlId(value("FK_KNT"));
-    const QString tma = sqlId(value("ID_TMA_MAS"));
-    const QString cma = sqlId(value("ID_CMA_MAS"));
+    const QString knt = core::SqlId(value("FK_KNT"));
+    const QString tma = core::SqlId(value("ID_TMA_MAS"));
+    const QString cma = core::SqlId(value("ID_CMA_MAS"));
     r.ManufacturerName =
         lookup(QStringLiteral("SELECT nazwa_knt FROM kontrahenci WHERE id_knt = ") +
                    (knt.isEmpty() ? QStringLiteral("NULL") : knt),
@@ -537,7 +542,7 @@ int LoadMachine(const QString& id, TMachineRecord& record) {
     r.BarCode = value("KOD_KRESKOWY_MAS");
     r.FeatureNames = DefaultFeatureNames();
     TStringMap group;
-    const QString gru = sqlId(value("ID_GRU_MAS"));
+    const QString gru = core::SqlId(value("ID_GRU_MAS"));
     if (!gru.isEmpty() &&
         core::SelectToMap(&group, QStringLiteral(" SELECT nazwa_gru, cecha1_gru, cecha2_gru, "
                                                  "cecha3_gru, cecha4_gru, cecha5_gru, cecha6_gru, "
@@ -583,7 +588,7 @@ int LoadMachine(const QString& id, TMachineRecord& record) {
 }
 
 bool SavePhoto(const QString& machineId, const QString& fileName) {
-    const QString id = sqlId(machineId);
+    const QString id = core::SqlId(machineId);
     if (fileName.isEmpty() || !QFile::exists(fileName))
         return true;
     QFile file(fileName);

@@ -7,7 +7,6 @@
 #include "core/TStringMap.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
-#include "machines/MachineSql.h"
 
 namespace machines {
 
@@ -88,7 +87,7 @@ bool runStep(const TCascadeStep& step) {
 }  // namespace
 
 int DeleteMachine(const QString& machineId) {
-    const QString n = sqlId(machineId);
+    const QString n = core::SqlId(machineId);
     if (n.isEmpty() || !core::DMMaszyny) {
         core::ShowAlert(core::AlertError, kNotDeleted);
         return -1;
@@ -133,7 +132,7 @@ int DeleteMachine(const QString& machineId) {
 }
 
 int DeleteMachineReservations(const QString& machineId) {
-    const QString n = sqlId(machineId);
+    const QString n = core::SqlId(machineId);
     if (n.isEmpty() || !core::DMMaszyny)
         return -1;
     if (!core::DMMaszyny->DoDelete(
@@ -164,7 +163,7 @@ int DeleteByIdList(const QString& selectSql, const QString& deleteHead) {
 }
 
 int RegisterMachineId(const QString& machineId) {
-    const QString id = sqlId(machineId);
+    const QString id = core::SqlId(machineId);
     if (id.isEmpty())
         return -1;
     TStringMap row;
@@ -184,7 +183,7 @@ int DeleteMachineLocations(const QStringList& locationIds) {
         return 0;
     QStringList ids;
     for (const QString& text : locationIds) {
-        const QString id = sqlId(text);
+        const QString id = core::SqlId(text);
         if (id.isEmpty())
             return 0;
         ids << id;
@@ -200,8 +199,8 @@ int DeleteMachineLocations(const QStringList& locationIds) {
 }
 
 int LinkPartToMachine(const QString& partId, const QString& machineId) {
-    const QString part = sqlId(partId);
-    const QString machine = sqlId(machineId);
+    const QString part = core::SqlId(partId);
+    const QString machine = core::SqlId(machineId);
     if (part.isEmpty() || machine.isEmpty())
         return 0;
     TStringMap row;
@@ -217,7 +216,7 @@ int LinkPartToMachine(const QString& partId, const QString& machineId) {
 }
 
 int UnlinkPartFromMachine(const QString& linkId) {
-    const QString id = sqlId(linkId);
+    const QString id = core::SqlId(linkId);
     if (id.isEmpty())
         return -1;
     return core::RunSql(QStringLiteral(" delete from mas2cze where id_m2c = ") + id +
@@ -225,8 +224,8 @@ int UnlinkPartFromMachine(const QString& linkId) {
 }
 
 int LinkEquipmentToMachine(const QString& machineId, const QString& equipmentId) {
-    const QString machine = sqlId(machineId);
-    const QString equipment = sqlId(equipmentId);
+    const QString machine = core::SqlId(machineId);
+    const QString equipment = core::SqlId(equipmentId);
     if (machine.isEmpty() || equipment.isEmpty())
         return -2;
     TStringMap row;
@@ -244,14 +243,14 @@ int LinkEquipmentToMachine(const QString& machineId, const QString& equipmentId)
 }
 
 bool UnlinkEquipment(const QString& linkId) {
-    const QString id = sqlId(linkId);
+    const QString id = core::SqlId(linkId);
     return !id.isEmpty() && core::RunSql(QStringLiteral(" delete from mas2mas where id_m2m = ") +
                                          id + QLatin1Char(' ')) == 1;
 }
 
 int MountEquipment(const QString& machineId, const QString& equipmentId) {
-    const QString machine = sqlId(machineId);
-    const QString equipment = sqlId(equipmentId);
+    const QString machine = core::SqlId(machineId);
+    const QString equipment = core::SqlId(equipmentId);
     if (machine.isEmpty() || equipment.isEmpty())
         return 1;
     core::RunSql(QStringLiteral(" update mas2mas set WYP_M2M = false where id_osp_m2m = ") +
@@ -262,7 +261,7 @@ int MountEquipment(const QString& machineId, const QString& equipmentId) {
 }
 
 int UnmountEquipment(const QString& linkId) {
-    const QString id = sqlId(linkId);
+    const QString id = core::SqlId(linkId);
     if (!id.isEmpty()) {
         core::RunSql(QStringLiteral(" update mas2mas set WYP_M2M = false where id_m2m = ") + id +
                      QLatin1Char(' '));

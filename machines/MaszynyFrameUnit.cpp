@@ -36,7 +36,6 @@
 #include "inspections/uLogPrzeglady.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineMeasurements.h"
-#include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "machines/Pra2MasFormUnit.h"

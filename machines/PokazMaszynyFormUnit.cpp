@@ -32,7 +32,6 @@
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/uSlowniki.h"
 #include "machines/MachineForms.h"
-#include "machines/MachineSql.h"
 #include "machines/MaszynaPrintFormUnit.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/ufrCertyfikat.h"
@@ -742,26 +741,26 @@ void TPokazMaszyneForm::showInfo(const QString& name, const QString& sql, const 
 void TPokazMaszyneForm::sbInfoClick() {
     showInfo(editTyp->text(),
              QStringLiteral(" SELECT opis_tma FROM typmaszyny WHERE nazwa_tma LIKE ") +
-                 machines::likeLiteral(editTyp->text()) + QStringLiteral(" "),
+                 core::LikeLiteral(editTyp->text()) + QStringLiteral(" "),
              QStringLiteral("Opis typu maszyny "));
 }
 
 void TPokazMaszyneForm::SpeedButton1Click() {
     showInfo(editZadanie->text(),
              QStringLiteral(" SELECT opis_cma FROM czynnoscimaszyny WHERE nazwa_cma LIKE ") +
-                 machines::likeLiteral(editZadanie->text()) + QStringLiteral(" "),
+                 core::LikeLiteral(editZadanie->text()) + QStringLiteral(" "),
              QStringLiteral("Opis zadania "));
 }
 
 void TPokazMaszyneForm::sbInfoNowaGrupaClick() {
     showInfo(editGrupa->text(),
              QStringLiteral(" SELECT opis_gru FROM grupa WHERE nazwa_gru LIKE ") +
-                 machines::likeLiteral(editGrupa->text()) + QStringLiteral(" "),
+                 core::LikeLiteral(editGrupa->text()) + QStringLiteral(" "),
              QStringLiteral("Opis grupy maszyny "));
 }
 
 void TPokazMaszyneForm::sbInfoWytworcaClick() {
-    const QString id = machines::sqlId(m_manufacturerId);
+    const QString id = core::SqlId(m_manufacturerId);
     if (id.isEmpty())
         return;
     showInfo(editWytworca->text(),
@@ -855,14 +854,14 @@ void TPokazMaszyneForm::cxButton1Click() {
 void TPokazMaszyneForm::cxButton2Click() {
     Image2->clear();
     m_pendingPhoto.clear();
-    const QString id = machines::sqlId(m_id);
+    const QString id = core::SqlId(m_id);
     if (!id.isEmpty() && id.toLongLong() >= 1)
         core::RunSql(QStringLiteral(" delete from maszyny_foto where id_mfo = ") + id +
                      QStringLiteral(" "));
 }
 
 void TPokazMaszyneForm::pcDaneMaszynyChange() {
-    const QString id = machines::sqlId(m_id);
+    const QString id = core::SqlId(m_id);
     QByteArray stored;
     bool found = false;
     try {

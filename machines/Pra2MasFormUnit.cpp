@@ -25,10 +25,6 @@ bool isNewId(const QString& id) {
     return id.isEmpty() || id == QLatin1String("0");
 }
 
-QString quotedText(const QString& text) {
-    return QStringLiteral("'") + core::EscapeQuotes(text) + QStringLiteral("'");
-}
-
 QPlainTextEdit* memo(QWidget* parent, const char* name) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -166,8 +162,8 @@ int TPra2MasForm::save() {
     const QString employee = core::SqlId(m_employee.value(0));
     const QString machine = core::SqlId(m_machineId);
     const QString responsible = ckOdp->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
-    const QString duties = quotedText(memoOpis->toPlainText().trimmed());
-    const QString remarks = quotedText(meUwagi->toPlainText().trimmed());
+    const QString duties = core::TextLiteral(memoOpis->toPlainText().trimmed());
+    const QString remarks = core::TextLiteral(meUwagi->toPlainText().trimmed());
     if (isNewId(m_assignmentId)) {
         const int id =
             employee.isEmpty() || machine.isEmpty()

@@ -26,10 +26,6 @@
 
 namespace {
 
-QString quotedText(const QString& text) {
-    return QStringLiteral("'") + core::EscapeQuotes(text) + QStringLiteral("'");
-}
-
 // The memo keeps at most 255 characters.
 void limitMemo(QPlainTextEdit* memo) {
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
@@ -188,13 +184,13 @@ void TfrDodajDokMas::save() {
             !id.isEmpty() &&
             core::DMMaszyny->DoInsert(
                 QStringLiteral(" UPDATE dokumenty ") + QStringLiteral(" SET ") +
-                QStringLiteral(" tytul_dok = ") + quotedText(meTytul->toPlainText().trimmed()) +
-                QStringLiteral(", ") + QStringLiteral(" sciezka_dok = ") +
-                quotedText(edSciezka->text().trimmed()) + QStringLiteral(", ") +
-                QStringLiteral(" opis_dok = ") + quotedText(meOpis->toPlainText().trimmed()) +
-                QStringLiteral(", ") + QStringLiteral(" dodal_dok= ") + quotedText(login) +
-                QStringLiteral(" ") + QStringLiteral(" WHERE id_dok = ") + id +
-                QStringLiteral(" "));
+                QStringLiteral(" tytul_dok = ") +
+                core::TextLiteral(meTytul->toPlainText().trimmed()) + QStringLiteral(", ") +
+                QStringLiteral(" sciezka_dok = ") + core::TextLiteral(edSciezka->text().trimmed()) +
+                QStringLiteral(", ") + QStringLiteral(" opis_dok = ") +
+                core::TextLiteral(meOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
+                QStringLiteral(" dodal_dok= ") + core::TextLiteral(login) + QStringLiteral(" ") +
+                QStringLiteral(" WHERE id_dok = ") + id + QStringLiteral(" "));
         if (!ok)
             core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać zmian do bazy!"));
         return;
@@ -205,11 +201,11 @@ void TfrDodajDokMas::save() {
         core::DMMaszyny->DoInsert(
             QStringLiteral(" INSERT INTO dokumenty ( tytul_dok, sciezka_dok, opis_dok, typ_dok, "
                            "dodal_dok, id_mas_dok ) ") +
-            QStringLiteral(" VALUES ( ") + quotedText(meTytul->toPlainText()) +
-            QStringLiteral(", ") + quotedText(edSciezka->text()) + QStringLiteral(", ") +
-            quotedText(meOpis->toPlainText()) + QStringLiteral(", ") +
+            QStringLiteral(" VALUES ( ") + core::TextLiteral(meTytul->toPlainText()) +
+            QStringLiteral(", ") + core::TextLiteral(edSciezka->text()) + QStringLiteral(", ") +
+            core::TextLiteral(meOpis->toPlainText()) + QStringLiteral(", ") +
             (ckSkopiuj->isChecked() ? QStringLiteral("-1") : QStringLiteral("0")) +
-            QStringLiteral(", ") + quotedText(login) + QStringLiteral(", ") + machine +
+            QStringLiteral(", ") + core::TextLiteral(login) + QStringLiteral(", ") + machine +
             QStringLiteral(" ) "));
     if (!ok)
         core::ShowAlert(core::AlertError,

@@ -12,7 +12,6 @@
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
 #include "machines/MachineForms.h"
-#include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
@@ -91,7 +90,7 @@ int TfrGrupaMaszyny::Execute(const QString& id) {
 }
 
 void TfrGrupaMaszyny::loadGroup() {
-    const QString id = machines::sqlId(m_id);
+    const QString id = core::SqlId(m_id);
     core::TStringMap row;
     if (id.isEmpty() ||
         core::SelectToMap(&row, QStringLiteral(" SELECT id_gru, nazwa_gru, opis_gru, cecha1_gru, "
@@ -122,8 +121,8 @@ void TfrGrupaMaszyny::sbOKClick() {
     QString check = QStringLiteral(
                         " SELECT nazwa_gru AS WYNIK FROM grupa  WHERE nazwa_gru LIKE "
                         "UCASE(") +
-                    machines::likeLiteral(upper) + QStringLiteral(") ");
-    const QString id = machines::sqlId(m_id);
+                    core::LikeLiteral(upper) + QStringLiteral(") ");
+    const QString id = core::SqlId(m_id);
     if (m_editMode)
         check += QStringLiteral(" AND id_gru <> ") + (id.isEmpty() ? QStringLiteral("0") : id) +
                  QStringLiteral(" ");
@@ -151,10 +150,10 @@ void TfrGrupaMaszyny::sbOKClick() {
     bool ok = false;
     if (m_editMode) {
         QString sql = QStringLiteral(" UPDATE grupa   SET   nazwa_gru = UCASE(") +
-                      machines::quoted(upper) + QStringLiteral("),    opis_gru = ") +
-                      machines::quoted(description) + QStringLiteral(", ");
+                      core::TextLiteral(upper) + QStringLiteral("),    opis_gru = ") +
+                      core::TextLiteral(description) + QStringLiteral(", ");
         for (int i = 0; i < 10; ++i)
-            sql += QStringLiteral(" cecha%1_gru = ").arg(i + 1) + machines::quoted(features[i]) +
+            sql += QStringLiteral(" cecha%1_gru = ").arg(i + 1) + core::TextLiteral(features[i]) +
                    (i < 9 ? QStringLiteral(", ") : QStringLiteral(" "));
         sql += QStringLiteral(" WHERE id_gru = ") + id + QStringLiteral(" ");
         ok = !id.isEmpty() && core::DMMaszyny->DoUpdate(sql);
@@ -163,10 +162,10 @@ void TfrGrupaMaszyny::sbOKClick() {
                           " INSERT INTO grupa ( nazwa_gru, opis_gru, cecha1_gru, cecha2_gru, "
                           "cecha3_gru, cecha4_gru, cecha5_gru, cecha6_gru, cecha7_gru, "
                           "cecha8_gru, cecha9_gru, cecha10_gru )  VALUES (  UCASE(") +
-                      machines::quoted(upper) + QStringLiteral("), ") +
-                      machines::quoted(description);
+                      core::TextLiteral(upper) + QStringLiteral("), ") +
+                      core::TextLiteral(description);
         for (const QString& feature : features)
-            sql += QStringLiteral(", ") + machines::quoted(feature);
+            sql += QStringLiteral(", ") + core::TextLiteral(feature);
         sql += QStringLiteral(" ) ");
         ok = core::DMMaszyny->DoInsert(sql);
     }

@@ -8,11 +8,11 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/uLogApp.h"
 #include "framework/FormInput.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "machines/MachineForms.h"
-#include "machines/MachineSql.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/ufrGrupaMaszyny.h"
 #include "platform/controls/XComboBox.h"
@@ -190,7 +190,7 @@ void TfrListaGrupaMaszyny::sbUsunClick() {
         core::ShowAlert(core::AlertError, kCannotDelete);
         return;
     }
-    const QString id = machines::sqlId(qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru")));
+    const QString id = core::SqlId(qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru")));
     if (!id.isEmpty() &&
         core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM grupa WHERE id_gru = ") + id +
                                   QStringLiteral(" "))) {

@@ -39,8 +39,7 @@ QDate readDate(const QString& text) {
 }
 
 QString dateLiteral(const QDate& date) {
-    return QStringLiteral("'") + date.toString(platform::db::shortDateFormat()) +
-           QStringLiteral("'");
+    return core::TextLiteral(date.toString(platform::db::shortDateFormat()));
 }
 
 }  // namespace
@@ -246,8 +245,8 @@ bool TfrLokalizacja::insertLocation() {
         QStringLiteral(
             " INSERT INTO lokalizacje ( miejsce_lok, stala_lok, data_od_lok, "
             "data_do_lok, id_mas_lok, id_mie_lok ) ") +
-        QStringLiteral(" VALUES ( '") + core::EscapeQuotes(edMiejsce->text().trimmed()) +
-        QStringLiteral("', ") + permanentLiteral() + QStringLiteral(", ") + fromLiteral() +
+        QStringLiteral(" VALUES ( ") + core::TextLiteral(edMiejsce->text().trimmed()) +
+        QStringLiteral(", ") + permanentLiteral() + QStringLiteral(", ") + fromLiteral() +
         QStringLiteral(", ") + toLiteral() + QStringLiteral(", '") + core::SqlId(m_machineId) +
         QStringLiteral("', ") + core::SqlId(m_placeId) + QStringLiteral(" ) ");
     if (!core::DMMaszyny->DoInsert(sql)) {
@@ -263,8 +262,8 @@ bool TfrLokalizacja::updateLocation() {
         return false;
     const QString sql =
         QStringLiteral(" UPDATE lokalizacje ") + QStringLiteral(" SET ") +
-        QStringLiteral("    miejsce_lok    = '") + core::EscapeQuotes(edMiejsce->text().trimmed()) +
-        QStringLiteral("', ") + QStringLiteral("    stala_lok      = ") + permanentLiteral() +
+        QStringLiteral("    miejsce_lok    = ") + core::TextLiteral(edMiejsce->text().trimmed()) +
+        QStringLiteral(", ") + QStringLiteral("    stala_lok      = ") + permanentLiteral() +
         QStringLiteral(", ") + QStringLiteral("    data_od_lok    = ") + fromLiteral() +
         QStringLiteral(", ") + QStringLiteral("    data_do_lok    = ") + toLiteral() +
         QStringLiteral(", ") + QStringLiteral("    id_mie_lok     = ") + core::SqlId(m_placeId) +

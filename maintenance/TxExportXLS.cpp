@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/WorkbookError.h"
@@ -445,9 +446,7 @@ QString TxExportXLS::InsertData(platform::db::Query& sample, const QString& tabl
         }
     } catch (const platform::db::DbError&) {
     }
-    QString quoted = value;
-    quoted.replace(QLatin1String("'"), QLatin1String("''"));
-    return QStringLiteral(" '") + quoted + QStringLiteral("' ");
+    return QLatin1Char(' ') + core::TextLiteral(value) + QLatin1Char(' ');
 }
 
 QString TxExportXLS::TestFieldType(const QString& table, const QString& field,

@@ -92,7 +92,7 @@ QString ReadFieldName(const QString& code) {
     core::TStringMap row;
     if (core::SelectToMap(&row,
                           QStringLiteral("select nazwa_spl from slownik_pol where kod_spl = ") +
-                              core::QuoteByType(code, core::TD_TEKST) + QLatin1Char(' ')) > 0)
+                              core::TextLiteral(code) + QLatin1Char(' ')) > 0)
         return core::PeekMapValue(&row, QStringLiteral("NAZWA_SPL"));
     core::ShowSimpleMessage(QStringLiteral("Nieznane pole(") + code + QLatin1Char(')'));
     return QString();
@@ -115,10 +115,10 @@ QString ValidateFieldNames(const QString& partName1, const QString& partName2,
 
 bool SaveFieldName(const QString& code, const QString& name) {
     core::TStringMap values;
-    values[QStringLiteral("NAZWA_SPL")] = core::QuoteByType(name.trimmed(), core::TD_TEKST);
+    values[QStringLiteral("NAZWA_SPL")] = core::TextLiteral(name.trimmed());
     return core::UpdateMap(values, QStringLiteral("SLOWNIK_POL"),
-                           QStringLiteral(" where kod_spl = ") +
-                               core::QuoteByType(code, core::TD_TEKST) + QLatin1Char(' ')) == 0;
+                           QStringLiteral(" where kod_spl = ") + core::TextLiteral(code) +
+                               QLatin1Char(' ')) == 0;
 }
 
 }  // namespace maintenance

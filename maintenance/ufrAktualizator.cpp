@@ -54,10 +54,6 @@ bool isId(const QString& text) {
     return ok;
 }
 
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
 // A quantity read in the system's format; a text that is no number is an error of the
 // migration, as the original's conversion raised one.
 double quantity(const QString& text) {
@@ -336,7 +332,8 @@ bool TfrAktualizator::RecalcPartPrices() {
         const QString price = services::GetLastPurchasePrice(id, &ok);
         if (!ok)
             return false;
-        const core::TStringMap values{{QStringLiteral("cena_jednostkowa"), quoted(price)}};
+        const core::TStringMap values{
+            {QStringLiteral("cena_jednostkowa"), core::TextLiteral(price)}};
         if (core::UpdateMap(values, QStringLiteral("CZESCI"),
                             QStringLiteral(" where id_cze = ") + id) != 0) {
             return false;
@@ -440,10 +437,10 @@ int TfrAktualizator::ConvertIssueItem(const QString& documentId, const IssueItem
         const core::TStringMap values{
             {QStringLiteral("ID_WZ_PWZ"), documentId},
             {QStringLiteral("ID_PPZ_PWZ"), receiptItem},
-            {QStringLiteral("SZTUK_PWZ"), quoted(platform::db::formatNumber(take))},
-            {QStringLiteral("SERIA_PWZ"), quoted(item.series)},
-            {QStringLiteral("CZE_NAZWA_PWZ"), quoted(item.partName)},
-            {QStringLiteral("CZE_KOD_PWZ"), quoted(item.partCode)},
+            {QStringLiteral("SZTUK_PWZ"), core::TextLiteral(platform::db::formatNumber(take))},
+            {QStringLiteral("SERIA_PWZ"), core::TextLiteral(item.series)},
+            {QStringLiteral("CZE_NAZWA_PWZ"), core::TextLiteral(item.partName)},
+            {QStringLiteral("CZE_KOD_PWZ"), core::TextLiteral(item.partCode)},
             {QStringLiteral("ID_MAS_PWZ"), item.machineId.trimmed()},
             {QStringLiteral("ID_CZE_PWZ"), item.partId.trimmed()},
         };
@@ -479,7 +476,7 @@ bool UpdateReceiptItemIssued(const QString& receiptItemId) {
         return false;
     }
     return core::RunSql(QStringLiteral(" update pozycje_pz set wydano_ppz = ") +
-                        quoted(core::PeekMapValue(&row, QStringLiteral("WYDANO"))) +
+                        core::TextLiteral(core::PeekMapValue(&row, QStringLiteral("WYDANO"))) +
                         QStringLiteral(" where id_ppz = ") + receiptItemId) == 1;
 }
 
@@ -504,9 +501,9 @@ bool RecheckMinimumStockDate(const QString& partId) {
     QString value = QStringLiteral("NULL");
     if (held && minimum > remaining) {
         const QString since = core::PeekMapValue(&part, QStringLiteral("DATA_PRZEKROCZENIA"));
-        value =
-            quoted(since.isEmpty() ? QDate::currentDate().toString(platform::db::shortDateFormat())
-                                   : since);
+        value = core::TextLiteral(
+            since.isEmpty() ? QDate::currentDate().toString(platform::db::shortDateFormat())
+                            : since);
     }
     if (!dataModule().DoUpdate(QStringLiteral(" update czesci set data_przekroczenia = ") + value +
                                QStringLiteral(" ") + QStringLiteral(" where id_cze = ") + partId +

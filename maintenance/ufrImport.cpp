@@ -997,7 +997,7 @@ int TfrImport::ImportWarehouse() {
     // The totals of the lines the run kept, written once: the run is one transaction, so
     // no one reads the receipt before they are there.
     const auto text = [](double total) {
-        return QLatin1Char('\'') + platform::db::formatNumber(total) + QLatin1Char('\'');
+        return core::TextLiteral(platform::db::formatNumber(total));
     };
     SetReceiptField(m_receipt.id, QStringLiteral("cena_netto_pz"), text(m_receipt.net));
     SetReceiptField(m_receipt.id, QStringLiteral("cena_brutto_pz"), text(m_receipt.gross));
@@ -1005,8 +1005,7 @@ int TfrImport::ImportWarehouse() {
     // The common rate of the receipt's lines, as the receipt editor keeps it.
     const QString rate = m_receipt.rates.size() == 1 ? m_receipt.rates.constBegin().key()
                                                      : QStringLiteral("Różne stawki");
-    SetReceiptField(m_receipt.id, QStringLiteral("stawka_vat_pz"),
-                    QLatin1Char('\'') + core::EscapeQuotes(rate) + QLatin1Char('\''));
+    SetReceiptField(m_receipt.id, QStringLiteral("stawka_vat_pz"), core::TextLiteral(rate));
     return count;
 }
 
@@ -1221,8 +1220,8 @@ int TfrImport::LookupId(const QString& value, const QString& nameColumn, const Q
     try {
         const platform::db::ResultSet found = connection().select(
             QStringLiteral(" select ") + keyColumn + QStringLiteral(" as ID_REC from ") + table +
-            QStringLiteral(" where UCASE( TRIM( ") + nameColumn + QStringLiteral(" ) ) = '") +
-            core::EscapeQuotes(value.toUpper()) + QStringLiteral("'"));
+            QStringLiteral(" where UCASE( TRIM( ") + nameColumn + QStringLiteral(" ) ) = ") +
+            core::TextLiteral(value.toUpper()));
         if (found.rows.empty() || found.rows.front().empty())
             return 0;
         return found.rows.front().front().toInt();

@@ -16,12 +16,8 @@ namespace production {
 
 namespace {
 
-QString text(const QString& value) {
-    return core::QuoteByType(value, core::TD_TEKST);
-}
-
 QString dateText(const QDate& date) {
-    return text(date.toString(QStringLiteral("yyyy-MM-dd")));
+    return core::TextLiteral(date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 // The reminder of the line inspection id (a number) is of this type with this record id.
@@ -64,10 +60,11 @@ int PropagateLineInspection(int lineInspectionId) {
     const core::TStringMap values{
         {QStringLiteral("ID_TPRZ_PRZ"), type.isEmpty() ? QStringLiteral("NULL") : type},
         {QStringLiteral("CZAS_POS_PRZ"),
-         text(core::PeekMapValue(&group, QStringLiteral("CZAS_PRZESTOJU_PGR")))},
+         core::TextLiteral(core::PeekMapValue(&group, QStringLiteral("CZAS_PRZESTOJU_PGR")))},
         {QStringLiteral("DATA_NASTEPNEGO_PRZ"),
-         text(core::PeekMapValue(&group, QStringLiteral("DATA_PLAN_PGR")))},
-        {QStringLiteral("DATA_WYK_PRZ"), done.isEmpty() ? QStringLiteral("NULL") : text(done)}};
+         core::TextLiteral(core::PeekMapValue(&group, QStringLiteral("DATA_PLAN_PGR")))},
+        {QStringLiteral("DATA_WYK_PRZ"),
+         done.isEmpty() ? QStringLiteral("NULL") : core::TextLiteral(done)}};
     for (const QString& member : members) {
         const QString key = core::SqlId(member);
         if (!key.isEmpty())
@@ -95,7 +92,7 @@ int SyncLineInspectionReminder(int lineInspectionId, int leadDays) {
         if (reminderId.isEmpty())
             return -1;
         return core::RunSql(QStringLiteral("update powiadomienia set data_zaznaczenia_pow = ") +
-                            text(plan) + QStringLiteral(", id_spo_pow = ") +
+                            core::TextLiteral(plan) + QStringLiteral(", id_spo_pow = ") +
                             (done.isEmpty() ? QStringLiteral("1") : QStringLiteral("2")) +
                             QStringLiteral(" where id_pow = ") + reminderId) == 1
                    ? 1
@@ -114,10 +111,11 @@ int SyncLineInspectionReminder(int lineInspectionId, int leadDays) {
     const QDate today = QDate::currentDate();
     const core::TStringMap values{
         {QStringLiteral("OPIS_POW"),
-         text(QStringLiteral("Przegląd lini produkcyjnej (") +
-              core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")) + QStringLiteral(") ") +
-              core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")) +
-              QStringLiteral(" Powiadomienie dodane automatycznie."))},
+         core::TextLiteral(QStringLiteral("Przegląd lini produkcyjnej (") +
+                           core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")) +
+                           QStringLiteral(") ") +
+                           core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")) +
+                           QStringLiteral(" Powiadomienie dodane automatycznie."))},
         {QStringLiteral("DATA_DODANIA_POW"), dateText(today)},
         {QStringLiteral("DATA_ZDARZENIA_POW"), dateText(planned)},
         {QStringLiteral("DATA_START_POW"), dateText(planned.addDays(-leadDays))},

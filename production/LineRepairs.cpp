@@ -14,10 +14,6 @@ namespace production {
 
 namespace {
 
-QString quoted(const QString& text) {
-    return QLatin1Char('\'') + core::EscapeQuotes(text) + QLatin1Char('\'');
-}
-
 QString nowText() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
@@ -51,7 +47,7 @@ QString requestMoment(const core::TStringMap& request) {
 int AddLineMachineRepair(int lineRepairId, int machineId) {
     if (lineRepairId <= 0 || machineId <= 0)
         return -1;
-    const QString now = quoted(nowText());
+    const QString now = core::TextLiteral(nowText());
     core::TStringMap values{{QStringLiteral("ID_MAS_NAP"), QString::number(machineId)},
                             {QStringLiteral("ID_NGR_NAP"), QString::number(lineRepairId)},
                             {QStringLiteral("DATA_NAPRAWY_NAP"), now},
@@ -95,11 +91,11 @@ int PropagateLineRepair(int lineRepairId) {
     const core::TStringMap values{
         {QStringLiteral("ID_PRA_NAP"), reporter.isEmpty() ? QStringLiteral("NULL") : reporter},
         {QStringLiteral("CZAS_POS_NAP"),
-         quoted(core::PeekMapValue(&group, QStringLiteral("CZAS_PRZESTOJU_NGR")))},
+         core::TextLiteral(core::PeekMapValue(&group, QStringLiteral("CZAS_PRZESTOJU_NGR")))},
         {QStringLiteral("DATA_NAPRAWY_NAP"),
-         quoted(core::PeekMapValue(&group, QStringLiteral("DATA_NAPRAWY_NGR")))},
+         core::TextLiteral(core::PeekMapValue(&group, QStringLiteral("DATA_NAPRAWY_NGR")))},
         {QStringLiteral("DATA_USZKODZENIA_NAP"),
-         quoted(core::PeekMapValue(&group, QStringLiteral("DATA_USZKODZENIA_NGR")))},
+         core::TextLiteral(core::PeekMapValue(&group, QStringLiteral("DATA_USZKODZENIA_NGR")))},
         {QStringLiteral("WYKONANO_NAP"),
          readsTrue(core::PeekMapValue(&group, QStringLiteral("WYKONANO_NGR")))
              ? QStringLiteral("'TAK'")
@@ -160,7 +156,7 @@ int InsertLineRepair(const QString& lineId, const QString& requestId, QString* r
     }
     values[QStringLiteral("ID_PRC_NGR")] = reporter.isEmpty() ? QStringLiteral("NULL") : reporter;
     if (!moment.isEmpty())
-        values[QStringLiteral("DATA_USZKODZENIA_NGR")] = quoted(moment);
+        values[QStringLiteral("DATA_USZKODZENIA_NGR")] = core::TextLiteral(moment);
     const int id =
         core::InsertMapGetId(values, QStringLiteral("NAPRAWY_GRUPY"), QStringLiteral("ID_NGR"));
     if (id <= 0)

@@ -7,7 +7,6 @@
 #include "core/uLogAppText.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
-#include "repairs/RepairSql.h"
 
 namespace repairs {
 
@@ -56,7 +55,7 @@ QString TNaprawaPrintForm::MomentText(const QString& stored) {
 void TNaprawaPrintForm::LoadRepair(const QString& id) {
     m_extra1 = core::ExtraFieldName(QStringLiteral("DOD_MAS1"));
     m_extra2 = core::ExtraFieldName(QStringLiteral("DOD_MAS2"));
-    const QString key = sqlId(id).isEmpty() ? QStringLiteral("0") : sqlId(id);
+    const QString key = core::SqlId(id).isEmpty() ? QStringLiteral("0") : core::SqlId(id);
     const QList<QStringList> rows = readRows(
         QStringLiteral("select * from qNapNaprawy where id_nap = ") + key + QLatin1Char(' '),
         &m_fields);

@@ -15,7 +15,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/db/Transaction.h"
-#include "repairs/RepairSql.h"
 
 namespace repairs {
 
@@ -30,7 +29,7 @@ QString dateText(const QDate& date) {
 }
 
 QString dateTimeLiteral(const QDateTime& moment) {
-    return quoted(moment.toString(platform::db::dateTimeFormat()));
+    return core::TextLiteral(moment.toString(platform::db::dateTimeFormat()));
 }
 
 // A cost edit's text: "0" when empty.
@@ -43,11 +42,11 @@ QString numberLiteral(const QString& text) {
     double value = 0;
     if (!platform::db::parseNumber(text, value, true))
         value = 0;
-    return quoted(platform::db::formatNumber(value));
+    return core::TextLiteral(platform::db::formatNumber(value));
 }
 
 QString idOrNull(const QString& text) {
-    const QString id = sqlId(text);
+    const QString id = core::SqlId(text);
     return id.isEmpty() ? QStringLiteral("NULL") : id;
 }
 
@@ -71,7 +70,7 @@ bool validate(const TRepairRecord& r) {
 // repair's member).
 QString reporterId(const TRepairRecord& r) {
     if (core::IsPositiveId(r.ReporterId.trimmed()))
-        return sqlId(r.ReporterId);
+        return core::SqlId(r.ReporterId);
     return idOrNull(core::SystemEmployeeId());
 }
 
@@ -85,22 +84,22 @@ std::vector<std::pair<QString, QString>> repairColumns(const TRepairRecord& r, c
     std::vector<std::pair<QString, QString>> c = {
         {QStringLiteral("id_mas_nap"), idOrNull(r.MachineId)},
         {QStringLiteral("id_pra_nap"), reporterId(r)},
-        {QStringLiteral("przyczyna_uszkodzenia_nap"), quoted(r.Cause.trimmed())},
-        {QStringLiteral("podjete_srodki_nap"), quoted(r.Measures.trimmed())},
-        {QStringLiteral("uwagi_nap"), quoted(r.Recommendations.trimmed())},
+        {QStringLiteral("przyczyna_uszkodzenia_nap"), core::TextLiteral(r.Cause.trimmed())},
+        {QStringLiteral("podjete_srodki_nap"), core::TextLiteral(r.Measures.trimmed())},
+        {QStringLiteral("uwagi_nap"), core::TextLiteral(r.Recommendations.trimmed())},
         {QStringLiteral("data_uszkodzenia_nap"), dateTimeLiteral(r.DamageAt)},
         {QStringLiteral("data_naprawy_nap"), dateTimeLiteral(r.RepairAt)},
-        {QStringLiteral("osoba_nap"), quoted(p[0].Name)},
+        {QStringLiteral("osoba_nap"), core::TextLiteral(p[0].Name)},
         {QStringLiteral("fk_knt"), idOrNull(firm)},
         {QStringLiteral("data_gwar_nap"),
-         r.WarrantyUntil ? quoted(dateText(*r.WarrantyUntil)) : QStringLiteral("NULL")},
+         r.WarrantyUntil ? core::TextLiteral(dateText(*r.WarrantyUntil)) : QStringLiteral("NULL")},
         {QStringLiteral("czas_nap"), QString::number(r.RepairMinutes)},
-        {QStringLiteral("koszt_nap"), quoted(amountText(r.TotalCost))},
-        {QStringLiteral("nr_faktury_nap"), quoted(r.InvoiceNumber)},
-        {QStringLiteral("koszt_waluta_nap"), quoted(amountText(r.CurrencyCost))},
-        {QStringLiteral("waluta_nap"), quoted(r.Currency)},
-        {QStringLiteral("koszt_czesci_nap"), quoted(amountText(r.PartsCost))},
-        {QStringLiteral("koszt_rob_nap"), quoted(amountText(r.LabourCost))},
+        {QStringLiteral("koszt_nap"), core::TextLiteral(amountText(r.TotalCost))},
+        {QStringLiteral("nr_faktury_nap"), core::TextLiteral(r.InvoiceNumber)},
+        {QStringLiteral("koszt_waluta_nap"), core::TextLiteral(amountText(r.CurrencyCost))},
+        {QStringLiteral("waluta_nap"), core::TextLiteral(r.Currency)},
+        {QStringLiteral("koszt_czesci_nap"), core::TextLiteral(amountText(r.PartsCost))},
+        {QStringLiteral("koszt_rob_nap"), core::TextLiteral(amountText(r.LabourCost))},
         {QStringLiteral("czas_pos_nap"), QString::number(r.DowntimeMinutes)},
         {QStringLiteral("wykonano_nap"),
          r.Done ? QStringLiteral("'TAK'") : QStringLiteral("'NIE'")},
@@ -108,7 +107,7 @@ std::vector<std::pair<QString, QString>> repairColumns(const TRepairRecord& r, c
          r.Approved ? QStringLiteral("-1") : QStringLiteral("0")},
     };
     for (int i = 1; i < 5; ++i)
-        c.emplace_back(QStringLiteral("wykonawca%1_nap").arg(i + 1), quoted(p[i].Name));
+        c.emplace_back(QStringLiteral("wykonawca%1_nap").arg(i + 1), core::TextLiteral(p[i].Name));
     for (int i = 0; i < 5; ++i)
         c.emplace_back(QStringLiteral("czas_wykonawca%1_nap").arg(i + 1),
                        QString::number(p[i].Minutes));
@@ -116,18 +115,19 @@ std::vector<std::pair<QString, QString>> repairColumns(const TRepairRecord& r, c
         c.emplace_back(QStringLiteral("dolicz_czas_wykonawca%1_nap").arg(i + 1),
                        p[i].AddedToLabour ? QStringLiteral("'1'") : QStringLiteral("'0'"));
     for (int i = 0; i < 5; ++i) {
-        const QString id = sqlId(p[i].EmployeeId);
+        const QString id = core::SqlId(p[i].EmployeeId);
         c.emplace_back(QStringLiteral("ID_WYK%1_NAP").arg(i + 1),
                        id.isEmpty() ? QStringLiteral("0") : id);
     }
-    const QString request = sqlId(r.RequestId);
+    const QString request = core::SqlId(r.RequestId);
     c.emplace_back(QStringLiteral("ID_ZGL_NAP"), request.isEmpty() ? QStringLiteral("0") : request);
-    c.emplace_back(QStringLiteral("pracownicy_nap"), quoted(r.OutsidePeople.trimmed()));
+    c.emplace_back(QStringLiteral("pracownicy_nap"), core::TextLiteral(r.OutsidePeople.trimmed()));
     c.emplace_back(QStringLiteral("fk_urd_nap"), core::IsPositiveId(r.DefectTypeId.trimmed())
-                                                     ? sqlId(r.DefectTypeId)
+                                                     ? core::SqlId(r.DefectTypeId)
                                                      : QStringLiteral("NULL"));
     c.emplace_back(QStringLiteral("koszt_fak_nap"), numberLiteral(r.InvoiceValue));
-    c.emplace_back(QStringLiteral("data_zatrzymania_nap"), quoted(dateText(r.StoppedOn)));
+    c.emplace_back(QStringLiteral("data_zatrzymania_nap"),
+                   core::TextLiteral(dateText(r.StoppedOn)));
     c.emplace_back(QStringLiteral("data_planowana_nap"), dateTimeLiteral(r.PlannedAt));
     c.emplace_back(QStringLiteral("ID_PRAODB_NAP"), idOrNull(receiver));
     for (int i = 0; i < 5; ++i)
@@ -153,15 +153,16 @@ int IsDuplicateRepair(const TRepairRecord& r) {
         QStringLiteral(
             " SELECT id_nap FROM naprawy   WHERE DATEVALUE(data_uszkodzenia_nap) = "
             "CDATE(") +
-        quoted(dateText(r.DamageAt.date())) +
+        core::TextLiteral(dateText(r.DamageAt.date())) +
         QStringLiteral(")   AND DATEVALUE(data_naprawy_nap) = CDATE(") +
-        quoted(dateText(r.RepairAt.date())) +
-        QStringLiteral(")   AND przyczyna_uszkodzenia_nap LIKE ") + likeLiteral(r.Cause.trimmed()) +
-        QStringLiteral("   AND podjete_srodki_nap LIKE ") + likeLiteral(r.Measures.trimmed()) +
-        QStringLiteral("   AND uwagi_nap LIKE ") + likeLiteral(r.Recommendations.trimmed()) +
-        QStringLiteral("   AND id_mas_nap = ") + idOrNull(r.MachineId) +
-        QStringLiteral("   AND id_pra_nap = ") + reporterId(r) +
-        QStringLiteral("   AND pracownicy_nap LIKE ") + likeLiteral(r.OutsidePeople.trimmed());
+        core::TextLiteral(dateText(r.RepairAt.date())) +
+        QStringLiteral(")   AND przyczyna_uszkodzenia_nap LIKE ") +
+        core::LikeLiteral(r.Cause.trimmed()) + QStringLiteral("   AND podjete_srodki_nap LIKE ") +
+        core::LikeLiteral(r.Measures.trimmed()) + QStringLiteral("   AND uwagi_nap LIKE ") +
+        core::LikeLiteral(r.Recommendations.trimmed()) + QStringLiteral("   AND id_mas_nap = ") +
+        idOrNull(r.MachineId) + QStringLiteral("   AND id_pra_nap = ") + reporterId(r) +
+        QStringLiteral("   AND pracownicy_nap LIKE ") +
+        core::LikeLiteral(r.OutsidePeople.trimmed());
     TStringMap row;
     const int found = core::SelectToMap(&row, sql);
     return found < 0 ? -1 : (found > 0 ? 1 : 0);
@@ -178,7 +179,7 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
         core::ShowAlert(core::AlertError, QStringLiteral("Podana naprawa istnieje już w bazie!"));
         return kRefused;
     }
-    QString firm = sqlId(r.FirmId);
+    QString firm = core::SqlId(r.FirmId);
     if (!core::IsPositiveId(firm)) {
         TStringMap first;
         const int firms =
@@ -221,7 +222,7 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
 }
 
 int UpdateRepair(const TRepairRecord& r, core::TSaveCheck* check) {
-    const QString id = sqlId(r.Id);
+    const QString id = core::SqlId(r.Id);
     if (!core::DMMaszyny || !core::IsPositiveId(id) || !validate(r))
         return kRefused;
     QStringList assignments;
@@ -309,7 +310,7 @@ bool isTrue(const QString& text) {
 }  // namespace
 
 bool LoadRepairRecord(const QString& id, TRepairRecord* record) {
-    const QString key = sqlId(id);
+    const QString key = core::SqlId(id);
     if (key.isEmpty() || !record)
         return false;
     TStringMap row;
@@ -364,7 +365,7 @@ bool LoadRepairRecord(const QString& id, TRepairRecord* record) {
 }
 
 void CloseRequestOfDoneRepair(const QString& repairId) {
-    const QString id = sqlId(repairId);
+    const QString id = core::SqlId(repairId);
     if (id.isEmpty() || !core::DMMaszyny)
         return;
     TStringMap row;

@@ -16,7 +16,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "repairs/RepairSql.h"
 #include "repairs/WarehouseServices.h"
 
 namespace repairs {
@@ -46,7 +45,7 @@ QStringList reservedParts(const QString& id) {
 }  // namespace
 
 int DeleteRepair(const QString& repairId) {
-    const QString id = sqlId(repairId);
+    const QString id = core::SqlId(repairId);
     if (id.isEmpty() || !core::DMMaszyny)
         return -2;
     core::TDMMaszyny& dm = *core::DMMaszyny;
@@ -91,7 +90,7 @@ int DeleteRepair(const QString& repairId) {
 }
 
 bool RecomputeRepairCost(platform::db::Connection& connection, const QString& repairId) {
-    const QString id = sqlId(repairId);
+    const QString id = core::SqlId(repairId);
     if (id.isEmpty())
         return false;
     const platform::db::Params key{{QStringLiteral(":K"), id.toLongLong()}};

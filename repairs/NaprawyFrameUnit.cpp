@@ -413,8 +413,7 @@ int GenerateReservationsFromRequest(QWidget* owner, int repairId) {
             {QStringLiteral("TYP_REZ"), QStringLiteral("'N'")},
             {QStringLiteral("WYDANE_REZ"), QStringLiteral("'NIE'")},
             {QStringLiteral("SZTUK_REZ"), QStringLiteral("'1'")},
-            {QStringLiteral("CENA_JED_REZ"),
-             QLatin1Char('\'') + core::EscapeQuotes(price) + QLatin1Char('\'')},
+            {QStringLiteral("CENA_JED_REZ"), core::TextLiteral(price)},
             {QStringLiteral("ID_MGZ_REZ"), QString::number(warehouseId.toLongLong())},
             {QStringLiteral("ID_OS_REZ"),
              core::IsPositiveId(employee) ? employee : QStringLiteral("NULL")}};

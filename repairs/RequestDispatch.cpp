@@ -2,7 +2,6 @@
 
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
-#include "repairs/RepairSql.h"
 
 namespace repairs {
 
@@ -27,7 +26,7 @@ bool findWork(const QString& table, const QString& link, const QString& key,
 }  // namespace
 
 void OpenRequestRepairOrInspection(const QString& requestId) {
-    const QString id = sqlId(requestId);
+    const QString id = core::SqlId(requestId);
     if (id.isEmpty())
         return;
     TStringMap request;
@@ -39,7 +38,7 @@ void OpenRequestRepairOrInspection(const QString& requestId) {
         return;
     TStringMap machine;
     if (core::SelectToMap(&machine, QStringLiteral("SELECT * FROM MASZYNY WHERE ID_MAS = ") +
-                                        sqlId(machineId)) < 0)
+                                        core::SqlId(machineId)) < 0)
         return;
     const bool repair =
         core::PeekMapValue(&request, QStringLiteral("TYP_ZGL")).trimmed() == QLatin1String("0");

@@ -10,7 +10,6 @@
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
-#include "repairs/RepairSql.h"
 
 namespace repairs {
 
@@ -55,7 +54,7 @@ QString NextRequestNumber() {
                                                "zgloszenie ")) != 1) {
         return QString();
     }
-    return sqlId(core::PeekMapValue(&row, QStringLiteral("MAXZGL")));
+    return core::SqlId(core::PeekMapValue(&row, QStringLiteral("MAXZGL")));
 }
 
 int InsertBlankRequest(const QString& machineId) {
@@ -78,11 +77,11 @@ int InsertBlankRequest(const QString& machineId) {
         if (!number.isEmpty()) {
             TStringMap values;
             values[QStringLiteral("DATA_BIEZACA_ZGL")] =
-                quoted(QDate::currentDate().toString(platform::db::shortDateFormat()));
+                core::TextLiteral(QDate::currentDate().toString(platform::db::shortDateFormat()));
             values[QStringLiteral("ID_MIE_ZGL")] =
-                sqlId(core::CurrentLocationId(machineId)).isEmpty()
+                core::SqlId(core::CurrentLocationId(machineId)).isEmpty()
                     ? QStringLiteral("1")
-                    : sqlId(core::CurrentLocationId(machineId));
+                    : core::SqlId(core::CurrentLocationId(machineId));
             values[QStringLiteral("NR_ZGLOSZENIA_ZGL")] = number;
             id = core::InsertMapGetId(values, QStringLiteral("ZGLOSZENIE"),
                                       QStringLiteral("ID_ZGL"));
@@ -103,19 +102,19 @@ int InsertBlankRequest(const QString& machineId) {
 int SaveRequestRecord(TRequestValues values) {
     if (values[1].isEmpty() || values[3].isEmpty())
         return -201;
-    const QString id = sqlId(values[0]);
+    const QString id = core::SqlId(values[0]);
     if (id.isEmpty())
         return -1;
     values[0] = id;
     for (int i = 1; i < static_cast<int>(values.size()); ++i) {
         if (!(IsRequestDatePosition(i) && values[i] == QLatin1String("NULL")))
-            values[i] = quoted(values[i]);
+            values[i] = core::TextLiteral(values[i]);
     }
     return UpdateRequestRecord(values) ? id.toInt() : -1;
 }
 
 bool UpdateRequestRecord(const TRequestValues& quotedValues) {
-    const QString id = sqlId(quotedValues[0]);
+    const QString id = core::SqlId(quotedValues[0]);
     if (id.isEmpty() || !core::DMMaszyny)
         return false;
     const QStringList& columns = RequestColumns();
@@ -128,8 +127,8 @@ bool UpdateRequestRecord(const TRequestValues& quotedValues) {
 }
 
 int LinkPartToRequest(const QString& partId, const QString& requestId) {
-    const QString part = sqlId(partId);
-    const QString request = sqlId(requestId);
+    const QString part = core::SqlId(partId);
+    const QString request = core::SqlId(requestId);
     if (part.isEmpty() || request.isEmpty())
         return 0;
     TStringMap row;
@@ -149,7 +148,7 @@ int UnlinkPartFromRequest(const QString& linkId) {
 }
 
 int DeleteRequest(const QString& requestId) {
-    const QString id = sqlId(requestId);
+    const QString id = core::SqlId(requestId);
     if (id.isEmpty())
         return -1;
     if (core::RunSql(QStringLiteral(" delete from zgloszenie where id_zgl =  ") + id) != 1)
@@ -159,7 +158,7 @@ int DeleteRequest(const QString& requestId) {
 }
 
 QString RequestMessageText(const QString& requestId) {
-    const QString id = sqlId(requestId);
+    const QString id = core::SqlId(requestId);
     if (id.isEmpty())
         return QString();
     TStringMap row;

@@ -14,7 +14,6 @@
 #include "core/uLogApp.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
-#include "repairs/RepairSql.h"
 #include "repairs/RequestDispatch.h"
 #include "repairs/ZgloszenieRecord.h"
 #include "repairs/ufrPrintZNP.h"
@@ -31,8 +30,8 @@ bool checkRequestRight() {
 // The machine's name and code; false when it is not found.
 bool machineOf(const QString& machineId, QString* name, QString* code) {
     core::TStringMap row;
-    if (core::SelectToMap(
-            &row, QStringLiteral(" select * from maszyny where id_mas = ") + sqlId(machineId)) != 1)
+    if (core::SelectToMap(&row, QStringLiteral(" select * from maszyny where id_mas = ") +
+                                    core::SqlId(machineId)) != 1)
         return false;
     *name = core::PeekMapValue(&row, QStringLiteral("NAZWA_MAS"));
     *code = core::PeekMapValue(&row, QStringLiteral("KOD_MAS"));
@@ -62,13 +61,13 @@ int AddRequestForMachine(const QString& machineId) {
     QString code;
     if (!machineOf(machineId.trimmed(), &name, &code))
         return -1;
-    return EditMachineRequest(QStringLiteral("0"), sqlId(machineId.trimmed()), name, code);
+    return EditMachineRequest(QStringLiteral("0"), core::SqlId(machineId.trimmed()), name, code);
 }
 
 int EditRequestById(const QString& requestId) {
     if (!checkRequestRight())
         return 0;
-    const QString id = sqlId(requestId.trimmed());
+    const QString id = core::SqlId(requestId.trimmed());
     if (id.isEmpty() || id.toLongLong() <= 0)
         return -1;
     core::TStringMap request;

@@ -5,9 +5,9 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
+#include "core/uLogApp.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
-#include "repairs/RepairSql.h"
 
 namespace repairs {
 
@@ -75,7 +75,7 @@ QList<double> TfrPrintZNP::PackActivityLines(const QStringList& texts, double* h
 
 bool TfrPrintZNP::LoadRequest(const QString& requestId) {
     RequestIdText = requestId;
-    const QString id = sqlId(requestId.trimmed());
+    const QString id = core::SqlId(requestId.trimmed());
     m_fields.clear();
     m_row.clear();
     RepresentativeGroup = true;

@@ -38,7 +38,6 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
-#include "repairs/RepairSql.h"
 #include "repairs/RequestDispatch.h"
 #include "repairs/ufrPrintZNP.h"
 
@@ -459,7 +458,7 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
     const bool isNew = requestId.trimmed().isEmpty() || requestId.trimmed() == QLatin1String("0");
     if (isNew) {
         LocationId = core::CurrentLocationId(machineId);
-        if (sqlId(LocationId).isEmpty())
+        if (core::SqlId(LocationId).isEmpty())
             LocationId = QStringLiteral("1");
         const int id = InsertBlankRequest(machineId);
         if (id < 1) {
@@ -483,7 +482,7 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
         LoadRequestDetails();
         core::TStringMap row;
         core::SelectToMap(&row, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
-                                    sqlId(RequestId) + QLatin1Char(' '));
+                                    core::SqlId(RequestId) + QLatin1Char(' '));
         QDateTime moment = QDateTime::fromString(
             core::PeekMapValue(&row, QStringLiteral("CZAS_ZGL")).trimmed(), Qt::ISODate);
         if (!moment.isValid())
@@ -503,10 +502,10 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
     }
     // The location's current name replaces the stored copy.
     core::TStringMap place;
-    core::SelectToMap(&place,
-                      QStringLiteral(" select * from miejsca where id_mie = ") +
-                          (sqlId(LocationId).isEmpty() ? QStringLiteral("0") : sqlId(LocationId)) +
-                          QLatin1Char(' '));
+    core::SelectToMap(&place, QStringLiteral(" select * from miejsca where id_mie = ") +
+                                  (core::SqlId(LocationId).isEmpty() ? QStringLiteral("0")
+                                                                     : core::SqlId(LocationId)) +
+                                  QLatin1Char(' '));
     edLokalizacja->setText(core::GetMapValue(&place, QStringLiteral("NAZWA_MIE")));
     m_saveCheck.Remember(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"), RequestId);
     sbUsunDzialanie->setEnabled(true);
@@ -517,7 +516,7 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
 
 void TfrZgloszenieNP::refreshParts(int locate) {
     rdMain->AddConditions().clear();
-    rdMain->AddConditions() << QStringLiteral("id_zgl_c2z = ") + sqlId(RequestId) +
+    rdMain->AddConditions() << QStringLiteral("id_zgl_c2z = ") + core::SqlId(RequestId) +
                                    QLatin1Char(' ');
     rdMain->RequeryOrTell(locate);
 }
@@ -531,7 +530,7 @@ void TfrZgloszenieNP::LoadRequestDetails() {
                                                     columns.join(QStringLiteral(", ")) +
                                                     QStringLiteral(" FROM ZGLOSZENIE WHERE "
                                                                    "ID_ZGL = ") +
-                                                    sqlId(RequestId))
+                                                    core::SqlId(RequestId))
                         : QStringList();
     const bool found = answer.value(answer.size() - 1) == QLatin1String("1");
     lvZakresDzialan->clear();
@@ -539,10 +538,10 @@ void TfrZgloszenieNP::LoadRequestDetails() {
         lvZakresDzialan->addItem(found ? answer.value(i) : QString());
     core::TStringMap row;
     if (core::SelectToMap(&row, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
-                                    sqlId(RequestId) + QLatin1Char(' ')) == 1) {
+                                    core::SqlId(RequestId) + QLatin1Char(' ')) == 1) {
         const auto id = [&row](const char* key) {
             const QString value = core::PeekMapValue(&row, QLatin1String(key));
-            return sqlId(value).isEmpty() ? QStringLiteral("0") : sqlId(value);
+            return core::SqlId(value).isEmpty() ? QStringLiteral("0") : core::SqlId(value);
         };
         ReporterId = id("ID_PRAC_ZGLASZAJACY_ZGL");
         AcceptorId = id("ID_PRAC_PRZYJMUJACY_ZGL");
@@ -815,17 +814,17 @@ int OpenRequest(const QString& requestId) {
         machineId = core::PeekMapValue(&chosen, QStringLiteral("ID_MAS"));
     } else {
         core::TStringMap request;
-        if (sqlId(requestId).isEmpty() ||
+        if (core::SqlId(requestId).isEmpty() ||
             core::SelectToMap(&request,
                               QStringLiteral(" select * from Zgloszenie where id_zgl = ") +
-                                  sqlId(requestId) + QLatin1Char(' ')) != 1)
+                                  core::SqlId(requestId) + QLatin1Char(' ')) != 1)
             return -1;
         machineId = core::PeekMapValue(&request, QStringLiteral("ID_MAS_ZGL"));
     }
     core::TStringMap machine;
-    if (sqlId(machineId).isEmpty() ||
+    if (core::SqlId(machineId).isEmpty() ||
         core::SelectToMap(&machine, QStringLiteral(" select * from qMasMaszyny where id_mas = ") +
-                                        sqlId(machineId) + QLatin1Char(' ')) != 1)
+                                        core::SqlId(machineId) + QLatin1Char(' ')) != 1)
         return -1;
     return EditMachineRequest(requestId.trimmed(), machineId,
                               core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")),

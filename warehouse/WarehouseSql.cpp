@@ -78,16 +78,12 @@ QString IdLiteral(const QString& id) {
     return core::QuoteByType(id.trimmed(), core::TD_CALKOWITA);
 }
 
-QString TextLiteral(const QString& text) {
-    return core::QuoteByType(text, core::TD_TEKST);
-}
-
 QString DateText(const QDate& day) {
     return day.toString(platform::db::shortDateFormat());
 }
 
 QString NumberLiteral(double value) {
-    return QLatin1Char('\'') + platform::db::formatNumber(value) + QLatin1Char('\'');
+    return core::TextLiteral(platform::db::formatNumber(value));
 }
 
 double ToNumber(const QString& text) {

@@ -46,8 +46,6 @@ private:
 
 // An id for an SQL statement: the number itself, 0 when empty, a text literal otherwise.
 QString IdLiteral(const QString& id);
-// A text literal (apostrophes doubled).
-QString TextLiteral(const QString& text);
 // A day in the system's short date form ("yyyy-MM-dd"); today when none is given.
 QString DateText(const QDate& day = QDate::currentDate());
 // A quantity or amount as a quoted literal in the system decimal form, full precision.

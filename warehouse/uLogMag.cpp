@@ -75,7 +75,7 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts)
     if (id.isEmpty() || core::DMMaszyny->auZELM.InsertRec(
                             QStringLiteral("id_wz"), QStringLiteral("id_wz, data_wz, id_mgz_wz "),
                             QStringLiteral("WZ"),
-                            IdLiteral(id) + QStringLiteral(", ") + TextLiteral(DateText()) +
+                            IdLiteral(id) + QStringLiteral(", ") + core::TextLiteral(DateText()) +
                                 QStringLiteral(", ") + IdLiteral(warehouseId)) < 0) {
         if (texts)
             core::ShowAlert(core::AlertError, texts->header);
@@ -87,7 +87,7 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts)
     GetNextDocumentNumber(number, sequence, QStringLiteral("RW"), QString(),
                           QDateTime::currentDateTime());
     if (sequence.isEmpty() ||
-        !ExecQuery(QStringLiteral("update WZ set numer_wz = ") + TextLiteral(number) +
+        !ExecQuery(QStringLiteral("update WZ set numer_wz = ") + core::TextLiteral(number) +
                    QStringLiteral(", numer =") + IdLiteral(sequence) +
                    QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
                    QLatin1Char(' ')) ||
@@ -123,18 +123,18 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
             QStringLiteral(" id_pz, data_pz, cena_netto_pz, kwota_vat_pz, stawka_vat_pz, "
                            "cena_brutto_pz, uwagi_pz, id_mgz_pz, numer_pz, numer, typ_pz "),
             QStringLiteral("PZ"),
-            IdLiteral(id) + QStringLiteral(", ") + TextLiteral(DateText()) +
-                QStringLiteral(", '0', '0', '23', '0', ") + TextLiteral(remarks) +
+            IdLiteral(id) + QStringLiteral(", ") + core::TextLiteral(DateText()) +
+                QStringLiteral(", '0', '0', '23', '0', ") + core::TextLiteral(remarks) +
                 QStringLiteral(", ") + IdLiteral(warehouseId) + QStringLiteral(", ") +
-                TextLiteral(number) + QStringLiteral(", ") + IdLiteral(sequence) +
-                QStringLiteral(", ") + TextLiteral(prefix)) < 0) {
+                core::TextLiteral(number) + QStringLiteral(", ") + IdLiteral(sequence) +
+                QStringLiteral(", ") + core::TextLiteral(prefix)) < 0) {
         if (texts)
             core::ShowAlert(core::AlertError, texts->header);
         else
             core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego PZ"));
         return -1;
     }
-    if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + TextLiteral(number) +
+    if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + core::TextLiteral(number) +
                    QStringLiteral("where id_pz = ") + IdLiteral(id) + QLatin1Char(' ')) ||
         !lock.CommitMarked(QStringLiteral("PZ"), id)) {
         core::ShowSimpleMessage(texts ? texts->number
@@ -171,7 +171,7 @@ QString FindPartByBarcode(const QString& code) {
     core::TStringMap row;
     if (SelectRowSilent(row, QStringLiteral(" select * from czesci where Trim( kod_kreskowy )= "
                                             "Trim( ") +
-                                 TextLiteral(code) + QStringLiteral(" ) ")) < 1)
+                                 core::TextLiteral(code) + QStringLiteral(" ) ")) < 1)
         return QString();
     return core::PeekMapValue(&row, QStringLiteral("ID_CZE"));
 }
@@ -218,7 +218,7 @@ int AddIssueItem(const QString& documentId, core::TStringMap line) {
     core::TStringMap item;
     item[QStringLiteral("ID_WZ_PWZ")] = IdLiteral(documentId);
     for (const char* key : {"SERIA_PWZ", "CZE_NAZWA_PWZ", "CZE_KOD_PWZ", "TYP_NAP_PWZ"})
-        item[QLatin1String(key)] = TextLiteral(line[QLatin1String(key)]);
+        item[QLatin1String(key)] = core::TextLiteral(line[QLatin1String(key)]);
     for (const char* key : {"ID_MAS_PWZ", "ID_CZE_PWZ", "ID_NAPPRZ_PWZ"})
         item[QLatin1String(key)] = IdLiteral(line[QLatin1String(key)]);
     const QString reservation = core::PeekMapValue(&line, QStringLiteral("ID_REZ_PWZ")).trimmed();
@@ -343,7 +343,7 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
             lot[QLatin1String(key)] = core::QuoteByType(source[QLatin1String(key)], core::TD_KWOTA);
         for (const char* key : {"STAWKA_VAT_PPZ", "CZE_KOD_PPZ", "CZE_NAZWA_PPZ", "CZE_NR_KAT_PPZ",
                                 "PRO_NAZWA_PPZ", "PRO_ADRES_PPZ", "PRO_KOD_PPZ", "JEDNOSTKA_PPZ"})
-            lot[QLatin1String(key)] = TextLiteral(source[QLatin1String(key)]);
+            lot[QLatin1String(key)] = core::TextLiteral(source[QLatin1String(key)]);
         lot[QStringLiteral("ID_CZE_PPZ")] = IdLiteral(source[QStringLiteral("ID_CZE_PPZ")]);
         if (core::InsertMap(lot, QStringLiteral("pozycje_pz")) != 0)
             return -3;
@@ -356,13 +356,13 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
     header[QStringLiteral("CENA_NETTO_PZ")] = core::QuoteByType(net, core::TD_KWOTA);
     header[QStringLiteral("CENA_BRUTTO_PZ")] = core::QuoteByType(gross, core::TD_KWOTA);
     header[QStringLiteral("KWOTA_VAT_PZ")] = core::QuoteByType(vat, core::TD_KWOTA);
-    header[QStringLiteral("STAWKA_VAT_PZ")] = TextLiteral(rate);
+    header[QStringLiteral("STAWKA_VAT_PZ")] = core::TextLiteral(rate);
     header[QStringLiteral("PRZYJAL_PZ")] =
-        TextLiteral(core::PeekMapValue(&document, QStringLiteral("ODEBRAL_WZ")));
-    header[QStringLiteral("UWAGI_PZ")] = TextLiteral(QString());
-    header[QStringLiteral("DOK_ZR_PZ")] = TextLiteral(
+        core::TextLiteral(core::PeekMapValue(&document, QStringLiteral("ODEBRAL_WZ")));
+    header[QStringLiteral("UWAGI_PZ")] = core::TextLiteral(QString());
+    header[QStringLiteral("DOK_ZR_PZ")] = core::TextLiteral(
         QStringLiteral("MM- nr. ") + core::PeekMapValue(&document, QStringLiteral("NUMER_WZ")));
-    header[QStringLiteral("TYP_PZ")] = TextLiteral(QStringLiteral("MM+"));
+    header[QStringLiteral("TYP_PZ")] = core::TextLiteral(QStringLiteral("MM+"));
     header[QStringLiteral("ID_WZMM_PZ")] = id;
     if (core::UpdateMap(header, QStringLiteral("PZ"),
                         QStringLiteral(" WHERE ID_PZ = ") + receiptId + QLatin1Char(' ')) != 0 ||

@@ -44,8 +44,8 @@ int updatePartsCost(const QString& recordId, const QString& kind, const QString&
     if (failures.TellIfFailed())
         return -1;
     if (!dmInsert(QStringLiteral(" UPDATE ") + table + QStringLiteral(" SET  ") + column +
-                  QStringLiteral(" =  ") + TextLiteral(cost) + QStringLiteral("  where ") + key +
-                  QStringLiteral(" = ") + IdLiteral(recordId) + QLatin1Char(' '))) {
+                  QStringLiteral(" =  ") + core::TextLiteral(cost) + QStringLiteral("  where ") +
+                  key + QStringLiteral(" = ") + IdLiteral(recordId) + QLatin1Char(' '))) {
         failures.TellOr(failure);
         return -1;
     }
@@ -205,7 +205,7 @@ int SyncReservationsFromIssue(const QString& documentId) {
         const QString same = QStringLiteral(" where id_wz_rez = ") + document +
                              QStringLiteral("  and id_napprz_rez = ") + IdLiteral(record) +
                              QStringLiteral("  and id_cze_rez = ") + IdLiteral(part) +
-                             QStringLiteral("  and typ_rez = ") + TextLiteral(kind) +
+                             QStringLiteral("  and typ_rez = ") + core::TextLiteral(kind) +
                              QLatin1Char(' ');
         core::TStringMap existing;
         const int found =
@@ -213,7 +213,7 @@ int SyncReservationsFromIssue(const QString& documentId) {
         if (found < 0)
             return -2;
         if (found != 0) {
-            core::UpdateMap({{QStringLiteral("SZTUK_REZ"), TextLiteral(quantity)}},
+            core::UpdateMap({{QStringLiteral("SZTUK_REZ"), core::TextLiteral(quantity)}},
                             QStringLiteral("rezerwacje"), same);
         } else {
             const core::TStringMap values = {
@@ -221,9 +221,9 @@ int SyncReservationsFromIssue(const QString& documentId) {
                 {QStringLiteral("ID_NAPPRZ_REZ"), IdLiteral(record)},
                 {QStringLiteral("ID_MGZ_REZ"), warehouse},
                 {QStringLiteral("ID_CZE_REZ"), IdLiteral(part)},
-                {QStringLiteral("TYP_REZ"), TextLiteral(kind)},
-                {QStringLiteral("WYDANE_REZ"), TextLiteral(QStringLiteral("TAK"))},
-                {QStringLiteral("SZTUK_REZ"), TextLiteral(quantity)},
+                {QStringLiteral("TYP_REZ"), core::TextLiteral(kind)},
+                {QStringLiteral("WYDANE_REZ"), core::TextLiteral(QStringLiteral("TAK"))},
+                {QStringLiteral("SZTUK_REZ"), core::TextLiteral(quantity)},
                 {QStringLiteral("ID_OS_REZ"), IdLiteral(core::SystemEmployeeId())},
                 {QStringLiteral("ZRODLO_REZ"), QStringLiteral("1")}};
             const int created = core::InsertMapGetId(values, QStringLiteral("rezerwacje"),
@@ -235,8 +235,8 @@ int SyncReservationsFromIssue(const QString& documentId) {
                                 QStringLiteral(" where id_wz_pwz = ") + document +
                                     QStringLiteral("  and id_cze_pwz = ") + IdLiteral(part) +
                                     QStringLiteral("  and id_napprz_pwz = ") + IdLiteral(record) +
-                                    QStringLiteral("  and typ_nap_pwz = ") + TextLiteral(kind) +
-                                    QLatin1Char(' ')) != 0)
+                                    QStringLiteral("  and typ_nap_pwz = ") +
+                                    core::TextLiteral(kind) + QLatin1Char(' ')) != 0)
                 return -4;
         }
         if (!record.trimmed().isEmpty()) {
@@ -257,7 +257,7 @@ QString issuedPartsCostSql(const QString& recordId, const QString& kind) {
                " select iif ( sum( wart_netto ) is null, 0, sum( wart_netto ))  as "
                "WARTOSC  from qPozycjeWz where dolicz = true and id_rez_pwz in ( "
                "select id_rez from rezerwacje where wydane_rez = 'TAK' and typ_rez = ") +
-           TextLiteral(kind) + QStringLiteral(" and id_napprz_rez = ") + IdLiteral(recordId) +
+           core::TextLiteral(kind) + QStringLiteral(" and id_napprz_rez = ") + IdLiteral(recordId) +
            QStringLiteral("  ) ");
 }
 

@@ -35,23 +35,23 @@ int CreateOrderHeader() {
     const core::TCompanyData company = core::ReadCompanyData();
     const QString town = company.kod + QLatin1Char(' ') + company.miasto;
     const QStringList values = {IdLiteral(id),
-                                TextLiteral(DateText()),
-                                TextLiteral(company.nazwa),
-                                TextLiteral(company.ulica),
-                                TextLiteral(town),
-                                TextLiteral(company.nip),
+                                core::TextLiteral(DateText()),
+                                core::TextLiteral(company.nazwa),
+                                core::TextLiteral(company.ulica),
+                                core::TextLiteral(town),
+                                core::TextLiteral(company.nip),
                                 QStringLiteral("'0'"),
                                 QStringLiteral("'0'"),
                                 QStringLiteral("'23'"),
                                 QStringLiteral("'0'"),
-                                TextLiteral(QString()),
-                                TextLiteral(company.nazwa),
-                                TextLiteral(company.ulica),
-                                TextLiteral(town),
-                                TextLiteral(company.krs),
-                                TextLiteral(company.sad_rejonowy),
-                                TextLiteral(company.kapital_zakladowy),
-                                TextLiteral(core::UserSession().Login)};
+                                core::TextLiteral(QString()),
+                                core::TextLiteral(company.nazwa),
+                                core::TextLiteral(company.ulica),
+                                core::TextLiteral(town),
+                                core::TextLiteral(company.krs),
+                                core::TextLiteral(company.sad_rejonowy),
+                                core::TextLiteral(company.kapital_zakladowy),
+                                core::TextLiteral(core::UserSession().Login)};
     if (core::DMMaszyny->auZELM.InsertRec(
             QStringLiteral("id_zam"),
             QStringLiteral(" id_zam, data_zam, firma_nazwa, firma_adr_zam, firma_miasto_zam, "
@@ -65,8 +65,8 @@ int CreateOrderHeader() {
     GetNextDocumentNumber(number, sequence, QStringLiteral("ZAM"), QString(),
                           QDateTime::currentDateTime());
     if (sequence.isEmpty() ||
-        !ExecQuery(QStringLiteral("update zamowienia set numer_zam = ") + TextLiteral(number) +
-                   QStringLiteral(", numer = ") + IdLiteral(sequence) +
+        !ExecQuery(QStringLiteral("update zamowienia set numer_zam = ") +
+                   core::TextLiteral(number) + QStringLiteral(", numer = ") + IdLiteral(sequence) +
                    QStringLiteral(" where id_zam = ") + IdLiteral(id) + QLatin1Char(' ')) ||
         !lock.CommitMarked(QStringLiteral("ZAMOWIENIA"), id)) {
         core::ShowAlert(core::AlertError, core::DocumentNumberBusyMessage);
@@ -142,8 +142,8 @@ int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId)
                                    IdLiteral(orderId) + QLatin1Char(' ')) < 1)
         return -1;
     if (!ExecQuery(QStringLiteral("update PZ set uwagi_pz = ") +
-                   TextLiteral(QStringLiteral("Wygenerowano na podstawie zamówienia ") +
-                               core::PeekMapValue(&order, QStringLiteral("NUMER_ZAM"))) +
+                   core::TextLiteral(QStringLiteral("Wygenerowano na podstawie zamówienia ") +
+                                     core::PeekMapValue(&order, QStringLiteral("NUMER_ZAM"))) +
                    QStringLiteral("where id_pz = ") + receiptId + QLatin1Char(' '))) {
         core::ShowSimpleMessage(QStringLiteral("Błąd przy uaktualnianiu opisu PZ! "));
         return -1;
@@ -177,17 +177,17 @@ int CopyOrderItemsToReceipt(const QString& receiptId, const QString& orderId) {
              core::QuoteByType(value("KWOTA_VAT_POZ"), core::TD_KWOTA)},
             {QStringLiteral("CENA_BRUTTO_PPZ"),
              core::QuoteByType(value("CENA_BRUTTO_POZ"), core::TD_KWOTA)},
-            {QStringLiteral("STAWKA_VAT_PPZ"), TextLiteral(value("STAWKA_VAT_POZ"))},
-            {QStringLiteral("CZE_KOD_PPZ"), TextLiteral(value("CZE_KOD_POZ"))},
-            {QStringLiteral("CZE_NAZWA_PPZ"), TextLiteral(value("CZE_NAZWA_POZ"))},
-            {QStringLiteral("CZE_NR_KAT_PPZ"), TextLiteral(value("CZE_NUMER_KAT_POZ"))},
+            {QStringLiteral("STAWKA_VAT_PPZ"), core::TextLiteral(value("STAWKA_VAT_POZ"))},
+            {QStringLiteral("CZE_KOD_PPZ"), core::TextLiteral(value("CZE_KOD_POZ"))},
+            {QStringLiteral("CZE_NAZWA_PPZ"), core::TextLiteral(value("CZE_NAZWA_POZ"))},
+            {QStringLiteral("CZE_NR_KAT_PPZ"), core::TextLiteral(value("CZE_NUMER_KAT_POZ"))},
             {QStringLiteral("CZE_STAN_PPZ"),
              core::QuoteByType(value("CZE_STAN_POZ"), core::TD_ILOSC)},
             {QStringLiteral("ID_CZE_PPZ"), IdLiteral(value("ID_CZE_POZ"))},
-            {QStringLiteral("PRO_NAZWA_PPZ"), TextLiteral(value("PRO_NAZWA_POZ"))},
-            {QStringLiteral("PRO_ADRES_PPZ"), TextLiteral(value("PRO_ADRES_POZ"))},
-            {QStringLiteral("PRO_KOD_PPZ"), TextLiteral(value("PRO_KOD_POZ"))},
-            {QStringLiteral("JEDNOSTKA_PPZ"), TextLiteral(value("JEDNOSTKA_CZE"))}};
+            {QStringLiteral("PRO_NAZWA_PPZ"), core::TextLiteral(value("PRO_NAZWA_POZ"))},
+            {QStringLiteral("PRO_ADRES_PPZ"), core::TextLiteral(value("PRO_ADRES_POZ"))},
+            {QStringLiteral("PRO_KOD_PPZ"), core::TextLiteral(value("PRO_KOD_POZ"))},
+            {QStringLiteral("JEDNOSTKA_PPZ"), core::TextLiteral(value("JEDNOSTKA_CZE"))}};
         if (core::InsertMap(lot, QStringLiteral("pozycje_pz")) != 0)
             return -1;
         UpdatePartStockInfo(value("ID_CZE_POZ"), warehouse);

@@ -328,7 +328,7 @@ bool addWarehouseNotice(const QString& notice, const QString& failure) {
     if (SelectRowSilent(type, QStringLiteral(" select id_tpo from TYPPOWIADOMIENIA where "
                                              "nazwa_tpo LIKE 'MAGAZYN' ")) < 1)
         return false;
-    const QString today = TextLiteral(DateText(QDate::currentDate()));
+    const QString today = core::TextLiteral(DateText(QDate::currentDate()));
     const bool inserted =
         core::DMMaszyny &&
         core::DMMaszyny->DoInsert(
@@ -336,11 +336,12 @@ bool addWarehouseNotice(const QString& notice, const QString& failure) {
                            "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
                            "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zaznaczenia_pow ) "
                            " VALUES (   ") +
-            TextLiteral(notice) + QStringLiteral(",   ") + today + QStringLiteral(",   ") + today +
-            QStringLiteral(",   ") + today + QStringLiteral(",    ") +
+            core::TextLiteral(notice) + QStringLiteral(",   ") + today + QStringLiteral(",   ") +
+            today + QStringLiteral(",   ") + today + QStringLiteral(",    ") +
             IdLiteral(core::PeekMapValue(&type, QStringLiteral("ID_TPO"))) +
             QStringLiteral(",   '1',   '1',    1,    1,   ") +
-            TextLiteral(DateText(QDate::currentDate().addDays(-1))) + QStringLiteral("   ) "));
+            core::TextLiteral(DateText(QDate::currentDate().addDays(-1))) +
+            QStringLiteral("   ) "));
     if (!inserted)
         core::ShowAlert(core::AlertError, failure);
     return inserted;

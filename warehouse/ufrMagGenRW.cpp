@@ -320,7 +320,8 @@ void TfrMagGenRW::showHeader() {
     core::SelectToVector(people, QStringLiteral("select ID_OS_REZ from rezerwacje where "
                                                 "id_napprz_rez = ") +
                                      IdLiteral(m_recordId) + QStringLiteral(" and typ_rez = ") +
-                                     TextLiteral(m_kind) + QStringLiteral(" group by id_os_rez"));
+                                     core::TextLiteral(m_kind) +
+                                     QStringLiteral(" group by id_os_rez"));
     core::TStringMap person;
     if (people.size() == 1 && !core::SqlId(people.first()).isEmpty())
         core::SelectToMap(&person, QStringLiteral("select IMIE_PRA, NAZWISKO_PRA from PRACOWNICY "
@@ -338,7 +339,7 @@ void TfrMagGenRW::showHeader() {
 void TfrMagGenRW::RefreshGrids() {
     rdCzesci->AddConditions() =
         QStringList{QStringLiteral("id_napprz_rez = ") + IdLiteral(m_recordId) + QLatin1Char(' '),
-                    QStringLiteral("typ_rez = ") + TextLiteral(m_kind) + QLatin1Char(' '),
+                    QStringLiteral("typ_rez = ") + core::TextLiteral(m_kind) + QLatin1Char(' '),
                     QStringLiteral("id_wz_rez IS NULL "),
                     QStringLiteral("id_mgz_rez = ") + IdLiteral(m_warehouseId) + QLatin1Char(' ')};
     rdCzesci->Refresh(false);
@@ -413,12 +414,12 @@ void TfrMagGenRW::sbOKClick() {
         return;
     }
     const QString sql =
-        QStringLiteral(" UPDATE WZ SET  numer_wz = ") + TextLiteral(xedNumer->text()) +
-        QStringLiteral(", data_wz = ") + TextLiteral(DateText(dtpData->pickerDate())) +
-        QStringLiteral(", wystawil_wz = ") + TextLiteral(edWystawil->text()) +
-        QStringLiteral(", uwagi_wz = ") + TextLiteral(meUwagi->toPlainText()) +
+        QStringLiteral(" UPDATE WZ SET  numer_wz = ") + core::TextLiteral(xedNumer->text()) +
+        QStringLiteral(", data_wz = ") + core::TextLiteral(DateText(dtpData->pickerDate())) +
+        QStringLiteral(", wystawil_wz = ") + core::TextLiteral(edWystawil->text()) +
+        QStringLiteral(", uwagi_wz = ") + core::TextLiteral(meUwagi->toPlainText()) +
         QStringLiteral(", typ_wz = 'RW', numer = ") + IdLiteral(core::SqlId(m_sequence)) +
-        QStringLiteral(", odebral_wz = ") + TextLiteral(edOdebral->text()) +
+        QStringLiteral(", odebral_wz = ") + core::TextLiteral(edOdebral->text()) +
         QStringLiteral(" where id_wz = ") + m_documentId + QLatin1Char(' ');
     if (!ExecQuery(sql)) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać RW!"));

@@ -347,20 +347,20 @@ int TfrMagWz::AfterSave() {
     // stops and is rolled back, its cause told once after the rollback.
     const core::TDatabaseFailureMark failures;
     core::TStringMap taken;
-    if (SelectRowSilent(taken, QStringLiteral(" select count(*) as N from wz where typ_wz = ") +
-                                   TextLiteral(kind) + QStringLiteral(" and year( data_wz ) = ") +
-                                   QString::number(day.year()) +
-                                   QStringLiteral(" and month( data_wz ) = ") +
-                                   QString::number(day.month()) + QStringLiteral(" and numer = ") +
-                                   IdLiteral(core::SqlId(Values[QStringLiteral("NUMER")])) +
-                                   QStringLiteral(" and id_wz <> ") + Id + QLatin1Char(' ')) < 0) {
+    if (SelectRowSilent(
+            taken, QStringLiteral(" select count(*) as N from wz where typ_wz = ") +
+                       core::TextLiteral(kind) + QStringLiteral(" and year( data_wz ) = ") +
+                       QString::number(day.year()) + QStringLiteral(" and month( data_wz ) = ") +
+                       QString::number(day.month()) + QStringLiteral(" and numer = ") +
+                       IdLiteral(core::SqlId(Values[QStringLiteral("NUMER")])) +
+                       QStringLiteral(" and id_wz <> ") + Id + QLatin1Char(' ')) < 0) {
         failures.TellIfFailed();
         return 0;
     }
     if (core::PeekMapValue(&taken, QStringLiteral("N")).toInt() > 0) {
         QString number, sequence;
         GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(day, QTime()));
-        if (!ExecQuery(QStringLiteral(" update WZ set numer_wz = ") + TextLiteral(number) +
+        if (!ExecQuery(QStringLiteral(" update WZ set numer_wz = ") + core::TextLiteral(number) +
                        QStringLiteral(", numer = ") + IdLiteral(sequence) +
                        QStringLiteral(" where id_wz = ") + Id + QLatin1Char(' '))) {
             ReportSaveError(QStringLiteral("Nie mogę zapisać WZ!"));

@@ -303,16 +303,16 @@ bool TfrMagZamPoz::InsertItem() {
                                 amountLiteral(xedCzeSztuk),
                                 amountLiteral(xedNetto),
                                 amountLiteral(xedKwotaVat),
-                                TextLiteral(xcbStawkaVat->currentText()),
+                                core::TextLiteral(xcbStawkaVat->currentText()),
                                 amountLiteral(xedBrutto),
-                                TextLiteral(edCzeNazwa->text()),
-                                TextLiteral(edCzeKod->text()),
-                                TextLiteral(xedNumerKat->text()),
+                                core::TextLiteral(edCzeNazwa->text()),
+                                core::TextLiteral(edCzeKod->text()),
+                                core::TextLiteral(xedNumerKat->text()),
                                 amountLiteral(xedCzeStan),
                                 PartId,
-                                TextLiteral(xedProNazwa->text()),
-                                TextLiteral(xedProAdres->text()),
-                                TextLiteral(xedProKod->text())};
+                                core::TextLiteral(xedProNazwa->text()),
+                                core::TextLiteral(xedProAdres->text()),
+                                core::TextLiteral(xedProKod->text())};
     const int id = InsertOrderItemRow(values);
     if (id <= 0) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pozycji zamówienia!"));
@@ -323,21 +323,21 @@ bool TfrMagZamPoz::InsertItem() {
 }
 
 bool TfrMagZamPoz::UpdateItem() {
-    const QString sql = QStringLiteral(" UPDATE POZYCJE_ZAM SET sztuk_poz = ") +
-                        amountLiteral(xedCzeSztuk) + QStringLiteral(", cena_netto_poz = ") +
-                        amountLiteral(xedNetto) + QStringLiteral(", kwota_vat_poz = ") +
-                        amountLiteral(xedKwotaVat) + QStringLiteral(", stawka_vat_poz = ") +
-                        TextLiteral(xcbStawkaVat->currentText()) +
-                        QStringLiteral(", cena_brutto_poz = ") + amountLiteral(xedBrutto) +
-                        QStringLiteral(", cze_nazwa_poz = ") + TextLiteral(edCzeNazwa->text()) +
-                        QStringLiteral(", cze_kod_poz = ") + TextLiteral(edCzeKod->text()) +
-                        QStringLiteral(", cze_numer_kat_poz = ") +
-                        TextLiteral(xedNumerKat->text()) + QStringLiteral(", cze_stan_poz = ") +
-                        amountLiteral(xedCzeStan) + QStringLiteral(", pro_nazwa_poz = ") +
-                        TextLiteral(xedProNazwa->text()) + QStringLiteral(", pro_adres_poz = ") +
-                        TextLiteral(xedProAdres->text()) + QStringLiteral(", pro_kod_poz = ") +
-                        TextLiteral(xedProKod->text()) + QStringLiteral(" where id_poz = ") +
-                        (ItemId.isEmpty() ? QStringLiteral("0") : ItemId) + QStringLiteral(" ");
+    const QString sql =
+        QStringLiteral(" UPDATE POZYCJE_ZAM SET sztuk_poz = ") + amountLiteral(xedCzeSztuk) +
+        QStringLiteral(", cena_netto_poz = ") + amountLiteral(xedNetto) +
+        QStringLiteral(", kwota_vat_poz = ") + amountLiteral(xedKwotaVat) +
+        QStringLiteral(", stawka_vat_poz = ") + core::TextLiteral(xcbStawkaVat->currentText()) +
+        QStringLiteral(", cena_brutto_poz = ") + amountLiteral(xedBrutto) +
+        QStringLiteral(", cze_nazwa_poz = ") + core::TextLiteral(edCzeNazwa->text()) +
+        QStringLiteral(", cze_kod_poz = ") + core::TextLiteral(edCzeKod->text()) +
+        QStringLiteral(", cze_numer_kat_poz = ") + core::TextLiteral(xedNumerKat->text()) +
+        QStringLiteral(", cze_stan_poz = ") + amountLiteral(xedCzeStan) +
+        QStringLiteral(", pro_nazwa_poz = ") + core::TextLiteral(xedProNazwa->text()) +
+        QStringLiteral(", pro_adres_poz = ") + core::TextLiteral(xedProAdres->text()) +
+        QStringLiteral(", pro_kod_poz = ") + core::TextLiteral(xedProKod->text()) +
+        QStringLiteral(" where id_poz = ") + (ItemId.isEmpty() ? QStringLiteral("0") : ItemId) +
+        QStringLiteral(" ");
     if (core::RunSql(sql) < 0) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zmienić pozycji zamówienia!"));
         return false;

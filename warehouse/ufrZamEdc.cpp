@@ -399,11 +399,11 @@ int TfrZamEdc::CreateNewId() {
                                     QStringLiteral(" and id_zam not in (select id_dot from "
                                                    "DOKUMENTY_OTWARTE where tabela_dot = "
                                                    "'ZAMOWIENIA' and stanowisko_dot <> ") +
-                                    TextLiteral(core::ThisWorkstation()) +
+                                    core::TextLiteral(core::ThisWorkstation()) +
                                     QStringLiteral(") order by id_zam desc ")) == 1) {
         for (const char* column : {"ADRD_NAZWA_ZAM", "ADRD_ADRES_ZAM", "ADRD_MISATO_ZAM"})
             update += QStringLiteral(", ") + QLatin1String(column) + QStringLiteral(" = ") +
-                      TextLiteral(core::PeekMapValue(&newest, QLatin1String(column)));
+                      core::TextLiteral(core::PeekMapValue(&newest, QLatin1String(column)));
     }
     if (!ExecQuery(update + QStringLiteral(" where id_zam = ") + key + QStringLiteral(" "))) {
         ReportSaveError(core::DocumentNumberBusyMessage);
@@ -805,7 +805,8 @@ bool copySupplier(const QString& order, const QString& list) {
     QStringList assignments{QStringLiteral("ID_KNT_ZAM = ") + core::SqlId(suppliers.first())};
     for (const auto& [target, source] : columns)
         assignments << QLatin1String(target) + QStringLiteral(" = ") +
-                           TextLiteral(core::PeekMapValue(&contractor, QLatin1String(source)));
+                           core::TextLiteral(
+                               core::PeekMapValue(&contractor, QLatin1String(source)));
     return ExecQuery(QStringLiteral("update ZAMOWIENIA set ") +
                      assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ID_ZAM = ") +
                      order);
@@ -840,16 +841,16 @@ bool addPartItems(const QString& order, const QString& list) {
             number(value("ZAMAWIAC_PO")),
             number(core::PeekMapValue(&prices, QStringLiteral("CENA_NETTO_POZ"))),
             number(core::PeekMapValue(&prices, QStringLiteral("KWOTA_VAT_POZ"))),
-            TextLiteral(core::PeekMapValue(&prices, QStringLiteral("STAWKA_VAT_POZ"))),
+            core::TextLiteral(core::PeekMapValue(&prices, QStringLiteral("STAWKA_VAT_POZ"))),
             number(core::PeekMapValue(&prices, QStringLiteral("CENA_BRUTTO_POZ"))),
-            TextLiteral(value("NAZWA_CZE")),
-            TextLiteral(value("KOD_CZE")),
-            TextLiteral(value("NR_KAT_CZE")),
+            core::TextLiteral(value("NAZWA_CZE")),
+            core::TextLiteral(value("KOD_CZE")),
+            core::TextLiteral(value("NR_KAT_CZE")),
             number(core::PeekMapValue(&stock, QStringLiteral("STAN_CZE"))),
             partId,
-            TextLiteral(value("NAZWA_KNT")),
-            TextLiteral(value("ADRES_KNT")),
-            TextLiteral(value("KOD_KNT"))};
+            core::TextLiteral(value("NAZWA_KNT")),
+            core::TextLiteral(value("ADRES_KNT")),
+            core::TextLiteral(value("KOD_KNT"))};
         if (InsertOrderItemRow(values) <= 0)
             return false;
     }
@@ -868,7 +869,8 @@ bool storeTotals(const QString& order) {
                                    core::PeekMapValue(&totals, QLatin1String(column)), 0)),
                                'f', 2);
     assignments << QStringLiteral("STAWKA_VAT_ZAM = ") +
-                       TextLiteral(core::PeekMapValue(&totals, QStringLiteral("STAWKA_VAT_ZAM")));
+                       core::TextLiteral(
+                           core::PeekMapValue(&totals, QStringLiteral("STAWKA_VAT_ZAM")));
     return ExecQuery(QStringLiteral("update ZAMOWIENIA set ") +
                      assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ID_ZAM = ") +
                      order);

@@ -181,6 +181,30 @@ TEST_F(LogAppTest, EscapeLikeMatchesTheStoredTextOnly) {
     }
 }
 
+TEST_F(LogAppTest, TextAndLikeLiteralsKeepTheTextAsTyped) {
+    // Written through TextLiteral, each text is stored as typed; LikeLiteral finds it alone.
+    const QStringList texts = {QString(), QStringLiteral("O'Brien łożysko"), QStringLiteral("''"),
+                               QStringLiteral("x'); delete from MASZYNY; --"),
+                               QStringLiteral("50% _[a]")};
+    EXPECT_EQ(core::TextLiteral(QString()), QStringLiteral("''"));
+    EXPECT_EQ(core::TextLiteral(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
+    EXPECT_EQ(core::LikeLiteral(QStringLiteral("5%'")), QStringLiteral("'5[%]'''"));
+    for (int i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(core::RunSql(QStringLiteral("insert into MASZYNY (kod_mas, nazwa_mas) values (") +
+                               core::TextLiteral(QString::number(i)) + QStringLiteral(", ") +
+                               core::TextLiteral(texts[i]) + QStringLiteral(")")),
+                  1)
+            << texts[i].toStdString();
+    }
+    for (int i = 0; i < texts.size(); ++i) {
+        QStringList found;
+        core::SelectToVector(found,
+                             QStringLiteral("select kod_mas from MASZYNY where nazwa_mas like ") +
+                                 core::LikeLiteral(texts[i]));
+        EXPECT_EQ(found, QStringList{QString::number(i)}) << texts[i].toStdString();
+    }
+}
+
 TEST(Ids, IsPositiveIdAcceptsIntegersAboveZero) {
     const std::pair<const char*, int> cases[] = {{"1", 1}, {"250", 1}, {"0", 0}, {"-4", 0},
                                                  {"", 0},  {"1.5", 0}, {"x", 0}, {"1x", 0}};
