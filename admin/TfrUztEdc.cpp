@@ -24,14 +24,14 @@ namespace {
 
 const QString kEmployeeDisplay = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA ");
 
-struct TModuleRow {
+struct ModuleRow {
     const char* code;  // upper-case letter; empty for a read-only box
     const char* read;  // read-form code; empty for a single box
     const char* caption;
 };
 
 // The module rights in the order of the form.
-const TModuleRow kModuleRows[] = {
+const ModuleRow kModuleRows[] = {
     {"M", "m", "Maszyny"},
     {"P", "p", "Pracownicy"},
     {"N", "n", "Naprawy"},
@@ -56,12 +56,12 @@ const TModuleRow kModuleRows[] = {
     {"", "7", "     Wiadomości"},
 };
 
-struct TSingleRow {
+struct SingleRow {
     const char* name;
     const char* caption;
 };
 
-const TSingleRow kOtherRights[] = {
+const SingleRow kOtherRights[] = {
     {"ckE", "Wyświetlaj stawkę za roboczogodzinę"},
     {"ckF", "Zezwól na edycję daty uszkodzenia w naprawie"},
     {"ckH", "Zezwól na edycję daty wykonania przeglądu"},
@@ -147,7 +147,7 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grpUprDod = new QGroupBox(QStringLiteral("Pozostałe uprawnienia"), paClient);
     grpUprDod->setObjectName(QStringLiteral("grpUprDod"));
     auto* other = new QVBoxLayout(grpUprDod);
-    for (const TSingleRow& row : kOtherRights)
+    for (const SingleRow& row : kOtherRights)
         other->addWidget(
             addBox(grpUprDod, QLatin1String(row.name), QString::fromUtf8(row.caption)));
     left->addWidget(grpUprDod);
@@ -171,7 +171,7 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(new QLabel(QStringLiteral("Odczyt"), grpUpr), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Zapis"), grpUpr), 0, 1);
     int line = 1;
-    for (const TModuleRow& row : kModuleRows) {
+    for (const ModuleRow& row : kModuleRows) {
         const QString caption = QString::fromUtf8(row.caption);
         const QString code = QLatin1String(row.code);
         const QString read = QLatin1String(row.read);

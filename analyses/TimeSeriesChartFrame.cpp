@@ -94,8 +94,8 @@ QCategoryAxis* periodAxis(const QStringList& labels, const QList<double>& x) {
 
 }  // namespace
 
-TTimeSeriesChartFrame::TTimeSeriesChartFrame(TProfilAnalizy* profile, QWidget* owner,
-                                             const QString& caption, int chartId)
+TimeSeriesChartFrame::TimeSeriesChartFrame(TProfilAnalizy* profile, QWidget* owner,
+                                           const QString& caption, int chartId)
     : TxfmAnlWkr(profile, owner, caption, chartId) {
     FTitleLines = QStringList{caption};
     // Marks and axis numbers with the system's decimal comma.
@@ -103,17 +103,17 @@ TTimeSeriesChartFrame::TTimeSeriesChartFrame(TProfilAnalizy* profile, QWidget* o
     Chart->setLocalizeNumbers(true);
 }
 
-TTimeSeriesChartFrame::~TTimeSeriesChartFrame() = default;
+TimeSeriesChartFrame::~TimeSeriesChartFrame() = default;
 
-int TTimeSeriesChartFrame::ChartType() const {
+int TimeSeriesChartFrame::chartType() const {
     return cbTypWykresu->currentIndex() < 0 ? 1 : cbTypWykresu->currentData().toInt();
 }
 
-int TTimeSeriesChartFrame::Unit() const {
+int TimeSeriesChartFrame::unit() const {
     return cbJednostka->currentIndex();
 }
 
-QStringList TTimeSeriesChartFrame::ChosenMachines() const {
+QStringList TimeSeriesChartFrame::chosenMachines() const {
     QStringList ids;
     for (const QString& item : FProfile->GetMachines().split(QLatin1Char(','))) {
         const QString id = core::SqlId(item);
@@ -123,11 +123,11 @@ QStringList TTimeSeriesChartFrame::ChosenMachines() const {
     return ids;
 }
 
-int TTimeSeriesChartFrame::CountPeriods(platform::db::Query& query, int unit) {
-    return static_cast<int>(PeriodStarts(query, unit).size());
+int TimeSeriesChartFrame::CountPeriods(platform::db::Query& query, int unit) {
+    return static_cast<int>(periodStarts(query, unit).size());
 }
 
-QList<QDate> TTimeSeriesChartFrame::PeriodStarts(platform::db::Query& query, int unit) {
+QList<QDate> TimeSeriesChartFrame::periodStarts(platform::db::Query& query, int unit) {
     QList<QDate> starts;
     if (unit < 0 || unit > 3)
         return starts;
@@ -145,13 +145,13 @@ QList<QDate> TTimeSeriesChartFrame::PeriodStarts(platform::db::Query& query, int
     return starts;
 }
 
-QString TTimeSeriesChartFrame::SeriesGetMarkText(const QString& label, double value) const {
-    if (ChartType() == 2)
+QString TimeSeriesChartFrame::SeriesGetMarkText(const QString& label, double value) const {
+    if (chartType() == 2)
         return label;
     return platform::db::formatDecimal(value, 0, 4);
 }
 
-double TTimeSeriesChartFrame::PieValue(const TMaszynaChart& chart) const {
+double TimeSeriesChartFrame::pieValue(const TMaszynaChart& chart) const {
     const std::vector<double>& values = chart.Values();
     if (values.empty())
         return 0;
@@ -161,7 +161,7 @@ double TTimeSeriesChartFrame::PieValue(const TMaszynaChart& chart) const {
     return sum / static_cast<double>(values.size());
 }
 
-void TTimeSeriesChartFrame::SetTitleLine(int index, const QString& text, bool dropRest) {
+void TimeSeriesChartFrame::setTitleLine(int index, const QString& text, bool dropRest) {
     while (FTitleLines.size() <= index)
         FTitleLines << QString();
     FTitleLines[index] = text;
@@ -170,15 +170,15 @@ void TTimeSeriesChartFrame::SetTitleLine(int index, const QString& text, bool dr
     Chart->setTitle(FTitleLines.join(QStringLiteral("<br>")));
 }
 
-void TTimeSeriesChartFrame::SetCaptions() {
+void TimeSeriesChartFrame::SetCaptions() {
     // Two lines: the caption and the period (a total line of another view goes).
-    SetTitleLine(1,
+    setTitleLine(1,
                  QStringLiteral("za okres od ") + FProfile->GetDateFrom() + QStringLiteral(" do ") +
                      FProfile->GetDateTo(),
                  true);
 }
 
-void TTimeSeriesChartFrame::ClearChart() {
+void TimeSeriesChartFrame::clearChart() {
     Chart->removeAllSeries();
     for (QAbstractAxis* axis : Chart->axes()) {
         Chart->removeAxis(axis);
@@ -188,27 +188,27 @@ void TTimeSeriesChartFrame::ClearChart() {
     FBarSets.clear();
 }
 
-QColor TTimeSeriesChartFrame::randomColor() {
+QColor TimeSeriesChartFrame::randomColor() {
     const int red = m_random.bounded(1, 255);
     const int green = m_random.bounded(1, 255);
     const int blue = m_random.bounded(1, 255);
     return QColor(red, green, blue);
 }
 
-void TTimeSeriesChartFrame::RefreshChart() {
-    ClearChart();
+void TimeSeriesChartFrame::RefreshChart() {
+    clearChart();
     FMachineCharts.clear();
     FPointLabels.clear();
     FPeriods = 0;
     m_random.seed(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()));
-    const QStringList ids = ChosenMachines();
-    if (ChartType() == 2 && ShowOwnPie())
+    const QStringList ids = chosenMachines();
+    if (chartType() == 2 && showOwnPie())
         return;
     try {
-        FSql = BuildStatement(ids.isEmpty() ? QStringLiteral("0") : ids.join(QLatin1Char(',')));
+        FSql = buildStatement(ids.isEmpty() ? QStringLiteral("0") : ids.join(QLatin1Char(',')));
         draw(FSql, ids);
     } catch (const platform::Error& error) {
-        ClearChart();
+        clearChart();
         FMachineCharts.clear();
         FPointLabels.clear();
         FPeriods = 0;
@@ -219,7 +219,7 @@ void TTimeSeriesChartFrame::RefreshChart() {
     }
 }
 
-void TTimeSeriesChartFrame::addMachine(const QString& id) {
+void TimeSeriesChartFrame::addMachine(const QString& id) {
     const QStringList answer = core::DMMaszyny->DoSelect(
         QStringLiteral("SELECT KOD_MAS, NAZWA_MAS FROM MASZYNY WHERE ID_MAS = ") + id);
     // A machine deleted from the register meanwhile has no series.
@@ -233,11 +233,11 @@ void TTimeSeriesChartFrame::addMachine(const QString& id) {
     FMachineCharts.push_back(std::move(chart));
 }
 
-void TTimeSeriesChartFrame::draw(const QString& sql, const QStringList& ids) {
+void TimeSeriesChartFrame::draw(const QString& sql, const QStringList& ids) {
     platform::db::Query query(&core::DMMaszyny->ADOConnection);
     query.setSql(sql);
     query.open();
-    const int unit = Unit();
+    const int periodUnit = unit();
     const int dateField = query.fieldIndex(QStringLiteral("DATA_ADT"));
     double firstDay = 0;
     double lastDay = 0;
@@ -248,34 +248,34 @@ void TTimeSeriesChartFrame::draw(const QString& sql, const QStringList& ids) {
         firstDay = dateNumber(rowDate(query, dateField));
     }
     SetCaptions();
-    const QList<QDate> starts = PeriodStarts(query, unit);
+    const QList<QDate> starts = periodStarts(query, periodUnit);
     FPeriods = static_cast<int>(starts.size());
     for (const QDate& start : starts)
-        FPointLabels << PeriodLabel(start, unit);
+        FPointLabels << PeriodLabel(start, periodUnit);
     for (const QString& id : ids)
         addMachine(id);
 
     const DayFields days(query);
-    const int machineField = query.fieldIndex(MachineField());
-    std::vector<int> amountFields;
-    for (const QString& name : AmountFields())
-        amountFields.push_back(query.fieldIndex(name));
-    std::vector<double> amounts(amountFields.size());
+    const int machineColumn = query.fieldIndex(machineField());
+    std::vector<int> amountColumns;
+    for (const QString& name : amountFields())
+        amountColumns.push_back(query.fieldIndex(name));
+    std::vector<double> amounts(amountColumns.size());
     for (query.first(); !query.eof(); query.next()) {
         TMaszynaChart::Row row;
-        row.machineId = query.field(machineField).asInteger();
+        row.machineId = query.field(machineColumn).asInteger();
         row.date = QDateTime(rowDate(query, dateField), QTime(0, 0));
         row.day = query.field(days.day).asInteger();
         row.week = query.field(days.week).asInteger();
         row.month = query.field(days.month).asInteger();
         row.year = query.field(days.year).asInteger();
-        for (size_t k = 0; k < amountFields.size(); ++k)
-            amounts[k] = query.field(amountFields[k]).asFloat();
+        for (size_t k = 0; k < amountColumns.size(); ++k)
+            amounts[k] = query.field(amountColumns[k]).asFloat();
         for (TMaszynaChart& chart : FMachineCharts)
-            Accumulate(chart, row, unit, amounts);
+            accumulate(chart, row, periodUnit, amounts);
     }
 
-    switch (ChartType()) {
+    switch (chartType()) {
         case 0:
             drawLines(starts, firstDay, lastDay);
             break;
@@ -288,7 +288,7 @@ void TTimeSeriesChartFrame::draw(const QString& sql, const QStringList& ids) {
     }
 }
 
-void TTimeSeriesChartFrame::drawLines(const QList<QDate>& starts, double firstDay, double lastDay) {
+void TimeSeriesChartFrame::drawLines(const QList<QDate>& starts, double firstDay, double lastDay) {
     for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t) {
         const TMaszynaChart& chart = FMachineCharts[static_cast<size_t>(t)];
         auto* series = new QLineSeries;
@@ -317,7 +317,7 @@ void TTimeSeriesChartFrame::drawLines(const QList<QDate>& starts, double firstDa
     addAxes(bottom);
 }
 
-void TTimeSeriesChartFrame::drawBars() {
+void TimeSeriesChartFrame::drawBars() {
     auto* bars = new QBarSeries;
     for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t) {
         auto* set = new QBarSet(MachineCaption(FMachineCharts, t));
@@ -342,11 +342,11 @@ void TTimeSeriesChartFrame::drawBars() {
     addAxes(bottom);
 }
 
-void TTimeSeriesChartFrame::drawPie() {
+void TimeSeriesChartFrame::drawPie() {
     auto* pie = new QPieSeries;
     pie->setName(FTitle);
     for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t) {
-        const double value = PieValue(FMachineCharts[static_cast<size_t>(t)]);
+        const double value = pieValue(FMachineCharts[static_cast<size_t>(t)]);
         const QString label = MachineCaption(FMachineCharts, t);
         QPieSlice* slice = pie->append(SeriesGetMarkText(label, value), value);
         slice->setColor(randomColor());
@@ -357,15 +357,15 @@ void TTimeSeriesChartFrame::drawPie() {
     addAxes(new QCategoryAxis);
 }
 
-void TTimeSeriesChartFrame::addAxes(QAbstractAxis* bottom) {
+void TimeSeriesChartFrame::addAxes(QAbstractAxis* bottom) {
     auto* left = new QValueAxis;
     left->setTitleText(FValueCaption);
     left->setLabelFormat(QStringLiteral("%.4g"));
-    bottom->setTitleText(FUnits.value(Unit()));
-    const bool pie = ChartType() == 2;
+    bottom->setTitleText(FUnits.value(unit()));
+    const bool pie = chartType() == 2;
     // Axes that only carry the titles for the export are hidden before the chart lays them
     // out: hidden afterwards, their labels stayed drawn beside the chart.
-    const bool shown = AxesVisible() && !pie;
+    const bool shown = axesVisible() && !pie;
     for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(left), bottom}) {
         axis->setVisible(shown);
         axis->setLabelsVisible(shown);
@@ -389,7 +389,7 @@ void TTimeSeriesChartFrame::addAxes(QAbstractAxis* bottom) {
         left->applyNiceNumbers();
 }
 
-bool TTimeSeriesChartFrame::ExportCsv(const QString& fileName) {
+bool TimeSeriesChartFrame::ExportCsv(const QString& fileName) {
     if (fileName.isEmpty() || fileName == QLatin1String("0") || FMachineCharts.empty() ||
         FSeries.isEmpty() || !FSeries.first()->isVisible())
         return false;
@@ -398,19 +398,19 @@ bool TTimeSeriesChartFrame::ExportCsv(const QString& fileName) {
         text +=
             label + QLatin1Char('\t') + platform::db::formatNumber(value) + QStringLiteral("\r\n");
     };
-    text += FUnits.value(Unit()) + QLatin1Char('\t') + FValueCaption + QStringLiteral("\r\n");
-    if (ChartType() == 2) {
+    text += FUnits.value(unit()) + QLatin1Char('\t') + FValueCaption + QStringLiteral("\r\n");
+    if (chartType() == 2) {
         for (int t = 0; t < static_cast<int>(FMachineCharts.size()); ++t)
-            line(MachineCaption(FMachineCharts, t), SeriesValues(t).value(0));
+            line(MachineCaption(FMachineCharts, t), seriesValues(t).value(0));
     } else {
-        const QList<double> values = SeriesValues(0);
+        const QList<double> values = seriesValues(0);
         for (int n = 0; n < values.size(); ++n)
             line(FPointLabels.value(n), values[n]);
     }
     return WriteExport(fileName, text);
 }
 
-QList<double> TTimeSeriesChartFrame::SeriesValues(int t) const {
+QList<double> TimeSeriesChartFrame::seriesValues(int t) const {
     QList<double> values;
     if (!FBarSets.isEmpty()) {
         if (t >= 0 && t < FBarSets.size())
@@ -432,7 +432,7 @@ QList<double> TTimeSeriesChartFrame::SeriesValues(int t) const {
     return values;
 }
 
-QString TTimeSeriesChartFrame::SeriesTitle(int t) const {
+QString TimeSeriesChartFrame::seriesTitle(int t) const {
     if (!FBarSets.isEmpty())
         return t >= 0 && t < FBarSets.size() ? FBarSets[t]->label() : QString();
     if (FSeries.size() == 1)

@@ -30,12 +30,12 @@ namespace analyses {
 //
 // Bars: one bar series holding one bar set per machine (Qt's bars of one series stand side
 // by side); lines: one line series per machine; pie: one series with a slice per machine.
-class TTimeSeriesChartFrame : public TxfmAnlWkr {
+class TimeSeriesChartFrame : public TxfmAnlWkr {
     Q_OBJECT
 public:
-    TTimeSeriesChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
-                          int chartId);
-    ~TTimeSeriesChartFrame() override;
+    TimeSeriesChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
+                         int chartId);
+    ~TimeSeriesChartFrame() override;
 
     // Rebuilds the chart from the database. A failing statement shows its error and leaves
     // the chart empty (titles kept).
@@ -46,20 +46,20 @@ public:
 
     // What the last refresh drew: the machines' accumulators in profile order, the period
     // labels of the points, the title's lines.
-    const std::vector<TMaszynaChart>& MachineCharts() const { return FMachineCharts; }
-    int Periods() const { return FPeriods; }
-    const QStringList& PointLabels() const { return FPointLabels; }
-    const QStringList& TitleLines() const { return FTitleLines; }
+    const std::vector<TMaszynaChart>& machineCharts() const { return FMachineCharts; }
+    int periods() const { return FPeriods; }
+    const QStringList& pointLabels() const { return FPointLabels; }
+    const QStringList& titleLines() const { return FTitleLines; }
     // The values of machine t as drawn (line points, bar set values, or its one pie slice).
-    QList<double> SeriesValues(int t) const;
+    QList<double> seriesValues(int t) const;
     // The machine's title on its line or bar set, or its slice's label.
-    QString SeriesTitle(int t) const;
+    QString seriesTitle(int t) const;
 
     // The number of periods the rows give for the unit (a new one wherever the period key
     // changes from the row before); leaves the query on its first row.
     static int CountPeriods(platform::db::Query& query, int unit);
     // The first day of each of those periods.
-    static QList<QDate> PeriodStarts(platform::db::Query& query, int unit);
+    static QList<QDate> periodStarts(platform::db::Query& query, int unit);
     // The mark of a point: by default the machine's label on a pie slice, else the value as
     // "0.####".
     virtual QString SeriesGetMarkText(const QString& label, double value) const;
@@ -68,35 +68,35 @@ protected:
     // The statement for the profile's period and the machine list (checked ids, "0" when
     // none). A frame that titles itself per statement sets FValueCaption and the first
     // title line here.
-    virtual QString BuildStatement(const QString& machines) = 0;
+    virtual QString buildStatement(const QString& machines) = 0;
     // The column holding a row's machine (0 on a row that only carries a day).
-    virtual QString MachineField() const { return QStringLiteral("ID_MAS"); }
+    virtual QString machineField() const { return QStringLiteral("ID_MAS"); }
     // The value columns read from each row, handed to Accumulate in this order.
-    virtual QStringList AmountFields() const { return {}; }
+    virtual QStringList amountFields() const { return {}; }
     // What one row does to one machine's accumulator.
-    virtual void Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+    virtual void accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                             const std::vector<double>& amounts) = 0;
     // The slice of a machine: by default the mean of its period values (0 without periods).
-    virtual double PieValue(const TMaszynaChart& chart) const;
+    virtual double pieValue(const TMaszynaChart& chart) const;
     // A frame that draws its pie in its own way does so here and answers true; the family's
     // refresh then ends after deleting the earlier series.
-    virtual bool ShowOwnPie() { return false; }
+    virtual bool showOwnPie() { return false; }
     // Whether the axes are drawn (their titles head the data export in any case).
-    virtual bool AxesVisible() const { return true; }
+    virtual bool axesVisible() const { return true; }
 
     // The chosen chart type (0 line, 1 bar, 2 pie) and unit (0 day … 3 year).
-    int ChartType() const;
-    int Unit() const;
+    int chartType() const;
+    int unit() const;
     // The profile's machines as checked ids, without sentinels, in profile order.
-    QStringList ChosenMachines() const;
+    QStringList chosenMachines() const;
     // Replaces title line index (0 the first), adding empty lines before it when missing,
     // and drops the lines after it when dropRest.
-    void SetTitleLine(int index, const QString& text, bool dropRest = false);
+    void setTitleLine(int index, const QString& text, bool dropRest = false);
     // The period line "za okres od … do …" as second title line, lines after it dropped (the
     // axes take their titles, value caption and unit name, when a refresh makes them).
     void SetCaptions();
     // Deletes every series and axis of the chart.
-    void ClearChart();
+    void clearChart();
 
     QString FValueCaption;
     QStringList FTitleLines;

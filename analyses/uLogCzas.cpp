@@ -20,15 +20,15 @@ namespace analyses {
 namespace {
 
 // One activity as read from DZIALANIA.
-struct TActivity {
+struct Activity {
     QString Id, Name, Unit;
     qint64 Notified = 0;
-    TActivityRule Rule;
+    ActivityRule Rule;
 };
 
 // The machine's activities in database order; none for an id that is not a number.
-std::vector<TActivity> readActivities(const QString& machineId) {
-    std::vector<TActivity> activities;
+std::vector<Activity> readActivities(const QString& machineId) {
+    std::vector<Activity> activities;
     const QString id = core::SqlId(machineId);
     if (id.isEmpty())
         return activities;
@@ -45,7 +45,7 @@ std::vector<TActivity> readActivities(const QString& machineId) {
     const int aField = q->fieldIndex(QStringLiteral("przyp_od_dzi"));
     const int bField = q->fieldIndex(QStringLiteral("przyp_do_dzi"));
     for (; !q->eof(); q->next()) {
-        TActivity a;
+        Activity a;
         a.Id = q->text(idField);
         a.Name = q->text(nameField);
         a.Unit = q->text(unitField);
@@ -61,8 +61,8 @@ std::vector<TActivity> readActivities(const QString& machineId) {
 
 }  // namespace
 
-TActivityDue EvaluateActivity(const TActivityRule& rule, double total) {
-    TActivityDue due;
+ActivityDue EvaluateActivity(const ActivityRule& rule, double total) {
+    ActivityDue due;
     if (rule.N <= 0)
         return due;
     const auto whole = static_cast<qint64>(std::trunc(total));
@@ -108,8 +108,8 @@ QString MachineTotal(const QString& machineId) {
 QString ActivitiesText(const QString& machineId) {
     const float total = core::ParseFloatAnySeparator(MachineTotal(machineId), 0.0f);
     QString text;
-    for (const TActivity& a : readActivities(machineId)) {
-        const TActivityDue due = EvaluateActivity(a.Rule, total);
+    for (const Activity& a : readActivities(machineId)) {
+        const ActivityDue due = EvaluateActivity(a.Rule, total);
         if (due.Reminder)
             text += a.Name + QStringLiteral("  Pozostało: ") + QString::number(due.Remaining) +
                     QLatin1Char(' ') + a.Unit + QLatin1Char(' ');
@@ -126,7 +126,7 @@ QStringList GetDueActivities(const QString& machineId) {
     const auto total = static_cast<qint64>(std::trunc(sum));
     QStringList list;
     int entries = 0;
-    const auto add = [&](const TActivity& a, qint64 remaining, qint64 cycle) {
+    const auto add = [&](const Activity& a, qint64 remaining, qint64 cycle) {
         // The stored cycle only grows: every cycle up to it has had its notification.
         const bool notified = a.Rule.Periodic ? a.Notified >= cycle : a.Notified != 0;
         list << a.Id << a.Unit << a.Name << QString::number(remaining)
@@ -134,8 +134,8 @@ QStringList GetDueActivities(const QString& machineId) {
              << QString::number(total);
         ++entries;
     };
-    for (const TActivity& a : readActivities(machineId)) {
-        const TActivityDue due = EvaluateActivity(a.Rule, static_cast<double>(total));
+    for (const Activity& a : readActivities(machineId)) {
+        const ActivityDue due = EvaluateActivity(a.Rule, static_cast<double>(total));
         if (due.Reminder)
             add(a, due.Remaining, due.ReminderCycle);
         if (due.Overdue)
@@ -164,15 +164,15 @@ double sumOf(const QStringList& texts, int first, int last) {
     return sum;
 }
 
-bool dayIsEmpty(const THoursMonth& month, int day) {
+bool dayIsEmpty(const HoursMonth& month, int day) {
     return month.Units.value(day - 1).trimmed().isEmpty() &&
            month.Others.value(day - 1).trimmed().isEmpty();
 }
 
 }  // namespace
 
-THoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, const QDate& date) {
-    THoursMonth month;
+HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, const QDate& date) {
+    HoursMonth month;
     month.MachineId = machineId;
     month.EmployeeId = employeeId;
     month.First = QDate(date.year(), date.month(), 1);
@@ -218,11 +218,11 @@ THoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, 
     return month;
 }
 
-double CounterOfDay(const THoursMonth& month, int day) {
+double CounterOfDay(const HoursMonth& month, int day) {
     return month.Opening + sumOf(month.Units, 1, day) + sumOf(month.Others, 1, day);
 }
 
-double CounterBeforeDay(const THoursMonth& month, int day) {
+double CounterBeforeDay(const HoursMonth& month, int day) {
     return month.Opening + sumOf(month.Units, 1, day - 1) + sumOf(month.Others, 1, day);
 }
 
@@ -230,13 +230,13 @@ QString HoursText(double value) {
     return platform::db::formatDecimal(value, 2, 2);
 }
 
-QString DaySumText(const THoursMonth& month, int day) {
+QString DaySumText(const HoursMonth& month, int day) {
     if (dayIsEmpty(month, day))
         return QString();
     return HoursText(numberOf(month.Units.value(day - 1)) + numberOf(month.Others.value(day - 1)));
 }
 
-QString DayCounterText(const THoursMonth& month, int day) {
+QString DayCounterText(const HoursMonth& month, int day) {
     return dayIsEmpty(month, day) ? QString() : HoursText(CounterOfDay(month, day));
 }
 
@@ -249,7 +249,7 @@ QString CheckUnitsText(const QString& text) {
     return QString();
 }
 
-QString CheckCounterText(const THoursMonth& month, int day, const QString& text) {
+QString CheckCounterText(const HoursMonth& month, int day, const QString& text) {
     double value = 0;
     if (!platform::db::parseNumber(text, value, true) || value < 0)
         return QStringLiteral("Stan licznika musi być liczbą nie mniejszą niż 0.");
@@ -262,7 +262,7 @@ QString CheckCounterText(const THoursMonth& month, int day, const QString& text)
     return QString();
 }
 
-bool ApplyCounterReading(THoursMonth& month, int day, const QString& text) {
+bool ApplyCounterReading(HoursMonth& month, int day, const QString& text) {
     if (day < 1 || day > month.days() || !CheckCounterText(month, day, text).isEmpty())
         return false;
     double value = 0;
@@ -271,7 +271,7 @@ bool ApplyCounterReading(THoursMonth& month, int day, const QString& text) {
     return true;
 }
 
-bool SaveHoursMonth(const THoursMonth& month) {
+bool SaveHoursMonth(const HoursMonth& month) {
     const QString m = core::SqlId(month.MachineId);
     const QString p = core::SqlId(month.EmployeeId);
     if (m.isEmpty() || p.isEmpty() || !core::DMMaszyny || !month.First.isValid())
@@ -379,7 +379,7 @@ int CreateDueNotifications(const QStringList& dueList) {
         QString reason;
         try {
             // The calendar's messages wait until the transaction has ended.
-            const core::TDeferredMessages deferred;
+            const core::DeferredMessages deferred;
             platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
             platform::db::Transaction transaction(connection);
             failure = QStringLiteral("Nie można dodać przeglądu!");
@@ -476,8 +476,8 @@ QString sqlDate(const QDate& date) {
 
 }  // namespace
 
-TRegisterPeriods RegisterPeriods(int kind, const QDate& date, int count) {
-    TRegisterPeriods periods;
+RegisterPeriodList RegisterPeriods(int kind, const QDate& date, int count) {
+    RegisterPeriodList periods;
     periods.Kind = kind;
     if (!date.isValid() || count <= 0)
         return periods;
@@ -525,7 +525,7 @@ TRegisterPeriods RegisterPeriods(int kind, const QDate& date, int count) {
     return periods;
 }
 
-QString PeriodStatement(const TRegisterPeriods& periods, const QString& machineId) {
+QString PeriodStatement(const RegisterPeriodList& periods, const QString& machineId) {
     const QString id = core::SqlId(machineId);
     if (id.isEmpty())
         return QString();
@@ -577,7 +577,7 @@ QString PeriodStatement(const TRegisterPeriods& periods, const QString& machineI
     return sql;
 }
 
-QStringList PeriodSums(const TRegisterPeriods& periods, const QString& machineId) {
+QStringList PeriodSums(const RegisterPeriodList& periods, const QString& machineId) {
     QStringList values;
     for (int i = 0; i < periods.count(); ++i)
         values << QString();

@@ -12,7 +12,7 @@
 namespace analyses {
 
 // One activity's numbers: N (przeg_po_dzi), A (przyp_od_dzi), B (przyp_do_dzi).
-struct TActivityRule {
+struct ActivityRule {
     bool Periodic = false;
     qint64 N = 0;
     qint64 A = 0;
@@ -20,7 +20,7 @@ struct TActivityRule {
 };
 
 // What the rules say for a total T. Remaining counts from T truncated toward zero.
-struct TActivityDue {
+struct ActivityDue {
     bool Reminder = false;
     qint64 Remaining = 0;
     qint64 ReminderCycle = 0;
@@ -32,7 +32,7 @@ struct TActivityDue {
 // kN + A < T < (k+1)N, cycle k+1; overdue when k > 0 and kN <= T < kN + (B - N), cycle k.
 // Not periodic: reminder when A < T < N, overdue when N <= T < B, cycle 1. An activity with
 // N <= 0 is never due.
-TActivityDue EvaluateActivity(const TActivityRule& rule, double total);
+ActivityDue EvaluateActivity(const ActivityRule& rule, double total);
 
 // The sum of the machine's REJESTR units over all employees and days, as the database gives
 // it (decimal separator included); "0" when it has none or the query failed.
@@ -59,7 +59,7 @@ namespace analyses {
 // employee's units as typed and the units of the other employees (both texts, "" for
 // none). The opening counter sums every employee's rows of the machine before the month:
 // the machine's reading, like the counters of the days.
-struct THoursMonth {
+struct HoursMonth {
     QString MachineId;
     QString EmployeeId;
     QDate First;  // the first day of the month
@@ -71,16 +71,16 @@ struct THoursMonth {
 
 // Reads the month of date for the machine and employee (ids checked as numbers; a failed
 // or refused query leaves the days empty).
-THoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, const QDate& date);
+HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, const QDate& date);
 
 // The counter at the end of day d (1-based): the opening counter and every unit of days
 // 1 to d. Before day d: the units of days 1 to d - 1 and the other employees' of day d.
-double CounterOfDay(const THoursMonth& month, int day);
-double CounterBeforeDay(const THoursMonth& month, int day);
+double CounterOfDay(const HoursMonth& month, int day);
+double CounterBeforeDay(const HoursMonth& month, int day);
 // What the grid shows for day d in "Suma" and "Stan Licznika": empty for a day without
 // units of anybody, else the number with two decimals.
-QString DaySumText(const THoursMonth& month, int day);
-QString DayCounterText(const THoursMonth& month, int day);
+QString DaySumText(const HoursMonth& month, int day);
+QString DayCounterText(const HoursMonth& month, int day);
 // A number with the two decimals of the card's grid.
 QString HoursText(double value);
 
@@ -88,17 +88,17 @@ QString HoursText(double value);
 // "Stan Licznika" of day d (numbers not below the counter before the day pass); an empty
 // text when it is accepted.
 QString CheckUnitsText(const QString& text);
-QString CheckCounterText(const THoursMonth& month, int day, const QString& text);
+QString CheckCounterText(const HoursMonth& month, int day, const QString& text);
 // Takes a typed counter reading of day d: the day's units become the reading less the
 // counter before the day. False, and nothing changed, when CheckCounterText refuses it.
-bool ApplyCounterReading(THoursMonth& month, int day, const QString& text);
+bool ApplyCounterReading(HoursMonth& month, int day, const QString& text);
 
 // Writes the employee's days of the month into REJESTR in one transaction: a day whose
 // units are empty deletes its row, others update or insert it; untouched empty days
 // write nothing. A failing statement rolls the whole month back and shows the error with
 // the statement after the rollback; false then. Units that are not numbers are refused
 // the same way before anything is written.
-bool SaveHoursMonth(const THoursMonth& month);
+bool SaveHoursMonth(const HoursMonth& month);
 
 // Turns the due list of GetDueActivities into notifications: for every entry not yet
 // notified, a notification of type 13 for the activity's machine, its MAS2POW link, the
@@ -118,12 +118,12 @@ bool RemoveRegisterMachine(const QString& machineId);
 
 // The period kinds of the register grid: the index of "Dzień", "Tydzień", "Miesiąc" and
 // "Kwartał".
-enum TPeriodKind : int { PeriodDay = 0, PeriodWeek = 1, PeriodMonth = 2, PeriodQuarter = 3 };
+enum PeriodKind : int { PeriodDay = 0, PeriodWeek = 1, PeriodMonth = 2, PeriodQuarter = 3 };
 
 // The period rows of the register grid for a kind, the date chosen and the number of months
 // (day, week) or years (month, quarter): each row's label and first day, and the span the
 // machines' statements read.
-struct TRegisterPeriods {
+struct RegisterPeriodList {
     int Kind = PeriodDay;
     QStringList Labels;
     QList<QDate> Starts;
@@ -131,16 +131,16 @@ struct TRegisterPeriods {
     QDate To;
     int count() const { return static_cast<int>(Labels.size()); }
 };
-TRegisterPeriods RegisterPeriods(int kind, const QDate& date, int count);
+RegisterPeriodList RegisterPeriods(int kind, const QDate& date, int count);
 
 // The machine's units in each period row ("" for a period without units), from one
 // statement per machine whose rows are matched to the periods in one pass. A week row
 // takes the result rows (year, week number) whose week, counted from the Monday on or
 // before 1 January, begins on the row's Monday, so a week split by the new year is summed.
 // Throws platform::db::DbError when the statement fails.
-QStringList PeriodSums(const TRegisterPeriods& periods, const QString& machineId);
+QStringList PeriodSums(const RegisterPeriodList& periods, const QString& machineId);
 // The statement PeriodSums runs for the machine; empty for an id that is not a number.
-QString PeriodStatement(const TRegisterPeriods& periods, const QString& machineId);
+QString PeriodStatement(const RegisterPeriodList& periods, const QString& machineId);
 
 // The unit of the machine's first activity; empty when it has none.
 QString MachineUnit(const QString& machineId);

@@ -57,9 +57,9 @@ QString machineColumns(const QString& id) {
 
 }  // namespace
 
-QString TimeSeriesStatement(TTimeSeriesChart chart, const QString& machines) {
+QString TimeSeriesStatement(TimeSeriesChart chart, const QString& machines) {
     switch (chart) {
-        case TTimeSeriesChart::Hours:
+        case TimeSeriesChart::Hours:
             return QStringLiteral(" SELECT DISTINCT ") +
                    dayColumns(QStringLiteral("ANALIZY_DATY")) +
                    QStringLiteral(
@@ -72,7 +72,7 @@ QString TimeSeriesStatement(TTimeSeriesChart chart, const QString& machines) {
                    QStringLiteral(
                        " ON ANALIZY_DATY.data_ADT = qRejestrMasIlosc.DATA ORDER BY "
                        "ANALIZY_DATY.DATA_ADT ");
-        case TTimeSeriesChart::Failure:
+        case TimeSeriesChart::Failure:
             // Each repair carries its id, so that two repairs alike in everything else
             // stay two rows of the DISTINCT and the UNION.
             return QStringLiteral(" SELECT DISTINCT ") + dayColumns(QStringLiteral("ADT")) +
@@ -99,7 +99,7 @@ QString TimeSeriesStatement(TTimeSeriesChart chart, const QString& machines) {
                    QStringLiteral(
                        " ) ) MASIL ON ADT.DATA_ADT = MASIL.DATA ) ORDER BY "
                        "ADT.DATA_ADT ");
-        case TTimeSeriesChart::Usage:
+        case TimeSeriesChart::Usage:
             return QStringLiteral(" SELECT DISTINCT ") +
                    dayColumns(QStringLiteral("ANALIZY_DATY")) +
                    QStringLiteral(
@@ -123,7 +123,7 @@ QString TimeSeriesStatement(TTimeSeriesChart chart, const QString& machines) {
                    QStringLiteral(
                        " ON ANALIZY_DATY.data_ADT = qRejestrMasIlosc.DATA ORDER BY "
                        "ANALIZY_DATY.DATA_ADT ");
-        case TTimeSeriesChart::Repairs:
+        case TimeSeriesChart::Repairs:
             return QStringLiteral("  SELECT") + dayColumns(QStringLiteral("ADT")) +
                    QStringLiteral("IIF( ISNULL(NAP.ID_MAS_NAP), 0, NAP.ID_MAS_NAP) AS ID_MAS, ") +
                    machineColumns(QStringLiteral("NAP.ID_MAS_NAP")) +
@@ -133,7 +133,7 @@ QString TimeSeriesStatement(TTimeSeriesChart chart, const QString& machines) {
                    machines + QStringLiteral(" ) AND ") +
                    onTheDay(QStringLiteral("NAP.DATA_NAPRAWY_NAP")) +
                    QStringLiteral(")  ORDER BY ADT.DATA_ADT ");
-        case TTimeSeriesChart::Inspections:
+        case TimeSeriesChart::Inspections:
             // coalesce() is the planned day while the inspection is not done, as an
             // expression index of PRZEGLADY has it.
             return QStringLiteral("  SELECT") + dayColumns(QStringLiteral("ADT")) +

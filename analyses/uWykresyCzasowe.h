@@ -10,7 +10,7 @@
 // by a range of their stored (ISO text) date that an index serves.
 namespace analyses {
 
-enum class TTimeSeriesChart {
+enum class TimeSeriesChart {
     Hours,        // operating hours per machine and day (ID_MAS, CZAS_PRACY)
     Failure,      // repair downtime in minutes and operating minutes (ID_MAS_NAP,
                   // CZAS_POS_NAP, ILOSC_GODZIN); each repair a row of its own (ID_REKORDU)
@@ -20,6 +20,6 @@ enum class TTimeSeriesChart {
 };
 
 // machines: the chosen machines' ids, checked as integers, comma separated ("0" for none).
-QString TimeSeriesStatement(TTimeSeriesChart chart, const QString& machines);
+QString TimeSeriesStatement(TimeSeriesChart chart, const QString& machines);
 
 }  // namespace analyses

@@ -44,7 +44,7 @@ const QString kOrder = QStringLiteral(" ORDER BY ADT.DATA_ADT ");
 
 }  // namespace
 
-TCostValueStatement CostValueStatement(int kind, const QString& machines) {
+CostValueSql CostValueStatement(int kind, const QString& machines) {
     const QString repairs = costValuePart("0", "NAPRAWY", "NAP", "ID_NAP", "ID_MAS_NAP",
                                           "KOSZT_NAP", "DATA_NAPRAWY_NAP", machines);
     const QString inspections = costValuePart("1", "PRZEGLADY", "PRZ", "ID_PRZ", "ID_MAS_PRZ",
@@ -63,9 +63,9 @@ TCostValueStatement CostValueStatement(int kind, const QString& machines) {
     }
 }
 
-TCostShareStatement CostShareStatement(int kind, int unit, const QString& from, const QString& to,
-                                       const QString& machines, bool withCost) {
-    TCostShareStatement result;
+CostShareSql CostShareStatement(int kind, int unit, const QString& from, const QString& to,
+                                const QString& machines, bool withCost) {
+    CostShareSql result;
     QString condition;
     if (kind == 1) {
         condition = QStringLiteral("typ_ask = 1 ");
@@ -129,23 +129,23 @@ TCostShareStatement CostShareStatement(int kind, int unit, const QString& from, 
     return result;
 }
 
-std::vector<TCostShareRow> ReadCostShares(const QString& sql) {
+std::vector<CostShareRow> ReadCostShares(const QString& sql) {
     platform::db::Query q(&core::DMMaszyny->ADOConnection);
     q.setSql(sql);
     q.open();
     const int label = q.fieldIndex(QStringLiteral("JEDNOSTKA"));
     const int cost = q.fieldIndex(QStringLiteral("KOSZT_TYPU"));
     const int share = q.fieldIndex(QStringLiteral("WSPOLCZYNNIK"));
-    std::vector<TCostShareRow> rows;
+    std::vector<CostShareRow> rows;
     for (; !q.eof(); q.next())
         rows.push_back(
             {q.value(label).toString(), q.value(cost).toDouble(), q.value(share).toDouble()});
     return rows;
 }
 
-double CostSum(const std::vector<TCostShareRow>& rows) {
+double CostSum(const std::vector<CostShareRow>& rows) {
     double total = 0;
-    for (const TCostShareRow& row : rows)
+    for (const CostShareRow& row : rows)
         total += row.cost;
     return total;
 }

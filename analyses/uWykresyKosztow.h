@@ -17,34 +17,34 @@ namespace analyses {
 // TYP_KOSZTU (0 repair, 1 inspection), ID_MAS, KOSZT, KOD_MAS, NAZWA_MAS and ID_REK (the
 // record's id, so two records of one day with the same cost stay two rows). A repair costs
 // on its repair day, an inspection on its DATA_PRZ. Kinds other than 0 and 1 read both.
-struct TCostValueStatement {
+struct CostValueSql {
     QString sql;
     QString valueTitle;  // the value axis
     QString firstLine;   // the chart title's first line
 };
-TCostValueStatement CostValueStatement(int kind, const QString& machines);
+CostValueSql CostValueStatement(int kind, const QString& machines);
 
 // One row per period of the unit (0 day of the year, 1 week, 2 month, 3 year; others month)
 // and, for both kinds, per kind, whose cost is above 0, in the order year, period number:
 // JEDNOSTKA (the period number), ROK, KOSZT_TYPU (its cost), WSPOLCZYNNIK (its cost's share in
 // per cent of all rows' cost), and KOSZT (the cost again) when withCost.
-struct TCostShareStatement {
+struct CostShareSql {
     QString sql;
     QString valueTitle;  // "Udział napraw" ...
     QString unitTitle;   // "Dni roku" ...; empty for an unknown unit
 };
-TCostShareStatement CostShareStatement(int kind, int unit, const QString& from, const QString& to,
-                                       const QString& machines, bool withCost);
+CostShareSql CostShareStatement(int kind, int unit, const QString& from, const QString& to,
+                                const QString& machines, bool withCost);
 
-struct TCostShareRow {
+struct CostShareRow {
     QString label;  // JEDNOSTKA
     double cost = 0;
     double share = 0;
 };
 // Runs a cost share statement on the data module's connection; throws
 // platform::db::DbError.
-std::vector<TCostShareRow> ReadCostShares(const QString& sql);
-double CostSum(const std::vector<TCostShareRow>& rows);
+std::vector<CostShareRow> ReadCostShares(const QString& sql);
+double CostSum(const std::vector<CostShareRow>& rows);
 
 // The title's first line of the cost-value pie and of the cost share chart by kind.
 QString CostValuePieTitle(int kind);

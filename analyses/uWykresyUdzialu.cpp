@@ -4,10 +4,10 @@
 
 namespace analyses {
 
-QString ShareChartStatement(TShareChart chart, const QString& from, const QString& to,
+QString ShareChartStatement(ShareChart chart, const QString& from, const QString& to,
                             const QString& machines) {
     switch (chart) {
-        case TShareChart::RepairShare:
+        case ShareChart::RepairShare:
             return QStringLiteral(
                        " SELECT DISTINCT NAP.ID_MAS_NAP,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
                        "& MAS.NAZWA_MAS & ')' as KM,             COUNT( NAP.ID_MAS_NAP ) AS "
@@ -41,7 +41,7 @@ QString ShareChartStatement(TShareChart chart, const QString& from, const QStrin
                        " )      GROUP BY                                                           "
                        " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
                        "                   ");
-        case TShareChart::InspectionShare:
+        case ShareChart::InspectionShare:
             return QStringLiteral(
                        " SELECT DISTINCT PRZ.ID_MAS_PRZ,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
                        "& MAS.NAZWA_MAS & ')' as KM,            COUNT( PRZ.ID_MAS_PRZ ) AS "
@@ -85,7 +85,7 @@ QString ShareChartStatement(TShareChart chart, const QString& from, const QStrin
                        " )      GROUP BY                                                           "
                        " ID_MAS_PRZ, KOD_MAS, MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
                        "                   ");
-        case TShareChart::RepairTime:
+        case ShareChart::RepairTime:
             return QStringLiteral(
                        " SELECT DISTINCT NAP.ID_MAS_NAP,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
                        "& MAS.NAZWA_MAS & ')' as KM,             COUNT( NAP.ID_MAS_NAP ) AS "
@@ -118,7 +118,7 @@ QString ShareChartStatement(TShareChart chart, const QString& from, const QStrin
                        " )      GROUP BY                                                           "
                        " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
                        "                   ");
-        case TShareChart::DefectShare:
+        case ShareChart::DefectShare:
             return QStringLiteral(
                        " select COUNT( * ) AS ILOSC, fk_urd_nap, kod_urd, nazwa_urd from "
                        "qNaprawyAnalizy  WHERE   ID_MAS_NAP IN ( ") +
@@ -136,17 +136,17 @@ QString PercentText(double percent) {
     return platform::db::formatDecimal(percent, 0, 2) + QLatin1Char('%');
 }
 
-QString MarkText(TMarkStyle style, const QString& label, double value, double total) {
+QString MarkText(MarkStyle style, const QString& label, double value, double total) {
     const QString valueText = platform::db::formatDecimal(value, 0, 3);
     const QString percent = PercentText(total == 0 ? 0 : value / total * 100);
     switch (style) {
-        case TMarkStyle::Value:
+        case MarkStyle::Value:
             return valueText;
-        case TMarkStyle::LabelValue:
+        case MarkStyle::LabelValue:
             return label + QLatin1Char(' ') + valueText;
-        case TMarkStyle::LabelPercent:
+        case MarkStyle::LabelPercent:
             return label + QLatin1Char(' ') + percent;
-        case TMarkStyle::LabelPercentTotal:
+        case MarkStyle::LabelPercentTotal:
             return label + QLatin1Char(' ') + percent + QStringLiteral(" z ") +
                    platform::db::formatDecimal(total, 0, 3);
     }

@@ -7,18 +7,18 @@
 // are the profile's short-date texts, the machines its comma list (sentinels first).
 namespace analyses {
 
-enum class TShareChart {
+enum class ShareChart {
     RepairShare,      // repairs per machine
     InspectionShare,  // inspections per machine
     RepairTime,       // average repair time per machine, in hours
     DefectShare,      // repairs per kind of defect
 };
 
-QString ShareChartStatement(TShareChart chart, const QString& from, const QString& to,
+QString ShareChartStatement(ShareChart chart, const QString& from, const QString& to,
                             const QString& machines);
 
 // What a point's label on the chart (its mark) says.
-enum class TMarkStyle {
+enum class MarkStyle {
     Value,              // the value
     LabelValue,         // "K-1 (Koparka) 1,5"
     LabelPercent,       // "K-1 (Koparka) 25%"
@@ -31,6 +31,6 @@ QString PercentText(double percent);
 // The mark of a point with that label and value in a series whose values add up to total
 // (the percent is the value's share of it; 0 when the total is 0). Values have up to three
 // decimals.
-QString MarkText(TMarkStyle style, const QString& label, double value, double total);
+QString MarkText(MarkStyle style, const QString& label, double value, double total);
 
 }  // namespace analyses

@@ -59,8 +59,8 @@ const char* const kChartCaptions[10] = {
     "Średni czas trwania awarii maszyn",
     "Procentowy udział napraw wg usterki jednego rodzaju w ogólnej liczbie usterek"};
 
-std::array<TChartFactory, 10>& chartFactories() {
-    static std::array<TChartFactory, 10> factories;
+std::array<ChartFactory, 10>& chartFactories() {
+    static std::array<ChartFactory, 10> factories;
     return factories;
 }
 
@@ -103,7 +103,7 @@ TADORefreshData* machineList(QWidget* owner, platform::grid::TXDBGrid* grid, TxD
 
 }  // namespace
 
-void SetChartFactory(int id, TChartFactory factory) {
+void SetChartFactory(int id, ChartFactory factory) {
     if (id >= 0 && id < 10)
         chartFactories()[static_cast<size_t>(id)] = std::move(factory);
 }
@@ -419,7 +419,7 @@ void TfmAnalizy::CreateChart(int id) {
     if (id < 0 || id > 9)
         return;
     deleteChart();
-    const TChartFactory& factory = chartFactories()[static_cast<size_t>(id)];
+    const ChartFactory& factory = chartFactories()[static_cast<size_t>(id)];
     if (!factory)
         return;
     try {

@@ -35,10 +35,10 @@ class TxfmAnlWkr;
 
 // A chart frame of the module: made with the module's profile (borrowed), its owner, its
 // caption and its id; the module then places and refreshes it.
-using TChartFactory = std::function<TxfmAnlWkr*(TProfilAnalizy* profile, QWidget* owner,
-                                                const QString& caption, int id)>;
+using ChartFactory = std::function<TxfmAnlWkr*(TProfilAnalizy* profile, QWidget* owner,
+                                               const QString& caption, int id)>;
 // Registers the frame of chart id (0 to 9); an id without a frame shows none.
-void SetChartFactory(int id, TChartFactory factory);
+void SetChartFactory(int id, ChartFactory factory);
 
 // The analyses module (1500): the analysed period and machines (kept in the profile
 // "OSTATNI" of "data/pa.ini" between openings), the machine summary and balance lists, and

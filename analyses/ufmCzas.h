@@ -103,7 +103,7 @@ public:
     QStringList MachineIds;
     QStringList MachineCodes;
     QStringList MachineNames;
-    TRegisterPeriods Periods;
+    RegisterPeriodList Periods;
 
 protected:
     // The activity area keeps half the frame's height.

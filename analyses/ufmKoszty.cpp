@@ -168,8 +168,8 @@ private:
 
 }  // namespace
 
-const std::array<TCostsSearchColumn, 15>& CostsSearchColumns() {
-    static const std::array<TCostsSearchColumn, 15> columns{{
+const std::array<CostsSearchColumn, 15>& CostsSearchColumns() {
+    static const std::array<CostsSearchColumn, 15> columns{{
         {"Numer Naprawy/Przeglądu", "id_nap", "id_prz"},
         {"Nazwa Maszyny", "nazwa_mas", "nazwa_mas"},
         {"Kod Maszyny", "kod_mas", "kod_mas"},
@@ -196,7 +196,7 @@ QString CostsLikeCondition(const QString& column, const QString& text) {
 
 namespace {
 
-QString costsStatement(const TCostsFilter& filter, bool withOrder, const QString& repairsSelect,
+QString costsStatement(const CostsFilter& filter, bool withOrder, const QString& repairsSelect,
                        const QString& inspectionsSelect) {
     QString order = QStringLiteral(" ");
     if (isPlainName(filter.sortField))
@@ -207,7 +207,7 @@ QString costsStatement(const TCostsFilter& filter, bool withOrder, const QString
     const auto& columns = CostsSearchColumns();
     if (filter.searchColumn >= 0 && filter.searchColumn < static_cast<int>(columns.size()) &&
         !filter.searchText.trimmed().isEmpty()) {
-        const TCostsSearchColumn& column = columns[static_cast<size_t>(filter.searchColumn)];
+        const CostsSearchColumn& column = columns[static_cast<size_t>(filter.searchColumn)];
         TxRefreshData::AppendCondition(
             repairs, CostsLikeCondition(QLatin1String(column.repairs), filter.searchText));
         TxRefreshData::AppendCondition(
@@ -241,11 +241,11 @@ QString costsStatement(const TCostsFilter& filter, bool withOrder, const QString
 
 }  // namespace
 
-QString CostsStatement(const TCostsFilter& filter, bool withOrder) {
+QString CostsStatement(const CostsFilter& filter, bool withOrder) {
     return costsStatement(filter, withOrder, kRepairsSelect, kInspectionsSelect);
 }
 
-QString CostsTotalsStatement(const TCostsFilter& filter) {
+QString CostsTotalsStatement(const CostsFilter& filter) {
     return QStringLiteral(
                "select typ, count(*) as ile, sum(koszt_nap) as koszt_nap, sum(koszt_prz) as "
                "koszt_prz, sum(koszt_czesci) as koszt_czesci, sum(koszt_rob) as koszt_rob, "
@@ -254,8 +254,8 @@ QString CostsTotalsStatement(const TCostsFilter& filter) {
            QStringLiteral(") group by typ");
 }
 
-TCostsTotals ReadCostsTotals(const TCostsFilter& filter) {
-    TCostsTotals totals;
+CostsTotals ReadCostsTotals(const CostsFilter& filter) {
+    CostsTotals totals;
     const platform::db::ResultSet rows =
         core::DMMaszyny->ADOConnection.select(CostsTotalsStatement(filter));
     for (const auto& row : rows.rows) {
@@ -270,7 +270,7 @@ TCostsTotals ReadCostsTotals(const TCostsFilter& filter) {
     return totals;
 }
 
-QStringList CostsTotalsTexts(const TCostsTotals& t) {
+QStringList CostsTotalsTexts(const CostsTotals& t) {
     QStringList texts;
     for (int kind = 0; kind < 2; ++kind)
         texts << QString::number(t.count[kind]) << amount(t.cost[kind]) << amount(t.parts[kind])
@@ -348,7 +348,7 @@ void TfmKoszty::buildForm() {
     pnlAction->setObjectName(QStringLiteral("paTop"));
     xcbSzukaj->setObjectName(QStringLiteral("xcbFiltr"));
     xcbSzukaj->setEditable(false);
-    for (const TCostsSearchColumn& column : CostsSearchColumns())
+    for (const CostsSearchColumn& column : CostsSearchColumns())
         xcbSzukaj->addItem(QString::fromUtf8(column.item));
     xcbSzukaj->setCurrentIndex(-1);
     xeditSzukaj->setObjectName(QStringLiteral("xedFiltr"));
@@ -485,8 +485,8 @@ void TfmKoszty::buildFilterBody(QHBoxLayout* body) {
     body->addStretch(1);
 }
 
-TCostsFilter TfmKoszty::CurrentFilter() const {
-    TCostsFilter filter;
+CostsFilter TfmKoszty::CurrentFilter() const {
+    CostsFilter filter;
     if (!xcbSzukaj->currentText().trimmed().isEmpty())
         filter.searchColumn = xcbSzukaj->currentIndex();
     filter.searchText = xeditSzukaj->text().trimmed().isEmpty() ? QString() : xeditSzukaj->text();
@@ -503,7 +503,7 @@ TCostsFilter TfmKoszty::CurrentFilter() const {
 }
 
 void TfmKoszty::RefreshCosts() {
-    const TCostsFilter filter = CurrentFilter();
+    const CostsFilter filter = CurrentFilter();
     const QString sql = CostsStatement(filter);
     // The statement is checked before the list closes, so that a failing one leaves the
     // previous rows and totals in place.
@@ -540,7 +540,7 @@ bool TfmKoszty::ComputeTotals() {
     return true;
 }
 
-void TfmKoszty::showTotals(const TCostsTotals& totals) {
+void TfmKoszty::showTotals(const CostsTotals& totals) {
     const QStringList texts = CostsTotalsTexts(totals);
     for (size_t i = 0; i < laSuma.size(); ++i)
         laSuma[i]->setText(texts.value(static_cast<int>(i)));
@@ -584,7 +584,7 @@ void TfmKoszty::tbMF_DodajClick() {
     const QString text = xeditSzukaj->text();
     const auto& columns = CostsSearchColumns();
     if (!text.trimmed().isEmpty() && column >= 0 && column < static_cast<int>(columns.size())) {
-        const TCostsSearchColumn& chosen = columns[static_cast<size_t>(column)];
+        const CostsSearchColumn& chosen = columns[static_cast<size_t>(column)];
         m_frozenRepairs << CostsLikeCondition(QLatin1String(chosen.repairs), text);
         m_frozenInspections << CostsLikeCondition(QLatin1String(chosen.inspections), text);
         paMrozenieFiltracji->lstMF_Warunki->addItem(xcbSzukaj->currentText() +

@@ -18,7 +18,7 @@ class TfmKntKosztyLst;
 // What the costs list is narrowed by: the search column (its item index, -1 none) and
 // text, the frozen condition pairs, the period, the kind (0 all, 1 repairs only, 2
 // inspections only), the machine kind item and the sort field ("" none).
-struct TCostsFilter {
+struct CostsFilter {
     int searchColumn = -1;
     QString searchText;
     QStringList frozenRepairs;
@@ -33,12 +33,12 @@ struct TCostsFilter {
 };
 
 // The search items of the list and the column each searches in either part.
-struct TCostsSearchColumn {
+struct CostsSearchColumn {
     const char* item;
     const char* repairs;
     const char* inspections;
 };
-const std::array<TCostsSearchColumn, 15>& CostsSearchColumns();
+const std::array<CostsSearchColumn, 15>& CostsSearchColumns();
 
 // A frozen (or live) search condition: " column LIKE 'TEXT%' ", the text in upper case with
 // its apostrophes doubled and its wildcards matched literally.
@@ -46,10 +46,10 @@ QString CostsLikeCondition(const QString& column, const QString& text);
 
 // The list's statement (one line, repairs UNION ALL inspections), without and with its
 // ORDER BY.
-QString CostsStatement(const TCostsFilter& filter, bool withOrder = true);
+QString CostsStatement(const CostsFilter& filter, bool withOrder = true);
 
 // Counts, costs and minutes per kind (0 repairs, 1 inspections) of a list's rows.
-struct TCostsTotals {
+struct CostsTotals {
     qint64 count[2] = {0, 0};
     double cost[2] = {0, 0};
     double parts[2] = {0, 0};
@@ -59,13 +59,13 @@ struct TCostsTotals {
 };
 // The aggregate statement, by typ, over the rows the list's statement gives for the filter
 // (a derived table of the same FROM and WHERE that selects only the summed columns).
-QString CostsTotalsStatement(const TCostsFilter& filter);
+QString CostsTotalsStatement(const CostsFilter& filter);
 // Runs it; database errors reach the caller.
-TCostsTotals ReadCostsTotals(const TCostsFilter& filter);
+CostsTotals ReadCostsTotals(const CostsFilter& filter);
 
 // The eighteen texts of the totals panel in the order of the print's lines: per block
 // (repairs, inspections, both) count, cost, parts, labour, time, downtime.
-QStringList CostsTotalsTexts(const TCostsTotals& totals);
+QStringList CostsTotalsTexts(const CostsTotals& totals);
 // The print's summary: the eighteen texts after their captions, each line ended "\n\r" and
 // each block by a further "\n\r".
 QString CostsPrintTextOf(const QStringList& texts);
@@ -84,7 +84,7 @@ public:
     ~TfmKoszty() override;
 
     // The filter the controls give now.
-    TCostsFilter CurrentFilter() const;
+    CostsFilter CurrentFilter() const;
     // Rebuilds and runs the statement; a failing one leaves the previous list and totals
     // and tells the database's reason. The totals follow from the event loop.
     void RefreshCosts();
@@ -137,7 +137,7 @@ private:
     void buildForm();
     // The kinds, the period and its button in the filter panel's row.
     void buildFilterBody(QHBoxLayout* body);
-    void showTotals(const TCostsTotals& totals);
+    void showTotals(const CostsTotals& totals);
     // Shows or hides every grid column of the field.
     void SetColumnVisible(const QString& field, bool visible);
     void applyKindVisibility(int kind);
@@ -147,7 +147,7 @@ private:
     QStringList m_frozenInspections;
     QString m_statement;
     // The filter of the list shown, which its totals follow.
-    TCostsFilter m_filter;
+    CostsFilter m_filter;
     bool m_totalsPending = false;
     int m_totalsRun = 0;
 };

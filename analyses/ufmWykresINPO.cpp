@@ -10,7 +10,7 @@ namespace analyses {
 
 TfmWykresINPO::TfmWykresINPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                              int chartId)
-    : TTimeSeriesChartFrame(profile, owner, caption, chartId) {
+    : TimeSeriesChartFrame(profile, owner, caption, chartId) {
     rgNP = NewKindChoice(QStringLiteral("  Ilość ogółem  "),
                          {QStringLiteral("napraw"), QStringLiteral("przeglądów")}, 113);
     connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
@@ -21,23 +21,23 @@ QString TfmWykresINPO::BuildSql(int kind, const QString& machines) {
     const bool inspections = kind == 1;
     FValueCaption =
         inspections ? QStringLiteral("Liczba przeglądów") : QStringLiteral("Liczba napraw");
-    SetTitleLine(0, inspections ? QStringLiteral("Liczba przeglądów ogółem")
+    setTitleLine(0, inspections ? QStringLiteral("Liczba przeglądów ogółem")
                                 : QStringLiteral("Liczba napraw ogółem"));
     SetCaptions();
     return TimeSeriesStatement(
-        inspections ? TTimeSeriesChart::Inspections : TTimeSeriesChart::Repairs, machines);
+        inspections ? TimeSeriesChart::Inspections : TimeSeriesChart::Repairs, machines);
 }
 
-QString TfmWykresINPO::BuildStatement(const QString& machines) {
+QString TfmWykresINPO::buildStatement(const QString& machines) {
     return BuildSql(rgNP->checkedId(), machines);
 }
 
-void TfmWykresINPO::Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+void TfmWykresINPO::accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                                const std::vector<double>&) {
     chart.AddCount(row, unit);
 }
 
-double TfmWykresINPO::PieValue(const TMaszynaChart& chart) const {
+double TfmWykresINPO::pieValue(const TMaszynaChart& chart) const {
     double total = 0;
     for (double value : chart.Values())
         total += value;
@@ -46,7 +46,7 @@ double TfmWykresINPO::PieValue(const TMaszynaChart& chart) const {
 
 QString TfmWykresINPO::SeriesGetMarkText(const QString& label, double value) const {
     const QString number = platform::db::formatDecimal(value, 0, 4);
-    return ChartType() == 2 ? label + QStringLiteral(",  ") + number : number;
+    return chartType() == 2 ? label + QStringLiteral(",  ") + number : number;
 }
 
 }  // namespace analyses

@@ -8,7 +8,7 @@ namespace analyses {
 
 // Chart 3: the number of repairs (or of inspections, by rgNP) of each chosen machine per
 // period; as a pie, each machine's total. The axes are not drawn.
-class TfmWykresINPO : public TTimeSeriesChartFrame {
+class TfmWykresINPO : public TimeSeriesChartFrame {
     Q_OBJECT
 public:
     TfmWykresINPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int chartId);
@@ -21,11 +21,11 @@ public:
     QButtonGroup* rgNP = nullptr;
 
 protected:
-    QString BuildStatement(const QString& machines) override;
-    void Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+    QString buildStatement(const QString& machines) override;
+    void accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                     const std::vector<double>& amounts) override;
-    double PieValue(const TMaszynaChart& chart) const override;
-    bool AxesVisible() const override { return false; }
+    double pieValue(const TMaszynaChart& chart) const override;
+    bool axesVisible() const override { return false; }
 };
 
 }  // namespace analyses

@@ -6,18 +6,18 @@ namespace analyses {
 
 // Chart 0: the failure coefficient of each chosen machine per period, its repair downtime
 // over downtime and operating time (both in minutes); as a pie, the mean over the periods.
-class TfmWykresWAM : public TTimeSeriesChartFrame {
+class TfmWykresWAM : public TimeSeriesChartFrame {
     Q_OBJECT
 public:
     TfmWykresWAM(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int chartId);
 
 protected:
-    QString BuildStatement(const QString& machines) override;
-    QString MachineField() const override { return QStringLiteral("ID_MAS_NAP"); }
-    QStringList AmountFields() const override {
+    QString buildStatement(const QString& machines) override;
+    QString machineField() const override { return QStringLiteral("ID_MAS_NAP"); }
+    QStringList amountFields() const override {
         return {QStringLiteral("CZAS_POS_NAP"), QStringLiteral("ILOSC_GODZIN")};
     }
-    void Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+    void accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                     const std::vector<double>& amounts) override;
 };
 

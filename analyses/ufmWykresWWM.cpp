@@ -6,16 +6,16 @@ namespace analyses {
 
 TfmWykresWWM::TfmWykresWWM(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                            int chartId)
-    : TTimeSeriesChartFrame(profile, owner, caption, chartId) {
+    : TimeSeriesChartFrame(profile, owner, caption, chartId) {
     FValueCaption = QStringLiteral("Współczynnik wykorzystania");
     ReadSettings();
 }
 
-QString TfmWykresWWM::BuildStatement(const QString& machines) {
-    return TimeSeriesStatement(TTimeSeriesChart::Usage, machines);
+QString TfmWykresWWM::buildStatement(const QString& machines) {
+    return TimeSeriesStatement(TimeSeriesChart::Usage, machines);
 }
 
-void TfmWykresWWM::Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+void TfmWykresWWM::accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                               const std::vector<double>& amounts) {
     chart.AddSecondShare(row, unit, amounts[0], amounts[1]);
 }

@@ -24,13 +24,13 @@ namespace analyses {
 namespace {
 
 // The kinds of cost the charts offer (repairs checked at start).
-QStringList CostKinds() {
+QStringList costKinds() {
     return {QStringLiteral("napraw"), QStringLiteral("przeglądów"),
             QStringLiteral("napraw i przeglądów")};
 }
 
 // Hidden axes that carry the titles the data export heads its columns with.
-void AddTitleAxes(QChart* chart) {
+void addTitleAxes(QChart* chart) {
     auto* value = new QValueAxis;
     auto* label = new QBarCategoryAxis;
     chart->addAxis(value, Qt::AlignLeft);
@@ -39,7 +39,7 @@ void AddTitleAxes(QChart* chart) {
     label->setVisible(false);
 }
 
-void SetAxisTitles(QChart* chart, const QString& value, const QString& label) {
+void setAxisTitles(QChart* chart, const QString& value, const QString& label) {
     const QList<QAbstractAxis*> vertical = chart->axes(Qt::Vertical);
     const QList<QAbstractAxis*> horizontal = chart->axes(Qt::Horizontal);
     if (!vertical.isEmpty())
@@ -49,7 +49,7 @@ void SetAxisTitles(QChart* chart, const QString& value, const QString& label) {
 }
 
 // The period costs of the statement; none, with the reason shown, when it fails.
-std::vector<TCostShareRow> ReadRows(const QString& sql) {
+std::vector<CostShareRow> readRows(const QString& sql) {
     try {
         return ReadCostShares(sql);
     } catch (const platform::db::DbError& e) {
@@ -63,52 +63,52 @@ std::vector<TCostShareRow> ReadRows(const QString& sql) {
 
 TfmWykresWKNPO::TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                int id)
-    : TTimeSeriesChartFrame(profile, owner, caption, id) {
-    rgNP = NewKindChoice(QStringLiteral("  Wartość ogółem  "), CostKinds(), 116);
+    : TimeSeriesChartFrame(profile, owner, caption, id) {
+    rgNP = NewKindChoice(QStringLiteral("  Wartość ogółem  "), costKinds(), 116);
     connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
     ReadSettings();
 }
 
-QString TfmWykresWKNPO::BuildStatement(const QString& machines) {
+QString TfmWykresWKNPO::buildStatement(const QString& machines) {
     // The family's refresh has deleted the last pie.
     Series3 = nullptr;
-    const TCostValueStatement statement = CostValueStatement(rgNP->checkedId(), machines);
+    const CostValueSql statement = CostValueStatement(rgNP->checkedId(), machines);
     FValueCaption = statement.valueTitle;
-    SetTitleLine(0, statement.firstLine);
+    setTitleLine(0, statement.firstLine);
     return statement.sql;
 }
 
-void TfmWykresWKNPO::Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+void TfmWykresWKNPO::accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                                 const std::vector<double>& amounts) {
     chart.AddValue(row, unit, amounts[0]);
 }
 
-bool TfmWykresWKNPO::ShowOwnPie() {
+bool TfmWykresWKNPO::showOwnPie() {
     ShowPie();
     return true;
 }
 
 QString TfmWykresWKNPO::SeriesGetMarkText(const QString& label, double value) const {
     const QString number = platform::db::formatDecimal(value, 0, 4);
-    return ChartType() == 2 ? label + QStringLiteral(",  ") + number : number;
+    return chartType() == 2 ? label + QStringLiteral(",  ") + number : number;
 }
 
 void TfmWykresWKNPO::ShowPie() {
     const int kind = rgNP->checkedId();
-    const TCostShareStatement statement =
-        CostShareStatement(kind, Unit(), FProfile->GetDateFrom(), FProfile->GetDateTo(),
+    const CostShareSql statement =
+        CostShareStatement(kind, unit(), FProfile->GetDateFrom(), FProfile->GetDateTo(),
                            FProfile->GetMachines(), true);
     FSql = statement.sql;
-    m_pieRows = ReadRows(FSql);
+    m_pieRows = readRows(FSql);
     m_pieValueTitle = statement.valueTitle;
     m_pieUnitTitle = statement.unitTitle;
-    const std::vector<TCostShareRow>& rows = m_pieRows;
+    const std::vector<CostShareRow>& rows = m_pieRows;
     // The family's refresh has taken the earlier series and axes away.
     Series3 = new QPieSeries;
     Series3->setName(FTitle);
     // Added at once: the legend lays itself out once, not once per slice.
     QList<QPieSlice*> slices;
-    for (const TCostShareRow& row : rows)
+    for (const CostShareRow& row : rows)
         slices << new QPieSlice(SeriesGetMarkText(row.label, row.cost), row.cost);
     Series3->append(slices);
     Series3->setLabelsVisible(ckMarks->isChecked());
@@ -118,21 +118,21 @@ void TfmWykresWKNPO::ShowPie() {
     for (int i = 0; i < markers.size() && i < static_cast<int>(rows.size()); ++i)
         markers[i]->setLabel(platform::db::formatDecimal(rows[i].cost, 0, 4) +
                              QStringLiteral("  ") + rows[i].label);
-    AddTitleAxes(Chart);
-    SetAxisTitles(Chart, statement.valueTitle, statement.unitTitle);
-    SetTitleLine(0, CostValuePieTitle(kind), true);
-    SetTitleLine(1, PeriodTitleLine(FProfile->GetDateFrom(), FProfile->GetDateTo()));
-    SetTitleLine(2, CostTotalLine(CostSum(rows)));
+    addTitleAxes(Chart);
+    setAxisTitles(Chart, statement.valueTitle, statement.unitTitle);
+    setTitleLine(0, CostValuePieTitle(kind), true);
+    setTitleLine(1, PeriodTitleLine(FProfile->GetDateFrom(), FProfile->GetDateTo()));
+    setTitleLine(2, CostTotalLine(CostSum(rows)));
 }
 
 bool TfmWykresWKNPO::ExportCsv(const QString& fileName) {
-    if (ChartType() != 2)
-        return TTimeSeriesChartFrame::ExportCsv(fileName);
+    if (chartType() != 2)
+        return TimeSeriesChartFrame::ExportCsv(fileName);
     if (!Series3 || !Series3->isVisible() || fileName.isEmpty() || fileName == QLatin1String("0"))
         return false;
     // Each period by its number and its cost, under the bottom and left axes' titles.
     QString text = m_pieUnitTitle + QLatin1Char('\t') + m_pieValueTitle + QStringLiteral("\r\n");
-    for (const TCostShareRow& row : m_pieRows)
+    for (const CostShareRow& row : m_pieRows)
         text += row.label + QLatin1Char('\t') + platform::db::formatNumber(row.cost) +
                 QStringLiteral("\r\n");
     return WriteExport(fileName, text);
@@ -142,31 +142,31 @@ TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, cons
                                    int id)
     // The statement and the titles are the cost share's (RefreshChart); the kind gives the
     // fields, the marks and the panel.
-    : TShareChartFrame(profile, owner, caption, id,
-                       {TShareChart::RepairShare, "WSPOLCZYNNIK", "JEDNOSTKA", "Udział napraw",
-                        "Miesiące", "Series", nullptr, TMarkStyle::Value, 119}) {
+    : ShareChartFrame(profile, owner, caption, id,
+                      {ShareChart::RepairShare, "WSPOLCZYNNIK", "JEDNOSTKA", "Udział napraw",
+                       "Miesiące", "Series", nullptr, MarkStyle::Value, 119}) {
     cbJednostka->show();
     laJednostka->show();
-    rgNP = NewKindChoice(QStringLiteral("  Udział w ogólnej wartości kosztów  "), CostKinds(), 119);
+    rgNP = NewKindChoice(QStringLiteral("  Udział w ogólnej wartości kosztów  "), costKinds(), 119);
     connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
 }
 
 void TfmWykresUKNPWOW::RefreshChart() {
     const int kind = rgNP->checkedId();
-    const TCostShareStatement statement =
+    const CostShareSql statement =
         CostShareStatement(kind, cbJednostka->currentIndex(), FProfile->GetDateFrom(),
                            FProfile->GetDateTo(), FProfile->GetMachines(), false);
     FSql = statement.sql;
-    const std::vector<TCostShareRow> rows = ReadRows(FSql);
+    const std::vector<CostShareRow> rows = readRows(FSql);
     QStringList labels;
     QList<double> shares;
-    for (const TCostShareRow& row : rows) {
+    for (const CostShareRow& row : rows) {
         labels << row.label;
         shares << row.share;
     }
-    ShowPoints(labels, shares);
-    SetAxisTitles(Chart, statement.valueTitle, statement.unitTitle);
-    SetTitleLines({CostShareTitle(kind),
+    showPoints(labels, shares);
+    setAxisTitles(Chart, statement.valueTitle, statement.unitTitle);
+    setTitleLines({CostShareTitle(kind),
                    PeriodTitleLine(FProfile->GetDateFrom(), FProfile->GetDateTo()),
                    CostTotalLine(CostSum(rows))});
 }

@@ -16,7 +16,7 @@ namespace analyses {
 // The value of the chosen machines' repairs, inspections or both: per machine and period
 // as lines or bars (the time-series family), or as a pie of all machines' cost per period
 // with the total in the title.
-class TfmWykresWKNPO : public TTimeSeriesChartFrame {
+class TfmWykresWKNPO : public TimeSeriesChartFrame {
     Q_OBJECT
 public:
     TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
@@ -33,22 +33,22 @@ public:
     QPieSeries* Series3 = nullptr;
 
 protected:
-    QString BuildStatement(const QString& machines) override;
-    QStringList AmountFields() const override { return {QStringLiteral("KOSZT")}; }
-    void Accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
+    QString buildStatement(const QString& machines) override;
+    QStringList amountFields() const override { return {QStringLiteral("KOSZT")}; }
+    void accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                     const std::vector<double>& amounts) override;
-    bool ShowOwnPie() override;
+    bool showOwnPie() override;
 
 private:
     // The last pie's periods and the axis titles that head its export.
-    std::vector<TCostShareRow> m_pieRows;
+    std::vector<CostShareRow> m_pieRows;
     QString m_pieValueTitle;
     QString m_pieUnitTitle;
 };
 
 // Each period's share, in per cent, of the cost of the whole analysed period, as bars or a
 // pie, with the total in the title.
-class TfmWykresUKNPWOW : public TShareChartFrame {
+class TfmWykresUKNPWOW : public ShareChartFrame {
     Q_OBJECT
 public:
     TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);

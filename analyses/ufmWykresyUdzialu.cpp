@@ -34,8 +34,8 @@ const QColor kPalette[] = {
 
 }  // namespace
 
-TShareChartFrame::TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
-                                   int id, const Kind& kind)
+ShareChartFrame::ShareChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
+                                 int id, const Kind& kind)
     : TxfmAnlWkr(profile, owner, caption, id), m_kind(kind) {
     Series1 = new QLineSeries;
     Series1->setColor(Qt::red);
@@ -72,25 +72,25 @@ TShareChartFrame::TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, cons
     ReadSettings();
 }
 
-TShareChartFrame::~TShareChartFrame() {
+ShareChartFrame::~ShareChartFrame() {
     // The chart goes after this frame's members: it must not place their marks any more.
     disconnect(Chart, nullptr, this, nullptr);
     disconnect(Series2, nullptr, this, nullptr);
 }
 
-QColor TShareChartFrame::PointColor(int index) {
+QColor ShareChartFrame::pointColor(int index) {
     constexpr int count = static_cast<int>(sizeof(kPalette) / sizeof(kPalette[0]));
     return kPalette[((index % count) + count) % count];
 }
 
-void TShareChartFrame::FillChartTypes() {
+void ShareChartFrame::FillChartTypes() {
     cbTypWykresu->clear();
     for (auto it = FChartTypes.cbegin(); it != FChartTypes.cend(); ++it)
         if (it.key() > 0)
             cbTypWykresu->addItem(it.value(), it.key());
 }
 
-void TShareChartFrame::RefreshChart() {
+void ShareChartFrame::RefreshChart() {
     const QString from = FProfile->GetDateFrom();
     const QString to = FProfile->GetDateTo();
     FSql = ShareChartStatement(m_kind.chart, from, to, FProfile->GetMachines());
@@ -99,7 +99,7 @@ void TShareChartFrame::RefreshChart() {
     q.open();
     const QString valueField = QString::fromLatin1(m_kind.valueField);
     const QString labelField = QString::fromLatin1(m_kind.labelField);
-    const QString countField = m_kind.chart == TShareChart::RepairTime
+    const QString countField = m_kind.chart == ShareChart::RepairTime
                                    ? QStringLiteral("ILOSC_NAPRAW_MASZYNY")
                                    : valueField;
     const int valueColumn = q.fieldIndex(valueField);
@@ -113,15 +113,15 @@ void TShareChartFrame::RefreshChart() {
         labels << q.value(labelColumn).toString();
         count += q.value(countColumn).toDouble();
     }
-    ShowPoints(labels, values);
+    showPoints(labels, values);
     QStringList lines = {FTitle,
                          QStringLiteral("za okres od ") + from + QStringLiteral(" do ") + to};
     if (m_kind.totalCaption)
         lines << QString::fromUtf8(m_kind.totalCaption) + QString::number(qRound64(count));
-    SetTitleLines(lines);
+    setTitleLines(lines);
 }
 
-void TShareChartFrame::ShowPoints(const QStringList& labels, const QList<double>& values) {
+void ShareChartFrame::showPoints(const QStringList& labels, const QList<double>& values) {
     double sum = 0;
     double highest = 0;
     for (double value : values) {
@@ -141,12 +141,12 @@ void TShareChartFrame::ShowPoints(const QStringList& labels, const QList<double>
         points << QPointF(i, values[i]);
         auto* set = new QBarSet(labels[i]);
         set->append(values[i]);
-        set->setColor(PointColor(i));
+        set->setColor(pointColor(i));
         set->setBorderColor(Qt::black);
         sets << set;
         QPieSlice* slice = Series3->append(
-            MarkText(TMarkStyle::LabelPercent, labels[i], values[i], sum), values[i]);
-        slice->setColor(PointColor(i));
+            MarkText(MarkStyle::LabelPercent, labels[i], values[i], sum), values[i]);
+        slice->setColor(pointColor(i));
         auto* mark = new QGraphicsSimpleTextItem(
             MarkText(m_kind.barMarks, labels[i], values[i], sum), Chart);
         mark->setZValue(10);
@@ -162,21 +162,21 @@ void TShareChartFrame::ShowPoints(const QStringList& labels, const QList<double>
     SetMarksVisible(ckMarks->isChecked());
 }
 
-void TShareChartFrame::SetTitleLines(const QStringList& lines) {
+void ShareChartFrame::setTitleLines(const QStringList& lines) {
     m_titleLines = lines;
     // Every line centred, as the chart centres a one-line title.
     Chart->setTitle(QStringLiteral("<div align=\"center\">") +
                     m_titleLines.join(QStringLiteral("<br>")) + QStringLiteral("</div>"));
 }
 
-void TShareChartFrame::SetMarksVisible(bool visible) {
+void ShareChartFrame::SetMarksVisible(bool visible) {
     TxfmAnlWkr::SetMarksVisible(visible);
     Series2->setLabelsVisible(false);
     m_marksVisible = visible;
     placeBarMarks();
 }
 
-void TShareChartFrame::placeBarMarks() {
+void ShareChartFrame::placeBarMarks() {
     const bool shown = m_marksVisible && Series2->isVisible();
     const QList<QBarSet*> sets = Series2->barSets();
     const int count = static_cast<int>(m_barMarks.size());
@@ -194,7 +194,7 @@ void TShareChartFrame::placeBarMarks() {
     }
 }
 
-QStringList TShareChartFrame::BarMarks() const {
+QStringList ShareChartFrame::barMarks() const {
     QStringList texts;
     for (const QGraphicsSimpleTextItem* mark : m_barMarks)
         if (mark->isVisible())
@@ -204,30 +204,30 @@ QStringList TShareChartFrame::BarMarks() const {
 
 TfmWykresUNWOLN::TfmWykresUNWOLN(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                  int id)
-    : TShareChartFrame(profile, owner, caption, id,
-                       {TShareChart::RepairShare, "ILOSC_NAPRAW_MASZYNY", "KM", "Udział napraw",
-                        "Kod maszyny", "Naprawy", "Łączna ilość napraw w podanym okresie: ",
-                        TMarkStyle::LabelPercentTotal, 110}) {}
+    : ShareChartFrame(profile, owner, caption, id,
+                      {ShareChart::RepairShare, "ILOSC_NAPRAW_MASZYNY", "KM", "Udział napraw",
+                       "Kod maszyny", "Naprawy", "Łączna ilość napraw w podanym okresie: ",
+                       MarkStyle::LabelPercentTotal, 110}) {}
 
 TfmWykresUPWOLP::TfmWykresUPWOLP(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                  int id)
-    : TShareChartFrame(
+    : ShareChartFrame(
           profile, owner, caption, id,
-          {TShareChart::InspectionShare, "ILOSC_PRZEGLADOW_MASZYNY", "KM", "Udział przeglądów",
+          {ShareChart::InspectionShare, "ILOSC_PRZEGLADOW_MASZYNY", "KM", "Udział przeglądów",
            "Kod maszyny", "Przeglady",
-           "Łączna ilość przeglądów w podanym okresie: ", TMarkStyle::LabelPercentTotal, 84}) {}
+           "Łączna ilość przeglądów w podanym okresie: ", MarkStyle::LabelPercentTotal, 84}) {}
 
 TfmWykresSCTAM::TfmWykresSCTAM(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                int id)
-    : TShareChartFrame(
+    : ShareChartFrame(
           profile, owner, caption, id,
-          {TShareChart::RepairTime, "WSPOLCZYNNIK", "KM", "Średni czas awarii w godzinach",
-           "Kod maszyny", "Naprawy", nullptr, TMarkStyle::LabelValue, 110}) {}
+          {ShareChart::RepairTime, "WSPOLCZYNNIK", "KM", "Średni czas awarii w godzinach",
+           "Kod maszyny", "Naprawy", nullptr, MarkStyle::LabelValue, 110}) {}
 
 TfmWykresPUN::TfmWykresPUN(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id)
-    : TShareChartFrame(profile, owner, caption, id,
-                       {TShareChart::DefectShare, "ILOSC", "kod_urd", "Udział rodzaju userki",
-                        "Rodzaj usterki", "Naprawy", "Łączna ilość napraw w podanym okresie: ",
-                        TMarkStyle::LabelPercentTotal, 110}) {}
+    : ShareChartFrame(profile, owner, caption, id,
+                      {ShareChart::DefectShare, "ILOSC", "kod_urd", "Udział rodzaju userki",
+                       "Rodzaj usterki", "Naprawy", "Łączna ilość napraw w podanym okresie: ",
+                       MarkStyle::LabelPercentTotal, 110}) {}
 
 }  // namespace analyses

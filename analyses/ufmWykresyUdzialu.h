@@ -18,23 +18,23 @@ namespace analyses {
 // bars or a pie (no line), titled with the period and, but for the repair time, the total.
 // Every point has a colour of its own: the bars are one bar set per point in a single
 // category (so the legend names each point), the pie's slices take the same colours.
-class TShareChartFrame : public TxfmAnlWkr {
+class ShareChartFrame : public TxfmAnlWkr {
     Q_OBJECT
 public:
     struct Kind {
-        TShareChart chart;
+        ShareChart chart;
         const char* valueField;
         const char* labelField;
         const char* valueTitle;
         const char* labelTitle;
         const char* seriesPrefix;
         const char* totalCaption;  // nullptr: no third title line
-        TMarkStyle barMarks;       // the pie's marks are label and percent
+        MarkStyle barMarks;        // the pie's marks are label and percent
         int unfoldedSize;          // of the details panel
     };
-    TShareChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id,
-                     const Kind& kind);
-    ~TShareChartFrame() override;
+    ShareChartFrame(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id,
+                    const Kind& kind);
+    ~ShareChartFrame() override;
 
     void RefreshChart() override;
     void FillChartTypes() override;
@@ -42,11 +42,11 @@ public:
     // the value only).
     void SetMarksVisible(bool visible) override;
     // The colour of the point at that position.
-    static QColor PointColor(int index);
+    static QColor pointColor(int index);
     // The marks of the bars as drawn (empty while they are hidden).
-    QStringList BarMarks() const;
+    QStringList barMarks() const;
     // The title's lines after the last refresh.
-    QStringList TitleLines() const { return m_titleLines; }
+    QStringList titleLines() const { return m_titleLines; }
 
     QLineSeries* Series1 = nullptr;
     QBarSeries* Series2 = nullptr;
@@ -54,8 +54,8 @@ public:
 
 protected:
     // The points in order: a coloured bar each, a pie slice each, their marks.
-    void ShowPoints(const QStringList& labels, const QList<double>& values);
-    void SetTitleLines(const QStringList& lines);
+    void showPoints(const QStringList& labels, const QList<double>& values);
+    void setTitleLines(const QStringList& lines);
 
 private:
     // Places the bars' marks above their bars, shown while the bars and the marks are.
@@ -68,22 +68,22 @@ private:
     bool m_marksVisible = false;
 };
 
-class TfmWykresUNWOLN : public TShareChartFrame {
+class TfmWykresUNWOLN : public ShareChartFrame {
     Q_OBJECT
 public:
     TfmWykresUNWOLN(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
 };
-class TfmWykresUPWOLP : public TShareChartFrame {
+class TfmWykresUPWOLP : public ShareChartFrame {
     Q_OBJECT
 public:
     TfmWykresUPWOLP(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
 };
-class TfmWykresSCTAM : public TShareChartFrame {
+class TfmWykresSCTAM : public ShareChartFrame {
     Q_OBJECT
 public:
     TfmWykresSCTAM(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
 };
-class TfmWykresPUN : public TShareChartFrame {
+class TfmWykresPUN : public ShareChartFrame {
     Q_OBJECT
 public:
     TfmWykresPUN(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);

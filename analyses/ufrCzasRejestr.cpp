@@ -32,9 +32,9 @@ namespace {
 // The cell editor of the card: a refused value stays in the editor (Enter, Tab and leaving
 // the cell are held back) and the card says why; an accepted one goes to the card, which
 // recomputes the month and moves one row down.
-class TCardDelegate : public QStyledItemDelegate {
+class CardDelegate : public QStyledItemDelegate {
 public:
-    TCardDelegate(TfrCzasRejestr* card, QTableWidget* grid)
+    CardDelegate(TfrCzasRejestr* card, QTableWidget* grid)
         : QStyledItemDelegate(grid), m_card(card), m_grid(grid) {}
 
     void setModelData(QWidget* editor, QAbstractItemModel*,
@@ -150,7 +150,7 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
     sgRob->setSelectionMode(QAbstractItemView::SingleSelection);
     sgRob->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
-    sgRob->setItemDelegate(new TCardDelegate(this, sgRob));
+    sgRob->setItemDelegate(new CardDelegate(this, sgRob));
     sgRob->setMinimumHeight(18 * 20);
     grid->addWidget(sgRob, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);

@@ -46,7 +46,7 @@ public:
     void sbOKClick();
     void sbAnulujClick();
 
-    const THoursMonth& Month() const { return m_month; }
+    const HoursMonth& Month() const { return m_month; }
 
     QLabel* lblHeader = nullptr;
     QLineEdit* edMas = nullptr;
@@ -66,7 +66,7 @@ private:
 
     QString m_machineId;
     QString m_employeeId;
-    THoursMonth m_month;
+    HoursMonth m_month;
     bool m_editable = false;
 };
 

@@ -46,7 +46,7 @@ namespace {
 constexpr int kUnfoldedSize = 110;
 
 // The file name the save dialog is confirmed with; empty when it is not.
-QString AskSaveFile(QWidget* parent, const QString& caption, const QString& filter,
+QString askSaveFile(QWidget* parent, const QString& caption, const QString& filter,
                     const QString& suffix) {
     QFileDialog dialog(parent, caption, QDir::homePath(), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -115,7 +115,7 @@ void TxfmAnlWkr::buildForm() {
     const auto saveAs = [this](const char* caption, const char* filter, const char* suffix,
                                bool (TxfmAnlWkr::*write)(const QString&)) {
         return [this, caption, filter, suffix, write] {
-            const QString name = AskSaveFile(this, QString::fromUtf8(caption),
+            const QString name = askSaveFile(this, QString::fromUtf8(caption),
                                              QString::fromUtf8(filter), QString::fromUtf8(suffix));
             if (!name.isEmpty())
                 (this->*write)(name);

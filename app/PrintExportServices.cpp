@@ -9,9 +9,9 @@
 #include "maintenance/ufrAktualizator.h"
 #include "platform/grid/TxGridView.h"
 
-void registerPrintAndExport() {
+void RegisterPrintAndExport() {
     RegisterPrintServices();
-    core::TPrintServices& print = core::PrintServices();
+    core::PrintServiceSlots& print = core::PrintServices();
     print.ExportGridTable = [](platform::grid::TGridBase& grid, const QString& fileName,
                                const QString& name) {
         maintenance::TxExportXLS exporter;

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         // window is still shown once and its start-up stops at the version check.
         bool terminating = false;
         // Later (the database file replaced under the program) it ends the event loops.
-        core::setTerminateHook([&terminating] {
+        core::SetTerminateHook([&terminating] {
             terminating = true;
             QCoreApplication::exit(0);
         });
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         // lists and dialogs they lend the main window (core::ShellServices()) here.
         maintenance::RegisterMaintenance();
         maintenance::SetInspectionDatesRecompute(inspections::RecomputeInspectionDates);
-        registerPrintAndExport();
+        RegisterPrintAndExport();
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();
         warehouse::RegisterDataServices();
@@ -150,9 +150,9 @@ int main(int argc, char** argv) {
         // the login names them (core::TakeDocumentRecoveryReport).
         if (!terminating) {
             QString reason;
-            const core::TUndoResult undone =
+            const core::UndoResult undone =
                 core::RecoverDocumentSessions(dataModule->SharedConnection(), &reason);
-            if (undone == core::TUndoResult::Failed)
+            if (undone == core::UndoResult::Failed)
                 core::ReportUndoResult(undone, reason);
         }
 
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
         core::ShowErrorBox(core::ProductName, QString());
     }
 
-    core::setTerminateHook(nullptr);
+    core::SetTerminateHook(nullptr);
     core::MainForm = nullptr;
     mainForm.reset();
     calendar::KomunikatyForm = nullptr;

@@ -91,10 +91,10 @@ void BM_CancelDocumentOf200Rows(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto session = std::make_unique<core::TDocumentSession>();
+        auto session = std::make_unique<core::DocumentSession>();
         change200Rows(dm, ++round);
         state.ResumeTiming();
-        if (session->Cancel() != core::TUndoResult::Undone)
+        if (session->cancel() != core::UndoResult::Undone)
             state.SkipWithError("the undo was refused");
     }
 }
@@ -110,7 +110,7 @@ void save(platform::db::Connection& db, int n) {
 
 void BM_SaveInDocumentAgainstPlain(benchmark::State& state) {
     Fixture& f = fixture();
-    auto session = std::make_unique<core::TDocumentSession>();
+    auto session = std::make_unique<core::DocumentSession>();
     change200Rows(*f.dm, 0);
     using Clock = std::chrono::steady_clock;
     Clock::duration plain{};
@@ -125,7 +125,7 @@ void BM_SaveInDocumentAgainstPlain(benchmark::State& state) {
         inDocument += Clock::now() - t1;
         plain += t1 - t0;
     }
-    session->Cancel();
+    session->cancel();
     const auto micro = [n](Clock::duration d) {
         return std::chrono::duration<double, std::micro>(d).count() / std::max(n, 1);
     };
@@ -139,8 +139,8 @@ void BM_SaveWithCheckAgainstPlain(benchmark::State& state) {
     platform::db::Connection& db = f.dm->ADOConnection;
     const QStringList written{QStringLiteral("ILOSC_POZ"), QStringLiteral("DATA_POZ")};
     // The checked save writes a row of its own, watched by the check; the plain one another.
-    core::TSaveCheck check;
-    check.Remember(QStringLiteral("BENCH_POZ"), QStringLiteral("ID_POZ"), QStringLiteral("7001"));
+    core::SaveCheck check;
+    check.remember(QStringLiteral("BENCH_POZ"), QStringLiteral("ID_POZ"), QStringLiteral("7001"));
     using Clock = std::chrono::steady_clock;
     Clock::duration plain{};
     Clock::duration checked{};
@@ -151,7 +151,7 @@ void BM_SaveWithCheckAgainstPlain(benchmark::State& state) {
         save(db, n);
         const auto t1 = Clock::now();
         db.beginTransaction(true);
-        if (!check.Verify(written)) {
+        if (!check.verify(written)) {
             state.SkipWithError("the check found a change");
             db.rollback();
             break;
@@ -164,7 +164,7 @@ void BM_SaveWithCheckAgainstPlain(benchmark::State& state) {
         plain += t1 - t0;
         // The editor would close here; the next round remembers the row anew, untimed.
         state.PauseTiming();
-        check.Refresh();
+        check.refresh();
         state.ResumeTiming();
     }
     const auto micro = [n](Clock::duration d) {

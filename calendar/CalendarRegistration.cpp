@@ -25,7 +25,7 @@ void RegisterCalendar() {
     });
     core::RegisterModule(400, QStringLiteral("Powiadomienia"),
                          [](QWidget* panel) -> QWidget* { return new TPowiadomieniaFrame(panel); });
-    core::TShellServices& shell = core::ShellServices();
+    core::ShellServiceSlots& shell = core::ShellServices();
     shell.LoadStartupMessages = [] { return KomunikatyForm && KomunikatyForm->LoadEntries(); };
     shell.ShowStartupMessages = [] {
         if (KomunikatyForm)

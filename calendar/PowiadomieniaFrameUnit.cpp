@@ -43,7 +43,7 @@ namespace calendar {
 
 namespace {
 
-enum TStatusChoice { kAll = 0, kNew = 1, kDone = 2 };
+enum StatusChoice { kAll = 0, kNew = 1, kDone = 2 };
 }  // namespace
 
 TPowiadomieniaFrame::TPowiadomieniaFrame(QWidget* owner) : ModuleFrame(owner) {

@@ -23,7 +23,7 @@ namespace calendar {
 class TCalendarView;
 
 // Calendar event types the program itself writes (fixed ids of TYPY_ZADAN).
-enum TCalendarEventType : int {
+enum CalendarEventType : int {
     kEventFree = 1,
     kEventDamage = 2,
     kEventRepair = 3,
@@ -45,7 +45,7 @@ enum TCalendarEventType : int {
 class TfmKalendarz : public QWidget {
     Q_OBJECT
 public:
-    enum TViewMode { kMonthView = 1, kYearView = 2 };
+    enum ViewKind { kMonthView = 1, kYearView = 2 };
 
     explicit TfmKalendarz(QWidget* owner);
 

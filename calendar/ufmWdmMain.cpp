@@ -23,15 +23,15 @@ namespace {
 
 // Paints the unread received messages in bold over the grid's own painting (its zebra
 // colours stay).
-class TUnreadBoldDelegate : public QStyledItemDelegate {
+class UnreadBoldDelegate : public QStyledItemDelegate {
 public:
-    TUnreadBoldDelegate(const TfmWdmMain* list, QAbstractItemDelegate* inner, QObject* parent)
+    UnreadBoldDelegate(const TfmWdmMain* list, QAbstractItemDelegate* inner, QObject* parent)
         : QStyledItemDelegate(parent), m_list(list), m_inner(inner) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         QStyleOptionViewItem bold(option);
-        const QVariant row = index.data(platform::grid::TGridModel::SourceRowRole);
+        const QVariant row = index.data(platform::grid::GridModel::SourceRowRole);
         if (row.isValid() && m_list->IsUnreadReceived(row.toInt())) {
             bold.font.setBold(true);
             bold.fontMetrics = QFontMetrics(bold.font);
@@ -72,7 +72,7 @@ TfmWdmMain::TfmWdmMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
             tvMain->SetColumnVisible(place, false);
     }
     SetSortField(QStringLiteral("DATA"), false);
-    tvMain->setItemDelegate(new TUnreadBoldDelegate(this, tvMain->itemDelegate(), tvMain));
+    tvMain->setItemDelegate(new UnreadBoldDelegate(this, tvMain->itemDelegate(), tvMain));
 
     paTitle->hide();
     edFiltr->hide();

@@ -14,11 +14,11 @@ namespace calendar {
 namespace {
 
 // The colours offered, as Windows colour values with their names.
-struct TNamedColor {
+struct NamedColor {
     int Value;
     const char* Name;
 };
-const TNamedColor kColors[] = {
+const NamedColor kColors[] = {
     {0x000000, "Czarny"},    {0x000080, "Bordowy"},      {0x008000, "Zielony"},
     {0x008080, "Oliwkowy"},  {0x800000, "Granatowy"},    {0x800080, "Fioletowy"},
     {0x808000, "Morski"},    {0x808080, "Szary"},        {0xC0C0C0, "Srebrny"},
@@ -50,7 +50,7 @@ TfrTpzEdc::TfrTpzEdc(const QString& id, core::TStringMap* params, QWidget* owner
     InstallKeyFilter(editNazwa);
     colEd = new QComboBox(paClient);
     colEd->setObjectName(QStringLiteral("colEd"));
-    for (const TNamedColor& color : kColors)
+    for (const NamedColor& color : kColors)
         colEd->addItem(swatch(color.Value), QString::fromUtf8(color.Name), color.Value);
     auto* form = new QFormLayout(paClient);
     form->addRow(QStringLiteral("Nazwa:"), editNazwa);

@@ -25,14 +25,14 @@ qlonglong wholeNumber(const QString& text) {
 }
 
 // One transaction on the data module's connection, rolled back unless committed.
-class TTransaction {
+class DataModuleTransaction {
 public:
-    TTransaction() {
+    DataModuleTransaction() {
         if (!core::DMMaszyny)
             throw std::runtime_error("no data module");
         core::DMMaszyny->DoStartTransaction();
     }
-    ~TTransaction() {
+    ~DataModuleTransaction() {
         if (!m_done) {
             try {
                 core::DMMaszyny->DoBackTransaction();
@@ -40,8 +40,8 @@ public:
             }
         }
     }
-    TTransaction(const TTransaction&) = delete;
-    TTransaction& operator=(const TTransaction&) = delete;
+    DataModuleTransaction(const DataModuleTransaction&) = delete;
+    DataModuleTransaction& operator=(const DataModuleTransaction&) = delete;
     void commit() {
         core::DMMaszyny->DoStopTransaction();
         m_done = true;
@@ -143,7 +143,7 @@ int DeleteRental(const QString& id) {
     const QString kind = core::GetMapValue(&row, QStringLiteral("TYP_WYP")).trimmed();
     QString returnId;
     // A return or a rental not read (told by SelectToMap) is neither "none" nor "open".
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (kind == QLatin1String("W")) {
         TStringMap returned;
         const int found = core::SelectToMap(
@@ -154,7 +154,7 @@ int DeleteRental(const QString& id) {
             returnId = core::GetMapValue(&returned, QStringLiteral("ID_WYP"));
     } else if (kind == QLatin1String("Z") &&
                !IsMachineAvailable(core::GetMapValue(&row, QStringLiteral("ID_MAS_WYP")))) {
-        if (!failures.TellIfFailed())
+        if (!failures.tellIfFailed())
             core::ShowAlert(core::AlertInfo, QStringLiteral("Nie można usunąć rekordu. "));
         return 0;
     }
@@ -167,7 +167,7 @@ int DeleteRental(const QString& id) {
     };
     bool deleted = false;
     try {
-        TTransaction transaction;
+        DataModuleTransaction transaction;
         deleted = (returnId.isEmpty() || deleteRow(returnId)) && deleteRow(key);
         // The issue this return closed is open again: its planned return is no longer done.
         if (deleted && kind == QLatin1String("Z"))
@@ -200,7 +200,7 @@ int DeleteMediaEntry(int id) {
         return -1;
     int result = -1;
     try {
-        TTransaction transaction;
+        DataModuleTransaction transaction;
         if (core::RunSql(QStringLiteral("delete from MEDIA where ID_MED = ") + key) == 1) {
             result = 0;
             if (recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_NAP_MED"))),
@@ -231,7 +231,7 @@ bool RecomputeMediaCosts(const TStringMap& before, const TStringMap& after) {
 }
 
 void RegisterDataServices() {
-    core::TContractorServices& services = core::ContractorServices();
+    core::ContractorServiceSlots& services = core::ContractorServices();
     services.GetContractorIdByName = [](const QString& name) {
         return GetContractorIdByName(name);
     };
@@ -340,9 +340,9 @@ int PayLeaseInstalment(const QString& leaseId) {
         {QStringLiteral("POZ_KWOTA_AMORTYZACJI_LSN"), core::TextLiteral(depreciation)},
         {QStringLiteral("POZ_KWOTA_SPLATY_LSN"), core::TextLiteral(repayment)}};
     // Messages wait until the transaction has ended.
-    core::TDeferredMessages deferred;
+    core::DeferredMessages deferred;
     try {
-        TTransaction transaction;
+        DataModuleTransaction transaction;
         if (core::UpdateMap(values, QStringLiteral("LEASINGI"),
                             QStringLiteral(" where id_lsn = ") + key) < 0 ||
             AddLeaseReminder(key) < 0)
@@ -361,9 +361,9 @@ int DeleteLease(const QString& leaseId) {
     const QString type = core::SqlId(calendar::GetNotificationTypeId(core::KindLeasing));
     bool deleted = false;
     {
-        core::TDeferredMessages deferred;
+        core::DeferredMessages deferred;
         try {
-            TTransaction transaction;
+            DataModuleTransaction transaction;
             deleted =
                 (type.isEmpty() ||
                  core::RunSql(QStringLiteral("delete from powiadomienia where id_typ_pow = ") +

@@ -22,8 +22,8 @@
 
 namespace contractors {
 
+using platform::grid::GridSummary;
 using platform::grid::SummaryKind;
-using platform::grid::TGridSummary;
 
 TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
     setObjectName(QStringLiteral("TfmMedMain"));

@@ -383,9 +383,9 @@ void TfmWypMain::ApplyRentalDateFilter(bool keepPosition) {
 
 int TfmWypMain::NewRental(int machineId) {
     // Rentals not read (the cause told) are no open rental.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (!IsMachineAvailable(QString::number(machineId))) {
-        if (!failures.TellIfFailed())
+        if (!failures.tellIfFailed())
             core::ShowAlert(core::AlertWarning, kUnavailable);
         return -1;
     }
@@ -415,9 +415,9 @@ int TfmWypMain::IssueFromReservation(const QString& reservationId) {
     if (!ReadRentalRow(reservationId, row))
         return -1;
     const QString machine = core::PeekMapValue(&row, QStringLiteral("ID_MAS_WYP"));
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (!IsMachineAvailable(machine)) {
-        if (!failures.TellIfFailed())
+        if (!failures.tellIfFailed())
             core::ShowAlert(core::AlertWarning, kUnavailable);
         return -1;
     }
@@ -441,9 +441,9 @@ void TfmWypMain::sbWypClick() {
     const int machine = CurrentId();
     int result = -1;
     // Rentals not read (the cause told) are neither: nothing opens and no false reason.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const bool available = IsMachineAvailable(QString::number(machine));
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return;
     if (available)
         result = NewRental(machine);

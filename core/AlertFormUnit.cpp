@@ -232,19 +232,19 @@ void TAlertForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void InstallMessageHooks() {
-    setAlertHook([](int kind, const QString& text, const QString& details) {
+    SetAlertHook([](int kind, const QString& text, const QString& details) {
         if (AlertForm == nullptr)
             AlertForm = new TAlertForm;
         return AlertForm->ShowAlert(text, kind, details);
     });
-    setSimpleMessageHook([](const QString& text) {
+    SetSimpleMessageHook([](const QString& text) {
         QMessageBox box(QMessageBox::NoIcon, ProductName, text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setObjectName(QStringLiteral("SimpleMessage"));
         box.setTextFormat(Qt::PlainText);
         platform::ui::ShowModal(&box);
     });
-    setErrorBoxHook([](const QString& caption, const QString& text) {
+    SetErrorBoxHook([](const QString& caption, const QString& text) {
         QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok,
                         QApplication::activeWindow());
         box.setObjectName(QStringLiteral("ErrorBox"));

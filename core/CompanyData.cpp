@@ -10,9 +10,9 @@ QString ReadCompanyKey(const QString& key) {
         .ReadString(CompanyDataSection, key, QString());
 }
 
-TCompanyData ReadCompanyData() {
+CompanyDetails ReadCompanyData() {
     auto read = [](const char* key) { return ReadCompanyKey(QString::fromLatin1(key)); };
-    TCompanyData c;
+    CompanyDetails c;
     c.nazwa = read("nazwa");
     c.ulica = read("ulica");
     c.kod = read("kod");
@@ -28,7 +28,7 @@ TCompanyData ReadCompanyData() {
 }
 
 QString CompanyHeader(const QString& lineBreak) {
-    const TCompanyData c = ReadCompanyData();
+    const CompanyDetails c = ReadCompanyData();
     // A street written with its "ul." already (in any letter case) gets no second one.
     const bool named = c.ulica.trimmed().startsWith(QLatin1String("ul."), Qt::CaseInsensitive);
     const QString street = named ? c.ulica : QStringLiteral("ul. ") + c.ulica;
@@ -38,7 +38,7 @@ QString CompanyHeader(const QString& lineBreak) {
 }
 
 QStringList CompanyDataList() {
-    const TCompanyData c = ReadCompanyData();
+    const CompanyDetails c = ReadCompanyData();
     QStringList list{c.nazwa, c.ulica, c.kod, c.miasto, c.nip, c.krs, c.regon};
     for (QString& line : list)
         line.remove(QLatin1Char('\''));
@@ -46,7 +46,7 @@ QStringList CompanyDataList() {
 }
 
 void FillCompanyMap(TStringMap& map) {
-    const TCompanyData c = ReadCompanyData();
+    const CompanyDetails c = ReadCompanyData();
     map[QStringLiteral("NAZWA")] = c.nazwa;
     map[QStringLiteral("ULICA")] = c.ulica;
     map[QStringLiteral("KOD")] = c.kod;

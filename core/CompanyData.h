@@ -14,11 +14,11 @@ inline const QString CompanyDataSection = QStringLiteral("Firma");
 // One key of the section; empty when the key, the section or the file is missing.
 QString ReadCompanyKey(const QString& key);
 
-struct TCompanyData {
+struct CompanyDetails {
     QString nazwa, ulica, kod, miasto, nip, krs, regon, sad_rejonowy, kapital_zakladowy, email,
         strona_internetowa;
 };
-TCompanyData ReadCompanyData();
+CompanyDetails ReadCompanyData();
 
 // Name, "ul. " street (no "ul. " where the street begins with "ul." in any letter case),
 // postcode and town, "NIP: ", "KRS: ", "REGON: ", one per line, the

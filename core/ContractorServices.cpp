@@ -2,8 +2,8 @@
 
 namespace core {
 
-TContractorServices& ContractorServices() {
-    static TContractorServices services;
+ContractorServiceSlots& ContractorServices() {
+    static ContractorServiceSlots services;
     return services;
 }
 

@@ -8,14 +8,14 @@
 // neutral result. Tests set it.
 namespace core {
 
-struct TContractorServices {
+struct ContractorServiceSlots {
     // ID_KNT of the contractor of that name. Unset: "1", the reserved "no contractor" row.
     std::function<QString(const QString& name)> GetContractorIdByName;
     // Asks, then deletes a media entry and recomputes the costs of its repair and
     // inspection: 1 deleted, 0 or -1 not. Unset: -1.
     std::function<int(int id)> DeleteMediaEntry;
 };
-TContractorServices& ContractorServices();
+ContractorServiceSlots& ContractorServices();
 
 // The slot's members, or their neutral results when unset.
 QString GetContractorIdByName(const QString& name);

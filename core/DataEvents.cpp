@@ -2,8 +2,8 @@
 
 namespace core {
 
-TDataEvents& DataEvents() {
-    static TDataEvents events;
+DataEventHub& DataEvents() {
+    static DataEventHub events;
     return events;
 }
 

@@ -8,17 +8,17 @@ namespace core {
 // Tells the open screens that a subsystem changed records another one lists, so that its
 // lists follow at once: the subsystem that wrote emits after its commit, the screens that
 // show the records connect. The sender never knows the receivers (layers hold).
-class TDataEvents : public QObject {
+class DataEventHub : public QObject {
     Q_OBJECT
 signals:
     // An issue document (RW) made from the reservations of a record was committed; kind
     // "N" a repair, "P" an inspection.
-    void PartsIssued(const QString& recordId, const QString& kind);
+    void partsIssued(const QString& recordId, const QString& kind);
     // The names of the extra fields ("Definicje pól dodatkowych") were confirmed.
-    void ExtraFieldsRenamed();
+    void extraFieldsRenamed();
 };
 
 // The program's one instance.
-TDataEvents& DataEvents();
+DataEventHub& DataEvents();
 
 }  // namespace core

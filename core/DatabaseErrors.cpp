@@ -22,21 +22,21 @@ const QString ReadFailedMessage =
 
 namespace {
 
-// The index (FailuresOnThisThread) of the last failure told, so that a failure that a
+// The index (failuresOnThisThread) of the last failure told, so that a failure that a
 // helper told is not told again by its caller.
 thread_local int toldFailure = 0;
-// The wait (BusyWaitsRunOut) whose busy sentence was told: the statements of the same
+// The wait (busyWaitsRunOut) whose busy sentence was told: the statements of the same
 // action refused at once after it are not told again.
 thread_local int toldBusyWait = -1;
 
-// The sentences waiting for the end of the TDatabaseSentenceHold objects of this thread.
-struct THeldSentence {
+// The sentences waiting for the end of the DatabaseSentenceHold objects of this thread.
+struct HeldSentence {
     int kind;
     QString text;
     QString details;
 };
 thread_local int holds = 0;
-thread_local std::vector<THeldSentence> heldSentences;
+thread_local std::vector<HeldSentence> heldSentences;
 
 // Shows a sentence now, or when the last hold ends.
 void showSentence(int kind, const QString& text, const QString& details) {
@@ -67,16 +67,17 @@ QString damagedMessage(const QString& path) {
 }
 
 // Shows the sentence of failure number index unless it was told.
-void tell(int index, int code, const QString& text, const QString& details, const QString& lead) {
+void tellSentence(int index, int code, const QString& text, const QString& details,
+                  const QString& lead) {
     if (index > 0 && toldFailure == index)
         return;
     if (index > 0)
         toldFailure = index;
     const bool busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
-    if (busy && platform::db::BusyWaitedOut()) {
-        if (toldBusyWait == platform::db::BusyWaitsRunOut())
+    if (busy && platform::db::busyWaitedOut()) {
+        if (toldBusyWait == platform::db::busyWaitsRunOut())
             return;
-        toldBusyWait = platform::db::BusyWaitsRunOut();
+        toldBusyWait = platform::db::busyWaitsRunOut();
     }
     showSentence(busy ? AlertWarning : AlertError,
                  busy || lead.isEmpty() ? text : lead + QLatin1Char('\n') + text, details);
@@ -167,9 +168,9 @@ bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead) 
     if (text.isEmpty())
         return false;
     // The error is the thread's last failure when the database layer noted it.
-    const bool noted = platform::db::LastFailureOnThisThread().code == error.code();
-    tell(noted ? platform::db::FailuresOnThisThread() : 0, error.code(), text, error.message(),
-         lead);
+    const bool noted = platform::db::lastFailureOnThisThread().code == error.code();
+    tellSentence(noted ? platform::db::failuresOnThisThread() : 0, error.code(), text,
+                 error.message(), lead);
     return true;
 }
 
@@ -183,72 +184,72 @@ void ShowFailure(const std::exception& e, const QString& lead) {
         ShowAlert(AlertError, lead, platform::ErrorText(e));
 }
 
-TDatabaseFailureMark::TDatabaseFailureMark()
-    : m_failures(platform::db::FailuresOnThisThread()),
-      m_busy(platform::db::BusyFailuresOnThisThread()) {}
+DatabaseFailureMark::DatabaseFailureMark()
+    : m_failures(platform::db::failuresOnThisThread()),
+      m_busy(platform::db::busyFailuresOnThisThread()) {}
 
-bool TDatabaseFailureMark::Busy() const {
-    return platform::db::BusyFailuresOnThisThread() > m_busy;
+bool DatabaseFailureMark::busy() const {
+    return platform::db::busyFailuresOnThisThread() > m_busy;
 }
 
-bool TDatabaseFailureMark::Failed() const {
-    return platform::db::FailuresOnThisThread() > m_failures;
+bool DatabaseFailureMark::failed() const {
+    return platform::db::failuresOnThisThread() > m_failures;
 }
 
-bool TDatabaseFailureMark::Fault() const {
-    return !Message().isEmpty();
+bool DatabaseFailureMark::fault() const {
+    return !message().isEmpty();
 }
 
-QString TDatabaseFailureMark::Message() const {
-    if (!Failed())
+QString DatabaseFailureMark::message() const {
+    if (!failed())
         return QString();
-    if (Busy())
+    if (busy())
         return DatabaseBusyMessage;
-    const platform::db::LastFailure last = platform::db::LastFailureOnThisThread();
+    const platform::db::LastFailure last = platform::db::lastFailureOnThisThread();
     return DatabaseErrorMessage(last.code, last.path);
 }
 
-bool TDatabaseFailureMark::Tell(const QString& lead) const {
-    const QString text = Message();
+bool DatabaseFailureMark::tell(const QString& lead) const {
+    const QString text = message();
     if (text.isEmpty())
         return false;
-    const platform::db::LastFailure last = platform::db::LastFailureOnThisThread();
-    tell(platform::db::FailuresOnThisThread(), Busy() ? SQLITE_BUSY : last.code, text, last.message,
-         lead);
+    const platform::db::LastFailure last = platform::db::lastFailureOnThisThread();
+    tellSentence(platform::db::failuresOnThisThread(), busy() ? SQLITE_BUSY : last.code, text,
+                 last.message, lead);
     return true;
 }
 
-void TDatabaseFailureMark::TellOr(const QString& failure, AlertKind kind) const {
-    if (!Tell(failure) && !failure.isEmpty())
+void DatabaseFailureMark::tellOr(const QString& failure, AlertKind kind) const {
+    if (!tell(failure) && !failure.isEmpty())
         ShowAlert(kind, failure);
 }
 
-TDatabaseSentenceHold::TDatabaseSentenceHold() {
+DatabaseSentenceHold::DatabaseSentenceHold() {
     ++holds;
 }
 
-TDatabaseSentenceHold::~TDatabaseSentenceHold() {
+DatabaseSentenceHold::~DatabaseSentenceHold() {
     if (--holds > 0)
         return;
-    const std::vector<THeldSentence> held = std::move(heldSentences);
+    const std::vector<HeldSentence> held = std::move(heldSentences);
     heldSentences.clear();
-    for (const THeldSentence& sentence : held)
+    for (const HeldSentence& sentence : held)
         ShowAlert(sentence.kind, sentence.text, sentence.details);
 }
 
 void NoteFailureTold() {
-    toldFailure = platform::db::FailuresOnThisThread();
+    toldFailure = platform::db::failuresOnThisThread();
 }
 
-bool TDatabaseFailureMark::TellIfFailed() const {
-    if (!Failed())
+bool DatabaseFailureMark::tellIfFailed() const {
+    if (!failed())
         return false;
-    if (!Tell()) {
-        const int index = platform::db::FailuresOnThisThread();
+    if (!tell()) {
+        const int index = platform::db::failuresOnThisThread();
         if (toldFailure != index) {
             toldFailure = index;
             showSentence(AlertError, ReadFailedMessage,
-                         platform::db::LastFailureOnThisThread().message);
+                         platform::db::lastFailureOnThisThread().message);
         }
     }
     return true;
@@ -284,7 +285,7 @@ void InstallActionBoundaries() {
     // own: the action goes on after it.
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
         if (!ShowingMessage())
-            platform::db::ForgetBusyWait();
+            platform::db::forgetBusyWait();
     });
 }
 

@@ -18,7 +18,7 @@ namespace core {
 // Empty when the cause is the statement itself (a fault of the program, told by the boxes
 // of the routine that ran it). path is the database file; empty: the data module's.
 QString DatabaseErrorMessage(const platform::db::DbError& error, const QString& path = QString());
-// The same for a code and SQLite's text as platform::db::LastFailureOnThisThread keeps them.
+// The same for a code and SQLite's text as platform::db::lastFailureOnThisThread keeps them.
 QString DatabaseErrorMessage(int code, const QString& path = QString());
 
 // What a check says when its statement itself failed (not the database).
@@ -42,31 +42,31 @@ bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead =
 // e's text under the program's name).
 void ShowFailure(const std::exception& e, const QString& lead = QString());
 
-// Marks the statement failures of this thread so far. Tell() then shows the sentence of the
+// Marks the statement failures of this thread so far. tell() then shows the sentence of the
 // last failure since the mark, when it has one and was not told yet: for a caller that a
-// quiet helper answered only "failed" (-1). Failed() tells whether a statement failed since
-// the mark, Fault() whether one failed for a cause with a sentence.
-class TDatabaseFailureMark {
+// quiet helper answered only "failed" (-1). failed() tells whether a statement failed since
+// the mark, fault() whether one failed for a cause with a sentence.
+class DatabaseFailureMark {
 public:
-    TDatabaseFailureMark();
-    bool Failed() const;
-    bool Fault() const;
+    DatabaseFailureMark();
+    bool failed() const;
+    bool fault() const;
     // Whether a statement failed on a busy database since the mark.
-    bool Busy() const;
+    bool busy() const;
     // The sentence of the last failure since the mark (the busy one when a statement met a
     // busy database); empty when none has one.
-    QString Message() const;
-    // Shows Message() once per failure as ShowDatabaseError does; true when there is a
+    QString message() const;
+    // Shows message() once per failure as ShowDatabaseError does; true when there is a
     // sentence (shown now or before).
-    bool Tell(const QString& lead = QString()) const;
-    // Tell(failure), or, when no fault since the mark has a sentence, failure alone in a box
+    bool tell(const QString& lead = QString()) const;
+    // tell(failure), or, when no fault since the mark has a sentence, failure alone in a box
     // of kind (nothing when failure is empty): for a routine's own "could not write".
-    void TellOr(const QString& failure, AlertKind kind = AlertError) const;
+    void tellOr(const QString& failure, AlertKind kind = AlertError) const;
     // For a check that read before an action: true when a statement failed since the mark,
-    // after telling why (Tell, or ReadFailedMessage with SQLite's text in the details for a
+    // after telling why (tell, or ReadFailedMessage with SQLite's text in the details for a
     // failure of the statement itself), so that the caller stops instead of taking "could
     // not read" for "no row".
-    bool TellIfFailed() const;
+    bool tellIfFailed() const;
 
 private:
     int m_failures;
@@ -76,22 +76,22 @@ private:
 // While one lives, the sentences this header's functions tell on this thread wait, and are
 // shown when the last one ends: after the routine's own boxes that a sentence follows (the
 // framework's "could not add the record" after a failed opening of a new record).
-class TDatabaseSentenceHold {
+class DatabaseSentenceHold {
 public:
-    TDatabaseSentenceHold();
-    ~TDatabaseSentenceHold();
-    TDatabaseSentenceHold(const TDatabaseSentenceHold&) = delete;
-    TDatabaseSentenceHold& operator=(const TDatabaseSentenceHold&) = delete;
+    DatabaseSentenceHold();
+    ~DatabaseSentenceHold();
+    DatabaseSentenceHold(const DatabaseSentenceHold&) = delete;
+    DatabaseSentenceHold& operator=(const DatabaseSentenceHold&) = delete;
 };
 
 // Marks the thread's last statement failure as told (a routine showed its own boxes for
-// it), so that TDatabaseFailureMark::TellIfFailed of its caller does not tell it again.
+// it), so that DatabaseFailureMark::tellIfFailed of its caller does not tell it again.
 void NoteFailureTold();
 
 // Tells a failure kept since the event that met it (a list's read that failed in a paint or
 // a fetch), from the event loop: lead, then the sentence of error (for the file at path), as
 // an error or, for a busy database, a warning, SQLite's text in the details. Not when it is
-// another workstation's lock whose wait (wait: platform::db::BusyWaitsRunOut at the failure)
+// another workstation's lock whose wait (wait: platform::db::busyWaitsRunOut at the failure)
 // the clerk was told of since. False when error has no sentence (nothing shown then).
 bool TellKeptFailure(const platform::db::DbError& error, const QString& path, int wait,
                      const QString& lead);
@@ -99,7 +99,7 @@ bool TellKeptFailure(const platform::db::DbError& error, const QString& path, in
 bool IsDatabaseDamaged(const platform::db::DbError& error);
 
 // Makes every turn of the thread's event loop a new user action for the busy wait:
-// platform::db::ForgetBusyWait whenever the loop is about to wait for events (the last
+// platform::db::forgetBusyWait whenever the loop is about to wait for events (the last
 // action has ended, or an editor waits for the clerk), but not while one of the core's
 // message boxes waits (the action that shows it goes on after it). Called once the
 // application object exists.

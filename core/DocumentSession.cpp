@@ -29,8 +29,8 @@ platform::db::Connection* dataModuleConnection() {
 }
 
 // The sessions that are open, in the order they began.
-std::vector<TDocumentSession*>& openSessions() {
-    static std::vector<TDocumentSession*> sessions;
+std::vector<DocumentSession*>& openSessions() {
+    static std::vector<DocumentSession*> sessions;
     return sessions;
 }
 
@@ -91,7 +91,7 @@ QString documentName(platform::db::Connection& connection, const QString& table,
 
 // The message of a document that the mark's workstation has open.
 QString openElsewhereText(platform::db::Connection& connection, const QString& table,
-                          const QString& id, const TDocumentMark& mark) {
+                          const QString& id, const DocumentMark& mark) {
     const QString title = titleOf(connection, table, id);
     QString text = title.isEmpty()
                        ? QStringLiteral("Dokument jest otwarty do edycji")
@@ -141,28 +141,28 @@ QDateTime dateTimeOf(const QVariant& value) {
     return when;
 }
 
-TDocumentOpen readMark(platform::db::Connection& connection, const QString& table,
-                       const QString& id, TDocumentMark* mark) {
+DocumentOpen readMark(platform::db::Connection& connection, const QString& table, const QString& id,
+                      DocumentMark* mark) {
     const platform::db::ResultSet rows = connection.select(
         QStringLiteral("SELECT STANOWISKO_DOT, LOGIN_DOT, DATA_DOT FROM DOKUMENTY_OTWARTE "
                        "WHERE TABELA_DOT = :T AND ID_DOT = :I"),
         markKey(table, id));
     if (rows.rows.empty())
-        return TDocumentOpen::Free;
-    TDocumentMark found{rows.rows[0][0].toString(), rows.rows[0][1].toString(),
-                        dateTimeOf(rows.rows[0][2])};
+        return DocumentOpen::Free;
+    DocumentMark found{rows.rows[0][0].toString(), rows.rows[0][1].toString(),
+                       dateTimeOf(rows.rows[0][2])};
     if (found.workstation == workstationOf(connection))
-        return TDocumentOpen::Free;
+        return DocumentOpen::Free;
     if (mark)
         *mark = found;
     const bool abandoned = !found.touched.isValid() ||
                            found.touched.secsTo(QDateTime::currentDateTime()) > kAbandonedSeconds;
-    return abandoned ? TDocumentOpen::Abandoned : TDocumentOpen::Open;
+    return abandoned ? DocumentOpen::Abandoned : DocumentOpen::Open;
 }
 
 // Asks whether to take over an abandoned document.
 bool takeOverAsked(platform::db::Connection& connection, const QString& table, const QString& id,
-                   const TDocumentMark& mark) {
+                   const DocumentMark& mark) {
     const QString title = titleOf(connection, table, id);
     return ShowAlert(AlertQuestion,
                      QStringLiteral("Dokument %1jest otwarty do edycji na stanowisku %2 przez "
@@ -176,9 +176,9 @@ bool takeOverAsked(platform::db::Connection& connection, const QString& table, c
 
 }  // namespace
 
-TDocumentSession::TDocumentSession() : TDocumentSession(dataModuleConnection()) {}
+DocumentSession::DocumentSession() : DocumentSession(dataModuleConnection()) {}
 
-TDocumentSession::TDocumentSession(platform::db::Connection* connection) {
+DocumentSession::DocumentSession(platform::db::Connection* connection) {
     if (!connection || !connection->isOpen())
         return;
     m_connection = connection;
@@ -189,21 +189,20 @@ TDocumentSession::TDocumentSession(platform::db::Connection* connection) {
     openSessions().push_back(this);
 }
 
-TDocumentSession::~TDocumentSession() {
-    if (Active()) {
+DocumentSession::~DocumentSession() {
+    if (active()) {
         QString reason;
-        const TUndoResult result = Cancel(&reason);
+        const UndoResult result = cancel(&reason);
         ReportUndoResult(result, reason);
     }
     auto& sessions = openSessions();
     sessions.erase(std::remove(sessions.begin(), sessions.end(), this), sessions.end());
 }
 
-std::vector<std::pair<QString, QString>> TDocumentSession::ownMarks(
-    TDocumentSession** outer) const {
+std::vector<std::pair<QString, QString>> DocumentSession::ownMarks(DocumentSession** outer) const {
     std::vector<std::pair<QString, QString>> held;  // by the enclosing sessions
-    for (TDocumentSession* session : openSessions()) {
-        if (session == this || session->m_connection != m_connection || !session->Active() ||
+    for (DocumentSession* session : openSessions()) {
+        if (session == this || session->m_connection != m_connection || !session->active() ||
             session->m_level >= m_level)
             continue;
         held.insert(held.end(), session->m_marks.begin(), session->m_marks.end());
@@ -219,10 +218,10 @@ std::vector<std::pair<QString, QString>> TDocumentSession::ownMarks(
     return own;
 }
 
-void TDocumentSession::endMarks(bool handDown, bool removeOtherwise) {
+void DocumentSession::endMarks(bool handDown, bool removeOtherwise) {
     if (m_marks.empty())
         return;
-    TDocumentSession* outer = nullptr;
+    DocumentSession* outer = nullptr;
     const std::vector<std::pair<QString, QString>> own = ownMarks(&outer);
     // A document that an enclosing session has open too stays marked for it.
     if (handDown && outer) {
@@ -234,7 +233,7 @@ void TDocumentSession::endMarks(bool handDown, bool removeOtherwise) {
     m_marks.clear();
 }
 
-std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::openJournal() const {
+std::shared_ptr<platform::db::ChangeJournal> DocumentSession::openJournal() const {
     auto journal = m_journal.lock();
     if (!journal || m_level <= 0 || journal->generation() != m_generation ||
         journal->depth() < m_level) {
@@ -243,15 +242,15 @@ std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::openJournal() con
     return journal;
 }
 
-bool TDocumentSession::Active() const {
+bool DocumentSession::active() const {
     return openJournal() != nullptr;
 }
 
-std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::reachOwnLevel() {
+std::shared_ptr<platform::db::ChangeJournal> DocumentSession::reachOwnLevel() {
     auto journal = openJournal();
     if (journal) {
         // The marks of the sessions begun inside this one go with their changes.
-        for (TDocumentSession* inner : openSessions()) {
+        for (DocumentSession* inner : openSessions()) {
             if (inner != this && inner->m_connection == m_connection && inner->m_level > m_level) {
                 if (!inner->m_marks.empty())
                     m_workstation = inner->m_workstation;
@@ -266,7 +265,7 @@ std::shared_ptr<platform::db::ChangeJournal> TDocumentSession::reachOwnLevel() {
     return journal;
 }
 
-void TDocumentSession::Commit() {
+void DocumentSession::commit() {
     auto journal = openJournal();
     if (!journal)
         return;
@@ -279,14 +278,14 @@ void TDocumentSession::Commit() {
     journal->keep();
 }
 
-TUndoResult TDocumentSession::Cancel(QString* reason) {
+UndoResult DocumentSession::cancel(QString* reason) {
     auto journal = openJournal();
     if (!journal)
-        return TUndoResult::Undone;
+        return UndoResult::Undone;
     const int level = m_level;
     reachOwnLevel();
     m_level = level;
-    TUndoResult result = TUndoResult::Undone;
+    UndoResult result = UndoResult::Undone;
     // The marks go in the undo's own transaction, which saves the database a commit.
     bool marksRemoved = false;
     const auto removeOwnMarks = [&](platform::db::Connection& connection) {
@@ -296,13 +295,13 @@ TUndoResult TDocumentSession::Cancel(QString* reason) {
     try {
         result = journal->undo(m_marks.empty() ? std::function<void(platform::db::Connection&)>()
                                                : removeOwnMarks) == UndoOutcome::Refused
-                     ? TUndoResult::Refused
-                     : TUndoResult::Undone;
+                     ? UndoResult::Refused
+                     : UndoResult::Undone;
     } catch (const DbError& e) {
         journal->abandon();
         if (reason)
             *reason = e.message();
-        result = TUndoResult::Failed;
+        result = UndoResult::Failed;
         marksRemoved = false;
     }
     // After a failure the changes wait in the enclosing session or the undo file, and so do
@@ -310,19 +309,19 @@ TUndoResult TDocumentSession::Cancel(QString* reason) {
     if (marksRemoved)
         m_marks.clear();
     else
-        endMarks(result == TUndoResult::Failed, result != TUndoResult::Failed);
+        endMarks(result == UndoResult::Failed, result != UndoResult::Failed);
     m_level = 0;
     return result;
 }
 
-void ReportUndoResult(TUndoResult result, const QString& reason) {
+void ReportUndoResult(UndoResult result, const QString& reason) {
     switch (result) {
-        case TUndoResult::Undone:
+        case UndoResult::Undone:
             return;
-        case TUndoResult::Refused:
+        case UndoResult::Refused:
             ShowAlert(core::AlertWarning, DocumentUndoRefusedText);
             return;
-        case TUndoResult::Failed:
+        case UndoResult::Failed:
             ShowAlert(core::AlertError, QStringLiteral("Nie udało się anulować zmian dokumentu!"),
                       reason);
             return;
@@ -397,9 +396,9 @@ QString& recoveryReport() {
     return report;
 }
 
-TUndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason) {
+UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason) {
     if (!connection || !connection->isOpen())
-        return TUndoResult::Undone;
+        return UndoResult::Undone;
     // The documents are named before the undo, which may remove them. One whose mark the
     // crashed workstation no longer holds was taken over: its changes are left alone.
     QHash<QString, QString> names;
@@ -422,15 +421,15 @@ TUndoResult RecoverDocumentSessions(platform::db::Connection* connection, QStrin
         }
     };
     std::vector<platform::db::RecoveredUndoFile> files;
-    TUndoResult result = TUndoResult::Undone;
+    UndoResult result = UndoResult::Undone;
     try {
         result = platform::db::recoverUndoFiles(*connection, held, &files) == UndoOutcome::Refused
-                     ? TUndoResult::Refused
-                     : TUndoResult::Undone;
+                     ? UndoResult::Refused
+                     : UndoResult::Undone;
     } catch (const DbError& e) {
         if (reason)
             *reason = e.message();
-        return TUndoResult::Failed;
+        return UndoResult::Failed;
     }
     removeLeftMarks(*connection);
     QStringList refusedTags;
@@ -501,7 +500,7 @@ QString DocumentTitle(const QString& table, const QString& id) {
 }
 
 QString DocumentOpenElsewhereMessage(const QString& table, const QString& id) {
-    TDocumentMark mark;
+    DocumentMark mark;
     DocumentOpenElsewhere(table, id, &mark);
     platform::db::Connection* connection = dataModuleConnection();
     return connection ? openElsewhereText(*connection, table, id, mark) : QString();
@@ -511,9 +510,9 @@ bool MarkDocumentOpen(const QString& table, const QString& id) {
     platform::db::Connection* connection = dataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return false;
-    TDocumentSession* innermost = nullptr;
-    for (TDocumentSession* session : openSessions()) {
-        if (session->m_connection == connection && session->Active() &&
+    DocumentSession* innermost = nullptr;
+    for (DocumentSession* session : openSessions()) {
+        if (session->m_connection == connection && session->active() &&
             (!innermost || session->m_level > innermost->m_level))
             innermost = session;
     }
@@ -547,30 +546,30 @@ bool MarkDocumentOpen(const QString& table, const QString& id) {
     return true;
 }
 
-TDocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id, TDocumentMark* mark) {
+DocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id, DocumentMark* mark) {
     platform::db::Connection* connection = dataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
-        return TDocumentOpen::Free;
+        return DocumentOpen::Free;
     try {
         return readMark(*connection, table, id, mark);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
-        return TDocumentOpen::Free;
+        return DocumentOpen::Free;
     }
 }
 
 bool ClaimDocument(const QString& table, const QString& id) {
-    TDocumentMark mark;
+    DocumentMark mark;
     switch (DocumentOpenElsewhere(table, id, &mark)) {
-        case TDocumentOpen::Open:
+        case DocumentOpen::Open:
             ShowAlert(AlertInfo, openElsewhereText(*dataModuleConnection(), table, id, mark));
             return false;
-        case TDocumentOpen::Abandoned:
+        case DocumentOpen::Abandoned:
             if (dataModuleConnection()->transactionLevel() > 0 ||
                 !takeOverAsked(*dataModuleConnection(), table, id, mark))
                 return false;
             break;
-        case TDocumentOpen::Free:
+        case DocumentOpen::Free:
             break;
     }
     MarkDocumentOpen(table, id);
@@ -578,13 +577,13 @@ bool ClaimDocument(const QString& table, const QString& id) {
 }
 
 bool ReleaseAbandonedDocument(const QString& table, const QString& id) {
-    TDocumentMark mark;
+    DocumentMark mark;
     switch (DocumentOpenElsewhere(table, id, &mark)) {
-        case TDocumentOpen::Free:
+        case DocumentOpen::Free:
             return true;
-        case TDocumentOpen::Open:
+        case DocumentOpen::Open:
             return false;
-        case TDocumentOpen::Abandoned:
+        case DocumentOpen::Abandoned:
             break;
     }
     platform::db::Connection* connection = dataModuleConnection();
@@ -606,8 +605,8 @@ bool ReleaseAbandonedDocument(const QString& table, const QString& id) {
 }
 
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
-    TDocumentMark mark;
-    if (DocumentOpenElsewhere(table, id, &mark) == TDocumentOpen::Free)
+    DocumentMark mark;
+    if (DocumentOpenElsewhere(table, id, &mark) == DocumentOpen::Free)
         return true;
     ShowAlert(AlertInfo, openElsewhereText(*dataModuleConnection(), table, id, mark));
     return false;

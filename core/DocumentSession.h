@@ -20,7 +20,7 @@ namespace core {
 extern const QString DocumentUndoRefusedText;
 
 // What became of a cancelled document session.
-enum class TUndoResult {
+enum class UndoResult {
     Undone,   // the database is as it was when the session began
     Refused,  // another workstation changed a value the document changed: the data stays
     // The database could not be written: the changes stay in the enclosing session, or
@@ -31,17 +31,17 @@ enum class TUndoResult {
 // One document (an editor or a dialog that the user may cancel) as a unit of undo. Each
 // write commits at once in a short transaction of its own, so no workstation waits for a
 // user who is typing; the session records the changes of those writes (the connection's
-// change journal) and Cancel undoes them all in one transaction, refused as a whole when
+// change journal) and cancel() undoes them all in one transaction, refused as a whole when
 // another workstation changed a value that the document changed since (the undo is precise
 // to the column: other columns of the same rows may change meanwhile). Other workstations
 // see the changes until they are undone.
 //
-// Sessions nest: an inner Cancel undoes only the inner session's changes; an inner Commit
-// hands them to the outer session, whose Cancel undoes them too. Sessions begin and end
+// Sessions nest: an inner cancel() undoes only the inner session's changes; an inner commit()
+// hands them to the outer session, whose cancel() undoes them too. Sessions begin and end
 // outside write transactions.
 //
 // Derived values (RegisterDerivedColumns: a lot's issued quantity, who changed a part last,
-// a document's totals, a repair's part cost) never make a Cancel refuse: they follow from
+// a document's totals, a repair's part cost) never make a cancel() refuse: they follow from
 // other rows, which other workstations may change meanwhile, so the undo writes over them
 // and computes them again (RegisterDerivedRecompute) from the rows as they then are, in
 // its own transaction. Each subsystem registers the columns it owns. Only a change of a
@@ -54,26 +54,26 @@ enum class TUndoResult {
 // edit or delete it (DocumentOpenElsewhere); the session's end removes the mark, and so does
 // RecoverDocumentSessions at the next start after a crash. A mark untouched for a day may
 // be taken over after a question.
-class TDocumentSession {
+class DocumentSession {
 public:
     // A session on the data module's connection; without one it records nothing.
-    TDocumentSession();
-    explicit TDocumentSession(platform::db::Connection* connection);
-    // Cancels a session that neither Commit nor Cancel ended; a refused or failed undo is
+    DocumentSession();
+    explicit DocumentSession(platform::db::Connection* connection);
+    // Cancels a session that neither commit() nor cancel() ended; a refused or failed undo is
     // reported (ReportUndoResult).
-    ~TDocumentSession();
-    TDocumentSession(const TDocumentSession&) = delete;
-    TDocumentSession& operator=(const TDocumentSession&) = delete;
+    ~DocumentSession();
+    DocumentSession(const DocumentSession&) = delete;
+    DocumentSession& operator=(const DocumentSession&) = delete;
 
     // Keeps the changes (for an inner session: hands them to the outer one).
-    void Commit();
+    void commit();
     // Undoes the changes. Sessions begun inside this one and still open go with it.
     // reason says why it Failed.
-    TUndoResult Cancel(QString* reason = nullptr);
-    bool Active() const;
+    UndoResult cancel(QString* reason = nullptr);
+    bool active() const;
 
     // The documents marked open for this session (table, key).
-    const std::vector<std::pair<QString, QString>>& Marks() const { return m_marks; }
+    const std::vector<std::pair<QString, QString>>& marks() const { return m_marks; }
 
 private:
     friend bool MarkDocumentOpen(const QString& table, const QString& id);
@@ -82,7 +82,7 @@ private:
     void endMarks(bool handDown, bool removeOtherwise);
     // The marks of this session that no enclosing session holds; outer, when given, becomes
     // the innermost enclosing session.
-    std::vector<std::pair<QString, QString>> ownMarks(TDocumentSession** outer) const;
+    std::vector<std::pair<QString, QString>> ownMarks(DocumentSession** outer) const;
 
     // The journal while this session is open in it: not after its end, nor once the
     // connection closed or went.
@@ -101,7 +101,7 @@ private:
 
 // Tells the user of an undo that did not happen: nothing for Undone, the refusal message,
 // or the failure with its reason.
-void ReportUndoResult(TUndoResult result, const QString& reason = QString());
+void ReportUndoResult(UndoResult result, const QString& reason = QString());
 
 // Undoes the open document sessions that a run of the program on this workstation left
 // behind when it ended without closing them (a crash), as its undo files keep them, and
@@ -110,14 +110,13 @@ void ReportUndoResult(TUndoResult result, const QString& reason = QString());
 // now. To be called at start-up, before the login, once the subsystems registered their
 // derived values and document titles. Undone when there was nothing to undo; Refused when
 // an undo was refused (named by TakeDocumentRecoveryReport, not reported here).
-TUndoResult RecoverDocumentSessions(platform::db::Connection* connection,
-                                    QString* reason = nullptr);
+UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason = nullptr);
 // The message naming the documents that the last RecoverDocumentSessions withdrew and those
 // it could not, once (empty when there are none, and after the first call): for the user
 // after the login.
 QString TakeDocumentRecoveryReport();
 
-// Registers columns of table as derived (see TDocumentSession): an undo writes over another
+// Registers columns of table as derived (see DocumentSession): an undo writes over another
 // workstation's change of one instead of refusing. Process-wide, before any undo (start-up).
 void RegisterDerivedColumns(const QString& table, const QStringList& columns);
 // Registers what computes the derived values again, inside each undo's transaction, for the
@@ -125,13 +124,13 @@ void RegisterDerivedColumns(const QString& table, const QStringList& columns);
 void RegisterDerivedRecompute(platform::db::RecomputeHandler handler);
 
 // The mark of a document open on a workstation.
-struct TDocumentMark {
+struct DocumentMark {
     QString workstation;
     QString login;
     QDateTime touched;
 };
 
-enum class TDocumentOpen {
+enum class DocumentOpen {
     Free,       // no other workstation has it open
     Open,       // another workstation has it open
     Abandoned,  // another workstation's mark, untouched for over a day
@@ -156,8 +155,8 @@ QString DocumentOpenElsewhereMessage(const QString& table, const QString& id);
 // session is open (nothing is marked) or the mark could not be written.
 bool MarkDocumentOpen(const QString& table, const QString& id);
 // Whether another workstation has the document open (mark: its mark when so). Reads only.
-TDocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id,
-                                    TDocumentMark* mark = nullptr);
+DocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id,
+                                   DocumentMark* mark = nullptr);
 // For an editor about to open the document: marks it for the open session unless another
 // workstation has it open, which says DocumentOpenElsewhereMessage (an information box); an
 // abandoned mark is taken over after a question naming its user and time. Outside write

@@ -139,14 +139,14 @@ bool TMainForm::Login() {
         RightsText2 = row[7];
         IsAdminUser = readBoolean(row[6]);
         UserRow = userRow;
-        const TDatabaseFailureMark failures;
+        const DatabaseFailureMark failures;
         if (readOnly.isEmpty() &&
             !DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uzytkownicy ") +
                                  QStringLiteral(" SET ostatnie_logowanie_uzy = '") + today() +
                                  QStringLiteral("' ") + QStringLiteral(" WHERE id_uzy = ") +
                                  UserId)) {
             ShowAlert(AlertError, QStringLiteral("Błąd zapytania do bazy!"));
-            failures.Tell();
+            failures.tell();
         }
         loggedIn = true;
     }

@@ -38,8 +38,8 @@
 
 namespace core {
 
-TPrintServices& PrintServices() {
-    static TPrintServices services;
+PrintServiceSlots& PrintServices() {
+    static PrintServiceSlots services;
     return services;
 }
 
@@ -124,7 +124,7 @@ int TMainForm::AskAndPrintGrid(platform::grid::TGridBase* grid, const QString& r
 QString TMainForm::AskReportOptions(bool& companyData, bool& allRows, bool& remarksColumn,
                                     bool& signature, int kind, bool& addToReports,
                                     QStringList* headerLines, TStringMap* options) {
-    TReportOptionsDialogData data;
+    ReportOptionsDialogData data;
     data.date = QDate::currentDate();
     static const QStringList titles = {
         QString(),
@@ -177,7 +177,7 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
     try {
         if (!PrintServices().BuildGridReport)
             throw std::runtime_error("Brak modułu wydruków");
-        TGridReportRequest request;
+        GridReportRequest request;
         request.grid = grid;
         request.reportTitle = reportTitle;
         request.titleText = titleText;

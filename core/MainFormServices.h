@@ -27,7 +27,7 @@ using TObjectMap = std::map<QString, QObject*>;
 inline const QString ReportCancelled = QStringLiteral("Anulowano___");
 
 // What the report options dialog (TfrNazwaRaportu) shows and answers.
-struct TReportOptionsDialogData {
+struct ReportOptionsDialogData {
     QString title;           // in: the title box's start text; out: as edited
     QString procedureNo;     // out: "Numer procedury:"
     QString formNo;          // out: "Numer formularza:"
@@ -41,7 +41,7 @@ struct TReportOptionsDialogData {
 };
 
 // What the grid report lays out (TfrPrintReport::BuildFromGrid).
-struct TGridReportRequest {
+struct GridReportRequest {
     platform::grid::TGridBase* grid = nullptr;
     QString reportTitle;  // the print job's title
     QString titleText;    // the printed title
@@ -56,11 +56,11 @@ struct TGridReportRequest {
 
 // What the framework and the maintenance subsystem lend the main window's print and export
 // services; app/main.cpp sets them. Unset members make their services do nothing.
-struct TPrintServices {
+struct PrintServiceSlots {
     // Shows TfrNazwaRaportu modally; true when confirmed with "&Pokaż".
-    std::function<bool(TReportOptionsDialogData& data, QWidget* owner)> AskReportOptions;
+    std::function<bool(ReportOptionsDialogData& data, QWidget* owner)> AskReportOptions;
     // Lays a grid report out.
-    std::function<platform::report::Document(const TGridReportRequest& request)> BuildGridReport;
+    std::function<platform::report::Document(const GridReportRequest& request)> BuildGridReport;
     // Shows TfrPrintDialog over params and objects; 1 accepted, 0 cancelled.
     std::function<int(QWidget* owner, TStringMap& params, const TObjectMap& objects)>
         AskPrintOptions;
@@ -76,7 +76,7 @@ struct TPrintServices {
     // Shows a laid-out report modally (the preview by default; tests replace it).
     std::function<void(const platform::report::Document& document, QWidget* parent)> Preview;
 };
-TPrintServices& PrintServices();
+PrintServiceSlots& PrintServices();
 // Shows a laid-out report modally in the preview (PrintServices().Preview when set).
 void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
 // The warning of an Excel export whose workbook could not be written.

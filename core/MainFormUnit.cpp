@@ -223,8 +223,8 @@ bool IsModuleRegistered(int moduleNo) {
     return registry().count(moduleNo) > 0;
 }
 
-TShellServices& ShellServices() {
-    static TShellServices services;
+ShellServiceSlots& ShellServices() {
+    static ShellServiceSlots services;
     return services;
 }
 
@@ -237,7 +237,7 @@ bool ShellOpen(const QString& target) {
     return opened;
 }
 
-void setShellOpenHook(std::function<bool(const QString& target)> hook) {
+void SetShellOpenHook(std::function<bool(const QString& target)> hook) {
     shellOpenHook() = std::move(hook);
 }
 
@@ -592,7 +592,7 @@ void TMainForm::FormShow() {
         }
         // The start-up messages window loads its entries whatever the rights; it shows
         // itself only to users who hold the change right of the notifications.
-        const TShellServices& services = ShellServices();
+        const ShellServiceSlots& services = ShellServices();
         if (services.LoadStartupMessages) {
             const bool entries = services.LoadStartupMessages();
             if (entries && HasModuleRight(QStringLiteral("O")) && services.ShowStartupMessages)
@@ -884,7 +884,7 @@ void TMainForm::SetModuleStatus(const QString& text) {
 }
 
 void TMainForm::updateServiceItems() {
-    const TShellServices& s = ShellServices();
+    const ShellServiceSlots& s = ShellServices();
     const bool admin = IsAdminUser;
     Magazyny1->setEnabled(admin && s.WarehousesList);
     Historia1->setEnabled(admin && s.HistoryList);
@@ -929,7 +929,7 @@ void TMainForm::Inwentaryzacje1Click() {
 void TMainForm::Nadzi1Click() {
     if (!CheckModuleRight(QStringLiteral("O")))
         return;
-    const TShellServices& s = ShellServices();
+    const ShellServiceSlots& s = ShellServices();
     if (!s.LoadStartupMessages || !s.ShowStartupMessages)
         return;
     if (s.LoadStartupMessages())

@@ -66,7 +66,7 @@ using MenuService = std::function<void(TStringMap& params, QWidget* owner)>;
 // of the program yet: a menu item whose service is unset stays disabled, and a start-up
 // step that needs one is left out. (The database upgrade of the version check has its own
 // hook, core/UpgradeHook.h.)
-struct TShellServices {
+struct ShellServiceSlots {
     // Calendar and notifications: the start-up messages window (load answers whether it
     // received entries; show opens it modelessly) and the count of unread internal
     // messages of the logged-in user (-1 when the query failed).
@@ -89,13 +89,13 @@ struct TShellServices {
     MenuService LoggedInUsersList;    // "Zalogowani użytkownicy": TfmLogUztLst
     MenuService RequestsList;         // requests: TfmZgl2Lst in the pick-list dialog
 };
-TShellServices& ShellServices();
+ShellServiceSlots& ShellServices();
 
 // The shell's "open" verb: a document or program file, a web address without a scheme, a
 // "mailto:" link. False when nothing opened it; a file says so ("Nie można otworzyć
 // pliku: " and the file). Tests replace what it does: the hook answers whether it opened.
 bool ShellOpen(const QString& target);
-void setShellOpenHook(std::function<bool(const QString& target)> hook);
+void SetShellOpenHook(std::function<bool(const QString& target)> hook);
 
 // The main window: side panel of module buttons, menus, the module panel that hosts one
 // module at a time, the status bar; it holds the logged-in user and offers the rights

@@ -42,11 +42,11 @@ bool deferred(std::function<void()> show) {
 }
 }  // namespace
 
-TDeferredMessages::TDeferredMessages() {
+DeferredMessages::DeferredMessages() {
     ++g_deferring;
 }
 
-TDeferredMessages::~TDeferredMessages() {
+DeferredMessages::~DeferredMessages() {
     if (--g_deferring > 0)
         return;
     const auto waiting = std::move(g_deferred);
@@ -59,16 +59,16 @@ TDeferredMessages::~TDeferredMessages() {
     }
 }
 
-void setSimpleMessageHook(SimpleMessageHook hook) {
+void SetSimpleMessageHook(SimpleMessageHook hook) {
     g_simple = std::move(hook);
 }
-void setAlertHook(AlertHook hook) {
+void SetAlertHook(AlertHook hook) {
     g_alert = std::move(hook);
 }
-void setErrorBoxHook(ErrorBoxHook hook) {
+void SetErrorBoxHook(ErrorBoxHook hook) {
     g_errorBox = std::move(hook);
 }
-void setTerminateHook(std::function<void()> hook) {
+void SetTerminateHook(std::function<void()> hook) {
     g_terminate = std::move(hook);
 }
 

@@ -22,9 +22,9 @@ using AlertHook = std::function<int(int kind, const QString& text, const QString
 // A message box with a caption and an error icon (used before the main window exists).
 using ErrorBoxHook = std::function<void(const QString& caption, const QString& text)>;
 
-void setSimpleMessageHook(SimpleMessageHook hook);
-void setAlertHook(AlertHook hook);
-void setErrorBoxHook(ErrorBoxHook hook);
+void SetSimpleMessageHook(SimpleMessageHook hook);
+void SetAlertHook(AlertHook hook);
+void SetErrorBoxHook(ErrorBoxHook hook);
 
 void ShowSimpleMessage(const QString& text);
 int ShowAlert(int kind, const QString& text, const QString& details = QString());
@@ -34,12 +34,12 @@ void ShowErrorBox(const QString& caption, const QString& text);
 // kinds 0 to 2, which then answer 1) wait, and are shown in order when the last one ends:
 // no box may stay open while a write transaction holds the database's lock. Questions are
 // shown at once.
-class TDeferredMessages {
+class DeferredMessages {
 public:
-    TDeferredMessages();
-    ~TDeferredMessages();
-    TDeferredMessages(const TDeferredMessages&) = delete;
-    TDeferredMessages& operator=(const TDeferredMessages&) = delete;
+    DeferredMessages();
+    ~DeferredMessages();
+    DeferredMessages(const DeferredMessages&) = delete;
+    DeferredMessages& operator=(const DeferredMessages&) = delete;
 };
 
 // During a paint (platform/ui/PaintScope.h) the messages that ask nothing are queued to the
@@ -50,7 +50,7 @@ public:
 bool ShowingMessage();
 
 // Asks the application to end (the main program installs what that means).
-void setTerminateHook(std::function<void()> hook);
+void SetTerminateHook(std::function<void()> hook);
 void RequestTerminate();
 
 }  // namespace core

@@ -4,8 +4,8 @@
 
 namespace core {
 
-TModuleServices& ModuleServices() {
-    static TModuleServices services;
+ModuleServiceSlots& ModuleServices() {
+    static ModuleServiceSlots services;
     return services;
 }
 

@@ -35,7 +35,7 @@ using RequestService = std::function<int(int requestId)>;
 // record's key, 0 when cancelled, negative when refused.
 using EditorService = std::function<int(const QString& id, TStringMap* params, QWidget* owner)>;
 
-struct TModuleServices {
+struct ModuleServiceSlots {
     struct {
         ListService MachineList;           // TfmMasLst, kinds by "FILTR"
         ListService MachineListMulti;      // TfmMasLst choosing several ("_@MULTISELECT#")
@@ -206,7 +206,7 @@ struct TModuleServices {
         ListService ProductPickList;  // TfmProdLst, products of "GRUPA_PROD"
     } production;
 };
-TModuleServices& ModuleServices();
+ModuleServiceSlots& ModuleServices();
 
 // Tells the user that the screen of another subsystem cannot be opened.
 void ReportMissingModule();

@@ -33,7 +33,7 @@ platform::db::Connection& connection() {
 // A temporary trigger of this connection on the remembered row: it fires only for this
 // workstation's own writes and notes, at each write, the columns it changed. Dropped with
 // the check, unless the connection went first.
-struct TSaveCheck::Watch {
+struct SaveCheck::Watch {
     sqlite3* db = nullptr;
     int number = 0;
     QString trigger() const { return QStringLiteral("zelm_own_writes_%1").arg(number); }
@@ -49,10 +49,10 @@ struct TSaveCheck::Watch {
     }
 };
 
-TSaveCheck::TSaveCheck() = default;
-TSaveCheck::~TSaveCheck() = default;
+SaveCheck::SaveCheck() = default;
+SaveCheck::~SaveCheck() = default;
 
-void TSaveCheck::watch() {
+void SaveCheck::watch() {
     m_watch.reset();
     if (!DMMaszyny || !DMMaszyny->ADOConnection.handle())
         return;
@@ -85,7 +85,7 @@ void TSaveCheck::watch() {
     m_watch = std::move(watch);
 }
 
-QStringList TSaveCheck::ownChanges() const {
+QStringList SaveCheck::ownChanges() const {
     QStringList changed;
     if (!m_watch || !DMMaszyny || DMMaszyny->ADOConnection.handle() != m_watch->db)
         return changed;
@@ -98,8 +98,8 @@ QStringList TSaveCheck::ownChanges() const {
     return changed;
 }
 
-void TSaveCheck::Remember(const QString& table, const QString& keyField, const QString& id) {
-    Clear();
+void SaveCheck::remember(const QString& table, const QString& keyField, const QString& id) {
+    clear();
     const QString key = SqlId(id);
     if (table.isEmpty() || keyField.isEmpty() || key.isEmpty())
         return;
@@ -110,15 +110,15 @@ void TSaveCheck::Remember(const QString& table, const QString& keyField, const Q
         m_row = readRow();
     } catch (const platform::db::DbError&) {
         // Unreadable now: nothing to compare with, so the save is not checked.
-        Clear();
+        clear();
         return;
     }
     watch();
 }
 
-void TSaveCheck::Remember(const QString& table, const QString& keyField, const QString& id,
-                          const TStringMap& row) {
-    Clear();
+void SaveCheck::remember(const QString& table, const QString& keyField, const QString& id,
+                         const TStringMap& row) {
+    clear();
     const QString key = SqlId(id);
     if (table.isEmpty() || keyField.isEmpty() || key.isEmpty() || row.empty())
         return;
@@ -129,8 +129,8 @@ void TSaveCheck::Remember(const QString& table, const QString& keyField, const Q
     watch();
 }
 
-void TSaveCheck::RememberList(const QString& sql) {
-    if (!IsSet())
+void SaveCheck::rememberList(const QString& sql) {
+    if (!isSet())
         return;
     try {
         m_lists << readList(sql);
@@ -140,10 +140,10 @@ void TSaveCheck::RememberList(const QString& sql) {
     }
 }
 
-void TSaveCheck::Refresh() {
-    if (!IsSet())
+void SaveCheck::refresh() {
+    if (!isSet())
         return;
-    m_state = TState::Unchanged;
+    m_state = State::Unchanged;
     m_overwrite = false;
     try {
         m_row = readRow();
@@ -157,23 +157,23 @@ void TSaveCheck::Refresh() {
             q.execSql();
         }
     } catch (const platform::db::DbError&) {
-        Clear();
+        clear();
     }
 }
 
-void TSaveCheck::Clear() {
+void SaveCheck::clear() {
     m_table.clear();
     m_keyField.clear();
     m_id.clear();
     m_row.clear();
     m_listSql.clear();
     m_lists.clear();
-    m_state = TState::Unchanged;
+    m_state = State::Unchanged;
     m_overwrite = false;
     m_watch.reset();
 }
 
-TStringMap TSaveCheck::readRow() const {
+TStringMap SaveCheck::readRow() const {
     platform::db::Query q(&connection());
     q.setSql(QStringLiteral(" select * from ") + m_table + QStringLiteral(" where ") + m_keyField +
              QStringLiteral(" = ") + m_id);
@@ -184,7 +184,7 @@ TStringMap TSaveCheck::readRow() const {
     return row;
 }
 
-QString TSaveCheck::readList(const QString& sql) {
+QString SaveCheck::readList(const QString& sql) {
     platform::db::Query q(&connection());
     q.setSql(sql);
     q.open();
@@ -197,9 +197,9 @@ QString TSaveCheck::readList(const QString& sql) {
     return text;
 }
 
-bool TSaveCheck::Verify(const QStringList& columns) {
-    m_state = TState::Unchanged;
-    if (!IsSet())
+bool SaveCheck::verify(const QStringList& columns) {
+    m_state = State::Unchanged;
+    if (!isSet())
         return true;
     if (m_overwrite) {
         m_overwrite = false;
@@ -207,7 +207,7 @@ bool TSaveCheck::Verify(const QStringList& columns) {
     }
     const TStringMap stored = readRow();
     if (stored.empty()) {
-        m_state = TState::Deleted;
+        m_state = State::Deleted;
         return false;
     }
     const auto differs = [&](const QString& column) {
@@ -240,11 +240,11 @@ bool TSaveCheck::Verify(const QStringList& columns) {
     for (int i = 0; !changed && i < m_listSql.size(); ++i)
         changed = readList(m_listSql[i]) != m_lists[i];
     if (changed)
-        m_state = TState::Changed;
+        m_state = State::Changed;
     return !changed;
 }
 
-int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QString& failure) {
+int BeginCheckedSave(SaveCheck* check, const QStringList& columns, const QString& failure) {
     // A fault of the database (busy, read-only, ...) is told by its cause even when the
     // caller tells nothing itself.
     const auto failed = [&failure](const platform::db::DbError& error) {
@@ -258,7 +258,7 @@ int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QStrin
         return failed(error);
     }
     try {
-        if (!check || check->Verify(columns))
+        if (!check || check->verify(columns))
             return 1;
         connection().rollback();
         return 0;
@@ -271,14 +271,14 @@ int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QStrin
     }
 }
 
-bool TSaveCheck::Resolve() {
-    const TState state = m_state;
-    m_state = TState::Unchanged;
-    if (state == TState::Deleted) {
+bool SaveCheck::resolve() {
+    const State state = m_state;
+    m_state = State::Unchanged;
+    if (state == State::Deleted) {
         ShowAlert(AlertError, SaveRowDeletedText);
         return false;
     }
-    if (state != TState::Changed)
+    if (state != State::Changed)
         return false;
     m_overwrite = ShowAlert(AlertQuestion, SaveConflictText) == AlertYes;
     return m_overwrite;

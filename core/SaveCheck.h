@@ -15,48 +15,48 @@ extern const QString SaveRowDeletedText;
 
 // What a save overwrites. An editor remembers the stored values of its row as it loaded
 // them (and, for a card that rewrites a list of detail rows at the save, those rows); its
-// save runs Verify inside its write transaction, with the write lock already taken
+// save runs verify() inside its write transaction, with the write lock already taken
 // (begin it immediate), before its first write. When another workstation changed one of
-// the columns the save writes, or deleted the row, Verify answers false: the caller rolls
-// back and then calls Resolve, which asks whether to save anyway ("Tak": the next Verify
+// the columns the save writes, or deleted the row, verify() answers false: the caller rolls
+// back and then calls resolve(), which asks whether to save anyway ("Tak": the next verify()
 // passes once, and the caller runs the save again) or says that the row is gone. What this
 // workstation itself wrote into the row since it was remembered (detail lines of the editor
 // recomputing a total of its row) is noted at each write by a temporary trigger of the
 // connection and never counts as another workstation's change. Cost: one read by key per save.
-class TSaveCheck {
+class SaveCheck {
 public:
-    enum class TState { Unchanged, Changed, Deleted };
+    enum class State { Unchanged, Changed, Deleted };
 
-    TSaveCheck();
-    ~TSaveCheck();
-    TSaveCheck(const TSaveCheck&) = delete;
-    TSaveCheck& operator=(const TSaveCheck&) = delete;
+    SaveCheck();
+    ~SaveCheck();
+    SaveCheck(const SaveCheck&) = delete;
+    SaveCheck& operator=(const SaveCheck&) = delete;
 
     // Remembers row key = id of table as it is stored now (every column).
-    void Remember(const QString& table, const QString& keyField, const QString& id);
+    void remember(const QString& table, const QString& keyField, const QString& id);
     // The same from the row the editor read itself ("select *", RecordToMap's names).
-    void Remember(const QString& table, const QString& keyField, const QString& id,
+    void remember(const QString& table, const QString& keyField, const QString& id,
                   const TStringMap& row);
     // Also remembers the rows that sql answers as they are stored now: a list that the save
     // rewrites as a whole (the machine's certificates). Order them in sql.
-    void RememberList(const QString& sql);
+    void rememberList(const QString& sql);
     // Reads the row and the lists again: after a committed save, so that a further save
     // from the same editor compares with what it wrote itself.
-    void Refresh();
-    // Forgets everything; Verify then passes.
-    void Clear();
-    bool IsSet() const { return !m_table.isEmpty(); }
+    void refresh();
+    // Forgets everything; verify() then passes.
+    void clear();
+    bool isSet() const { return !m_table.isEmpty(); }
 
     // Inside the save's write transaction: compares the stored values of columns (any letter
     // case; empty: every column of the row; names the row lacks are skipped) and the lists
     // with the remembered ones. True when the save may write. Throws DbError when the row
     // cannot be read.
-    bool Verify(const QStringList& columns = {});
-    TState State() const { return m_state; }
-    // After the rollback of a save that Verify stopped: asks the question (kind 3) for a
+    bool verify(const QStringList& columns = {});
+    State state() const { return m_state; }
+    // After the rollback of a save that verify() stopped: asks the question (kind 3) for a
     // changed row, shows the message for a deleted one. True when the user chose to save
-    // anyway: the next Verify passes.
-    bool Resolve();
+    // anyway: the next verify() passes.
+    bool resolve();
 
 private:
     struct Watch;
@@ -73,26 +73,25 @@ private:
     TStringMap m_row;
     QStringList m_listSql;
     QStringList m_lists;
-    TState m_state = TState::Unchanged;
+    State m_state = State::Unchanged;
     bool m_overwrite = false;
     std::unique_ptr<Watch> m_watch;
 };
 
 // Begins the write transaction of a save, taking the write lock at once when check is given
-// (so that what it compares is what the save overwrites), and runs check->Verify(columns) in
+// (so that what it compares is what the save overwrites), and runs check->verify(columns) in
 // it. 1: the save may write in the open transaction; 0: the check stopped it (rolled back;
 // RunCheckedSave asks next); -1: nothing is open, the transaction could not begin or the row
 // could not be read (failure is shown when not empty).
-int BeginCheckedSave(TSaveCheck* check, const QStringList& columns, const QString& failure);
+int BeginCheckedSave(SaveCheck* check, const QStringList& columns, const QString& failure);
 
-// Runs save, a function that opens its own write transaction, calls check->Verify() in it
-// when check is given, and rolls back when Verify stopped it; when the user then chooses
+// Runs save, a function that opens its own write transaction, calls check->verify() in it
+// when check is given, and rolls back when verify() stopped it; when the user then chooses
 // to save anyway it is run once more. Answers what the last run of save answered.
 template <typename Save>
-int RunCheckedSave(TSaveCheck* check, Save save) {
+int RunCheckedSave(SaveCheck* check, Save save) {
     int result = save();
-    if (check && result <= 0 && check->State() != TSaveCheck::TState::Unchanged &&
-        check->Resolve()) {
+    if (check && result <= 0 && check->state() != SaveCheck::State::Unchanged && check->resolve()) {
         result = save();
     }
     return result;

@@ -9,11 +9,11 @@ namespace {
 DatabaseUpgradeHook g_upgrade;
 }  // namespace
 
-void setDatabaseUpgradeHook(DatabaseUpgradeHook hook) {
+void SetDatabaseUpgradeHook(DatabaseUpgradeHook hook) {
     g_upgrade = std::move(hook);
 }
 
-bool hasDatabaseUpgradeHook() {
+bool HasDatabaseUpgradeHook() {
     return static_cast<bool>(g_upgrade);
 }
 

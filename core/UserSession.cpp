@@ -4,13 +4,13 @@
 
 namespace core {
 
-TUserSession& UserSession() {
-    static TUserSession session;
+LoggedInUser& UserSession() {
+    static LoggedInUser session;
     return session;
 }
 
 void ClearUserSession() {
-    UserSession() = TUserSession();
+    UserSession() = LoggedInUser();
 }
 
 std::optional<QString> UserEmployeeId() {

@@ -7,12 +7,12 @@
 // it, the logout clears it, tests set it. The main window's user fields are views of it.
 namespace core {
 
-struct TUserSession {
+struct LoggedInUser {
     QString Login;   // LOGIN_UZY; empty when nobody is logged in
     QString UserId;  // ID_UZY
     bool IsAdmin = false;
 };
-TUserSession& UserSession();
+LoggedInUser& UserSession();
 
 // Forgets the logged-in user.
 void ClearUserSession();

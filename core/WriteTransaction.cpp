@@ -70,7 +70,7 @@ bool WriteTransaction::commit() {
 
 void WriteTransaction::fail() {
     rollback();
-    if (!m_failures.Tell(m_failureText))
+    if (!m_failures.tell(m_failureText))
         showFailure(m_failureText, QString(), false);
     m_deferred.reset();
 }
@@ -78,7 +78,7 @@ void WriteTransaction::fail() {
 void WriteTransaction::fail(const platform::db::DbError& error) {
     rollback();
     // A statement that met a busy database before the one that failed is the cause.
-    if (!(m_failures.Busy() ? m_failures.Tell(m_failureText)
+    if (!(m_failures.busy() ? m_failures.tell(m_failureText)
                             : ShowDatabaseError(error, m_failureText)))
         showFailure(m_failureText, error.message(), false);
     m_deferred.reset();

@@ -60,11 +60,11 @@ private:
     void rollback();
 
     // Ends last: the failure and the waiting messages are shown after the rollback.
-    std::optional<TDeferredMessages> m_deferred;
+    std::optional<DeferredMessages> m_deferred;
     QString m_failureText;
     int m_baseLevel = 0;
     // The statement failures since the begin: the cause of a failure told without an error.
-    TDatabaseFailureMark m_failures;
+    DatabaseFailureMark m_failures;
     bool m_open = false;
 };
 

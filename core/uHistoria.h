@@ -8,9 +8,9 @@
 namespace core {
 
 // AKCJA of a history row.
-enum THistoryAction { HA_ADDED = 0, HA_CHANGED = 1, HA_DELETED = 2 };
+enum HistoryAction { HA_ADDED = 0, HA_CHANGED = 1, HA_DELETED = 2 };
 // MODUL of a history row.
-enum THistoryModule {
+enum HistoryModule {
     HM_MACHINE = 1,
     HM_REPAIR = 2,
     HM_INSPECTION = 3,

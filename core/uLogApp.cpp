@@ -186,10 +186,10 @@ QString SelectField(const QString& table, const QString& keyColumn, const QStrin
 int SelectToVector(QStringList& vector, const QString& sql) {
     vector.clear();
     Query* q = DMMaszyny ? DMMaszyny->SharedSelectQuery() : nullptr;
-    const TDatabaseFailureMark failures;
+    const DatabaseFailureMark failures;
     if (!q || DMMaszyny->auZELM.DoQuery(sql, q) != 0) {
         ShowSimpleMessage(QStringLiteral("Błąd zapytania: \n ") + sql);
-        failures.Tell();
+        failures.tell();
         return -1;
     }
     for (q->first(); !q->eof(); q->next())

@@ -73,7 +73,7 @@ QDateTime readDate(const QString& text) {
     dateTime = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm"));
     if (dateTime.isValid())
         return dateTime;
-    throw TConvertError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
+    throw ConvertError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
 }
 
 // A stored yes/no: "True"/"False" in any letter case, or a number (non-zero is yes).
@@ -85,7 +85,7 @@ bool readBoolean(const QString& text) {
         return true;
     if (text.trimmed().compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    throw TConvertError(QStringLiteral("'%1' nie jest poprawną wartością logiczną").arg(text));
+    throw ConvertError(QStringLiteral("'%1' nie jest poprawną wartością logiczną").arg(text));
 }
 
 void setDateTimeShown(platform::ui::TCheckDatePicker* picker, const QDateTime& value) {
@@ -298,7 +298,7 @@ QChar FilterKey(QChar key) {
 
 namespace {
 
-class TKeyFilter : public QObject {
+class KeyFilter : public QObject {
 public:
     using QObject::QObject;
 
@@ -316,7 +316,7 @@ protected:
 }  // namespace
 
 void InstallKeyFilter(QWidget* control) {
-    control->installEventFilter(new TKeyFilter(control));
+    control->installEventFilter(new KeyFilter(control));
 }
 
 bool FormHasFocus(const QWidget* dialog) {

@@ -37,9 +37,9 @@ struct TComboId {
 };
 
 // A stored value that cannot be read as the control needs it (a date, a yes/no).
-class TConvertError : public std::runtime_error {
+class ConvertError : public std::runtime_error {
 public:
-    explicit TConvertError(const QString& message)
+    explicit ConvertError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
@@ -88,12 +88,12 @@ int SelectComboText(QComboBox* combo, const QString& text, const QString& second
 // (SelectComboText(value, "")); a TXComboBox when kind is TD_ID (SelectById with the
 // value as an integer, -1 when it is not one); a memo (text); a check box (ticked by the
 // value read as a yes/no: "True"/"False" or a number, 0 clears it; an empty value leaves
-// it). Answers 1, or 0 for no control. Throws TConvertError for a date or yes/no that
+// it). Answers 1, or 0 for no control. Throws ConvertError for a date or yes/no that
 // cannot be read.
 int SetControlValue(QWidget* control, const QString& value, int kind);
 
 // An empty (trimmed) text gives the current date and time and clears the picker's check
-// box; otherwise the check box is ticked and the date read from the text (TConvertError
+// box; otherwise the check box is ticked and the date read from the text (ConvertError
 // when it is no date; the picker is then left as it was).
 void SetDatePickerValue(platform::ui::TCheckDatePicker* picker, const QString& text);
 void SetDatePickerValue(QDateTimeEdit* picker, const QString& text);

@@ -131,7 +131,7 @@ void DrawMenuItem(QPainter& painter, const QRect& rect, const QString& caption, 
 namespace {
 
 // Draws the items of the grids' pop-up menus with DrawMenuItem, over the application's style.
-class TGridMenuStyle : public QProxyStyle {
+class GridMenuStyle : public QProxyStyle {
 public:
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
@@ -195,9 +195,9 @@ public:
 void SetGridMenuLook(QMenu* menu) {
     if (!menu)
         return;
-    static QPointer<TGridMenuStyle> style;
+    static QPointer<GridMenuStyle> style;
     if (!style) {
-        style = new TGridMenuStyle;
+        style = new GridMenuStyle;
         // The application deletes the style when it ends.
         style->setParent(QCoreApplication::instance());
     }
@@ -381,7 +381,7 @@ int SetExtraFieldTitles(TXDBGrid* grid) {
     static const char* const kFollows = "zelmExtraTitlesFollow";
     if (!grid->property(kFollows).toBool()) {
         grid->setProperty(kFollows, true);
-        QObject::connect(&DataEvents(), &TDataEvents::ExtraFieldsRenamed, grid,
+        QObject::connect(&DataEvents(), &DataEventHub::extraFieldsRenamed, grid,
                          [grid] { SetExtraFieldTitles(grid); });
     }
     return 1;
@@ -403,7 +403,7 @@ int FillDetailsLabels(QStringList& labels, TXDBGrid* grid) {
     labels.clear();
     if (!grid)
         return 1;
-    const platform::db::ResultSet& result = grid->GridModel()->result();
+    const platform::db::ResultSet& result = grid->gridModel()->result();
     for (int f = 0; f < result.names.size(); ++f) {
         const QString& field = result.names[f];
         // A memo is never shown in the panel, even where a column shows it.

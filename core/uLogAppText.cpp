@@ -163,7 +163,7 @@ QString ZeroWorkTotalsText(const QString& work) {
     return workTotals(work, zero, zero, zero, zero, 0, 0);
 }
 
-QString WorkTotalsText(const QString& work, const TWorkTotalsColumns& columns,
+QString WorkTotalsText(const QString& work, const WorkTotalsColumns& columns,
                        const QString& fromPart) {
     const QStringList fields{columns.cost,  columns.parts,   columns.labour,
                              columns.media, columns.minutes, columns.downtime};

@@ -60,13 +60,13 @@ QString MinutesToText(qint32 minutes);
 QString MinutesTotalText(qint64 minutes);
 
 // The columns summed under a list print of repairs or inspections.
-struct TWorkTotalsColumns {
+struct WorkTotalsColumns {
     QString cost, parts, labour, media, minutes, downtime;
 };
 // The totals text of such a print: the columns summed over fromPart (" from ..."), as
 // "Koszt <work>: 1 234,50", the part, labour and media costs, "Czas <work>: " and
 // "Czas przestojów: ", each line ending in LF CR. Zeros when the sums cannot be read.
-QString WorkTotalsText(const QString& work, const TWorkTotalsColumns& columns,
+QString WorkTotalsText(const QString& work, const WorkTotalsColumns& columns,
                        const QString& fromPart);
 // The same text with every sum zero.
 QString ZeroWorkTotalsText(const QString& work);

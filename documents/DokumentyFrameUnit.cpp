@@ -87,7 +87,7 @@ void updateNodePicture(QTreeWidgetItem* item) {
         updateNodePicture(item->child(i));
 }
 
-void addDocumentItems(QTreeWidgetItem* parent, QTreeWidget* view, const TDocTree& nodes) {
+void addDocumentItems(QTreeWidgetItem* parent, QTreeWidget* view, const ShortDocTree& nodes) {
     for (const auto& node : nodes) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(view);
         item->setText(0, node.Text);
@@ -219,7 +219,7 @@ void TDokumentyFrame::LoadDocumentTree(const QString& file) {
                         QStringLiteral("Nie mogę znaleźć konfiguracji dokumentów!"));
         return;
     }
-    TTextTree text;
+    TextTree text;
     QString error;
     if (!ReadTreeFile(path, text, nullptr, &error)) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę wczytać dokumentów!"), error);

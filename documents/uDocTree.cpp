@@ -34,7 +34,7 @@ QString oneLine(QString text) {
     return text;
 }
 
-void appendLines(const TxDocTree& nodes, int depth, QStringList& lines) {
+void appendLines(const LongDocTree& nodes, int depth, QStringList& lines) {
     for (const auto& node : nodes) {
         lines << QString(depth, QLatin1Char('\t')) + EncodeLongNode(node.Text, node.Data);
         appendLines(node.Children, depth + 1, lines);
@@ -42,12 +42,12 @@ void appendLines(const TxDocTree& nodes, int depth, QStringList& lines) {
 }
 
 template <class From, class To, class Decode>
-bool decodeNodes(const std::vector<TTreeNode<From>>& nodes, std::vector<TTreeNode<To>>& out,
+bool decodeNodes(const std::vector<TreeNode<From>>& nodes, std::vector<TreeNode<To>>& out,
                  const Decode& decode) {
     out.clear();
     out.reserve(nodes.size());
     for (const auto& node : nodes) {
-        TTreeNode<To> decoded;
+        TreeNode<To> decoded;
         if (!decode(node.Text, decoded) || !decodeNodes(node.Children, decoded.Children, decode))
             return false;
         out.push_back(std::move(decoded));
@@ -57,17 +57,17 @@ bool decodeNodes(const std::vector<TTreeNode<From>>& nodes, std::vector<TTreeNod
 
 }  // namespace
 
-bool ParseTreeLines(const QStringList& lines, TTextTree& tree, QString* error) {
+bool ParseTreeLines(const QStringList& lines, TextTree& tree, QString* error) {
     tree.clear();
     // levels[d] is the list that holds the nodes of depth d along the last node's branch.
-    std::vector<TTextTree*> levels;
+    std::vector<TextTree*> levels;
     int previous = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];
         int depth = 0;
         while (depth < line.size() && isIndent(line[depth]))
             ++depth;
-        TTreeNode<TNoPayload> node{line.mid(depth), {}, {}};
+        TreeNode<NoPayload> node{line.mid(depth), {}, {}};
         if (i == 0) {
             depth = 0;
             levels = {&tree};
@@ -88,16 +88,16 @@ bool ParseTreeLines(const QStringList& lines, TTextTree& tree, QString* error) {
     return true;
 }
 
-bool ReadTreeFile(const QString& path, TTextTree& tree, QStringList* lines, QString* error) {
+bool ReadTreeFile(const QString& path, TextTree& tree, QStringList* lines, QString* error) {
     const QStringList read = core::ReadTextLines(path);
     if (lines)
         *lines = read;
     return ParseTreeLines(read, tree, error);
 }
 
-TDocTree DecodeShortTree(const TTextTree& tree) {
-    TDocTree decoded;
-    decodeNodes(tree, decoded, [](const QString& text, TTreeNode<TTreeDoc>& node) {
+ShortDocTree DecodeShortTree(const TextTree& tree) {
+    ShortDocTree decoded;
+    decodeNodes(tree, decoded, [](const QString& text, TreeNode<TTreeDoc>& node) {
         const int mark = text.indexOf(QLatin1Char('#'));
         const QString path = mark < 0 ? QStringLiteral(" ") : text.mid(mark + 1);
         node.Text = path.trimmed().isEmpty() ? text : text.left(mark);
@@ -107,7 +107,7 @@ TDocTree DecodeShortTree(const TTextTree& tree) {
     return decoded;
 }
 
-bool DecodeLongTree(const TTextTree& tree, TxDocTree& decoded, QString* error) {
+bool DecodeLongTree(const TextTree& tree, LongDocTree& decoded, QString* error) {
     const bool ok = decodeNodes(tree, decoded, [error](const QString& text, auto& node) {
         const int image = text.indexOf(kImageMark);
         const int path = text.indexOf(kPathMark);
@@ -136,13 +136,13 @@ QString EncodeLongNode(const QString& title, const TxTreeDoc& doc) {
     return core::EncodeTreeNode(title, doc.GetPath(), doc.GetImage());
 }
 
-QStringList TreeLines(const TxDocTree& tree) {
+QStringList TreeLines(const LongDocTree& tree) {
     QStringList lines;
     appendLines(tree, 0, lines);
     return lines;
 }
 
-bool RewriteTreeFile(const QString& path, const QStringList& loaded, const TxDocTree& tree,
+bool RewriteTreeFile(const QString& path, const QStringList& loaded, const LongDocTree& tree,
                      QString* error) {
     try {
         core::ReplaceLinesLocked(path, loaded, TreeLines(tree));
@@ -171,14 +171,14 @@ bool AppendTreeEntry(const QString& treeFile, const QString& title, const QStrin
     }
 }
 
-void SortDocTree(TxDocTree& tree) {
+void SortDocTree(LongDocTree& tree) {
     QCollator collator{QLocale(QLocale::Polish, QLocale::Poland)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto isDocument = [](const TTreeNode<TxTreeDoc>& node) {
+    const auto isDocument = [](const TreeNode<TxTreeDoc>& node) {
         const int image = node.Data.GetImage();
         return image < 1 || image > 4;
     };
-    const std::function<void(TxDocTree&)> sortLevel = [&](TxDocTree& level) {
+    const std::function<void(LongDocTree&)> sortLevel = [&](LongDocTree& level) {
         std::stable_sort(level.begin(), level.end(), [&](const auto& a, const auto& b) {
             const bool aDoc = isDocument(a);
             if (aDoc != isDocument(b))

@@ -43,18 +43,18 @@ private:
     QString m_path;
 };
 
-struct TNoPayload {};
+struct NoPayload {};
 
 // One node: its displayed text, its payload and its children in order.
 template <class Payload>
-struct TTreeNode {
+struct TreeNode {
     QString Text;
     Payload Data;
-    std::vector<TTreeNode> Children;
+    std::vector<TreeNode> Children;
 };
-using TTextTree = std::vector<TTreeNode<TNoPayload>>;
-using TDocTree = std::vector<TTreeNode<TTreeDoc>>;
-using TxDocTree = std::vector<TTreeNode<TxTreeDoc>>;
+using TextTree = std::vector<TreeNode<NoPayload>>;
+using ShortDocTree = std::vector<TreeNode<TTreeDoc>>;
+using LongDocTree = std::vector<TreeNode<TxTreeDoc>>;
 
 // The image numbers the writers use.
 constexpr int ImageFolder = 2;
@@ -62,21 +62,21 @@ constexpr int ImageDocument = 6;
 
 // Builds the tree of the lines by their depth. False, with the reason in error, when a line
 // goes two or more levels deeper than the line before it.
-bool ParseTreeLines(const QStringList& lines, TTextTree& tree, QString* error = nullptr);
+bool ParseTreeLines(const QStringList& lines, TextTree& tree, QString* error = nullptr);
 // Reads and parses a tree file; lines gets the file's lines as read (for a later rewrite).
 // A missing file is an empty tree.
-bool ReadTreeFile(const QString& path, TTextTree& tree, QStringList* lines = nullptr,
+bool ReadTreeFile(const QString& path, TextTree& tree, QStringList* lines = nullptr,
                   QString* error = nullptr);
 
 // Short format: the path is the text after the first "#" (a single blank without one); when
 // it is not blank the title before the "#" is shown, else the whole text.
-TDocTree DecodeShortTree(const TTextTree& tree);
+ShortDocTree DecodeShortTree(const TextTree& tree);
 
 // Long format: title before the first "###" (before "@@@" when there is none, else the whole
 // text), path between "###" and "@@@", image after "@@@" (-1 without it). False, with the
 // failing node's text in error, when an image is empty or not a number, or image 6 has no
 // path; nothing decodes then.
-bool DecodeLongTree(const TTextTree& tree, TxDocTree& decoded, QString* error = nullptr);
+bool DecodeLongTree(const TextTree& tree, LongDocTree& decoded, QString* error = nullptr);
 
 // A long-format node text that always decodes again: the title loses its leading blanks and
 // TABs, "###" and "@@@" in the title and "@@@" in the path shrink to two characters, a path
@@ -85,12 +85,12 @@ bool DecodeLongTree(const TTextTree& tree, TxDocTree& decoded, QString* error = 
 QString EncodeLongNode(const QString& title, const TxTreeDoc& doc);
 
 // Every node depth first, a parent before its children, as depth TABs and its encoded text.
-QStringList TreeLines(const TxDocTree& tree);
+QStringList TreeLines(const LongDocTree& tree);
 
 // Writes the tree over a file read as loaded, keeping lines appended to it since. An empty
 // tree with nothing appended leaves an empty file. False when the file cannot be written,
 // with the reason in error when given.
-bool RewriteTreeFile(const QString& path, const QStringList& loaded, const TxDocTree& tree,
+bool RewriteTreeFile(const QString& path, const QStringList& loaded, const LongDocTree& tree,
                      QString* error = nullptr);
 
 // Appends one root entry to a long-format tree file (relative to the program folder, as
@@ -101,6 +101,6 @@ bool AppendTreeEntry(const QString& treeFile, const QString& title, const QStrin
 
 // Sorts every level: folders (images 1 to 4) first, then titles in Polish
 // order without regard to case; equal ones keep their order.
-void SortDocTree(TxDocTree& tree);
+void SortDocTree(LongDocTree& tree);
 
 }  // namespace documents

@@ -28,8 +28,8 @@ bool isBlank(QChar c) {
 
 // Splits the text between the tag name and ">" into name=value pairs; a value may hold
 // blanks inside double quotes.
-TTagParams parseParams(const QString& text) {
-    TTagParams params;
+TagParams parseParams(const QString& text) {
+    TagParams params;
     int i = 0;
     const int n = static_cast<int>(text.size());
     while (i < n) {
@@ -89,7 +89,7 @@ QString firstValue(const QString& sql, const QString& column) {
 
 }  // namespace
 
-QString ProduceDocument(const QString& text, const TTagResolver& resolve) {
+QString ProduceDocument(const QString& text, const TagResolver& resolve) {
     QString out;
     out.reserve(text.size());
     int i = 0;
@@ -134,7 +134,7 @@ bool IsPlainIdentifier(const QString& text) {
     return identifier.match(text).hasMatch();
 }
 
-QString DataTagSql(const TTagParams& params, const QString& tagName, const QString& recordId) {
+QString DataTagSql(const TagParams& params, const QString& tagName, const QString& recordId) {
     if (!IsPlainIdentifier(tagName) || !isInteger(recordId))
         return QString();
     const QString id = QString::number(recordId.trimmed().toLongLong());
@@ -197,25 +197,25 @@ QByteArray DocumentBytes(const QString& html) {
     return text.toUtf8();
 }
 
-QString TDocumentProducer::ParamValue(const TTagParams& params, const QString& name) {
+QString TDocumentProducer::ParamValue(const TagParams& params, const QString& name) {
     for (const auto& param : params)
         if (param.first.compare(name, Qt::CaseInsensitive) == 0)
             return param.second;
     return QString();
 }
 
-bool TDocumentProducer::HasParam(const TTagParams& params, const QString& name) {
+bool TDocumentProducer::HasParam(const TagParams& params, const QString& name) {
     for (const auto& param : params)
         if (param.first == name)
             return true;
     return false;
 }
 
-QString TDocumentProducer::FirstPassTag(const QString& tagName, const TTagParams& params) {
+QString TDocumentProducer::FirstPassTag(const QString& tagName, const TagParams& params) {
     return IsReservedTag(tagName) ? QString() : ResolveTag(params, tagName);
 }
 
-QString TDocumentProducer::ResolveTag(const TTagParams& params, const QString& tagName) {
+QString TDocumentProducer::ResolveTag(const TagParams& params, const QString& tagName) {
     const QString upper = tagName.toUpper();
     if (upper == QLatin1String("ITEMSECTION") || upper == QLatin1String("ITEMSCOUNT")) {
         if (!FRefreshPass)
@@ -230,7 +230,7 @@ QString TDocumentProducer::ResolveTag(const TTagParams& params, const QString& t
     return HtmlEscape(firstValue(sql, column));
 }
 
-QString TDocumentProducer::DefineItem(const TTagParams& params, const QString& tagName) {
+QString TDocumentProducer::DefineItem(const TagParams& params, const QString& tagName) {
     const QString upper = tagName.toUpper();
     if (upper == QLatin1String("ITEMSCOUNT")) {
         bool ok = false;
@@ -257,7 +257,7 @@ QString TDocumentProducer::DefineItem(const TTagParams& params, const QString& t
     return QString();
 }
 
-QString TDocumentProducer::defaultValue(const TTagParams& params) const {
+QString TDocumentProducer::defaultValue(const TagParams& params) const {
     const QString value = ParamValue(params, QStringLiteral("DefaultValue"));
     if (HasParam(params, QStringLiteral("DefaultValue")) && value != QLatin1String("0")) {
         if (value == QLatin1String("ACTUAL_YEAR"))
@@ -276,7 +276,7 @@ QString TDocumentProducer::defaultValue(const TTagParams& params) const {
                                 QStringLiteral(" ");
             // Only one statement that reads and writes nothing ever runs.
             if (!core::DMMaszyny ||
-                !platform::db::IsReadOnlySelect(core::DMMaszyny->ADOConnection, sql))
+                !platform::db::isReadOnlySelect(core::DMMaszyny->ADOConnection, sql))
                 return QString();
             return firstValue(sql, QStringLiteral("pole"));
         }

@@ -17,11 +17,11 @@
 namespace documents {
 
 // A tag's parameters in the order written: name and value, double quotes removed.
-using TTagParams = QList<QPair<QString, QString>>;
-using TTagResolver = std::function<QString(const QString& tagName, const TTagParams& params)>;
+using TagParams = QList<QPair<QString, QString>>;
+using TagResolver = std::function<QString(const QString& tagName, const TagParams& params)>;
 
 // Replaces every tag of text by what resolve answers.
-QString ProduceDocument(const QString& text, const TTagResolver& resolve);
+QString ProduceDocument(const QString& text, const TagResolver& resolve);
 
 // Text as HTML shows it: "&", "<", ">" and '"' escaped.
 QString HtmlEscape(const QString& text);
@@ -34,7 +34,7 @@ bool IsPlainIdentifier(const QString& text);
 
 // The statement of a data tag for the record id; empty when the tag has neither two nor
 // five parameters or a name, column or the id is not allowed.
-QString DataTagSql(const TTagParams& params, const QString& tagName, const QString& recordId);
+QString DataTagSql(const TagParams& params, const QString& tagName, const QString& recordId);
 
 // A template's text: UTF-8 when valid, else Windows-1250.
 QString ReadTemplateText(const QString& path);
@@ -45,17 +45,17 @@ QByteArray DocumentBytes(const QString& html);
 class TDocumentProducer {
 public:
     // The value of the parameter named name in any letter case; empty when absent.
-    static QString ParamValue(const TTagParams& params, const QString& name);
+    static QString ParamValue(const TagParams& params, const QString& name);
     // Whether a parameter is named exactly name.
-    static bool HasParam(const TTagParams& params, const QString& name);
+    static bool HasParam(const TagParams& params, const QString& name);
 
     // A data tag's value for FRecordId (HTML-escaped), the definition tags recorded in the
     // first pass; empty when nothing is found or the query fails.
-    QString ResolveTag(const TTagParams& params, const QString& tagName);
+    QString ResolveTag(const TagParams& params, const QString& tagName);
     // Records "ITEMSCOUNT" or one "ITEMSECTION"; answers "".
-    QString DefineItem(const TTagParams& params, const QString& tagName);
+    QString DefineItem(const TagParams& params, const QString& tagName);
     // What a tag becomes in the first pass: reserved names nothing, others ResolveTag.
-    QString FirstPassTag(const QString& tagName, const TTagParams& params);
+    QString FirstPassTag(const QString& tagName, const TagParams& params);
 
     QString FRecordId = QStringLiteral("-1");
     QStringList FItemNames;
@@ -66,7 +66,7 @@ public:
     bool FRefreshPass = false;
 
 private:
-    QString defaultValue(const TTagParams& params) const;
+    QString defaultValue(const TagParams& params) const;
 };
 
 }  // namespace documents

@@ -16,12 +16,12 @@ namespace {
 
 const QString kAnd = QStringLiteral(" AND ");
 
-QString where(const TPeriodParams& p, const QString& machineField, const QString& dateField) {
+QString where(const PeriodParams& p, const QString& machineField, const QString& dateField) {
     return InCondition(p, machineField) + kAnd + PeriodCondition(p, dateField);
 }
 
 // The sum of the field over the section's rows; false when the field is not among them.
-bool sumField(const TSectionRows& section, const QString& field, double& sum) {
+bool sumField(const SectionRows& section, const QString& field, double& sum) {
     if (!section.Rows)
         return false;
     const int column = static_cast<int>(section.Rows->names.indexOf(QRegularExpression(
@@ -45,7 +45,7 @@ bool sumField(const TSectionRows& section, const QString& field, double& sum) {
 }
 
 // One expression inside brackets; false when it cannot be worked out.
-bool evaluate(const QString& expression, const std::map<QString, TSectionRows>& bands,
+bool evaluate(const QString& expression, const std::map<QString, SectionRows>& bands,
               QString& value) {
     static const QRegularExpression sumPattern(
         QStringLiteral(
@@ -80,8 +80,8 @@ bool evaluate(const QString& expression, const std::map<QString, TSectionRows>& 
 
 }  // namespace
 
-TPeriodParams PeriodParamsFromMap(const core::TStringMap& params) {
-    TPeriodParams p;
+PeriodParams PeriodParamsFromMap(const core::TStringMap& params) {
+    PeriodParams p;
     p.From = core::PeekMapValue(&params, QStringLiteral("DATA_OD"));
     p.To = core::PeekMapValue(&params, QStringLiteral("DATA_DO"));
     for (const QString& id :
@@ -93,13 +93,13 @@ TPeriodParams PeriodParamsFromMap(const core::TStringMap& params) {
     return p;
 }
 
-QString InCondition(const TPeriodParams& params, const QString& field) {
+QString InCondition(const PeriodParams& params, const QString& field) {
     const QString ids = params.MachineIds.isEmpty() ? QStringLiteral("0")
                                                     : params.MachineIds.join(QLatin1Char(','));
     return QLatin1Char(' ') + field + QStringLiteral(" IN ( ") + ids + QStringLiteral(" )");
 }
 
-QString PeriodCondition(const TPeriodParams& params, const QString& field) {
+QString PeriodCondition(const PeriodParams& params, const QString& field) {
     return QStringLiteral(" iif( ") + field + QStringLiteral(" is null, null,  DateValue(") +
            field + QStringLiteral(")) >=  DateValue( ") + core::TextLiteral(params.From) +
            QStringLiteral(" )") + kAnd + QStringLiteral("  iif( ") + field +
@@ -108,7 +108,7 @@ QString PeriodCondition(const TPeriodParams& params, const QString& field) {
            QStringLiteral(" )");
 }
 
-QString SummaryStatement(const QString& query, const TPeriodParams& p) {
+QString SummaryStatement(const QString& query, const PeriodParams& p) {
     if (query == QLatin1String("qMas"))
         return QStringLiteral(" select * from qMasMaszyny where ") +
                InCondition(p, QStringLiteral("ID_MAS"));
@@ -200,18 +200,18 @@ QString SummaryStatement(const QString& query, const TPeriodParams& p) {
     return QString();
 }
 
-QString AccidentCountStatement(const TPeriodParams& params) {
+QString AccidentCountStatement(const PeriodParams& params) {
     return QStringLiteral(" select count(id_wyp) AS ILE_WYP from ( select distinct id_wyp from (") +
            SummaryStatement(QStringLiteral("qWyp"), params) + QStringLiteral("))  ");
 }
 
-QString InjuredCountStatement(const TPeriodParams& params) {
+QString InjuredCountStatement(const PeriodParams& params) {
     return QStringLiteral(
                " select count(id_pra_w2p) AS ILE_PRA from ( select distinct id_pra_w2p from (") +
            SummaryStatement(QStringLiteral("qWyp"), params) + QStringLiteral("))  ");
 }
 
-QString BalanceCountStatement(const QString& key, const TPeriodParams& p) {
+QString BalanceCountStatement(const QString& key, const PeriodParams& p) {
     const bool repairs = key.startsWith(QLatin1String("ILE_NAP"));
     const bool done = key.endsWith(QLatin1String("ZAK"));
     const QString state = done ? QStringLiteral("'TAK' ") : QStringLiteral("'NIE' ");
@@ -226,7 +226,7 @@ QString BalanceCountStatement(const QString& key, const TPeriodParams& p) {
            QStringLiteral(" WYKONANO_TEXT = ") + state;
 }
 
-QString EvaluateMemoText(const QString& text, const std::map<QString, TSectionRows>& bands) {
+QString EvaluateMemoText(const QString& text, const std::map<QString, SectionRows>& bands) {
     QString out;
     int at = 0;
     while (at < text.size()) {

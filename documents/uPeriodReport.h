@@ -17,29 +17,29 @@ namespace documents {
 
 // The period and machines of a report, from the parameter map ("DATA_OD", "DATA_DO",
 // "IN_MAS"). Machine ids are kept only when they are integers.
-struct TPeriodParams {
+struct PeriodParams {
     QString From;
     QString To;
     QStringList MachineIds;
 };
-TPeriodParams PeriodParamsFromMap(const core::TStringMap& params);
+PeriodParams PeriodParamsFromMap(const core::TStringMap& params);
 
 // " field IN ( ids )"; with no machine the list is "0", which matches none.
-QString InCondition(const TPeriodParams& params, const QString& field);
+QString InCondition(const PeriodParams& params, const QString& field);
 // Both ends inclusive, the time of day ignored, an empty date never qualifies.
-QString PeriodCondition(const TPeriodParams& params, const QString& field);
+QString PeriodCondition(const PeriodParams& params, const QString& field);
 
 // The statements of the summary's data sets, by query name: "qMas", "qNapNaprawy", "qPrz",
 // "qWyp", "qMed", "qRej", "qRejPra", "qWpr", "qCze", "qCzeZam", "qPrzestoje".
-QString SummaryStatement(const QString& query, const TPeriodParams& params);
+QString SummaryStatement(const QString& query, const PeriodParams& params);
 // The two accident counts over the accidents statement: ILE_WYP and ILE_PRA.
-QString AccidentCountStatement(const TPeriodParams& params);
-QString InjuredCountStatement(const TPeriodParams& params);
+QString AccidentCountStatement(const PeriodParams& params);
+QString InjuredCountStatement(const PeriodParams& params);
 // The balance's counts: key "ILE_NAP_ZAK", "ILE_NAP_ZAP", "ILE_PRZ_ZAK" or "ILE_PRZ_ZAP".
-QString BalanceCountStatement(const QString& key, const TPeriodParams& params);
+QString BalanceCountStatement(const QString& key, const PeriodParams& params);
 
 // The rows of one section of a report, as its band shows them.
-struct TSectionRows {
+struct SectionRows {
     QString DataSet;  // "fdsNapNaprawy"
     const platform::db::ResultSet* Rows = nullptr;
 };
@@ -47,7 +47,7 @@ struct TSectionRows {
 // field over the band's rows, "/60" after it divides by 60, "[COUNT(band,n)]" the band's row
 // count; numbers with up to two decimals and the system separator. Text outside brackets is
 // kept. An expression that cannot be worked out gives an empty value.
-QString EvaluateMemoText(const QString& text, const std::map<QString, TSectionRows>& bands);
+QString EvaluateMemoText(const QString& text, const std::map<QString, SectionRows>& bands);
 
 // Keeps a summary: "reports/Zestawienie_<yyyy_MM_dd_hh_mm_ss>[_n].pdf" written by writePdf
 // (the folder made when missing; "_2", "_3", ... when that name is taken), then its

@@ -39,8 +39,8 @@ QString DefaultDocumentName(const QString& prefix, const QString& code) {
     return prefix + core::ReplaceFileNameChars(code, QLatin1Char('_')) + QStringLiteral(".rtf");
 }
 
-QString FillTemplateLine(const QString& line, const TPlaceholders& placeholders) {
-    TPlaceholders longestFirst = placeholders;
+QString FillTemplateLine(const QString& line, const Placeholders& placeholders) {
+    Placeholders longestFirst = placeholders;
     std::stable_sort(longestFirst.begin(), longestFirst.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
     QString out;
@@ -75,7 +75,7 @@ QByteArray RtfLineBytes(const QString& line) {
     return out;
 }
 
-QByteArray FillRtfTemplate(const QStringList& lines, const TPlaceholders& placeholders) {
+QByteArray FillRtfTemplate(const QStringList& lines, const Placeholders& placeholders) {
     QByteArray out;
     for (const QString& line : lines)
         out += RtfLineBytes(FillTemplateLine(line, placeholders)) + "\r\n";

@@ -15,7 +15,7 @@
 namespace documents {
 
 // A placeholder and the text it becomes.
-using TPlaceholders = QList<QPair<QString, QString>>;
+using Placeholders = QList<QPair<QString, QString>>;
 
 // Every "\" as "\'5c", then "{" as "\'7b" and "}" as "\'7d"; each line break (LF, CR LF
 // or CR) as "\line ".
@@ -26,11 +26,11 @@ QString EncodePolishLetters(const QString& text);
 QString DefaultDocumentName(const QString& prefix, const QString& code);
 
 // The line with every placeholder replaced, in one pass, and its Polish letters encoded.
-QString FillTemplateLine(const QString& line, const TPlaceholders& placeholders);
+QString FillTemplateLine(const QString& line, const Placeholders& placeholders);
 // A filled line as RTF bytes: ASCII as is, anything else as "\uN?".
 QByteArray RtfLineBytes(const QString& line);
 // The whole filled document as bytes, lines joined with CR LF.
-QByteArray FillRtfTemplate(const QStringList& lines, const TPlaceholders& placeholders);
+QByteArray FillRtfTemplate(const QStringList& lines, const Placeholders& placeholders);
 
 // The three fixed legal references that close the attestation's points.
 const QStringList& LegalReferences();

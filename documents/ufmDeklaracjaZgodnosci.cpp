@@ -55,7 +55,7 @@ namespace {
 constexpr int kMaxPoints = 30;
 
 // A list item ordered by its text in Polish alphabetical order.
-class TSortedItem : public QTreeWidgetItem {
+class SortedItem : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override {
@@ -567,7 +567,7 @@ void TfmDeklaracjaZgodnosci::DeleteSelected(QTreeWidget* list) {
 }
 
 void TfmDeklaracjaZgodnosci::AddListItem(QTreeWidget* list, const QString& text) {
-    list->addTopLevelItem(new TSortedItem(QStringList{text}));
+    list->addTopLevelItem(new SortedItem(QStringList{text}));
 }
 
 QStringList TfmDeklaracjaZgodnosci::Items(const QTreeWidget* list) {

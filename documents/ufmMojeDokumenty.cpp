@@ -56,7 +56,7 @@ const QIcon& pictureOf(int image) {
 
 // The items of nodes, built whole before any of them joins the view, which then takes
 // them in one step instead of announcing each one.
-QList<QTreeWidgetItem*> itemsOf(const TxDocTree& nodes) {
+QList<QTreeWidgetItem*> itemsOf(const LongDocTree& nodes) {
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(nodes.size()));
     for (const auto& node : nodes) {
@@ -70,7 +70,7 @@ QList<QTreeWidgetItem*> itemsOf(const TxDocTree& nodes) {
     return items;
 }
 
-void collectPaths(const TTreeNode<TxTreeDoc>& node, QStringList& paths) {
+void collectPaths(const TreeNode<TxTreeDoc>& node, QStringList& paths) {
     for (const auto& child : node.Children)
         collectPaths(child, paths);
     paths << node.Data.GetPath();
@@ -252,7 +252,7 @@ int TfmMojeDokumenty::LoadTree(const QString& name) {
     int result = 0;
     try {
         if (QFileInfo::exists(name)) {
-            TTextTree text;
+            TextTree text;
             if (!ReadTreeFile(name, text, &m_loadedLines))
                 result = -3;
             else if (!DecodeLongTree(text, m_tree))
@@ -289,21 +289,21 @@ void TfmMojeDokumenty::fillView() {
     tvMojeDokumenty->setUpdatesEnabled(true);
 }
 
-TxDocTree* TfmMojeDokumenty::siblingsOf(const QTreeWidgetItem* item, int* index) {
+LongDocTree* TfmMojeDokumenty::siblingsOf(const QTreeWidgetItem* item, int* index) {
     if (!item)
         return nullptr;
     if (!item->parent()) {
         *index = tvMojeDokumenty->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
         return &m_tree;
     }
-    TTreeNode<TxTreeDoc>* parent = nodeOf(item->parent());
+    TreeNode<TxTreeDoc>* parent = nodeOf(item->parent());
     *index = item->parent()->indexOfChild(const_cast<QTreeWidgetItem*>(item));
     return parent ? &parent->Children : nullptr;
 }
 
-TTreeNode<TxTreeDoc>* TfmMojeDokumenty::nodeOf(const QTreeWidgetItem* item) {
+TreeNode<TxTreeDoc>* TfmMojeDokumenty::nodeOf(const QTreeWidgetItem* item) {
     int index = -1;
-    TxDocTree* list = siblingsOf(item, &index);
+    LongDocTree* list = siblingsOf(item, &index);
     if (!list || index < 0 || index >= static_cast<int>(list->size()))
         return nullptr;
     return &(*list)[static_cast<size_t>(index)];
@@ -395,14 +395,14 @@ void TfmMojeDokumenty::AddItem(bool asChild, bool isFolder) {
     const QString title = titleDialog.Execute(isFolder, path);
     if (title.isEmpty())
         return;
-    TTreeNode<TxTreeDoc> node{title, TxTreeDoc(isFolder ? ImageFolder : ImageDocument, path), {}};
+    TreeNode<TxTreeDoc> node{title, TxTreeDoc(isFolder ? ImageFolder : ImageDocument, path), {}};
     QTreeWidgetItem* selected = tvMojeDokumenty->currentItem();
     QStringList select = titlesOf(selected);
-    TxDocTree* list = &m_tree;
+    LongDocTree* list = &m_tree;
     if (selected) {
         int index = -1;
         if (asChild) {
-            if (TTreeNode<TxTreeDoc>* parent = nodeOf(selected))
+            if (TreeNode<TxTreeDoc>* parent = nodeOf(selected))
                 list = &parent->Children;
         } else {
             list = siblingsOf(selected, &index);
@@ -434,7 +434,7 @@ void TfmMojeDokumenty::DeleteSelected() {
         core::AlertYes)
         return;
     int index = -1;
-    TxDocTree* list = siblingsOf(selected, &index);
+    LongDocTree* list = siblingsOf(selected, &index);
     if (!list || index < 0)
         return;
     // Only report files of the program's own "reports/" folder go, and only once the tree
@@ -476,7 +476,7 @@ void TfmMojeDokumenty::DeleteAll() {
 
 void TfmMojeDokumenty::EditProperties() {
     QTreeWidgetItem* selected = tvMojeDokumenty->currentItem();
-    TTreeNode<TxTreeDoc>* node = nodeOf(selected);
+    TreeNode<TxTreeDoc>* node = nodeOf(selected);
     if (!node || m_loadFailed)
         return;
     const bool document = ImageOf(selected) == ImageDocument;
@@ -529,17 +529,17 @@ bool TfmMojeDokumenty::DropNode(QTreeWidgetItem* dragged, QTreeWidgetItem* targe
         to[level] > from[level])
         --to[level];
     const auto listAt = [this](const std::vector<int>& path, size_t depth) {
-        TxDocTree* list = &m_tree;
+        LongDocTree* list = &m_tree;
         for (size_t i = 0; i < depth; ++i)
             list = &(*list)[static_cast<size_t>(path[i])].Children;
         return list;
     };
-    TxDocTree* source = listAt(from, level);
-    TTreeNode<TxTreeDoc> moving = std::move((*source)[static_cast<size_t>(from[level])]);
+    LongDocTree* source = listAt(from, level);
+    TreeNode<TxTreeDoc> moving = std::move((*source)[static_cast<size_t>(from[level])]);
     source->erase(source->begin() + from[level]);
     const QString title = moving.Text;
     QStringList select = titlesOf(target);
-    TxDocTree* targetList = listAt(to, to.size() - 1);
+    LongDocTree* targetList = listAt(to, to.size() - 1);
     if (spot == DropSpot::OnItem) {
         (*targetList)[static_cast<size_t>(to.back())].Children.push_back(std::move(moving));
     } else {

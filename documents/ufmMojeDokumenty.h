@@ -103,8 +103,8 @@ private:
     bool isReportsTab() const;
     QString fullName() const;
     // The list holding the node of the item and its index there.
-    TxDocTree* siblingsOf(const QTreeWidgetItem* item, int* index);
-    TTreeNode<TxTreeDoc>* nodeOf(const QTreeWidgetItem* item);
+    LongDocTree* siblingsOf(const QTreeWidgetItem* item, int* index);
+    TreeNode<TxTreeDoc>* nodeOf(const QTreeWidgetItem* item);
     void fillView();
     // Writes the tree; when it cannot, says failure (by default that the file cannot be
     // saved) with the reason. False when it was not written.
@@ -117,7 +117,7 @@ private:
     QStringList titlesOf(const QTreeWidgetItem* item) const;
     void reportLoad(int result) const;
 
-    TxDocTree m_tree;  // as shown, sorted
+    LongDocTree m_tree;  // as shown, sorted
     QStringList m_loadedLines;
     bool m_loadFailed = false;
 };

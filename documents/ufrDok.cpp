@@ -214,7 +214,7 @@ bool TfrDok::Execute(const QString& templateName, const QString& recordId) {
 
 void TfrDok::produce() {
     const QString text = ReadTemplateText(FTemplatePath);
-    FDocument = ProduceDocument(text, [this](const QString& name, const TTagParams& params) {
+    FDocument = ProduceDocument(text, [this](const QString& name, const TagParams& params) {
         if (!FProducer.FRefreshPass)
             return FProducer.FirstPassTag(name, params);
         if (IsReservedTag(name))

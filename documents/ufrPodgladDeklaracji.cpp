@@ -14,9 +14,9 @@ using platform::report::ItemRef;
 // printed once in order. The bands are one detail band over one row per band: each
 // printing shows only the items of its own band. Every text wraps and grows, pushing what
 // stands under it down, so long names and lists show whole.
-class TConformityReport {
+class ConformityReport {
 public:
-    explicit TConformityReport(const QString& jobTitle) {
+    explicit ConformityReport(const QString& jobTitle) {
         m_report.setJobTitle(jobTitle)
             .setPageSize(QPageSize::A4)
             .setOrientation(QPageLayout::Portrait);
@@ -78,7 +78,7 @@ void show(const std::function<platform::report::Document()>& build, QWidget* par
 
 platform::report::Document TfrPodgladPZ::Build(const QStringList& texts, const QString& points) {
     const auto t = [&](int i) { return at(texts, i); };
-    TConformityReport r(QStringLiteral("Poświadczenie Zgodności"));
+    ConformityReport r(QStringLiteral("Poświadczenie Zgodności"));
     r.text(QStringLiteral("Poświadczenie Zgodności"), 0).size(16).bold().center();
     r.text(QStringLiteral("Oświadczając niniejszym"), 14);
     r.text(t(0) + QLatin1Char('\n') + t(1), 21).bold();  // the company's name and address
@@ -109,7 +109,7 @@ void TfrPodgladPZ::ShowPreview(const QStringList& texts, QWidget* parent) const 
 
 platform::report::Document TfrPodgladDZ::Build(const QStringList& texts) {
     const auto t = [&](int i) { return at(texts, i); };
-    TConformityReport r(QStringLiteral("Deklaracja Zgodności WE dla Maszyn"));
+    ConformityReport r(QStringLiteral("Deklaracja Zgodności WE dla Maszyn"));
     r.text(QStringLiteral("DEKLARACJA ZGODNOŚCI WE DLA MASZYN"), 0).size(14).bold().center();
     r.text(QStringLiteral("1. My:"), 12);
     r.text(t(0), 18).bold();
@@ -172,7 +172,7 @@ platform::report::Document TfrPodgladPOT::Build(const QStringList& texts) {
     for (int i = 1; i <= members; ++i)
         signatures += QString::number(i) + QStringLiteral(". \n");
     const QString machine = t(3) + QLatin1Char(' ') + t(4);
-    TConformityReport r(QStringLiteral("Protokół z odbioru technicznego"));
+    ConformityReport r(QStringLiteral("Protokół z odbioru technicznego"));
     r.text(QStringLiteral("Protokół"), 0).size(20).bold().center();
     r.text(QStringLiteral("z odbioru technicznego"), 12).size(12).center();
     r.text(QStringLiteral("nr: ") + t(0), 19).center();

@@ -98,7 +98,7 @@ void TfrPrints::addMemo(Set& set, Band& band, const QString& name, double top, b
     set.memos[name].item = band.item(name);
 }
 
-void TfrPrints::buildSummaryPages(const TPeriodParams& p) {
+void TfrPrints::buildSummaryPages(const PeriodParams& p) {
     m_main = Set();
     const auto page = [this](const char* name) -> Page& {
         Page& added = m_main.pages.emplace_back();
@@ -218,9 +218,9 @@ void TfrPrints::buildSummaryPages(const TPeriodParams& p) {
 
 platform::report::Document TfrPrints::layOut(Set& set) {
     // The memos' expressions are worked out over the rows of their sections.
-    std::map<QString, TSectionRows> bands;
+    std::map<QString, SectionRows> bands;
     for (const auto& [name, section] : set.bands)
-        bands[name] = TSectionRows{section.dataSet, &section.rows};
+        bands[name] = SectionRows{section.dataSet, &section.rows};
     for (auto& [name, memo] : set.memos)
         if (memo.item)
             memo.item->text = EvaluateMemoText(memo.text, bands);
@@ -292,7 +292,7 @@ void TfrPrints::ApplyElement(const TFrView& element) {
 }
 
 platform::report::Document TfrPrints::BuildPeriodSummary(const core::TStringMap& params) {
-    const TPeriodParams p = PeriodParamsFromMap(params);
+    const PeriodParams p = PeriodParamsFromMap(params);
     buildSummaryPages(p);
     SetSummaryMemo(QStringLiteral("meOkres"),
                    QStringLiteral("Zestawenie za okres: ") + p.From + QStringLiteral(" - ") + p.To);
@@ -311,7 +311,7 @@ platform::report::Document TfrPrints::BuildPeriodSummary(const core::TStringMap&
     return layOut(m_main);
 }
 
-void TfrPrints::buildBalancePages(const TPeriodParams& p) {
+void TfrPrints::buildBalancePages(const PeriodParams& p) {
     m_balance = Set();
     Page& first = m_balance.pages.emplace_back();
     first.name = QStringLiteral("pageMas");
@@ -357,7 +357,7 @@ void TfrPrints::buildBalancePages(const TPeriodParams& p) {
 }
 
 platform::report::Document TfrPrints::BuildPeriodBalance(const core::TStringMap& params) {
-    const TPeriodParams p = PeriodParamsFromMap(params);
+    const PeriodParams p = PeriodParamsFromMap(params);
     buildBalancePages(p);
     SetBalanceMemo(QStringLiteral("meOkres"),
                    QStringLiteral("Bilans za okres: ") + p.From + QStringLiteral(" - ") + p.To);

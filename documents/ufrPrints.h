@@ -60,8 +60,8 @@ private:
         std::map<QString, Section> bands;
     };
 
-    void buildSummaryPages(const TPeriodParams& p);
-    void buildBalancePages(const TPeriodParams& p);
+    void buildSummaryPages(const PeriodParams& p);
+    void buildBalancePages(const PeriodParams& p);
     platform::report::Report& addReport(Set& set, Page& page, const QString& title,
                                         const QString& bandName, const QString& dataSet,
                                         const platform::db::ResultSet& rows,

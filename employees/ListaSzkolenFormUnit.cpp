@@ -172,19 +172,19 @@ int TListaSzkolenForm::CloneTraining(const QString& trainingId) {
         return -1;
     // The copy commits at once, so no transaction waits on the editor; a cancelled editor
     // undoes it.
-    core::TDocumentSession session;
+    core::DocumentSession session;
     const int id = core::CopyRecord(QString::number(trainingId.trimmed().toLongLong()),
                                     QStringLiteral("ID_SZK"), QStringLiteral("SZKOLENIA"));
     if (id < 1) {
-        session.Cancel();
+        session.cancel();
         return -1;
     }
     TSzkolenieForm editor;
     if (editor.EditAndGetName(QString::number(id), 200).isEmpty()) {
-        core::ReportUndoResult(session.Cancel());
+        core::ReportUndoResult(session.cancel());
         return -1;
     }
-    session.Commit();
+    session.commit();
     return id;
 }
 

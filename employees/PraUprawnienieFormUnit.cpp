@@ -111,7 +111,7 @@ bool TPraUprawnienieForm::prepare(const QString& excludeCondition, QString& flag
                              ? QDate::fromString(core::NoExpiryDate, Qt::ISODate)
                              : dtpWygasniecie->pickerDate();
     QStringList found;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     try {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_upr FROM uprawnienia WHERE id_pra_upr = ") +
@@ -128,7 +128,7 @@ bool TPraUprawnienieForm::prepare(const QString& excludeCondition, QString& flag
     }
     if (found.isEmpty() || found.last() != QLatin1String("0")) {
         // Not read (the cause told) is not "exists".
-        if (failures.TellIfFailed())
+        if (failures.tellIfFailed())
             return false;
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Podane uprawnienie istnieje już w bazie!"));

@@ -406,7 +406,7 @@ void TPracownikForm::LoadEmployee() {
     const QString id = NumberOr(m_recordId, QString());
     if (id.isEmpty() || id.toLongLong() < 1)
         return;
-    SaveCheck.Remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
+    saveCheck.remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral("SELECT kod_pra, imie_pra, nazwisko_pra, data_urodzenia_pra, ulica_pra, "
                        "kod_pocztowy_pra, miejscowosc_pra, id_woj_pra, nip_pra, pesel_pra, "
@@ -653,8 +653,8 @@ void TPracownikForm::btRztClick() {
     edRzt->setText(employmentTypeName(QString::number(id)));
 }
 
-TEmployeeValues TPracownikForm::CollectValues() const {
-    TEmployeeValues v;
+EmployeeValues TPracownikForm::collectValues() const {
+    EmployeeValues v;
     v.Code = editKod->text();
     v.FirstName = editImie->text();
     v.Surname = editNazwisko->text();
@@ -687,7 +687,7 @@ TEmployeeValues TPracownikForm::CollectValues() const {
 }
 
 void TPracownikForm::sbOKClick() {
-    TEmployeeValues values = CollectValues();
+    EmployeeValues values = collectValues();
     if (isNew()) {
         QString newId;
         if (InsertEmployee(values, newId) == 1) {
@@ -701,7 +701,7 @@ void TPracownikForm::sbOKClick() {
         done(1);
         return;
     }
-    if (UpdateEmployee(values, m_recordId, &SaveCheck) == 1)
+    if (UpdateEmployee(values, m_recordId, &saveCheck) == 1)
         done(1);
 }
 

@@ -46,7 +46,7 @@ public:
     void LoadMachines();
     void AddMachineRow(const QStringList& answer);
     // The editor's values as the save takes them.
-    TEmployeeValues CollectValues() const;
+    EmployeeValues collectValues() const;
 
     // Handlers.
     void sbOKClick();
@@ -68,7 +68,7 @@ public:
     // "FK_RZT": the chosen employment type.
     core::TStringMap Values;
     // The stored employee as the card loaded him, compared at the save.
-    core::TSaveCheck SaveCheck;
+    core::SaveCheck saveCheck;
 
     platform::ui::THeaderLabel* lblHeader = nullptr;
     TXEdit* editKod = nullptr;

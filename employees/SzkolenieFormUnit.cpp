@@ -158,7 +158,7 @@ bool TSzkolenieForm::validate() {
 
 bool TSzkolenieForm::isUnique(const QString& excludeCondition) {
     QStringList found;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     try {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_szk FROM szkolenia WHERE data_szk LIKE CDATE('") +
@@ -176,7 +176,7 @@ bool TSzkolenieForm::isUnique(const QString& excludeCondition) {
     if (!found.isEmpty() && found.last() == QLatin1String("0"))
         return true;
     // Not read (the cause told) is not "exists".
-    if (!failures.TellIfFailed())
+    if (!failures.tellIfFailed())
         core::ShowAlert(core::AlertError, kDuplicate);
     return false;
 }

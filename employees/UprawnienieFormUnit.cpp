@@ -75,7 +75,7 @@ QString TUprawnienieForm::checkedName(const QString& excludeCondition) {
         return QString();
     }
     QStringList found;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     try {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_upr FROM uprawnienia WHERE id_mas_upr = ") +
@@ -87,7 +87,7 @@ QString TUprawnienieForm::checkedName(const QString& excludeCondition) {
     }
     if (found.isEmpty() || found.last() != QLatin1String("0")) {
         // Not read (the cause told) is not "exists".
-        if (failures.TellIfFailed())
+        if (failures.tellIfFailed())
             return QString();
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Podane uprawnienie istnieje już w bazie!"));

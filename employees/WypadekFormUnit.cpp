@@ -68,17 +68,17 @@ QPlainTextEdit* newMemo(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TWypadekForm::TWypadekForm(TAccidentEditor kind, QWidget* owner)
+AccidentForm::AccidentForm(AccidentEditor kind, QWidget* owner)
     : QDialog(owner), MachineData(noMachine()), m_kind(kind) {
     buildForm();
 }
 
-bool TWypadekForm::IsNew() const {
+bool AccidentForm::isNew() const {
     return AccidentId.isEmpty() || AccidentId == QLatin1String("0");
 }
 
-void TWypadekForm::buildForm() {
-    const bool module = m_kind == TAccidentEditor::Module;
+void AccidentForm::buildForm() {
+    const bool module = m_kind == AccidentEditor::Module;
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     platform::ui::setBackground(this, DialogColor());
     auto* layout = new QVBoxLayout(this);
@@ -212,44 +212,44 @@ void TWypadekForm::buildForm() {
         previous = control;
     }
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TWypadekForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TWypadekForm::sbAnulujClick);
+    connect(sbOK, &QAbstractButton::clicked, this, &AccidentForm::sbOKClick);
+    connect(sbAnuluj, &QAbstractButton::clicked, this, &AccidentForm::sbAnulujClick);
     for (QPlainTextEdit* memo : {memoPrzyczyna, memoOkolicznosci, memoUwagi})
-        connect(memo, &QPlainTextEdit::textChanged, this, &TWypadekForm::Zmiany);
+        connect(memo, &QPlainTextEdit::textChanged, this, &AccidentForm::Zmiany);
     for (TXDateTimePicker* picker : {dtpWypadek, dtpWypadekTime})
-        connect(picker->dateEdit(), &QDateTimeEdit::dateTimeChanged, this, &TWypadekForm::Zmiany);
+        connect(picker->dateEdit(), &QDateTimeEdit::dateTimeChanged, this, &AccidentForm::Zmiany);
     connect(lvPracownicy, &QTreeWidget::itemChanged, this,
             [this](QTreeWidgetItem* item, int) { lvPracownicyChange(item); });
     connect(lvPracownicy, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem*, int) { EditInvolvedEmployee(false); });
     connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
-            &TWypadekForm::sbSzukajPracownikaClick);
+            &AccidentForm::sbSzukajPracownikaClick);
     connect(sbEdytuj, &QAbstractButton::clicked, this, [this] { EditInvolvedEmployee(true); });
-    connect(sbInfoPracownik, &QAbstractButton::clicked, this, &TWypadekForm::sbInfoPracownikClick);
+    connect(sbInfoPracownik, &QAbstractButton::clicked, this, &AccidentForm::sbInfoPracownikClick);
     if (module) {
-        connect(editMaszyna, &QLineEdit::textChanged, this, &TWypadekForm::Zmiany);
+        connect(editMaszyna, &QLineEdit::textChanged, this, &AccidentForm::Zmiany);
         connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
-                &TWypadekForm::sbSzukajMaszynyClick);
-        connect(sbInfoMaszyna, &QAbstractButton::clicked, this, &TWypadekForm::sbInfoMaszynaClick);
+                &AccidentForm::sbSzukajMaszynyClick);
+        connect(sbInfoMaszyna, &QAbstractButton::clicked, this, &AccidentForm::sbInfoMaszynaClick);
         connect(sbDrukujWypadek, &QAbstractButton::clicked, this,
-                &TWypadekForm::sbDrukujWypadekClick);
+                &AccidentForm::sbDrukujWypadekClick);
     }
     resize(600, 540);
 }
 
-void TWypadekForm::setCaption(const QString& caption) {
+void AccidentForm::setCaption(const QString& caption) {
     lblHeader->setText(caption);
     setWindowTitle(caption);
 }
 
-int TWypadekForm::run() {
-    const bool module = m_kind == TAccidentEditor::Module;
+int AccidentForm::run() {
+    const bool module = m_kind == AccidentEditor::Module;
     std::unique_ptr<core::TWaitForm> wait;
     if (module) {
         wait = std::make_unique<core::TWaitForm>(this);
         wait->show();
     }
-    if (IsNew()) {
+    if (isNew()) {
         if (sbDrukujWypadek)
             sbDrukujWypadek->hide();
         setCaption(QStringLiteral("Dodaj Wypadek"));
@@ -268,10 +268,10 @@ int TWypadekForm::run() {
     return platform::ui::ShowModal(this);
 }
 
-void TWypadekForm::ClearFields() {
+void AccidentForm::ClearFields() {
     m_filling = true;
     const QDateTime now = QDateTime::currentDateTime();
-    if (m_kind == TAccidentEditor::Module) {
+    if (m_kind == AccidentEditor::Module) {
         editMaszyna->clear();
         core::TMainForm::SetDatePickers(dtpWypadek, dtpWypadekTime, now);
     } else {
@@ -283,28 +283,28 @@ void TWypadekForm::ClearFields() {
     m_filling = false;
 }
 
-void TWypadekForm::fill(const TAccidentValues& v) {
+void AccidentForm::fill(const AccidentValues& v) {
     m_filling = true;
     memoPrzyczyna->setPlainText(v.Cause);
     memoOkolicznosci->setPlainText(v.Circumstances);
     memoUwagi->setPlainText(v.Remarks);
     const QDateTime when(v.Date, v.Time);
     core::TMainForm::SetDatePickers(dtpWypadek, dtpWypadekTime, when);
-    if (m_kind == TAccidentEditor::Module) {
+    if (m_kind == AccidentEditor::Module) {
         editMaszyna->setText(v.MachineName);
         MachineData = QStringList{v.MachineId, v.MachineName, v.MachineDescription, kOk};
     }
     m_filling = false;
 }
 
-void TWypadekForm::LoadAccident() {
-    TAccidentValues values;
+void AccidentForm::LoadAccident() {
+    AccidentValues values;
     values.Editor = m_kind;
     values.MachineId = MachineId;
     if (employees::LoadAccident(values, AccidentId)) {
         // The involved employees are rewritten at the save, so they are compared too.
-        m_saveCheck.Remember(QStringLiteral("wypadki"), QStringLiteral("id_wyp"), AccidentId);
-        m_saveCheck.RememberList(
+        m_saveCheck.remember(QStringLiteral("wypadki"), QStringLiteral("id_wyp"), AccidentId);
+        m_saveCheck.rememberList(
             QStringLiteral(" select id_pra_w2p, opis_w2p from wyp2pra where id_wyp_w2p = ") +
             core::SqlId(AccidentId) + QStringLiteral(" order by id_w2p "));
         fill(values);
@@ -312,18 +312,18 @@ void TWypadekForm::LoadAccident() {
         ClearFields();
 }
 
-void TWypadekForm::LoadInvolvedEmployees() {
-    if (IsNew())
+void AccidentForm::LoadInvolvedEmployees() {
+    if (isNew())
         return;
     lvPracownicy->clear();
     EmployeeIds.clear();
-    for (const TInvolvedEmployee& e : employees::LoadInvolvedEmployees(AccidentId)) {
+    for (const InvolvedEmployee& e : employees::LoadInvolvedEmployees(AccidentId)) {
         appendRow(e.Surname, e.FirstName, e.Note);
         EmployeeIds << e.EmployeeId;
     }
 }
 
-QTreeWidgetItem* TWypadekForm::appendRow(const QString& surname, const QString& firstName,
+QTreeWidgetItem* AccidentForm::appendRow(const QString& surname, const QString& firstName,
                                          const QString& note) {
     auto* item = new QTreeWidgetItem(lvPracownicy, {surname, firstName, note});
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -331,10 +331,10 @@ QTreeWidgetItem* TWypadekForm::appendRow(const QString& surname, const QString& 
     return item;
 }
 
-TAccidentValues TWypadekForm::CollectValues() const {
-    TAccidentValues v;
+AccidentValues AccidentForm::collectValues() const {
+    AccidentValues v;
     v.Editor = m_kind;
-    if (m_kind == TAccidentEditor::Module) {
+    if (m_kind == AccidentEditor::Module) {
         v.MachineId = MachineData.value(0);
         v.MachineName = editMaszyna->text();
         v.MachineDescription = MachineData.value(2);
@@ -356,30 +356,30 @@ TAccidentValues TWypadekForm::CollectValues() const {
     return v;
 }
 
-int TWypadekForm::InsertAccident() {
+int AccidentForm::InsertAccident() {
     QString newId;
-    const int result = employees::InsertAccident(CollectValues(), newId);
+    const int result = employees::InsertAccident(collectValues(), newId);
     if (result == 1)
         AccidentId = newId;
     return result;
 }
 
-int TWypadekForm::UpdateAccident() {
-    return employees::UpdateAccident(CollectValues(), AccidentId, &m_saveCheck);
+int AccidentForm::UpdateAccident() {
+    return employees::UpdateAccident(collectValues(), AccidentId, &m_saveCheck);
 }
 
-void TWypadekForm::markChanged() {
-    if (!IsNew())
+void AccidentForm::markChanged() {
+    if (!isNew())
         Changed = true;
 }
 
-void TWypadekForm::Zmiany() {
+void AccidentForm::Zmiany() {
     if (!m_filling)
         markChanged();
 }
 
-void TWypadekForm::sbOKClick() {
-    if (IsNew()) {
+void AccidentForm::sbOKClick() {
+    if (isNew()) {
         if (InsertAccident() == 1)
             done(1);
         return;
@@ -393,16 +393,16 @@ void TWypadekForm::sbOKClick() {
     done(1);
 }
 
-void TWypadekForm::sbAnulujClick() {
+void AccidentForm::sbAnulujClick() {
     done(2);
 }
 
-QTreeWidgetItem* TWypadekForm::selectedRow() const {
+QTreeWidgetItem* AccidentForm::selectedRow() const {
     const QList<QTreeWidgetItem*> selected = lvPracownicy->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void TWypadekForm::AddInvolvedEmployee(const QStringList& answer) {
+void AccidentForm::AddInvolvedEmployee(const QStringList& answer) {
     Loading = true;
     if (lvPracownicy->topLevelItemCount() > 0 && EmployeeIds.contains(answer[0])) {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Pracownik ") + answer[1] +
@@ -416,14 +416,14 @@ void TWypadekForm::AddInvolvedEmployee(const QStringList& answer) {
     Loading = false;
 }
 
-void TWypadekForm::sbSzukajPracownikaClick() {
+void AccidentForm::sbSzukajPracownikaClick() {
     TPraWypadekForm dialog;
     const QStringList answer = dialog.Execute();
     if (isOk(answer))
         AddInvolvedEmployee(answer);
 }
 
-void TWypadekForm::EditInvolvedEmployee(bool fromButton) {
+void AccidentForm::EditInvolvedEmployee(bool fromButton) {
     QTreeWidgetItem* item = selectedRow();
     if (!item) {
         if (fromButton)
@@ -455,7 +455,7 @@ void TWypadekForm::EditInvolvedEmployee(bool fromButton) {
     Loading = false;
 }
 
-void TWypadekForm::lvPracownicyChange(QTreeWidgetItem* item) {
+void AccidentForm::lvPracownicyChange(QTreeWidgetItem* item) {
     if (Loading || !item)
         return;
     Loading = true;
@@ -474,11 +474,11 @@ void TWypadekForm::lvPracownicyChange(QTreeWidgetItem* item) {
     Loading = false;
 }
 
-void TWypadekForm::sbInfoPracownikClick() {
+void AccidentForm::sbInfoPracownikClick() {
     QTreeWidgetItem* item = selectedRow();
     if (!item) {
         core::ShowAlert(core::AlertWarning,
-                        m_kind == TAccidentEditor::Module
+                        m_kind == AccidentEditor::Module
                             ? QStringLiteral("Nie wybrano pracownika do edycji!")
                             : QStringLiteral("Nie wybrano pracownika!"));
         return;
@@ -499,7 +499,7 @@ void TWypadekForm::sbInfoPracownikClick() {
                                          QStringLiteral("\nKomórka Organizacyjna: ") + row[4]);
 }
 
-void TWypadekForm::sbSzukajMaszynyClick() {
+void AccidentForm::sbSzukajMaszynyClick() {
     if (!core::ModuleServices().machines.MachinePicker) {
         core::ReportMissingModule();
         return;
@@ -514,7 +514,7 @@ void TWypadekForm::sbSzukajMaszynyClick() {
         editMaszyna->clear();
 }
 
-void TWypadekForm::sbInfoMaszynaClick() {
+void AccidentForm::sbInfoMaszynaClick() {
     if (editMaszyna->text().trimmed().isEmpty())
         return;
     core::ShowAlert(core::AlertInfo, QStringLiteral("Informacje o Maszynie ") +
@@ -522,7 +522,7 @@ void TWypadekForm::sbInfoMaszynaClick() {
                                          MachineData.value(2));
 }
 
-void TWypadekForm::sbDrukujWypadekClick() {
+void AccidentForm::sbDrukujWypadekClick() {
     try {
         TWypadekPrintForm print;
         print.LoadById(AccidentId);
@@ -533,7 +533,7 @@ void TWypadekForm::sbDrukujWypadekClick() {
     }
 }
 
-void TWypadekForm::keyPressEvent(QKeyEvent* event) {
+void AccidentForm::keyPressEvent(QKeyEvent* event) {
     if (!FormHasFocus(this)) {
         event->ignore();
         return;
@@ -546,7 +546,7 @@ void TWypadekForm::keyPressEvent(QKeyEvent* event) {
         event->ignore();
 }
 
-TMasWypadekForm::TMasWypadekForm(QWidget* owner) : TWypadekForm(TAccidentEditor::Machine, owner) {
+TMasWypadekForm::TMasWypadekForm(QWidget* owner) : AccidentForm(AccidentEditor::Machine, owner) {
     setObjectName(QStringLiteral("TMasWypadekForm"));
 }
 
@@ -561,8 +561,7 @@ int TMasWypadekForm::Execute(const QString& accidentId, int accessLevel, const Q
     return run();
 }
 
-TPokazWypadekForm::TPokazWypadekForm(QWidget* owner)
-    : TWypadekForm(TAccidentEditor::Module, owner) {
+TPokazWypadekForm::TPokazWypadekForm(QWidget* owner) : AccidentForm(AccidentEditor::Module, owner) {
     setObjectName(QStringLiteral("TPokazWypadekForm"));
 }
 

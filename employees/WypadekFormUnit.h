@@ -27,13 +27,13 @@ namespace employees {
 // machine) and the accidents module's (TPokazWypadekForm, which chooses the machine and
 // prints), are this one form told which it is. Execute answers 1 when confirmed (saved,
 // unchanged, or "Nie" to the save question), 2 when cancelled.
-class TWypadekForm : public QDialog {
+class AccidentForm : public QDialog {
     Q_OBJECT
 public:
-    TWypadekForm(TAccidentEditor kind, QWidget* owner);
+    AccidentForm(AccidentEditor kind, QWidget* owner);
 
-    TAccidentEditor Kind() const { return m_kind; }
-    bool IsNew() const;
+    AccidentEditor kind() const { return m_kind; }
+    bool isNew() const;
 
     // Saves through the accident record: 1 saved, -1099 refused or failed.
     int InsertAccident();
@@ -42,7 +42,7 @@ public:
     void LoadInvolvedEmployees();
     void ClearFields();
     // The editor's values as the record saves them.
-    TAccidentValues CollectValues() const;
+    AccidentValues collectValues() const;
     // answer: [id, surname, first name, note, "OK"]; refuses an employee already listed.
     void AddInvolvedEmployee(const QStringList& answer);
     // fromButton: "Edytuj" warns without a selected row, a double click does nothing.
@@ -101,21 +101,21 @@ protected:
 private:
     void buildForm();
     void setCaption(const QString& caption);
-    void fill(const TAccidentValues& values);
+    void fill(const AccidentValues& values);
     QTreeWidgetItem* selectedRow() const;
     QTreeWidgetItem* appendRow(const QString& surname, const QString& firstName,
                                const QString& note);
     void markChanged();
 
-    TAccidentEditor m_kind;
+    AccidentEditor m_kind;
     // On while the fields are filled by the program: no change is marked.
     bool m_filling = false;
     // The stored accident as the editor loaded it, compared at the save.
-    core::TSaveCheck m_saveCheck;
+    core::SaveCheck m_saveCheck;
 };
 
 // The machine register's editor of one accident of a machine.
-class TMasWypadekForm : public TWypadekForm {
+class TMasWypadekForm : public AccidentForm {
     Q_OBJECT
 public:
     explicit TMasWypadekForm(QWidget* owner = nullptr);
@@ -127,7 +127,7 @@ public:
 
 // The accidents module's editor: the machine is chosen in the form; a stored accident
 // can be printed.
-class TPokazWypadekForm : public TWypadekForm {
+class TPokazWypadekForm : public AccidentForm {
     Q_OBJECT
 public:
     explicit TPokazWypadekForm(QWidget* owner = nullptr);

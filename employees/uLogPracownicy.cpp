@@ -54,7 +54,7 @@ QString numberOr(const QString& text, const QString& fallback) {
 }
 
 // The rows of sql as DoSelect gives them; {"-1"} when the read failed (a
-// core::TDatabaseFailureMark of the caller tells why).
+// core::DatabaseFailureMark of the caller tells why).
 QStringList selectRows(const QString& sql) {
     try {
         return dm().DoSelect(sql);
@@ -66,11 +66,11 @@ QStringList selectRows(const QString& sql) {
 // The first field of the one row of sql; otherwise the message as an error and "". A read
 // that failed is told by its cause instead of the message.
 QString lookupSingleValue(const QString& sql, const QString& message) {
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const QStringList row = selectRows(sql);
     if (row.size() > 1 && row.last() == QLatin1String("1"))
         return row.first();
-    if (!failures.TellIfFailed())
+    if (!failures.tellIfFailed())
         core::ShowAlert(core::AlertError, message);
     return QString();
 }
@@ -79,7 +79,7 @@ struct DictionaryIds {
     QString voivodeship, type, unit, position;
 };
 
-bool lookUpDictionaries(const TEmployeeValues& v, DictionaryIds& ids) {
+bool lookUpDictionaries(const EmployeeValues& v, DictionaryIds& ids) {
     ids.voivodeship =
         lookupSingleValue(QStringLiteral("SELECT id_woj FROM wojewodztwa WHERE nazwa_woj LIKE ") +
                               core::LikeLiteral(v.Voivodeship),
@@ -107,17 +107,17 @@ bool lookUpDictionaries(const TEmployeeValues& v, DictionaryIds& ids) {
 
 // True when another employee (not excludedId) has the same code, surname and first name,
 // or when that could not be read (told by its cause): the save stops either way.
-bool isDuplicate(const TEmployeeValues& v, const QString& excludedId) {
+bool isDuplicate(const EmployeeValues& v, const QString& excludedId) {
     QString sql = QStringLiteral("SELECT id_pra FROM pracownicy WHERE kod_pra LIKE ") +
                   upperLike(v.Code) + QStringLiteral(" AND nazwisko_pra LIKE ") +
                   upperLike(v.Surname) + QStringLiteral(" AND imie_pra LIKE ") +
                   upperLike(v.FirstName);
     if (!excludedId.isEmpty())
         sql += QStringLiteral(" AND id_pra <> ") + excludedId;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (selectRows(sql).last() == QLatin1String("0"))
         return false;
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return true;
     core::ShowAlert(core::AlertError, QStringLiteral("Podany pracownik istnieje już w bazie!"));
     return true;
@@ -125,9 +125,9 @@ bool isDuplicate(const TEmployeeValues& v, const QString& excludedId) {
 
 // The machine ids of the list rows, found by code and name before anything is written;
 // false after the two messages when a row's machine is not found exactly once.
-bool lookUpMachines(const TEmployeeValues& v, QStringList& machineIds) {
-    for (const TEmployeeMachineRow& row : v.Machines) {
-        const core::TDatabaseFailureMark failures;
+bool lookUpMachines(const EmployeeValues& v, QStringList& machineIds) {
+    for (const EmployeeMachineRow& row : v.Machines) {
+        const core::DatabaseFailureMark failures;
         const QString id = lookupSingleValue(
             QStringLiteral("SELECT id_mas FROM maszyny WHERE kod_mas LIKE ") +
                 upperLike(row.MachineCode) + QStringLiteral(" AND nazwa_mas LIKE ") +
@@ -135,7 +135,7 @@ bool lookUpMachines(const TEmployeeValues& v, QStringList& machineIds) {
             QStringLiteral("Nie mogę odnaleźć maszyny!"));
         if (id.isEmpty()) {
             // A failed read was told by its cause.
-            if (!failures.Failed())
+            if (!failures.failed())
                 core::ShowAlert(core::AlertError,
                                 QStringLiteral("Nie mogę znaleźć maszyny w bazie!"));
             return false;
@@ -146,10 +146,10 @@ bool lookUpMachines(const TEmployeeValues& v, QStringList& machineIds) {
 }
 
 // Remarks and responsibility of an assignment that a rewrite carries over.
-using TKeptAssignment = std::pair<QString, bool>;
+using KeptAssignment = std::pair<QString, bool>;
 
 QString assignmentInsert(const QString& employeeId, const QString& machineId, const QString& duties,
-                         const TKeptAssignment* kept) {
+                         const KeptAssignment* kept) {
     QString columns = QStringLiteral("id_pra_p2m, id_mas_p2m, czynnosci_p2m");
     QString values = core::TextLiteral(employeeId) + QStringLiteral(", ") +
                      core::TextLiteral(machineId) + QStringLiteral(", ") +
@@ -164,7 +164,7 @@ QString assignmentInsert(const QString& employeeId, const QString& machineId, co
 }
 
 // Checks and look-ups shared by both saves; false after their message.
-bool prepare(TEmployeeValues& v, const QString& excludedId, DictionaryIds& ids,
+bool prepare(EmployeeValues& v, const QString& excludedId, DictionaryIds& ids,
              QStringList& machineIds) {
     if (!ValidateRequired(v) || isDuplicate(v, excludedId) || !lookUpDictionaries(v, ids))
         return false;
@@ -183,7 +183,7 @@ bool readsAsTrue(const QString& value) {
 
 }  // namespace
 
-bool ValidateRequired(TEmployeeValues& v) {
+bool ValidateRequired(EmployeeValues& v) {
     const std::pair<const QString*, const char*> required[] = {
         {&v.Code, "Kod Pracownika"}, {&v.FirstName, "Imię"}, {&v.Surname, "Nazwisko"}};
     for (const auto& [text, label] : required) {
@@ -201,7 +201,7 @@ bool ValidateRequired(TEmployeeValues& v) {
     return true;
 }
 
-int InsertEmployee(TEmployeeValues& v, QString& newId) {
+int InsertEmployee(EmployeeValues& v, QString& newId) {
     DictionaryIds ids;
     QStringList machineIds;
     if (!prepare(v, QString(), ids, machineIds))
@@ -246,10 +246,10 @@ int InsertEmployee(TEmployeeValues& v, QString& newId) {
                         values.join(QStringLiteral(", ")) + QStringLiteral(" ) ");
 
     // A write the database refused is told with its cause, after the rollback.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const auto fail = [&failures](const QString& text) {
         dm().DoBackTransaction();
-        failures.TellOr(text);
+        failures.tellOr(text);
         return -1099;
     };
     dm().DoStartTransaction();
@@ -276,7 +276,7 @@ int InsertEmployee(TEmployeeValues& v, QString& newId) {
     return 1;
 }
 
-int UpdateEmployee(TEmployeeValues& v, const QString& employeeId, core::TSaveCheck* check) {
+int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck* check) {
     const QString id = numberOr(employeeId, QString());
     if (id.isEmpty()) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pracownika do bazy!"));
@@ -322,7 +322,7 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId, core::TSaveChe
                         QStringLiteral(" WHERE id_pra = ") + id;
 
     // Remarks and responsibility of the first old row of each machine.
-    QHash<QString, TKeptAssignment> kept;
+    QHash<QString, KeptAssignment> kept;
     const auto old = core::OpenNewQuery(
         QStringLiteral("select id_mas_p2m, uwagi_p2m, odp_p2m from pra2mas where id_pra_p2m = ") +
         id + QStringLiteral(" order by id_p2m"));
@@ -334,10 +334,10 @@ int UpdateEmployee(TEmployeeValues& v, const QString& employeeId, core::TSaveChe
             kept.insert(old->text(0), {old->text(1), readsAsTrue(old->text(2))});
     }
 
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const auto fail = [&failures](const QString& text) {
         dm().DoBackTransaction();
-        failures.TellOr(text);
+        failures.tellOr(text);
         return -1099;
     };
     // With a check, the write lock is taken first and another workstation's change since

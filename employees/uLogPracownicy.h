@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace core {
-class TSaveCheck;
+class SaveCheck;
 }
 
 // Employees without windows: saving an employee with his machine assignments, the register
@@ -17,14 +17,14 @@ class TSaveCheck;
 namespace employees {
 
 // One row of the editor's machine list.
-struct TEmployeeMachineRow {
+struct EmployeeMachineRow {
     QString MachineCode;
     QString MachineName;
     QString Duties;  // czynnosci_p2m
 };
 
 // The employee editor's values at save time.
-struct TEmployeeValues {
+struct EmployeeValues {
     QString Code;
     QString FirstName;
     QString Surname;
@@ -49,21 +49,21 @@ struct TEmployeeValues {
     QString EmploymentTypeId = QStringLiteral("1");  // FK_RZT
     bool Dismissed = false;                          // the end-of-employment box
     QDate DismissalDate;
-    std::vector<TEmployeeMachineRow> Machines;
+    std::vector<EmployeeMachineRow> Machines;
 };
 
 // Code, first name and surname must not be blank (warning naming the field); an empty
 // type, position or unit becomes "(brak)".
-bool ValidateRequired(TEmployeeValues& values);
+bool ValidateRequired(EmployeeValues& values);
 // Saves a new employee with his machine rows. 1 (newId set) or -1099 after the message.
-int InsertEmployee(TEmployeeValues& values, QString& newId);
+int InsertEmployee(EmployeeValues& values, QString& newId);
 // Saves the employee; his machine rows are made equal to the list, a machine that stays
 // keeping the remarks and responsibility of its first old row. Place and voivodeship of
 // birth and the reason of dismissal stay as stored. 1 or -1099. With check (the employee
 // as the card loaded him), another workstation's change since stops the save before it
 // writes and asks after the rollback whether to save anyway.
-int UpdateEmployee(TEmployeeValues& values, const QString& employeeId,
-                   core::TSaveCheck* check = nullptr);
+int UpdateEmployee(EmployeeValues& values, const QString& employeeId,
+                   core::SaveCheck* check = nullptr);
 // Makes sure the id is in PRACOWNICYID. The id, or -1 when it could not be added.
 int RegisterEmployeeId(const QString& employeeId);
 // Deletes an employee with his permissions, trainings, accident involvement, notification

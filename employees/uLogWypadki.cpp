@@ -31,12 +31,12 @@ bool checkNotEmpty(const QString& text, const QString& fieldName) {
     return false;
 }
 
-QString dateTimeText(const TAccidentValues& v) {
+QString dateTimeText(const AccidentValues& v) {
     return QDateTime(v.Date, v.Time).toString(platform::db::dateTimeFormat());
 }
 
 // The rows of sql as DoSelect gives them; {"-1"} when the read failed (a
-// core::TDatabaseFailureMark of the caller tells why).
+// core::DatabaseFailureMark of the caller tells why).
 QStringList selectRows(const QString& sql) {
     try {
         return dm().DoSelect(sql);
@@ -47,7 +47,7 @@ QStringList selectRows(const QString& sql) {
 
 // True when the same accident (date, texts, machine) is stored under another id; the
 // error is shown then.
-bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
+bool isDuplicate(const AccidentValues& v, const QString& accidentId) {
     QString sql = QStringLiteral("SELECT id_wyp FROM wypadki WHERE data_wypadku_wyp LIKE CDATE(") +
                   core::TextLiteral(v.Date.toString(platform::db::shortDateFormat())) +
                   QStringLiteral(") AND przyczyna_wyp LIKE ") +
@@ -58,17 +58,17 @@ bool isDuplicate(const TAccidentValues& v, const QString& accidentId) {
                   QStringLiteral(" AND id_mas_wyp = ") + v.MachineId.trimmed();
     if (!accidentId.isEmpty())
         sql += QStringLiteral(" AND id_wyp <> ") + accidentId;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (selectRows(sql).last() == QLatin1String("0"))
         return false;
     // Not read (the cause told) stops the save without a false reason.
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return true;
     core::ShowAlert(core::AlertError, QStringLiteral("Podany wypadek istnieje już w bazie!"));
     return true;
 }
 
-QString involvementInsert(const TInvolvedEmployee& employee, const QString& accidentId) {
+QString involvementInsert(const InvolvedEmployee& employee, const QString& accidentId) {
     return QStringLiteral(" INSERT INTO wyp2pra ( id_pra_w2p, id_wyp_w2p, opis_w2p ) VALUES ( ") +
            core::TextLiteral(employee.EmployeeId.trimmed()) + QStringLiteral(", ") +
            core::TextLiteral(accidentId) + QStringLiteral(", ") +
@@ -83,8 +83,8 @@ int rollBack(const QString& text) {
 }
 
 // Writes the involved employees of the accident; false at the first that fails.
-bool writeInvolved(const TAccidentValues& v, const QString& accidentId) {
-    for (const TInvolvedEmployee& employee : v.Employees) {
+bool writeInvolved(const AccidentValues& v, const QString& accidentId) {
+    for (const InvolvedEmployee& employee : v.Employees) {
         if (!dm().DoInsert(involvementInsert(employee, accidentId)))
             return false;
     }
@@ -93,8 +93,8 @@ bool writeInvolved(const TAccidentValues& v, const QString& accidentId) {
 
 }  // namespace
 
-bool ValidateFields(const TAccidentValues& v) {
-    if (v.Editor == TAccidentEditor::Module) {
+bool ValidateFields(const AccidentValues& v) {
+    if (v.Editor == AccidentEditor::Module) {
         if (!checkNotEmpty(isId(v.MachineId) ? v.MachineName : QString(),
                            QStringLiteral("Nazwa Maszyny")))
             return false;
@@ -104,7 +104,7 @@ bool ValidateFields(const TAccidentValues& v) {
     return checkNotEmpty(v.Cause, QStringLiteral("Przyczyna Wypadku")) && isId(v.MachineId);
 }
 
-int InsertAccident(const TAccidentValues& v, QString& newId) {
+int InsertAccident(const AccidentValues& v, QString& newId) {
     if (!ValidateFields(v) || isDuplicate(v, QString()))
         return -1099;
     const QString sql = QStringLiteral(
@@ -121,7 +121,7 @@ int InsertAccident(const TAccidentValues& v, QString& newId) {
             return rollBack(QStringLiteral("Nie mogę dodać wypadku do bazy!"));
         const int id = core::LastIdentity(QStringLiteral("WYPADKI"));
         if (id <= 0) {
-            return rollBack(v.Editor == TAccidentEditor::Module
+            return rollBack(v.Editor == AccidentEditor::Module
                                 ? QStringLiteral("Nie mogę odnaleźć danych wypadku!")
                                 : QString());
         }
@@ -135,7 +135,7 @@ int InsertAccident(const TAccidentValues& v, QString& newId) {
     return 1;
 }
 
-int UpdateAccident(const TAccidentValues& v, const QString& accidentId, core::TSaveCheck* check) {
+int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::SaveCheck* check) {
     const QString id = accidentId.trimmed();
     if (!ValidateFields(v))
         return -1099;
@@ -180,12 +180,12 @@ int UpdateAccident(const TAccidentValues& v, const QString& accidentId, core::TS
     return core::RunCheckedSave(check, save);
 }
 
-bool LoadAccident(TAccidentValues& v, const QString& accidentId) {
+bool LoadAccident(AccidentValues& v, const QString& accidentId) {
     const QString id = accidentId.trimmed();
     if (!isId(id))
         return true;
     QStringList row;
-    const bool module = v.Editor == TAccidentEditor::Module;
+    const bool module = v.Editor == AccidentEditor::Module;
     if (module) {
         row = dm().DoSelect(
             QStringLiteral("SELECT wyp.id_mas_wyp, wyp.przyczyna_wyp, wyp.okolicznosci_wyp, "
@@ -232,8 +232,8 @@ bool LoadAccident(TAccidentValues& v, const QString& accidentId) {
     return true;
 }
 
-std::vector<TInvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId) {
-    std::vector<TInvolvedEmployee> employees;
+std::vector<InvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId) {
+    std::vector<InvolvedEmployee> employees;
     const QString id = accidentId.trimmed();
     if (!isId(id))
         return employees;

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace core {
-class TSaveCheck;
+class SaveCheck;
 }
 
 // Accidents without windows: an accident (WYPADKI) is saved with the employees involved
@@ -14,20 +14,20 @@ class TSaveCheck;
 namespace employees {
 
 // The two accident editors differ in the fields they name and in what they read back.
-enum class TAccidentEditor {
+enum class AccidentEditor {
     Machine,  // opened for a given machine: the cause is "Przyczyna Wypadku"
     Module    // the accidents module: the machine is chosen ("Nazwa Maszyny"), "Przyczyna"
 };
 
-struct TInvolvedEmployee {
+struct InvolvedEmployee {
     QString EmployeeId;
     QString Surname;
     QString FirstName;
     QString Note;  // opis_w2p, "Uwagi"
 };
 
-struct TAccidentValues {
-    TAccidentEditor Editor = TAccidentEditor::Machine;
+struct AccidentValues {
+    AccidentEditor Editor = AccidentEditor::Machine;
     QString MachineId;
     QString MachineName;  // the module editor's machine edit
     QString MachineDescription;
@@ -36,24 +36,24 @@ struct TAccidentValues {
     QString Remarks;
     QDate Date;
     QTime Time;
-    std::vector<TInvolvedEmployee> Employees;
+    std::vector<InvolvedEmployee> Employees;
 };
 
 // The required fields, with the warning naming the first empty one.
-bool ValidateFields(const TAccidentValues& values);
+bool ValidateFields(const AccidentValues& values);
 // 1 saved (newId set), -1099 refused or failed after the message.
-int InsertAccident(const TAccidentValues& values, QString& newId);
+int InsertAccident(const AccidentValues& values, QString& newId);
 // 1 saved, -1099 refused or failed after the message. In the module editor the accident
 // moves to the machine chosen. With check (the accident as the editor loaded it), another
 // workstation's change since stops the save before it writes and asks after the rollback
 // whether to save anyway.
-int UpdateAccident(const TAccidentValues& values, const QString& accidentId,
-                   core::TSaveCheck* check = nullptr);
+int UpdateAccident(const AccidentValues& values, const QString& accidentId,
+                   core::SaveCheck* check = nullptr);
 // Fills cause, circumstances, remarks, date and time (the module editor also the machine)
 // from the stored accident. False after "Nie mogę znaleźć informacji o wypadku!", with the
 // fields cleared; the values are left alone for an id below 1.
-bool LoadAccident(TAccidentValues& values, const QString& accidentId);
+bool LoadAccident(AccidentValues& values, const QString& accidentId);
 // The employees involved, ordered by surname (identical rows once).
-std::vector<TInvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId);
+std::vector<InvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId);
 
 }  // namespace employees

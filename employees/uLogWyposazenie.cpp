@@ -61,7 +61,7 @@ int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
         return 1;
     const QString holder = core::PeekMapValue(&row, QStringLiteral("ID_PRA_WPS"));
     // The holder's name and the product's code not read (told) are not written as blanks.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     TStringMap person;
     core::SelectToMap(&person, QStringLiteral("SELECT IMIE_PRA & ' ' & NAZWISKO_PRA AS PRACUS FROM "
                                               "PRACOWNICY WHERE ID_PRA = ") +
@@ -69,7 +69,7 @@ int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
     const QString code = core::SelectField(QStringLiteral("PRODUKTY"), QStringLiteral("ID"),
                                            core::PeekMapValue(&row, QStringLiteral("ID_PROD_WPS")),
                                            QStringLiteral("KOD"));
-    if (failures.Failed())
+    if (failures.failed())
         return -1;
     const QDate usableUntil = QDate::fromString(
         core::PeekMapValue(&row, QStringLiteral("DATA_UZYWALNOSCI_WPS")).left(10), Qt::ISODate);
@@ -107,7 +107,7 @@ int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
     const QString owner =
         core::SelectField(QStringLiteral("WYPOSAZENIE2"), QStringLiteral("ID_WPS"), item,
                           QStringLiteral("ID_PRA_WPS"));
-    if (failures.Failed())
+    if (failures.failed())
         return -1;
     const TStringMap link{{QStringLiteral("ID_PRA_P2P"), numberOr(owner, QStringLiteral("0"))},
                           {QStringLiteral("ID_POW_P2P"), QString::number(id)}};

@@ -9,7 +9,7 @@
 
 namespace {
 
-class TDrawnTabBar : public QTabBar {
+class DrawnTabBar : public QTabBar {
 public:
     using QTabBar::QTabBar;
 
@@ -28,15 +28,15 @@ protected:
     }
 };
 
-class TDrawnPageControl : public QTabWidget {
+class DrawnPageControl : public QTabWidget {
 public:
-    explicit TDrawnPageControl(QWidget* parent) : QTabWidget(parent) {
-        setTabBar(new TDrawnTabBar(this));
+    explicit DrawnPageControl(QWidget* parent) : QTabWidget(parent) {
+        setTabBar(new DrawnTabBar(this));
     }
 };
 
 }  // namespace
 
 QTabWidget* NewDrawnPageControl(QWidget* parent) {
-    return new TDrawnPageControl(parent);
+    return new DrawnPageControl(parent);
 }

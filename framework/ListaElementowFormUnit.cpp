@@ -138,7 +138,7 @@ void TDodajElementForm::btZatwierdzClick() {
         check += QStringLiteral(" AND ") + KeyColumn + QStringLiteral(" <> ") + Key +
                  QStringLiteral(" ");
     QString count = QStringLiteral("-1");
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     try {
         const QStringList rows = core::DMMaszyny->DoSelect(check);
         if (!rows.isEmpty())
@@ -147,7 +147,7 @@ void TDodajElementForm::btZatwierdzClick() {
     }
     if (count != QStringLiteral("0")) {
         // Not read (the cause told) is not "exists".
-        if (!failures.TellIfFailed())
+        if (!failures.tellIfFailed())
             core::ShowAlert(core::AlertWarning,
                             QStringLiteral("Dana pozycja już istnieje w bazie"));
         done(SaveFailed);

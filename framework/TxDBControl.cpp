@@ -23,7 +23,7 @@ QDate readDate(const QString& text) {
     const QDateTime dateTime = QDateTime::fromString(trimmed, platform::db::dateTimeFormat());
     if (dateTime.isValid())
         return dateTime.date();
-    throw core::TConvertError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
+    throw core::ConvertError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ private:
 // The default is the date on which the binding was constructed. A non-empty value ticks
 // the check box and shows the date (a date with a time of day shows its date); an empty
 // value clears the check box when the picker shows one, else shows the default date. A
-// value that is no date throws core::TConvertError.
+// value that is no date throws core::ConvertError.
 class TxDBDateControl : public TxDBControl {
 public:
     TxDBDateControl(const QString& fieldName, platform::ui::TCheckDatePicker* control);
@@ -103,7 +103,7 @@ private:
 // query it was given and hands each binding, in array order, the first row's text of its
 // column (an empty text when there is no row). The bindings and the query stay the
 // caller's. Nothing is caught: a refused statement or a column missing from the result
-// throws platform::db::DbError, a bad date core::TConvertError.
+// throws platform::db::DbError, a bad date core::ConvertError.
 class TxDBTable {
 public:
     TxDBTable(const QString& tableName, TxDBControl* const* controls, int count,

@@ -106,7 +106,7 @@ void TxDataSet::SetSql(const QString& sql) {
     m_paged.reset();
 }
 
-void TxDataSet::SetStatementParts(const platform::grid::TStatementParts& parts) {
+void TxDataSet::SetStatementParts(const platform::grid::StatementParts& parts) {
     m_parts = parts;
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid)
@@ -258,7 +258,7 @@ void TxDataSet::PostValue(int row, const QString& field, const QVariant& value) 
     cells.set(static_cast<size_t>(f), value);
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid)
-            grid->GridModel()->sourceValueChanged(row, f);
+            grid->gridModel()->sourceValueChanged(row, f);
     }
     if (row == m_current)
         emit DataChanged();
@@ -299,7 +299,7 @@ void TxDataSet::AddGrid(TGridBase* grid) {
     showReadState(grid);
     if (m_current >= 0) {
         m_syncing = true;
-        grid->SetRecNo(grid->GridModel()->orderPosition(m_current) + 1);
+        grid->SetRecNo(grid->gridModel()->orderPosition(m_current) + 1);
         m_syncing = false;
     }
 }
@@ -343,7 +343,7 @@ void TxDataSet::setCurrent(int row, TGridBase* except) {
         if (!grid || grid == except || row < 0)
             continue;
         if (grid->CurrentSourceRow() != row) {
-            const int position = grid->GridModel()->orderPosition(row);
+            const int position = grid->gridModel()->orderPosition(row);
             if (position >= 0)
                 grid->SetRecNo(position + 1);
         }
@@ -396,7 +396,7 @@ int TxDataSet::RecNo() const {
         return 0;
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid)
-            return grid->GridModel()->orderPosition(m_current) + 1;
+            return grid->gridModel()->orderPosition(m_current) + 1;
     }
     return m_current + 1;
 }
@@ -408,7 +408,7 @@ void TxDataSet::SetRecNo(int recNo) {
     recNo = std::clamp(recNo, 1, FetchedCount());
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid) {
-            const int row = grid->GridModel()->orderedRowAt(recNo - 1);
+            const int row = grid->gridModel()->orderedRowAt(recNo - 1);
             if (row >= 0)
                 SetCurrentRow(row);
             return;
@@ -442,7 +442,7 @@ bool TxDataSet::Locate(const QString& field, const QString& text) {
         if (!grid)
             continue;
         for (int position = 0;; ++position) {
-            const int row = grid->GridModel()->orderedRowAt(position);
+            const int row = grid->gridModel()->orderedRowAt(position);
             if (row < 0)
                 return false;
             if (matches(row)) {
@@ -525,7 +525,7 @@ void TxDataSet::fetchUpTo(int row) const {
         const_cast<TxDataSet*>(this)->fetchRows(-1);
 }
 
-platform::grid::TGridModel::RowFetcher TxDataSet::fetcher() {
+platform::grid::GridModel::RowFetcher TxDataSet::fetcher() {
     if (!m_cursor)
         return {};
     return [self = QPointer<TxDataSet>(this)](int count) {
@@ -565,7 +565,7 @@ void TxDataSet::rowsRead() {
     }
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid)
-            grid->GridModel()->sourceRowsAppended(m_result.get(), complete);
+            grid->gridModel()->sourceRowsAppended(m_result.get(), complete);
     }
     // A row found during a paint becomes current once the paint has ended: the move reads
     // the details of the row.
@@ -587,7 +587,7 @@ void TxDataSet::setReadState(ReadState state, const platform::db::DbError* error
             core::DatabaseErrorMessage(*error, connection ? connection->path() : QString());
         if (m_failureText.isEmpty())
             m_failureText = kReadFailed;
-        m_failureWait = platform::db::BusyWaitsRunOut();
+        m_failureWait = platform::db::busyWaitsRunOut();
     }
     // The grids' layout changes once a paint that cut the read has ended.
     if (platform::ui::Painting()) {

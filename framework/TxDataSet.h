@@ -62,8 +62,8 @@ public:
     const QString& Sql() const { return m_sql; }
     // The condition and order of the statement, as the list query that wrote it gives them;
     // the grids get them with the rows (an export reads the same rows through them).
-    void SetStatementParts(const platform::grid::TStatementParts& parts);
-    const std::optional<platform::grid::TStatementParts>& StatementParts() const { return m_parts; }
+    void SetStatementParts(const platform::grid::StatementParts& parts);
+    const std::optional<platform::grid::StatementParts>& statementParts() const { return m_parts; }
     // The statement as a list's pieces, so that Open reads it in keyset pages (see
     // platform::db::Cursor): its rest is then read without holding back other
     // workstations' writes. Given after SetSql, which forgets it; its order begins with that
@@ -182,14 +182,14 @@ private:
     void rowsRead();
     // Reads rows until the row index exists or every row is read.
     void fetchUpTo(int row) const;
-    platform::grid::TGridModel::RowFetcher fetcher();
+    platform::grid::GridModel::RowFetcher fetcher();
     // Looks for the waiting locate's text in the rows read since the last look; true when
     // its row was found (and made current).
     bool resolvePendingLocate();
 
     platform::db::Connection* m_connection = nullptr;
     QString m_sql;
-    std::optional<platform::grid::TStatementParts> m_parts;
+    std::optional<platform::grid::StatementParts> m_parts;
     std::optional<platform::db::PagedSelect> m_paged;
     platform::db::Params m_params;
     // The values the statement ran with, given to the grids with the rows.

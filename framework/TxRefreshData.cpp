@@ -257,13 +257,13 @@ void TxRefreshData::Requery(int idToLocate) {
     // user asks for another order.
     if (m_mainGrid && m_sortData && isPlainName(m_mainGrid->FieldName()) &&
         m_mainQuery->Grids().contains(m_mainGrid.data()))
-        m_mainGrid->GridModel()->setResultOrder(
-            {platform::grid::TGridSortKey{m_mainGrid->FieldName(), m_mainGrid->AscendingSort()}});
+        m_mainGrid->gridModel()->setResultOrder(
+            {platform::grid::GridSortKey{m_mainGrid->FieldName(), m_mainGrid->AscendingSort()}});
     try {
         RunQuery(m_mainQuery, MainStatement());
     } catch (...) {
         if (m_mainGrid)
-            m_mainGrid->GridModel()->setResultOrder({});
+            m_mainGrid->gridModel()->setResultOrder({});
         disconnect(m_countConnection);
         // No count of a list that was not read.
         if (m_mainQuery->NotRead())
@@ -365,7 +365,7 @@ void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
     // The action has given up on another workstation's lock already: the list is not read
     // again (it would fail at once and show no rows, as if there were none); the rows
     // shown stay and the failure goes on to the caller.
-    if (platform::db::BusyWaitedOut())
+    if (platform::db::busyWaitedOut())
         throw platform::db::DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), sql,
                                     SQLITE_BUSY);
     dataSet->Close();

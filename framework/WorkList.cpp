@@ -237,7 +237,7 @@ void DetailDeleteKeyUp(int key, Qt::KeyboardModifiers modifiers, const DetailLis
 
 void RefreshOnPartsIssued(QObject* owner, const QString& kind, const DetailList& reserved,
                           const DetailList& used) {
-    QObject::connect(&core::DataEvents(), &core::TDataEvents::PartsIssued, owner,
+    QObject::connect(&core::DataEvents(), &core::DataEventHub::partsIssued, owner,
                      [kind, reserved, used](const QString&, const QString& issuedKind) {
                          if (issuedKind != kind)
                              return;

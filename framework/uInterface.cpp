@@ -32,7 +32,7 @@ int RunEditor(TxfrEdc* editor) {
 }
 
 int RunPickList(TxfmLst* frame, core::TStringMap* map, QWidget* owner, const QString& multiKey,
-                TPickResult what) {
+                PickResult what) {
     QPointer<TxfmLst> list(frame);
     auto* dialog = new TxfrListaWyboru(owner, frame, map);
     QPointer<TxfrListaWyboru> guard(dialog);
@@ -41,7 +41,7 @@ int RunPickList(TxfmLst* frame, core::TStringMap* map, QWidget* owner, const QSt
     if (list) {
         if (!multiKey.isEmpty())
             (*map)[QStringLiteral("_@ID_LIST#")] = list->SelectedValues(multiKey);
-        if (what == TPickResult::CurrentId)
+        if (what == PickResult::CurrentId)
             result = ok ? list->CurrentId() : 0;
         else
             result = ok ? 1 : 0;

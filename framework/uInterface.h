@@ -27,13 +27,13 @@ namespace Interface {
 int RunEditor(TxfrEdc* editor);
 
 // What a pick list answers.
-enum class TPickResult { Accepted, CurrentId };
+enum class PickResult { Accepted, CurrentId };
 // Shows the frame in the pick-list dialog; multiKey non-empty writes "_@ID_LIST#" (the
 // selected rows' values of that column) into the map whatever the outcome. Deletes the
 // frame and then the dialog. Accepted: 1 when the dialog closed with OK, else 0;
 // CurrentId: the frame's current key when OK, else 0.
 int RunPickList(TxfmLst* frame, core::TStringMap* map, QWidget* owner, const QString& multiKey,
-                TPickResult what);
+                PickResult what);
 // Switches both grids of the frame to selecting several rows.
 void EnableMultiSelect(TxfmLst* frame);
 // Sets the detail link of a new detail frame from "_@FK_FIELD" and "_@FK_VALUE".
@@ -73,7 +73,7 @@ bool LstSimple(core::TStringMap* params, QWidget* owner) {
     core::TStringMap* map = params ? params : &own;
     auto* frame = new T(map, owner);
     frame->Init();
-    return RunPickList(frame, map, owner, QString(), TPickResult::Accepted) == 1;
+    return RunPickList(frame, map, owner, QString(), PickResult::Accepted) == 1;
 }
 
 // As LstSimple; the key of the frame's current row when it closed with OK, else 0.
@@ -83,7 +83,7 @@ int LstIdSimple(core::TStringMap* params, QWidget* owner) {
     core::TStringMap* map = params ? params : &own;
     auto* frame = new T(map, owner);
     frame->Init();
-    return RunPickList(frame, map, owner, QString(), TPickResult::CurrentId);
+    return RunPickList(frame, map, owner, QString(), PickResult::CurrentId);
 }
 
 // As LstIdSimple with several rows selectable; "_@MULTISELECT#" names the key column
@@ -97,7 +97,7 @@ int LstMultiSimple(core::TStringMap* params, QWidget* owner) {
     auto* frame = new T(map, owner);
     frame->Init();
     EnableMultiSelect(frame);
-    return RunPickList(frame, map, owner, key, TPickResult::CurrentId);
+    return RunPickList(frame, map, owner, key, PickResult::CurrentId);
 }
 
 // The list frame T, constructed and initialised; the caller parents and shows it. It

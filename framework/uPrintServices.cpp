@@ -118,7 +118,7 @@ void PrintListGrid(TxfmLstBaz& frame, core::TStringMap& params) {
 }
 
 void RegisterPrintServices() {
-    core::TPrintServices& services = core::PrintServices();
+    core::PrintServiceSlots& services = core::PrintServices();
     services.AskReportOptions = &AskReportOptionsDialog;
     services.BuildGridReport = &BuildGridReport;
     services.AskPrintOptions = [](QWidget* owner, core::TStringMap& params,
@@ -129,7 +129,7 @@ void RegisterPrintServices() {
             dialog.StoreParams();
         return dialog.Accepted();
     };
-    TListServices& list = ListServices();
+    ListServiceSlots& list = ListServices();
     list.PrintListGrid = &PrintListGrid;
     list.AskExcelFile = [] { return core::MainForm ? core::MainForm->AskExcelFile() : QString(); };
 }

@@ -152,7 +152,7 @@ void TfrNazwaRaportu::sbAnulujClick() {
     done(QDialog::Rejected);
 }
 
-bool AskReportOptionsDialog(core::TReportOptionsDialogData& data, QWidget* owner) {
+bool AskReportOptionsDialog(core::ReportOptionsDialogData& data, QWidget* owner) {
     TfrNazwaRaportu dialog(owner);
     dialog.xedNazwaRap->setText(data.title);
     const bool ok = platform::ui::ShowModal(&dialog) == QDialog::Accepted;
@@ -375,7 +375,7 @@ bool TfrPrintReport::DetailBand1BeforePrint(int recNo) const {
     return m_allRows || (m_grid && m_grid->IsRecordSelected(recNo));
 }
 
-platform::report::Document BuildGridReport(const core::TGridReportRequest& request) {
+platform::report::Document BuildGridReport(const core::GridReportRequest& request) {
     TfrPrintReport report;
     report.SetReportTitle(request.reportTitle);
     report.SetTitle(request.titleText);

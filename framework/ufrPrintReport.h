@@ -47,7 +47,7 @@ public:
 };
 
 // Fills data from a TfrNazwaRaportu shown modally; true when confirmed.
-bool AskReportOptionsDialog(core::TReportOptionsDialogData& data, QWidget* owner);
+bool AskReportOptionsDialog(core::ReportOptionsDialogData& data, QWidget* owner);
 
 // A report laid out at run time from the visible columns of a grid: page header with the
 // header lines and the company text, title with the costs or extra text, one heading and
@@ -83,7 +83,7 @@ private:
 };
 
 // Builds the grid report of a request (the main window's layout service).
-platform::report::Document BuildGridReport(const core::TGridReportRequest& request);
+platform::report::Document BuildGridReport(const core::GridReportRequest& request);
 
 // Shows a saved report: saved reports are PDF files, opened in the system's viewer.
 class TfrReportPreview {

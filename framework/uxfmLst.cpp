@@ -21,9 +21,9 @@
 namespace {
 
 // Tabs drawn by the list: the current one light blue with white text, the others pale.
-class TDetailTabBar : public QTabBar {
+class DetailTabBar : public QTabBar {
 public:
-    TDetailTabBar(TxfmLst* frame, QWidget* parent) : QTabBar(parent), m_frame(frame) {}
+    DetailTabBar(TxfmLst* frame, QWidget* parent) : QTabBar(parent), m_frame(frame) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -41,10 +41,10 @@ private:
     TxfmLst* m_frame;
 };
 
-class TDetailTabs : public QTabWidget {
+class DetailTabs : public QTabWidget {
 public:
-    TDetailTabs(TxfmLst* frame, QWidget* parent) : QTabWidget(parent) {
-        setTabBar(new TDetailTabBar(frame, this));
+    DetailTabs(TxfmLst* frame, QWidget* parent) : QTabWidget(parent) {
+        setTabBar(new DetailTabBar(frame, this));
         setDocumentMode(true);
     }
 };
@@ -89,7 +89,7 @@ TxfmLst::TxfmLst(core::TStringMap* params, QWidget* owner) : TxfmLstBaz(params, 
     platform::ui::setBackground(paDetIn, platform::ui::winColor(14005919));
     auto* detailLayout = new QVBoxLayout(paDetIn);
     detailLayout->setContentsMargins(0, 0, 0, 0);
-    pcDetails = new TDetailTabs(this, paDetIn);
+    pcDetails = new DetailTabs(this, paDetIn);
     pcDetails->setObjectName(QStringLiteral("pcDetails"));
     pcDetails->hide();
     detailLayout->addWidget(pcDetails);

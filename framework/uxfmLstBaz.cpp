@@ -45,8 +45,8 @@ using platform::grid::TxGridView;
 using platform::ui::TFlatButton;
 using platform::ui::winColor;
 
-TListServices& ListServices() {
-    static TListServices services;
+ListServiceSlots& ListServices() {
+    static ListServiceSlots services;
     return services;
 }
 
@@ -366,7 +366,7 @@ void TxfmLstBaz::buildForm() {
     tvMain->SetFooterVisible(true);
     tvMain->SetGroupFooters(platform::grid::GroupFooterMode::Always);
     tvMain->SetIndicatorVisible(true);
-    tvMain->GridModel()->setBooleanChecks(true);
+    tvMain->gridModel()->setBooleanChecks(true);
     // Edits in place go to the list's view at once; a refused one shows its reason.
     tvMain->SetValueWriter([this](int row, const QString& field, const QVariant& value) {
         bool written = false;
@@ -545,7 +545,7 @@ void TxfmLstBaz::takeViewTicks() {
 }
 
 void TxfmLstBaz::updateServiceButtons() {
-    const TListServices& s = ListServices();
+    const ListServiceSlots& s = ListServices();
     sbExcel->setEnabled(static_cast<bool>(s.AskExcelFile) && static_cast<bool>(s.ExportGrid));
 }
 
@@ -600,7 +600,7 @@ void TxfmLstBaz::UseNewGrid() {
 }
 
 void TxfmLstBaz::SetColumnEditor(const QString& fieldName,
-                                 const platform::grid::TColumnEditor& editor) {
+                                 const platform::grid::ColumnEditor& editor) {
     tvMain->SetColumnEditor(fieldName, editor);
 }
 
@@ -745,7 +745,7 @@ int TxfmLstBaz::CurrentId() const {
 long double TxfmLstBaz::ColumnSum(TGridBase* grid, const QString& field, bool selectedOnly) const {
     if (!grid)
         return 0;
-    const platform::grid::TGridModel* model = grid->GridModel();
+    const platform::grid::GridModel* model = grid->gridModel();
     const int f = model->fieldIndex(field);
     if (model->sourceRowCount() == 0)
         return 0;
@@ -1012,7 +1012,7 @@ void TxfmLstBaz::dbMainMouseUp(Qt::MouseButton, Qt::KeyboardModifiers modifiers)
 void TxfmLstBaz::dbMainTitleClick(int) {
     // The grid has sorted its rows (the current row stays current); exports of the same
     // rows read them in the new order.
-    if (qMain->StatementParts())
+    if (qMain->statementParts())
         qMain->SetStatementParts({rdMain->WherePart().trimmed(), rdMain->OrderPart().trimmed()});
     RowChanged();
 }

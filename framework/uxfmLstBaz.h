@@ -37,7 +37,7 @@ enum class ListCommand { Add, Edit, Delete };
 
 // What the main window lends the list frames for printing and exporting a list. Until they
 // are set, "Eksportuj do Excel" stays disabled and PrintList does nothing.
-struct TListServices {
+struct ListServiceSlots {
     // Asks the print options and previews the frame's newer grid (options may be empty).
     std::function<void(TxfmLstBaz& frame, core::TStringMap& options)> PrintListGrid;
     // Exports the rows of a grid (either kind), as it shows them, into a workbook file.
@@ -45,7 +45,7 @@ struct TListServices {
     // The workbook file to export to; empty when the user cancels.
     std::function<QString()> AskExcelFile;
 };
-TListServices& ListServices();
+ListServiceSlots& ListServices();
 
 // The base of every list frame: a title bar, a tool bar (add, edit, delete, print, export,
 // show all, choose columns, and a search field chooser with a search text), a grid over
@@ -200,11 +200,11 @@ public:
     void SetSortField(const QString& fieldName, bool ascending = true);
     // Shows the newer grid instead of the older one.
     void UseNewGrid();
-    // Editing in place in the newer grid: the column's editor (TColumnEditor: a radio
+    // Editing in place in the newer grid: the column's editor (ColumnEditor: a radio
     // group, a check box or text). An edit is written at once to its row through qMain
     // (the list's view, whose INSTEAD OF triggers write the tables, by the list's key); a
     // refused write shows the database's reason and the cell keeps its old value.
-    void SetColumnEditor(const QString& fieldName, const platform::grid::TColumnEditor& editor);
+    void SetColumnEditor(const QString& fieldName, const platform::grid::ColumnEditor& editor);
     // A column that the column chooser and the quick customisation do not offer, in both
     // grids (it keeps the visibility the list gives it).
     void SetColumnCustomizable(const QString& fieldName, bool on);

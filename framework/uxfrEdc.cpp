@@ -47,9 +47,9 @@ namespace {
 const QString kValPrefix = QStringLiteral("_@VAL#");
 
 // The tabs of the detail area, drawn by the editor (pcDetailsDrawTab).
-class TEdcTabBar : public QTabBar {
+class EditorTabBar : public QTabBar {
 public:
-    TEdcTabBar(TxfrEdc* editor, QWidget* parent) : QTabBar(parent), m_editor(editor) {}
+    EditorTabBar(TxfrEdc* editor, QWidget* parent) : QTabBar(parent), m_editor(editor) {}
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -67,10 +67,10 @@ private:
     TxfrEdc* m_editor;
 };
 
-class TEdcTabs : public QTabWidget {
+class EditorTabs : public QTabWidget {
 public:
-    TEdcTabs(TxfrEdc* editor, QWidget* parent) : QTabWidget(parent) {
-        setTabBar(new TEdcTabBar(editor, this));
+    EditorTabs(TxfrEdc* editor, QWidget* parent) : QTabWidget(parent) {
+        setTabBar(new EditorTabBar(editor, this));
         setDocumentMode(true);
     }
 };
@@ -149,7 +149,7 @@ TxfrEdc::TxfrEdc(const QString& id, TStringMap* params, QWidget* owner)
     platform::ui::setBackground(paDetIn, winColor(14005919));
     auto* detLayout = new QVBoxLayout(paDetIn);
     detLayout->setContentsMargins(0, 0, 0, 0);
-    pcDetails = new TEdcTabs(this, paDetIn);
+    pcDetails = new EditorTabs(this, paDetIn);
     pcDetails->setObjectName(QStringLiteral("pcDetails"));
     detLayout->addWidget(pcDetails);
     pcDetails->hide();
@@ -213,11 +213,11 @@ int TxfrEdc::Execute() {
     // Everything the editor and the editors and lists opened from it write, from the row
     // inserted for the key on, is one document: cancelling the editor undoes it.
     if (!m_session)
-        m_session = std::make_unique<core::TDocumentSession>();
+        m_session = std::make_unique<core::DocumentSession>();
     int id = -1;
     {
         // The cause of a database fault follows the box of the failed opening.
-        const core::TDatabaseSentenceHold cause;
+        const core::DatabaseSentenceHold cause;
         id = openRecord();
         if (id < 0 && !NewIdFailureShown)
             core::ShowSimpleMessage(QStringLiteral("Blad dodania nowego rekordu!"));
@@ -236,8 +236,8 @@ int TxfrEdc::Execute() {
     LoadRecord();
     // A row of its own (the one CreateNewId inserted, or one a subclass loaded itself) is
     // remembered as it is stored now.
-    if (HasRecord && !SaveCheck.IsSet())
-        SaveCheck.Remember(TableName, KeyField, Id);
+    if (HasRecord && !saveCheck.isSet())
+        saveCheck.remember(TableName, KeyField, Id);
     AfterLoad(Values);
     WriteControls();
     SetFieldFromControlConnection();
@@ -271,7 +271,7 @@ int TxfrEdc::LoadRecord() {
         for (const auto& entry : FieldKinds)
             Values[entry.first] = core::PeekMapValue(&row, entry.first);
         if (count == 1)
-            SaveCheck.Remember(TableName, KeyField, Id, row);
+            saveCheck.remember(TableName, KeyField, Id, row);
     }
     if (Params) {
         for (const auto& [key, value] : *Params) {
@@ -303,7 +303,7 @@ void TxfrEdc::RegisterControlConnection(QLineEdit* edit, const QString& fieldNam
                                         const QString& keyColumn, bool optional) {
     if (LookupCount >= MaxLookups)
         return;
-    Lookups[LookupCount] = TLookup{fieldName, table, display, keyColumn, edit, optional};
+    Lookups[LookupCount] = Lookup{fieldName, table, display, keyColumn, edit, optional};
     ++LookupCount;
 }
 
@@ -371,7 +371,7 @@ void TxfrEdc::CloseDetailQuery(int tabIndex) {
 // or the record is new; a key that names no row is reported.
 int TxfrEdc::SetFieldFromControlConnection() {
     for (int i = 0; i < LookupCount; ++i) {
-        const TLookup& lookup = Lookups[i];
+        const Lookup& lookup = Lookups[i];
         const QString value = core::PeekMapValue(&Values, lookup.FieldName);
         const QString key = integerText(value);
         // No link yet: an optional one, or a required one of a new record, which the
@@ -433,7 +433,7 @@ void TxfrEdc::WriteControl(const QString& fieldName) {
             core::SetDatePickerValue(picker, dateText);
         if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
             core::SetDatePickerValue(picker, dateText);
-    } catch (const core::TConvertError&) {
+    } catch (const core::ConvertError&) {
         // A value that is no date leaves the picker as it was.
     }
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -680,7 +680,7 @@ bool TxfrEdc::BeginSave() {
     if (!m_checkOnBegin)
         return true;
     try {
-        if (SaveCheck.Verify(savedColumns()))
+        if (saveCheck.verify(savedColumns()))
             return true;
     } catch (const DbError& e) {
         if (!core::ShowDatabaseError(e, QStringLiteral("Nie udało się zapisać rekordu!")))
@@ -734,13 +734,13 @@ void TxfrEdc::ReportSaveError(const QString& text, const QString& details) {
 void TxfrEdc::EndSession(int result) {
     if (!m_session)
         return;
-    const std::unique_ptr<core::TDocumentSession> session = std::move(m_session);
+    const std::unique_ptr<core::DocumentSession> session = std::move(m_session);
     if (result > 0) {
-        session->Commit();
+        session->commit();
         return;
     }
     QString reason;
-    const core::TUndoResult undo = session->Cancel(&reason);
+    const core::UndoResult undo = session->cancel(&reason);
     core::ReportUndoResult(undo, reason);
 }
 
@@ -748,8 +748,8 @@ void TxfrEdc::OkClicked() {
     save();
     // Stopped by another workstation's change: asked now that nothing is locked; "Tak"
     // saves again over it.
-    if (ResultId < 1 && SaveCheck.State() != core::TSaveCheck::TState::Unchanged &&
-        SaveCheck.Resolve()) {
+    if (ResultId < 1 && saveCheck.state() != core::SaveCheck::State::Unchanged &&
+        saveCheck.resolve()) {
         save();
     }
 }

@@ -49,7 +49,7 @@ class TGradientPanel;
 // it is committed when the save is accepted and rolled back otherwise. An editor that
 // needs its key before the user confirms (CreateNewId) has its new row inserted and
 // committed at once. That the editor can still be cancelled as a whole is the work of its
-// document session (core::TDocumentSession), begun by Execute: it records the changes of
+// document session (core::DocumentSession), begun by Execute: it records the changes of
 // every write made meanwhile (the row inserted for the key, the save, the lines saved or
 // deleted in the detail tabs, the editors opened from it) and EndSession, called by
 // Interface::RunEditor with the editor's result, keeps them for a positive result and
@@ -69,7 +69,7 @@ class TxfrEdc : public QDialog {
 public:
     // A linked lookup: the field's value is a key of table, whose display expression the
     // read-only edit box shows.
-    struct TLookup {
+    struct Lookup {
         QString FieldName;
         QString Table;
         QString Display;
@@ -194,7 +194,7 @@ public:
     void ReportSaveError(const QString& text, const QString& details = QString());
 
     // Fields.
-    QVector<TLookup> Lookups;
+    QVector<Lookup> Lookups;
     int LookupCount = 0;
     bool HasRecord = false;
     // Set by a CreateNewId that failed and said why itself: the base's own message is
@@ -218,7 +218,7 @@ public:
     std::map<QString, QPointer<QWidget>> FieldControls;
     core::TStringMap SavedValues;
     // The stored row as the editor loaded it, compared at the save (see the class comment).
-    core::TSaveCheck SaveCheck;
+    core::SaveCheck saveCheck;
     qint32 ResultId = 0;
     // Detail frames by tab index of pcDetails, owned by the editor (set by EdcDetListSimple).
     std::array<QPointer<TxfmLst>, MaxDetails> Details;
@@ -258,8 +258,8 @@ private:
     platform::ui::SaveOnce m_confirm;
     // Set while "&Zatwierdź" saves: BeginSave then runs the check.
     bool m_checkOnBegin = false;
-    std::optional<core::TDeferredMessages> m_deferred;
-    std::unique_ptr<core::TDocumentSession> m_session;
+    std::optional<core::DeferredMessages> m_deferred;
+    std::unique_ptr<core::DocumentSession> m_session;
     int m_currentTab = -1;
     bool m_shownOnce = false;
     bool m_executed = false;

@@ -73,11 +73,11 @@ QString warrantyText(const QString& warranty) {
     return QStringLiteral("brak");
 }
 
-QString doneLiteral(const TInspectionValues& v) {
+QString doneLiteral(const InspectionValues& v) {
     return v.Done ? core::TextLiteral(dateText(v.DoneDate)) : QStringLiteral("NULL");
 }
 
-QString receiverId(const TInspectionValues& v) {
+QString receiverId(const InspectionValues& v) {
     const QString id = numberOr(v.ReceiverId, QString());
     return id.isEmpty() ? numberOr(core::SystemEmployeeId(), QStringLiteral("0")) : id;
 }
@@ -86,7 +86,7 @@ core::TDMMaszyny& dm() {
     return *core::DMMaszyny;
 }
 
-QString insertStatement(const TInspectionValues& v) {
+QString insertStatement(const InspectionValues& v) {
     QStringList columns{QStringLiteral("id_mas_prz"),
                         QStringLiteral("data_prz"),
                         QStringLiteral("data_nastepnego_prz"),
@@ -173,7 +173,7 @@ QString insertStatement(const TInspectionValues& v) {
 // The update keeps the editor's forms: performers II to V untrimmed, the invoice number
 // trimmed. Amounts go in quoted, since a decimal comma cannot stand unquoted.
 // columns, when given, receives the names of the columns written.
-QString updateStatement(const TInspectionValues& v, const QString& recordId,
+QString updateStatement(const InspectionValues& v, const QString& recordId,
                         QStringList* columns = nullptr) {
     QStringList set;
     const auto add = [&set, columns](const QString& column, const QString& value) {
@@ -281,12 +281,12 @@ bool readInspection(const QString& id, TStringMap& row) {
 
 }  // namespace
 
-TWarehouseServices& WarehouseServices() {
-    static TWarehouseServices services;
+WarehouseServiceSlots& WarehouseServices() {
+    static WarehouseServiceSlots services;
     return services;
 }
 
-bool ValidateInspection(const TInspectionValues& v) {
+bool ValidateInspection(const InspectionValues& v) {
     const QString machine = v.MachineId.trimmed();
     if (v.MachineName.trimmed().isEmpty() || machine.isEmpty() || machine == QLatin1String("0")) {
         core::ShowAlert(
@@ -309,7 +309,7 @@ bool ValidateInspection(const TInspectionValues& v) {
     return true;
 }
 
-int InsertInspection(const TInspectionValues& values, QString& resultId) {
+int InsertInspection(const InspectionValues& values, QString& resultId) {
     if (!ValidateInspection(values))
         return -7099;
     if (!isId(values.MachineId)) {
@@ -364,8 +364,8 @@ int InsertInspection(const TInspectionValues& values, QString& resultId) {
     return 1;
 }
 
-int UpdateInspection(const TInspectionValues& values, const QString& recordId,
-                     const core::TStringMap& openedRow, core::TSaveCheck* check) {
+int UpdateInspection(const InspectionValues& values, const QString& recordId,
+                     const core::TStringMap& openedRow, core::SaveCheck* check) {
     if (!ValidateInspection(values))
         return -7099;
     const QString id = recordId.trimmed();
@@ -487,7 +487,7 @@ QString OfferReservationsCopy(const QString& inspectionId, const core::TStringMa
 
 int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
                                QStringList* copiedParts) {
-    const TWarehouseServices& warehouse = WarehouseServices();
+    const WarehouseServiceSlots& warehouse = WarehouseServices();
     if (!isId(sourceId) || !isId(targetId) || !warehouse.IsWarehouseActive)
         return 0;
     const auto reservations =
@@ -715,7 +715,7 @@ bool RecomputeMachineInspectionDates(int machineId) {
         QStringLiteral("update PRZEGLADY set DATA_OSTATNIA_PRZ = :OST, "
                        "DATA_POPRZEDNIA_PRZ = :POP where id_prz = :ID"));
     // A failed row is reported once the transaction has ended.
-    const core::TDeferredMessages deferred;
+    const core::DeferredMessages deferred;
     dm().DoStartTransaction();
     for (const Inspection& item : inspections) {
         const QString& reference = item.done.isEmpty() ? item.planned : item.done;

@@ -9,7 +9,7 @@
 #include "core/TStringMap.h"
 
 namespace core {
-class TSaveCheck;
+class SaveCheck;
 }
 namespace platform::db {
 class Connection;
@@ -26,7 +26,7 @@ namespace inspections {
 
 // What the warehouse offers the inspections. The warehouse links this library, so it fills
 // these at its registration; unset, nothing is called, copied or checked.
-struct TWarehouseServices {
+struct WarehouseServiceSlots {
     // After reservations of the part were deleted.
     std::function<void(const QString& partId)> OnPartReservationsChanged;
     // True when MAGAZYNY has an active row with that id.
@@ -38,13 +38,13 @@ struct TWarehouseServices {
     // Deletes a reservation: 0, or -1 after a message.
     std::function<int(const QString& reservationId)> DeleteReservation;
 };
-TWarehouseServices& WarehouseServices();
+WarehouseServiceSlots& WarehouseServices();
 
 // Notification type of inspections' reminders.
 inline const QString InspectionNotificationType = QStringLiteral("PRZEGLĄDY");
 
 // The inspection editor's values at save time.
-struct TInspectionValues {
+struct InspectionValues {
     QString MachineId;
     QString MachineName;  // the machine edit's text, also used in the reminder's text
     QDate LastDoneDate;   // DATA_PRZ: the machine's last done date when the editor opened
@@ -86,18 +86,18 @@ struct TInspectionValues {
 };
 
 // The editor's checks, with their warning and questions.
-bool ValidateInspection(const TInspectionValues& values);
+bool ValidateInspection(const InspectionValues& values);
 // Saves a new inspection: its row, its calendar events, a reminder linked to the machine
 // (planned only), the history row and the request's done mark. 1 (resultId = the new id),
 // -7099 refused by the validation, -1099 failed (after the message).
-int InsertInspection(const TInspectionValues& values, QString& resultId);
+int InsertInspection(const InspectionValues& values, QString& resultId);
 // Saves an existing inspection; openedRow is its row as loaded. When this save makes it
 // done and its series has a later planned inspection, the question about copying the
 // reservations comes before the transaction and the stock check after it. 1, -7099, -1099.
 // With check (the inspection as the editor loaded it), another workstation's change since
 // stops the save before it writes and asks after the rollback whether to save anyway.
-int UpdateInspection(const TInspectionValues& values, const QString& recordId,
-                     const core::TStringMap& openedRow, core::TSaveCheck* check = nullptr);
+int UpdateInspection(const InspectionValues& values, const QString& recordId,
+                     const core::TStringMap& openedRow, core::SaveCheck* check = nullptr);
 
 // The machine's latest done date (strictly before limit when limit is not empty) as
 // short date text; today, or the limit, when there is none.
@@ -144,14 +144,14 @@ QString FirstDoneInspectionInSeries(const QString& inspectionId);
 QString NextPlannedInspectionInSeries(const QString& inspectionId);
 
 // Period unit codes of types and series.
-enum TPeriodUnit { PU_DAY = 0, PU_WEEK = 1, PU_MONTH = 2, PU_YEAR = 3 };
+enum PeriodUnit { PU_DAY = 0, PU_WEEK = 1, PU_MONTH = 2, PU_YEAR = 3 };
 // base moved by period x multiplier units, month ends clamped; an unknown unit leaves it.
 // Short date text.
 QString ShiftDateByUnit(int unit, int period, int multiplier, const QDate& base);
 // Generates count planned copies of the inspection, the k-th planned period x k units after
 // its planned date and moved to a working day, each with its calendar events and reminder,
 // all in one transaction. 0 done, -1 failed (everything rolled back), -2 refused before
-// anything was written: unit is none of TPeriodUnit (the message names the inspection's
+// anything was written: unit is none of PeriodUnit (the message names the inspection's
 // type, whose unit code it came from).
 int GenerateSeries(const QString& inspectionId, int period, int count, int unit, int reminderDays);
 // The reminder of a generated inspection, linked to its machine. 1 added, 0 not. With

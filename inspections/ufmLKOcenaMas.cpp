@@ -23,7 +23,7 @@
 
 namespace inspections {
 
-TNextQuestion NextControlCardQuestion() {
+NextQuestion NextControlCardQuestion() {
     core::TStringMap row;
     core::SelectToMap(&row, QStringLiteral(" select IIF ( MAX( ID ) IS NULL, 1, MAX( ID ) + 1 ) "
                                            "AS MAXID FROM LISTY_KONTROLNE "));
@@ -128,7 +128,7 @@ void TfmLKOcenaMas::LoadEmployee() {
 }
 
 int TfmLKOcenaMas::AddItem() {
-    const TNextQuestion next = NextControlCardQuestion();
+    const NextQuestion next = NextControlCardQuestion();
     core::TStringMap map{{QStringLiteral("_@VAL#RODZAJ"), QStringLiteral("4")},
                          {QStringLiteral("_@VAL#LP"), next.lp},
                          {QStringLiteral("_@VAL#ID"), next.id}};

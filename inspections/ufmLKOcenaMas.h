@@ -58,10 +58,10 @@ public:
 
 // The id and number of the next control card question: the table's largest id plus 1 and
 // the largest number of kind 4 plus 1 (1 when there is none).
-struct TNextQuestion {
+struct NextQuestion {
     QString id;
     QString lp;
 };
-TNextQuestion NextControlCardQuestion();
+NextQuestion NextControlCardQuestion();
 
 }  // namespace inspections

@@ -149,7 +149,7 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : ModuleFrame(owner) {
     start.started = [this] {
         xdtPocz->setPickerDate(QDate::currentDate());
         xdtKon->setPickerDate(QDate::currentDate());
-        for (const TPartsList* list : {&Rez, &Wyd, &Med})
+        for (const PartsList* list : {&Rez, &Wyd, &Med})
             list->rd->Refresh(false);
     };
     startList([this] { buildForm(); }, start);
@@ -389,12 +389,12 @@ void TfmPrzeglady::resizeEvent(QResizeEvent* event) {
     pnlInfo->setFixedHeight(std::max(0, height() / 2));
 }
 
-TfmPrzeglady::TPartsList TfmPrzeglady::partsList(QWidget* sheet, const char* name,
-                                                 const QString& view, const QString& key,
-                                                 const QString& condition,
-                                                 const DetailColumns& columns) {
+TfmPrzeglady::PartsList TfmPrzeglady::partsList(QWidget* sheet, const char* name,
+                                                const QString& view, const QString& key,
+                                                const QString& condition,
+                                                const DetailColumns& columns) {
     // The parameter :ID_PRZ follows the current inspection.
-    const TPartsList list = NewDetailList(
+    const PartsList list = NewDetailList(
         sheet, this, name, view, key, condition, columns, qPrzeglady,
         [&key](platform::grid::TXDBGrid* grid) {
             grid->SetSortData(true);
@@ -480,7 +480,7 @@ void TfmPrzeglady::sbEdRezClick() {
     EditListedReservation(this, Rez, QStringLiteral("R"));
 }
 
-void TfmPrzeglady::deleteMarkedReservations(const TPartsList& list) {
+void TfmPrzeglady::deleteMarkedReservations(const PartsList& list) {
     DeleteMarkedReservations(list, QStringLiteral("R"), true, [](const QString& id) {
         if (const auto& deleteReservation = WarehouseServices().DeleteReservation)
             deleteReservation(id);

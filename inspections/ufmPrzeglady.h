@@ -76,10 +76,10 @@ public:
     TADORefreshData* rdPrzeglady = nullptr;
 
     // "Części zarezerwowane", "Części użyte", "Media": lists of the current inspection.
-    using TPartsList = DetailList;
-    TPartsList Rez;
-    TPartsList Wyd;
-    TPartsList Med;
+    using PartsList = DetailList;
+    PartsList Rez;
+    PartsList Wyd;
+    PartsList Med;
     platform::ui::TFlatButton* sbDodajRez = nullptr;
     platform::ui::TFlatButton* sbEdRez = nullptr;
     platform::ui::TFlatButton* sbUsunRez = nullptr;
@@ -112,9 +112,9 @@ protected:
 private:
     void buildForm();
     void buildPartsTabs();
-    TPartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
-                         const QString& condition, const DetailColumns& columns);
-    void deleteMarkedReservations(const TPartsList& list);
+    PartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
+                        const QString& condition, const DetailColumns& columns);
+    void deleteMarkedReservations(const PartsList& list);
     bool hasRows() const;
     QString currentId() const;
 };

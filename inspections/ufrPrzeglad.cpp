@@ -468,7 +468,7 @@ int TfrPrzeglad::LoadRecord() {
         if (core::SelectToMap(
                 &OpenedRow,
                 QStringLiteral(" select * from przeglady where id_prz = ") + RecordId) == 1)
-            SaveCheck.Remember(QStringLiteral("przeglady"), QStringLiteral("id_prz"), RecordId,
+            saveCheck.remember(QStringLiteral("przeglady"), QStringLiteral("id_prz"), RecordId,
                                OpenedRow);
         ShowSeriesSource(RecordId);
         core::ShowLastChange(paZmiany, &OpenedRow);
@@ -675,8 +675,8 @@ bool TfrPrzeglad::LoadInspection() {
     return true;
 }
 
-TInspectionValues TfrPrzeglad::GatherValues() const {
-    TInspectionValues v;
+InspectionValues TfrPrzeglad::GatherValues() const {
+    InspectionValues v;
     v.MachineId = MachineRow.value(0);
     v.MachineName = edMaszyna->text();
     v.LastDoneDate = LastDoneDate;
@@ -738,7 +738,7 @@ int TfrPrzeglad::SaveInspection() {
         ResultId = 0;
         return 0;
     }
-    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow, &SaveCheck);
+    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow, &saveCheck);
     if (result != 1)
         return result;
     ResultId = RecordId.toInt();

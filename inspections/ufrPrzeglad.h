@@ -51,7 +51,7 @@ public:
     bool LoadInspection();
     void ClearFields();
     // The values of the controls as the data library saves them.
-    TInspectionValues GatherValues() const;
+    InspectionValues GatherValues() const;
     // Saves as "&Zatwierdź" does: 1 saved (ResultId the id), 0 the user chose not to save
     // ("Nie"), below 0 refused or failed (the editor stays open).
     int SaveInspection();

@@ -27,9 +27,9 @@ namespace {
 
 // The rows of tabs over the pages: each visible tab as wide as its caption needs, a new
 // row where the width ends.
-class TTabRows : public QWidget {
+class TabRows : public QWidget {
 public:
-    explicit TTabRows(TOwnDrawnTabs* tabs) : QWidget(tabs), m_tabs(tabs) {
+    explicit TabRows(TOwnDrawnTabs* tabs) : QWidget(tabs), m_tabs(tabs) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
 
@@ -152,7 +152,7 @@ TOwnDrawnTabs::TOwnDrawnTabs(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_rows = new TTabRows(this);
+    m_rows = new TabRows(this);
     m_rows->setObjectName(QStringLiteral("tabRows"));
     m_pages = new QTabWidget(this);
     m_pages->tabBar()->hide();
@@ -167,7 +167,7 @@ TOwnDrawnTabs::TOwnDrawnTabs(QWidget* parent) : QWidget(parent) {
 
 int TOwnDrawnTabs::addTab(QWidget* page, const QString& caption) {
     const int index = m_pages->addTab(page, caption);
-    m_rows->setFixedHeight(static_cast<TTabRows*>(m_rows)->rowsHeight(std::max(width(), 200)));
+    m_rows->setFixedHeight(static_cast<TabRows*>(m_rows)->rowsHeight(std::max(width(), 200)));
     m_rows->update();
     return index;
 }
@@ -206,7 +206,7 @@ QString TOwnDrawnTabs::tabText(int index) const {
 
 void TOwnDrawnTabs::setTabVisible(int index, bool visible) {
     m_pages->setTabVisible(index, visible);
-    m_rows->setFixedHeight(static_cast<TTabRows*>(m_rows)->rowsHeight(m_rows->width()));
+    m_rows->setFixedHeight(static_cast<TabRows*>(m_rows)->rowsHeight(m_rows->width()));
     m_rows->update();
 }
 
@@ -215,7 +215,7 @@ bool TOwnDrawnTabs::isTabVisible(int index) const {
 }
 
 int TOwnDrawnTabs::tabAt(const QPoint& point) const {
-    const QVector<QRect> rects = static_cast<TTabRows*>(m_rows)->layoutAt(m_rows->width());
+    const QVector<QRect> rects = static_cast<TabRows*>(m_rows)->layoutAt(m_rows->width());
     for (int i = 0; i < rects.size(); ++i) {
         if (rects[i].contains(point))
             return i;

@@ -28,7 +28,7 @@ QString MeasurementNotificationText(const QString& code, const QString& name) {
            QStringLiteral(". Powiadomienie dodane automatycznie.");
 }
 
-int AddMeasurement(const QString& machineId, const TMeasurement& m, const QDate& reminder,
+int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& reminder,
                    const QDate& eventDate) {
     const QString machine = core::SqlId(machineId);
     QString error = QStringLiteral("Nie mogę dodać pomiaru do bazy!");
@@ -36,7 +36,7 @@ int AddMeasurement(const QString& machineId, const TMeasurement& m, const QDate&
     bool ok = false;
     {
         // The reports of failed statements wait until the transaction has ended.
-        core::TDeferredMessages deferred;
+        core::DeferredMessages deferred;
         dm().DoStartTransaction();
         try {
             if (!machine.isEmpty())
@@ -99,7 +99,7 @@ int AddMeasurement(const QString& machineId, const TMeasurement& m, const QDate&
     return -1;
 }
 
-bool UpdateMeasurement(const QString& measurementId, const TMeasurement& m) {
+bool UpdateMeasurement(const QString& measurementId, const Measurement& m) {
     const QString id = core::SqlId(measurementId);
     const bool ok =
         !id.isEmpty() &&

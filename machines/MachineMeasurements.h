@@ -8,7 +8,7 @@
 namespace machines {
 
 // One measurement as the dialog gives it; a null date is stored as NULL.
-struct TMeasurement {
+struct Measurement {
     QDate Date;
     QDate Next;
     QString Protocol;
@@ -22,11 +22,11 @@ QString MeasurementNotificationText(const QString& code, const QString& name);
 // notification "POMIARY" (event on eventDate, start on the reminder, marked yesterday) and
 // its machine link. Everything goes in one transaction: on any failure nothing stays and
 // the error is shown after the rollback. The new id_pom, or -1.
-int AddMeasurement(const QString& machineId, const TMeasurement& measurement, const QDate& reminder,
+int AddMeasurement(const QString& machineId, const Measurement& measurement, const QDate& reminder,
                    const QDate& eventDate);
 // Updates the measurement; never touches a notification. true when stored (else the error
 // is shown).
-bool UpdateMeasurement(const QString& measurementId, const TMeasurement& measurement);
+bool UpdateMeasurement(const QString& measurementId, const Measurement& measurement);
 // Deletes the measurement row only; true when the statement ran.
 bool DeleteMeasurement(const QString& measurementId);
 

@@ -37,14 +37,14 @@ QString optionalDate(const std::optional<QDate>& date) {
     return date ? dateLiteral(*date) : QStringLiteral("NULL");
 }
 
-void warn(TMachineSaveFault* fault, const QString& text, const QString& control = QString()) {
+void warn(MachineSaveFault* fault, const QString& text, const QString& control = QString()) {
     core::ShowAlert(core::AlertWarning, text);
     if (fault)
         fault->Control = control;
 }
 
 // The checks before any write: required code and name, a free bar code.
-bool validate(const TMachineRecord& r, TMachineSaveFault* fault) {
+bool validate(const MachineRecord& r, MachineSaveFault* fault) {
     if (r.Code.trimmed().isEmpty()) {
         warn(fault, QStringLiteral("Pole 'Kod:' nie może być puste!"), QStringLiteral("editKod"));
         return false;
@@ -102,13 +102,13 @@ QString idByName(const QString& idColumn, const QString& table, const QString& n
     return core::PeekMapValue(&row, QStringLiteral("ID"));
 }
 
-struct TDictionaryIds {
+struct DictionaryIds {
     QString Type;
     QString Task;
     QString Group;
 };
 
-bool dictionaryIds(const TMachineRecord& r, TDictionaryIds& ids) {
+bool dictionaryIds(const MachineRecord& r, DictionaryIds& ids) {
     ids.Type = idByName(QStringLiteral("id_tma"), QStringLiteral("typmaszyny"),
                         QStringLiteral("nazwa_tma"), r.TypeName,
                         QStringLiteral("Nie można znaleźć typu maszyny w bazie danych!"));
@@ -131,8 +131,8 @@ QString lowestContractor() {
 }
 
 // The written columns of MASZYNY with their literals, in the table's order.
-std::vector<std::pair<QString, QString>> machineColumns(const TMachineRecord& r,
-                                                        const TDictionaryIds& ids,
+std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
+                                                        const DictionaryIds& ids,
                                                         const QString& manufacturer, bool insert) {
     const QString today = dateLiteral(QDate::currentDate());
     const QString login = core::UserSession().Login;
@@ -198,8 +198,8 @@ std::vector<std::pair<QString, QString>> machineColumns(const TMachineRecord& r,
     return c;
 }
 
-bool saveCertificates(const QString& machineId, const QList<TCertificate>& certificates) {
-    for (const TCertificate& cert : certificates) {
+bool saveCertificates(const QString& machineId, const QList<Certificate>& certificates) {
+    for (const Certificate& cert : certificates) {
         const QString sql =
             QStringLiteral(" INSERT INTO certyfikaty ( nazwa_cer, numer_cer, id_mas_cer ) ") +
             QStringLiteral(" VALUES ( ") + QLatin1Char(' ') +
@@ -219,14 +219,14 @@ int runSave(Writes writes, const QString& photoMachineId, const QString& photoFi
             bool immediate = false) {
     QString error;
     bool photoFailed = false;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     try {
         platform::db::Transaction transaction(core::DMMaszyny->ADOConnection, immediate);
         QString machineId;
         if (!writes(error, machineId)) {
             transaction.rollback();
             // A write the database refused is told with its cause.
-            failures.TellOr(error);
+            failures.tellOr(error);
             return kRefused;
         }
         const QString photoId = photoMachineId.isEmpty() ? machineId : photoMachineId;
@@ -248,7 +248,7 @@ int runSave(Writes writes, const QString& photoMachineId, const QString& photoFi
 
 }  // namespace
 
-int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fault) {
+int InsertMachine(const MachineRecord& r, QString* newId, MachineSaveFault* fault) {
     if (!core::DMMaszyny || !validate(r, fault))
         return kRefused;
     const int taken = codeTaken(r.Code, QString());
@@ -261,13 +261,13 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
              QStringLiteral("editKod"));
         return kRefused;
     }
-    TDictionaryIds ids;
+    DictionaryIds ids;
     if (!dictionaryIds(r, ids))
         return kRefused;
     // What the writes need from other tables is read before the transaction, so that its
     // messages are not shown while the write lock is held.
     TStringMap row;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const int types = core::SelectToMap(&row, QStringLiteral(" SELECT min ( id_tprz ) as id_tprz  "
                                                              "FROM typprzegladu  "));
     if (types < 0)
@@ -282,7 +282,7 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
     const QString manufacturer =
         r.ManufacturerId.trimmed().isEmpty() ? firstContractor : core::SqlId(r.ManufacturerId);
     const QString systemEmployee = core::SqlId(core::SystemEmployeeId());
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return kRefused;
     if (systemEmployee.isEmpty() || manufacturer.isEmpty() || firstContractor.isEmpty()) {
         core::ShowAlert(core::AlertError, kNotSaved);
@@ -351,7 +351,7 @@ int InsertMachine(const TMachineRecord& r, QString* newId, TMachineSaveFault* fa
     return result;
 }
 
-int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSaveCheck* check) {
+int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveCheck* check) {
     const QString n = core::SqlId(r.Id);
     if (!core::DMMaszyny || n.isEmpty() || !validate(r, fault))
         return kRefused;
@@ -403,7 +403,7 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
              QStringLiteral("editKod"));
         return kRefused;
     }
-    TDictionaryIds ids;
+    DictionaryIds ids;
     if (!dictionaryIds(r, ids))
         return kRefused;
     const QString manufacturer =
@@ -428,7 +428,7 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
                 // Another workstation's change since the card loaded the machine stops the save
                 // before it writes (asked after the rollback).
                 try {
-                    if (check && !check->Verify(written))
+                    if (check && !check->verify(written))
                         return false;
                 } catch (const platform::db::DbError&) {
                     error = kNotSaved;
@@ -461,16 +461,16 @@ int UpdateMachine(const TMachineRecord& r, TMachineSaveFault* fault, core::TSave
     return core::RunCheckedSave(check, save);
 }
 
-void RememberMachine(const QString& id, core::TSaveCheck& check) {
+void RememberMachine(const QString& id, core::SaveCheck& check) {
     const QString n = core::SqlId(id);
-    check.Remember(QStringLiteral("maszyny"), QStringLiteral("id_mas"), n);
-    check.RememberList(QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE "
+    check.remember(QStringLiteral("maszyny"), QStringLiteral("id_mas"), n);
+    check.rememberList(QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE "
                                       "id_mas_cer = ") +
                        (n.isEmpty() ? QStringLiteral("0") : n) +
                        QStringLiteral(" ORDER BY id_cer "));
 }
 
-int LoadMachine(const QString& id, TMachineRecord& record) {
+int LoadMachine(const QString& id, MachineRecord& record) {
     const QString n = core::SqlId(id);
     if (n.isEmpty())
         return 0;
@@ -495,7 +495,7 @@ int LoadMachine(const QString& id, TMachineRecord& record) {
         }
         return name.empty() ? QString() : name.begin()->second;
     };
-    TMachineRecord r;
+    MachineRecord r;
     r.Id = n;
     r.Kind = value("RODZAJ_MAS").toInt();
     r.Code = value("KOD_MAS");
@@ -598,13 +598,13 @@ bool SavePhoto(const QString& machineId, const QString& fileName) {
     QString sql = QStringLiteral(" INSERT INTO MASZYNY_FOTO ( ID_MFO, FOTO ) VALUES ( ") + id +
                   QStringLiteral(",  :OBRAZ ) ");
     // A photo row not read (told) is no missing row.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (!core::SelectField(QStringLiteral("MASZYNY_FOTO"), QStringLiteral("ID_MFO"), id,
                            QStringLiteral("ID_MFO"))
              .isEmpty()) {
         sql = QStringLiteral(" update MASZYNY_FOTO set FOTO = :OBRAZ WHERE ID_MFO = ") + id;
     }
-    if (failures.Failed())
+    if (failures.failed())
         return false;
     try {
         core::DMMaszyny->ADOConnection.execute(sql, {{QStringLiteral("OBRAZ"), bytes}});

@@ -7,7 +7,7 @@
 #include <optional>
 
 namespace core {
-class TSaveCheck;
+class SaveCheck;
 }
 
 // The machine record: one row of MASZYNY as the machine card edits it, with its
@@ -18,12 +18,12 @@ class TSaveCheck;
 // rollback or commit. Texts are written as quoted literals with apostrophes doubled.
 namespace machines {
 
-struct TCertificate {
+struct Certificate {
     QString Name;
     QString Number;
 };
 
-struct TMachineRecord {
+struct MachineRecord {
     QString Id = QStringLiteral("0");  // "0" for a new machine
     QString Code;
     QString Name;
@@ -52,7 +52,7 @@ struct TMachineRecord {
     QString Extra1;  // dod_mas1, dod_mas2: written untrimmed
     QString Extra2;
     QString BarCode;  // blank stores NULL
-    QList<TCertificate> Certificates;
+    QList<Certificate> Certificates;
     QString PendingPhotoFile;  // JPEG file chosen since the card opened; empty: none
     // A new machine only: the last done inspection and the last measurement, when given.
     std::optional<QDate> LastInspectionDate = QDate::currentDate();
@@ -67,29 +67,29 @@ struct TMachineRecord {
 
 // The object name of the card's control that a refused save concerns ("edKodKreskowy" for
 // a bar code taken), else empty; the card puts the focus there.
-struct TMachineSaveFault {
+struct MachineSaveFault {
     QString Control;
 };
 
 // Inserts a new machine: 1 saved (newId set), -1099 refused or failed, with the card's
 // messages. Leaves the machine's id in MASZYNYID, its certificates and photo, a done
 // inspection and a measurement when their dates are given, and a history row.
-int InsertMachine(const TMachineRecord& record, QString* newId = nullptr,
-                  TMachineSaveFault* fault = nullptr);
+int InsertMachine(const MachineRecord& record, QString* newId = nullptr,
+                  MachineSaveFault* fault = nullptr);
 // Rewrites machine record.Id: 1 saved, -1099 refused or failed. A changed kind deletes the
 // machine's equipment links after asking (when it has links and was a machine or
 // equipment), inside the save's transaction, so a refused save keeps them. With check (see
 // RememberMachine), a row or certificate list that another workstation changed since the
 // card loaded it stops the save before it writes and asks after the rollback whether to
 // save anyway.
-int UpdateMachine(const TMachineRecord& record, TMachineSaveFault* fault = nullptr,
-                  core::TSaveCheck* check = nullptr);
+int UpdateMachine(const MachineRecord& record, MachineSaveFault* fault = nullptr,
+                  core::SaveCheck* check = nullptr);
 // Remembers machine id's row and certificates as stored now, for UpdateMachine's check.
-void RememberMachine(const QString& id, core::TSaveCheck& check);
+void RememberMachine(const QString& id, core::SaveCheck& check);
 // Reads machine id with its names, certificates and last inspection and measurement. 1, or
 // 0 when there is no such machine (record untouched). A missing dictionary name is shown as
 // an error and left empty.
-int LoadMachine(const QString& id, TMachineRecord& record);
+int LoadMachine(const QString& id, MachineRecord& record);
 
 // The row of MASZYNY_FOTO of the machine replaced by the bytes of the file; nothing when
 // the file does not exist. False when writing failed. No transaction of its own.

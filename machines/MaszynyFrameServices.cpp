@@ -18,18 +18,18 @@ const QString kNotDeleted = QStringLiteral("Maszyna nie została poprawnie usuni
 
 // One step of the machine delete cascade: a statement, or one of the two helpers, with the
 // text shown when it fails.
-struct TCascadeStep {
+struct CascadeStep {
     enum class Kind { Delete, Reservations, AccidentPeople };
     Kind kind;
     QString sql;
     QString error;
 };
 
-std::vector<TCascadeStep> cascadeSteps(const QString& n) {
-    using K = TCascadeStep::Kind;
+std::vector<CascadeStep> cascadeSteps(const QString& n) {
+    using K = CascadeStep::Kind;
     const QString rentals =
         QStringLiteral("Maszyna nie została poprawnie usunięta ( wypożyczenia )");
-    auto del = [&](const QString& sql) { return TCascadeStep{K::Delete, sql, kNotDeleted}; };
+    auto del = [&](const QString& sql) { return CascadeStep{K::Delete, sql, kNotDeleted}; };
     return {
         del(QStringLiteral(" DELETE FROM mas2cze WHERE id_mas_m2c = ") + n + QLatin1Char(' ')),
         del(QStringLiteral(" DELETE FROM zadania WHERE id_mas_zad = ") + n + QLatin1Char(' ')),
@@ -71,13 +71,13 @@ std::vector<TCascadeStep> cascadeSteps(const QString& n) {
     };
 }
 
-bool runStep(const TCascadeStep& step) {
+bool runStep(const CascadeStep& step) {
     switch (step.kind) {
-        case TCascadeStep::Kind::Delete:
+        case CascadeStep::Kind::Delete:
             return core::DMMaszyny->DoDelete(step.sql);
-        case TCascadeStep::Kind::Reservations:
+        case CascadeStep::Kind::Reservations:
             return DeleteMachineReservations(step.sql) == 0;
-        case TCascadeStep::Kind::AccidentPeople:
+        case CascadeStep::Kind::AccidentPeople:
             return DeleteByIdList(step.sql,
                                   QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p IN ")) == 1;
     }
@@ -106,7 +106,7 @@ int DeleteMachine(const QString& machineId) {
         core::DMMaszyny->DoStartTransaction();
         open = true;
         bool failed = false;
-        for (const TCascadeStep& step : cascadeSteps(n)) {
+        for (const CascadeStep& step : cascadeSteps(n)) {
             if (!runStep(step)) {
                 error = step.error;
                 failed = true;

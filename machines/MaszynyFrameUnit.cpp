@@ -332,7 +332,7 @@ QWidget* TMaszynyFrame::newDetailsPanel() {
 }
 
 void TMaszynyFrame::buildTabs() {
-    struct TSpec {
+    struct TabSpec {
         const char* sheet;
         const char* caption;
         const char* grid;
@@ -344,7 +344,7 @@ void TMaszynyFrame::buildTabs() {
     };
     // Sheet 8 hosts the repairs module's request list (TfmZglLst); sheet 16 the events
     // list (TfmPrzezLst) of another module, empty until that list exists.
-    const TSpec specs[] = {
+    const TabSpec specs[] = {
         {"tsLokalizacja", "Lokalizacja", "dbgLokalizacja", "qMasLokalizacje", "id_mas_lok",
          "id_lok", "data_do_lok", true},
         {"tsNaprawy", "Naprawy", "dbgNaprawy", "qMasNaprawy", "id_mas_nap", "id_nap",
@@ -375,8 +375,8 @@ void TMaszynyFrame::buildTabs() {
         {"tsUprawnienia", "Uprawnienia", "dbgUprawnienia", "qMasUprawnienia", "id_mas_upr",
          "id_upr", nullptr, false},
     };
-    for (const TSpec& spec : specs) {
-        TDetailTab tab;
+    for (const TabSpec& spec : specs) {
+        DetailTab tab;
         tab.sheet = new QWidget;
         tab.sheet->setObjectName(QLatin1String(spec.sheet));
         auto* sheetLayout = new QHBoxLayout(tab.sheet);
@@ -662,9 +662,9 @@ void TMaszynyFrame::buildTabButtons() {
             &TMaszynyFrame::sbEdytujPomiarClick);
 }
 
-const TMaszynyFrame::TDetailTab& TMaszynyFrame::Tab(const QString& sheetName) const {
-    static const TDetailTab none;
-    for (const TDetailTab& tab : Tabs) {
+const TMaszynyFrame::DetailTab& TMaszynyFrame::Tab(const QString& sheetName) const {
+    static const DetailTab none;
+    for (const DetailTab& tab : Tabs) {
         if (tab.sheet->objectName() == sheetName)
             return tab;
     }
@@ -676,7 +676,7 @@ bool TMaszynyFrame::hasMachine() const {
 }
 
 bool TMaszynyFrame::hasRows(const QString& sheetName) const {
-    const TDetailTab& tab = Tab(sheetName);
+    const DetailTab& tab = Tab(sheetName);
     return hasMachine() && tab.query && tab.query->Active() && !tab.query->IsEmpty();
 }
 
@@ -696,7 +696,7 @@ void TMaszynyFrame::sbDodajLokalizacjeClick() {
 void TMaszynyFrame::sbEdytujLokalizacjeClick() {
     if (!hasRight(QStringLiteral("M")) || !hasRows(QStringLiteral("tsLokalizacja")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsLokalizacja"));
+    const DetailTab& tab = Tab(QStringLiteral("tsLokalizacja"));
     if (EditMachineLocation(tab.query->FieldText(QStringLiteral("id_lok")).toInt()) > 0)
         locationsChanged();
 }
@@ -739,7 +739,7 @@ void TMaszynyFrame::sbDodajNapraweClick() {
 void TMaszynyFrame::sbEdytujNapraweClick() {
     if (!hasRows(QStringLiteral("tsNaprawy")) || !hasRight(QStringLiteral("N")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
+    const DetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
     const QString id = tab.query->FieldText(QStringLiteral("id_nap"));
     const QString firm = core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("id_nap"), id,
                                            QStringLiteral("fk_knt"));
@@ -755,7 +755,7 @@ void TMaszynyFrame::sbUsunNapraweClick() {
                         QStringLiteral(" Czy na pewno chcesz usunąć wybrane naprawy?")) !=
         core::AlertYes)
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
+    const DetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_nap"), &ids);
     for (const QString& id : ids)
@@ -775,7 +775,7 @@ void TMaszynyFrame::sbDodajPrzegladClick() {
 void TMaszynyFrame::sbEdytujPrzegladClick() {
     if (!hasRows(QStringLiteral("tsPrzeglady")) || !hasRight(QStringLiteral("R")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    const DetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
     EditMachineInspection(QString(), tab.query->FieldText(QStringLiteral("id_prz")),
                           qMasMaszyny->FieldText(QStringLiteral("id_mas")),
                           qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
@@ -789,7 +789,7 @@ void TMaszynyFrame::sbUsunPrzegladClick() {
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral(" Czy na pewno chcesz usunąć wpis ?")) != core::AlertYes)
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    const DetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_prz"), &ids);
     for (const QString& id : ids)
@@ -800,7 +800,7 @@ void TMaszynyFrame::sbUsunPrzegladClick() {
 void TMaszynyFrame::sbKlonujPrzegladClick() {
     if (!hasRows(QStringLiteral("tsPrzeglady")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
+    const DetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
     const int id = core::CallModuleService(core::ModuleServices().inspections.CloneInspection, 0,
                                            tab.query->FieldText(QStringLiteral("id_prz")).toInt(),
                                            static_cast<QWidget*>(this));
@@ -834,7 +834,7 @@ void TMaszynyFrame::sbEdytujWypadekClick() {
 void TMaszynyFrame::sbUsunWypadekClick() {
     if (!hasRows(QStringLiteral("tsWypadki")) || !hasRight(QStringLiteral("W")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsWypadki"));
+    const DetailTab& tab = Tab(QStringLiteral("tsWypadki"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_wyp"), &ids);
     for (const QString& id : ids) {
@@ -878,7 +878,7 @@ void TMaszynyFrame::sbDodajCzeClick() {
 }
 
 void TMaszynyFrame::sbUsunCzeClick() {
-    const TDetailTab& tab = Tab(QStringLiteral("tsCzesci"));
+    const DetailTab& tab = Tab(QStringLiteral("tsCzesci"));
     if (!tab.query->Active() || tab.query->IsEmpty())
         return;
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
@@ -916,7 +916,7 @@ void TMaszynyFrame::addEquipmentLink(bool fromMachine) {
 }
 
 void TMaszynyFrame::toggleEquipmentMount(bool fromMachine) {
-    const TDetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
+    const DetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
     if (!hasRows(tab.sheet->objectName()) || !hasRight(QStringLiteral("M")))
         return;
     const QString link = tab.query->FieldText(QStringLiteral("id_m2m"));
@@ -952,7 +952,7 @@ void TMaszynyFrame::toggleEquipmentMount(bool fromMachine) {
 }
 
 void TMaszynyFrame::removeEquipmentLink(bool fromMachine) {
-    const TDetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
+    const DetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
     if (!tab.query->Active() || tab.query->IsEmpty())
         return;
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
@@ -989,7 +989,7 @@ void TMaszynyFrame::sbCzesciExcelClick() {
 
 void TMaszynyFrame::EditMachineTraining(const QString& linkId, const QString& machineId,
                                         const QString&) {
-    const TDetailTab& tab = Tab(QStringLiteral("tsSzkolenia"));
+    const DetailTab& tab = Tab(QStringLiteral("tsSzkolenia"));
     if (linkId != QLatin1String("0")) {
         // The training itself is edited, shared by everyone who has it.
         QStringList training;
@@ -1053,7 +1053,7 @@ void TMaszynyFrame::sbEdytujSzkolenieClick() {
 void TMaszynyFrame::sbUsunSzkolenieClick() {
     if (!hasRows(QStringLiteral("tsSzkolenia")) || !hasRight(QStringLiteral("M")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsSzkolenia"));
+    const DetailTab& tab = Tab(QStringLiteral("tsSzkolenia"));
     // Every question names the current row's training.
     const QString question = QStringLiteral("Czy na pewno chcesz usunąć wpis dla:\n") +
                              tab.query->FieldText(QStringLiteral("nazwa_szk")) +
@@ -1110,7 +1110,7 @@ void TMaszynyFrame::sbEdytujPracownikaClick() {
 void TMaszynyFrame::sbUsunPracownikaClick() {
     if (!hasRows(QStringLiteral("tsPracownicy")) || !hasRight(QStringLiteral("M")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsPracownicy"));
+    const DetailTab& tab = Tab(QStringLiteral("tsPracownicy"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_p2m"), &ids);
     for (const QString& id : ids) {
@@ -1156,7 +1156,7 @@ void TMaszynyFrame::sbDodajDokClick() {
 void TMaszynyFrame::sbEdDokClick() {
     if (!hasRows(QStringLiteral("tsDokumenty")) || !hasRight(QStringLiteral("M")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
+    const DetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
     EditMachineDocument(tab.query->FieldText(QStringLiteral("id_dok")));
     tab.rd->Refresh(false);
 }
@@ -1175,7 +1175,7 @@ void TMaszynyFrame::sbUsunDokClick() {
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrane dokumenty?")) !=
         core::AlertYes)
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
+    const DetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_dok"), &ids);
     for (const QString& id : ids)
@@ -1203,7 +1203,7 @@ void TMaszynyFrame::sbDodajPomiarClick() {
 void TMaszynyFrame::sbEdytujPomiarClick() {
     if (!hasRows(QStringLiteral("tsPomiary")) || !hasRight(QStringLiteral("M")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsPomiary"));
+    const DetailTab& tab = Tab(QStringLiteral("tsPomiary"));
     if (EditMeasurement(tab.query->FieldText(QStringLiteral("id_pom"))))
         tab.rd->Refresh(true);
 }
@@ -1215,7 +1215,7 @@ void TMaszynyFrame::sbUsunPomiarClick() {
                         QStringLiteral(" Czy na pewno chcesz usunąć wybrany pomiar?")) !=
         core::AlertYes)
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsPomiary"));
+    const DetailTab& tab = Tab(QStringLiteral("tsPomiary"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_pom"), &ids);
     for (const QString& id : ids) {
@@ -1252,7 +1252,7 @@ void TMaszynyFrame::sbDodUbzClick() {
 void TMaszynyFrame::sbEdUbzClick() {
     if (!hasRows(QStringLiteral("tsUbz")) || !hasRight(QStringLiteral("M")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsUbz"));
+    const DetailTab& tab = Tab(QStringLiteral("tsUbz"));
     if (EditInsurance(tab.query->FieldText(QStringLiteral("id_ubz")).toInt()) > 0)
         tab.rd->Refresh(true);
 }
@@ -1260,7 +1260,7 @@ void TMaszynyFrame::sbEdUbzClick() {
 void TMaszynyFrame::btUsUbzClick() {
     if (!hasRows(QStringLiteral("tsUbz")) || !hasRight(QStringLiteral("M")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsUbz"));
+    const DetailTab& tab = Tab(QStringLiteral("tsUbz"));
     if (DeleteInsurance(tab.query->FieldText(QStringLiteral("id_ubz")).toInt()) == 1)
         tab.rd->Refresh(false);
 }
@@ -1278,7 +1278,7 @@ void TMaszynyFrame::sbDodajUprawnienieClick() {
 void TMaszynyFrame::sbEdytujUprawnienieClick() {
     if (!hasRows(QStringLiteral("tsUprawnienia")) || !hasRight(QStringLiteral("M")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsUprawnienia"));
+    const DetailTab& tab = Tab(QStringLiteral("tsUprawnienia"));
     if (core::CallModuleService(core::ModuleServices().employees.MachinePermissionEditor, 0,
                                 tab.query->FieldText(QStringLiteral("id_upr")), kAccessLevel,
                                 qMasMaszyny->FieldText(QStringLiteral("id_mas")),
@@ -1290,7 +1290,7 @@ void TMaszynyFrame::sbEdytujUprawnienieClick() {
 void TMaszynyFrame::sbUsunUprawnienieClick() {
     if (!hasRows(QStringLiteral("tsUprawnienia")) || !hasRight(QStringLiteral("M")))
         return;
-    const TDetailTab& tab = Tab(QStringLiteral("tsUprawnienia"));
+    const DetailTab& tab = Tab(QStringLiteral("tsUprawnienia"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_upr"), &ids);
     for (const QString& id : ids) {
@@ -1399,7 +1399,7 @@ void TMaszynyFrame::AddMachineNotification() {
         qMasMaszyny->FieldText(QStringLiteral("id_mas")), 200, static_cast<QWidget*>(nullptr));
     if (result == 1) {
         // Only an open list is refreshed: the notifications tab is never the active one here.
-        const TDetailTab& tab = Tab(QStringLiteral("tsPowiadomienia"));
+        const DetailTab& tab = Tab(QStringLiteral("tsPowiadomienia"));
         if (tab.query->Active())
             tab.rd->Refresh(false);
     } else if (result == -1099) {
@@ -1410,7 +1410,7 @@ void TMaszynyFrame::AddMachineNotification() {
 }
 
 QWidget* TMaszynyFrame::Sheet(const QString& name) const {
-    for (const TDetailTab& tab : Tabs) {
+    for (const DetailTab& tab : Tabs) {
         if (tab.sheet->objectName() == name)
             return tab.sheet;
     }
@@ -1466,7 +1466,7 @@ void TMaszynyFrame::ShowKindTabs(int kindItem) {
 }
 
 void TMaszynyFrame::OpenDetailTab(QWidget* sheet) {
-    for (const TDetailTab& tab : Tabs) {
+    for (const DetailTab& tab : Tabs) {
         if (tab.query)
             tab.query->Close();
     }
@@ -1492,7 +1492,7 @@ void TMaszynyFrame::OpenDetailTab(QWidget* sheet) {
                 false);
     foreignList("tsPrzezbrojenia", core::ModuleServices().production.EventsDetailList,
                 "FK_MAS_PRZEZ", true);
-    for (const TDetailTab& tab : Tabs) {
+    for (const DetailTab& tab : Tabs) {
         if (tab.sheet != sheet || !tab.rd)
             continue;
         tab.rd->RequeryOrTell(-1);
@@ -1539,13 +1539,13 @@ void TMaszynyFrame::dbgMaszynyTitleClick(int column) {
     // and the code orders the next refresh.
     if (dbgMaszyny->ColumnFieldName(column).compare(QStringLiteral("lokalizacja_mas"),
                                                     Qt::CaseInsensitive) == 0) {
-        dbgMaszyny->GridModel()->setSortKeys({platform::grid::TGridSortKey{
+        dbgMaszyny->gridModel()->setSortKeys({platform::grid::GridSortKey{
             QStringLiteral("lokalizacja_mas"), dbgMaszyny->AscendingSort()}});
         dbgMaszyny->SetFieldName(QStringLiteral("kod_mas"));
         return;
     }
-    if (!dbgMaszyny->GridModel()->sortKeys().isEmpty())
-        dbgMaszyny->GridModel()->setSortKeys({});
+    if (!dbgMaszyny->gridModel()->sortKeys().isEmpty())
+        dbgMaszyny->gridModel()->setSortKeys({});
     RefreshMachineList(0);
 }
 

@@ -221,17 +221,17 @@ public:
 
     // One sheet of pcMaszyny with its read-only list (none for the requests and events
     // sheets, whose lists belong to other modules).
-    struct TDetailTab {
+    struct DetailTab {
         QWidget* sheet = nullptr;
         platform::grid::TXDBGrid* grid = nullptr;
         TxDataSet* query = nullptr;
         TADORefreshData* rd = nullptr;
     };
-    QList<TDetailTab> Tabs;
+    QList<DetailTab> Tabs;
     // The sheet named so, or null.
     QWidget* Sheet(const QString& name) const;
     // The tab of that sheet (an empty one for an unknown name).
-    const TDetailTab& Tab(const QString& sheetName) const;
+    const DetailTab& Tab(const QString& sheetName) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -493,7 +493,7 @@ void TPokazMaszyneForm::clearCard() {
 }
 
 bool TPokazMaszyneForm::loadMachine(const QString& id) {
-    machines::TMachineRecord r;
+    machines::MachineRecord r;
     if (machines::LoadMachine(id, r) != 1)
         return false;
     machines::RememberMachine(id, m_saveCheck);
@@ -533,7 +533,7 @@ bool TPokazMaszyneForm::loadMachine(const QString& id) {
     edNumerProt->setText(r.MeasurementProtocol);
     editGrupa->setText(r.GroupName);
     setFeatureNames(r.FeatureNames);
-    for (const machines::TCertificate& c : r.Certificates)
+    for (const machines::Certificate& c : r.Certificates)
         addCertificateLine(c.Name, c.Number);
     // Reads the photo of the loaded machine (a copy shows its source's until the first
     // change of tab).
@@ -594,8 +594,8 @@ int TPokazMaszyneForm::Clone(const QString& sourceId) {
     return platform::ui::ShowModal(this);
 }
 
-machines::TMachineRecord TPokazMaszyneForm::record() const {
-    machines::TMachineRecord r;
+machines::MachineRecord TPokazMaszyneForm::record() const {
+    machines::MachineRecord r;
     r.Id = m_id;
     r.Code = editKod->text();
     r.Name = editNazwa->text();
@@ -642,7 +642,7 @@ void TPokazMaszyneForm::sbOKClick() {
 }
 
 bool TPokazMaszyneForm::save() {
-    machines::TMachineSaveFault fault;
+    machines::MachineSaveFault fault;
     int result = -1099;
     if (m_id == QStringLiteral("0")) {
         QString newId;

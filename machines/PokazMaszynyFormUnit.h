@@ -25,7 +25,7 @@ class TFlatButton;
 }
 
 // The machine card: adds, shows and changes a machine, equipment item or tool, or makes a
-// new one as a copy of another (Clone). It edits a machines::TMachineRecord and saves it
+// new one as a copy of another (Clone). It edits a machines::MachineRecord and saves it
 // with machines::InsertMachine or UpdateMachine, which check, ask and write; a refused
 // save keeps the card open. An existing machine is written only after a change (any click
 // into its fields counts) and the user's "Tak".
@@ -134,7 +134,7 @@ private:
     bool save();
     // Fills the controls from a loaded machine; false when it is gone.
     bool loadMachine(const QString& id);
-    machines::TMachineRecord record() const;
+    machines::MachineRecord record() const;
     void setFeatureNames(const QStringList& names);
     void setYear(bool unknown, int year);
     // Runs an information statement and shows prefix + name + ":\n" + description.
@@ -148,7 +148,7 @@ private:
     QString m_manufacturerId;
     int m_storedKind = 0;
     // The machine as loaded, compared at the save with what is stored then.
-    core::TSaveCheck m_saveCheck;
+    core::SaveCheck m_saveCheck;
     // "Zatwierdź" saves once.
     platform::ui::SaveOnce m_confirm;
     QString m_newId;

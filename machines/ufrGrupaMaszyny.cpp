@@ -127,7 +127,7 @@ void TfrGrupaMaszyny::sbOKClick() {
         check += QStringLiteral(" AND id_gru <> ") + (id.isEmpty() ? QStringLiteral("0") : id) +
                  QStringLiteral(" ");
     QString count = QStringLiteral("-1");
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     try {
         const QStringList rows = core::DMMaszyny->DoSelect(check);
         if (!rows.isEmpty())
@@ -136,7 +136,7 @@ void TfrGrupaMaszyny::sbOKClick() {
     }
     if (count != QStringLiteral("0")) {
         // Not read (the cause told) is not "exists".
-        if (!failures.TellIfFailed())
+        if (!failures.tellIfFailed())
             core::ShowAlert(core::AlertWarning, QStringLiteral("Dana grupa już istnieje w bazie"));
         done(SaveFailed);
         return;

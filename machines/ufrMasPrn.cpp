@@ -48,29 +48,29 @@ TfrMasPrn::TfrMasPrn(QWidget* owner, core::TStringMap* params) : TfrBazowyPrn(ow
     master.item(QStringLiteral("nazwa_mas"))->pointSize = 10;
     master.item(QStringLiteral("nazwa_mas"))->bold = true;
 
-    struct TLine {
+    struct PrintLine {
         const char* label;
         const char* field;
         double top;
     };
-    const TLine leftColumn[] = {{"Nr fabryczny:", "nr_fabryczny_mas", 24},
-                                {"Nr inwentarzowy:", "nr_inwentarzowy_mas", 29},
-                                {"Rok produkcji:", "rok_produkcji_mas", 34},
-                                {"Nazwa grupy:", "nazwa_gru", 39},
-                                {"Typ:", "nazwa_tma", 44},
-                                {"", "opis_tma", 49},
-                                {"Zadania:", "nazwa_cma", 59},
-                                {"", "opis_cma", 64},
-                                {"Uwagi:", "opis_mas", 74}};
-    for (const TLine& line : leftColumn)
+    const PrintLine leftColumn[] = {{"Nr fabryczny:", "nr_fabryczny_mas", 24},
+                                    {"Nr inwentarzowy:", "nr_inwentarzowy_mas", 29},
+                                    {"Rok produkcji:", "rok_produkcji_mas", 34},
+                                    {"Nazwa grupy:", "nazwa_gru", 39},
+                                    {"Typ:", "nazwa_tma", 44},
+                                    {"", "opis_tma", 49},
+                                    {"Zadania:", "nazwa_cma", 59},
+                                    {"", "opis_cma", 64},
+                                    {"Uwagi:", "opis_mas", 74}};
+    for (const PrintLine& line : leftColumn)
         labelled(master, QString::fromUtf8(line.label), QLatin1String(line.field), 0, line.top, 30,
                  60);
-    const TLine rightColumn[] = {{"Data odbioru:", "data_odbioru_mas", 24},
-                                 {"Data zakupu:", "data_zakupu_mas", 29},
-                                 {"Organ/osoba odbierająca:", "organ_odbierajacy_mas", 34},
-                                 {"Wytwórca:", "nazwa_knt", 39},
-                                 {"", "adres_knt", 44}};
-    for (const TLine& line : rightColumn)
+    const PrintLine rightColumn[] = {{"Data odbioru:", "data_odbioru_mas", 24},
+                                     {"Data zakupu:", "data_zakupu_mas", 29},
+                                     {"Organ/osoba odbierająca:", "organ_odbierajacy_mas", 34},
+                                     {"Wytwórca:", "nazwa_knt", 39},
+                                     {"", "adres_knt", 44}};
+    for (const PrintLine& line : rightColumn)
         labelled(master, QString::fromUtf8(line.label), QLatin1String(line.field), 92, line.top, 44,
                  63);
     // The photo under the right column; an empty area when the machine has none.

@@ -121,7 +121,7 @@ void TfrPomiar::loadMeasurement() {
 }
 
 void TfrPomiar::sbOKClick() {
-    machines::TMeasurement m;
+    machines::Measurement m;
     m.Date = dtData->date();
     m.Next = dtNast->date();
     m.Protocol = edNumerProt->text();

@@ -2,8 +2,8 @@
 
 namespace maintenance {
 
-TImportServices& ImportServices() {
-    static TImportServices services;
+ImportServiceSlots& ImportServices() {
+    static ImportServiceSlots services;
     return services;
 }
 

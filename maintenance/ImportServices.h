@@ -9,7 +9,7 @@
 // of warehouse parts is refused.
 namespace maintenance {
 
-struct TImportServices {
+struct ImportServiceSlots {
     // The warehouse's document numbering: number and sequence of the next document of the
     // prefix ("PZ", ...), editedId not counted, at the date; 1, or 0 and both empty for an
     // unknown prefix.
@@ -17,6 +17,6 @@ struct TImportServices {
                       const QString& editedId, const QDateTime& date)>
         GetNextDocumentNumber;
 };
-TImportServices& ImportServices();
+ImportServiceSlots& ImportServices();
 
 }  // namespace maintenance

@@ -71,8 +71,8 @@ void ShowBackupWindow(QWidget* owner) {
 }
 
 void RegisterMaintenance() {
-    core::setDatabaseUpgradeHook(&UpgradeWithSafetyCopy);
-    core::TShellServices& services = core::ShellServices();
+    core::SetDatabaseUpgradeHook(&UpgradeWithSafetyCopy);
+    core::ShellServiceSlots& services = core::ShellServices();
     services.BackupWindow = [](core::TStringMap&, QWidget* owner) { ShowBackupWindow(owner); };
     services.ConfigurationEditor = [](core::TStringMap& params, QWidget* owner) {
         Interface::EdcSimple<TfrKnfEdc>(QStringLiteral("1"), &params, owner);

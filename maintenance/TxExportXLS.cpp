@@ -128,7 +128,7 @@ void WriteTypedCell(WorkbookWriter& writer, int row, int column, const QVariant&
     writer.writeText(row, column, cellText(platform::db::textForm(value, kind)));
 }
 
-platform::grid::TStatementParts SplitStatement(const QString& sql) {
+platform::grid::StatementParts SplitStatement(const QString& sql) {
     // Positions of the first WHERE and the first ORDER BY of the outer statement: words
     // outside text literals, bracketed names and parentheses.
     auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
@@ -174,7 +174,7 @@ platform::grid::TStatementParts SplitStatement(const QString& sql) {
             }
         }
     }
-    platform::grid::TStatementParts parts;
+    platform::grid::StatementParts parts;
     if (where >= 0) {
         parts.where = sql.mid(where, (orderBy >= 0 ? orderBy : sql.size()) - where).trimmed();
     }
@@ -307,8 +307,8 @@ std::optional<QStringList> TxExportXLS::ExportFromGrid(platform::grid::TGridBase
     // them, else split off a statement given whole.
     m_where.clear();
     m_orderBy.clear();
-    const platform::grid::TStatementParts parts =
-        grid->StatementParts() ? *grid->StatementParts() : SplitStatement(grid->Sql());
+    const platform::grid::StatementParts parts =
+        grid->statementParts() ? *grid->statementParts() : SplitStatement(grid->Sql());
     if (!parts.where.isEmpty()) {
         m_where.append(parts.where);
     }

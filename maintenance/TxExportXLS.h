@@ -33,7 +33,7 @@ QString ExportWorkbookPath(const QString& chosen, const QString& sheetName);
 // The WHERE and ORDER BY clauses of a statement given whole: the first of each in the outer
 // statement (not inside text literals, bracketed names or parentheses), each up to the
 // next or the end, trimmed; empty where there is none.
-platform::grid::TStatementParts SplitStatement(const QString& sql);
+platform::grid::StatementParts SplitStatement(const QString& sql);
 
 // Writes one value into a cell as the column kind says: numbers, dates (with their time
 // when they have one) and booleans typed, everything else as text; nothing for NULL.

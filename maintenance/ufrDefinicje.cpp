@@ -108,7 +108,7 @@ void TfrDefinicje::bbOkClick() {
     if (!ValidateAndSave())
         return;
     // The open lists take the new titles.
-    emit core::DataEvents().ExtraFieldsRenamed();
+    emit core::DataEvents().extraFieldsRenamed();
     done(1);
 }
 

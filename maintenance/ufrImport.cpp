@@ -293,7 +293,7 @@ void TfrImport::btnOKClick() {
     bool done = false;
     {
         // Every message met during the run waits until its transaction has ended.
-        core::TDeferredMessages deferred;
+        core::DeferredMessages deferred;
         done = RunImport(counts);
     }
     m_progress = nullptr;

@@ -15,7 +15,7 @@ int DeleteLineGroup(int id, const QString& membersSql,
         return -1;
     core::TDMMaszyny& dm = *core::DMMaszyny;
     // The members' own warnings wait until this transaction has ended.
-    core::TDeferredMessages deferred;
+    core::DeferredMessages deferred;
     QStringList members;
     if (core::SelectToVector(members, membersSql) != 0)
         return -1;

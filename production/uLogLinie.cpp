@@ -29,10 +29,10 @@ int AddLineComponent(const QString& lineId, const QString& machineId) {
                                  QStringLiteral("RODZAJ_MAS"));
     };
     // Kinds not read (told by SelectField's reader) are no wrong kinds.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const QString lineKind = kind(line);
     const QString machineKind = kind(machine);
-    if (failures.Failed())
+    if (failures.failed())
         return -2;
     if (lineKind.toInt() != kLineKind || machineKind.isEmpty() || machineKind.toInt() == kLineKind)
         return -3;

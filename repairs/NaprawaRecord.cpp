@@ -58,7 +58,7 @@ bool requireFilled(const QString& text, const QString& field) {
     return false;
 }
 
-bool validate(const TRepairRecord& r) {
+bool validate(const RepairRecord& r) {
     const QString machine = core::IsPositiveId(r.MachineId.trimmed()) ? r.MachineName : QString();
     if (!requireFilled(machine, QStringLiteral("Nazwa Maszyny")))
         return false;
@@ -68,7 +68,7 @@ bool validate(const TRepairRecord& r) {
 
 // The reporter written: the chosen employee, or the system employee when none is (a line
 // repair's member).
-QString reporterId(const TRepairRecord& r) {
+QString reporterId(const RepairRecord& r) {
     if (core::IsPositiveId(r.ReporterId.trimmed()))
         return core::SqlId(r.ReporterId);
     return idOrNull(core::SystemEmployeeId());
@@ -76,7 +76,7 @@ QString reporterId(const TRepairRecord& r) {
 
 // Columns 1 to 51 with their literals, in the order of the table. A blank receiver is the
 // system employee in a new repair and NULL in a stored one.
-std::vector<std::pair<QString, QString>> repairColumns(const TRepairRecord& r, const QString& firm,
+std::vector<std::pair<QString, QString>> repairColumns(const RepairRecord& r, const QString& firm,
                                                        bool insert) {
     const auto& p = r.Performers;
     const QString receiver =
@@ -148,7 +148,7 @@ void followUps(const QString& id, int action) {
 
 }  // namespace
 
-int IsDuplicateRepair(const TRepairRecord& r) {
+int IsDuplicateRepair(const RepairRecord& r) {
     const QString sql =
         QStringLiteral(
             " SELECT id_nap FROM naprawy   WHERE DATEVALUE(data_uszkodzenia_nap) = "
@@ -168,7 +168,7 @@ int IsDuplicateRepair(const TRepairRecord& r) {
     return found < 0 ? -1 : (found > 0 ? 1 : 0);
 }
 
-int InsertRepair(const TRepairRecord& r, QString* newId) {
+int InsertRepair(const RepairRecord& r, QString* newId) {
     if (!core::DMMaszyny || !validate(r))
         return kRefused;
     // Not read (told by SelectToMap) is no duplicate.
@@ -201,14 +201,14 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
         names << name;
         values << value;
     }
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (!core::DMMaszyny->DoInsert(QStringLiteral(" INSERT INTO naprawy ( ") +
                                    names.join(QStringLiteral(", ")) +
                                    QStringLiteral(" )  VALUES ( ") +
                                    values.join(QStringLiteral(", ")) + QStringLiteral(" ) "))) {
         // A fault of the database is told with its cause.
         const QString text = QStringLiteral("Nie mogę dodać naprawy do bazy!");
-        failures.TellOr(text);
+        failures.tellOr(text);
         return kRefused;
     }
     // Without the new id the follow-ups have nothing to work on; the repair is saved.
@@ -221,7 +221,7 @@ int InsertRepair(const TRepairRecord& r, QString* newId) {
     return 1;
 }
 
-int UpdateRepair(const TRepairRecord& r, core::TSaveCheck* check) {
+int UpdateRepair(const RepairRecord& r, core::SaveCheck* check) {
     const QString id = core::SqlId(r.Id);
     if (!core::DMMaszyny || !core::IsPositiveId(id) || !validate(r))
         return kRefused;
@@ -238,10 +238,10 @@ int UpdateRepair(const TRepairRecord& r, core::TSaveCheck* check) {
     // overwritten; another workstation's change stops the save before it writes.
     const auto write = [&] {
         bool written = false;
-        const core::TDatabaseFailureMark failures;
+        const core::DatabaseFailureMark failures;
         try {
             platform::db::Transaction transaction(core::DMMaszyny->ADOConnection, check != nullptr);
-            if (check && !check->Verify(columns))
+            if (check && !check->verify(columns))
                 return kRefused;
             written = core::DMMaszyny->DoUpdate(sql);
             if (written)
@@ -251,7 +251,7 @@ int UpdateRepair(const TRepairRecord& r, core::TSaveCheck* check) {
         }
         if (!written) {
             const QString text = QStringLiteral("Nie mogę aktualizować naprawy w bazie!");
-            failures.TellOr(text);
+            failures.tellOr(text);
             return kRefused;
         }
         return 1;
@@ -309,7 +309,7 @@ bool isTrue(const QString& text) {
 
 }  // namespace
 
-bool LoadRepairRecord(const QString& id, TRepairRecord* record) {
+bool LoadRepairRecord(const QString& id, RepairRecord* record) {
     const QString key = core::SqlId(id);
     if (key.isEmpty() || !record)
         return false;
@@ -317,7 +317,7 @@ bool LoadRepairRecord(const QString& id, TRepairRecord* record) {
     if (core::SelectToMap(&row, QStringLiteral(" select * from naprawy where id_nap = ") + key +
                                     QLatin1Char(' ')) != 1)
         return false;
-    TRepairRecord& r = *record;
+    RepairRecord& r = *record;
     r.Id = key;
     const auto text = [&row](const char* name) { return valueOf(row, QLatin1String(name)); };
     r.MachineId = text("ID_MAS_NAP");
@@ -345,7 +345,7 @@ bool LoadRepairRecord(const QString& id, TRepairRecord* record) {
     r.Done = text("WYKONANO_NAP").trimmed().toUpper() == QLatin1String("TAK");
     r.Approved = isTrue(text("ZATWIERDZONO_NAP"));
     for (int i = 0; i < 5; ++i) {
-        TRepairPerformer& p = r.Performers[i];
+        RepairPerformer& p = r.Performers[i];
         const QString n = QString::number(i + 1);
         p.Name = valueOf(row, i == 0 ? QStringLiteral("OSOBA_NAP")
                                      : QStringLiteral("WYKONAWCA") + n + QStringLiteral("_NAP"));

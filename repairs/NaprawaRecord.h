@@ -7,7 +7,7 @@
 #include <optional>
 
 namespace core {
-class TSaveCheck;
+class SaveCheck;
 }
 
 // The repair record: the 51 columns of NAPRAWY that the repair card writes, as the card's
@@ -19,7 +19,7 @@ class TSaveCheck;
 namespace repairs {
 
 // One of the five performer rows I to V.
-struct TRepairPerformer {
+struct RepairPerformer {
     QString Name;                              // osoba_nap, wykonawca2_nap .. wykonawca5_nap
     QString EmployeeId = QStringLiteral("0");  // ID_WYK1_NAP ..; 0 none
     int Minutes = 0;                           // czas_wykonawca1_nap ..
@@ -27,7 +27,7 @@ struct TRepairPerformer {
     QString PayAmount = QStringLiteral("0");   // KWOTAPRA1_NAP ..
 };
 
-struct TRepairRecord {
+struct RepairRecord {
     QString Id = QStringLiteral("0");  // "0" for a new repair
     QString MachineId;                 // 1
     QString MachineName;               // shown; required
@@ -51,7 +51,7 @@ struct TRepairRecord {
     int DowntimeMinutes = 0;                             // 18
     bool Done = false;                                   // 19 'TAK' / 'NIE'
     bool Approved = false;                               // 20
-    std::array<TRepairPerformer, 5> Performers;          // 8, 21-39, 47-51
+    std::array<RepairPerformer, 5> Performers;           // 8, 21-39, 47-51
     QString RequestId = QStringLiteral("0");             // 40
     QString OutsidePeople;                               // 41 (trimmed)
     QString DefectTypeId;                                // 42; below 1: NULL
@@ -63,18 +63,18 @@ struct TRepairRecord {
 
 // 1 when a stored repair equals the record in damage day, repair day, the three memos,
 // machine, reporter and outside people, 0 when none does, -1 when the query failed (told).
-int IsDuplicateRepair(const TRepairRecord& record);
+int IsDuplicateRepair(const RepairRecord& record);
 
 // Saves a new repair: 1 (newId set), or -1099 after the card's message.
-int InsertRepair(const TRepairRecord& record, QString* newId = nullptr);
+int InsertRepair(const RepairRecord& record, QString* newId = nullptr);
 // Rewrites repair record.Id: 1, or -1099 after the card's message. With check (the repair
 // as the card loaded it), another workstation's change since stops the save before it
 // writes and asks after the rollback whether to save anyway.
-int UpdateRepair(const TRepairRecord& record, core::TSaveCheck* check = nullptr);
+int UpdateRepair(const RepairRecord& record, core::SaveCheck* check = nullptr);
 // Reads stored repair id into record (Id included); false when it is not found exactly once.
 // Empty columns (rows written by other modules) keep the record's defaults, so a later save
 // writes back what was stored.
-bool LoadRepairRecord(const QString& id, TRepairRecord* record);
+bool LoadRepairRecord(const QString& id, RepairRecord* record);
 // Marks the request of the repair done when the stored repair is done and came from a
 // request, and brings the request's event in step. Never marks a request not done.
 void CloseRequestOfDoneRepair(const QString& repairId);

@@ -115,7 +115,7 @@ QString RepairTotalsText(const QString& fromPart) {
 }
 
 QString RepairListFromPart(const TxDataSet& list) {
-    const auto& parts = list.StatementParts();
+    const auto& parts = list.statementParts();
     if (!parts)
         return QStringLiteral(" from (") + list.Sql() + QStringLiteral(" )");
     return QStringLiteral(" from ( select * from qNapNaprawy ") + parts->where +
@@ -128,7 +128,7 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : ModuleFrame(owner) {
     start.started = [this] {
         xdtPocz->setPickerDate(QDate::currentDate());
         xdtKon->setPickerDate(QDate::currentDate());
-        for (const TPartsList* list : {&Rez, &Wyd, &Med})
+        for (const PartsList* list : {&Rez, &Wyd, &Med})
             list->rd->Requery(-1);
     };
     startList([this] { buildForm(); }, start);
@@ -225,10 +225,10 @@ void TNaprawyFrame::buildForm() {
     connect(ckNieZatwierdzone, &QAbstractButton::clicked, this, [this] { ApplyFilters(false); });
 }
 
-TNaprawyFrame::TPartsList TNaprawyFrame::partsList(QWidget* sheet, const char* name,
-                                                   const QString& view, const QString& key,
-                                                   const QString& condition,
-                                                   const DetailColumns& columns) {
+TNaprawyFrame::PartsList TNaprawyFrame::partsList(QWidget* sheet, const char* name,
+                                                  const QString& view, const QString& key,
+                                                  const QString& condition,
+                                                  const DetailColumns& columns) {
     return NewDetailList(
         sheet, this, name, view, key, condition, columns, qNapNaprawy,
         [](platform::grid::TXDBGrid* grid) {
@@ -303,7 +303,7 @@ void TNaprawyFrame::buildLowerTabs() {
             });
 }
 
-void TNaprawyFrame::deleteMarkedReservations(const TPartsList& list) {
+void TNaprawyFrame::deleteMarkedReservations(const PartsList& list) {
     DeleteMarkedReservations(list, QStringLiteral("N"), false,
                              [](const QString& id) { repairs::DeleteReservation(id); });
 }

@@ -67,10 +67,10 @@ public:
     QTabWidget* pcMag = nullptr;
 
     // "Części zarezerwowane", "Części użyte", "Media": lists of the current repair.
-    using TPartsList = DetailList;
-    TPartsList Rez;
-    TPartsList Wyd;
-    TPartsList Med;
+    using PartsList = DetailList;
+    PartsList Rez;
+    PartsList Wyd;
+    PartsList Med;
     platform::ui::TFlatButton* sbDodajRez = nullptr;
     platform::ui::TFlatButton* sbEdRez = nullptr;
     platform::ui::TFlatButton* sbUsunRez = nullptr;
@@ -106,10 +106,10 @@ protected:
 private:
     void buildForm();
     void buildLowerTabs();
-    TPartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
-                         const QString& condition, const DetailColumns& columns);
+    PartsList partsList(QWidget* sheet, const char* name, const QString& view, const QString& key,
+                        const QString& condition, const DetailColumns& columns);
     // Deletes the reservations marked in list after the question; refreshes it.
-    void deleteMarkedReservations(const TPartsList& list);
+    void deleteMarkedReservations(const PartsList& list);
     bool hasRows() const;
     QString currentId() const;
 };

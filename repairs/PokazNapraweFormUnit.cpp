@@ -474,14 +474,14 @@ void TPokazNapraweForm::ClearForNewRepair() {
 }
 
 void TPokazNapraweForm::LoadRepair() {
-    TRepairRecord record;
+    RepairRecord record;
     if (!LoadRepairRecord(RepairId, &record)) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o naprawie!"));
         ClearForNewRepair();
         return;
     }
-    m_saveCheck.Remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), RepairId);
+    m_saveCheck.remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), RepairId);
     m_record = record;
     MachineRow[0] = record.MachineId;
     ReporterRow[0] = record.ReporterId;
@@ -514,7 +514,7 @@ void TPokazNapraweForm::LoadRepair() {
     ckZatwierdzono->setChecked(record.Approved);
     Loading = true;
     for (int i = 0; i < 5; ++i) {
-        const TRepairPerformer& p = record.Performers[i];
+        const RepairPerformer& p = record.Performers[i];
         PerformerIds[i] = p.EmployeeId;
         edOsoba[i]->setText(p.Name);
         core::MinutesToEdits(seDO[i], seGO[i], seMO[i], QString::number(p.Minutes));
@@ -642,8 +642,8 @@ void TPokazNapraweForm::LockLineRepairFields() {
         w->setEnabled(false);
 }
 
-TRepairRecord TPokazNapraweForm::GatherRecord() const {
-    TRepairRecord r = m_record;
+RepairRecord TPokazNapraweForm::GatherRecord() const {
+    RepairRecord r = m_record;
     r.Id = isNew() ? QStringLiteral("0") : RepairId;
     r.MachineId = MachineRow.value(0);
     r.MachineName = editMaszyna->text();
@@ -674,7 +674,7 @@ TRepairRecord TPokazNapraweForm::GatherRecord() const {
     r.Done = ckWyk->isChecked();
     r.Approved = ckZatwierdzono->isChecked();
     for (int i = 0; i < 5; ++i) {
-        TRepairPerformer& p = r.Performers[i];
+        RepairPerformer& p = r.Performers[i];
         p.Name = edOsoba[i]->text();
         p.EmployeeId = PerformerIds[i];
         p.Minutes = core::ToMinutes(seDO[i]->text(), seGO[i]->text(), seMO[i]->text());

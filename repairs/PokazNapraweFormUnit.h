@@ -52,7 +52,7 @@ public:
     bool IsLineRepairMember() const;
     void LockLineRepairFields();
     // The record as the controls hold it, over the loaded one.
-    TRepairRecord GatherRecord() const;
+    RepairRecord GatherRecord() const;
     int InsertRepair();
     int UpdateRepair();
 
@@ -166,9 +166,9 @@ private:
     bool isNew() const;
     void showReporter();
     PerformerRow performer(int row) const;
-    TRepairRecord m_record;
+    RepairRecord m_record;
     // The stored repair as the card loaded it, compared at the save.
-    core::TSaveCheck m_saveCheck;
+    core::SaveCheck m_saveCheck;
     // "Zatwierdź" saves once.
     platform::ui::SaveOnce m_confirm;
 };

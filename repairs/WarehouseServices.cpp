@@ -12,8 +12,8 @@ R callOr(const F& member, R neutral, const Args&... args) {
 
 }  // namespace
 
-TWarehouseServices& WarehouseServices() {
-    static TWarehouseServices services;
+WarehouseServiceSlots& WarehouseServices() {
+    static WarehouseServiceSlots services;
     return services;
 }
 

@@ -7,7 +7,7 @@
 // when it registers; until then every member answers a neutral result. Tests set it.
 namespace repairs {
 
-struct TWarehouseServices {
+struct WarehouseServiceSlots {
     // Notice that the reservations of the part (id as text) changed. Unset: 1, nothing done.
     std::function<int(const QString& partId)> OnPartReservationsChanged;
     // Deletes a reservation: 0, or -1 after a message. Unset: -1, nothing done.
@@ -18,7 +18,7 @@ struct TWarehouseServices {
     // The net unit price of the part's newest receipt. Unset: "0".
     std::function<QString(const QString& partId)> GetLastPurchasePrice;
 };
-TWarehouseServices& WarehouseServices();
+WarehouseServiceSlots& WarehouseServices();
 
 // The slot's members, or their neutral results when unset.
 int OnPartReservationsChanged(const QString& partId);

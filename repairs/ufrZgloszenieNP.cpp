@@ -507,7 +507,7 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
                                                                      : core::SqlId(LocationId)) +
                                   QLatin1Char(' '));
     edLokalizacja->setText(core::GetMapValue(&place, QStringLiteral("NAZWA_MIE")));
-    m_saveCheck.Remember(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"), RequestId);
+    m_saveCheck.remember(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"), RequestId);
     sbUsunDzialanie->setEnabled(true);
     pcZgloszenie->setCurrentIndex(0);
     refreshParts(-1);
@@ -784,7 +784,7 @@ bool TfrZgloszenieNP::eventFilter(QObject* watched, QEvent* event) {
 
 int EditMachineRequest(const QString& requestId, const QString& machineId,
                        const QString& machineName, const QString& machineCode) {
-    core::TDocumentSession session;
+    core::DocumentSession session;
     int result = 2;
     QString id;
     {
@@ -793,11 +793,11 @@ int EditMachineRequest(const QString& requestId, const QString& machineId,
         id = form.RequestId;
     }
     if (result == 1) {
-        session.Commit();
+        session.commit();
         return id.toInt();
     }
     QString reason;
-    const core::TUndoResult undone = session.Cancel(&reason);
+    const core::UndoResult undone = session.cancel(&reason);
     core::ReportUndoResult(undone, reason);
     return 0;
 }

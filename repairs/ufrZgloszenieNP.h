@@ -159,7 +159,7 @@ private:
     std::unique_ptr<platform::db::Query> m_loadQuery;
     std::unique_ptr<TxDBTable> m_table;
     // The stored request as the form loaded it, compared at the save.
-    core::TSaveCheck m_saveCheck;
+    core::SaveCheck m_saveCheck;
 };
 
 // The request form for machine id, name and code, run as one document that is undone

@@ -75,7 +75,7 @@ inline void AddItemGridColumns(platform::grid::TXDBGrid* grid,
 }
 
 // The print's columns in their places.
-inline std::vector<TItemPrintColumn> ItemPrintColumns(
+inline std::vector<ItemPrintColumn> ItemPrintColumns(
     const std::vector<DocumentItemColumn>& columns) {
     std::vector<const DocumentItemColumn*> printed;
     for (const DocumentItemColumn& c : columns)
@@ -83,7 +83,7 @@ inline std::vector<TItemPrintColumn> ItemPrintColumns(
             printed.push_back(&c);
     std::sort(printed.begin(), printed.end(),
               [](const auto* a, const auto* b) { return a->printPlace < b->printPlace; });
-    std::vector<TItemPrintColumn> result;
+    std::vector<ItemPrintColumn> result;
     for (const DocumentItemColumn* c : printed)
         result.push_back(
             {c->printTitle, c->withUnit ? nullptr : c->field, c->printWidth, c->money});

@@ -51,11 +51,11 @@ void LayOutDocumentTitle(Band& band, const QString& caption, const QString& capt
     band.field(dateField, 157, 1, 33).right();
 }
 
-void LayOutItemColumns(DetailSection& items, const std::vector<TItemPrintColumn>& columns,
+void LayOutItemColumns(DetailSection& items, const std::vector<ItemPrintColumn>& columns,
                        const TextFunction& quantity) {
     double x = 0;
     for (size_t i = 0; i < columns.size(); ++i) {
-        const TItemPrintColumn& c = columns[i];
+        const ItemPrintColumn& c = columns[i];
         if (QLatin1String(c.title) == QLatin1String("Netto")) {
             double prices = 0;
             for (size_t k = i; k < columns.size() && k < i + 3; ++k)

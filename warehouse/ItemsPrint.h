@@ -31,7 +31,7 @@ void LayOutDocumentTitle(platform::report::Band& band, const QString& caption,
 
 // One column of a document's item table: its title, field and width (mm); money columns
 // print two decimals at the right. A column without a field prints the quantity.
-struct TItemPrintColumn {
+struct ItemPrintColumn {
     const char* title;
     const char* field;
     double width;
@@ -43,7 +43,7 @@ struct TItemPrintColumn {
 // line down) and one line per item in its
 // detail band, each text wrapped whole. quantity is needed only by a column without a field.
 void LayOutItemColumns(platform::report::DetailSection& items,
-                       const std::vector<TItemPrintColumn>& columns,
+                       const std::vector<ItemPrintColumn>& columns,
                        const platform::report::TextFunction& quantity = {});
 
 // A signature line: dots and under them the caption followed by the field's value (the

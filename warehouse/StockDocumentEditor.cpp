@@ -35,7 +35,7 @@ int StockDocumentEditor::Prepare() {
 
 int StockDocumentEditor::CreateNewId() {
     const QString warehouse = core::SqlId(PresetValue(QStringLiteral("ID_MGZ_") + m_kind.table));
-    const TNewDocumentTexts texts{
+    const NewDocumentTexts texts{
         QStringLiteral("Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu "
                        "na innym stanowisku. "),
         m_kind.numberFailure};
@@ -195,12 +195,12 @@ void StockDocumentEditor::dtpDataChange() {
 bool StockDocumentEditor::checkHasItems(const QString& itemsTable, const QString& linkColumn,
                                         const QString& message) {
     core::TStringMap items;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (SelectRowSilent(items, QStringLiteral(" select count(") + m_itemKey +
                                    QStringLiteral(") as N from ") + itemsTable +
                                    QStringLiteral(" where ") + linkColumn + QStringLiteral(" = ") +
                                    Id + QLatin1Char(' ')) < 0) {
-        failures.TellIfFailed();
+        failures.tellIfFailed();
         return false;
     }
     if (core::PeekMapValue(&items, QStringLiteral("N")) == QStringLiteral("0")) {

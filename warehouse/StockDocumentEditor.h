@@ -103,7 +103,7 @@ protected:
     void renumberAs(const QString& kind);
 
     // The new header row in the warehouse: its id (0 or less when not made, the failure shown).
-    virtual int createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) = 0;
+    virtual int createHeaderRow(const QString& warehouseId, const NewDocumentTexts& texts) = 0;
     // The document's kind for its number.
     virtual QString documentKind() const = 0;
     // The item editor on a new item / on an item; its result (1 saved).

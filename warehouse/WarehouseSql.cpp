@@ -10,7 +10,7 @@
 
 namespace warehouse {
 
-TWarehouseWriteLock::TWarehouseWriteLock() {
+WarehouseWriteLock::WarehouseWriteLock() {
     if (!core::DMMaszyny)
         return;
     platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
@@ -36,7 +36,7 @@ TWarehouseWriteLock::TWarehouseWriteLock() {
     m_acquired = true;
 }
 
-TWarehouseWriteLock::~TWarehouseWriteLock() {
+WarehouseWriteLock::~WarehouseWriteLock() {
     if (!m_acquired)
         return;
     try {
@@ -45,13 +45,13 @@ TWarehouseWriteLock::~TWarehouseWriteLock() {
     }
 }
 
-bool TWarehouseWriteLock::AcquiredOrBusyShown() const {
+bool WarehouseWriteLock::acquiredOrBusyShown() const {
     if (!m_acquired && m_busy)
         core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
     return m_acquired;
 }
 
-bool TWarehouseWriteLock::Commit() {
+bool WarehouseWriteLock::commit() {
     if (!m_acquired)
         return false;
     m_acquired = false;
@@ -68,10 +68,10 @@ bool TWarehouseWriteLock::Commit() {
     }
 }
 
-bool TWarehouseWriteLock::CommitMarked(const QString& table, const QString& id) {
+bool WarehouseWriteLock::commitMarked(const QString& table, const QString& id) {
     if (m_acquired)
         core::MarkDocumentOpen(table, id);
-    return Commit();
+    return commit();
 }
 
 QString IdLiteral(const QString& id) {

@@ -9,37 +9,37 @@
 // Small pieces shared by the warehouse's units: the write lock, literals and silent reads.
 namespace warehouse {
 
-// Holds the database's write lock from its construction until Commit or its end (which
+// Holds the database's write lock from its construction until commit() or its end (which
 // rolls back). Outside a transaction it begins one that takes the lock at once, waiting
 // for another workstation's writer; inside the caller's transaction it opens a savepoint
 // and takes the lock with a write that changes nothing, so what is read afterwards stays
 // true until the caller's transaction ends. The messages that ask nothing, shown while it
 // lives, wait until it has ended, so that no box stays open while the lock is held.
-class TWarehouseWriteLock {
+class WarehouseWriteLock {
 public:
-    TWarehouseWriteLock();
-    ~TWarehouseWriteLock();
-    TWarehouseWriteLock(const TWarehouseWriteLock&) = delete;
-    TWarehouseWriteLock& operator=(const TWarehouseWriteLock&) = delete;
+    WarehouseWriteLock();
+    ~WarehouseWriteLock();
+    WarehouseWriteLock(const WarehouseWriteLock&) = delete;
+    WarehouseWriteLock& operator=(const WarehouseWriteLock&) = delete;
 
     // False when there is no connection or the lock could not be had.
-    bool Acquired() const { return m_acquired; }
-    // Acquired(); when the lock was not had because the database was busy, says so first.
-    bool AcquiredOrBusyShown() const;
+    bool acquired() const { return m_acquired; }
+    // acquired(); when the lock was not had because the database was busy, says so first.
+    bool acquiredOrBusyShown() const;
     // The lock was not had, or the commit was refused, because another workstation held
     // the database for the whole wait; the caller says so with core::DatabaseBusyMessage.
-    bool Busy() const { return m_busy; }
+    bool busy() const { return m_busy; }
     // Keeps the writes (for a savepoint: hands them to the caller's transaction). False when
     // the commit failed: everything is rolled back then.
-    bool Commit();
+    bool commit();
     // For a new document: marks it open for the document session that creates it
     // (core::MarkDocumentOpen), in the transaction that makes it visible to other
     // workstations, then commits.
-    bool CommitMarked(const QString& table, const QString& id);
+    bool commitMarked(const QString& table, const QString& id);
 
 private:
     // Ends after the destructor's rollback: the messages come after the release.
-    core::TDeferredMessages m_deferred;
+    core::DeferredMessages m_deferred;
     bool m_acquired = false;
     bool m_busy = false;
 };
@@ -57,7 +57,7 @@ bool ExecQuery(const QString& sql);
 // The first row of sql into map (emptied first); the record count, or -1 when there is no
 // data module or the query fails. Shows nothing but the cause of a fault of the database
 // (core::ShowDatabaseError: busy, read-only, damaged, ...); a check that reads with it tells
-// "could not read" from "no row" by the answer -1 or a core::TDatabaseFailureMark.
+// "could not read" from "no row" by the answer -1 or a core::DatabaseFailureMark.
 int SelectRowSilent(core::TStringMap& map, const QString& sql);
 
 }  // namespace warehouse

@@ -60,16 +60,16 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
     return 1;
 }
 
-int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts) {
-    TWarehouseWriteLock lock;
-    if (lock.Busy()) {
+int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts) {
+    WarehouseWriteLock lock;
+    if (lock.busy()) {
         if (texts)
             core::ShowAlert(core::AlertError, texts->header);
         else
             core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
         return -1;
     }
-    const QString id = lock.Acquired()
+    const QString id = lock.acquired()
                            ? core::GetNextNumber(QStringLiteral("id_wz"), QStringLiteral("WZ"))
                            : QString();
     if (id.isEmpty() || core::DMMaszyny->auZELM.InsertRec(
@@ -91,7 +91,7 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts)
                    QStringLiteral(", numer =") + IdLiteral(sequence) +
                    QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
                    QLatin1Char(' ')) ||
-        !lock.CommitMarked(QStringLiteral("WZ"), id)) {
+        !lock.commitMarked(QStringLiteral("WZ"), id)) {
         if (texts)
             core::ShowSimpleMessage(texts->number);
         else
@@ -102,16 +102,16 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts)
 }
 
 int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, const QString& remarks,
-                          const TNewDocumentTexts* texts) {
-    TWarehouseWriteLock lock;
-    if (lock.Busy()) {
+                          const NewDocumentTexts* texts) {
+    WarehouseWriteLock lock;
+    if (lock.busy()) {
         if (texts)
             core::ShowAlert(core::AlertError, texts->header);
         else
             core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
         return -1;
     }
-    const QString id = lock.Acquired()
+    const QString id = lock.acquired()
                            ? core::GetNextNumber(QStringLiteral("id_pz"), QStringLiteral("PZ"))
                            : QString();
     QString number, sequence;
@@ -136,7 +136,7 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
     }
     if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + core::TextLiteral(number) +
                    QStringLiteral("where id_pz = ") + IdLiteral(id) + QLatin1Char(' ')) ||
-        !lock.CommitMarked(QStringLiteral("PZ"), id)) {
+        !lock.commitMarked(QStringLiteral("PZ"), id)) {
         core::ShowSimpleMessage(texts ? texts->number
                                       : QStringLiteral("Błąd przy tworzeniu ID nowego PZ"));
         return -2;
@@ -185,8 +185,8 @@ int FindFirstActiveWarehouseId() {
 }
 
 int AddIssueItem(const QString& documentId, core::TStringMap line) {
-    TWarehouseWriteLock lock;
-    if (!lock.Acquired())
+    WarehouseWriteLock lock;
+    if (!lock.acquired())
         return -1;
     core::TStringMap document;
     if (core::SelectToMap(&document, QStringLiteral(" select * from wz where id_wz = ") +
@@ -249,7 +249,7 @@ int AddIssueItem(const QString& documentId, core::TStringMap line) {
         UpdatePartStockInfo(core::PeekMapValue(&line, QStringLiteral("ID_CZE_PWZ")));
         core::TouchDocument(QStringLiteral("WZ"), documentId);
     }
-    return lock.Commit() ? 1 : -4;
+    return lock.commit() ? 1 : -4;
 }
 
 bool UpdateReceiptItemIssued(const QString& receiptItemId) {
@@ -312,8 +312,8 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
         core::PeekMapValue(&document, QStringLiteral("TYP_WZ")) != QLatin1String("MM-"))
         return 0;
     // Under the lock, so that two saves of one MM- cannot both find no MM+.
-    TWarehouseWriteLock lock;
-    if (!lock.Acquired())
+    WarehouseWriteLock lock;
+    if (!lock.acquired())
         return -1;
     core::TStringMap existing;
     const int made = SelectRowSilent(
@@ -366,7 +366,7 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
     header[QStringLiteral("ID_WZMM_PZ")] = id;
     if (core::UpdateMap(header, QStringLiteral("PZ"),
                         QStringLiteral(" WHERE ID_PZ = ") + receiptId + QLatin1Char(' ')) != 0 ||
-        !lock.Commit())
+        !lock.commit())
         return -4;
     return receipt;
 }

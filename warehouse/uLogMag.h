@@ -18,7 +18,7 @@ class Connection;
 //
 // The functions run their statements in the caller's transaction when there is one. Those
 // that read stock or a largest number and then write on it (the allocation, the headers)
-// take the database's write lock before they read (see TWarehouseWriteLock), so two
+// take the database's write lock before they read (see WarehouseWriteLock), so two
 // workstations can neither overdraw a lot nor take one number. Ids are passed as decimal
 // texts; whatever is not a number is written as 0. Messages go through the core's hooks.
 namespace warehouse {
@@ -35,14 +35,14 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
 // own messages: header as an error box when the header row could not be inserted (the
 // write lock busy included), number as a plain message when its number could not be
 // stored.
-struct TNewDocumentTexts {
+struct NewDocumentTexts {
     QString header;
     QString number;
 };
 // An empty RW issue document of today in the warehouse, numbered. Its id; -1 the insert
 // failed or another workstation held the write lock for the whole wait, -2 the numbering
 // failed (all reported, with texts when given).
-int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts = nullptr);
+int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts = nullptr);
 // An empty receipt header ("PZ" or "MM+") of today in the warehouse, numbered, totals 0,
 // with the remarks given (by default those of a receipt made from an order).
 // Its id; -1 the insert failed or the write lock was busy, -2 the number update failed (all
@@ -50,7 +50,7 @@ int CreateRwDocument(const QString& warehouseId, const TNewDocumentTexts* texts 
 int CreateReceiptDocument(
     const QString& warehouseId, const QString& prefix,
     const QString& remarks = QStringLiteral("Wygenerowano na podstawie dokumentu zamówienia."),
-    const TNewDocumentTexts* texts = nullptr);
+    const NewDocumentTexts* texts = nullptr);
 
 // The largest value of column in table plus 1 ("1" for an empty table); "-1" when the
 // query fails. table and column are the program's own names.

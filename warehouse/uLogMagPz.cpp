@@ -14,17 +14,17 @@ int DeleteReceiptItem(const QString& itemId) {
     const QString id = core::SqlId(itemId);
     if (id.isEmpty())
         return 0;
-    TWarehouseWriteLock lock;
-    if (!lock.AcquiredOrBusyShown())
+    WarehouseWriteLock lock;
+    if (!lock.acquiredOrBusyShown())
         return 0;
     core::TStringMap row;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const int issued =
         SelectRowSilent(row, QStringLiteral(" select * from pozycje_wz where id_ppz_pwz = ") + id +
                                  QLatin1Char(' '));
     // Not read (the cause told) is not "linked to issues".
     if (issued < 0) {
-        failures.TellIfFailed();
+        failures.tellIfFailed();
         return 0;
     }
     if (issued != 0) {
@@ -35,7 +35,7 @@ int DeleteReceiptItem(const QString& itemId) {
     const QString part = core::SelectField(QStringLiteral("POZYCJE_PZ"), QStringLiteral("ID_PPZ"),
                                            id, QStringLiteral("ID_CZE_PPZ"));
     // Not read is no part: its stock would not be refreshed.
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return 0;
     if (!ExecQuery(QStringLiteral(" delete from pozycje_pz where id_ppz = ") + id +
                    QLatin1Char(' '))) {
@@ -47,7 +47,7 @@ int DeleteReceiptItem(const QString& itemId) {
                         QStringLiteral(" Nie można zaktualizować stanu magazynu po usunięciu PZ!"));
         return 0;
     }
-    return lock.Commit() ? 1 : 0;
+    return lock.commit() ? 1 : 0;
 }
 
 int DeleteIssueItem(const QString& itemId) {
@@ -58,8 +58,8 @@ int DeleteIssueItem(const QString& itemId) {
     if (SelectRowSilent(row, QStringLiteral(" select ID_PPZ_PWZ from pozycje_wz where id_pwz = ") +
                                  id + QLatin1Char(' ')) < 1)
         return 0;
-    TWarehouseWriteLock lock;
-    if (!lock.AcquiredOrBusyShown())
+    WarehouseWriteLock lock;
+    if (!lock.acquiredOrBusyShown())
         return 0;
     const QString lot = core::SqlId(core::PeekMapValue(&row, QStringLiteral("ID_PPZ_PWZ")));
     if (!ExecQuery(QStringLiteral(" delete from pozycje_wz where id_pwz = ") + id +
@@ -68,7 +68,7 @@ int DeleteIssueItem(const QString& itemId) {
         core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pozycji WZ!"));
         return 0;
     }
-    return lock.Commit() ? 1 : 0;
+    return lock.commit() ? 1 : 0;
 }
 
 int DeleteReceipt(const QString& documentId) {
@@ -76,11 +76,11 @@ int DeleteReceipt(const QString& documentId) {
     if (id.isEmpty())
         return 0;
     // A document or MM- link not read (the cause told) is no document without a link.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     core::TStringMap document;
     if (SelectRowSilent(document, QStringLiteral("select * from PZ where id_pz = ") + id +
                                       QLatin1Char(' ')) < 0) {
-        failures.TellIfFailed();
+        failures.tellIfFailed();
         return 0;
     }
     const QString transfer =
@@ -94,7 +94,7 @@ int DeleteReceipt(const QString& documentId) {
                                          QLatin1Char(' '))
             : 0;
     if (linked < 0) {
-        failures.TellIfFailed();
+        failures.tellIfFailed();
         return 0;
     }
     if (linked > 0) {
@@ -105,8 +105,8 @@ int DeleteReceipt(const QString& documentId) {
     }
     // An abandoned mark is asked about before the lock; one still open refuses under it.
     core::ReleaseAbandonedDocument(QStringLiteral("PZ"), id);
-    TWarehouseWriteLock lock;
-    if (!lock.AcquiredOrBusyShown() ||
+    WarehouseWriteLock lock;
+    if (!lock.acquiredOrBusyShown() ||
         !core::CheckDocumentNotOpenElsewhere(QStringLiteral("PZ"), id))
         return 0;
     QStringList parts;
@@ -131,7 +131,7 @@ int DeleteReceipt(const QString& documentId) {
             return 0;
         }
     }
-    return lock.Commit() ? 1 : 0;
+    return lock.commit() ? 1 : 0;
 }
 
 QStringList GetReceiptItemIds(const QString& documentId) {
@@ -192,13 +192,13 @@ int DeleteIssue(const QString& documentId) {
     // The newest document is looked at under the lock, so that no workstation adds one
     // between the test and the delete. A document open on another workstation, this one or
     // the newest, stops the delete.
-    TWarehouseWriteLock lock;
-    if (!lock.AcquiredOrBusyShown())
+    WarehouseWriteLock lock;
+    if (!lock.acquiredOrBusyShown())
         return 0;
     // The newest document not read (the cause told) is not another document.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (SelectRowSilent(newest, newestSql) < 0) {
-        failures.TellIfFailed();
+        failures.tellIfFailed();
         return 0;
     }
     const QString newestId = core::PeekMapValue(&newest, QStringLiteral("ID_WZ"));
@@ -241,7 +241,7 @@ int DeleteIssue(const QString& documentId) {
                                                            "magazynowych! Nie można usunąć WZ!"));
         return 0;
     }
-    return lock.Commit() ? 1 : 0;
+    return lock.commit() ? 1 : 0;
 }
 
 }  // namespace warehouse

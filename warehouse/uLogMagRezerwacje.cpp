@@ -39,14 +39,14 @@ bool dmUpdate(const QString& sql) {
 // that could not be read (the cause told) is not written as 0.
 int updatePartsCost(const QString& recordId, const QString& kind, const QString& table,
                     const QString& column, const QString& key, const QString& failure) {
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const QString cost = GetIssuedPartsCost(recordId, kind);
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return -1;
     if (!dmInsert(QStringLiteral(" UPDATE ") + table + QStringLiteral(" SET  ") + column +
                   QStringLiteral(" =  ") + core::TextLiteral(cost) + QStringLiteral("  where ") +
                   key + QStringLiteral(" = ") + IdLiteral(recordId) + QLatin1Char(' '))) {
-        failures.TellOr(failure);
+        failures.tellOr(failure);
         return -1;
     }
     if (kind == QLatin1String("P"))
@@ -64,19 +64,19 @@ int IssueReservationItem(const QString& reservationId, const QString& documentId
     QString part;
     // A read the database refused is no answer: the issue stops, writes nothing and tells
     // the cause once, after the lock is released.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     {
         // Stock read, items written and the reservation marked as one unit under the lock;
         // the question about the minimum comes after it.
-        TWarehouseWriteLock lock;
-        if (!lock.Acquired()) {
-            failures.TellIfFailed();
+        WarehouseWriteLock lock;
+        if (!lock.acquired()) {
+            failures.tellIfFailed();
             return -1;
         }
         core::TStringMap row;
         if (SelectRowSilent(row, QStringLiteral(" select * from qRezerwacje where id_rez = ") +
                                      reservation + QLatin1Char(' ')) != 1) {
-            failures.TellIfFailed();
+            failures.tellIfFailed();
             return -1;
         }
         const QString quantity = core::PeekMapValue(&row, QStringLiteral("SZTUK_REZ"));
@@ -84,7 +84,7 @@ int IssueReservationItem(const QString& reservationId, const QString& documentId
             return -4;
         part = core::PeekMapValue(&row, QStringLiteral("ID_CZE_REZ"));
         const QString machine = GetReservationMachineId(reservationId);
-        if (failures.TellIfFailed())
+        if (failures.tellIfFailed())
             return -1;
         const core::TStringMap line = {
             {QStringLiteral("SZTUK_PWZ"), quantity},
@@ -99,14 +99,14 @@ int IssueReservationItem(const QString& reservationId, const QString& documentId
             {QStringLiteral("ID_NAPPRZ_PWZ"),
              core::PeekMapValue(&row, QStringLiteral("ID_NAPPRZ_REZ"))}};
         if (AddIssueItem(documentId, line) < 1) {
-            failures.Tell();
+            failures.tell();
             return -1;
         }
         if (!dmInsert(QStringLiteral(" UPDATE REZERWACJE SET  wydane_rez = 'TAK',  ID_WZ_REZ = ") +
                       IdLiteral(documentId) + QStringLiteral("  where id_rez = ") + reservation +
                       QLatin1Char(' ')) ||
-            !lock.Commit()) {
-            failures.TellOr(QStringLiteral("Nie mogę zapisać WZ!"));
+            !lock.commit()) {
+            failures.tellOr(QStringLiteral("Nie mogę zapisać WZ!"));
             return -2;
         }
     }
@@ -119,14 +119,14 @@ int ReturnReservationItem(const QString& issueItemId) {
         QStringLiteral("id_pwz = ") + IdLiteral(issueItemId) + QLatin1Char(' ');
     // A read the database refused is no answer ("no reservation", "no lots drawn on"): the
     // action stops, writes nothing and tells the cause once, after the lock is released.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const QString reservation =
         simpleSelect(QStringLiteral(" id_rez_pwz "), QStringLiteral("pozycje_wz"), condition)
             .trimmed();
     const QString part =
         simpleSelect(QStringLiteral(" id_cze_pwz "), QStringLiteral("pozycje_wz"), condition);
     const QString failed = QStringLiteral("Nie mogę uaktualnić rezerwacji!");
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return -1;
     // An item that fulfils no reservation has nothing to take back (and its id 0 must not
     // select the items of every other issue).
@@ -134,9 +134,9 @@ int ReturnReservationItem(const QString& issueItemId) {
         core::ShowAlert(core::AlertError, failed);
         return -1;
     }
-    TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        failures.TellOr(failed);
+    WarehouseWriteLock lock;
+    if (!lock.acquired()) {
+        failures.tellOr(failed);
         return -1;
     }
     QStringList lots;
@@ -148,20 +148,20 @@ int ReturnReservationItem(const QString& issueItemId) {
                                  "'NIE', wydane_rez ),   cena_jed_rez = '0',  ID_WZ_REZ = NULL  "
                                  "where id_rez = ") +
                   reservation + QLatin1Char(' '))) {
-        failures.TellOr(failed);
+        failures.tellOr(failed);
         return -1;
     }
     if (!dmUpdate(QStringLiteral(" delete from pozycje_wz where id_rez_pwz = ") + reservation +
                   QLatin1Char(' '))) {
-        failures.TellOr(QStringLiteral(" Nie można usunąć pozycji_wz (rezerwacja)!"),
+        failures.tellOr(QStringLiteral(" Nie można usunąć pozycji_wz (rezerwacja)!"),
                         core::AlertWarning);
         return -1;
     }
     // The lots the deleted items drew on hold their quantity again.
     for (const QString& lot : lots)
         UpdateReceiptItemIssued(lot);
-    if (!UpdatePartStockInfo(part) || !lock.Commit()) {
-        failures.TellOr(failed);
+    if (!UpdatePartStockInfo(part) || !lock.commit()) {
+        failures.tellOr(failed);
         return -1;
     }
     return 0;
@@ -169,12 +169,12 @@ int ReturnReservationItem(const QString& issueItemId) {
 
 int DeleteReservation(const QString& reservationId) {
     const QString reservation = IdLiteral(reservationId);
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const QString part = simpleSelect(QStringLiteral("id_cze_rez"), QStringLiteral("rezerwacje"),
                                       QStringLiteral("id_rez = ") + reservation + QLatin1Char(' '));
     if (!dmUpdate(QStringLiteral(" delete from rezerwacje where id_rez = ") + reservation +
                   QLatin1Char(' '))) {
-        failures.TellOr(QStringLiteral(" Nie można usunąć wybranej rezerwacji!"),
+        failures.tellOr(QStringLiteral(" Nie można usunąć wybranej rezerwacji!"),
                         core::AlertWarning);
         return -1;
     }
@@ -336,7 +336,7 @@ int OnPartsReservationsChanged(QStringList partIds) {
 
 void RegisterDataServices() {
     RegisterDerivedValues();
-    repairs::TWarehouseServices& repair = repairs::WarehouseServices();
+    repairs::WarehouseServiceSlots& repair = repairs::WarehouseServices();
     repair.OnPartReservationsChanged = [](const QString& partId) {
         return OnPartReservationsChanged(partId);
     };
@@ -349,7 +349,7 @@ void RegisterDataServices() {
     repair.GetLastPurchasePrice = [](const QString& partId) {
         return GetLastPurchasePrice(partId);
     };
-    inspections::TWarehouseServices& inspection = inspections::WarehouseServices();
+    inspections::WarehouseServiceSlots& inspection = inspections::WarehouseServices();
     inspection.OnPartReservationsChanged = [](const QString& partId) {
         OnPartReservationsChanged(partId);
     };

@@ -21,18 +21,18 @@
 namespace warehouse {
 
 int CreateOrderHeader() {
-    TWarehouseWriteLock lock;
-    if (lock.Busy()) {
+    WarehouseWriteLock lock;
+    if (lock.busy()) {
         core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
         return -1;
     }
-    const QString id = lock.Acquired() ? core::GetNextNumber(QStringLiteral("id_zam"),
+    const QString id = lock.acquired() ? core::GetNextNumber(QStringLiteral("id_zam"),
                                                              QStringLiteral("zamowienia"))
                                        : QString();
     if (id.isEmpty())
         return -1;
     // The texts go through the quoting helper, so an apostrophe in the settings is kept.
-    const core::TCompanyData company = core::ReadCompanyData();
+    const core::CompanyDetails company = core::ReadCompanyData();
     const QString town = company.kod + QLatin1Char(' ') + company.miasto;
     const QStringList values = {IdLiteral(id),
                                 core::TextLiteral(DateText()),
@@ -68,7 +68,7 @@ int CreateOrderHeader() {
         !ExecQuery(QStringLiteral("update zamowienia set numer_zam = ") +
                    core::TextLiteral(number) + QStringLiteral(", numer = ") + IdLiteral(sequence) +
                    QStringLiteral(" where id_zam = ") + IdLiteral(id) + QLatin1Char(' ')) ||
-        !lock.CommitMarked(QStringLiteral("ZAMOWIENIA"), id)) {
+        !lock.commitMarked(QStringLiteral("ZAMOWIENIA"), id)) {
         core::ShowAlert(core::AlertError, core::DocumentNumberBusyMessage);
         return -1;
     }
@@ -125,9 +125,9 @@ OrderTotalsResult RecalcOrderTotals(int orderId, core::TStringMap& totals) {
 
 int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId) {
     // One unit: a failure part way leaves no receipt behind.
-    TWarehouseWriteLock lock;
-    if (!lock.Acquired()) {
-        if (lock.Busy())
+    WarehouseWriteLock lock;
+    if (!lock.acquired()) {
+        if (lock.busy())
             core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
         return -1;
     }
@@ -148,7 +148,7 @@ int GenerateReceiptFromOrder(const QString& orderId, const QString& warehouseId)
         core::ShowSimpleMessage(QStringLiteral("Błąd przy uaktualnianiu opisu PZ! "));
         return -1;
     }
-    return lock.Commit() ? receipt : -1;
+    return lock.commit() ? receipt : -1;
 }
 
 int CopyOrderItemsToReceipt(const QString& receiptId, const QString& orderId) {
@@ -158,11 +158,11 @@ int CopyOrderItemsToReceipt(const QString& receiptId, const QString& orderId) {
         IdLiteral(orderId) + QLatin1Char(' '));
     if (!items)
         return -1;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const QString warehouse = core::SelectField(QStringLiteral("PZ"), QStringLiteral("ID_PZ"),
                                                 receiptId, QStringLiteral("ID_MGZ_PZ"));
     // Not read (told) is no warehouse: the lots' stock would be refreshed for none.
-    if (failures.Failed())
+    if (failures.failed())
         return -1;
     for (; !items->eof(); items->next()) {
         core::TStringMap item;

@@ -402,9 +402,9 @@ void CheckReservedAgainstStock(const QString& partId) {
 
 bool DeletePart(const QString& partId) {
     // Not read (the cause told) is not "no lots left".
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const bool held = HasRemainingReceiptItems(partId);
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return false;
     if (held) {
         core::ShowAlert(core::AlertWarning,

@@ -127,9 +127,9 @@ void TfmCzeMagLst::sbUsunClick() {
         return;
     const QString id = QString::number(current);
     // Not read (the cause told) is not "no lots left".
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const bool held = HasRemainingReceiptItems(id);
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return;
     if (held) {
         core::ShowAlert(core::AlertWarning,

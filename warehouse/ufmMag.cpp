@@ -253,7 +253,7 @@ TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
         LoadGridLayout(grid);
     // 7. The search rows of the tabs; only the shown tab's list is opened (a list still
     // reading holds the database's shared lock).
-    for (TTabList* list : {&Zam, &Pz, &Wz, &Ppz, &Czesci}) {
+    for (TabList* list : {&Zam, &Pz, &Wz, &Ppz, &Czesci}) {
         list->combo->clear();
         const QSignalBlocker block(list->edit);
         list->edit->clear();
@@ -419,7 +419,7 @@ void TfmMag::buildTabs() {
         pcMag->addTab(sheet, caption);
         return sheet;
     };
-    const auto searchList = [this](QWidget* sheet, TTabList& list, const char* grid,
+    const auto searchList = [this](QWidget* sheet, TabList& list, const char* grid,
                                    const QString& layoutName, const DetailColumns& columns,
                                    const char* combo, const char* edit, const QString& select,
                                    const QString& view, const QString& key) {
@@ -550,8 +550,8 @@ void TfmMag::buildTabs() {
     buildIssueButtons(tsWz);
 
     // The current part's reservations, machines and stock in the other active warehouses.
-    const auto detail = [this](QWidget* sheet, TTabList& list, const char* grid,
-                               const QString& view, const QString& key, const QString& condition,
+    const auto detail = [this](QWidget* sheet, TabList& list, const char* grid, const QString& view,
+                               const QString& key, const QString& condition,
                                const DetailColumns& columns) {
         const DetailList made =
             NewDetailList(sheet, this, QLatin1String(grid), view, key, condition, columns, qMag);
@@ -619,8 +619,8 @@ void TfmMag::buildTabs() {
     });
 }
 
-TfmMag::TTabList* TfmMag::tabList(int tabIndex) {
-    TTabList* lists[] = {&Czesci, &Zam, &Pz, &Wz, &Rez, &Mas, &Inne, &Ppz};
+TfmMag::TabList* TfmMag::tabList(int tabIndex) {
+    TabList* lists[] = {&Czesci, &Zam, &Pz, &Wz, &Rez, &Mas, &Inne, &Ppz};
     return tabIndex >= 0 && tabIndex < 8 ? lists[tabIndex] : nullptr;
 }
 
@@ -713,7 +713,7 @@ void TfmMag::RefreshTab(bool keepPosition) {
         }
         case 2:
         case 3: {
-            TTabList& list = tab == 2 ? Pz : Wz;
+            TabList& list = tab == 2 ? Pz : Wz;
             const QString suffix = tab == 2 ? QStringLiteral("PZ") : QStringLiteral("WZ");
             list.rd->AddConditions().clear();
             if (!e.isEmpty())
@@ -772,19 +772,19 @@ void TfmMag::RefreshTab(bool keepPosition) {
         default:
             break;
     }
-    if (TTabList* list = tabList(tab))
+    if (TabList* list = tabList(tab))
         list->rd->Refresh(keepPosition);
 }
 
 void TfmMag::ClearTabSearches() {
-    for (TTabList* list : {&Zam, &Pz, &Wz, &Ppz}) {
+    for (TabList* list : {&Zam, &Pz, &Wz, &Ppz}) {
         const QSignalBlocker block(list->edit);
         list->edit->clear();
         list->combo->setCurrentIndex(0);
     }
 }
 
-void TfmMag::showAllIn(TTabList& list) {
+void TfmMag::showAllIn(TabList& list) {
     {
         const QSignalBlocker block(list.edit);
         list.edit->clear();
@@ -795,7 +795,7 @@ void TfmMag::showAllIn(TTabList& list) {
 }
 
 void TfmMag::pcMagChanging(int tabIndex) {
-    if (TTabList* list = tabList(tabIndex))
+    if (TabList* list = tabList(tabIndex))
         list->query->Close();
 }
 
@@ -913,8 +913,8 @@ QFrame* TfmMag::newButtonColumn(QWidget* sheet, const char* name,
     return column;
 }
 
-std::vector<ToolButtonSpec> TfmMag::editingButtons(const TButtons<3>& buttons,
-                                                   const TNames<3>& names,
+std::vector<ToolButtonSpec> TfmMag::editingButtons(const ButtonSlots<3>& buttons,
+                                                   const ControlNames<3>& names,
                                                    std::function<void()> add,
                                                    std::function<void()> edit,
                                                    std::function<void()> remove) {
@@ -923,9 +923,9 @@ std::vector<ToolButtonSpec> TfmMag::editingButtons(const TButtons<3>& buttons,
             {buttons[2], names[2], "Usuń", "edit-delete", std::move(remove)}};
 }
 
-void TfmMag::placeListTools(QWidget* sheet, TTabList& list, QFrame* column,
-                            const TButtons<4>& buttons, const TNames<4>& names,
-                            const TListTools& tools) {
+void TfmMag::placeListTools(QWidget* sheet, TabList& list, QFrame* column,
+                            const ButtonSlots<4>& buttons, const ControlNames<4>& names,
+                            const ListTools& tools) {
     static const std::pair<const char*, const char*> looks[] = {
         {"Drukuj", "document-print"},
         {"Pokaż Wszystko", "view-refresh"},
@@ -968,7 +968,7 @@ void TfmMag::placeListTools(QWidget* sheet, TTabList& list, QFrame* column,
     }
 }
 
-void TfmMag::connectListKeys(TTabList& list, const std::function<void()>& add,
+void TfmMag::connectListKeys(TabList& list, const std::function<void()>& add,
                              const std::function<void()>& edit,
                              const std::function<void()>& remove) {
     connect(list.grid, &platform::grid::TXDBGrid::OnDblClick, this, edit);
@@ -979,8 +979,8 @@ void TfmMag::connectListKeys(TTabList& list, const std::function<void()>& add,
             });
 }
 
-QFrame* TfmMag::newDocumentColumn(QWidget* sheet, const char* name, const TDocumentTab& tab,
-                                  const TButtons<4>& buttons, const TNames<4>& names,
+QFrame* TfmMag::newDocumentColumn(QWidget* sheet, const char* name, const DocumentTab& tab,
+                                  const ButtonSlots<4>& buttons, const ControlNames<4>& names,
                                   const char* printHint, std::vector<ToolButtonSpec> more) {
     const auto add = [this, tab] { addDocument(tab); };
     const auto edit = [this, tab] { editDocument(tab); };
@@ -996,7 +996,7 @@ QFrame* TfmMag::newDocumentColumn(QWidget* sheet, const char* name, const TDocum
     return newButtonColumn(sheet, name, column);
 }
 
-bool TfmMag::hasRows(const TTabList& list) {
+bool TfmMag::hasRows(const TabList& list) {
     return list.query->Active() && !list.query->IsEmpty();
 }
 
@@ -1006,21 +1006,21 @@ bool TfmMag::checkWarehouseRight() {
 
 // A document editor commits each write at once and its cancel undoes them: after a cancel
 // as after a save the tab and the stock are read again.
-void TfmMag::addDocument(const TDocumentTab& tab) {
+void TfmMag::addDocument(const DocumentTab& tab) {
     if (!checkWarehouseRight())
         return;
     tab.add(this);
     stockChanged(*tab.list, true);
 }
 
-void TfmMag::editDocument(const TDocumentTab& tab) {
+void TfmMag::editDocument(const DocumentTab& tab) {
     if (!MayEditDocuments() || !hasRows(*tab.list))
         return;
     tab.edit(this, tab.list->query->FieldText(tab.key));
     stockChanged(*tab.list, true);
 }
 
-void TfmMag::deleteDocuments(const TDocumentTab& tab) {
+void TfmMag::deleteDocuments(const DocumentTab& tab) {
     if (!MayDeleteDocuments() || !hasRows(*tab.list))
         return;
     // Each marked document is deleted or refused on its own.
@@ -1029,7 +1029,7 @@ void TfmMag::deleteDocuments(const TDocumentTab& tab) {
         stockChanged(*tab.list, tab.keepAfterDelete);
 }
 
-void TfmMag::stockChanged(TTabList& list, bool keepPosition) {
+void TfmMag::stockChanged(TabList& list, bool keepPosition) {
     rdMag->Refresh(true);
     list.rd->Refresh(keepPosition);
 }
@@ -1119,9 +1119,9 @@ void TfmMag::sbUsunCzescClick() {
     if (!hasRows(Czesci) || !checkWarehouseRight())
         return;
     // Not read (the cause told) is not "no lots left".
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const bool held = HasRemainingReceiptItems(Czesci.query->FieldText(QStringLiteral("id_cze")));
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return;
     if (held) {
         core::ShowAlert(core::AlertWarning,

@@ -28,7 +28,7 @@ public:
 
     // One list of a tab: its grid, dataset and list component; the search row, where the
     // tab has one.
-    struct TTabList {
+    struct TabList {
         platform::grid::TXDBGrid* grid = nullptr;
         TxDataSet* query = nullptr;
         TADORefreshData* rd = nullptr;
@@ -92,7 +92,7 @@ public:
     void PrintReceipt(const QString& documentId);
     // What a documents list's print sums: the documents' view and key, the net and gross
     // columns with their names in the sums' row, and the labels of the two sums.
-    struct TDocumentSums {
+    struct DocumentSums {
         const char* view;
         const char* key;
         const char* net;
@@ -169,7 +169,7 @@ public:
 
     // Lower half: the tabs in their order and their lists.
     QTabWidget* pcMag = nullptr;
-    TTabList Czesci, Zam, Pz, Wz, Rez, Mas, Inne, Ppz;
+    TabList Czesci, Zam, Pz, Wz, Rez, Mas, Inne, Ppz;
     // The tabs' folding filters: the panels, the date pickers and the choices.
     TXPanel* paZam = nullptr;
     TXPanel* paPz = nullptr;
@@ -240,7 +240,7 @@ protected:
 private:
     void buildUpperHalf();
     void buildTabs();
-    TTabList* tabList(int tabIndex);
+    TabList* tabList(int tabIndex);
     void buildPartsButtons(QWidget* sheet);
     void buildMachineButtons(QWidget* sheet);
     void buildReceiptButtons(QWidget* sheet);
@@ -255,15 +255,15 @@ private:
     void buildMovementButtons(QWidget* sheet);
     // Buttons kept by the frame, and their names.
     template <size_t N>
-    using TButtons = std::array<platform::ui::TFlatButton**, N>;
+    using ButtonSlots = std::array<platform::ui::TFlatButton**, N>;
     template <size_t N>
-    using TNames = std::array<const char*, N>;
+    using ControlNames = std::array<const char*, N>;
     // The list tools of a tab's search row, "Drukuj", "Pokaż Wszystko", "Wybierz Kolumny"
     // and "Eksportuj do Excel" in that order: the print of the list titled printTitle (the
     // grid's plain print unless print is given), "Pokaż Wszystko" (the tab's search emptied,
     // showAllIn, unless showAll is given), the column chooser (after the right columnsRight
     // when given) and the export to the sheet excelName.
-    struct TListTools {
+    struct ListTools {
         QString printTitle;
         const char* excelName;
         std::function<void(TfmMag*, platform::grid::TXDBGrid* grid, const QString& title, int kind)>
@@ -273,16 +273,17 @@ private:
     };
     // The tools made (in the buttons named) and connected in the search row, the button
     // column beside the list's grid.
-    void placeListTools(QWidget* sheet, TTabList& list, QFrame* column, const TButtons<4>& buttons,
-                        const TNames<4>& names, const TListTools& tools);
+    void placeListTools(QWidget* sheet, TabList& list, QFrame* column,
+                        const ButtonSlots<4>& buttons, const ControlNames<4>& names,
+                        const ListTools& tools);
     // The list keys of a tab (RunListKey; other keys mark rows) and its double click.
-    void connectListKeys(TTabList& list, const std::function<void()>& add,
+    void connectListKeys(TabList& list, const std::function<void()>& add,
                          const std::function<void()>& edit, const std::function<void()>& remove);
     // A tab of stock documents: its list and key; what adds a document (in the selected
     // warehouse), edits one and deletes one (each marked row after deleteQuestion, the list
     // keeping its place afterwards when keepAfterDelete), and prints one; each true when done.
-    struct TDocumentTab {
-        TTabList* list;
+    struct DocumentTab {
+        TabList* list;
         QString key;
         std::function<bool(TfmMag*)> add;
         std::function<bool(TfmMag*, const QString& id)> edit;
@@ -293,32 +294,32 @@ private:
     };
     // The tab's buttons "Dodaj", "Edytuj", "Usuń" and the print of a document (printHint),
     // then more; its double click and list keys.
-    QFrame* newDocumentColumn(QWidget* sheet, const char* name, const TDocumentTab& tab,
-                              const TButtons<4>& buttons, const TNames<4>& names,
+    QFrame* newDocumentColumn(QWidget* sheet, const char* name, const DocumentTab& tab,
+                              const ButtonSlots<4>& buttons, const ControlNames<4>& names,
                               const char* printHint, std::vector<ToolButtonSpec> more = {});
     // "Dodaj", "Edytuj" and "Usuń" of a tab's button column.
-    static std::vector<ToolButtonSpec> editingButtons(const TButtons<3>& buttons,
-                                                      const TNames<3>& names,
+    static std::vector<ToolButtonSpec> editingButtons(const ButtonSlots<3>& buttons,
+                                                      const ControlNames<3>& names,
                                                       std::function<void()> add,
                                                       std::function<void()> edit,
                                                       std::function<void()> remove);
-    static bool hasRows(const TTabList& list);
+    static bool hasRows(const TabList& list);
     // The right "G" of changing the warehouse's data (else the standard warning).
     static bool checkWarehouseRight();
-    void addDocument(const TDocumentTab& tab);
-    void editDocument(const TDocumentTab& tab);
-    void deleteDocuments(const TDocumentTab& tab);
+    void addDocument(const DocumentTab& tab);
+    void editDocument(const DocumentTab& tab);
+    void deleteDocuments(const DocumentTab& tab);
     // After a document changed the stock: the stock view read again, then the tab's list (a
     // list may follow the stock's current part).
-    void stockChanged(TTabList& list, bool keepPosition);
+    void stockChanged(TabList& list, bool keepPosition);
     // After the order editor closed: the orders read again, on the saved one (savedId > 0).
     void orderClosed(int savedId);
-    void printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
-                           int kind, const TDocumentSums& sums);
+    void printDocumentList(TabList& list, platform::grid::TXDBGrid* grid, const QString& title,
+                           int kind, const DocumentSums& sums);
     bool stockHasRows() const;
     // "Pokaż Wszystko" of a document tab: the search back to its first column and empty,
     // the list and the stock read again (also what other workstations wrote meanwhile).
-    void showAllIn(TTabList& list);
+    void showAllIn(TabList& list);
     QString machineFilter() const { return m_machineFilter; }
 
     // The id of the machine chosen under "Pasujące do maszyny:"; "0" for none.

@@ -46,8 +46,8 @@ void TfmMag::buildMovementButtons(QWidget* sheet) {
         }
         return false;
     };
-    const TDocumentTab movements{&Ppz, QStringLiteral("ID_MASTER"), {}, editByKind, {}, {}, true,
-                                 {}};
+    const DocumentTab movements{&Ppz, QStringLiteral("ID_MASTER"), {}, editByKind, {}, {}, true,
+                                {}};
     QFrame* column = newButtonColumn(
         sheet, "pnlPpzMenu",
         {{&sbEdWzPz, "sbEdWzPz", "Edytuj", "document-edit",

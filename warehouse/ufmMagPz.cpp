@@ -29,18 +29,18 @@ namespace {
 
 const QString kReceiptKey = QStringLiteral("id_pz");
 
-const TfmMag::TDocumentSums kReceiptSums{"qPz",
-                                         "id_pz",
-                                         "cena_netto_pz",
-                                         "WARTOSC_PZ_NETTO",
-                                         "cena_brutto_pz",
-                                         "WARTOSC_PZ_BRUTTO",
-                                         "Suma przyjęć netto: ",
-                                         "Suma przyjęć brutto: "};
+const TfmMag::DocumentSums kReceiptSums{"qPz",
+                                        "id_pz",
+                                        "cena_netto_pz",
+                                        "WARTOSC_PZ_NETTO",
+                                        "cena_brutto_pz",
+                                        "WARTOSC_PZ_BRUTTO",
+                                        "Suma przyjęć netto: ",
+                                        "Suma przyjęć brutto: "};
 
 // The sums of a documents list's print: fromPart selects the documents (empty: none, zero
 // sums); the sums are of the view's columns net and gross, shown after their labels.
-QString documentTotalsText(const TfmMag::TDocumentSums& sums, const QString& fromPart) {
+QString documentTotalsText(const TfmMag::DocumentSums& sums, const QString& fromPart) {
     core::TStringMap values;
     if (!fromPart.isEmpty())
         SelectRowSilent(values,
@@ -60,14 +60,14 @@ QString documentTotalsText(const TfmMag::TDocumentSums& sums, const QString& fro
 }  // namespace
 
 void TfmMag::buildReceiptButtons(QWidget* sheet) {
-    const TDocumentTab receipts{&Pz,
-                                kReceiptKey,
-                                &TfmMag::AddReceipt,
-                                &TfmMag::EditReceipt,
-                                QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?"),
-                                &TfmMag::DeleteReceipt,
-                                false,
-                                &TfmMag::PrintReceipt};
+    const DocumentTab receipts{&Pz,
+                               kReceiptKey,
+                               &TfmMag::AddReceipt,
+                               &TfmMag::EditReceipt,
+                               QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?"),
+                               &TfmMag::DeleteReceipt,
+                               false,
+                               &TfmMag::PrintReceipt};
     QFrame* column = newDocumentColumn(
         sheet, "pnlPzMenu", receipts, {&sbDodajPz, &sbEdytujPz, &sbUsunPz, &sbDrukPz},
         {"sbDodajPz", "sbEdytujPz", "sbUsunPz", "sbDrukPz"}, "Drukuj dokument przyjęcia");
@@ -95,10 +95,10 @@ bool TfmMag::MayDeleteDocuments() {
 
 bool TfmMag::AddReceipt() {
     const QString warehouse = GetSelectedWarehouseId();
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (!IsActiveWarehouseId(warehouse)) {
         // Not read (the cause told) is not "no warehouse chosen".
-        if (!failures.TellIfFailed())
+        if (!failures.tellIfFailed())
             core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
         return false;
     }
@@ -122,8 +122,8 @@ void TfmMag::PrintReceiptList(platform::grid::TXDBGrid* grid, const QString& tit
     printDocumentList(Pz, grid, title, kind, kReceiptSums);
 }
 
-void TfmMag::printDocumentList(TTabList& list, platform::grid::TXDBGrid* grid, const QString& title,
-                               int kind, const TDocumentSums& sums) {
+void TfmMag::printDocumentList(TabList& list, platform::grid::TXDBGrid* grid, const QString& title,
+                               int kind, const DocumentSums& sums) {
     if (!core::MainForm)
         return;
     core::TStringMap options;

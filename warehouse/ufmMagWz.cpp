@@ -32,14 +32,14 @@ const QString kIssueKey = QStringLiteral("id_wz");
 
 void TfmMag::buildIssueButtons(QWidget* sheet) {
     // In the order of the list; each one is deleted only when it is the newest at its turn.
-    const TDocumentTab issues{&Wz,
-                              kIssueKey,
-                              &TfmMag::AddIssue,
-                              &TfmMag::EditIssue,
-                              QStringLiteral(" Czy na pewno chcesz usunąć wybrany(e) dokument(y)?"),
-                              &TfmMag::DeleteIssue,
-                              true,
-                              &TfmMag::PrintIssue};
+    const DocumentTab issues{&Wz,
+                             kIssueKey,
+                             &TfmMag::AddIssue,
+                             &TfmMag::EditIssue,
+                             QStringLiteral(" Czy na pewno chcesz usunąć wybrany(e) dokument(y)?"),
+                             &TfmMag::DeleteIssue,
+                             true,
+                             &TfmMag::PrintIssue};
     const ToolButtonSpec fromReservations{&sbRez, "sbRez",
                                           "Wystawienie dokumentu RW na podstawie rezerwacji",
                                           "document-multiple", [this] { sbRezClick(); }};
@@ -54,10 +54,10 @@ void TfmMag::buildIssueButtons(QWidget* sheet) {
 
 bool TfmMag::AddIssue() {
     const QString warehouse = GetSelectedWarehouseId();
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (!IsActiveWarehouseId(warehouse)) {
         // Not read (the cause told) is not "no warehouse chosen".
-        if (!failures.TellIfFailed())
+        if (!failures.tellIfFailed())
             core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
         return false;
     }

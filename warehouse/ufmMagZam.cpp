@@ -137,10 +137,10 @@ void TfmMag::sbGenPzFromZamClick() {
     if (!checkWarehouseRight() || !hasRows(Zam))
         return;
     const QString warehouseId = GetSelectedWarehouseId();
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     if (!IsActiveWarehouseId(warehouseId)) {
         // Not read (the cause told) is not "no warehouse chosen".
-        if (!failures.TellIfFailed())
+        if (!failures.tellIfFailed())
             core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
         return;
     }
@@ -150,17 +150,17 @@ void TfmMag::sbGenPzFromZamClick() {
     }
     // The receipt and whatever its editor writes are one document: a cancelled editor
     // leaves no receipt behind.
-    core::TDocumentSession session;
+    core::DocumentSession session;
     const int receipt =
         GenerateReceiptFromOrder(Zam.query->FieldText(QStringLiteral("id_zam")), warehouseId);
     if (receipt < 0) {
-        core::ReportUndoResult(session.Cancel());
+        core::ReportUndoResult(session.cancel());
         return;
     }
     if (ReceiptEditor()(*this, receipt))
-        session.Commit();
+        session.commit();
     else
-        core::ReportUndoResult(session.Cancel());
+        core::ReportUndoResult(session.cancel());
     RefreshTab(true);
     RefreshStock(true);
 }
@@ -250,10 +250,10 @@ bool TfmMag::DeleteOrder(const QString& id) {
     // An abandoned mark is asked about before the lock; one still open refuses under it.
     core::ReleaseAbandonedDocument(table, key);
     // Items and order as one unit; the warning waits until the lock's rollback.
-    TWarehouseWriteLock lock;
+    WarehouseWriteLock lock;
     QString failure;
-    if (!lock.Acquired())
-        failure = lock.Busy() ? core::DatabaseBusyMessage : failed;
+    if (!lock.acquired())
+        failure = lock.busy() ? core::DatabaseBusyMessage : failed;
     else if (!core::CheckDocumentNotOpenElsewhere(table, key))
         return false;
     else if (core::RunSql(QStringLiteral(" delete from pozycje_zam where id_zam_poz = ") + key +
@@ -262,8 +262,8 @@ bool TfmMag::DeleteOrder(const QString& id) {
     else if (core::RunSql(QStringLiteral(" delete from zamowienia where id_zam = ") + key +
                           QStringLiteral(" ")) < 0)
         failure = failed;
-    else if (!lock.Commit())
-        failure = lock.Busy() ? core::DatabaseBusyMessage : failed;
+    else if (!lock.commit())
+        failure = lock.busy() ? core::DatabaseBusyMessage : failed;
     if (failure.isEmpty())
         return true;
     core::ShowAlert(core::AlertWarning, failure);

@@ -232,8 +232,8 @@ TfrMagGenRW::TfrMagGenRW(QWidget* owner) : QDialog(owner) {
 
 TfrMagGenRW::~TfrMagGenRW() {
     // A dialog that ended without either button leaves nothing behind.
-    if (m_session && m_session->Active())
-        core::ReportUndoResult(m_session->Cancel());
+    if (m_session && m_session->active())
+        core::ReportUndoResult(m_session->cancel());
 }
 
 int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString& warehouseId) {
@@ -241,11 +241,11 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
     m_kind = kind == QStringLiteral("P") ? QStringLiteral("P") : QStringLiteral("N");
     m_warehouseId = core::SqlId(warehouseId);
     showRecord();
-    m_session = std::make_unique<core::TDocumentSession>();
+    m_session = std::make_unique<core::DocumentSession>();
     const int document = CreateRwDocument(m_warehouseId);
     if (document < 0) {
         // Whatever went wrong (the header or its number), no document: -1.
-        core::ReportUndoResult(m_session->Cancel());
+        core::ReportUndoResult(m_session->cancel());
         return -1;
     }
     m_documentId = QString::number(document);
@@ -437,14 +437,14 @@ void TfrMagGenRW::sbOKClick() {
         if (cost < 0)
             return;
     }
-    m_session->Commit();
-    emit core::DataEvents().PartsIssued(m_recordId, m_kind);
+    m_session->commit();
+    emit core::DataEvents().partsIssued(m_recordId, m_kind);
     done(1);
 }
 
 void TfrMagGenRW::sbAnulujClick() {
-    if (m_session && m_session->Active())
-        core::ReportUndoResult(m_session->Cancel());
+    if (m_session && m_session->active())
+        core::ReportUndoResult(m_session->cancel());
     done(2);
 }
 

@@ -14,7 +14,7 @@ class TXDateTimePicker;
 class TXEdit;
 class TxDataSet;
 namespace core {
-class TDocumentSession;
+class DocumentSession;
 }
 namespace platform::grid {
 class TXDBGrid;
@@ -84,7 +84,7 @@ private:
     void showRecord();
     void showHeader();
 
-    std::unique_ptr<core::TDocumentSession> m_session;
+    std::unique_ptr<core::DocumentSession> m_session;
     QString m_recordId;
     QString m_kind;
     QString m_warehouseId;

@@ -152,7 +152,7 @@ int TfrMagPZ::SetControls() {
     return 1;
 }
 
-int TfrMagPZ::createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) {
+int TfrMagPZ::createHeaderRow(const QString& warehouseId, const NewDocumentTexts& texts) {
     return CreateReceiptDocument(warehouseId, QStringLiteral("PZ"), QString(), &texts);
 }
 
@@ -260,13 +260,13 @@ bool TfrMagPZ::Validate() {
         return false;
     }
     core::TStringMap row;
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const int unpriced =
         SelectRowSilent(row, QStringLiteral(" select id_ppz from pozycje_pz where id_pz_ppz = ") +
                                  Id + QStringLiteral(" and cena_netto_ppz <= 0 "));
     // Not read (the cause told) is not "a price missing".
     if (unpriced < 0) {
-        failures.TellIfFailed();
+        failures.tellIfFailed();
         return false;
     }
     if (unpriced != 0) {
@@ -283,11 +283,11 @@ void TfrMagPZ::done(int result) {
         StockDocumentEditor::done(result);
         return;
     }
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const QStringList issues = IssuesDrawingOnReceipt(Id, m_lotsAtOpen);
     // Not read (the cause told) is not "no issue draws on it": the receipt stays open and
     // nothing is undone yet.
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return;
     if (issues.isEmpty()) {
         StockDocumentEditor::done(result);

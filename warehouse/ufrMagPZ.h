@@ -53,7 +53,7 @@ public:
     platform::ui::TFlatButton* sbPrc = nullptr;
 
 protected:
-    int createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) override;
+    int createHeaderRow(const QString& warehouseId, const NewDocumentTexts& texts) override;
     QString documentKind() const override;
     int openNewItem(const QString& partId) override;
     int openItem(const QString& itemId) override;

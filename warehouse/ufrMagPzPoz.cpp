@@ -258,9 +258,9 @@ bool TfrMagPzPoz::Validate() {
     if (!IsNew) {
         // Issue items draw on this item: it cannot hold less than they took. Not read (the
         // cause told) is not "none issued".
-        const core::TDatabaseFailureMark failures;
+        const core::DatabaseFailureMark failures;
         const double issued = GetReceiptItemIssuedQuantity(Id.toInt());
-        if (failures.TellIfFailed())
+        if (failures.tellIfFailed())
             return false;
         if (pieces < issued) {
             ShowFieldError(QStringLiteral("Ze względu na isniejące dokumenty wydania, ilość musi "

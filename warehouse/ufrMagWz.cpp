@@ -174,7 +174,7 @@ int TfrMagWz::SetControls() {
     return 1;
 }
 
-int TfrMagWz::createHeaderRow(const QString& warehouseId, const TNewDocumentTexts& texts) {
+int TfrMagWz::createHeaderRow(const QString& warehouseId, const NewDocumentTexts& texts) {
     return CreateRwDocument(warehouseId, &texts);
 }
 
@@ -345,7 +345,7 @@ int TfrMagWz::AfterSave() {
     const QDate day = dtpData->date();
     // A read the database refused is no answer ("number free", "no reservations"): the save
     // stops and is rolled back, its cause told once after the rollback.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     core::TStringMap taken;
     if (SelectRowSilent(
             taken, QStringLiteral(" select count(*) as N from wz where typ_wz = ") +
@@ -354,7 +354,7 @@ int TfrMagWz::AfterSave() {
                        QString::number(day.month()) + QStringLiteral(" and numer = ") +
                        IdLiteral(core::SqlId(Values[QStringLiteral("NUMER")])) +
                        QStringLiteral(" and id_wz <> ") + Id + QLatin1Char(' ')) < 0) {
-        failures.TellIfFailed();
+        failures.tellIfFailed();
         return 0;
     }
     if (core::PeekMapValue(&taken, QStringLiteral("N")).toInt() > 0) {
@@ -372,7 +372,7 @@ int TfrMagWz::AfterSave() {
     if (KindIndex() == 2) {
         // The MM+ is made once; 0 means it exists already.
         if (CreateTransferReceipt(Id) < 0) {
-            if (!failures.Tell())
+            if (!failures.tell())
                 ReportSaveError(QStringLiteral("Nieudane generowanie dokumentu MM+ !"));
             return 0;
         }
@@ -381,7 +381,7 @@ int TfrMagWz::AfterSave() {
     const int synced = SyncReservationsFromIssue(Id);
     if (synced < 0) {
         // A fault of the database is told by its cause alone.
-        if (!failures.Tell())
+        if (!failures.tell())
             ReportSaveError(QStringLiteral("Nie mogę zapisać WZ!"), QString::number(synced));
         return 0;
     }

@@ -420,11 +420,11 @@ int TfrMagWzPoz::SaveNew() {
     if (issued < 1)
         return -1;
     // The new item's key not read (told) is no key.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const QString last =
         core::SelectField(QStringLiteral("POZYCJE_WZ"), QStringLiteral("ID_WZ_PWZ"), m_documentId,
                           QStringLiteral("max(ID_PWZ)"));
-    if (failures.Failed())
+    if (failures.failed())
         return -1;
     return last.toInt() > 0 ? last.toInt() : 1;
 }

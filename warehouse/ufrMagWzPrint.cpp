@@ -15,7 +15,7 @@ const QString kTargetLabel = QStringLiteral("QRLabel7");
 const QString kTargetValue = QStringLiteral("magazyn_docelowy");
 
 // The caption before the number for the document's kind.
-QString KindCaption(const QString& kind) {
+QString kindCaption(const QString& kind) {
     if (kind == QLatin1String("RW"))
         return QStringLiteral("Dokument rozchodu wewnętrzny RW nr ");
     if (kind == QLatin1String("WZ"))
@@ -32,7 +32,7 @@ TfrMagWzPrint::TfrMagWzPrint(QWidget* owner, core::TStringMap* params)
     setObjectName(QStringLiteral("TfrMagWzPrint"));
     SetUpDocumentPage(repMain, QStringLiteral("WZ"));
     Band& master = repMain.detail();
-    LayOutDocumentTitle(master, KindCaption(QString()), kKindCaption, QStringLiteral("numer_wz"),
+    LayOutDocumentTitle(master, kindCaption(QString()), kKindCaption, QStringLiteral("numer_wz"),
                         QStringLiteral("data_wz"), 112);
     master.text(QStringLiteral("Magazyn:"), 0, 10, 40).bold();
     master.field(QStringLiteral("magazyn"), 40, 10, 150).wrap().stretch();
@@ -82,7 +82,7 @@ void TfrMagWzPrint::LoadById(const QString& id) {
     const QString kind = qMain.isEmpty()
                              ? QString()
                              : qMain.fieldByName(QStringLiteral("typ_wz")).asString().trimmed();
-    SetMemoText(kKindCaption, KindCaption(kind));
+    SetMemoText(kKindCaption, kindCaption(kind));
 }
 
 }  // namespace warehouse

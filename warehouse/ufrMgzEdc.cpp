@@ -65,10 +65,10 @@ bool TfrMgzEdc::Validate() {
     // waiting reservations left in it.
     const int id = Id.toInt();
     // A warehouse not read (the cause told) is neither inactive nor empty.
-    const core::TDatabaseFailureMark failures;
+    const core::DatabaseFailureMark failures;
     const bool stocked = HasRecord && id > 0 && !ckAktywny->isChecked() && IsWarehouseActive(id) &&
                          !IsWarehouseEmpty(id);
-    if (failures.TellIfFailed())
+    if (failures.tellIfFailed())
         return false;
     if (stocked) {
         return core::ShowAlert(core::AlertQuestion,

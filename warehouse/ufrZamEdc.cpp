@@ -884,38 +884,38 @@ int GenerateOrderForParts(const QString& partIds, QWidget* owner) {
         return 0;
     const QString list = keys.join(QLatin1Char(','));
     // One document: a failed step or a cancelled editor undoes the header and its items.
-    core::TDocumentSession session;
+    core::DocumentSession session;
     int order = -1;
     {
         // One short write transaction for the whole order; its messages wait for its
         // rollback.
-        TWarehouseWriteLock lock;
-        order = lock.Acquired() ? CreateOrderHeader() : -1;
+        WarehouseWriteLock lock;
+        order = lock.acquired() ? CreateOrderHeader() : -1;
         const QString key = QString::number(order);
         const bool made =
             order > 0 &&
             ExecQuery(QStringLiteral("update ZAMOWIENIA set fk_gru_zam = 1 where ID_ZAM = ") +
                       key) &&
             copySupplier(key, list) && addPartItems(key, list) && storeTotals(key);
-        if (!made || !lock.Commit()) {
-            if (lock.Busy())
+        if (!made || !lock.commit()) {
+            if (lock.busy())
                 core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
-            else if (order > 0 || !lock.Acquired())
+            else if (order > 0 || !lock.acquired())
                 core::ShowAlert(core::AlertError, QStringLiteral("Nie można utworzyć zamówienia!"));
             order = -1;
         }
     }
     if (order <= 0) {
-        core::ReportUndoResult(session.Cancel());
+        core::ReportUndoResult(session.cancel());
         return -1;
     }
     const QString key = QString::number(order);
     const int result = Interface::EdcSimple<TfrZamEdc>(key, nullptr, owner);
     if (result > 0) {
-        session.Commit();
+        session.commit();
         return result;
     }
-    core::ReportUndoResult(session.Cancel());
+    core::ReportUndoResult(session.cancel());
     return result > 0 ? result : 0;
 }
 

@@ -111,7 +111,7 @@ BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMicrosecond);
 // The rule table of the due rules and one tree entry round trip; false on a mismatch.
 bool rulesHold() {
     const struct {
-        analyses::TActivityRule rule;
+        analyses::ActivityRule rule;
         double total;
         bool reminder;
         qint64 remaining;
@@ -131,7 +131,7 @@ bool rulesHold() {
     };
     bool ok = true;
     for (const auto& c : cases) {
-        const analyses::TActivityDue due = analyses::EvaluateActivity(c.rule, c.total);
+        const analyses::ActivityDue due = analyses::EvaluateActivity(c.rule, c.total);
         const qint64 cycle = due.Reminder ? due.ReminderCycle : due.OverdueCycle;
         if (due.Reminder != c.reminder || due.Remaining != c.remaining ||
             due.Overdue != c.overdue || (c.reminder || c.overdue ? cycle != c.cycle : false)) {
@@ -140,8 +140,8 @@ bool rulesHold() {
             ok = false;
         }
     }
-    documents::TTextTree tree;
-    documents::TxDocTree decoded;
+    documents::TextTree tree;
+    documents::LongDocTree decoded;
     const QString line = QStringLiteral("T###/x/r.pdf@@@6");
     if (!documents::ParseTreeLines({line}, tree) || !documents::DecodeLongTree(tree, decoded) ||
         documents::TreeLines(decoded) != QStringList{line}) {

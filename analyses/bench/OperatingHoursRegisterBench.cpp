@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     analyses::TfrCzasRejestr card(nullptr);
     card.OpenFor(QStringLiteral("1"), QDate(2013, 3, 1));
     const double open = ms(timer);
-    analyses::THoursMonth month = card.Month();
+    analyses::HoursMonth month = card.Month();
     for (int d = 0; d < month.days(); ++d)
         month.Units[d] = QString::number(d % 5 + 1);
     timer.restart();

@@ -122,7 +122,7 @@ void benchAnalysesModule() {
         analyses::TProfilAnalizy profile;
         profile.SetState(QStringLiteral("OSTATNI"), chosen.mid(0, 22).join(QLatin1Char(',')),
                          QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31"), 1);
-        const auto share = [&](const char* name, analyses::TShareChartFrame* chart) {
+        const auto share = [&](const char* name, analyses::ShareChartFrame* chart) {
             chart->resize(1200, 600);
             chart->show();
             timer.restart();
@@ -206,7 +206,7 @@ void benchCostCharts() {
             std::printf(
                 "  chart 4 %s, 20 machines, ten years, unit %d, both kinds: %.1f ms (%d "
                 "periods)\n",
-                type == 0 ? "lines" : "bars", unit, ms(timer), chart.Periods());
+                type == 0 ? "lines" : "bars", unit, ms(timer), chart.periods());
         }
     }
 }
@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
     // The translated text calls the Jet functions and sorts with the Polish collation.
     platform::db::registerJetFunctions(raw);
     platform::db::registerPolishText(raw);
-    const documents::TPeriodParams p = documents::PeriodParamsFromMap(params);
+    const documents::PeriodParams p = documents::PeriodParamsFromMap(params);
     for (const char* query : {"qMas", "qNapNaprawy", "qPrz", "qWyp", "qMed", "qRej", "qRejPra",
                               "qWpr", "qCze", "qCzeZam", "qPrzestoje"}) {
         const QString sql = documents::SummaryStatement(QLatin1String(query), p);

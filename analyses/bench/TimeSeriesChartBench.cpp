@@ -33,17 +33,17 @@ public:
     long long calls = 0;
 
 protected:
-    QString BuildStatement(const QString& machines) override {
-        const QString sql = TfmWykresWAM::BuildStatement(machines);
+    QString buildStatement(const QString& machines) override {
+        const QString sql = TfmWykresWAM::buildStatement(machines);
         built = m_timer->nsecsElapsed();
         return sql;
     }
-    void Accumulate(analyses::TMaszynaChart& chart, const analyses::TMaszynaChart::Row& row,
+    void accumulate(analyses::TMaszynaChart& chart, const analyses::TMaszynaChart::Row& row,
                     int unit, const std::vector<double>& amounts) override {
         if (firstRow < 0)
             firstRow = m_timer->nsecsElapsed();
         ++calls;
-        TfmWykresWAM::Accumulate(chart, row, unit, amounts);
+        TfmWykresWAM::accumulate(chart, row, unit, amounts);
     }
 
 private:
@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
 
     const QString machines = ids.mid(2).join(QLatin1Char(','));
     const struct {
-        analyses::TTimeSeriesChart chart;
+        analyses::TimeSeriesChart chart;
         const char* name;
-    } statements[] = {{analyses::TTimeSeriesChart::Failure, "failure (chart 0)"},
-                      {analyses::TTimeSeriesChart::Hours, "hours (chart 7)"},
-                      {analyses::TTimeSeriesChart::Usage, "usage (chart 6)"},
-                      {analyses::TTimeSeriesChart::Repairs, "repairs (chart 3)"},
-                      {analyses::TTimeSeriesChart::Inspections, "inspections (chart 3)"}};
+    } statements[] = {{analyses::TimeSeriesChart::Failure, "failure (chart 0)"},
+                      {analyses::TimeSeriesChart::Hours, "hours (chart 7)"},
+                      {analyses::TimeSeriesChart::Usage, "usage (chart 6)"},
+                      {analyses::TimeSeriesChart::Repairs, "repairs (chart 3)"},
+                      {analyses::TimeSeriesChart::Inspections, "inspections (chart 3)"}};
     for (const auto& statement : statements) {
         const QString sql = analyses::TimeSeriesStatement(statement.chart, machines);
         QElapsedTimer timer;
@@ -107,14 +107,14 @@ int main(int argc, char** argv) {
         chart.RefreshChart();
         const qint64 end = timer.nsecsElapsed();
         double points = 0;
-        for (const auto& machine : chart.MachineCharts())
+        for (const auto& machine : chart.machineCharts())
             points += machine.Count();
         std::printf(
             "Chart 0, 20 machines, three years by day, refresh %d: %.1f ms in all; statement, "
             "period count and machine names %.1f ms; accumulation (%lld calls) and drawing "
             "%.1f ms; %d periods, %.0f points\n",
             run, ms(end), ms(chart.firstRow - chart.built), chart.calls, ms(end - chart.firstRow),
-            chart.Periods(), points);
+            chart.periods(), points);
     }
     dm.reset();
     core::DMMaszyny = nullptr;

@@ -321,14 +321,14 @@ TEST_F(AnalysesModuleTest, ShareChartSettingsComeBackWithTheModule) {
     module->pcAnalizy->setCurrentIndex(2);
     module->cbWykresy->setCurrentIndex(1);
     emit module->cbWykresy->activated(1);
-    auto* chart = qobject_cast<analyses::TShareChartFrame*>(module->Chart());
+    auto* chart = qobject_cast<analyses::ShareChartFrame*>(module->Chart());
     ASSERT_NE(chart, nullptr);
     chart->cbTypWykresu->setCurrentIndex(chart->cbTypWykresu->findData(2));
     emit chart->cbTypWykresu->activated(chart->cbTypWykresu->currentIndex());
     chart->ckLegenda->click();
     EXPECT_TRUE(chart->Series3->isVisible());
     EXPECT_EQ(chart->Series3->count(), 3);
-    EXPECT_EQ(chart->TitleLines().value(1), QStringLiteral("za okres od 2024-01-01 do 2024-12-31"));
+    EXPECT_EQ(chart->titleLines().value(1), QStringLiteral("za okres od 2024-01-01 do 2024-12-31"));
     const QString file = home.file(QStringLiteral("udzial.csv"));
     ASSERT_TRUE(chart->ExportCsv(file));
     QFile csv(file);
@@ -348,7 +348,7 @@ TEST_F(AnalysesModuleTest, ShareChartSettingsComeBackWithTheModule) {
     module->pcAnalizy->setCurrentIndex(3);
     EXPECT_EQ(codes(module->qMasDest), QStringList({"A-1", "B-2", "C-3"}));
     module->pcAnalizy->setCurrentIndex(2);
-    chart = qobject_cast<analyses::TShareChartFrame*>(module->Chart());
+    chart = qobject_cast<analyses::ShareChartFrame*>(module->Chart());
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->cbTypWykresu->currentData().toInt(), 2);
     EXPECT_TRUE(chart->Series3->isVisible());

@@ -298,7 +298,7 @@ TEST_F(CostChartFramesTest, ValuePieShowsThePeriodsCostsAndTheTotal) {
     choose(chart, 2);
     // Months of repairs: March holds 100 and 50.
     EXPECT_EQ(slices(chart.Series3), QStringList({"3,  150=150"}));
-    EXPECT_EQ(chart.TitleLines(),
+    EXPECT_EQ(chart.titleLines(),
               QStringList({"Wartość kosztów napraw ogółem", "za okres od 2024-03-01 do 2024-03-31",
                            "Łączny koszt za okres: 150,00"}));
     EXPECT_EQ(chart.Chart->legend()->markers(chart.Series3).value(0)->label(),
@@ -315,9 +315,9 @@ TEST_F(CostChartFramesTest, ValuePieShowsThePeriodsCostsAndTheTotal) {
     chart.cbJednostka->setCurrentIndex(0);
     chart.RefreshChart();
     EXPECT_EQ(slices(chart.Series3), QStringList({"64,  100=100", "72,  50=50", "80,  50=50"}));
-    EXPECT_EQ(chart.TitleLines().value(0),
+    EXPECT_EQ(chart.titleLines().value(0),
               QStringLiteral("Wartość kosztów napraw/przegladów ogółem"));
-    EXPECT_EQ(chart.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 200,00"));
+    EXPECT_EQ(chart.titleLines().value(2), QStringLiteral("Łączny koszt za okres: 200,00"));
     const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
     QDir().mkpath(dir);
     chart.ckLegenda->setChecked(true);
@@ -325,7 +325,7 @@ TEST_F(CostChartFramesTest, ValuePieShowsThePeriodsCostsAndTheTotal) {
     EXPECT_TRUE(chart.grab().save(dir + QStringLiteral("/cost-value-pie.png")));
     // The line view after the pie keeps the first two title lines only.
     choose(chart, 0);
-    EXPECT_EQ(chart.TitleLines(), QStringList({"Wartość kosztów napraw / przeglądów ogółem",
+    EXPECT_EQ(chart.titleLines(), QStringList({"Wartość kosztów napraw / przeglądów ogółem",
                                                "za okres od 2024-03-01 do 2024-03-31"}));
 }
 
@@ -335,17 +335,17 @@ TEST_F(CostChartFramesTest, ValueLinesAndBarsCountEveryRecordOfADay) {
     analyses::TfmWykresWKNPO chart(&profile, nullptr, QStringLiteral("Wartość kosztów"), 4);
     chart.cbJednostka->setCurrentIndex(2);
     choose(chart, 0);
-    EXPECT_EQ(chart.SeriesValues(0), QList<double>({200}));
-    EXPECT_EQ(chart.SeriesValues(1), QList<double>({50}));
-    EXPECT_EQ(chart.SeriesTitle(0), QStringLiteral("A (Maszyna A)"));
+    EXPECT_EQ(chart.seriesValues(0), QList<double>({200}));
+    EXPECT_EQ(chart.seriesValues(1), QList<double>({50}));
+    EXPECT_EQ(chart.seriesTitle(0), QStringLiteral("A (Maszyna A)"));
     // Both kinds, by week, as bars: the inspections count on DATA_PRZ (10 March).
     chart.rgNP->button(2)->click();
     chart.cbJednostka->setCurrentIndex(1);
     choose(chart, 1);
-    EXPECT_EQ(chart.Periods(), 6);
-    EXPECT_EQ(chart.SeriesValues(0), QList<double>({0, 200, 50, 0, 0, 0}));
-    EXPECT_EQ(chart.SeriesValues(1), QList<double>({0, 0, 300, 50, 0, 0}));
-    EXPECT_EQ(chart.TitleLines(), QStringList({"Wartość kosztów napraw / przeglądów ogółem",
+    EXPECT_EQ(chart.periods(), 6);
+    EXPECT_EQ(chart.seriesValues(0), QList<double>({0, 200, 50, 0, 0, 0}));
+    EXPECT_EQ(chart.seriesValues(1), QList<double>({0, 0, 300, 50, 0, 0}));
+    EXPECT_EQ(chart.titleLines(), QStringList({"Wartość kosztów napraw / przeglądów ogółem",
                                                "za okres od 2024-03-01 do 2024-03-31"}));
     chart.resize(900, 560);
     const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
@@ -372,7 +372,7 @@ TEST_F(CostChartFramesTest, ShareChartBarsAddUpToOneHundredPerCent) {
         std::sort(values.begin(), values.end());
         EXPECT_EQ(values, std::vector<double>({25, 75}));
         EXPECT_EQ(
-            chart.TitleLines(),
+            chart.titleLines(),
             QStringList({"Udział kosztów napraw / przeglądów w ogólnej wartości kosztów",
                          "za okres od 2024-03-01 do 2024-03-31", "Łączny koszt za okres: 200,00"}));
         // By day, inspections only: one day, all of it.
@@ -400,11 +400,11 @@ TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZer
     analyses::TfmWykresWKNPO value(&profile, nullptr, QStringLiteral("Wartość"), 4);
     choose(value, 2);
     EXPECT_EQ(value.Series3->count(), 0);
-    EXPECT_EQ(value.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
+    EXPECT_EQ(value.titleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
     analyses::TfmWykresUKNPWOW share(&profile, nullptr, QStringLiteral("Udział"), 5);
     choose(share, 1);
     EXPECT_EQ(bars(share), 0u);
-    EXPECT_EQ(share.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
+    EXPECT_EQ(share.titleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
     EXPECT_TRUE(alerts.empty());
 
     profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
@@ -421,7 +421,7 @@ TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZer
     EXPECT_FALSE(alerts[0].details.isEmpty());
     EXPECT_EQ(share.Series3->count(), 0);
     EXPECT_EQ(value.Series3->count(), 0);
-    EXPECT_EQ(share.TitleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
+    EXPECT_EQ(share.titleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
     // Usable again once the statement runs.
     exec(QStringLiteral("ALTER TABLE main.ASK_MAIN RENAME TO ANALIZY_SUMA_KOSZTOW"));
     exec(QStringLiteral("ALTER TABLE temp.ASK_OLD RENAME TO ANALIZY_SUMA_KOSZTOW"));

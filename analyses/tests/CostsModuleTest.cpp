@@ -38,7 +38,7 @@
 
 namespace {
 
-using analyses::TCostsFilter;
+using analyses::CostsFilter;
 using analyses::TfmKntKosztyLst;
 using analyses::TfmKoszty;
 using analyses::TfmPraKosztyLst;
@@ -52,42 +52,42 @@ std::pair<QString, QString> parts(const QString& sql) {
 TEST(CostsStatementTest, EachFilterReachesThePartsItShould) {
     struct Case {
         const char* name;
-        std::function<void(TCostsFilter&)> set;
+        std::function<void(CostsFilter&)> set;
         const char* repairs;      // expected in the repairs part ("" nothing asked)
         const char* inspections;  // expected in the inspections part
         const char* absent;       // in neither part
     };
     const Case cases[] = {
-        {"only repairs", [](TCostsFilter& f) { f.kind = 1; }, "", " 1=2 ", ""},
-        {"only inspections", [](TCostsFilter& f) { f.kind = 2; }, " 1=2 ", "", ""},
+        {"only repairs", [](CostsFilter& f) { f.kind = 1; }, "", " 1=2 ", ""},
+        {"only inspections", [](CostsFilter& f) { f.kind = 2; }, " 1=2 ", "", ""},
         {"machine name search",
-         [](TCostsFilter& f) {
+         [](CostsFilter& f) {
              f.searchColumn = 1;
              f.searchText = QStringLiteral("ab");
          },
          "nazwa_mas LIKE 'AB%'", "nazwa_mas LIKE 'AB%'", ""},
         {"invoice search uses each part's column",
-         [](TCostsFilter& f) {
+         [](CostsFilter& f) {
              f.searchColumn = 3;
              f.searchText = QStringLiteral("f");
          },
          "nr_faktury_nap LIKE 'F%'", "nr_faktury_prz LIKE 'F%'", ""},
         {"apostrophe and wildcard stay literal",
-         [](TCostsFilter& f) {
+         [](CostsFilter& f) {
              f.searchColumn = 1;
              f.searchText = QStringLiteral("o'%");
          },
          "LIKE 'O''[%]%'", "LIKE 'O''[%]%'", ""},
         {"blank search adds nothing",
-         [](TCostsFilter& f) {
+         [](CostsFilter& f) {
              f.searchColumn = 1;
              f.searchText = QStringLiteral("  ");
          },
          "", "", "LIKE '"},
-        {"no column adds nothing", [](TCostsFilter& f) { f.searchText = QStringLiteral("ab"); }, "",
+        {"no column adds nothing", [](CostsFilter& f) { f.searchText = QStringLiteral("ab"); }, "",
          "", "LIKE 'AB"},
         {"period",
-         [](TCostsFilter& f) {
+         [](CostsFilter& f) {
              f.period = true;
              f.from = QDate(2024, 3, 1);
              f.to = QDate(2024, 3, 31);
@@ -96,17 +96,17 @@ TEST(CostsStatementTest, EachFilterReachesThePartsItShould) {
          " DATEVALUE(data_nastepnego_prz) between CDATE('2024-03-01') and "
          "CDATE('2024-03-31')  ",
          ""},
-        {"machine kind", [](TCostsFilter& f) { f.machineKind = 3; }, " rodzaj_mas = 3 ",
+        {"machine kind", [](CostsFilter& f) { f.machineKind = 3; }, " rodzaj_mas = 3 ",
          " rodzaj_mas = 3 ", ""},
         {"frozen pairs",
-         [](TCostsFilter& f) {
+         [](CostsFilter& f) {
              f.frozenRepairs = {QStringLiteral(" kod_mas LIKE 'K%' ")};
              f.frozenInspections = {QStringLiteral(" kod_mas LIKE 'P%' ")};
          },
          "kod_mas LIKE 'K%'", "kod_mas LIKE 'P%'", ""},
     };
     for (const Case& c : cases) {
-        TCostsFilter filter;
+        CostsFilter filter;
         c.set(filter);
         const QString sql = analyses::CostsStatement(filter);
         EXPECT_FALSE(sql.contains(QLatin1Char('\n'))) << c.name;
@@ -125,11 +125,11 @@ TEST(CostsStatementTest, EachFilterReachesThePartsItShould) {
             << c.name;
     }
     // Only the kind's own part gets " 1=2 ".
-    TCostsFilter repairsOnly;
+    CostsFilter repairsOnly;
     repairsOnly.kind = 1;
     EXPECT_FALSE(parts(analyses::CostsStatement(repairsOnly)).first.contains(" 1=2 "));
     // A sort field orders the union; a field that is no plain name is left out.
-    TCostsFilter sorted;
+    CostsFilter sorted;
     sorted.sortField = QStringLiteral("data");
     sorted.ascending = false;
     EXPECT_TRUE(analyses::CostsStatement(sorted).endsWith(QStringLiteral(" order by data desc")));
@@ -139,7 +139,7 @@ TEST(CostsStatementTest, EachFilterReachesThePartsItShould) {
 }
 
 TEST(CostsStatementTest, PrintTextHasEighteenLinesInThreeBlocks) {
-    analyses::TCostsTotals totals;
+    analyses::CostsTotals totals;
     totals.count[0] = 2;
     totals.cost[0] = 100.5;
     totals.time[0] = 120;
@@ -346,7 +346,7 @@ TEST_F(CostsModuleTest, OrderByDateNeedsNoSort) {
                 "SELECT id_mas_nap, data_naprawy_nap, 7, 7 FROM naprawy; ANALYZE;"));
         }
         for (bool ascending : {true, false}) {
-            analyses::TCostsFilter filter;
+            analyses::CostsFilter filter;
             filter.sortField = QStringLiteral("data");
             filter.ascending = ascending;
             const QString list = analyses::CostsStatement(filter);
@@ -395,7 +395,7 @@ TEST_F(CostsModuleTest, SameRowsAndTotalsAsFromTheListViews) {
     };
     const auto& columns = analyses::CostsSearchColumns();
     for (int column = -1; column < static_cast<int>(columns.size()); ++column) {
-        analyses::TCostsFilter filter;
+        analyses::CostsFilter filter;
         filter.sortField = QStringLiteral("id_mas");
         filter.searchColumn = column;
         // A letter or digit each column's values start with in some rows.
@@ -533,10 +533,10 @@ TEST_F(CostsModuleTest, WithTheRightsARepairReachesItsCardWithItsFirmAndASaveRel
 TEST_F(CostsModuleTest, PrintPutsTheSummaryUnderTheTitle) {
     int kind = 0;
     QString title;
-    core::PrintServices().AskReportOptions = [](core::TReportOptionsDialogData&, QWidget*) {
+    core::PrintServices().AskReportOptions = [](core::ReportOptionsDialogData&, QWidget*) {
         return true;
     };
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
         kind = request.kind;
         title = request.reportTitle;
         return BuildGridReport(request);
@@ -704,10 +704,10 @@ TEST_F(CostListsTest, ExportsNameTheirSheetsAndTheListPrintCarriesThePersonsSumm
         dialogs.next([](QDialog* d) { d->done(QDialog::Accepted); });
     };
     QStringList printed;
-    core::PrintServices().AskReportOptions = [](core::TReportOptionsDialogData&, QWidget*) {
+    core::PrintServices().AskReportOptions = [](core::ReportOptionsDialogData&, QWidget*) {
         return true;
     };
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
         printed << request.reportTitle + QLatin1Char('|') + QString::number(request.kind) +
                        QLatin1Char('|') + form->CostsPrintText;
         return platform::report::Document();

@@ -6,7 +6,7 @@
 namespace hourscardtest {
 namespace {
 
-using analyses::THoursMonth;
+using analyses::HoursMonth;
 
 class HoursCardTest : public zelmtest::FreshDatabaseTest {
 protected:
@@ -26,7 +26,7 @@ protected:
                    .arg(machine, employee, day)
                    .arg(amount));
     }
-    THoursMonth march(const QString& employee) {
+    HoursMonth march(const QString& employee) {
         return analyses::LoadHoursMonth(machine, employee, QDate(2024, 3, 17));
     }
     QString machine, jan, ewa;
@@ -37,7 +37,7 @@ TEST_F(HoursCardTest, LoadShowsTheEmployeesUnitsAndEveryonesSumsAndCounters) {
     units(ewa, QStringLiteral("2024-02-11"), 40);
     units(jan, QStringLiteral("2024-03-02"), 5);
     units(ewa, QStringLiteral("2024-03-07"), 3.5);
-    const THoursMonth month = march(jan);
+    const HoursMonth month = march(jan);
     EXPECT_EQ(month.days(), 31);
     EXPECT_DOUBLE_EQ(month.Opening, 100);
     EXPECT_EQ(month.Units.at(1), QStringLiteral("5,00"));
@@ -55,7 +55,7 @@ TEST_F(HoursCardTest, LoadShowsTheEmployeesUnitsAndEveryonesSumsAndCounters) {
 TEST_F(HoursCardTest, ACounterReadingGivesTheDaysUnitsAndALowerOneIsRefused) {
     units(jan, QStringLiteral("2024-02-10"), 100);
     units(jan, QStringLiteral("2024-03-09"), 4);
-    THoursMonth month = march(jan);
+    HoursMonth month = march(jan);
     ASSERT_DOUBLE_EQ(analyses::CounterBeforeDay(month, 5), 100);
     EXPECT_EQ(analyses::DayCounterText(month, 9), QStringLiteral("104,00"));
 
@@ -83,7 +83,7 @@ TEST_F(HoursCardTest, SaveDeletesUpdatesAndInsertsOnlyTheEmployeesTouchedDays) {
     units(jan, QStringLiteral("2024-03-03"), 8);
     units(jan, QStringLiteral("2024-03-04"), 6);
     units(ewa, QStringLiteral("2024-03-03"), 2);
-    THoursMonth month = march(jan);
+    HoursMonth month = march(jan);
     month.Units[2].clear();                  // day 3 cleared: its row goes
     month.Units[3] = QStringLiteral("7,5");  // day 4 changed
     month.Units[9] = QStringLiteral("1");    // day 10 new
@@ -102,7 +102,7 @@ TEST_F(HoursCardTest, AFailingStatementRollsTheWholeMonthBack) {
         QStringLiteral("create temp trigger refuse_day before insert on rejestr when "
                        "new.data_rej = '2024-03-20' begin select raise(abort, 'zablokowane'); "
                        "end;"));
-    THoursMonth month = march(jan);
+    HoursMonth month = march(jan);
     month.Units[2] = QStringLiteral("9");
     month.Units[4] = QStringLiteral("1");
     month.Units[19] = QStringLiteral("2");
@@ -126,7 +126,7 @@ TEST_F(HoursCardTest, ASaveCrossingTheReminderNotifiesOncePerCycle) {
     units(jan, QStringLiteral("2024-02-01"), 175);
     EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)), 0);
 
-    THoursMonth month = march(jan);
+    HoursMonth month = march(jan);
     month.Units[0] = QStringLiteral("10");
     ASSERT_TRUE(analyses::SaveHoursMonth(month));
     EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)), 1);
@@ -157,7 +157,7 @@ TEST_F(HoursCardTest, WindowsLongerThanTheGapStillNotifyOncePerCycle) {
                .arg(machine));
     units(jan, QStringLiteral("2024-02-01"), 120);
     ASSERT_EQ(analyses::GetDueActivities(machine).last(), QStringLiteral("2"));
-    THoursMonth month = march(jan);
+    HoursMonth month = march(jan);
     for (int save = 1; save <= 3; ++save) {
         ASSERT_TRUE(analyses::SaveHoursMonth(month));
         EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)),

@@ -43,7 +43,7 @@ TEST_F(RegisterPeriodsTest, TheFourKindsGiveTheirRowsAndLabels) {
         {analyses::PeriodQuarter, QDate(2024, 5, 5), 2, 8, "2024 kwartał:1", "2025 kwartał:4"},
     };
     for (const auto& c : cases) {
-        const analyses::TRegisterPeriods p = RegisterPeriods(c.kind, c.date, c.count);
+        const analyses::RegisterPeriodList p = RegisterPeriods(c.kind, c.date, c.count);
         ASSERT_EQ(p.count(), c.rows) << c.kind;
         EXPECT_EQ(p.Labels.first(), QString::fromUtf8(c.first)) << c.kind;
         EXPECT_EQ(p.Labels.last(), QString::fromUtf8(c.last)) << c.kind;
@@ -56,7 +56,7 @@ TEST_F(RegisterPeriodsTest, UnitsLandInTheirPeriodsAndEmptyPeriodsStayEmpty) {
     units(QStringLiteral("2024-02-01"), 1.5, 2);
     units(QStringLiteral("2024-02-29"), 4);
     units(QStringLiteral("2024-04-01"), 9);  // outside the span
-    const analyses::TRegisterPeriods days =
+    const analyses::RegisterPeriodList days =
         RegisterPeriods(analyses::PeriodDay, QDate(2024, 2, 1), 2);
     const QStringList values = analyses::PeriodSums(days, machine);
     ASSERT_EQ(values.size(), 60);
@@ -80,7 +80,7 @@ TEST_F(RegisterPeriodsTest, AWeekAcrossTheNewYearHoldsAllSevenDays) {
     // weekly statement's numbering into week 53 of 2021 and week 1 of 2022.
     for (const char* day : {"2021-12-27", "2021-12-31", "2022-01-01", "2022-01-02", "2022-01-03"})
         units(QString::fromLatin1(day), 1);
-    const analyses::TRegisterPeriods weeks =
+    const analyses::RegisterPeriodList weeks =
         RegisterPeriods(analyses::PeriodWeek, QDate(2021, 12, 5), 1);
     const int row = static_cast<int>(weeks.Starts.indexOf(QDate(2021, 12, 27)));
     ASSERT_GE(row, 0);
@@ -88,7 +88,7 @@ TEST_F(RegisterPeriodsTest, AWeekAcrossTheNewYearHoldsAllSevenDays) {
     EXPECT_EQ(values.at(row), QStringLiteral("4"));
     EXPECT_EQ(values.at(row - 1), QString());
     // The next span starts with the same week and then the week of 3 January.
-    const analyses::TRegisterPeriods january =
+    const analyses::RegisterPeriodList january =
         RegisterPeriods(analyses::PeriodWeek, QDate(2022, 1, 20), 1);
     const QStringList next = analyses::PeriodSums(january, machine);
     EXPECT_EQ(january.Starts.first(), QDate(2021, 12, 27));
@@ -97,10 +97,10 @@ TEST_F(RegisterPeriodsTest, AWeekAcrossTheNewYearHoldsAllSevenDays) {
     exec(QStringLiteral("delete from rejestr"));
     for (const char* day : {"2020-12-28", "2021-01-01", "2021-01-03", "2022-12-26", "2023-01-01"})
         units(QString::fromLatin1(day), 1);
-    const analyses::TRegisterPeriods dec2020 =
+    const analyses::RegisterPeriodList dec2020 =
         RegisterPeriods(analyses::PeriodWeek, QDate(2020, 12, 1), 1);
     EXPECT_EQ(analyses::PeriodSums(dec2020, machine).last(), QStringLiteral("3"));
-    const analyses::TRegisterPeriods dec2022 =
+    const analyses::RegisterPeriodList dec2022 =
         RegisterPeriods(analyses::PeriodWeek, QDate(2022, 12, 1), 1);
     EXPECT_EQ(analyses::PeriodSums(dec2022, machine).last(), QStringLiteral("2"));
 }

@@ -22,8 +22,8 @@
 
 namespace {
 
+using analyses::ShareChart;
 using analyses::ShareChartStatement;
-using analyses::TShareChart;
 
 class ShareChartsTest : public zelmtest::FreshDatabaseTest {
 protected:
@@ -44,14 +44,14 @@ protected:
                    .arg(machine)
                    .arg(QLatin1String(date), QLatin1String(minutes)));
     }
-    QStringList run(TShareChart chart, const QString& ids, const QString& fields) {
+    QStringList run(ShareChart chart, const QString& ids, const QString& fields) {
         const QString sql = ShareChartStatement(chart, QStringLiteral("2024-03-01"),
                                                 QStringLiteral("2024-03-05"), ids);
         return rows(QStringLiteral("select ") + fields + QStringLiteral(" from (") + sql +
                     QStringLiteral(") order by 1"));
     }
     // Both machines over the period, the chart drawn with its marks.
-    void drawWithMarks(analyses::TProfilAnalizy& profile, analyses::TShareChartFrame& chart) {
+    void drawWithMarks(analyses::TProfilAnalizy& profile, analyses::ShareChartFrame& chart) {
         profile.SetState(QStringLiteral("OSTATNI"), machines, QStringLiteral("2024-03-01"),
                          QStringLiteral("2024-03-05"), 1);
         chart.resize(900, 500);
@@ -65,14 +65,14 @@ protected:
 };
 
 TEST_F(ShareChartsTest, RepairsPerMachineInThePeriod) {
-    EXPECT_EQ(run(TShareChart::RepairShare, machines, QStringLiteral("KM, ILOSC_NAPRAW_MASZYNY")),
+    EXPECT_EQ(run(ShareChart::RepairShare, machines, QStringLiteral("KM, ILOSC_NAPRAW_MASZYNY")),
               QStringList({"A (Alfa)|2", "B (Beta)|1"}));
     EXPECT_TRUE(
-        run(TShareChart::RepairShare, QStringLiteral("0,0"), QStringLiteral("KM")).isEmpty());
+        run(ShareChart::RepairShare, QStringLiteral("0,0"), QStringLiteral("KM")).isEmpty());
 }
 
 TEST_F(ShareChartsTest, AverageRepairTimeCountsAnEmptyTimeAsZero) {
-    EXPECT_EQ(run(TShareChart::RepairTime, machines, QStringLiteral("KM, WSPOLCZYNNIK")),
+    EXPECT_EQ(run(ShareChart::RepairTime, machines, QStringLiteral("KM, WSPOLCZYNNIK")),
               QStringList({"A (Alfa)|1", "B (Beta)|0"}));
 }
 
@@ -83,7 +83,7 @@ TEST_F(ShareChartsTest, InspectionsCountOnTheirDoneOrElseTheirPlannedDay) {
     insert(QStringLiteral("insert into przeglady (id_mas_prz, data_nastepnego_prz, data_wyk_prz) "
                           "values (%1, '2024-03-03', '2024-04-01')")
                .arg(b));
-    EXPECT_EQ(run(TShareChart::InspectionShare, machines,
+    EXPECT_EQ(run(ShareChart::InspectionShare, machines,
                   QStringLiteral("KM, ILOSC_PRZEGLADOW_MASZYNY, ILOSC_PRZEGLADOW")),
               QStringList({"A (Alfa)|1|1"}));
 }
@@ -96,7 +96,7 @@ TEST_F(ShareChartsTest, TheFrameDrawsOnePointPerMachineAndTitlesTheTotal) {
         analyses::TfmWykresUNWOLN chart(&profile, nullptr, QStringLiteral("Udział napraw"), 1);
         chart.RefreshChart();
         EXPECT_EQ(chart.Series3->count(), 2);
-        EXPECT_EQ(chart.TitleLines(),
+        EXPECT_EQ(chart.titleLines(),
                   QStringList({"Udział napraw", "za okres od 2024-03-01 do 2024-03-05",
                                "Łączna ilość napraw w podanym okresie: 3"}));
         chart.resize(800, 500);
@@ -109,29 +109,29 @@ TEST_F(ShareChartsTest, TheFrameDrawsOnePointPerMachineAndTitlesTheTotal) {
     analyses::TfmWykresUNWOLN empty(&profile, nullptr, QStringLiteral("Udział napraw"), 1);
     empty.RefreshChart();
     EXPECT_EQ(empty.Series3->count(), 0);
-    EXPECT_EQ(empty.TitleLines().value(2),
+    EXPECT_EQ(empty.titleLines().value(2),
               QStringLiteral("Łączna ilość napraw w podanym okresie: 0"));
     analyses::TfmWykresSCTAM time(&profile, nullptr, QStringLiteral("Czas"), 8);
     time.RefreshChart();
-    EXPECT_EQ(time.TitleLines().size(), 2);
+    EXPECT_EQ(time.titleLines().size(), 2);
 }
 
 TEST(ShareMarksTest, PercentsWithUpToTwoDecimalsAndTheTotal) {
+    using analyses::MarkStyle;
     using analyses::MarkText;
-    using analyses::TMarkStyle;
     const QString sep = platform::db::decimalSeparator();
     EXPECT_EQ(analyses::PercentText(100.0 / 3), QStringLiteral("33") + sep + QStringLiteral("33%"));
     EXPECT_EQ(analyses::PercentText(25), QStringLiteral("25%"));
     EXPECT_EQ(analyses::PercentText(12.5), QStringLiteral("12") + sep + QStringLiteral("5%"));
     const QString label = QStringLiteral("A (Alfa)");
-    EXPECT_EQ(MarkText(TMarkStyle::LabelPercentTotal, label, 2, 3),
+    EXPECT_EQ(MarkText(MarkStyle::LabelPercentTotal, label, 2, 3),
               QStringLiteral("A (Alfa) 66") + sep + QStringLiteral("67% z 3"));
-    EXPECT_EQ(MarkText(TMarkStyle::LabelPercent, label, 1, 4), QStringLiteral("A (Alfa) 25%"));
-    EXPECT_EQ(MarkText(TMarkStyle::LabelValue, label, 1.5, 4),
+    EXPECT_EQ(MarkText(MarkStyle::LabelPercent, label, 1, 4), QStringLiteral("A (Alfa) 25%"));
+    EXPECT_EQ(MarkText(MarkStyle::LabelValue, label, 1.5, 4),
               QStringLiteral("A (Alfa) 1") + sep + QStringLiteral("5"));
-    EXPECT_EQ(MarkText(TMarkStyle::Value, label, 7, 0), QStringLiteral("7"));
+    EXPECT_EQ(MarkText(MarkStyle::Value, label, 7, 0), QStringLiteral("7"));
     // Nothing to share: 0 per cent, not a division by zero.
-    EXPECT_EQ(MarkText(TMarkStyle::LabelPercent, label, 0, 0), QStringLiteral("A (Alfa) 0%"));
+    EXPECT_EQ(MarkText(MarkStyle::LabelPercent, label, 0, 0), QStringLiteral("A (Alfa) 0%"));
 }
 
 TEST_F(ShareChartsTest, EveryPointHasItsColourAndItsMark) {
@@ -145,12 +145,12 @@ TEST_F(ShareChartsTest, EveryPointHasItsColourAndItsMark) {
     EXPECT_EQ(sets[0]->label(), QStringLiteral("A (Alfa)"));
     EXPECT_NE(sets[0]->color(), sets[1]->color());
     EXPECT_FALSE(chart.Series2->isLabelsVisible());
-    EXPECT_EQ(chart.BarMarks(),
+    EXPECT_EQ(chart.barMarks(),
               QStringList({QStringLiteral("A (Alfa) 66") + sep + QStringLiteral("67% z 3"),
                            QStringLiteral("B (Beta) 33") + sep + QStringLiteral("33% z 3")}));
     // The pie: the same colours, marks with label and percent, the legend with the label.
     chart.ShowSeries(2);
-    EXPECT_TRUE(chart.BarMarks().isEmpty());
+    EXPECT_TRUE(chart.barMarks().isEmpty());
     const QList<QPieSlice*> slices = chart.Series3->slices();
     ASSERT_EQ(slices.size(), 2);
     EXPECT_EQ(slices[1]->color(), sets[1]->color());
@@ -190,7 +190,7 @@ TEST_F(ShareChartsTest, SctamMarksTheAverageAndInspectionsFoldTheirPanelTo84) {
     analyses::TProfilAnalizy profile;
     analyses::TfmWykresSCTAM time(&profile, nullptr, QStringLiteral("Czas"), 8);
     drawWithMarks(profile, time);
-    EXPECT_EQ(time.BarMarks(), QStringList({"A (Alfa) 1", "B (Beta) 0"}));
+    EXPECT_EQ(time.barMarks(), QStringList({"A (Alfa) 1", "B (Beta) 0"}));
     analyses::TfmWykresUPWOLP inspections(&profile, nullptr, QStringLiteral("Przeglądy"), 2);
     EXPECT_EQ(inspections.pnlFiltrowanie->UnfoldedSize(), 84);
     EXPECT_EQ(inspections.pnlFiltrowanie->height(), 84);

@@ -24,7 +24,7 @@
 
 namespace {
 
-using analyses::TTimeSeriesChartFrame;
+using analyses::TimeSeriesChartFrame;
 
 enum Type { Line = 0, Bar = 1, Pie = 2 };
 enum Unit { Day = 0, Week = 1, Month = 2, Year = 3 };
@@ -71,7 +71,7 @@ protected:
                    .arg(minutes));
     }
     // The frame refreshed as the given type and unit.
-    static void draw(TTimeSeriesChartFrame& chart, int type, int unit) {
+    static void draw(TimeSeriesChartFrame& chart, int type, int unit) {
         chart.cbTypWykresu->setCurrentIndex(chart.cbTypWykresu->findData(type));
         chart.cbJednostka->setCurrentIndex(unit);
         chart.RefreshChart();
@@ -93,15 +93,15 @@ TEST_F(TimeSeriesChartsTest, PeriodsAreCutAtTheDatabaseWeekAndLabelledByTheIsoWe
     analyses::TfmWykresOM chart(&profile, nullptr, QStringLiteral("Obciążenie"), 7);
     for (int type : {Line, Bar}) {
         draw(chart, type, Week);
-        EXPECT_EQ(chart.Periods(), 2);
-        EXPECT_EQ(chart.PointLabels(), QStringList({"52/2006", "1/2006"}));
-        ASSERT_EQ(chart.MachineCharts().size(), 2u);
-        EXPECT_EQ(chart.MachineCharts()[0].Dates().front().date(), QDate(2006, 1, 1));
-        EXPECT_EQ(chart.MachineCharts()[0].Dates().back().date(), QDate(2006, 1, 8));
+        EXPECT_EQ(chart.periods(), 2);
+        EXPECT_EQ(chart.pointLabels(), QStringList({"52/2006", "1/2006"}));
+        ASSERT_EQ(chart.machineCharts().size(), 2u);
+        EXPECT_EQ(chart.machineCharts()[0].Dates().front().date(), QDate(2006, 1, 1));
+        EXPECT_EQ(chart.machineCharts()[0].Dates().back().date(), QDate(2006, 1, 8));
         // 8 h and 4 h in the first week; both employees' units of B's day.
-        EXPECT_EQ(chart.SeriesValues(0), values({12, 0})) << type;
-        EXPECT_EQ(chart.SeriesValues(1), values({0, 6})) << type;
-        EXPECT_EQ(chart.SeriesTitle(1), QStringLiteral("B (Beta)"));
+        EXPECT_EQ(chart.seriesValues(0), values({12, 0})) << type;
+        EXPECT_EQ(chart.seriesValues(1), values({0, 6})) << type;
+        EXPECT_EQ(chart.seriesTitle(1), QStringLiteral("B (Beta)"));
     }
     // The export: the first machine's points by their labels under the axes' titles.
     const QString file = home.file(QStringLiteral("wykres.csv"));
@@ -113,9 +113,9 @@ TEST_F(TimeSeriesChartsTest, PeriodsAreCutAtTheDatabaseWeekAndLabelledByTheIsoWe
                                                 "52/2006\t12\r\n1/2006\t0\r\n")
                                      .toUtf8());
     draw(chart, Line, Day);
-    EXPECT_EQ(chart.Periods(), 14);
-    EXPECT_EQ(chart.SeriesValues(0).size(), 14);
-    EXPECT_EQ(chart.PointLabels().first(), QStringLiteral("2006-01-01"));
+    EXPECT_EQ(chart.periods(), 14);
+    EXPECT_EQ(chart.seriesValues(0).size(), 14);
+    EXPECT_EQ(chart.pointLabels().first(), QStringLiteral("2006-01-01"));
     // Under the chart a day stands on two lines, so that it is not cut to "200…".
     const QList<QAbstractAxis*> bottom = chart.Chart->axes(Qt::Horizontal);
     ASSERT_EQ(bottom.size(), 1);
@@ -129,13 +129,13 @@ TEST_F(TimeSeriesChartsTest, AMidMonthRangeStartsItsFirstPeriodOnItsFirstDay) {
     hours(a, "2006-02-15", 3);
     analyses::TfmWykresOM chart(&profile, nullptr, QStringLiteral("Obciążenie"), 7);
     draw(chart, Bar, Month);
-    ASSERT_EQ(chart.Periods(), 3);
-    EXPECT_EQ(chart.MachineCharts()[0].Dates().front().date(), QDate(2006, 1, 20));
-    EXPECT_EQ(chart.PointLabels(), QStringList({"styczeń/2006", "luty/2006", "marzec/2006"}));
-    EXPECT_EQ(chart.SeriesValues(0), values({0, 3, 0}));
-    EXPECT_EQ(chart.SeriesValues(1), values({0, 0, 0}));
+    ASSERT_EQ(chart.periods(), 3);
+    EXPECT_EQ(chart.machineCharts()[0].Dates().front().date(), QDate(2006, 1, 20));
+    EXPECT_EQ(chart.pointLabels(), QStringList({"styczeń/2006", "luty/2006", "marzec/2006"}));
+    EXPECT_EQ(chart.seriesValues(0), values({0, 3, 0}));
+    EXPECT_EQ(chart.seriesValues(1), values({0, 0, 0}));
     draw(chart, Bar, Year);
-    EXPECT_EQ(chart.PointLabels(), QStringList({"2006"}));
+    EXPECT_EQ(chart.pointLabels(), QStringList({"2006"}));
 }
 
 TEST_F(TimeSeriesChartsTest, APieSliceIsTheMeanOverEveryPeriod) {
@@ -144,11 +144,11 @@ TEST_F(TimeSeriesChartsTest, APieSliceIsTheMeanOverEveryPeriod) {
     analyses::TfmWykresOM chart(&profile, nullptr, QStringLiteral("Obciążenie"), 7);
     draw(chart, Pie, Week);
     // 12 h in the first week, none in the second.
-    EXPECT_EQ(chart.SeriesValues(0), values({6}));
-    EXPECT_EQ(chart.SeriesValues(1), values({0}));
-    EXPECT_EQ(chart.SeriesTitle(0), QStringLiteral("A (Alfa)"));
+    EXPECT_EQ(chart.seriesValues(0), values({6}));
+    EXPECT_EQ(chart.seriesValues(1), values({0}));
+    EXPECT_EQ(chart.seriesTitle(0), QStringLiteral("A (Alfa)"));
     EXPECT_EQ(chart.SeriesGetMarkText(QStringLiteral("A (Alfa)"), 6), QStringLiteral("A (Alfa)"));
-    EXPECT_EQ(chart.TitleLines(),
+    EXPECT_EQ(chart.titleLines(),
               QStringList({"Obciążenie", "za okres od 2006-01-01 do 2006-01-14"}));
 }
 
@@ -157,22 +157,22 @@ TEST_F(TimeSeriesChartsTest, BadInputLeavesAnEmptyTitledChart) {
     // A machine deleted meanwhile is left out; no machine at all draws nothing.
     choose(QStringLiteral("0,0,%1,9999").arg(b));
     draw(chart, Line, Week);
-    ASSERT_EQ(chart.MachineCharts().size(), 1u);
-    EXPECT_EQ(chart.SeriesTitle(0), QStringLiteral("B (Beta)"));
+    ASSERT_EQ(chart.machineCharts().size(), 1u);
+    EXPECT_EQ(chart.seriesTitle(0), QStringLiteral("B (Beta)"));
     choose(QStringLiteral("0,0"));
     for (int type : {Line, Bar, Pie}) {
         draw(chart, type, Month);
-        EXPECT_TRUE(chart.MachineCharts().empty());
-        EXPECT_TRUE(chart.SeriesValues(0).isEmpty());
-        EXPECT_EQ(chart.TitleLines().size(), 2);
+        EXPECT_TRUE(chart.machineCharts().empty());
+        EXPECT_TRUE(chart.seriesValues(0).isEmpty());
+        EXPECT_EQ(chart.titleLines().size(), 2);
     }
     EXPECT_TRUE(alerts.empty());
     // No day rows: no periods, a pie of zeros.
     choose(QStringLiteral("0,0,%1").arg(a));
     ASSERT_TRUE(analyses::ClearDateTable());
     draw(chart, Pie, Month);
-    EXPECT_EQ(chart.Periods(), 0);
-    EXPECT_EQ(chart.SeriesValues(0), values({0}));
+    EXPECT_EQ(chart.periods(), 0);
+    EXPECT_EQ(chart.seriesValues(0), values({0}));
     // A failing statement: its error, an empty chart, and the next refresh draws again.
     ASSERT_TRUE(analyses::FillDateTable(from, to));
     exec(QStringLiteral("DROP VIEW qRejestrMasIlosc"));
@@ -180,8 +180,8 @@ TEST_F(TimeSeriesChartsTest, BadInputLeavesAnEmptyTitledChart) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można odczytać danych wykresu."));
     EXPECT_FALSE(alerts[0].details.isEmpty());
-    EXPECT_TRUE(chart.MachineCharts().empty());
-    EXPECT_EQ(chart.TitleLines().size(), 2);
+    EXPECT_TRUE(chart.machineCharts().empty());
+    EXPECT_EQ(chart.titleLines().size(), 2);
 }
 
 TEST_F(TimeSeriesChartsTest, CoefficientsShareDowntimeAndWork) {
@@ -193,23 +193,23 @@ TEST_F(TimeSeriesChartsTest, CoefficientsShareDowntimeAndWork) {
     hours(b, "2006-01-06", 6);
     analyses::TfmWykresWAM failure(&profile, nullptr, QStringLiteral("Awaryjność"), 0);
     draw(failure, Bar, Month);
-    EXPECT_EQ(failure.SeriesValues(0), values({0.25}));
-    EXPECT_EQ(failure.SeriesValues(1), values({0.25}));
+    EXPECT_EQ(failure.seriesValues(0), values({0.25}));
+    EXPECT_EQ(failure.seriesValues(1), values({0.25}));
     EXPECT_EQ(failure.SeriesGetMarkText(QString(), 0.25), QStringLiteral("0,25"));
     analyses::TfmWykresWWM usage(&profile, nullptr, QStringLiteral("Wykorzystanie"), 6);
     draw(usage, Line, Month);
-    EXPECT_EQ(usage.SeriesValues(0), values({0.75}));
-    EXPECT_EQ(usage.SeriesValues(1), values({0.75}));
+    EXPECT_EQ(usage.seriesValues(0), values({0.75}));
+    EXPECT_EQ(usage.seriesValues(1), values({0.75}));
     // Per week the pie is the mean of the week coefficients (0.25 and nothing).
     draw(failure, Pie, Week);
-    EXPECT_EQ(failure.SeriesValues(0), values({0.125}));
+    EXPECT_EQ(failure.seriesValues(0), values({0.125}));
     // A line's points (and so its marks) carry up to four decimals, as "0.####" writes them:
     // 100 / (100 + 360) = 0.21739… is marked 0,2174.
     repair(a, "2006-02-02 10:00:00", 100);
     hours(a, "2006-02-03", 6);
     period("2006-01-01", "2006-02-28");
     draw(failure, Line, Month);
-    EXPECT_EQ(failure.SeriesValues(0), values({0.25, 0.2174}));
+    EXPECT_EQ(failure.seriesValues(0), values({0.25, 0.2174}));
 }
 
 TEST_F(TimeSeriesChartsTest, CountsOfRepairsAndInspections) {
@@ -227,18 +227,18 @@ TEST_F(TimeSeriesChartsTest, CountsOfRepairsAndInspections) {
     inspection(a, "NULL", "NULL");
     analyses::TfmWykresINPO chart(&profile, nullptr, QStringLiteral("Liczba"), 3);
     draw(chart, Bar, Week);
-    EXPECT_EQ(chart.SeriesValues(0), values({2, 1}));
-    EXPECT_EQ(chart.SeriesValues(1), values({0, 0}));
-    EXPECT_EQ(chart.TitleLines(),
+    EXPECT_EQ(chart.seriesValues(0), values({2, 1}));
+    EXPECT_EQ(chart.seriesValues(1), values({0, 0}));
+    EXPECT_EQ(chart.titleLines(),
               QStringList({"Liczba napraw ogółem", "za okres od 2006-01-01 do 2006-01-14"}));
     draw(chart, Pie, Week);
-    EXPECT_EQ(chart.SeriesTitle(0), QStringLiteral("A (Alfa),  3"));
-    EXPECT_EQ(chart.SeriesValues(1), values({0}));
+    EXPECT_EQ(chart.seriesTitle(0), QStringLiteral("A (Alfa),  3"));
+    EXPECT_EQ(chart.seriesValues(1), values({0}));
     chart.rgNP->button(1)->click();
-    EXPECT_EQ(chart.SeriesTitle(0), QStringLiteral("A (Alfa),  2"));
-    EXPECT_EQ(chart.TitleLines().first(), QStringLiteral("Liczba przeglądów ogółem"));
+    EXPECT_EQ(chart.seriesTitle(0), QStringLiteral("A (Alfa),  2"));
+    EXPECT_EQ(chart.titleLines().first(), QStringLiteral("Liczba przeglądów ogółem"));
     draw(chart, Line, Week);
-    EXPECT_EQ(chart.SeriesValues(0), values({1, 1}));
+    EXPECT_EQ(chart.seriesValues(0), values({1, 1}));
     EXPECT_EQ(chart.SeriesGetMarkText(QString(), 2), QStringLiteral("2"));
 }
 
@@ -316,8 +316,8 @@ public:
         : Frame(profile, nullptr, QStringLiteral("Wykres"), 0), m_sql(std::move(sql)) {}
 
 protected:
-    QString BuildStatement(const QString& machines) override {
-        Frame::BuildStatement(machines);
+    QString buildStatement(const QString& machines) override {
+        Frame::buildStatement(machines);
         return m_sql;
     }
 
@@ -332,19 +332,19 @@ void expectSamePoints(analyses::TProfilAnalizy* profile, const QString& literal,
     Frame own(profile, nullptr, QStringLiteral("Wykres"), 0);
     LiteralFrame<Frame> reference(profile, literal);
     for (int unit : {Day, Week, Month, Year}) {
-        for (TTimeSeriesChartFrame* chart : {static_cast<TTimeSeriesChartFrame*>(&own),
-                                             static_cast<TTimeSeriesChartFrame*>(&reference)}) {
+        for (TimeSeriesChartFrame* chart : {static_cast<TimeSeriesChartFrame*>(&own),
+                                            static_cast<TimeSeriesChartFrame*>(&reference)}) {
             chart->cbTypWykresu->setCurrentIndex(chart->cbTypWykresu->findData(int(Line)));
             chart->cbJednostka->setCurrentIndex(unit);
             chart->RefreshChart();
         }
-        ASSERT_EQ(own.MachineCharts().size(), 3u) << what;
-        EXPECT_EQ(own.PointLabels(), reference.PointLabels()) << what << " unit " << unit;
+        ASSERT_EQ(own.machineCharts().size(), 3u) << what;
+        EXPECT_EQ(own.pointLabels(), reference.pointLabels()) << what << " unit " << unit;
         double sum = 0;
         for (int t = 0; t < 3; ++t) {
-            EXPECT_EQ(own.SeriesValues(t), reference.SeriesValues(t))
+            EXPECT_EQ(own.seriesValues(t), reference.seriesValues(t))
                 << what << " unit " << unit << " machine " << t;
-            for (double v : own.SeriesValues(t))
+            for (double v : own.seriesValues(t))
                 sum += v;
         }
         EXPECT_GT(sum, 0) << what;
@@ -397,9 +397,9 @@ TEST_F(TimeSeriesChartsTest, TheInspectionCountGivesTheLiteralPoints) {
         chart->rgNP->button(1)->setChecked(true);
         draw(*chart, Line, Day);
     }
-    EXPECT_EQ(own.SeriesValues(2), reference.SeriesValues(2));
-    EXPECT_EQ(own.SeriesValues(0), reference.SeriesValues(0));
-    EXPECT_EQ(own.SeriesValues(2).value(13), 1);
+    EXPECT_EQ(own.seriesValues(2), reference.seriesValues(2));
+    EXPECT_EQ(own.seriesValues(0), reference.seriesValues(0));
+    EXPECT_EQ(own.seriesValues(2).value(13), 1);
 }
 
 // The literal statement merges two repairs of one day with equal downtime; the rewritten
@@ -412,8 +412,8 @@ TEST_F(TimeSeriesChartsTest, TwoEqualRepairsOfOneDayBothCount) {
     LiteralFrame<analyses::TfmWykresWAM> reference(&profile, literalFailure());
     draw(own, Bar, Month);
     draw(reference, Bar, Month);
-    EXPECT_EQ(own.SeriesValues(1), values({120.0 / 480}));
-    EXPECT_EQ(reference.SeriesValues(1), values({60.0 / 420}));
+    EXPECT_EQ(own.seriesValues(1), values({120.0 / 480}));
+    EXPECT_EQ(reference.seriesValues(1), values({60.0 / 420}));
 }
 
 // Three machines over a year: every chart in every unit and type, one point per period for
@@ -440,7 +440,7 @@ TEST_F(TimeSeriesChartsTest, EveryChartDrawsInEveryUnitAndType) {
     const QString dir = QDir::temp().filePath(QStringLiteral("zelm-shots"));
     QDir().mkpath(dir);
     const int periods[] = {365, 53, 12, 1};
-    std::vector<std::unique_ptr<TTimeSeriesChartFrame>> charts;
+    std::vector<std::unique_ptr<TimeSeriesChartFrame>> charts;
     charts.emplace_back(new analyses::TfmWykresWAM(
         &profile, nullptr, QStringLiteral("Współczynnik awaryjności maszyn"), 0));
     charts.emplace_back(new analyses::TfmWykresINPO(
@@ -451,7 +451,7 @@ TEST_F(TimeSeriesChartsTest, EveryChartDrawsInEveryUnitAndType) {
         &profile, nullptr, QStringLiteral("Obciążenie roboczogodzinowe maszyn"), 7));
     const char* names[] = {"wam", "inpo", "wwm", "om"};
     for (size_t k = 0; k < charts.size(); ++k) {
-        TTimeSeriesChartFrame& chart = *charts[k];
+        TimeSeriesChartFrame& chart = *charts[k];
         chart.resize(1100, 620);
         chart.ckLegenda->setChecked(true);
         chart.SetLegendVisible(true);
@@ -459,10 +459,10 @@ TEST_F(TimeSeriesChartsTest, EveryChartDrawsInEveryUnitAndType) {
         for (int unit : {Day, Week, Month, Year}) {
             for (int type : {Line, Bar, Pie}) {
                 draw(chart, type, unit);
-                ASSERT_EQ(chart.MachineCharts().size(), 3u);
-                EXPECT_EQ(chart.Periods(), periods[unit]) << names[k];
+                ASSERT_EQ(chart.machineCharts().size(), 3u);
+                EXPECT_EQ(chart.periods(), periods[unit]) << names[k];
                 for (int t = 0; t < 3; ++t)
-                    EXPECT_EQ(chart.SeriesValues(t).size(), type == Pie ? 1 : periods[unit])
+                    EXPECT_EQ(chart.seriesValues(t).size(), type == Pie ? 1 : periods[unit])
                         << names[k] << " unit " << unit << " type " << type;
                 if (unit == Month || (unit == Week && type == Line)) {
                     // The chart lays itself out on the next events.

@@ -18,7 +18,7 @@
 namespace {
 
 using analyses::TfmAnalizy;
-using analyses::TTimeSeriesChartFrame;
+using analyses::TimeSeriesChartFrame;
 
 class TimeSeriesModuleTest : public shelltest::ShellTest {
 protected:
@@ -73,9 +73,9 @@ TEST_F(TimeSeriesModuleTest, ChartsZeroThreeSixAndSevenDrawForTheChosenMachines)
     for (const auto& chart : charts) {
         module->cbWykresy->setCurrentIndex(chart.id);
         module->CreateChart(chart.id);
-        auto* frame = qobject_cast<TTimeSeriesChartFrame*>(module->Chart());
+        auto* frame = qobject_cast<TimeSeriesChartFrame*>(module->Chart());
         ASSERT_NE(frame, nullptr) << chart.id;
-        EXPECT_EQ(frame->TitleLines(),
+        EXPECT_EQ(frame->titleLines(),
                   QStringList({QString::fromUtf8(chart.title),
                                QStringLiteral("za okres od 2025-01-01 do 2025-12-31")}));
         for (int unit = 0; unit < 4; ++unit) {
@@ -83,9 +83,9 @@ TEST_F(TimeSeriesModuleTest, ChartsZeroThreeSixAndSevenDrawForTheChosenMachines)
                 frame->cbTypWykresu->setCurrentIndex(frame->cbTypWykresu->findData(type));
                 frame->cbJednostka->setCurrentIndex(unit);
                 frame->RefreshChart();
-                ASSERT_EQ(frame->MachineCharts().size(), 3u);
+                ASSERT_EQ(frame->machineCharts().size(), 3u);
                 const int periods[] = {365, 53, 12, 1};
-                EXPECT_EQ(frame->SeriesValues(2).size(), type == 2 ? 1 : periods[unit]);
+                EXPECT_EQ(frame->seriesValues(2).size(), type == 2 ? 1 : periods[unit]);
             }
         }
         // As the user leaves it: bars by month.

@@ -42,7 +42,7 @@ class ListExportsTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        registerPrintAndExport();
+        RegisterPrintAndExport();
         makeForm();
         form->PrepareWindow();
         form->RightsText = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
@@ -54,8 +54,8 @@ protected:
         fill();
     }
     void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
-        ListServices() = TListServices();
+        core::PrintServices() = core::PrintServiceSlots();
+        ListServices() = ListServiceSlots();
         ShellTest::TearDown();
     }
 

@@ -47,12 +47,12 @@ protected:
         grid.SetQuery(*query);
         grid.AddColumn(QStringLiteral("NAZWA_KNT"), QStringLiteral("Nazwa"), 200);
         grid.AddColumn(QStringLiteral("ID_KNT"), QStringLiteral("Numer"), 40);
-        registerPrintAndExport();
+        RegisterPrintAndExport();
         makeForm();
     }
     void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
-        ListServices() = TListServices();
+        core::PrintServices() = core::PrintServiceSlots();
+        ListServices() = ListServiceSlots();
         ShellTest::TearDown();
     }
     void chooseFile(const QString& path) {

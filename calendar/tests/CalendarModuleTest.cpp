@@ -405,13 +405,13 @@ TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {
     const qint64 request = exec(QStringLiteral("insert into zgloszenie default values"));
     const qint64 training = exec(QStringLiteral("insert into szkolenia default values"));
     const qint64 rental = exec(QStringLiteral("insert into wypozyczenia default values"));
-    struct TCase {
+    struct Case {
         int type;
         qint64 fk;
         int result;
         QString call;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {2, repair, 5, QStringLiteral("repair ") + id(repair)},
         {3, repair, 5, QStringLiteral("repair ") + id(repair)},
         {4, inspection, 6, QStringLiteral("inspection ") + id(inspection)},
@@ -425,7 +425,7 @@ TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {
         {1, repair, 0, QString()},
     };
     open();
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         calls.clear();
         const qint64 e = event(c.type, day(0), 0, c.fk);

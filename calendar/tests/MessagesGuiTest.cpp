@@ -469,7 +469,7 @@ TEST_F(MessagesGuiTest, BothListsPrintWithTheirTitles) {
     ASSERT_NE(module, nullptr);
     module->fmWdm->sbDrukujMaszyny->click();
     module->fmEml->sbDrukujMaszyny->click();
-    ListServices() = TListServices();
+    ListServices() = ListServiceSlots();
     EXPECT_EQ(printed, (QStringList{QStringLiteral("TfmWdmMain|Wiadomosci"),
                                     QStringLiteral("TfmEmlLst|E-maile")}));
 }

@@ -84,7 +84,7 @@ protected:
         calendar::KomunikatyForm = nullptr;
         window.reset();
         core::UnregisterModule(400);
-        core::PrintServices() = core::TPrintServices();
+        core::PrintServices() = core::PrintServiceSlots();
         ShellTest::TearDown();
     }
 
@@ -745,7 +745,7 @@ TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversed
     setFolded(frame->pnlFiltrowanie, false);
     frame->dtOd->setPickerDate(QDate::currentDate().addDays(1));
     int boxes = 0;
-    core::setAlertHook([&](int, const QString&, const QString&) {
+    core::SetAlertHook([&](int, const QString&, const QString&) {
         ++boxes;
         frame->Timer1Timer();
         return 1;

@@ -68,9 +68,9 @@ Program& program() {
 double plainMs = 0;
 
 // The same contractors listed from the table alone, by a list frame with the same texts.
-class TPlainKntLst : public TxfmLst {
+class PlainContractorList : public TxfmLst {
 public:
-    TPlainKntLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    PlainContractorList(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
         KeyField = QStringLiteral("id_knt");
         SetView(QStringLiteral("KONTRAHENCI"), QStringLiteral("id_knt"));
         for (const char* field : {"kod_knt", "nazwa_knt", "telefon_knt", "adres_knt", "nip_knt",
@@ -109,7 +109,7 @@ void BM_PlainContractors(benchmark::State& state) {
     program();
     double total = 0;
     for (auto _ : state)
-        total += openMs<TPlainKntLst>(state);
+        total += openMs<PlainContractorList>(state);
     plainMs = total / static_cast<double>(state.iterations());
 }
 

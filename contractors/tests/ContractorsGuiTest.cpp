@@ -381,11 +381,11 @@ TEST_F(ContractorsGuiTest, RentalsTabShowsTheContractorsOpenRentalsUntilUnticked
 }
 
 TEST_F(ContractorsGuiTest, ModulePrintsAndExportsTheList) {
-    std::vector<core::TGridReportRequest> requests;
-    core::PrintServices().AskReportOptions = [](core::TReportOptionsDialogData&, QWidget*) {
+    std::vector<core::GridReportRequest> requests;
+    core::PrintServices().AskReportOptions = [](core::ReportOptionsDialogData&, QWidget*) {
         return true;
     };
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
         requests.push_back(request);
         return platform::report::Document();
     };

@@ -22,7 +22,7 @@ protected:
     }
 
     void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
+        core::PrintServices() = core::PrintServiceSlots();
         for (int module : {1600, 1700, 1800, 2000})
             core::UnregisterModule(module);
         ShellTest::TearDown();

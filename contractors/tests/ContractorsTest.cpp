@@ -257,12 +257,12 @@ TEST_F(ContractorsTest, TheListsRepairAndInspectionTotalsFollowEveryWriteAndUndo
 
     // Undoing a document's writes runs the totals back as well.
     const QStringList before = rows(listed);
-    core::TDocumentSession session;
+    core::DocumentSession session;
     repair(a, QStringLiteral("4"));
     exec(QStringLiteral("update naprawy set koszt_nap = 1, fk_knt = %1 where id_nap = %2")
              .arg(a, r1));
     EXPECT_EQ(one(listed + QStringLiteral(" limit 1 offset 1")), a + QStringLiteral("|5|2|0|0"));
-    EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+    EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
     EXPECT_EQ(rows(listed), before);
 }
 

@@ -179,7 +179,7 @@ TEST_F(LeasingGuiTest, NewContractIsSavedWithTheReminderOfItsFirstPayment) {
 
     // A new contract cancelled with the document that opened it leaves neither.
     {
-        core::TDocumentSession outer;
+        core::DocumentSession outer;
         const int second = edit(QStringLiteral("0"), [&](TfrLsnEdc& e) {
             fill(e);
             e.edPozKw->setText(QStringLiteral("100"));
@@ -187,7 +187,7 @@ TEST_F(LeasingGuiTest, NewContractIsSavedWithTheReminderOfItsFirstPayment) {
         });
         ASSERT_GT(second, 0);
         EXPECT_EQ(reminders(QString::number(second)).size(), 1);
-        outer.Cancel();
+        outer.cancel();
         EXPECT_EQ(one(QStringLiteral("select count(*) from leasingi")), QStringLiteral("1"));
         EXPECT_TRUE(reminders(QString::number(second)).isEmpty());
     }
@@ -420,12 +420,12 @@ TEST_F(LeasingGuiTest, ThePrintOfTheListShowsLongTextsWhole) {
     exec(QStringLiteral("update kontrahenci set nazwa_knt = '%1 KONFI' where id_knt = ")
              .arg(QStringLiteral("Przedsiębiorstwo Leasingowe ").repeated(5)) +
          lessor);
-    core::PrintServices().AskReportOptions = [](core::TReportOptionsDialogData& data, QWidget*) {
+    core::PrintServices().AskReportOptions = [](core::ReportOptionsDialogData& data, QWidget*) {
         EXPECT_EQ(data.title, QStringLiteral("Leasing"));
         return true;
     };
     std::optional<platform::report::Document> printed;
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
         printed = BuildGridReport(request);
         return *printed;
     };

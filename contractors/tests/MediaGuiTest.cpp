@@ -155,7 +155,7 @@ TEST_F(MediaGuiTest, CostsOfRepairsAndInspectionsFollowEverySave) {
 
     // A cancelled outer document restores the costs with the entry.
     {
-        core::TDocumentSession outer;
+        core::DocumentSession outer;
         edit(QString::number(id), nullptr, [&](TfrMedEdc& e) {
             e.rgRodzaj->button(1)->click();
             EXPECT_FALSE(e.paMaszyna->isVisibleTo(&e));
@@ -165,7 +165,7 @@ TEST_F(MediaGuiTest, CostsOfRepairsAndInspectionsFollowEverySave) {
         EXPECT_EQ(one(QStringLiteral("select coalesce(id_mas_med, 'x') || coalesce(id_prz_med, "
                                      "'x') from media")),
                   QStringLiteral("xx"));
-        outer.Cancel();
+        outer.cancel();
     }
     EXPECT_DOUBLE_EQ(inspectionCost(inspection), 120.5);
     EXPECT_EQ(one(QStringLiteral("select id_prz_med from media")), QString::number(inspection));

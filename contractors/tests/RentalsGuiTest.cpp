@@ -514,14 +514,14 @@ TEST_F(RentalsTest, FailedPlannedReturnEventLeavesNoIssueAndCancelRestoresAnEdit
     const QString before = events(id);
     // An edit saved from inside a cancelled editor: the save is kept in the session and the
     // cancel of the outer document undoes it, events included.
-    core::TDocumentSession outer;
+    core::DocumentSession outer;
     onEditor<TfrWypEdc>([&](TfrWypEdc& e) {
         setDate(e.dtpDataZwr, QStringLiteral("2024-03-20"));
         e.sbOK->click();
     });
     EXPECT_EQ(Interface::EdcSimple<TfrWypEdc>(QString::number(id), nullptr, form.get()), id);
     EXPECT_EQ(cell(QStringLiteral("data_zwr_wyp"), id), QStringLiteral("2024-03-20"));
-    outer.Cancel();
+    outer.cancel();
     EXPECT_EQ(cell(QStringLiteral("data_zwr_wyp"), id), QStringLiteral("2024-03-02"));
     EXPECT_EQ(events(id), before);
 }

@@ -265,9 +265,9 @@ class MessageHooksTest : public ::testing::Test {
 protected:
     void SetUp() override { core::InstallMessageHooks(); }
     void TearDown() override {
-        core::setAlertHook(nullptr);
-        core::setSimpleMessageHook(nullptr);
-        core::setErrorBoxHook(nullptr);
+        core::SetAlertHook(nullptr);
+        core::SetSimpleMessageHook(nullptr);
+        core::SetErrorBoxHook(nullptr);
         delete core::AlertForm;
         core::AlertForm = nullptr;
     }

@@ -14,8 +14,8 @@
 #include "platform/db/Query.h"
 #include "tests/support/TestHome.h"
 
-using core::TDocumentSession;
-using core::TUndoResult;
+using core::DocumentSession;
+using core::UndoResult;
 using platform::db::Connection;
 
 namespace {
@@ -52,7 +52,7 @@ INSERT INTO MASZYNY (ID_MAS, ID_SLO_MAS) VALUES (1, 1);
 class DocumentSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::setAlertHook([this](int, const QString& text, const QString&) {
+        core::SetAlertHook([this](int, const QString& text, const QString&) {
             alerts << text;
             return 1;
         });
@@ -60,7 +60,7 @@ protected:
     }
     void TearDown() override {
         db.close();
-        core::setAlertHook(nullptr);
+        core::SetAlertHook(nullptr);
     }
 
     QString path() const { return home.file(QStringLiteral("db/maszyny.mdb")); }
@@ -120,7 +120,7 @@ TEST_F(DocumentSessionTest, CancelLeavesEveryTableAsBefore) {
         const char* what;
         std::function<void(Connection&)> work;
     };
-    std::unique_ptr<TDocumentSession> leftOpen;
+    std::unique_ptr<DocumentSession> leftOpen;
     const std::vector<Case> cases = {
         {"insert, update and delete",
          [](Connection& c) {
@@ -168,25 +168,25 @@ TEST_F(DocumentSessionTest, CancelLeavesEveryTableAsBefore) {
         {"inner session committed, then the outer cancelled",
          [](Connection& c) {
              c.execute(QStringLiteral("update DOK set NUMER = 'zewn' where ID_DOK = 2"));
-             TDocumentSession inner(&c);
+             DocumentSession inner(&c);
              c.execute(QStringLiteral("insert into POZ (ID_DOK_POZ, OPIS) values (2, 'wewn')"));
              c.execute(QStringLiteral("update DOK set NUMER = 'wewn' where ID_DOK = 2"));
-             inner.Commit();
+             inner.commit();
          }},
         {"inner session left open when the outer is cancelled",
          [&leftOpen](Connection& c) {
-             leftOpen = std::make_unique<TDocumentSession>(&c);
+             leftOpen = std::make_unique<DocumentSession>(&c);
              c.execute(QStringLiteral("delete from POZ where ID_POZ = 1"));
          }},
     };
     for (const Case& c : cases) {
         const QString before = dump();
         {
-            TDocumentSession session(&db);
+            DocumentSession session(&db);
             c.work(db);
             EXPECT_NE(dump(), before) << c.what;
             EXPECT_EQ(db.transactionLevel(), 0) << c.what;
-            EXPECT_EQ(session.Cancel(), TUndoResult::Undone) << c.what;
+            EXPECT_EQ(session.cancel(), UndoResult::Undone) << c.what;
         }
         // An inner session left open ended with the outer one.
         leftOpen.reset();
@@ -198,15 +198,15 @@ TEST_F(DocumentSessionTest, CancelLeavesEveryTableAsBefore) {
 
 TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
     for (const bool crash : {false, true}) {
-        TDocumentSession outer(&db);
+        DocumentSession outer(&db);
         db.execute(QStringLiteral("update DOK set NUMER = 'zewn' where ID_DOK = 1"));
         {
-            TDocumentSession inner(&db);
+            DocumentSession inner(&db);
             db.execute(
                 QStringLiteral("update DOK set NUMER = 'wewn', UWAGI = 'w' "
                                "where ID_DOK = 1"));
             db.execute(QStringLiteral("insert into POZ (ID_DOK_POZ, OPIS) values (1, 'wewn')"));
-            EXPECT_EQ(inner.Cancel(), TUndoResult::Undone);
+            EXPECT_EQ(inner.cancel(), UndoResult::Undone);
         }
         EXPECT_EQ(one(db, QStringLiteral("select NUMER || '/' || UWAGI from DOK where ID_DOK = 1")),
                   QStringLiteral("zewn/stary"));
@@ -216,12 +216,12 @@ TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
         if (crash) {
             db.close();
             db.open(path());
-            EXPECT_EQ(core::RecoverDocumentSessions(&db), TUndoResult::Undone);
+            EXPECT_EQ(core::RecoverDocumentSessions(&db), UndoResult::Undone);
             EXPECT_EQ(one(db, QStringLiteral("select NUMER || '/' || UWAGI || '/' || count(*) "
                                              "from DOK, POZ where ID_DOK = 1")),
                       QStringLiteral("FV/1/stary/3"));
         } else {
-            outer.Commit();
+            outer.commit();
             EXPECT_EQ(one(db, QStringLiteral("select NUMER from DOK where ID_DOK = 1")),
                       QStringLiteral("zewn"));
             db.execute(QStringLiteral("update DOK set NUMER = 'FV/1' where ID_DOK = 1"));
@@ -233,28 +233,28 @@ TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
 // Closing the connection ends its sessions: their changes wait in the undo file for the
 // next start, and a session begun on the connection afterwards is not theirs.
 TEST_F(DocumentSessionTest, ClosingTheConnectionEndsItsSessions) {
-    auto closed = std::make_unique<TDocumentSession>(&db);
+    auto closed = std::make_unique<DocumentSession>(&db);
     db.execute(QStringLiteral("update DOK set NUMER = 'przed' where ID_DOK = 1"));
     db.close();
     db.open(path());
-    TDocumentSession fresh(&db);
+    DocumentSession fresh(&db);
     db.execute(QStringLiteral("update DOK set NUMER = 'po' where ID_DOK = 2"));
-    EXPECT_FALSE(closed->Active());
-    EXPECT_EQ(closed->Cancel(), TUndoResult::Undone);
+    EXPECT_FALSE(closed->active());
+    EXPECT_EQ(closed->cancel(), UndoResult::Undone);
     closed.reset();
-    EXPECT_TRUE(fresh.Active());
-    fresh.Commit();
+    EXPECT_TRUE(fresh.active());
+    fresh.commit();
     EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
               QStringLiteral("przed,po"));
-    EXPECT_EQ(core::RecoverDocumentSessions(&db), TUndoResult::Undone);
+    EXPECT_EQ(core::RecoverDocumentSessions(&db), UndoResult::Undone);
     EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
               QStringLiteral("FV/1,po"));
     // A session that outlives its connection object ends quietly.
     auto gone = std::make_unique<Connection>();
     gone->open(path());
-    TDocumentSession orphan(gone.get());
+    DocumentSession orphan(gone.get());
     gone.reset();
-    EXPECT_FALSE(orphan.Active());
+    EXPECT_FALSE(orphan.active());
 }
 
 // Another workstation works on while the document is open: it never waits, and its edits
@@ -263,13 +263,13 @@ TEST_F(DocumentSessionTest, AnotherWorkstationsEditsAreKept) {
     auto other = otherWorkstation();
     {
         // Other rows, and columns the document did not write, are left as the other made them.
-        TDocumentSession session(&db);
+        DocumentSession session(&db);
         db.execute(QStringLiteral("update DOK set NUMER = 'moje' where ID_DOK = 1"));
         EXPECT_NO_THROW(
             other->execute(QStringLiteral("update DOK set UWAGI = 'obce' where "
                                           "ID_DOK = 1")));
         EXPECT_NO_THROW(other->execute(QStringLiteral("insert into SLOWNIK values (9, 'obcy')")));
-        EXPECT_EQ(session.Cancel(), TUndoResult::Undone);
+        EXPECT_EQ(session.cancel(), UndoResult::Undone);
         EXPECT_EQ(one(db, QStringLiteral("select NUMER || '/' || UWAGI from DOK where ID_DOK = 1")),
                   QStringLiteral("FV/1/obce"));
         EXPECT_EQ(one(db, QStringLiteral("select NAZWA from SLOWNIK where ID_SLO = 9")),
@@ -307,7 +307,7 @@ TEST_F(DocumentSessionTest, AnotherWorkstationsEditsAreKept) {
         alerts.clear();
         QString after;
         {
-            TDocumentSession session(&db);
+            DocumentSession session(&db);
             db.execute(QStringLiteral("update DOK set UWAGI = 'też moje' where ID_DOK = 1"));
             db.execute(c.mine);
             EXPECT_NO_THROW(other->execute(c.theirs)) << c.what;
@@ -329,16 +329,16 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
         const char* what;
         QString changedSince;
         bool cutShort;
-        TUndoResult result;
+        UndoResult result;
         bool undone;
     };
     const std::vector<Case> cases = {
-        {"nothing changed since", QString(), false, TUndoResult::Undone, true},
+        {"nothing changed since", QString(), false, UndoResult::Undone, true},
         {"the same row changed since",
          QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 1"), false,
-         TUndoResult::Refused, false},
+         UndoResult::Refused, false},
         // A damaged file is set aside rather than applied in part.
-        {"the file cut short", QString(), true, TUndoResult::Undone, false},
+        {"the file cut short", QString(), true, UndoResult::Undone, false},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -351,10 +351,10 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
             {
                 Connection crashing;
                 crashing.open(file);
-                TDocumentSession document(&crashing);
+                DocumentSession document(&crashing);
                 crashing.execute(QStringLiteral("insert into DOK (NUMER) values ('FV/3')"));
                 crashing.execute(QStringLiteral("update DOK set NUMER = 'moje' where ID_DOK = 1"));
-                TDocumentSession line(&crashing);
+                DocumentSession line(&crashing);
                 crashing.execute(QStringLiteral("delete from DOK where ID_DOK = 2"));
                 std::_Exit(0);
             },
@@ -374,27 +374,27 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
         EXPECT_EQ(dump(start), c.undone ? before : changed) << c.what;
         EXPECT_TRUE(undoFiles().isEmpty()) << c.what;
         // Nothing is left for a later start.
-        EXPECT_EQ(core::RecoverDocumentSessions(&start), TUndoResult::Undone) << c.what;
+        EXPECT_EQ(core::RecoverDocumentSessions(&start), UndoResult::Undone) << c.what;
     }
 }
 
 // A running copy of the program keeps its open document: another copy that starts meanwhile
 // leaves it alone, and each copy keeps a file of its own.
 TEST_F(DocumentSessionTest, AnotherRunningCopysDocumentIsNotUndoneAtStart) {
-    TDocumentSession mine(&db);
+    DocumentSession mine(&db);
     db.execute(QStringLiteral("update DOK set NUMER = 'moje' where ID_DOK = 1"));
     Connection second;
     second.open(path());
-    EXPECT_EQ(core::RecoverDocumentSessions(&second), TUndoResult::Undone);
+    EXPECT_EQ(core::RecoverDocumentSessions(&second), UndoResult::Undone);
     EXPECT_EQ(one(second, QStringLiteral("select NUMER from DOK where ID_DOK = 1")),
               QStringLiteral("moje"));
     {
-        TDocumentSession theirs(&second);
+        DocumentSession theirs(&second);
         second.execute(QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 2"));
         EXPECT_EQ(undoFiles().size(), 2);
-        EXPECT_EQ(theirs.Cancel(), TUndoResult::Undone);
+        EXPECT_EQ(theirs.cancel(), UndoResult::Undone);
     }
-    EXPECT_EQ(mine.Cancel(), TUndoResult::Undone);
+    EXPECT_EQ(mine.cancel(), UndoResult::Undone);
     EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
               QStringLiteral("FV/1,FV/2"));
 }

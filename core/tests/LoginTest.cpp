@@ -409,11 +409,11 @@ TEST_F(LoginTest, ALockedDatabaseIsToldAsBusyNotAsAWrongPassword) {
         other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
     };
     // Takes the lock when the read of the user's row starts (after the password check).
-    struct TLockOnRowRead {
+    struct LockOnRowRead {
         std::function<void()> lock;
         bool taken = false;
         static int trace(unsigned, void* context, void*, void* sql) {
-            auto* self = static_cast<TLockOnRowRead*>(context);
+            auto* self = static_cast<LockOnRowRead*>(context);
             const QString text = QString::fromUtf8(static_cast<const char*>(sql));
             if (!self->taken && text.contains(QStringLiteral("select *"), Qt::CaseInsensitive) &&
                 text.contains(QStringLiteral("id_uzy ="), Qt::CaseInsensitive)) {
@@ -438,14 +438,14 @@ TEST_F(LoginTest, ALockedDatabaseIsToldAsBusyNotAsAWrongPassword) {
         SCOPED_TRACE(c.what);
         const QString before = one(stored);
         db().setBusyTimeout(200);
-        platform::db::ForgetBusyWait();
+        platform::db::forgetBusyWait();
         alerts.clear();
         messages.clear();
         shownLogin.clear();
         if (c.beforeCheck)
             lock();
         else
-            sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, &TLockOnRowRead::trace, &onRowRead);
+            sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, &LockOnRowRead::trace, &onRowRead);
         makeForm();
         typeLogin(QStringLiteral("ADMINISTRATOR"), kAdminPassword);
         cancelLogin();
@@ -460,7 +460,7 @@ TEST_F(LoginTest, ALockedDatabaseIsToldAsBusyNotAsAWrongPassword) {
 
         other.close();
         EXPECT_EQ(one(stored), before);
-        platform::db::ForgetBusyWait();
+        platform::db::forgetBusyWait();
         alerts.clear();
         EXPECT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
         EXPECT_TRUE(alerts.empty());

@@ -41,7 +41,7 @@ const QString kVersionCaption = core::ProductName + QStringLiteral(" ") + core::
 class MainFormTest : public shelltest::ShellTest {
 protected:
     void TearDown() override {
-        core::setDatabaseUpgradeHook(nullptr);
+        core::SetDatabaseUpgradeHook(nullptr);
         for (int n : m_registered)
             core::UnregisterModule(n);
         ShellTest::TearDown();
@@ -112,7 +112,7 @@ TEST_F(MainFormTest, CurrentVersionPassesOtherVersionsAreUpgradedFromTheStoredTe
     for (const Case& c : cases) {
         upgrades.clear();
         const bool succeeds = c.upgradeSucceeds;
-        core::setDatabaseUpgradeHook([&upgrades, succeeds](const QString& from, const QString& to) {
+        core::SetDatabaseUpgradeHook([&upgrades, succeeds](const QString& from, const QString& to) {
             upgrades << from + QStringLiteral(" -> ") + to;
             return succeeds;
         });
@@ -670,7 +670,7 @@ TEST_F(MainFormTest, SidePanelKeepsPaintingWhileALoadMessageIsOpen) {
     }();
     bool updating = false;
     QImage shown;
-    core::setAlertHook([&](int, const QString&, const QString&) {
+    core::SetAlertHook([&](int, const QString&, const QString&) {
         updating = form->bpMenu->updatesEnabled();
         shown = form->bpMenu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
         return 1;
@@ -785,7 +785,7 @@ TEST_F(MainFormTest, WhatAPaintHasToTellIsShownAfterThePaint) {
 }
 
 TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
-    using Member = core::MenuService core::TShellServices::*;
+    using Member = core::MenuService core::ShellServiceSlots::*;
     using Map = core::TStringMap;
     struct Case {
         const char* item;
@@ -798,22 +798,24 @@ TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
     const QString titleKey = QStringLiteral("_@TITLE#");
     const QString yes = QStringLiteral("1");
     const Case cases[] = {
-        {"Magazyny1", &core::TShellServices::WarehousesList, true, nullptr,
+        {"Magazyny1", &core::ShellServiceSlots::WarehousesList, true, nullptr,
          Map{{titleKey, QStringLiteral(" MAGAZYNY ")}, {closeKey, yes}}},
-        {"Stanymagazynowe1", &core::TShellServices::StockList, false, nullptr,
+        {"Stanymagazynowe1", &core::ShellServiceSlots::StockList, false, nullptr,
          Map{{titleKey, QStringLiteral(" STANY MAGAZYNOWE ")}, {closeKey, yes}}},
-        {"Inwentaryzacje1", &core::TShellServices::StockTakingsList, false, nullptr,
+        {"Inwentaryzacje1", &core::ShellServiceSlots::StockTakingsList, false, nullptr,
          Map{{titleKey, QStringLiteral(" INWENTARYZACJE ")}, {closeKey, yes}}},
-        {"Definicjepldodatkowych1", &core::TShellServices::FieldDefinitions, false, nullptr, Map{}},
-        {"Kopiezapasowe1", &core::TShellServices::BackupWindow, false, "B", Map{}},
-        {"Danefirmy1", &core::TShellServices::CompanyData, false, nullptr, Map{}},
-        {"ImportzExcel", &core::TShellServices::ExcelImport, false, nullptr, Map{}},
-        {"Historia1", &core::TShellServices::HistoryList, true, nullptr,
+        {"Definicjepldodatkowych1", &core::ShellServiceSlots::FieldDefinitions, false, nullptr,
+         Map{}},
+        {"Kopiezapasowe1", &core::ShellServiceSlots::BackupWindow, false, "B", Map{}},
+        {"Danefirmy1", &core::ShellServiceSlots::CompanyData, false, nullptr, Map{}},
+        {"ImportzExcel", &core::ShellServiceSlots::ExcelImport, false, nullptr, Map{}},
+        {"Historia1", &core::ShellServiceSlots::HistoryList, true, nullptr,
          Map{{titleKey, QStringLiteral(" HISTORIA ")},
              {QStringLiteral("_@FULLSCREEN#"), yes},
              {closeKey, yes}}},
-        {"Konfiguracjaprogramu1", &core::TShellServices::ConfigurationEditor, true, nullptr, Map{}},
-        {"Wszystkie1", &core::TShellServices::RequestsList, false, "L",
+        {"Konfiguracjaprogramu1", &core::ShellServiceSlots::ConfigurationEditor, true, nullptr,
+         Map{}},
+        {"Wszystkie1", &core::ShellServiceSlots::RequestsList, false, "L",
          Map{{titleKey, QStringLiteral(" ZGŁOSZENIA ")}, {closeKey, yes}}},
     };
     addUser(QStringLiteral("jan"), QStringLiteral("j"), QStringLiteral("Mm"));
@@ -862,7 +864,7 @@ TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
         } else {
             EXPECT_TRUE(alerts.empty()) << c.item;
         }
-        core::ShellServices() = core::TShellServices();
+        core::ShellServices() = core::ShellServiceSlots();
     }
 }
 

@@ -301,7 +301,7 @@ TEST(SetControlValue, CheckBoxReadsAYesNo) {
     }
     QCheckBox box;
     EXPECT_THROW(core::SetControlValue(&box, QStringLiteral("tak?"), core::TD_LOGICZNY),
-                 core::TConvertError);
+                 core::ConvertError);
 }
 
 TEST(SetControlValue, DatePickerTakesAStoredDateOrToday) {
@@ -320,9 +320,9 @@ TEST(SetControlValue, DatePickerTakesAStoredDateOrToday) {
     EXPECT_EQ(plain.date(), QDate::currentDate());
 
     EXPECT_THROW(core::SetControlValue(&plain, QStringLiteral("2024-02-30"), core::TD_DATA),
-                 core::TConvertError);
+                 core::ConvertError);
     EXPECT_THROW(core::SetControlValue(&plain, QStringLiteral("wczoraj"), core::TD_DATA),
-                 core::TConvertError);
+                 core::ConvertError);
 }
 
 TEST(DatePickers, SetAndReadWithAndWithoutCheckBox) {
@@ -342,7 +342,7 @@ TEST(DatePickers, SetAndReadWithAndWithoutCheckBox) {
 
     // A text that is no date leaves the picker as it was.
     picker.setChecked(false);
-    EXPECT_THROW(core::SetDatePickerValue(&picker, QStringLiteral("05/03")), core::TConvertError);
+    EXPECT_THROW(core::SetDatePickerValue(&picker, QStringLiteral("05/03")), core::ConvertError);
     EXPECT_FALSE(picker.isChecked());
 
     // Without a check box the date is always given.

@@ -52,7 +52,7 @@ TEST(MapRoutines, KeysAreOrderedByPlainComparison) {
 
 TEST(MapRoutines, GetAndPeekReadWithoutAddingAndOnlyGetReports) {
     QStringList messages;
-    core::setSimpleMessageHook([&messages](const QString& text) { messages << text; });
+    core::SetSimpleMessageHook([&messages](const QString& text) { messages << text; });
     TStringMap map{{QStringLiteral("KOD"), QStringLiteral("M1")}};
 
     EXPECT_EQ(core::GetMapValue(&map, QStringLiteral("KOD")), QStringLiteral("M1"));
@@ -69,7 +69,7 @@ TEST(MapRoutines, GetAndPeekReadWithoutAddingAndOnlyGetReports) {
     EXPECT_EQ(core::GetMapValue(&map, QString()), QString());
     EXPECT_EQ(core::GetMapValue(nullptr, QStringLiteral("KOD")), QString());
     EXPECT_TRUE(messages.isEmpty());
-    core::setSimpleMessageHook(nullptr);
+    core::SetSimpleMessageHook(nullptr);
 }
 
 TEST(MapRoutines, ExtractPrefixedCopiesTheKeysWithThePrefix) {
@@ -215,7 +215,7 @@ TEST(Ids, IsPositiveIdAcceptsIntegersAboveZero) {
 
 TEST(Display, LastChangeText) {
     QStringList messages;
-    core::setSimpleMessageHook([&messages](const QString& text) { messages << text; });
+    core::SetSimpleMessageHook([&messages](const QString& text) { messages << text; });
     const TStringMap both{{QStringLiteral("LOGIN_ZM"), QStringLiteral("jan")},
                           {QStringLiteral("DATA_ZM"), QStringLiteral("2024-03-05 14:30:00")}};
     const TStringMap noDate{{QStringLiteral("LOGIN_ZM"), QStringLiteral("jan")},
@@ -229,7 +229,7 @@ TEST(Display, LastChangeText) {
     const TStringMap noLogin{{QStringLiteral("DATA_ZM"), QStringLiteral("2024-03-05")}};
     EXPECT_EQ(core::LastChangeText(&noLogin), QStringLiteral("Ostatnie zmiany:  (2024-03-05) "));
     EXPECT_EQ(messages, QStringList{QStringLiteral("nie znaleziono klucza w mapieLOGIN_ZM")});
-    core::setSimpleMessageHook(nullptr);
+    core::SetSimpleMessageHook(nullptr);
 }
 
 // Row readers.

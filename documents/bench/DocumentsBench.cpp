@@ -174,7 +174,7 @@ void BM_ProduceTemplateOf100DataTags(benchmark::State& state) {
         documents::TDocumentProducer producer;
         producer.FRecordId = QString::number(kEmployees / 2);
         const QString html = documents::ProduceDocument(
-            text, [&](const QString& name, const documents::TTagParams& params) {
+            text, [&](const QString& name, const documents::TagParams& params) {
                 return producer.FirstPassTag(name, params);
             });
         benchmark::DoNotOptimize(html.size());

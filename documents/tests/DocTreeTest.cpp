@@ -9,19 +9,19 @@
 namespace doctreetest {
 namespace {
 
-using documents::TTextTree;
-using documents::TxDocTree;
+using documents::LongDocTree;
+using documents::TextTree;
 using documents::TxTreeDoc;
 
-TTextTree parsed(const QStringList& lines) {
-    TTextTree tree;
+TextTree parsed(const QStringList& lines) {
+    TextTree tree;
     QString error;
     EXPECT_TRUE(documents::ParseTreeLines(lines, tree, &error)) << error.toStdString();
     return tree;
 }
 
 // The tree's texts depth first, each behind its depth in dots.
-QStringList shape(const TTextTree& nodes, int depth = 0) {
+QStringList shape(const TextTree& nodes, int depth = 0) {
     QStringList out;
     for (const auto& node : nodes) {
         out << QString(depth, QLatin1Char('.')) + node.Text;
@@ -45,7 +45,7 @@ TEST(DocTreeTest, DepthComesFromLeadingTabsOrBlanksOneLevelAtATime) {
     EXPECT_EQ(shape(parsed({"\tKorzeń", "\tA", "\t\ta1", " B", "", "C", " c2", "\t c3", "D"})),
               (QStringList{"Korzeń", ".A", "..a1", ".B", "", "C", ".c2", "..c3", "D"}));
 
-    TTextTree tree;
+    TextTree tree;
     QString error;
     EXPECT_FALSE(documents::ParseTreeLines({"Korzeń", "\t\tZa głęboko"}, tree, &error));
     EXPECT_TRUE(tree.empty());
@@ -55,7 +55,7 @@ TEST(DocTreeTest, DepthComesFromLeadingTabsOrBlanksOneLevelAtATime) {
 }
 
 TEST(DocTreeTest, ShortNodesShowTheTitleOnlyWhenAPathFollows) {
-    const documents::TDocTree tree =
+    const documents::ShortDocTree tree =
         documents::DecodeShortTree(parsed({"T#docs/a.pdf", "\tT#", "\tT# ", "Bez ścieżki"}));
     ASSERT_EQ(tree.size(), 2u);
     EXPECT_EQ(tree[0].Text, QStringLiteral("T"));
@@ -81,7 +81,7 @@ TEST(DocTreeTest, LongNodesDecodeAndEncodeBack) {
         {"Bez ścieżki@@@1", "Bez ścieżki", "", 1, "Bez ścieżki###@@@1"},
     };
     for (const auto& c : cases) {
-        TxDocTree tree;
+        LongDocTree tree;
         ASSERT_TRUE(documents::DecodeLongTree(parsed({QString::fromUtf8(c.line)}), tree)) << c.line;
         EXPECT_EQ(tree[0].Text, QString::fromUtf8(c.title)) << c.line;
         EXPECT_EQ(tree[0].Data.GetPath(), QString::fromUtf8(c.path)) << c.line;
@@ -90,7 +90,7 @@ TEST(DocTreeTest, LongNodesDecodeAndEncodeBack) {
     }
 
     for (const char* bad : {"Dok###@@@6", "Dok###/a@@@x", "Dok###/a@@@", "A@@@B###/a@@@6"}) {
-        TxDocTree tree;
+        LongDocTree tree;
         QString error;
         EXPECT_FALSE(documents::DecodeLongTree(parsed({"Raporty###@@@2", QString::fromUtf8(bad)}),
                                                tree, &error))
@@ -101,7 +101,7 @@ TEST(DocTreeTest, LongNodesDecodeAndEncodeBack) {
 }
 
 TEST(DocTreeTest, NoTitleOrPathMakesTheWrittenFileUnreadable) {
-    const TxDocTree tree{
+    const LongDocTree tree{
         {QStringLiteral("\t  Zły ### tytuł @@@ x"),
          TxTreeDoc(6, QStringLiteral("/a@@@b####c@@")),
          {{QStringLiteral("Pusty dokument"), TxTreeDoc(6, QString()), {}},
@@ -110,7 +110,7 @@ TEST(DocTreeTest, NoTitleOrPathMakesTheWrittenFileUnreadable) {
     const QStringList lines = documents::TreeLines(tree);
     EXPECT_EQ(lines, (QStringList{"Zły ## tytuł @@ x###/a@@b####c@@@6", "\tPusty dokument###@@@0",
                                   "\tDwa wiersze###@@@1"}));
-    TxDocTree again;
+    LongDocTree again;
     ASSERT_TRUE(documents::DecodeLongTree(parsed(lines), again));
     EXPECT_EQ(again[0].Data.GetPath(), QStringLiteral("/a@@b####c"));
     EXPECT_EQ(again[0].Children.size(), 2u);
@@ -123,10 +123,10 @@ TEST(DocTreeTest, FilesReadInEitherEncodingAndRewriteKeepingAppendedEntries) {
     writeBytes(path,
                "Moje###@@@2\r\t\xA3\xF3"
                "d\x9F###/d/l.pdf@@@6\r");
-    TTextTree text;
+    TextTree text;
     QStringList loaded;
     ASSERT_TRUE(documents::ReadTreeFile(path, text, &loaded));
-    TxDocTree tree;
+    LongDocTree tree;
     ASSERT_TRUE(documents::DecodeLongTree(text, tree));
     ASSERT_EQ(tree[0].Children.size(), 1u);
     EXPECT_EQ(tree[0].Children[0].Text, QStringLiteral("Łódź"));

@@ -14,7 +14,7 @@ namespace {
 
 // Every tag of text with its parameters, as "NAME[a=b|c=d]".
 QString scanned(const QString& text) {
-    return ProduceDocument(text, [](const QString& name, const TTagParams& params) {
+    return ProduceDocument(text, [](const QString& name, const TagParams& params) {
         QStringList pairs;
         for (const auto& param : params)
             pairs << param.first + QLatin1Char('=') + param.second;
@@ -41,14 +41,14 @@ TEST(TemplateScanner, SplitsTagsAndCopiesTheRest) {
 }
 
 TEST(TemplateScanner, DataTagStatements) {
-    const TTagParams two{{"id", "id_pra"}, {"pole", "nazwisko_pra"}};
+    const TagParams two{{"id", "id_pra"}, {"pole", "nazwisko_pra"}};
     EXPECT_EQ(DataTagSql(two, "PRACOWNICY", "7"),
               "SELECT nazwisko_pra AS POLE FROM PRACOWNICY WHERE id_pra = 7");
-    const TTagParams five{{"pole", "nazwa_mas"},
-                          {"pole2", "ZGLOSZENIE"},
-                          {"pole3", "id_mas_zgl"},
-                          {"id", "id_zgl"},
-                          {"fkid", "id_mas"}};
+    const TagParams five{{"pole", "nazwa_mas"},
+                         {"pole2", "ZGLOSZENIE"},
+                         {"pole3", "id_mas_zgl"},
+                         {"id", "id_zgl"},
+                         {"fkid", "id_mas"}};
     EXPECT_EQ(DataTagSql(five, "MASZYNY", "3"),
               "SELECT MASZYNY.nazwa_mas FROM MASZYNY, ZGLOSZENIE WHERE MASZYNY.id_mas = "
               "ZGLOSZENIE.id_mas_zgl AND ZGLOSZENIE.id_zgl = 3");
@@ -62,7 +62,7 @@ TEST(TemplateScanner, DataTagStatements) {
 }
 
 TEST(TemplateScanner, ParameterNames) {
-    const TTagParams params{{"Pole", "x"}};
+    const TagParams params{{"Pole", "x"}};
     EXPECT_EQ(TDocumentProducer::ParamValue(params, "pole"), "x");
     EXPECT_FALSE(TDocumentProducer::HasParam(params, "pole"));
     EXPECT_TRUE(TDocumentProducer::HasParam(params, "Pole"));
@@ -92,7 +92,7 @@ protected:
     }
 
     QString produce(TDocumentProducer& producer, const QString& text) {
-        return ProduceDocument(text, [&](const QString& name, const TTagParams& params) {
+        return ProduceDocument(text, [&](const QString& name, const TagParams& params) {
             return producer.FirstPassTag(name, params);
         });
     }
@@ -161,16 +161,16 @@ TEST_F(DocumentProducerTest, SelectDefaultsRunOnlyOneReadingStatement) {
 
 TEST(DocTreeSort, FoldersFirstThenPolishTitlesIgnoringCase) {
     const auto node = [](const char* title, int image) {
-        return TTreeNode<TxTreeDoc>{QString::fromUtf8(title), TxTreeDoc(image, "/x"), {}};
+        return TreeNode<TxTreeDoc>{QString::fromUtf8(title), TxTreeDoc(image, "/x"), {}};
     };
-    TxDocTree tree{node("b.pdf", 6), node("Zeta", 2), node("a.pdf", 6), node("ałfa", 1)};
+    LongDocTree tree{node("b.pdf", 6), node("Zeta", 2), node("a.pdf", 6), node("ałfa", 1)};
     SortDocTree(tree);
     QStringList titles;
     for (const auto& n : tree)
         titles << n.Text;
     EXPECT_EQ(titles, QStringList({"ałfa", "Zeta", "a.pdf", "b.pdf"}));
     for (const auto& order : {QStringList{"ABC", "abc"}, QStringList{"abc", "ABC"}}) {
-        TxDocTree same{node(qPrintable(order[0]), 6), node(qPrintable(order[1]), 6)};
+        LongDocTree same{node(qPrintable(order[0]), 6), node(qPrintable(order[1]), 6)};
         SortDocTree(same);
         EXPECT_EQ(same[0].Text, order[0]);
     }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using documents::TPeriodParams;
+using documents::PeriodParams;
 
 class PeriodReportTest : public zelmtest::FreshDatabaseTest {
 protected:
@@ -24,7 +24,7 @@ protected:
             insert(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values "
                                   "('K-2', 'Dźwig')"));
     }
-    TPeriodParams params(const QString& from, const QString& to, const QString& ids) {
+    PeriodParams params(const QString& from, const QString& to, const QString& ids) {
         return documents::PeriodParamsFromMap({{QStringLiteral("DATA_OD"), from},
                                                {QStringLiteral("DATA_DO"), to},
                                                {QStringLiteral("IN_MAS"), ids}});
@@ -39,13 +39,13 @@ TEST_F(PeriodReportTest, PeriodCountsWholeDaysAndNeverAnEmptyDate) {
         insert(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap) values (%1, %2)")
                    .arg(machine)
                    .arg(QLatin1String(date)));
-    const TPeriodParams p = params(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), ids);
+    const PeriodParams p = params(QStringLiteral("2024-03-01"), QStringLiteral("2024-03-31"), ids);
     EXPECT_EQ(documents::InCondition(p, QStringLiteral("ID_MAS")),
               QStringLiteral(" ID_MAS IN ( %1 )").arg(machine));
     const auto rows = db().select(documents::SummaryStatement(QStringLiteral("qNapNaprawy"), p));
     EXPECT_EQ(rows.rows.size(), 2u);
     // A reversed period: dated sections empty, the machines still listed.
-    const TPeriodParams reversed =
+    const PeriodParams reversed =
         params(QStringLiteral("2024-03-31"), QStringLiteral("2024-03-01"), ids);
     EXPECT_TRUE(db().select(documents::SummaryStatement(QStringLiteral("qNapNaprawy"), reversed))
                     .rows.empty());
@@ -54,8 +54,8 @@ TEST_F(PeriodReportTest, PeriodCountsWholeDaysAndNeverAnEmptyDate) {
 }
 
 TEST_F(PeriodReportTest, EveryStatementRunsAndMachineIdsAreCheckedAsNumbers) {
-    const TPeriodParams p = params(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"),
-                                   QStringLiteral("%1,x) or (1=1,%2").arg(machine).arg(other));
+    const PeriodParams p = params(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"),
+                                  QStringLiteral("%1,x) or (1=1,%2").arg(machine).arg(other));
     EXPECT_EQ(p.MachineIds, QStringList({QString::number(machine), QString::number(other)}));
     for (const char* query : {"qMas", "qNapNaprawy", "qPrz", "qWyp", "qMed", "qRej", "qRejPra",
                               "qWpr", "qCze", "qCzeZam", "qPrzestoje"}) {
@@ -69,7 +69,7 @@ TEST_F(PeriodReportTest, EveryStatementRunsAndMachineIdsAreCheckedAsNumbers) {
           documents::BalanceCountStatement(QStringLiteral("ILE_PRZ_ZAP"), p)})
         EXPECT_NO_THROW(db().select(sql)) << sql.toStdString();
     // No machine at all matches nothing instead of breaking the statement.
-    const TPeriodParams none =
+    const PeriodParams none =
         params(QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31"), QString());
     EXPECT_TRUE(
         db().select(documents::SummaryStatement(QStringLiteral("qMas"), none)).rows.empty());
@@ -81,8 +81,8 @@ TEST_F(PeriodReportTest, BalanceCountsDoneAndPlannedRepairs) {
                               "values (%1, '2024-05-05', %2)")
                    .arg(machine)
                    .arg(QLatin1String(done)));
-    const TPeriodParams p = params(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"),
-                                   QString::number(machine));
+    const PeriodParams p = params(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-31"),
+                                  QString::number(machine));
     core::TStringMap row;
     ASSERT_EQ(
         core::SelectToMap(&row, documents::BalanceCountStatement(QStringLiteral("ILE_NAP_ZAK"), p)),
@@ -99,7 +99,7 @@ TEST_F(PeriodReportTest, MemoExpressionsSumAndCountTheSectionsRows) {
     rows.names = {QStringLiteral("czas_nap"), QStringLiteral("koszt_nap")};
     rows.rows = {
         {QVariant(90), QVariant(10.5)}, {QVariant(30), QVariant(4)}, {QVariant(), QVariant()}};
-    const std::map<QString, documents::TSectionRows> bands{
+    const std::map<QString, documents::SectionRows> bands{
         {QStringLiteral("bNap"), {QStringLiteral("fdsNapNaprawy"), &rows}}};
     const struct {
         const char* text;

@@ -20,10 +20,10 @@ TEST(RtfTemplate, EscapesAndPolishLetters) {
 }
 
 TEST(RtfTemplate, PlaceholdersAreReplacedOnceWithinALine) {
-    const TPlaceholders values{{"NAZWAMAS", "TYPMAS X"},
-                               {"TYPMAS", "Tokarka"},
-                               {"NAZWAFIRMY", "Łódź"},
-                               {"NAZWA", "krótka"}};
+    const Placeholders values{{"NAZWAMAS", "TYPMAS X"},
+                              {"TYPMAS", "Tokarka"},
+                              {"NAZWAFIRMY", "Łódź"},
+                              {"NAZWA", "krótka"}};
     const struct {
         const char* line;
         const char* expected;

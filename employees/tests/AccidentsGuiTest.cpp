@@ -30,10 +30,10 @@
 namespace accidentsguitest {
 namespace {
 
+using employees::AccidentForm;
 using employees::TMasWypadekForm;
 using employees::TPokazWypadekForm;
 using employees::TPraWypadekForm;
-using employees::TWypadekForm;
 using employees::TWypadkiFrame;
 
 class AccidentsGuiTest : public shelltest::ShellTest {
@@ -65,7 +65,7 @@ protected:
     }
 
     void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
+        core::PrintServices() = core::PrintServiceSlots();
         core::UnregisterModule(120);
         core::UnregisterModule(200);
         ShellTest::TearDown();
@@ -131,7 +131,7 @@ protected:
     }
     // "Szukaj" beside the list: the involvement dialog picks the employee in the employee
     // picker and takes the note.
-    void involve(TWypadekForm& editor, const QString& employeeId, const QString& note) {
+    void involve(AccidentForm& editor, const QString& employeeId, const QString& note) {
         dialogs.next([this, employeeId, note](QDialog* d) {
             auto* dialog = qobject_cast<TPraWypadekForm*>(d);
             ASSERT_NE(dialog, nullptr);
@@ -148,7 +148,7 @@ protected:
         });
         editor.sbSzukajPracownika->click();
     }
-    static QStringList rows(const TWypadekForm& e) {
+    static QStringList rows(const AccidentForm& e) {
         QStringList texts;
         for (int i = 0; i < e.lvPracownicy->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = e.lvPracownicy->topLevelItem(i);
@@ -549,13 +549,13 @@ TEST_F(AccidentsGuiTest, ListPrintAndScreenshots) {
              .arg(nowak, id));
     TWypadkiFrame* frame = openModule();
     ASSERT_NE(frame, nullptr);
-    core::TGridReportRequest request;
-    core::PrintServices().AskReportOptions = [](core::TReportOptionsDialogData& data, QWidget*) {
+    core::GridReportRequest request;
+    core::PrintServices().AskReportOptions = [](core::ReportOptionsDialogData& data, QWidget*) {
         EXPECT_EQ(data.title, QStringLiteral("Wypadki"));
         data.title = QStringLiteral("Wypadki 2024");
         return true;
     };
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& r) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& r) {
         request = r;
         return platform::report::Document();
     };

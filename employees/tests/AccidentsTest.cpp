@@ -4,8 +4,8 @@
 namespace employeestest {
 namespace {
 
-using employees::TAccidentEditor;
-using employees::TAccidentValues;
+using employees::AccidentEditor;
+using employees::AccidentValues;
 
 class AccidentsTest : public zelmtest::FreshDatabaseTest {
 protected:
@@ -24,8 +24,8 @@ protected:
             "'ADAMSKA')")));
     }
 
-    TAccidentValues accident(TAccidentEditor editor = TAccidentEditor::Machine) {
-        TAccidentValues v;
+    AccidentValues accident(AccidentEditor editor = AccidentEditor::Machine) {
+        AccidentValues v;
         v.Editor = editor;
         v.MachineId = press;
         v.MachineName = QStringLiteral("Prasa");
@@ -59,7 +59,7 @@ TEST_F(AccidentsTest, InsertStoresTheAccidentTrimmedWithItsEmployees) {
                                          adamska + QStringLiteral("|świadek")}));
 
     // Without employees only the accident is stored.
-    TAccidentValues alone = accident();
+    AccidentValues alone = accident();
     alone.Cause = QStringLiteral("upadek");
     alone.Employees.clear();
     QString second;
@@ -70,30 +70,30 @@ TEST_F(AccidentsTest, InsertStoresTheAccidentTrimmedWithItsEmployees) {
 TEST_F(AccidentsTest, TheEditorsNameTheirOwnRequiredFields) {
     const struct {
         const char* label;
-        TAccidentEditor editor;
+        AccidentEditor editor;
         QString machine;
         QString cause;
         QStringList expected;
     } cases[] = {
         {"machine editor, blank cause",
-         TAccidentEditor::Machine,
+         AccidentEditor::Machine,
          QStringLiteral("1"),
          QStringLiteral("   "),
          {QStringLiteral("Pole 'Przyczyna Wypadku' nie może być puste!")}},
         {"module editor, no machine and no cause",
-         TAccidentEditor::Module,
+         AccidentEditor::Module,
          QString(),
          QString(),
          {QStringLiteral("Pole 'Nazwa Maszyny' nie może być puste!")}},
         {"module editor, blank cause",
-         TAccidentEditor::Module,
+         AccidentEditor::Module,
          QStringLiteral("1"),
          QStringLiteral(" "),
          {QStringLiteral("Pole 'Przyczyna' nie może być puste!")}},
     };
     for (const auto& c : cases) {
         alerts.clear();
-        TAccidentValues v = accident(c.editor);
+        AccidentValues v = accident(c.editor);
         v.MachineId = c.machine.isEmpty() ? QString() : press;
         v.Cause = c.cause;
         QString id;
@@ -105,7 +105,7 @@ TEST_F(AccidentsTest, TheEditorsNameTheirOwnRequiredFields) {
 
 TEST_F(AccidentsTest, TheSameAccidentTwiceIsRefusedAndPatternsInTextsMatchThemselves) {
     QString id;
-    TAccidentValues v = accident();
+    AccidentValues v = accident();
     v.Time = QTime(0, 0);
     EXPECT_EQ(employees::InsertAccident(v, id), 1);
     QString again;
@@ -120,8 +120,8 @@ TEST_F(AccidentsTest, TheSameAccidentTwiceIsRefusedAndPatternsInTextsMatchThemse
 
 TEST_F(AccidentsTest, UpdateMovesTheAccidentAndRewritesItsEmployees) {
     QString id;
-    EXPECT_EQ(employees::InsertAccident(accident(TAccidentEditor::Module), id), 1);
-    TAccidentValues v = accident(TAccidentEditor::Module);
+    EXPECT_EQ(employees::InsertAccident(accident(AccidentEditor::Module), id), 1);
+    AccidentValues v = accident(AccidentEditor::Module);
     v.MachineId = saw;
     v.MachineName = QStringLiteral("Piła");
     v.Employees = {{adamska, QString(), QString(), QStringLiteral("poszkodowana")}};
@@ -148,12 +148,12 @@ TEST_F(AccidentsTest, AFailedEmployeeRowLeavesNothing) {
 
 TEST_F(AccidentsTest, LoadReadsTheAccidentForEachEditor) {
     QString id;
-    TAccidentValues stored = accident();
+    AccidentValues stored = accident();
     stored.Employees.push_back({nowak, QString(), QString(), QStringLiteral("stłuczenie")});
     EXPECT_EQ(employees::InsertAccident(stored, id), 1);
 
-    TAccidentValues module;
-    module.Editor = TAccidentEditor::Module;
+    AccidentValues module;
+    module.Editor = AccidentEditor::Module;
     EXPECT_TRUE(employees::LoadAccident(module, id));
     EXPECT_EQ(module.MachineId, press);
     EXPECT_EQ(module.MachineName, QStringLiteral("Prasa"));
@@ -163,7 +163,7 @@ TEST_F(AccidentsTest, LoadReadsTheAccidentForEachEditor) {
     EXPECT_EQ(module.Time, QTime(14, 30));
 
     // The machine editor finds the accident only at its own machine.
-    TAccidentValues other;
+    AccidentValues other;
     other.MachineId = saw;
     other.Cause = QStringLiteral("stare");
     EXPECT_FALSE(employees::LoadAccident(other, id));

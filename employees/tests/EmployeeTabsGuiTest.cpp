@@ -67,7 +67,7 @@ protected:
         return db().lastInsertId();
     }
     QString employee(const QString& code, const QString& surname) {
-        employees::TEmployeeValues v;
+        employees::EmployeeValues v;
         v.Code = code;
         v.Surname = surname;
         v.FirstName = QStringLiteral("Jan");

@@ -73,7 +73,7 @@ protected:
     }
 
     void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
+        core::PrintServices() = core::PrintServiceSlots();
         core::UnregisterModule(200);
         ShellTest::TearDown();
     }
@@ -93,8 +93,8 @@ protected:
     }
     // An employee saved by the record's own save; his id.
     QString employee(const QString& code, const QString& surname, bool inactive = false,
-                     std::vector<employees::TEmployeeMachineRow> machines = {}) {
-        employees::TEmployeeValues v;
+                     std::vector<employees::EmployeeMachineRow> machines = {}) {
+        employees::EmployeeValues v;
         v.Code = code;
         v.Surname = surname;
         v.FirstName = QStringLiteral("Jan");

@@ -11,7 +11,7 @@
 namespace employeestest {
 namespace {
 
-using employees::TEmployeeValues;
+using employees::EmployeeValues;
 
 class EmployeesTest : public zelmtest::FreshDatabaseTest {
 protected:
@@ -23,9 +23,9 @@ protected:
             QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('F-2', 'Frezarka')"));
     }
 
-    static TEmployeeValues employee(const QString& code, const QString& firstName,
-                                    const QString& surname) {
-        TEmployeeValues v;
+    static EmployeeValues employee(const QString& code, const QString& firstName,
+                                   const QString& surname) {
+        EmployeeValues v;
         v.Code = code;
         v.FirstName = firstName;
         v.Surname = surname;
@@ -36,7 +36,7 @@ protected:
         return v;
     }
 
-    QString add(TEmployeeValues v) {
+    QString add(EmployeeValues v) {
         QString id;
         EXPECT_EQ(employees::InsertEmployee(v, id), 1)
             << alertTexts().join(QLatin1Char('/')).toStdString();
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(EmployeesTest, InsertStoresTheRecordItsMachinesAndItsRegisteredId) {
-    TEmployeeValues v =
+    EmployeeValues v =
         employee(QStringLiteral(" k-7 "), QStringLiteral("jan"), QStringLiteral("żak"));
     v.Machines = {{QStringLiteral("t-1"), QStringLiteral("tokarka"), QStringLiteral(" toczenie ")},
                   {QStringLiteral("F-2"), QStringLiteral("Frezarka"), QString()}};
@@ -78,7 +78,7 @@ TEST_F(EmployeesTest, SameCodeAndNamesInAnyLetterCaseAreRefusedButWildcardsMatch
         add(employee(QStringLiteral("k1"), QStringLiteral("jan"), QStringLiteral("żak")));
     const int before = count(QStringLiteral("pracownicy"));
 
-    TEmployeeValues twin =
+    EmployeeValues twin =
         employee(QStringLiteral("K1"), QStringLiteral("JAN"), QStringLiteral("ŻAK"));
     QString newId;
     EXPECT_EQ(employees::InsertEmployee(twin, newId), -1099);
@@ -98,23 +98,23 @@ TEST_F(EmployeesTest, SameCodeAndNamesInAnyLetterCaseAreRefusedButWildcardsMatch
 TEST_F(EmployeesTest, RefusalsNameTheFieldOrDictionaryAndWriteNothing) {
     const struct {
         const char* label;
-        std::function<void(TEmployeeValues&)> change;
+        std::function<void(EmployeeValues&)> change;
         QStringList expected;
     } cases[] = {
         {"code blank",
-         [](TEmployeeValues& v) { v.Code = QStringLiteral("  "); },
+         [](EmployeeValues& v) { v.Code = QStringLiteral("  "); },
          {QStringLiteral("Pole 'Kod Pracownika' nie może być puste!")}},
         {"first name blank",
-         [](TEmployeeValues& v) { v.FirstName.clear(); },
+         [](EmployeeValues& v) { v.FirstName.clear(); },
          {QStringLiteral("Pole 'Imię' nie może być puste!")}},
         {"unknown voivodeship",
-         [](TEmployeeValues& v) { v.Voivodeship = QStringLiteral("Atlantyda"); },
+         [](EmployeeValues& v) { v.Voivodeship = QStringLiteral("Atlantyda"); },
          {QStringLiteral("Nie mogę odnaleźć danych o województwie!")}},
         {"unknown position",
-         [](TEmployeeValues& v) { v.Position = QStringLiteral("Kapitan"); },
+         [](EmployeeValues& v) { v.Position = QStringLiteral("Kapitan"); },
          {QStringLiteral("Nie mogę odnaleźć danych o stanowisku!")}},
         {"unknown machine in the second row",
-         [](TEmployeeValues& v) {
+         [](EmployeeValues& v) {
              v.Machines = {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QString()},
                            {QStringLiteral("X-9"), QStringLiteral("Prasa"), QString()}};
          },
@@ -124,7 +124,7 @@ TEST_F(EmployeesTest, RefusalsNameTheFieldOrDictionaryAndWriteNothing) {
     const int employeesBefore = count(QStringLiteral("pracownicy"));
     for (const auto& c : cases) {
         alerts.clear();
-        TEmployeeValues v =
+        EmployeeValues v =
             employee(QStringLiteral("N1"), QStringLiteral("Anna"), QStringLiteral("Nowak"));
         c.change(v);
         QString id;
@@ -136,8 +136,7 @@ TEST_F(EmployeesTest, RefusalsNameTheFieldOrDictionaryAndWriteNothing) {
 }
 
 TEST_F(EmployeesTest, UpdateRewritesMachinesKeepingRemarksAndLeavesImportedFieldsAlone) {
-    TEmployeeValues v =
-        employee(QStringLiteral("P1"), QStringLiteral("Ewa"), QStringLiteral("Lis"));
+    EmployeeValues v = employee(QStringLiteral("P1"), QStringLiteral("Ewa"), QStringLiteral("Lis"));
     v.Machines = {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QStringLiteral("stare")}};
     const QString id = add(v);
     exec(QStringLiteral("update pra2mas set uwagi_p2m = 'pilnować smarowania', odp_p2m = -1; "
@@ -264,17 +263,17 @@ TEST_F(EmployeesTest, FindEmployeeIdByNameSplitsAtTheFirstBlankAndTakesNoPattern
 
 TEST_F(EmployeesTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     int n = 0;
-    zelmtest::TCheckedRecord person;
+    zelmtest::CheckedRecord person;
     person.add = [&] {
         return add(employee(QStringLiteral("W%1").arg(++n), QStringLiteral("Jan"),
                             QStringLiteral("Nowak%1").arg(n)));
     };
-    person.load = [](const QString& id, core::TSaveCheck& check) {
-        check.Remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
+    person.load = [](const QString& id, core::SaveCheck& check) {
+        check.remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
     };
-    person.save = [&](const QString& id, core::TSaveCheck& check) {
-        TEmployeeValues v = employee(QStringLiteral("X") + id, QStringLiteral("Jan"),
-                                     QStringLiteral("Zmiana") + id);
+    person.save = [&](const QString& id, core::SaveCheck& check) {
+        EmployeeValues v = employee(QStringLiteral("X") + id, QStringLiteral("Jan"),
+                                    QStringLiteral("Zmiana") + id);
         v.Description = QStringLiteral("B");
         return employees::UpdateEmployee(v, id, &check);
     };
@@ -291,17 +290,17 @@ TEST_F(EmployeesTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
 // false reason (a duplicate, a dictionary row or a machine not found), and writes nothing.
 TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
-    TEmployeeValues stored =
+    EmployeeValues stored =
         employee(QStringLiteral("K-1"), QStringLiteral("Jan"), QStringLiteral("Nowak"));
     const QString id = add(stored);
     const int people = count(QStringLiteral("pracownicy"));
     platform::db::Connection other;
-    const std::vector<zelmtest::TDatabaseFault> cases =
+    const std::vector<zelmtest::DatabaseFault> cases =
         zelmtest::LockedAndReadOnlyFaults(db(), other, path);
-    const std::vector<zelmtest::TFaultedSave> saves = {
+    const std::vector<zelmtest::FaultedSave> saves = {
         {"insert",
          [&] {
-             TEmployeeValues v =
+             EmployeeValues v =
                  employee(QStringLiteral("K-2"), QStringLiteral("Anna"), QStringLiteral("Lis"));
              v.Machines = {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QString()}};
              QString newId;
@@ -309,7 +308,7 @@ TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
          }},
         {"update",
          [&] {
-             TEmployeeValues v = stored;
+             EmployeeValues v = stored;
              v.Description = QStringLiteral("zmiana");
              v.Machines = {{QStringLiteral("F-2"), QStringLiteral("Frezarka"), QString()}};
              return employees::UpdateEmployee(v, id, nullptr);

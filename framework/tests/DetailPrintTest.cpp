@@ -19,9 +19,9 @@ using platform::report::Column;
 using platform::report::DetailSection;
 
 // The master of machines, three linked details and the photo of the machine.
-class TfrMaszynyTestPrn : public TfrBazowyPrn {
+class MachinesTestPrint : public TfrBazowyPrn {
 public:
-    TfrMaszynyTestPrn() : TfrBazowyPrn(nullptr, nullptr) {
+    MachinesTestPrint() : TfrBazowyPrn(nullptr, nullptr) {
         const double width = repMain.printableSize().width();
         repMain.addGroup(QStringLiteral("id_mas")).setNewPage(true);
         auto& master = repMain.detail();
@@ -118,7 +118,7 @@ protected:
 };
 
 TEST_F(DetailPrintTest, LinkedRowsAreReadPerMachine) {
-    TfrMaszynyTestPrn print;
+    MachinesTestPrint print;
     print.LoadById(QStringLiteral("ID_MAS in (101,102)"));
     ASSERT_EQ(print.qMain.recordCount(), 2);
     auto column = [&](const QString& name, int machine, const QString& field) {
@@ -145,7 +145,7 @@ TEST_F(DetailPrintTest, LinkedRowsAreReadPerMachine) {
 }
 
 TEST_F(DetailPrintTest, EachMachineGetsAPageWithItsOwnSectionsAndPhoto) {
-    TfrMaszynyTestPrn print;
+    MachinesTestPrint print;
     print.LoadById(QStringLiteral("ID_MAS in (101,102)"));
     const QString pdf = home.file(QStringLiteral("maszyny.pdf"));
     print.SavePdf(pdf);
@@ -203,7 +203,7 @@ TEST_F(DetailPrintTest, EachMachineGetsAPageWithItsOwnSectionsAndPhoto) {
 }
 
 TEST_F(DetailPrintTest, AFailingDetailIsReportedOnceAndTheRestPrints) {
-    TfrMaszynyTestPrn print;
+    MachinesTestPrint print;
     print.AddDetail(QStringLiteral("fdbBrak"),
                     QStringLiteral("select * from brak_tabeli where id = :ID_MAS"));
     print.LoadById(QStringLiteral("ID_MAS in (101,102)"));

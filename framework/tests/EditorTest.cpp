@@ -46,7 +46,7 @@ protected:
 TEST_F(EditorTest, ShowsEveryKindOfFieldAndSavesItBackUnchanged) {
     const int id = addWare();
     const QString before = wareRow(id);
-    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    GoodsEditor editor(QString::number(id), nullptr, nullptr);
     ASSERT_EQ(editor.Execute(), 1);
     EXPECT_FALSE(editor.IsNew);
     EXPECT_TRUE(editor.HasRecord);
@@ -90,7 +90,7 @@ TEST_F(EditorTest, ShowsEveryKindOfFieldAndSavesItBackUnchanged) {
 TEST_F(EditorTest, NewRecordWritesEveryKindByItsRule) {
     int shownId = -2;
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        auto* editor = static_cast<GoodsEditor*>(dialog);
         shownId = editor->Id.toInt();
         EXPECT_EQ(editor->paTitle->caption(), QStringLiteral("NOWY TOWAR"));
         editor->edNazwa->setText(QStringLiteral("O'Brien's"));
@@ -105,7 +105,7 @@ TEST_F(EditorTest, NewRecordWritesEveryKindByItsRule) {
         editor->meUwagi->setPlainText(QStringLiteral("it's"));
         editor->sbOK->click();
     });
-    const int id = Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr);
+    const int id = Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr);
     EXPECT_EQ(shownId, 0);
     ASSERT_GT(id, 0);
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 1);
@@ -185,7 +185,7 @@ TEST_F(EditorTest, PresetsReplaceLoadedValuesAndReachTheDatabase) {
         TStringMap params{{QStringLiteral("_@VAL#NAZWA_TOW"), QStringLiteral("Nakrętka M8")},
                           {QStringLiteral("_@VAL#ZRODLO_TOW"), QStringLiteral("import")},
                           {QStringLiteral("_@TITLE#"), c.title}};
-        TfrTowEdc editor(QString::number(id), &params, nullptr);
+        GoodsEditor editor(QString::number(id), &params, nullptr);
         ASSERT_EQ(editor.Execute(), 1);
         EXPECT_EQ(editor.paTitle->caption(), c.caption);
         EXPECT_EQ(editor.edNazwa->text(), QStringLiteral("Nakrętka M8"));
@@ -201,7 +201,7 @@ TEST_F(EditorTest, PresetsReplaceLoadedValuesAndReachTheDatabase) {
 TEST_F(EditorTest, RefusedSaveKeepsTheEditorOpenAndCanBeRepeated) {
     addWare(QStringLiteral("Podkładka"));
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        auto* editor = static_cast<GoodsEditor*>(dialog);
         editor->sbOK->click();  // no name
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(editor->ResultId, -1);
@@ -212,7 +212,7 @@ TEST_F(EditorTest, RefusedSaveKeepsTheEditorOpenAndCanBeRepeated) {
         editor->edNazwa->setText(QStringLiteral("Podkładka sprężysta"));
         editor->sbOK->click();
     });
-    const int id = Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr);
+    const int id = Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr);
     EXPECT_GT(id, 0);
     EXPECT_EQ(alertTexts(), (QStringList{QStringLiteral("Podaj nazwę towaru!"),
                                          QStringLiteral("Towar o tej nazwie już istnieje!")}));
@@ -271,7 +271,7 @@ TEST_F(EditorTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
         alerts.clear();
         answers = c.answers;
         dialogs.next([&](QDialog* dialog) {
-            auto* editor = static_cast<TfrTowEdc*>(dialog);
+            auto* editor = static_cast<GoodsEditor*>(dialog);
             otherWorkstation()->execute(c.otherSql.arg(id));
             editor->edNazwa->setText(QStringLiteral("Śruba M10"));
             editor->sbOK->click();
@@ -282,7 +282,7 @@ TEST_F(EditorTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
                 editor->sbAnuluj->click();
             }
         });
-        const int result = Interface::EdcSimple<TfrTowEdc>(QString::number(id), nullptr, nullptr);
+        const int result = Interface::EdcSimple<GoodsEditor>(QString::number(id), nullptr, nullptr);
         EXPECT_EQ(result > 0, c.saved) << c.what;
         EXPECT_EQ(stored(QStringLiteral("NAZWA_TOW"), id), c.name) << c.what;
         EXPECT_EQ(stored(QStringLiteral("UWAGI_TOW"), id), c.remarks) << c.what;
@@ -303,30 +303,30 @@ TEST_F(EditorTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
 // lines recomputing a column of it) is not taken for another workstation's change.
 TEST_F(EditorTest, SaveCheckLeavesOutThisWorkstationsOpenDocument) {
     const int id = addWare();
-    core::TSaveCheck check;
-    check.Remember(QStringLiteral("TOWARY"), QStringLiteral("ID_TOW"), QString::number(id));
+    core::SaveCheck check;
+    check.remember(QStringLiteral("TOWARY"), QStringLiteral("ID_TOW"), QString::number(id));
     const auto verify = [&](const QStringList& columns) {
         db().beginTransaction(true);
-        const bool passed = check.Verify(columns);
+        const bool passed = check.verify(columns);
         db().rollback();
         return passed;
     };
-    core::TDocumentSession session;
+    core::DocumentSession session;
     exec(QStringLiteral("update TOWARY set CENA_TOW = 5 where ID_TOW = ") + QString::number(id));
     EXPECT_TRUE(verify({QStringLiteral("cena_tow"), QStringLiteral("NAZWA_TOW")}));
     otherWorkstation()->execute(QStringLiteral("update TOWARY set NAZWA_TOW = 'obcy', "
                                                "KOD_TOW = 'X' where ID_TOW = ") +
                                 QString::number(id));
     EXPECT_FALSE(verify({QStringLiteral("CENA_TOW"), QStringLiteral("NAZWA_TOW")}));
-    EXPECT_EQ(check.State(), core::TSaveCheck::TState::Changed);
+    EXPECT_EQ(check.state(), core::SaveCheck::State::Changed);
     EXPECT_TRUE(verify({QStringLiteral("CENA_TOW"), QStringLiteral("UWAGI_TOW")}));
     EXPECT_FALSE(verify({}));
-    session.Commit();
+    session.commit();
 }
 
 TEST_F(EditorTest, FailedInsertIsReportedAndTheInputKept) {
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        auto* editor = static_cast<GoodsEditor*>(dialog);
         editor->edNazwa->setText(QStringLiteral("Klucz"));
         editor->edIlosc->setText(QStringLiteral("dwa"));  // pasted, not a number
         editor->sbOK->click();
@@ -336,7 +336,7 @@ TEST_F(EditorTest, FailedInsertIsReportedAndTheInputKept) {
         editor->edIlosc->setText(QStringLiteral("2"));
         editor->sbOK->click();
     });
-    const int id = Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr);
+    const int id = Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr);
     EXPECT_GT(id, 0);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].kind, 2);
@@ -364,7 +364,7 @@ TEST_F(EditorTest, ConfirmSaveAndAfterSaveDecideCommitOrRollback) {
         exec(QStringLiteral("delete from TOWARY"));
         exec(QStringLiteral("delete from LOG_ZAPISOW"));
         dialogs.next([&](QDialog* dialog) {
-            auto* editor = static_cast<TfrTowEdc*>(dialog);
+            auto* editor = static_cast<GoodsEditor*>(dialog);
             editor->confirmResult = c.confirm;
             editor->afterSaveResult = c.after;
             editor->followUpSql = QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('zapis')");
@@ -372,7 +372,7 @@ TEST_F(EditorTest, ConfirmSaveAndAfterSaveDecideCommitOrRollback) {
             editor->sbOK->click();
             EXPECT_FALSE(editor->isVisible());
         });
-        const int result = Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr);
+        const int result = Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr);
         if (c.result == 1)
             EXPECT_GT(result, 0);
         else
@@ -410,7 +410,7 @@ TEST_F(EditorTest, LinkedLookupFillsOrClearsItsEditBox) {
         {false, true, QStringLiteral("5"), QStringLiteral("Hurtownia Kowalski"), false},
         {false, true, QStringLiteral("99"), QStringLiteral("stare"), true},
     };
-    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    GoodsEditor editor(QString::number(id), nullptr, nullptr);
     ASSERT_EQ(editor.Execute(), 1);
     for (const Case& c : cases) {
         messages.clear();
@@ -430,7 +430,7 @@ TEST_F(EditorTest, LinkedLookupFillsOrClearsItsEditBox) {
 
 TEST_F(EditorTest, LookupWithoutEditBoxStopsTheOtherLookups) {
     const int id = addWare();
-    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    GoodsEditor editor(QString::number(id), nullptr, nullptr);
     auto* second = new QLineEdit(editor.paClient);
     editor.RegisterControlConnection(second, QStringLiteral("ID_JM_TOW"),
                                      QStringLiteral("JEDNOSTKI"), QStringLiteral("NAZWA_JM"),
@@ -445,7 +445,7 @@ TEST_F(EditorTest, LookupWithoutEditBoxStopsTheOtherLookups) {
 
 TEST_F(EditorTest, ClearLinkAsksAndWritesNull) {
     const int id = addWare();
-    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    GoodsEditor editor(QString::number(id), nullptr, nullptr);
     ASSERT_EQ(editor.Execute(), 1);
     answers = {2};
     editor.sbUsunKnt->click();
@@ -464,7 +464,7 @@ TEST_F(EditorTest, ClearLinkAsksAndWritesNull) {
 
 TEST_F(EditorTest, UnknownControlIsReportedAndTheSaveGoesOn) {
     const int id = addWare();
-    TfrTowEdc editor(QString::number(id), nullptr, nullptr);
+    GoodsEditor editor(QString::number(id), nullptr, nullptr);
     ASSERT_EQ(editor.Execute(), 1);
     editor.RegisterControl(QStringLiteral("ZRODLO_TOW"), QString(), core::TD_TEKST,
                            new QSlider(editor.paClient));
@@ -491,14 +491,14 @@ TEST_F(EditorTest, OpeningThatFailsShowsNoEditor) {
     };
     for (const Case& c : cases) {
         messages.clear();
-        TfrTowEdc editor(c.id, nullptr, nullptr);
+        GoodsEditor editor(c.id, nullptr, nullptr);
         editor.prepareResult = c.prepare;
         EXPECT_EQ(editor.Execute(), -1) << c.id.toStdString();
         EXPECT_EQ(messages, c.messages) << c.id.toStdString();
     }
     // Through the template no dialog appears (a shown one would be unexpected).
     messages.clear();
-    EXPECT_EQ(Interface::EdcSimple<TfrTowEdc>(QStringLiteral("x1"), nullptr, nullptr), -1);
+    EXPECT_EQ(Interface::EdcSimple<GoodsEditor>(QStringLiteral("x1"), nullptr, nullptr), -1);
 
     TxfrEdc bare(QStringLiteral("0"), nullptr, nullptr);
     EXPECT_EQ(bare.Execute(), 1);
@@ -521,7 +521,7 @@ TEST_F(EditorTest, UniqueCheckLeavesOutTheEditedRowOnly) {
         {QString::number(first), QStringLiteral("sworzeń"), false},
     };
     for (const Case& c : cases) {
-        TfrTowEdc editor(c.id, nullptr, nullptr);
+        GoodsEditor editor(c.id, nullptr, nullptr);
         ASSERT_EQ(editor.Execute(), 1);
         editor.Values[QStringLiteral("NAZWA_TOW")] = c.name;
         EXPECT_EQ(editor.IsFieldUnique(QStringLiteral("NAZWA_TOW")), c.unique)
@@ -529,7 +529,7 @@ TEST_F(EditorTest, UniqueCheckLeavesOutTheEditedRowOnly) {
     }
     // A row inserted at opening does not clash with itself.
     exec(QStringLiteral("insert into DOKUMENTY (NUMER_DOK) values ('FV/1')"));
-    TfrDokEdc editor(QStringLiteral("0"), nullptr, nullptr);
+    DocumentEditor editor(QStringLiteral("0"), nullptr, nullptr);
     ASSERT_EQ(editor.Execute(), 1);
     exec(QStringLiteral("update DOKUMENTY set NUMER_DOK = 'FV/2' where ID_DOK = ") + editor.Id);
     editor.Values[QStringLiteral("NUMER_DOK")] = QStringLiteral("FV/2");
@@ -542,7 +542,7 @@ TEST_F(EditorTest, PreInsertedRowIsCommittedAtOnceAndGoesWithCancel) {
     auto other = otherWorkstation();
     TStringMap params{{QStringLiteral("_@VAL#ID_KNT_DOK"), QStringLiteral("5")}};
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrDokEdc*>(dialog);
+        auto* editor = static_cast<DocumentEditor*>(dialog);
         EXPECT_TRUE(editor->IsNew);
         EXPECT_TRUE(editor->HasRecord);
         EXPECT_EQ(editor->paTitle->caption(), QStringLiteral("NOWY DOKUMENT"));
@@ -554,18 +554,18 @@ TEST_F(EditorTest, PreInsertedRowIsCommittedAtOnceAndGoesWithCancel) {
             other->execute(QStringLiteral("insert into DOKUMENTY (NUMER_DOK) values ('obcy')")));
         editor->sbAnuluj->click();
     });
-    EXPECT_EQ(Interface::EdcSimple<TfrDokEdc>(QStringLiteral("0"), &params, nullptr), 0);
+    EXPECT_EQ(Interface::EdcSimple<DocumentEditor>(QStringLiteral("0"), &params, nullptr), 0);
     EXPECT_EQ(one(QStringLiteral("select NUMER_DOK from DOKUMENTY")), QStringLiteral("obcy"));
     EXPECT_EQ(count(QStringLiteral("DOKUMENTY")), 1);
 
     int preInserted = 0;
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrDokEdc*>(dialog);
+        auto* editor = static_cast<DocumentEditor*>(dialog);
         preInserted = editor->Id.toInt();
         editor->edNumer->setText(QStringLiteral("FV/7"));
         editor->sbOK->click();
     });
-    const int saved = Interface::EdcSimple<TfrDokEdc>(QStringLiteral("0"), &params, nullptr);
+    const int saved = Interface::EdcSimple<DocumentEditor>(QStringLiteral("0"), &params, nullptr);
     EXPECT_EQ(saved, preInserted);
     EXPECT_EQ(one(QStringLiteral("select NUMER_DOK from DOKUMENTY where ID_DOK = ") +
                   QString::number(saved)),
@@ -574,7 +574,7 @@ TEST_F(EditorTest, PreInsertedRowIsCommittedAtOnceAndGoesWithCancel) {
 }
 
 TEST_F(EditorTest, FailedPreInsertShowsNoEditor) {
-    TfrDokEdc editor(QStringLiteral("0"), nullptr, nullptr);
+    DocumentEditor editor(QStringLiteral("0"), nullptr, nullptr);
     editor.failCreate = true;
     EXPECT_EQ(editor.Execute(), -1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Blad dodania nowego rekordu!")});
@@ -583,11 +583,11 @@ TEST_F(EditorTest, FailedPreInsertShowsNoEditor) {
     // Another workstation holds the lock: the box of the failed opening, then its cause
     // (once), and nothing written.
     sqlite3_busy_timeout(db().handle(), 200);
-    platform::db::ForgetBusyWait();
+    platform::db::forgetBusyWait();
     auto other = otherWorkstation();
     other->executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
     const qsizetype before = shown().size();
-    TfrDokEdc locked(QStringLiteral("0"), nullptr, nullptr);
+    DocumentEditor locked(QStringLiteral("0"), nullptr, nullptr);
     EXPECT_EQ(locked.Execute(), -1);
     other.reset();
     EXPECT_EQ(shown().mid(before), (QStringList{QStringLiteral("Blad dodania nowego rekordu!"),
@@ -617,16 +617,18 @@ TEST_F(EditorTest, OpenEditorHoldsNoLockWhileTheUserWorks) {
     };
     const std::vector<Case> cases = {
         {"existing record",
-         [&] { return Interface::EdcSimple<TfrTowEdc>(QString::number(id), nullptr, nullptr); }},
+         [&] { return Interface::EdcSimple<GoodsEditor>(QString::number(id), nullptr, nullptr); }},
         {"new record",
-         [&] { return Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr); }},
+         [&] { return Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr); }},
         {"pre-inserted record",
-         [&] { return Interface::EdcSimple<TfrDokEdc>(QStringLiteral("0"), nullptr, nullptr); }},
+         [&] {
+             return Interface::EdcSimple<DocumentEditor>(QStringLiteral("0"), nullptr, nullptr);
+         }},
     };
     for (const Case& c : cases) {
         dialogs.next([&](QDialog* dialog) {
             writeElsewhere();
-            if (auto* ware = dynamic_cast<TfrTowEdc*>(dialog)) {
+            if (auto* ware = dynamic_cast<GoodsEditor*>(dialog)) {
                 ware->edNazwa->setText(QStringLiteral("Towar ") + QString::fromLatin1(c.what));
                 // The list of the linked record: a pick list open over the editor.
                 dialogs.next([&](QDialog* list) {
@@ -674,7 +676,7 @@ TEST_F(EditorTest, SaveBlockedByAnotherWorkstationIsReportedAndCanBeRepeated) {
     for (const Case& c : cases) {
         alerts.clear();
         dialogs.next([&](QDialog* dialog) {
-            auto* editor = static_cast<TfrTowEdc*>(dialog);
+            auto* editor = static_cast<GoodsEditor*>(dialog);
             editor->edNazwa->setText(QStringLiteral("Towar ") + QString::fromLatin1(c.what));
             c.lock();
             editor->sbOK->click();
@@ -684,7 +686,7 @@ TEST_F(EditorTest, SaveBlockedByAnotherWorkstationIsReportedAndCanBeRepeated) {
             other->commit();
             editor->sbOK->click();
         });
-        EXPECT_GT(Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr), 0)
+        EXPECT_GT(Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr), 0)
             << c.what;
         ASSERT_EQ(alerts.size(), 1u) << c.what;
         EXPECT_EQ(alerts[0].kind, core::AlertWarning);
@@ -706,7 +708,7 @@ TEST_F(EditorTest, SaveWaitsForAnotherWorkstationsShortWrite) {
         alerts.clear();
         messages.clear();
         dialogs.next([&](QDialog* dialog) {
-            auto* editor = static_cast<TfrTowEdc*>(dialog);
+            auto* editor = static_cast<GoodsEditor*>(dialog);
             editor->edNazwa->setText(QStringLiteral("Zapis ") + opened);
             std::promise<void> locked;
             std::thread writer([&] {
@@ -723,7 +725,7 @@ TEST_F(EditorTest, SaveWaitsForAnotherWorkstationsShortWrite) {
             writer.join();
             EXPECT_FALSE(editor->isVisible()) << opened.toStdString();
         });
-        EXPECT_GT(Interface::EdcSimple<TfrTowEdc>(opened, nullptr, nullptr), 0)
+        EXPECT_GT(Interface::EdcSimple<GoodsEditor>(opened, nullptr, nullptr), 0)
             << opened.toStdString();
         EXPECT_TRUE(alerts.empty()) << opened.toStdString();
         EXPECT_TRUE(messages.isEmpty()) << opened.toStdString();
@@ -755,27 +757,27 @@ TEST_F(EditorTest, DetailTabChangesGoWithACancelledEditorAndStayWithASavedOne) {
     auto other = otherWorkstation();
     struct Case {
         const char* what;
-        std::function<void(TfrDokEdc*)> end;
+        std::function<void(DocumentEditor*)> end;
         bool kept;
     };
     const std::vector<Case> cases = {
-        {"Anuluj", [](TfrDokEdc* editor) { editor->sbAnuluj->click(); }, false},
+        {"Anuluj", [](DocumentEditor* editor) { editor->sbAnuluj->click(); }, false},
         {"Esc",
-         [](TfrDokEdc* editor) {
+         [](DocumentEditor* editor) {
              QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
              QApplication::sendEvent(editor, &escape);
          },
          false},
-        {"closing the window", [](TfrDokEdc* editor) { editor->close(); }, false},
+        {"closing the window", [](DocumentEditor* editor) { editor->close(); }, false},
         {"a save refused after the update",
-         [](TfrDokEdc* editor) {
+         [](DocumentEditor* editor) {
              editor->afterSaveResult = 0;
              editor->edNumer->setText(QStringLiteral("FV/1/K"));
              editor->sbOK->click();
          },
          false},
         {"Zatwierdź",
-         [](TfrDokEdc* editor) {
+         [](DocumentEditor* editor) {
              editor->edNumer->setText(QStringLiteral("FV/1/K"));
              editor->sbOK->click();
          },
@@ -785,18 +787,18 @@ TEST_F(EditorTest, DetailTabChangesGoWithACancelledEditorAndStayWithASavedOne) {
     for (const Case& c : cases) {
         const QString before = document();
         dialogs.next([&](QDialog* dialog) {
-            auto* editor = static_cast<TfrDokEdc*>(dialog);
-            auto* lines = dynamic_cast<TfmPozLst*>(editor->Details[0].data());
+            auto* editor = static_cast<DocumentEditor*>(dialog);
+            auto* lines = dynamic_cast<ItemList*>(editor->Details[0].data());
             ASSERT_NE(lines, nullptr);
             dialogs.next([&](QDialog* line) {
-                static_cast<TfrPozEdc*>(line)->edOpis->setText(QStringLiteral("podkładka"));
-                static_cast<TfrPozEdc*>(line)->sbOK->click();
+                static_cast<ItemEditor*>(line)->edOpis->setText(QStringLiteral("podkładka"));
+                static_cast<ItemEditor*>(line)->sbOK->click();
             });
             lines->sbDodaj->click();
             lines->qMain->Locate(QStringLiteral("ID_POZ"), QStringLiteral("1"));
             dialogs.next([&](QDialog* line) {
-                static_cast<TfrPozEdc*>(line)->edOpis->setText(QStringLiteral("śruba M10"));
-                static_cast<TfrPozEdc*>(line)->sbOK->click();
+                static_cast<ItemEditor*>(line)->edOpis->setText(QStringLiteral("śruba M10"));
+                static_cast<ItemEditor*>(line)->sbOK->click();
             });
             lines->sbEdytuj->click();
             lines->qMain->Locate(QStringLiteral("ID_POZ"), QStringLiteral("3"));
@@ -813,7 +815,8 @@ TEST_F(EditorTest, DetailTabChangesGoWithACancelledEditorAndStayWithASavedOne) {
             c.end(editor);
             EXPECT_FALSE(editor->isVisible()) << c.what;
         });
-        const int result = Interface::EdcSimple<TfrDokEdc>(QStringLiteral("1"), nullptr, nullptr);
+        const int result =
+            Interface::EdcSimple<DocumentEditor>(QStringLiteral("1"), nullptr, nullptr);
         EXPECT_EQ(result > 0, c.kept) << c.what;
         EXPECT_EQ(document(),
                   c.kept ? QStringLiteral("FV/1/K|śruba M10|nakrętka|podkładka") : before)
@@ -835,21 +838,21 @@ TEST_F(EditorTest, CancelRefusedWhenAnotherWorkstationChangedTheSameRows) {
                        "(1, 1, 'śruba'), (2, 1, 'nakrętka')"));
     auto other = otherWorkstation();
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrDokEdc*>(dialog);
-        auto* lines = static_cast<TfmPozLst*>(editor->Details[0].data());
+        auto* editor = static_cast<DocumentEditor*>(dialog);
+        auto* lines = static_cast<ItemList*>(editor->Details[0].data());
         lines->qMain->Locate(QStringLiteral("ID_POZ"), QStringLiteral("2"));
         lines->sbUsun->click();
         lines->qMain->Locate(QStringLiteral("ID_POZ"), QStringLiteral("1"));
         dialogs.next([&](QDialog* line) {
-            static_cast<TfrPozEdc*>(line)->edOpis->setText(QStringLiteral("śruba M10"));
-            static_cast<TfrPozEdc*>(line)->sbOK->click();
+            static_cast<ItemEditor*>(line)->edOpis->setText(QStringLiteral("śruba M10"));
+            static_cast<ItemEditor*>(line)->sbOK->click();
         });
         lines->sbEdytuj->click();
         other->execute(
             QStringLiteral("update POZYCJE_DOK set OPIS_POZ = 'śruba M12' where ID_POZ = 1"));
         editor->sbAnuluj->click();
     });
-    EXPECT_EQ(Interface::EdcSimple<TfrDokEdc>(QStringLiteral("1"), nullptr, nullptr), 0);
+    EXPECT_EQ(Interface::EdcSimple<DocumentEditor>(QStringLiteral("1"), nullptr, nullptr), 0);
     EXPECT_EQ(alertTexts(), QStringList{core::DocumentUndoRefusedText});
     EXPECT_EQ(one(QStringLiteral("select OPIS_POZ from POZYCJE_DOK where ID_POZ = 1")),
               QStringLiteral("śruba M12"));
@@ -860,14 +863,14 @@ TEST_F(EditorTest, CancelRefusedWhenAnotherWorkstationChangedTheSameRows) {
 // transaction has ended, so no other workstation waits while the box is open.
 TEST_F(EditorTest, MessagesOfAFailedFollowUpWaitUntilNothingIsLocked) {
     auto other = otherWorkstation();
-    core::setSimpleMessageHook([&](const QString& text) {
+    core::SetSimpleMessageHook([&](const QString& text) {
         messages << text;
         EXPECT_EQ(db().transactionLevel(), 0);
         EXPECT_NO_THROW(
             other->execute(QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('obcy')")));
     });
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        auto* editor = static_cast<GoodsEditor*>(dialog);
         editor->edNazwa->setText(QStringLiteral("Towar"));
         editor->afterSave = [] {
             const TStringMap values{{QStringLiteral("OPIS"), QStringLiteral("'x'")}};
@@ -878,7 +881,7 @@ TEST_F(EditorTest, MessagesOfAFailedFollowUpWaitUntilNothingIsLocked) {
         };
         editor->sbOK->click();
     });
-    EXPECT_EQ(Interface::EdcSimple<TfrTowEdc>(QStringLiteral("0"), nullptr, nullptr), 0);
+    EXPECT_EQ(Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr), 0);
     EXPECT_EQ(messages, QStringList{QStringLiteral(
                             "Błąd zapytania:\n update BRAK_TABELI set OPIS = 'x' where 1 = 1 ")});
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 0);
@@ -973,7 +976,7 @@ TEST_F(BindingTest, LoaderFailuresReachTheCaller) {
     TxDBDateControl date(QStringLiteral("KOD_TOW"), &picker);
     TxDBTable dates(QStringLiteral("TOWARY"), std::vector<TxDBControl*>{&date}, &dm->qDynamicSelect,
                     QStringLiteral("ID_TOW"));
-    EXPECT_THROW(dates.LoadById(3), core::TConvertError);
+    EXPECT_THROW(dates.LoadById(3), core::ConvertError);
 
     TxDBTable empty(QStringLiteral("TOWARY"), nullptr, 0, &dm->qDynamicSelect,
                     QStringLiteral("ID_TOW"));

@@ -120,9 +120,9 @@ public:
 
 // The editor of a ware: one field of every kind and control, and a linked contractor.
 // The public knobs let the tests steer the hooks.
-class TfrTowEdc : public TxfrEdc {
+class GoodsEditor : public TxfrEdc {
 public:
-    TfrTowEdc(const QString& id, core::TStringMap* params, QWidget* owner)
+    GoodsEditor(const QString& id, core::TStringMap* params, QWidget* owner)
         : TxfrEdc(id, params, owner) {
         auto* grid = new QGridLayout(paClient);
         grid->setContentsMargins(8, 8, 8, 8);
@@ -284,9 +284,9 @@ public:
 };
 
 // The editor of a document line; its link to the document comes as a preset.
-class TfrPozEdc : public TxfrEdc {
+class ItemEditor : public TxfrEdc {
 public:
-    TfrPozEdc(const QString& id, core::TStringMap* params, QWidget* owner)
+    ItemEditor(const QString& id, core::TStringMap* params, QWidget* owner)
         : TxfrEdc(id, params, owner) {
         auto* grid = new QGridLayout(paClient);
         grid->addWidget(captionLabel(QStringLiteral("Opis"), paClient), 0, 0);
@@ -312,9 +312,9 @@ public:
 };
 
 // The lines of one document, a detail list.
-class TfmPozLst : public TxfmLst {
+class ItemList : public TxfmLst {
 public:
-    TfmPozLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    ItemList(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
         TableName = QStringLiteral("POZYCJE_DOK");
         KeyField = QStringLiteral("ID_POZ");
         SetView(QStringLiteral("POZYCJE_DOK"), QStringLiteral("ID_POZ"));
@@ -324,10 +324,10 @@ public:
     }
     int AddItem() override {
         core::TStringMap map{{QStringLiteral("_@VAL#ID_DOK_POZ"), QString::number(MasterId())}};
-        return Interface::EdcSimple<TfrPozEdc>(QStringLiteral("0"), &map, this);
+        return Interface::EdcSimple<ItemEditor>(QStringLiteral("0"), &map, this);
     }
     int EditItem(int id) override {
-        return Interface::EdcSimple<TfrPozEdc>(QString::number(id), nullptr, this);
+        return Interface::EdcSimple<ItemEditor>(QString::number(id), nullptr, this);
     }
     int DeleteItem(int id) override {
         return core::DeleteRecord(TableName, KeyField, QString::number(id), false);
@@ -335,9 +335,9 @@ public:
 };
 
 // The documents, with their lines in a detail tab.
-class TfmDokLst : public TxfmLst {
+class DocumentList : public TxfmLst {
 public:
-    TfmDokLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    DocumentList(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
         TableName = QStringLiteral("DOKUMENTY");
         KeyField = QStringLiteral("ID_DOK");
         SetView(QStringLiteral("DOKUMENTY"), QStringLiteral("ID_DOK"));
@@ -354,7 +354,7 @@ public:
             {QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_DOK_POZ")},
             {QStringLiteral("_@FK_VALUE"), tab == 0 ? QStringLiteral("ID_DOK") : fixedId},
             {QStringLiteral("ZALEZNA"), QStringLiteral("1")}};
-        Interface::LstDetListSimple<TfmPozLst>(&map, this, tab);
+        Interface::LstDetListSimple<ItemList>(&map, this, tab);
     }
     void TabChanging(int tab) override { CloseDetailQuery(tab); }
 
@@ -363,9 +363,9 @@ public:
 
 // A document editor that needs its key at once: CreateNewId inserts the row (with the
 // contractor preset), and its lines are edited in a detail tab meanwhile.
-class TfrDokEdc : public TxfrEdc {
+class DocumentEditor : public TxfrEdc {
 public:
-    TfrDokEdc(const QString& id, core::TStringMap* params, QWidget* owner)
+    DocumentEditor(const QString& id, core::TStringMap* params, QWidget* owner)
         : TxfrEdc(id, params, owner) {
         auto* grid = new QGridLayout(paClient);
         grid->addWidget(captionLabel(QStringLiteral("Numer"), paClient), 0, 0);
@@ -416,7 +416,7 @@ public:
             return;
         core::TStringMap map{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_DOK_POZ")},
                              {QStringLiteral("_@FK_VALUE"), Id}};
-        Interface::EdcDetListSimple<TfmPozLst>(&map, this, 0);
+        Interface::EdcDetListSimple<ItemList>(&map, this, 0);
     }
 
     int AfterSave() override { return afterSaveResult; }

@@ -48,7 +48,7 @@ public:
 };
 
 // The same list recording what the base frame asks of its hooks.
-class TRecordingKntLst : public TfmKntLst {
+class RecordingContractorList : public TfmKntLst {
 public:
     using TfmKntLst::TfmKntLst;
 
@@ -83,9 +83,9 @@ public:
 };
 
 // Machines linked to a contractor, the detail of a contractors list.
-class TfmKnt2MasLst : public TxfmLst {
+class ContractorMachineList : public TxfmLst {
 public:
-    TfmKnt2MasLst(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    ContractorMachineList(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
         KeyField = QStringLiteral("ID_K2M");
         SetView(QStringLiteral("qKnt2Mas"), QStringLiteral("ID_K2M"));
         AddColumn(QStringLiteral("ID_K2M"), QStringLiteral("Id"));
@@ -95,9 +95,9 @@ public:
 };
 
 // A contractors list with two detail tabs; the first shows the linked machines.
-class TfmKntDetLst : public TfmKntLst {
+class ContractorDetailList : public TfmKntLst {
 public:
-    TfmKntDetLst(TStringMap* params, QWidget* owner) : TfmKntLst(params, owner) {
+    ContractorDetailList(TStringMap* params, QWidget* owner) : TfmKntLst(params, owner) {
         AddDetailPage(QStringLiteral("Maszyny"));
         AddDetailPage(QStringLiteral("Uwagi"));
     }
@@ -109,7 +109,7 @@ public:
         TStringMap map{{QStringLiteral("_@FK_FIELD"), QStringLiteral("id_knt_k2m")},
                        {QStringLiteral("_@FK_VALUE"), QStringLiteral("id_knt")},
                        {QStringLiteral("ZALEZNA"), QStringLiteral("1")}};
-        Interface::LstDetListSimple<TfmKnt2MasLst>(&map, this, tab);
+        Interface::LstDetListSimple<ContractorMachineList>(&map, this, tab);
     }
     void TabChanging(int tab) override {
         changes << QStringLiteral("leaving %1").arg(tab);
@@ -120,9 +120,9 @@ public:
 };
 
 // A contractors list that sets no order of its own, over a view of its choice.
-class TfmUnsortedLst : public TxfmLst {
+class UnsortedList : public TxfmLst {
 public:
-    TfmUnsortedLst(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    UnsortedList(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
         SetView(core::PeekMapValue(params, QStringLiteral("VIEW")), QStringLiteral("id_knt"));
         AddColumn(QStringLiteral("id_knt"), QStringLiteral("Id"), 40);
         AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"), 240);
@@ -131,9 +131,9 @@ public:
 
 // Answers to a question per contractor, edited in place in the newer grid over a view whose
 // INSTEAD OF trigger writes the table and refuses "NIE DOTYCZY".
-class TfmOdpowiedziLst : public TxfmLst {
+class AnswerList : public TxfmLst {
 public:
-    TfmOdpowiedziLst(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    AnswerList(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
         KeyField = QStringLiteral("id_knt");
         UseNewGrid();
         SetView(QStringLiteral("qKntOdpowiedzi"), QStringLiteral("id_knt"));
@@ -151,10 +151,10 @@ public:
 };
 
 // A list that deletes with a handler of its own, which fails.
-class TFailingDeleteLst : public TfmKntLst {
+class FailingDeleteList : public TfmKntLst {
 public:
-    TFailingDeleteLst(TStringMap* params, QWidget* owner) : TfmKntLst(params, owner) {
-        ReplaceCommand(ListCommand::Delete, &TFailingDeleteLst::usun);
+    FailingDeleteList(TStringMap* params, QWidget* owner) : TfmKntLst(params, owner) {
+        ReplaceCommand(ListCommand::Delete, &FailingDeleteList::usun);
     }
     void usun() {
         ++tries;
@@ -205,7 +205,7 @@ private:
 
 TEST_F(ListFrameTest, InitReadsTheParameterMapInItsOrder) {
     loginWithRights(QStringLiteral("T"));
-    auto frame = open<TRecordingKntLst>({
+    auto frame = open<RecordingContractorList>({
         {QStringLiteral("_@WARUNEK#1"), QStringLiteral("id_knt > 2")},
         {QStringLiteral("_@WARUNEK#2"), QStringLiteral("nazwa_knt <> 'Zbyszko' OR id_knt = 1")},
         {QStringLiteral("_@TITLE#"), QStringLiteral(" KONTRAHENCI ")},
@@ -221,7 +221,7 @@ TEST_F(ListFrameTest, InitReadsTheParameterMapInItsOrder) {
     EXPECT_EQ(frame->CurrentId(), 6);
     EXPECT_FALSE(frame->dbMain->ColumnVisible(1));
     EXPECT_EQ(frame->dbMain->ColumnTitle(2), QStringLiteral("Firma"));
-    EXPECT_EQ(frame->dbMain->UniqueName(), QStringLiteral("TRecordingKntLst"));
+    EXPECT_EQ(frame->dbMain->UniqueName(), QStringLiteral("RecordingContractorList"));
     // The search chooser holds the columns, the first chosen.
     ASSERT_GE(frame->cbFiltr->count(), 3);
     EXPECT_EQ(frame->cbFiltr->currentIndex(), 0);
@@ -268,7 +268,7 @@ class ListFrameRightsTest : public ListFrameTest,
 TEST_P(ListFrameRightsTest, AChangeNeedsTheRightsLetter) {
     const RightsCase& c = GetParam();
     loginWithRights(QString::fromUtf8(c.rights));
-    auto frame = open<TRecordingKntLst>();
+    auto frame = open<RecordingContractorList>();
     frame->RightsLetter = QString::fromUtf8(c.letter);
     frame->dbMain->SetRecNo(3);
     frame->calls.clear();
@@ -298,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListFrameRightsTest,
 
 TEST_F(ListFrameTest, TheRefreshProtocolOfAddEditAndDelete) {
     loginWithRights(QStringLiteral("T"));
-    auto frame = open<TRecordingKntLst>();
+    auto frame = open<RecordingContractorList>();
     frame->dbMain->SetRecNo(2);
 
     // 0 or less: nothing changed, no refresh.
@@ -326,7 +326,8 @@ TEST_F(ListFrameTest, TheRefreshProtocolOfAddEditAndDelete) {
     EXPECT_EQ(frame->calls, (QStringList{QStringLiteral("edit 4"), QStringLiteral("refresh")}));
 
     // Without rows, edit and delete do nothing and ask for no right.
-    auto empty = open<TRecordingKntLst>({{QStringLiteral("_@WARUNEK#1"), QStringLiteral("1 = 0")}});
+    auto empty =
+        open<RecordingContractorList>({{QStringLiteral("_@WARUNEK#1"), QStringLiteral("1 = 0")}});
     empty->calls.clear();
     alerts.clear();
     empty->sbEdytujClick();
@@ -339,7 +340,7 @@ TEST_F(ListFrameTest, TheRefreshProtocolOfAddEditAndDelete) {
 
 TEST_F(ListFrameTest, InsertEnterAndDeleteInTheGridsRunTheCommands) {
     loginWithRights(QStringLiteral("T"));
-    auto frame = open<TRecordingKntLst>();
+    auto frame = open<RecordingContractorList>();
     frame->dbMain->SetRecNo(3);
     struct Case {
         int key;
@@ -361,7 +362,8 @@ TEST_F(ListFrameTest, InsertEnterAndDeleteInTheGridsRunTheCommands) {
     sendKey(frame->dbMain, Qt::Key_Insert);
     EXPECT_EQ(frame->calls, QStringList{QStringLiteral("add")});
     // Without rows, Enter and Delete do nothing.
-    auto empty = open<TRecordingKntLst>({{QStringLiteral("_@WARUNEK#1"), QStringLiteral("1 = 0")}});
+    auto empty =
+        open<RecordingContractorList>({{QStringLiteral("_@WARUNEK#1"), QStringLiteral("1 = 0")}});
     empty->calls.clear();
     sendKey(empty->dbMain, Qt::Key_Return);
     sendKey(empty->dbMain, Qt::Key_Delete);
@@ -369,7 +371,7 @@ TEST_F(ListFrameTest, InsertEnterAndDeleteInTheGridsRunTheCommands) {
 }
 
 TEST_F(ListFrameTest, AReplacedCommandKeepsTheErrorGuardOnButtonAndKey) {
-    auto frame = open<TFailingDeleteLst>();
+    auto frame = open<FailingDeleteList>();
     frame->sbUsun->click();
     sendKey(frame->dbMain, Qt::Key_Delete);
     frame->lbUsun->click();
@@ -386,7 +388,7 @@ TEST_F(ListFrameTest, AListWithoutItsOwnOrderOpensByKey) {
     // A view that gives its rows in the reverse order of their keys.
     db().execute(QStringLiteral(
         "CREATE VIEW qKntOdwrotnie AS SELECT * FROM KONTRAHENCI ORDER BY id_knt DESC"));
-    auto frame = open<TfmUnsortedLst>({{QStringLiteral("VIEW"), QStringLiteral("qKntOdwrotnie")}});
+    auto frame = open<UnsortedList>({{QStringLiteral("VIEW"), QStringLiteral("qKntOdwrotnie")}});
     EXPECT_EQ(ids(*frame), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
     EXPECT_EQ(frame->dbMain->ColumnTitle(0), QStringLiteral("Id"));  // no column marked
     // A title click sorts by its column.
@@ -399,7 +401,7 @@ TEST_F(ListFrameTest, AListWithoutItsOwnOrderOpensByKey) {
     db().execute(
         QStringLiteral("CREATE VIEW qKntNumer AS SELECT id_knt, nazwa_knt, "
                        "(id_knt * 3) % 7 AS numer FROM KONTRAHENCI"));
-    auto numbered = open<TfmUnsortedLst>({{QStringLiteral("VIEW"), QStringLiteral("qKntNumer")}});
+    auto numbered = open<UnsortedList>({{QStringLiteral("VIEW"), QStringLiteral("qKntNumer")}});
     EXPECT_EQ(ids(*numbered), (QList<int>{2, 4, 6, 1, 3, 5, 7}));
 }
 
@@ -455,7 +457,7 @@ TEST_F(ListFrameTest, TheLinkConditionTakesAnIdOrTheMastersField) {
 }
 
 TEST_F(ListFrameTest, SelectionAsValuesInListAndCommaText) {
-    auto frame = open<TRecordingKntLst>();
+    auto frame = open<RecordingContractorList>();
     frame->SetMultiSelect(true);
     TXDBGrid* grid = frame->dbMain;
     grid->SetRecNo(5);
@@ -487,7 +489,8 @@ TEST_F(ListFrameTest, SelectionAsValuesInListAndCommaText) {
     frame->dfd1->trigger();
     EXPECT_EQ(grid->SelectedCount(), 0);
 
-    auto empty = open<TRecordingKntLst>({{QStringLiteral("_@WARUNEK#1"), QStringLiteral("1 = 0")}});
+    auto empty =
+        open<RecordingContractorList>({{QStringLiteral("_@WARUNEK#1"), QStringLiteral("1 = 0")}});
     empty->sbDrukujMaszynaRepClick();
     EXPECT_EQ(empty->calls.last(), QStringLiteral("print [] []"));
 }
@@ -513,7 +516,7 @@ TEST_F(ListFrameTest, ADetailTabFollowsItsMastersRow) {
         db().execute(QStringLiteral("INSERT INTO KNT2MAS (ID_KNT_K2M, ID_MAS_K2M) VALUES (%1, %2)")
                          .arg(knt)
                          .arg(mas));
-    auto master = open<TfmKntDetLst>();
+    auto master = open<ContractorDetailList>();
     ASSERT_FALSE(master->paDetIn->isHidden());
     ASSERT_TRUE(master->Details[0]);
     auto* detail = qobject_cast<TxfmLst*>(master->Details[0].data());
@@ -817,7 +820,7 @@ TEST_F(ListFrameTest, ARadioColumnPostsAtOnceAndARefusingTriggerKeepsTheOldValue
             .rows[0][0]
             .toString();
     };
-    auto frame = open<TfmOdpowiedziLst>();
+    auto frame = open<AnswerList>();
     ASSERT_EQ(frame->tvMain->FieldText(2, QStringLiteral("id_knt")), QStringLiteral("2"));
     EXPECT_TRUE(frame->tvMain->ClickRadio(2, QStringLiteral("osoba_knt"), 0));
     EXPECT_EQ(stored(2), QStringLiteral("TAK"));
@@ -847,7 +850,7 @@ TEST_F(ListFrameTest, TheNewerGridsViewItemsActOnItAndOldGridListsExport) {
     // The old grid has no search row, summaries or grouping panel to switch.
     EXPECT_FALSE(old->miWyszukiwarka->isVisible());
     EXPECT_FALSE(old->miGrupowanie->isVisible());
-    TListServices saved = ListServices();
+    ListServiceSlots saved = ListServices();
     QList<platform::grid::TGridBase*> exported;
     ListServices().ExportGrid = [&](platform::grid::TGridBase& grid, const QString&) {
         exported << &grid;

@@ -16,9 +16,9 @@
 
 namespace {
 
+using platform::grid::GridSortKey;
+using platform::grid::GridSummary;
 using platform::grid::SummaryKind;
-using platform::grid::TGridSortKey;
-using platform::grid::TGridSummary;
 using platform::grid::TXDBGrid;
 
 constexpr int kRows = 1500;
@@ -53,7 +53,7 @@ TEST_F(PagedListTest, OpenShowsTheFirstRowsAndTheEventLoopReadsTheRest) {
     const int first = list.FetchedCount();
     EXPECT_GT(first, 0);
     EXPECT_LT(first, kRows);
-    EXPECT_EQ(grid.GridModel()->rowCount(), first);
+    EXPECT_EQ(grid.gridModel()->rowCount(), first);
     EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
     int rowsSignals = 0;
     QObject::connect(&list, &TxDataSet::RowsFetched, [&] { ++rowsSignals; });
@@ -61,7 +61,7 @@ TEST_F(PagedListTest, OpenShowsTheFirstRowsAndTheEventLoopReadsTheRest) {
         QCoreApplication::processEvents();
     EXPECT_GE(rowsSignals, 1);
     EXPECT_EQ(list.FetchedCount(), kRows);
-    EXPECT_EQ(grid.GridModel()->rowCount(), kRows);
+    EXPECT_EQ(grid.gridModel()->rowCount(), kRows);
     EXPECT_EQ(grid.FieldText(kRows, QStringLiteral("kod_knt")), QStringLiteral("K1500"));
     // The current row stayed where the user was.
     EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
@@ -119,23 +119,23 @@ TEST_F(PagedListTest, WhatNeedsEveryRowReadsTheRestFirst) {
          QStringLiteral("K1500")},
         {"sort by name (client side)",
          [](TxDataSet& l, TXDBGrid& g) {
-             g.GridModel()->setSortKeys({TGridSortKey{QStringLiteral("nazwa_knt"), true}});
+             g.gridModel()->setSortKeys({GridSortKey{QStringLiteral("nazwa_knt"), true}});
              l.SetRecNo(1);
              return l.FieldText(QStringLiteral("kod_knt"));
          },
          QStringLiteral("K1500")},
         {"filter on the name",
          [](TxDataSet&, TXDBGrid& g) {
-             g.GridModel()->setFilter(QStringLiteral("nazwa_knt"), QStringLiteral("firma 0001"));
+             g.gridModel()->setFilter(QStringLiteral("nazwa_knt"), QStringLiteral("firma 0001"));
              return g.FieldText(1, QStringLiteral("kod_knt")) + QLatin1Char('/') +
-                    QString::number(g.GridModel()->rowCount());
+                    QString::number(g.gridModel()->rowCount());
          },
          QStringLiteral("K1500/1")},
         {"footer count",
          [](TxDataSet&, TXDBGrid& g) {
-             g.GridModel()->setFooterSummaries(
-                 {TGridSummary{QStringLiteral("kod_knt"), SummaryKind::Count}});
-             return g.GridModel()->footerText(0);
+             g.gridModel()->setFooterSummaries(
+                 {GridSummary{QStringLiteral("kod_knt"), SummaryKind::Count}});
+             return g.gridModel()->footerText(0);
          },
          QStringLiteral("Ilość=") + QString::number(kRows)},
         {"every row of the result",
@@ -152,7 +152,7 @@ TEST_F(PagedListTest, WhatNeedsEveryRowReadsTheRestFirst) {
         ASSERT_TRUE(list.Fetching());
         EXPECT_EQ(c.run(list, grid), c.expected);
         EXPECT_FALSE(list.Fetching());
-        EXPECT_EQ(grid.GridModel()->sourceRowCount(), kRows);
+        EXPECT_EQ(grid.gridModel()->sourceRowCount(), kRows);
     }
 }
 
@@ -165,7 +165,7 @@ TEST_F(PagedListTest, AWriteReadsTheOpenListsToTheirEndFirst) {
     ASSERT_TRUE(list.Fetching());
     db().execute(QStringLiteral("DELETE FROM KONTRAHENCI WHERE KOD_KNT = 'K1500'"));
     EXPECT_FALSE(list.Fetching());
-    EXPECT_EQ(grid.GridModel()->rowCount(), kRows);
+    EXPECT_EQ(grid.gridModel()->rowCount(), kRows);
     EXPECT_EQ(grid.FieldText(kRows, QStringLiteral("kod_knt")), QStringLiteral("K1500"));
     list.Open();
     EXPECT_EQ(list.RecordCount(), kRows - 1);
@@ -276,9 +276,9 @@ TEST_F(PagedListTest, AListQueryReadsItsRestInPagesThatOthersWriteBetween) {
     for (int recNo = 1; recNo <= kRows + 1; ++recNo)
         ASSERT_EQ(grid.FieldText(recNo, QStringLiteral("kod_knt")),
                   expected.rows[static_cast<size_t>(recNo - 1)][0].toString());
-    grid.GridModel()->setFooterSummaries(
-        {TGridSummary{QStringLiteral("kod_knt"), SummaryKind::Count}});
-    EXPECT_EQ(grid.GridModel()->footerText(0),
+    grid.gridModel()->setFooterSummaries(
+        {GridSummary{QStringLiteral("kod_knt"), SummaryKind::Count}});
+    EXPECT_EQ(grid.gridModel()->footerText(0),
               QStringLiteral("Ilość=") + QString::number(kRows + 1));
 }
 

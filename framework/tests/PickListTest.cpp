@@ -189,7 +189,7 @@ TEST_F(PickListTest, DetailListOfAModuleFormFollowsItsMaster) {
 
     TStringMap byField{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_DOK_POZ")},
                        {QStringLiteral("_@FK_VALUE"), QStringLiteral("ID_DOK")}};
-    TfmPozLst* detail = Interface::DetListSimple<TfmPozLst>(&byField, &sheet, &master);
+    ItemList* detail = Interface::DetListSimple<ItemList>(&byField, &sheet, &master);
     EXPECT_EQ(detail->parent(), &sheet);
     EXPECT_EQ(detail->qMain->MasterSource(), &master);
     EXPECT_EQ(detail->qMain->RecordCount(), 2);
@@ -199,12 +199,12 @@ TEST_F(PickListTest, DetailListOfAModuleFormFollowsItsMaster) {
 
     TStringMap byId{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_DOK_POZ")},
                     {QStringLiteral("_@FK_VALUE"), QStringLiteral("1")}};
-    TfmPozLst* fixed = Interface::DetListSimple<TfmPozLst>(&byId, &sheet, &master);
+    ItemList* fixed = Interface::DetListSimple<ItemList>(&byId, &sheet, &master);
     EXPECT_EQ(fixed->qMain->MasterSource(), nullptr);
     EXPECT_EQ(fixed->qMain->RecordCount(), 2);
     EXPECT_TRUE(messages.isEmpty());
 
-    Interface::DetListSimple<TfmPozLst>(nullptr, &sheet, &master);
+    Interface::DetListSimple<ItemList>(nullptr, &sheet, &master);
     EXPECT_EQ(messages,
               (QStringList{QStringLiteral("Interface::DetListSimple - brak _@FK_FIELD"),
                            QStringLiteral("Interface::DetListSimple - brak _@FK_VALUE")}));
@@ -212,7 +212,7 @@ TEST_F(PickListTest, DetailListOfAModuleFormFollowsItsMaster) {
 
 TEST_F(PickListTest, DetailTabsOfAListAreCreatedOnceAndFollowTheRow) {
     QWidget owner;
-    TfmDokLst* list = Interface::FrameSimple<TfmDokLst>(nullptr, &owner);
+    DocumentList* list = Interface::FrameSimple<DocumentList>(nullptr, &owner);
     list->TabChanged(0);
     auto* first = qobject_cast<TxfmLst*>(list->Details[0].data());
     ASSERT_NE(first, nullptr);
@@ -233,20 +233,20 @@ TEST_F(PickListTest, DetailTabsOfAListAreCreatedOnceAndFollowTheRow) {
     list->pcDetails->setCurrentIndex(0);
     EXPECT_EQ(list->Details[0].data(), first);
     EXPECT_TRUE(first->qMain->Active());
-    EXPECT_EQ(countOf<TfmPozLst>(list), 2);
+    EXPECT_EQ(countOf<ItemList>(list), 2);
 }
 
 TEST_F(PickListTest, EditorDetailTabWorksOnThePreInsertedRecord) {
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrDokEdc*>(dialog);
-        auto* lines = dynamic_cast<TfmPozLst*>(editor->Details[0].data());
+        auto* editor = static_cast<DocumentEditor*>(dialog);
+        auto* lines = dynamic_cast<ItemList*>(editor->Details[0].data());
         ASSERT_NE(lines, nullptr);
         EXPECT_EQ(lines->MasterEditor.data(), editor);
         EXPECT_EQ(lines->LinkValue, editor->Id);
         EXPECT_EQ(lines->qMain->RecordCount(), 0);
         // A line added from the tab links to the new document.
         dialogs.next([&](QDialog* lineDialog) {
-            auto* line = static_cast<TfrPozEdc*>(lineDialog);
+            auto* line = static_cast<ItemEditor*>(lineDialog);
             line->edOpis->setText(QStringLiteral("pozycja nowego"));
             line->sbOK->click();
         });
@@ -255,13 +255,13 @@ TEST_F(PickListTest, EditorDetailTabWorksOnThePreInsertedRecord) {
         editor->pcDetails->setCurrentIndex(1);
         editor->pcDetails->setCurrentIndex(0);
         EXPECT_EQ(editor->Details[0].data(), lines);
-        EXPECT_EQ(countOf<TfmPozLst>(editor), 1);
+        EXPECT_EQ(countOf<ItemList>(editor), 1);
         EXPECT_EQ(editor->tabLog,
                   (QStringList{QStringLiteral("+0"), QStringLiteral("-0"), QStringLiteral("+1"),
                                QStringLiteral("-1"), QStringLiteral("+0")}));
         editor->sbAnuluj->click();
     });
-    EXPECT_EQ(Interface::EdcSimple<TfrDokEdc>(QStringLiteral("0"), nullptr, nullptr), 0);
+    EXPECT_EQ(Interface::EdcSimple<DocumentEditor>(QStringLiteral("0"), nullptr, nullptr), 0);
     // The cancelled document goes, with the line saved in its tab.
     EXPECT_EQ(count(QStringLiteral("DOKUMENTY")), 2);
     EXPECT_EQ(count(QStringLiteral("POZYCJE_DOK")), 3);
@@ -276,7 +276,7 @@ TEST_F(PickListTest, ChooseSimpleSetsTheLinkOfAnEditor) {
         return static_cast<int>(db().lastInsertId());
     }();
     dialogs.next([&](QDialog* dialog) {
-        auto* editor = static_cast<TfrTowEdc*>(dialog);
+        auto* editor = static_cast<GoodsEditor*>(dialog);
         // Cancelled: nothing changes.
         dialogs.next([&](QDialog* list) {
             EXPECT_EQ(currentKey(pickList(list)), QStringLiteral("5"));
@@ -299,7 +299,7 @@ TEST_F(PickListTest, ChooseSimpleSetsTheLinkOfAnEditor) {
         editor->sbOK->click();
     });
     QPointer<QWidget> owner = new QWidget;
-    EXPECT_EQ(Interface::EdcSimple<TfrTowEdc>(QString::number(id), nullptr, owner), id);
+    EXPECT_EQ(Interface::EdcSimple<GoodsEditor>(QString::number(id), nullptr, owner), id);
     EXPECT_TRUE(owner->findChildren<TxfrEdc*>().isEmpty());  // the editor is gone
     delete owner.data();
     EXPECT_EQ(

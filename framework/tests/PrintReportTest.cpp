@@ -74,8 +74,8 @@ protected:
         makeForm();
     }
     void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
-        ListServices() = TListServices();
+        core::PrintServices() = core::PrintServiceSlots();
+        ListServices() = ListServiceSlots();
         ShellTest::TearDown();
     }
 
@@ -122,7 +122,7 @@ TEST_F(PrintReportTest, TheGridReportPrintsTitleColumnsHeaderLinesAndSignaturesB
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        core::TGridReportRequest r;
+        core::GridReportRequest r;
         r.grid = &grid;
         r.reportTitle = QStringLiteral("Kontrahenci");
         r.titleText = QStringLiteral("Wykaz kontrahentów");
@@ -408,9 +408,9 @@ TEST_F(PrintReportTest, TheListPrintPreviewsWithTitleSummaryAndPageNumbersAndNot
 }
 
 // Contractors in the newer grid.
-class TfmKntNowyLst : public TxfmLst {
+class NewContractorList : public TxfmLst {
 public:
-    TfmKntNowyLst(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    NewContractorList(TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
         UseNewGrid();
         SetView(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"));
         AddColumn(QStringLiteral("KOD_KNT"), QStringLiteral("Kod"), 60);
@@ -425,7 +425,7 @@ TEST_F(PrintReportTest, TheListPrintHasTheGridPrintersPageAndFonts) {
                                     "('Żuraw %1', 'Ś%1')")
                          .arg(i));
     TStringMap params;
-    TfmKntNowyLst list(&params, nullptr);
+    NewContractorList list(&params, nullptr);
     list.Init();
     dialogs.next([](QDialog* d) {
         auto* dialog = qobject_cast<TfrPrintDialog*>(d);
@@ -468,7 +468,7 @@ TEST_F(PrintReportTest, TheListPrintHasTheGridPrintersPageAndFonts) {
 }
 
 // A print as a module writes one: a named memo, a variable, the rows of qMain, a picture.
-class TfrKntPrn : public TfrBazowyPrn {
+class ContractorPrint : public TfrBazowyPrn {
 public:
     using TfrBazowyPrn::TfrBazowyPrn;
     void LoadById(const QString& id) override {
@@ -483,7 +483,7 @@ public:
 };
 
 TEST_F(PrintReportTest, TheBasePrintFormFillsMemosVariablesAndRows) {
-    TfrKntPrn print(nullptr, nullptr);
+    ContractorPrint print(nullptr, nullptr);
     print.LoadById(QStringLiteral("3"));
     EXPECT_TRUE(
         print.SetMemoText(QStringLiteral("memoTytul"), QStringLiteral("Karta kontrahenta")));

@@ -350,7 +350,7 @@ TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndABusyDatabaseKeepsTheRo
     // in vain: the list is not read again, its rows stay (an empty list would say there are
     // none), and the failure goes on.
     db().setBusyTimeout(100);
-    platform::db::ForgetBusyWait();
+    platform::db::forgetBusyWait();
     platform::db::Connection other;
     other.open(home.file(QStringLiteral("db/maszyny.mdb")));
     other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -365,7 +365,7 @@ TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndABusyDatabaseKeepsTheRo
     EXPECT_TRUE(w.query.Active());
     EXPECT_EQ(w.grid.RecordCount(), 7);
     other.close();
-    platform::db::ForgetBusyWait();
+    platform::db::forgetBusyWait();
     // A failed statement closes the list.
     w.rd.AddConditions() << QStringLiteral("no_such_column = 1");
     EXPECT_THROW(w.rd.Requery(0), platform::db::DbError);
@@ -390,13 +390,13 @@ TEST_F(RefreshDataTest, AListTheLockKeptFromBeingReadSaysSoUntilReadAgain) {
     db().setBusyTimeout(100);
     platform::db::Connection other;
     const auto lock = [&] {
-        platform::db::ForgetBusyWait();
+        platform::db::forgetBusyWait();
         other.open(home.file(QStringLiteral("db/maszyny.mdb")));
         other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
     };
     const auto unlock = [&] {
         other.close();
-        platform::db::ForgetBusyWait();
+        platform::db::forgetBusyWait();
     };
 
     lock();
@@ -426,7 +426,7 @@ TEST_F(RefreshDataTest, AListTheLockKeptFromBeingReadSaysSoUntilReadAgain) {
     // Another action under the lock: the list's caller tells the busy database, and the
     // detail that the list's closing left unread is not told of the same wait again.
     alerts.clear();
-    platform::db::ForgetBusyWait();
+    platform::db::forgetBusyWait();
     try {
         w.rd.Refresh(false);
         ADD_FAILURE() << "read under the lock";

@@ -101,9 +101,9 @@ double plainMs = 0;
 
 // The same inspections listed from the table alone, newest first, by a list frame with as
 // many columns.
-class TPlainPrzLst : public TxfmLst {
+class PlainInspectionList : public TxfmLst {
 public:
-    TPlainPrzLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    PlainInspectionList(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
         KeyField = QStringLiteral("id_prz");
         SetView(QStringLiteral("PRZEGLADY"), QStringLiteral("id_prz"));
         for (const char* field : {"id_prz",
@@ -164,7 +164,7 @@ void BM_PlainInspections(benchmark::State& state) {
     for (auto _ : state)
         total += timedMs(state, [] {
             core::TStringMap params;
-            auto* frame = new TPlainPrzLst(&params, nullptr);
+            auto* frame = new PlainInspectionList(&params, nullptr);
             frame->Init();
             return std::pair<QWidget*, std::function<int()>>(
                 frame, [frame] { return frame->qMain->RecordCount(); });

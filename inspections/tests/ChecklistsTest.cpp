@@ -138,7 +138,7 @@ TEST_F(ChecklistsTest, EachChecklistListsItsKindsAndAnAnswerIsStoredAtOnce) {
             EXPECT_EQ(shown.join(QLatin1Char(',')), QStringLiteral("G,2,G,3,3")) << shown.size();
             // The group rows show the kind's caption alone, centred; groups closed by the user
             // open again with the next refresh.
-            EXPECT_EQ(list.tvMain->GridModel()->groupText(0),
+            EXPECT_EQ(list.tvMain->gridModel()->groupText(0),
                       QStringLiteral("Wymagania inne (formalne) dla nowych maszyn wprowadzonych "
                                      "do obrotu"));
             EXPECT_TRUE(list.tvMain->GroupRowsCentred());
@@ -315,7 +315,7 @@ TEST_F(ChecklistsTest, DailyCardMarksTheChosenMachinesAndSavesIntoMyDocuments) {
             // The focus goes only to the marks and remarks: Tab from the last of them goes on to
             // the next machine's first.
             const auto focusedField = [&card] {
-                return card.tvMain->GridModel()->columnFieldName(
+                return card.tvMain->gridModel()->columnFieldName(
                     card.tvMain->currentIndex().column());
             };
             card.tvMain->SetRecNo(1);
@@ -335,9 +335,9 @@ TEST_F(ChecklistsTest, DailyCardMarksTheChosenMachinesAndSavesIntoMyDocuments) {
             EXPECT_TRUE(card.tvMain->ClickRadio(rec, QStringLiteral("DOPUSZCZENIE"), 2));
             // The remarks are typed into the cell; saving posts the open edit.
             const int row = card.tvMain->RowOfRecNo(rec);
-            const int column = card.tvMain->GridModel()->columnOfField(QStringLiteral("UWAGI"));
+            const int column = card.tvMain->gridModel()->columnOfField(QStringLiteral("UWAGI"));
             ASSERT_GE(column, 0);
-            card.tvMain->edit(card.tvMain->GridModel()->index(row, column));
+            card.tvMain->edit(card.tvMain->gridModel()->index(row, column));
             auto* remarks = card.tvMain->viewport()->findChild<QLineEdit*>();
             ASSERT_NE(remarks, nullptr);
             remarks->setText(QStringLiteral("Luz"));

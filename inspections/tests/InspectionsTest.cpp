@@ -5,7 +5,7 @@
 namespace inspectionstest {
 namespace {
 
-using inspections::TInspectionValues;
+using inspections::InspectionValues;
 
 QString iso(const QDate& date) {
     return date.toString(QStringLiteral("yyyy-MM-dd"));
@@ -23,8 +23,8 @@ protected:
         FreshDatabaseTest::TearDown();
     }
 
-    TInspectionValues planned(const QDate& date) {
-        TInspectionValues v;
+    InspectionValues planned(const QDate& date) {
+        InspectionValues v;
         v.MachineId = machine;
         v.MachineName = QStringLiteral("Tokarka");
         v.LastDoneDate = QDate(2024, 1, 10);
@@ -37,7 +37,7 @@ protected:
         return v;
     }
 
-    QString save(const TInspectionValues& v) {
+    QString save(const InspectionValues& v) {
         QString id;
         EXPECT_EQ(inspections::InsertInspection(v, id), 1)
             << alertTexts().join(QLatin1Char('/')).toStdString();
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(InspectionsTest, APlannedInspectionGetsOneLinkedReminderAndADoneOneNone) {
     const QDate date(2030, 5, 10);
-    TInspectionValues v = planned(date);
+    InspectionValues v = planned(date);
     v.PerformerIds[0] = QStringLiteral("1");
     const QString id = save(v);
 
@@ -92,7 +92,7 @@ TEST_F(InspectionsTest, APlannedInspectionGetsOneLinkedReminderAndADoneOneNone) 
         QStringList{QStringLiteral("Zostało ustawione powiadomienie o następnym przeglądzie.")});
 
     alerts.clear();
-    TInspectionValues done = planned(date);
+    InspectionValues done = planned(date);
     done.Done = true;
     done.DoneDate = QDate(2024, 2, 1);
     const QString doneId = save(done);
@@ -107,7 +107,7 @@ TEST_F(InspectionsTest, AFailedReminderLeavesNothingOfTheAttempt) {
     exec(
         QStringLiteral("CREATE TEMP TRIGGER blokada BEFORE INSERT ON powiadomienia BEGIN "
                        "SELECT RAISE(ABORT, 'blokada'); END"));
-    TInspectionValues v = planned(QDate(2030, 5, 10));
+    InspectionValues v = planned(QDate(2030, 5, 10));
     v.PerformerIds[0] = QStringLiteral("1");
     QString id;
     EXPECT_EQ(inspections::InsertInspection(v, id), -1099);
@@ -117,7 +117,7 @@ TEST_F(InspectionsTest, AFailedReminderLeavesNothingOfTheAttempt) {
 }
 
 TEST_F(InspectionsTest, InsertAndUpdateKeepTheirTrimmingAndTheCounterRule) {
-    TInspectionValues v = planned(QDate(2030, 5, 10));
+    InspectionValues v = planned(QDate(2030, 5, 10));
     v.PerformerNames = {QStringLiteral(" kowalski jan "), QStringLiteral(" Nowak "), {}, {}, {}};
     v.InvoiceNumber = QStringLiteral(" F/1 ");
     v.PerformerAmounts[0] = QStringLiteral("12,5");
@@ -153,7 +153,7 @@ TEST_F(InspectionsTest, InsertAndUpdateKeepTheirTrimmingAndTheCounterRule) {
 }
 
 TEST_F(InspectionsTest, ValidationRefusesWithoutAMachineAndAsksAboutShortDowntime) {
-    TInspectionValues v = planned(QDate(2030, 5, 10));
+    InspectionValues v = planned(QDate(2030, 5, 10));
     v.MachineId = QStringLiteral("0");
     QString id;
     EXPECT_EQ(inspections::InsertInspection(v, id), -7099);
@@ -229,7 +229,7 @@ TEST_F(InspectionsTest, SavingAsDoneClosesTheReminderMarksTheRequestAndOffersThe
         QString::number(insert(QStringLiteral("insert into zgloszenie (id_mas_zgl, wykonano_zgl) "
                                               "values (%1, 0)")
                                    .arg(machine)));
-    TInspectionValues v = planned(QDate(2030, 5, 10));
+    InspectionValues v = planned(QDate(2030, 5, 10));
     v.RequestId = request;
     const QString id = save(v);
     // A series generated from it, with a later planned inspection.

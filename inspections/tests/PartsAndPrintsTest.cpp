@@ -28,7 +28,7 @@ protected:
             QStringLiteral("insert into magazyny (nazwa_mgz, aktywny_mgz) values ('Główny', 1)"));
     }
     void TearDown() override {
-        core::PrintServices() = core::TPrintServices();
+        core::PrintServices() = core::PrintServiceSlots();
         InspectionsGuiTest::TearDown();
     }
     TfmPrzeglady* openModule() {
@@ -91,7 +91,7 @@ TEST_F(PartsAndPrintsTest, TabsFollowTheCurrentInspectionAndTheRwMovesItsPartsTo
                                         "typ_rez = 'P' and id_napprz_rez = ") +
                          id);
             // As the generator does when it commits.
-            emit core::DataEvents().PartsIssued(id, kind);
+            emit core::DataEvents().partsIssued(id, kind);
             return 1;
         };
     TfmPrzeglady* frame = openModule();
@@ -180,13 +180,13 @@ TEST_F(PartsAndPrintsTest, ListPrintPutsTheTotalsOfTheListedOrMarkedRowsUnderThe
                      .arg(b));
     insert(QStringLiteral("insert into media (id_prz_med, wartosc_med) values (%1, 7.5)").arg(a));
     bool selectedOnly = false;
-    core::PrintServices().AskReportOptions = [&](core::TReportOptionsDialogData& data, QWidget*) {
+    core::PrintServices().AskReportOptions = [&](core::ReportOptionsDialogData& data, QWidget*) {
         EXPECT_EQ(data.title, QStringLiteral("Przeglądy"));
         data.selectedOnly = selectedOnly;
         return true;
     };
     QStringList totals;
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
         EXPECT_EQ(request.kind, 5);
         totals << core::PeekMapValue(const_cast<core::TStringMap*>(request.options),
                                      QStringLiteral("ADD_PRINT_TEXT"));

@@ -7,11 +7,11 @@
 namespace {
 
 // Each table of the cascade with the condition that selects the rows of machine %1.
-struct TOwned {
+struct Owned {
     const char* table;
     const char* condition;
 };
-const TOwned kOwned[] = {
+const Owned kOwned[] = {
     {"mas2cze", "id_mas_m2c = %1"},
     {"zadania", "id_mas_zad = %1"},
     {"mas2szk", "id_mas_m2s = %1"},
@@ -92,7 +92,7 @@ protected:
         }
     }
 
-    int owned(const TOwned& t, const QString& m) {
+    int owned(const Owned& t, const QString& m) {
         return count(QString::fromLatin1(t.table) + QStringLiteral(" where ") +
                      QString::fromLatin1(t.condition).arg(m));
     }
@@ -111,7 +111,7 @@ TEST_F(DeleteMachineTest, DeletesEveryRowOfTheMachineAndNothingOfAnother) {
     fill(a, b);
     fill(b, c);
     std::vector<int> before;
-    for (const TOwned& t : kOwned) {
+    for (const Owned& t : kOwned) {
         ASSERT_GT(owned(t, a), 0) << t.table;
         before.push_back(owned(t, b));
     }
@@ -146,11 +146,11 @@ TEST_F(DeleteMachineTest, HistoryModuleFollowsTheKind) {
 }
 
 TEST_F(DeleteMachineTest, AFailingStepLeavesEveryRowAndIsShownAfterTheRollback) {
-    struct TCase {
+    struct Case {
         const char* trigger;
         const char* message;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"create trigger t before delete on wypozyczenia when old.typ_wyp = 'W' "
          "begin select raise(abort, 'no'); end",
          "Maszyna nie została poprawnie usunięta ( wypożyczenia )"},
@@ -164,10 +164,10 @@ TEST_F(DeleteMachineTest, AFailingStepLeavesEveryRowAndIsShownAfterTheRollback) 
     const QString b = addMachine(QStringLiteral("B-1"));
     fill(a, b);
     std::vector<int> before;
-    for (const TOwned& t : kOwned)
+    for (const Owned& t : kOwned)
         before.push_back(owned(t, a));
     const int history = count(QStringLiteral("historia"));
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         exec(QString::fromUtf8(c.trigger));
         db().invalidateSchema();
         alerts.clear();

@@ -78,11 +78,11 @@ TEST_F(MachineCommandsTest, ChosenMachineCommandsHandTheirConditionOrMachineToTh
     EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
 
     QStringList printed;
-    core::PrintServices().AskReportOptions = [&](core::TReportOptionsDialogData& data, QWidget*) {
+    core::PrintServices().AskReportOptions = [&](core::ReportOptionsDialogData& data, QWidget*) {
         printed << data.title;
         return true;
     };
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
         printed << request.reportTitle << QString::number(request.kind)
                 << request.grid->objectName();
         return Document();
@@ -217,7 +217,7 @@ TEST_F(MachineCommandsTest, PermissionsTabOpensTheEmployeesModulesDialogAndDelet
     TMaszynyFrame* f = openModule();
     QWidget* sheet = f->Sheet(QStringLiteral("tsUprawnienia"));
     f->OpenDetailTab(sheet);
-    const TMaszynyFrame::TDetailTab& tab = f->Tab(QStringLiteral("tsUprawnienia"));
+    const TMaszynyFrame::DetailTab& tab = f->Tab(QStringLiteral("tsUprawnienia"));
     f->sbDodajUprawnienie->click();
     f->sbDodajUprawnienie->click();
     ASSERT_EQ(tab.grid->RecordCount(), 2);

@@ -66,20 +66,20 @@ protected:
 };
 
 TEST_F(MachinePickersTest, MachineListKindsFollowFiltr) {
-    struct TCase {
+    struct Case {
         const char* filtr;  // null: no map at all
         bool panel;
         const char* boxes;  // M O L N ticked
         QStringList listed;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"", true, "MOLN", {"LIN", "MAS", "NAR", "OSP"}},
         {"MOLN", false, "MOLN", {"LIN", "MAS", "NAR", "OSP"}},
         {"MO", false, "MO", {"MAS", "OSP"}},
         {"m", false, "", {"LIN", "MAS", "NAR", "OSP"}},
         {"X", false, "", {"LIN", "MAS", "NAR", "OSP"}},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         core::TStringMap params{{QStringLiteral("FILTR"), QString::fromLatin1(c.filtr)}};
         TfmMasLst list(&params, nullptr);
         list.Init();
@@ -181,7 +181,7 @@ TEST_F(MachinePickersTest, APickerThatCannotReadItsListSaysWhy) {
     EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
     other.close();
     // The clerk's next action: the picker opened again.
-    platform::db::ForgetBusyWait();
+    platform::db::forgetBusyWait();
     TListaMaszynForm picker;
     EXPECT_EQ(codes(picker.qListaMaszyn), QStringList({"MAS", "NAR", "OSP"}));
 }
@@ -280,13 +280,13 @@ TEST_F(MachinePickersTest, DictionaryPickersOpenTheMachineListsWithNoOtherModule
 TEST_F(MachinePickersTest, LinkedMachinePickerNarrowsByTheMachinesKind) {
     db().execute("insert into MAS2MAS (id_mas_m2m, id_osp_m2m) values (" + ids[0] + ", " + ids[1] +
                  ")");
-    struct TCase {
+    struct Case {
         int machine;
         const char* title;
         const char* condition;  // empty: none
         QStringList listed;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {0,
          " OSPRZĘT ",
          " ID_MAS IN ( select ID_OSP_M2M from mas2mas where ID_MAS_M2M = %1)  ",
@@ -298,7 +298,7 @@ TEST_F(MachinePickersTest, LinkedMachinePickerNarrowsByTheMachinesKind) {
         {2, " MASZYNY i OSPRZĘT ", "", {"LIN", "MAS", "NAR", "OSP"}},
     };
     QWidget owner;
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         core::TStringMap map{{QStringLiteral("ID_MAS"), ids[c.machine]},
                              {QStringLiteral("ZAWEZ"), QStringLiteral("1")}};
         nextPick();

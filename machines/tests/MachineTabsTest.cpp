@@ -365,7 +365,7 @@ TEST_F(MachineTabsTest, EquipmentIsMountedOnOneMachineAtATime) {
         return 1;
     };
     TMaszynyFrame* f = openOn(QStringLiteral("M1"), QStringLiteral("tsOsp"));
-    const TMaszynyFrame::TDetailTab& osp = f->Tab(QStringLiteral("tsOsp"));
+    const TMaszynyFrame::DetailTab& osp = f->Tab(QStringLiteral("tsOsp"));
     pick = eq;
     f->sbDodOsp->click();
     f->sbDodOsp->click();  // the same pair again
@@ -375,7 +375,7 @@ TEST_F(MachineTabsTest, EquipmentIsMountedOnOneMachineAtATime) {
     // From the equipment's side: linked to M2 and mounted there without a question.
     ASSERT_TRUE(f->dbgMaszyny->Locate(QStringLiteral("kod_mas"), QStringLiteral("OSP")));
     f->pcMaszyny->setCurrentWidget(f->Sheet(QStringLiteral("tsMas")));
-    const TMaszynyFrame::TDetailTab& carriers = f->Tab(QStringLiteral("tsMas"));
+    const TMaszynyFrame::DetailTab& carriers = f->Tab(QStringLiteral("tsMas"));
     pick = m2;
     f->sbDodMas->click();
     ASSERT_TRUE(carriers.query->Locate(QStringLiteral("id_mas_m2m"), m2));
@@ -447,7 +447,7 @@ TEST_F(MachineTabsTest, TrainingsAreLinkedOnceAndDeletesNameTheCurrentTraining) 
         return 2;
     };
     TMaszynyFrame* f = openOn(QStringLiteral("SZ-1"), QStringLiteral("tsSzkolenia"));
-    const TMaszynyFrame::TDetailTab& tab = f->Tab(QStringLiteral("tsSzkolenia"));
+    const TMaszynyFrame::DetailTab& tab = f->Tab(QStringLiteral("tsSzkolenia"));
     for (const QString& training : {trainings[0], trainings[1], trainings[0], QString("-1")}) {
         chosen = training;
         f->sbDodajSzkolenie->click();
@@ -552,7 +552,7 @@ TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransacti
 TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     const QString id = machine(QStringLiteral("DOK-1"));
     QStringList opened;
-    core::setShellOpenHook([&](const QString& target) {
+    core::SetShellOpenHook([&](const QString& target) {
         opened << target;
         return true;
     });
@@ -651,7 +651,7 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     f->sbUsunDok->click();
     EXPECT_EQ(count("DOKUMENTY"), 0);
     EXPECT_TRUE(QFile::exists(target));
-    core::setShellOpenHook(nullptr);
+    core::SetShellOpenHook(nullptr);
 }
 
 }  // namespace

@@ -253,13 +253,13 @@ TEST_F(MachinesModuleTest, FilterPanelBuildsTheConditionsInTheirOrder) {
     const QString place = QStringLiteral(
         " id_mas in (select id_mas_lok from lokalizacje where miejsce_lok ='Hala "
         "''B''') ");
-    struct TCase {
+    struct Case {
         int kind;
         bool purchase, acceptance, location, requests;
         QStringList expected;
     };
     const QString active = QStringLiteral(" rodzaj_mas in ( 0, 1, 3) and wycofana = false ");
-    const TCase cases[] = {
+    const Case cases[] = {
         {0, false, false, false, false, {rest, active}},
         {1,
          true,
@@ -288,7 +288,7 @@ TEST_F(MachinesModuleTest, FilterPanelBuildsTheConditionsInTheirOrder) {
          true,
          {rest, place, " koloruj = true ", " rodzaj_mas in ( 0, 1, 3) and wycofana = true "}},
     };
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         f->grRodzaj->button(c.kind)->setChecked(true);
         f->ckDataZakupu->setChecked(c.purchase);
         f->ckDataOdbioru->setChecked(c.acceptance);
@@ -386,8 +386,8 @@ TEST_F(MachinesModuleTest, TitleClickOnTheLocationOrdersTheNextRefreshByCode) {
     ASSERT_NE(f, nullptr);
     const auto shown = [f] {
         QStringList codes;
-        for (int row = 0; row < f->dbgMaszyny->GridModel()->rowCount(); ++row)
-            codes << f->dbgMaszyny->GridModel()->index(row, 0).data().toString();
+        for (int row = 0; row < f->dbgMaszyny->gridModel()->rowCount(); ++row)
+            codes << f->dbgMaszyny->gridModel()->index(row, 0).data().toString();
         return codes.join(QLatin1Char(','));
     };
     EXPECT_EQ(shown(), QStringLiteral("A,B"));
@@ -402,7 +402,7 @@ TEST_F(MachinesModuleTest, TitleClickOnTheLocationOrdersTheNextRefreshByCode) {
     f->dbgMaszyny->TitleClick(1);
     EXPECT_EQ(f->dbgMaszyny->FieldName(), QStringLiteral("nazwa_mas"));
     EXPECT_TRUE(f->rdMaszyny->OrderPart().contains(QStringLiteral("nazwa_mas")));
-    EXPECT_TRUE(f->dbgMaszyny->GridModel()->sortKeys().isEmpty());
+    EXPECT_TRUE(f->dbgMaszyny->gridModel()->sortKeys().isEmpty());
     EXPECT_EQ(shown(), QStringLiteral("B,A"));
     f->dbgMaszyny->TitleClick(1);
     EXPECT_EQ(shown(), QStringLiteral("A,B"));

@@ -15,20 +15,20 @@
 
 namespace {
 
-using machines::TMachineRecord;
+using machines::MachineRecord;
 
 const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
 class MaszynaRecordTest : public machinestest::DataTest {
 protected:
-    static TMachineRecord bare(const QString& code) {
-        TMachineRecord r;
+    static MachineRecord bare(const QString& code) {
+        MachineRecord r;
         r.Code = code;
         r.Name = QStringLiteral("Tokarka");
         return r;
     }
 
-    QString add(const TMachineRecord& r) {
+    QString add(const MachineRecord& r) {
         QString id;
         EXPECT_EQ(machines::InsertMachine(r, &id), 1) << r.Code.toStdString();
         return id;
@@ -40,29 +40,29 @@ protected:
 };
 
 TEST_F(MaszynaRecordTest, CodesAndBarCodesCollideWithoutRegardToCaseAndBlanks) {
-    struct TCase {
+    struct Case {
         const char* stored;
         const char* typed;
         bool barCode;
         bool refused;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"abc", "ABC", false, true},  {"ab", " AB ", false, true},     {"abc", "a%c", false, false},
         {"abc", "a_c", false, false}, {"a[b]c", "A[B]C", false, true}, {"xb", "[x]b", false, false},
         {" ab ", "AB", true, true},   {"ab", "abc", true, false},
     };
     int n = 0;
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         ++n;
-        TMachineRecord stored = bare(QStringLiteral("S%1").arg(n));
-        TMachineRecord typed = bare(QStringLiteral("T%1").arg(n));
+        MachineRecord stored = bare(QStringLiteral("S%1").arg(n));
+        MachineRecord typed = bare(QStringLiteral("T%1").arg(n));
         QString& storedField = c.barCode ? stored.BarCode : stored.Code;
         QString& typedField = c.barCode ? typed.BarCode : typed.Code;
         storedField = QString::fromUtf8(c.stored);
         typedField = QString::fromUtf8(c.typed);
         add(stored);
         alerts.clear();
-        machines::TMachineSaveFault fault;
+        machines::MachineSaveFault fault;
 
         const int result = machines::InsertMachine(typed, nullptr, &fault);
 
@@ -82,7 +82,7 @@ TEST_F(MaszynaRecordTest, CodesAndBarCodesCollideWithoutRegardToCaseAndBlanks) {
 
 TEST_F(MaszynaRecordTest, UpdateRefusesAnotherMachinesCodeButKeepsItsOwn) {
     add(bare(QStringLiteral("M-1")));
-    TMachineRecord r = bare(QStringLiteral("M-2"));
+    MachineRecord r = bare(QStringLiteral("M-2"));
     r.Id = add(r);
     r.Code = QStringLiteral("m-1");
     EXPECT_EQ(machines::UpdateMachine(r), -1099);
@@ -97,7 +97,7 @@ TEST_F(MaszynaRecordTest, UpdateRefusesAnotherMachinesCodeButKeepsItsOwn) {
 
 TEST_F(MaszynaRecordTest, EmptyCodeOrNameIsRefusedBeforeAnyWrite) {
     EXPECT_EQ(machines::InsertMachine(bare(QStringLiteral("  "))), -1099);
-    TMachineRecord noName = bare(QStringLiteral("X"));
+    MachineRecord noName = bare(QStringLiteral("X"));
     noName.Name = QStringLiteral(" ");
     EXPECT_EQ(machines::InsertMachine(noName), -1099);
     EXPECT_EQ(alertTexts(), QStringList({QStringLiteral("Pole 'Kod:' nie może być puste!"),
@@ -132,7 +132,7 @@ TEST_F(MaszynaRecordTest, ABareNewMachineGetsTheDefaultsAndItsCompanionRows) {
 }
 
 TEST_F(MaszynaRecordTest, ApostrophesRoundTripThroughInsertLoadAndUpdate) {
-    TMachineRecord r = bare(QStringLiteral("O'1"));
+    MachineRecord r = bare(QStringLiteral("O'1"));
     r.Name = QStringLiteral("Prasa 'Duża'");
     r.Description = QStringLiteral("Nie ruszać ' bez zgody '');--");
     r.Features[4] = QStringLiteral("5'');");
@@ -143,7 +143,7 @@ TEST_F(MaszynaRecordTest, ApostrophesRoundTripThroughInsertLoadAndUpdate) {
     r.MeasurementProtocol = QStringLiteral("P'7");
     r.Id = add(r);
 
-    TMachineRecord loaded;
+    MachineRecord loaded;
     EXPECT_EQ(machines::LoadMachine(QStringLiteral("999"), loaded), 0);
     EXPECT_EQ(loaded.Code, QString());
     ASSERT_EQ(machines::LoadMachine(r.Id, loaded), 1);
@@ -165,7 +165,7 @@ TEST_F(MaszynaRecordTest, ApostrophesRoundTripThroughInsertLoadAndUpdate) {
     loaded.Description += QStringLiteral(" i 'więcej'");
     loaded.Certificates = {{QStringLiteral("UDT'3"), QStringLiteral("9")}};
     ASSERT_EQ(machines::UpdateMachine(loaded), 1);
-    TMachineRecord again;
+    MachineRecord again;
     ASSERT_EQ(machines::LoadMachine(r.Id, again), 1);
     EXPECT_EQ(again.Description, loaded.Description);
     ASSERT_EQ(again.Certificates.size(), 1);
@@ -178,7 +178,7 @@ TEST_F(MaszynaRecordTest, ApostrophesRoundTripThroughInsertLoadAndUpdate) {
 TEST_F(MaszynaRecordTest, DictionaryNamesAreFoundExactlyOrRefused) {
     exec(QStringLiteral("insert into typmaszyny (nazwa_tma) values ('TOKARKA')"));
     exec(QStringLiteral("insert into typmaszyny (nazwa_tma) values ('TOKARKA_CNC')"));
-    TMachineRecord r = bare(QStringLiteral("M-1"));
+    MachineRecord r = bare(QStringLiteral("M-1"));
     r.TypeName = QStringLiteral("tokarka");
     const QString id = add(r);
     EXPECT_EQ(one("select nazwa_tma from typmaszyny where id_tma = " +
@@ -187,9 +187,9 @@ TEST_F(MaszynaRecordTest, DictionaryNamesAreFoundExactlyOrRefused) {
 
     // A group's named features replace the defaults.
     exec(QStringLiteral("insert into grupa (nazwa_gru, cecha2_gru) values ('PRASY', 'Nacisk')"));
-    TMachineRecord press = bare(QStringLiteral("P-1"));
+    MachineRecord press = bare(QStringLiteral("P-1"));
     press.GroupName = QStringLiteral("prasy");
-    TMachineRecord loaded;
+    MachineRecord loaded;
     ASSERT_EQ(machines::LoadMachine(add(press), loaded), 1);
     EXPECT_EQ(loaded.GroupName, QStringLiteral("PRASY"));
     EXPECT_EQ(loaded.FeatureNames.mid(0, 3), QStringList({"Cecha I", "Nacisk", "Cecha III"}));
@@ -207,19 +207,19 @@ TEST_F(MaszynaRecordTest, DictionaryNamesAreFoundExactlyOrRefused) {
 }
 
 TEST_F(MaszynaRecordTest, AFailedWriteRollsBackAndIsShownAfterTheRollback) {
-    struct TCase {
+    struct Case {
         const char* trigger;
         const char* message;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"create trigger t before insert on maszynyid begin select raise(abort, 'no'); end",
          "Nie można zapisać maszyny do bazy danych!"},
         {"create trigger t before insert on certyfikaty begin select raise(abort, 'no'); end",
          "Nie można zapisać certyfikatów dla maszyny!"},
     };
-    TMachineRecord r = bare(QStringLiteral("M-1"));
+    MachineRecord r = bare(QStringLiteral("M-1"));
     r.Certificates = {{QStringLiteral("CE"), QStringLiteral("1")}};
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         exec(QString::fromUtf8(c.trigger));
         db().invalidateSchema();
         alerts.clear();
@@ -236,7 +236,7 @@ TEST_F(MaszynaRecordTest, AFailedWriteRollsBackAndIsShownAfterTheRollback) {
 }
 
 TEST_F(MaszynaRecordTest, AKindChangeDropsTheLinksOnlyWithASuccessfulSave) {
-    TMachineRecord machine = bare(QStringLiteral("M-1"));
+    MachineRecord machine = bare(QStringLiteral("M-1"));
     machine.Id = add(machine);
     const QString equipment = add(bare(QStringLiteral("O-1")));
     add(bare(QStringLiteral("TAKEN")));
@@ -273,7 +273,7 @@ TEST_F(MaszynaRecordTest, ThePendingPhotoIsStoredUnderTheMachineId) {
         QByteArray("\xFF\xD8"
                    "first",
                    7));
-    TMachineRecord r = bare(QStringLiteral("M-1"));
+    MachineRecord r = bare(QStringLiteral("M-1"));
     r.PendingPhotoFile = file;
     r.Id = add(r);
     EXPECT_EQ(one("select hex(foto) from maszyny_foto where id_mfo = " + r.Id),
@@ -301,13 +301,13 @@ namespace {
 // certificates, which the save rewrites.
 TEST_F(MaszynaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     int n = 0;
-    zelmtest::TCheckedRecord machine;
+    zelmtest::CheckedRecord machine;
     machine.add = [&] { return add(bare(QStringLiteral("W-%1").arg(++n))); };
-    machine.load = [](const QString& id, core::TSaveCheck& check) {
+    machine.load = [](const QString& id, core::SaveCheck& check) {
         machines::RememberMachine(id, check);
     };
-    machine.save = [&](const QString& id, core::TSaveCheck& check) {
-        TMachineRecord r = bare(QStringLiteral("X-%1").arg(id));
+    machine.save = [&](const QString& id, core::SaveCheck& check) {
+        MachineRecord r = bare(QStringLiteral("X-%1").arg(id));
         r.Id = id;
         r.Description = QStringLiteral("B");
         return machines::UpdateMachine(r, nullptr, &check);
@@ -322,7 +322,7 @@ TEST_F(MaszynaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
 
     // A certificate the other workstation added is a change too.
     const QString id = machine.add();
-    core::TSaveCheck check;
+    core::SaveCheck check;
     machines::RememberMachine(id, check);
     platform::db::Connection other;
     other.open(home.file(QStringLiteral("db/maszyny.mdb")));
@@ -377,7 +377,7 @@ TEST_F(MaszynaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
         "kod maszyny.");
     platform::db::Connection other;
     QByteArray sound;
-    std::vector<zelmtest::TDatabaseFault> cases =
+    std::vector<zelmtest::DatabaseFault> cases =
         zelmtest::LockedAndReadOnlyFaults(db(), other, path);
     cases.push_back({"damaged",
                      [&] {
@@ -398,8 +398,8 @@ TEST_F(MaszynaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
                          db().open(path);
                      },
                      QStringLiteral("uszkodzony")});
-    for (const zelmtest::TDatabaseFault& c : cases) {
-        platform::db::ForgetBusyWait();
+    for (const zelmtest::DatabaseFault& c : cases) {
+        platform::db::forgetBusyWait();
         c.fault();
         const QByteArray before = fileBytes(path);
         alerts.clear();
@@ -416,7 +416,7 @@ TEST_F(MaszynaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
             EXPECT_FALSE(message.contains(QStringLiteral("database"))) << c.what;
 
         c.cure();
-        platform::db::ForgetBusyWait();
+        platform::db::forgetBusyWait();
         alerts.clear();
         EXPECT_EQ(machines::InsertMachine(bare(QStringLiteral("M-1"))), 1) << c.what;
         EXPECT_TRUE(alerts.empty()) << c.what;

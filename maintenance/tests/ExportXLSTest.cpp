@@ -229,7 +229,7 @@ TEST(SplitStatementTest, FindsTheOuterClausesOnly) {
          "ORDER BY n"},
     };
     for (const Case& c : cases) {
-        const platform::grid::TStatementParts parts =
+        const platform::grid::StatementParts parts =
             maintenance::SplitStatement(QString::fromUtf8(c.sql));
         EXPECT_EQ(parts.where, QString::fromUtf8(c.where)) << c.sql;
         EXPECT_EQ(parts.orderBy, QString::fromUtf8(c.orderBy)) << c.sql;

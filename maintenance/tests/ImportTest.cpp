@@ -41,7 +41,7 @@ protected:
         window = std::make_unique<TfrImport>(nullptr);
     }
     void TearDown() override {
-        maintenance::ImportServices() = maintenance::TImportServices();
+        maintenance::ImportServices() = maintenance::ImportServiceSlots();
         window.reset();
         ShellTest::TearDown();
     }
@@ -588,7 +588,7 @@ TEST_F(ImportTest, TheReceiptFollowsItsRowsRollbackAndItsLinesRate) {
               QStringLiteral("0"));
 
     // Without the warehouse's numbering nothing of the workbook is written.
-    maintenance::ImportServices() = maintenance::TImportServices();
+    maintenance::ImportServices() = maintenance::ImportServiceSlots();
     alerts.clear();
     ASSERT_TRUE(window->ConnectWorkbook(
         workbook({{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "W-1"}})},

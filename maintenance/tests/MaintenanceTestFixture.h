@@ -44,7 +44,7 @@ protected:
         dm.reset();
         core::DMMaszyny = nullptr;
         stopRecording();
-        core::setDatabaseUpgradeHook(nullptr);
+        core::SetDatabaseUpgradeHook(nullptr);
         maintenance::SetIssueItemPatch(nullptr);
         maintenance::SetInspectionDatesRecompute(nullptr);
     }

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(StartupUpgradeTest, VersionTexts) {
     QStringList calls;
-    core::setDatabaseUpgradeHook([&calls](const QString& from, const QString& to) {
+    core::SetDatabaseUpgradeHook([&calls](const QString& from, const QString& to) {
         calls << from + QStringLiteral("->") + to;
         return true;
     });
@@ -69,7 +69,7 @@ TEST_F(StartupUpgradeTest, VersionTexts) {
         EXPECT_TRUE(core::UpgradeStoredVersion(QString::fromUtf8(c.stored))) << c.stored;
         EXPECT_EQ(calls, c.expected) << c.stored;
     }
-    core::setDatabaseUpgradeHook(nullptr);
+    core::SetDatabaseUpgradeHook(nullptr);
     EXPECT_FALSE(core::UpgradeStoredVersion(QStringLiteral("27")));
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można dokonać konwersji bazy!"));

@@ -8,19 +8,19 @@ namespace platform::db {
 // held the lock for the whole busy timeout. A caller told only that a write failed (a quiet
 // helper answered false) compares it with the count from before the write to tell whether
 // the database was busy.
-int BusyFailuresOnThisThread();
+int busyFailuresOnThisThread();
 
 // One wait per user action: once a statement of this thread has waited the whole busy
 // timeout for another connection's lock in vain, every later statement that meets a lock
 // fails with SQLITE_BUSY at once, so that an action of several statements stops after one
-// wait instead of waiting again for each. The program calls ForgetBusyWait when a new
+// wait instead of waiting again for each. The program calls forgetBusyWait when a new
 // action begins (its event loop has run dry: the last action has ended or waits for the
-// user); BusyWaitedOut tells whether a wait has run out since.
-bool BusyWaitedOut();
-void ForgetBusyWait();
+// user); busyWaitedOut tells whether a wait has run out since.
+bool busyWaitedOut();
+void forgetBusyWait();
 // How many waits ran out on this thread (the statements refused at once after one are not
 // counted): a caller that told the clerk of one wait tells no statement refused after it.
-int BusyWaitsRunOut();
+int busyWaitsRunOut();
 
 // Every failure of a statement (or of an open) of this thread's connections is counted and
 // the last one kept, so that a caller told only that a read or write failed (a quiet helper
@@ -30,7 +30,7 @@ struct LastFailure {
     QString message;
     QString path;
 };
-int FailuresOnThisThread();
-LastFailure LastFailureOnThisThread();
+int failuresOnThisThread();
+LastFailure lastFailureOnThisThread();
 
 }  // namespace platform::db

@@ -24,10 +24,10 @@ namespace {
 thread_local int busyFailures = 0;
 
 // Set when a statement of this thread waited the whole busy timeout in vain; until
-// ForgetBusyWait, the statements that meet a lock fail at once instead of waiting again.
-thread_local bool busyWaitedOut = false;
+// forgetBusyWait, the statements that meet a lock fail at once instead of waiting again.
+thread_local bool waitedOut = false;
 // How many waits ran out on this thread.
-thread_local int busyWaitsRunOut = 0;
+thread_local int waitsRunOut = 0;
 
 thread_local int failures = 0;
 thread_local LastFailure lastFailure;
@@ -47,7 +47,7 @@ thread_local qint64 busyWaitedMs = 0;
 // The waits of sqlite3_busy_timeout up to the connection's busy timeout (arg), counted in
 // busyWaitedMs; none once a statement of the same action has waited in vain.
 int waitWhileBusy(void* arg, int attempt) {
-    if (busyWaitedOut)
+    if (waitedOut)
         return 0;
     const int timeoutMs = *static_cast<const int*>(arg);
     static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
@@ -59,8 +59,8 @@ int waitWhileBusy(void* arg, int attempt) {
         prior += (attempt - kSteps) * kDelays[kSteps - 1];
     const int delay = std::min(kDelays[std::min(attempt, kSteps - 1)], timeoutMs - prior);
     if (delay <= 0) {
-        busyWaitedOut = true;
-        ++busyWaitsRunOut;
+        waitedOut = true;
+        ++waitsRunOut;
         return 0;
     }
     QElapsedTimer timer;
@@ -115,28 +115,28 @@ QString keyColumnName(const QString& column) {
 
 }  // namespace
 
-int BusyFailuresOnThisThread() {
+int busyFailuresOnThisThread() {
     return busyFailures;
 }
 
-int FailuresOnThisThread() {
+int failuresOnThisThread() {
     return failures;
 }
 
-LastFailure LastFailureOnThisThread() {
+LastFailure lastFailureOnThisThread() {
     return lastFailure;
 }
 
-bool BusyWaitedOut() {
-    return busyWaitedOut;
+bool busyWaitedOut() {
+    return waitedOut;
 }
 
-int BusyWaitsRunOut() {
-    return busyWaitsRunOut;
+int busyWaitsRunOut() {
+    return waitsRunOut;
 }
 
-void ForgetBusyWait() {
-    busyWaitedOut = false;
+void forgetBusyWait() {
+    waitedOut = false;
 }
 
 QVector<PagedSelect::Key> PagedSelect::totalOrder() const {

@@ -223,7 +223,7 @@ public:
     sqlite3* handle() const { return m_db; }
 
     // How long a statement waits for another connection's lock before it fails with
-    // SQLITE_BUSY (see ForgetBusyWait for the one wait per action).
+    // SQLITE_BUSY (see forgetBusyWait for the one wait per action).
     static constexpr int DefaultBusyTimeoutMs = 10000;
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 

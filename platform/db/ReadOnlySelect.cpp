@@ -7,7 +7,7 @@
 
 namespace platform::db {
 
-bool IsReadOnlySelect(Connection& connection, const QString& jetSql) {
+bool isReadOnlySelect(Connection& connection, const QString& jetSql) {
     sqlite3* db = connection.handle();
     if (!db)
         return false;

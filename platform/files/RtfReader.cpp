@@ -46,7 +46,7 @@ constexpr char16_t kCp1250High[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,  //
 };
 
-QString DecodeCp1250(const QByteArray& bytes) {
+QString decodeCp1250(const QByteArray& bytes) {
     QString text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -61,7 +61,7 @@ QString DecodeCp1250(const QByteArray& bytes) {
 }
 
 // Windows charset numbers of \fcharsetN and the code pages they stand for.
-int CodePageOfCharset(int charset) {
+int codePageOfCharset(int charset) {
     switch (charset) {
         case 0:  // ANSI
         case 1:  // DEFAULT
@@ -106,7 +106,7 @@ int CodePageOfCharset(int charset) {
 }
 
 // Names under which Qt may know a Windows code page.
-QList<QByteArray> DecoderNames(int codePage) {
+QList<QByteArray> decoderNames(int codePage) {
     switch (codePage) {
         case 65001:
             return {"UTF-8"};
@@ -130,7 +130,7 @@ QList<QByteArray> DecoderNames(int codePage) {
 // ListMarker: the bullet or number of a list paragraph ({\pntext} or {\listtext}).
 enum class Destination { Text, ListMarker, Skip, FontTable, ColorTable };
 
-bool ShowsText(Destination destination) {
+bool showsText(Destination destination) {
     return destination == Destination::Text || destination == Destination::ListMarker;
 }
 
@@ -181,7 +181,7 @@ struct GroupState {
 
 // Control words of groups whose text is not part of the shown document ({\*\...} groups
 // are skipped without being listed).
-bool IsSkippedDestination(const QByteArray& word) {
+bool isSkippedDestination(const QByteArray& word) {
     static const QSet<QByteArray> words = {
         "stylesheet", "info",
         "pict",       "object",
@@ -202,7 +202,7 @@ bool IsSkippedDestination(const QByteArray& word) {
 }
 
 // Control words that stand for one character; 0 when the word is none of them.
-char16_t SpecialCharacter(const QByteArray& word) {
+char16_t specialCharacter(const QByteArray& word) {
     static const QHash<QByteArray, char16_t> characters = {
         {"tab", u'\t'},      {"cell", u'\t'},       {"nestcell", u'\t'},   {"line", 0x2028},
         {"emdash", 0x2014},  {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
@@ -213,7 +213,7 @@ char16_t SpecialCharacter(const QByteArray& word) {
 }
 
 // Character properties switched on by the word alone or "1" and off by "0".
-bool CharFormat::*Toggle(const QByteArray& word) {
+bool CharFormat::*toggleMember(const QByteArray& word) {
     static const QHash<QByteArray, bool CharFormat::*> toggles = {
         {"b", &CharFormat::bold},           {"i", &CharFormat::italic},
         {"ul", &CharFormat::underline},     {"uld", &CharFormat::underline},
@@ -226,7 +226,7 @@ bool CharFormat::*Toggle(const QByteArray& word) {
 }
 
 // paragraph distances in twips.
-int ParaFormat::*Distance(const QByteArray& word) {
+int ParaFormat::*distanceMember(const QByteArray& word) {
     static const QHash<QByteArray, int ParaFormat::*> distances = {
         {"li", &ParaFormat::leftIndent},  {"ri", &ParaFormat::rightIndent},
         {"fi", &ParaFormat::firstIndent}, {"sb", &ParaFormat::spaceBefore},
@@ -237,7 +237,7 @@ int ParaFormat::*Distance(const QByteArray& word) {
 
 // Appends text to HTML: markup characters escaped, \line as <br />, unpaired surrogates
 // (from broken \u pairs) replaced.
-void AppendEscaped(QString& html, const QString& text) {
+void appendEscaped(QString& html, const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         switch (c.unicode()) {
@@ -272,7 +272,7 @@ void AppendEscaped(QString& html, const QString& text) {
     }
 }
 
-int TwipsToPixels(int twips) {
+int twipsToPixels(int twips) {
     return twips / 15;  // 1440 twips an inch, 96 pixels an inch
 }
 
@@ -312,7 +312,7 @@ public:
         QStringDecoder utf8(QStringDecoder::Utf8);
         QString text = utf8.decode(m_data);
         if (utf8.hasError()) {
-            text = DecodeCp1250(m_data);
+            text = decodeCp1250(m_data);
         }
         if (text.startsWith(QChar(0xFEFF))) {
             text.remove(0, 1);
@@ -450,7 +450,7 @@ private:
             m_colour = Colour();
         } else if (word == "pntext" || word == "listtext") {
             state.destination = Destination::ListMarker;
-        } else if (IsSkippedDestination(word)) {
+        } else if (isSkippedDestination(word)) {
             state.destination = Destination::Skip;
         } else if (word == "ansicpg") {
             m_codePage = parameter > 0 ? parameter : m_codePage;
@@ -477,7 +477,7 @@ private:
         if (word == "f") {
             m_tableFont = parameter;
         } else if (word == "fcharset") {
-            m_fontCodePages[m_tableFont] = CodePageOfCharset(parameter);
+            m_fontCodePages[m_tableFont] = codePageOfCharset(parameter);
         } else if (word == "cpg" && parameter > 0) {
             m_fontCodePages[m_tableFont] = parameter;
         }
@@ -498,11 +498,11 @@ private:
         GroupState& state = currentState();
         CharFormat& chars = state.chars;
         ParaFormat& para = state.para;
-        if (const char16_t special = SpecialCharacter(word); special != 0) {
+        if (const char16_t special = specialCharacter(word); special != 0) {
             appendChar(QChar(special));
-        } else if (bool CharFormat::*toggle = Toggle(word)) {
+        } else if (bool CharFormat::*toggle = toggleMember(word)) {
             chars.*toggle = !hasParameter || parameter != 0;
-        } else if (int ParaFormat::*distance = Distance(word)) {
+        } else if (int ParaFormat::*distance = distanceMember(word)) {
             para.*distance = parameter;
         } else if (word == "u") {
             // Negative values stand for the upper half of the 16-bit range.
@@ -550,7 +550,7 @@ private:
         if (skipFallback() || digits == 0) {
             return;
         }
-        if (ShowsText(currentState().destination)) {
+        if (showsText(currentState().destination)) {
             m_bytes += static_cast<char>(value);
         }
     }
@@ -612,7 +612,7 @@ private:
         if (codePage != 1250) {
             auto& decoder = m_decoders[codePage];
             if (!decoder) {
-                for (const QByteArray& name : DecoderNames(codePage)) {
+                for (const QByteArray& name : decoderNames(codePage)) {
                     decoder = std::make_unique<QStringDecoder>(name.constData());
                     if (decoder->isValid()) {
                         break;
@@ -624,7 +624,7 @@ private:
                 return decoder->decode(bytes);
             }
         }
-        return DecodeCp1250(bytes);
+        return decodeCp1250(bytes);
     }
 
     // Decodes the 8-bit bytes collected so far; consecutive bytes are decoded together so
@@ -649,7 +649,7 @@ private:
         flushBytes();
         const Destination destination = currentState().destination;
         const char16_t u = c.unicode();
-        if (!ShowsText(destination) || (u < 0x20 && u != '\t') || (u >= 0x7F && u < 0xA0) ||
+        if (!showsText(destination) || (u < 0x20 && u != '\t') || (u >= 0x7F && u < 0xA0) ||
             u == 0xFEFF) {
             return;  // control characters show nothing
         }
@@ -695,7 +695,7 @@ private:
 
     void paragraph() {
         flushBytes();
-        if (ShowsText(currentState().destination)) {
+        if (showsText(currentState().destination)) {
             endParagraph();
         }
     }
@@ -738,24 +738,24 @@ private:
         m_body += QStringLiteral(" style=\"%1margin-top:%2px; margin-bottom:%3px; ")
                       .arg(m_runs.empty() ? QLatin1String("-qt-paragraph-type:empty; ")
                                           : QLatin1String(""))
-                      .arg(TwipsToPixels(std::max(para.spaceBefore, 0)))
-                      .arg(TwipsToPixels(std::max(para.spaceAfter, 0)));
+                      .arg(twipsToPixels(std::max(para.spaceBefore, 0)))
+                      .arg(twipsToPixels(std::max(para.spaceAfter, 0)));
         if (!bullet) {
             m_body += QStringLiteral("margin-left:%1px; text-indent:%2px; ")
-                          .arg(TwipsToPixels(std::max(para.leftIndent, 0)))
-                          .arg(TwipsToPixels(para.firstIndent));
+                          .arg(twipsToPixels(std::max(para.leftIndent, 0)))
+                          .arg(twipsToPixels(para.firstIndent));
         }
         m_body += QStringLiteral("margin-right:%1px; white-space:pre-wrap;\">")
-                      .arg(TwipsToPixels(std::max(para.rightIndent, 0)));
+                      .arg(twipsToPixels(std::max(para.rightIndent, 0)));
         if (m_runs.empty()) {
             m_body += QLatin1String("<br />");
         }
         for (const Run& run : m_runs) {
             if (run.style.isEmpty()) {
-                AppendEscaped(m_body, run.text);
+                appendEscaped(m_body, run.text);
             } else {
                 m_body += QLatin1String("<span style=\"") + run.style + QLatin1String("\">");
-                AppendEscaped(m_body, run.text);
+                appendEscaped(m_body, run.text);
                 m_body += QLatin1String("</span>");
             }
         }
@@ -818,7 +818,7 @@ private:
 };
 
 // Where the document's group starts, or -1 when the content is not RTF.
-qsizetype RtfStart(const QByteArray& data) {
+qsizetype rtfStart(const QByteArray& data) {
     qsizetype start = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (start < data.size() && QChar::isSpace(static_cast<unsigned char>(data[start]))) {
         ++start;
@@ -830,7 +830,7 @@ qsizetype RtfStart(const QByteArray& data) {
 
 QString RtfToHtml(const QByteArray& rtf) {
     RtfParser parser(rtf);
-    const qsizetype start = RtfStart(rtf);
+    const qsizetype start = rtfStart(rtf);
     return start >= 0 ? parser.parseRtf(start) : parser.parsePlainText();
 }
 

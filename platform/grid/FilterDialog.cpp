@@ -120,7 +120,7 @@ QTreeWidgetItem* TFilterDialog::addGroupItem(QTreeWidgetItem* parent, FilterBool
 }
 
 QTreeWidgetItem* TFilterDialog::addConditionItem(QTreeWidgetItem* parent,
-                                                 const TFilterCondition& c) {
+                                                 const FilterCondition& c) {
     auto* item = new QTreeWidgetItem(parent);
     item->setData(FieldColumn, KindRole, ConditionItem);
     auto* field = new QComboBox(m_tree);
@@ -173,7 +173,7 @@ QTreeWidgetItem* TFilterDialog::targetGroup() const {
     return item ? item : m_root;
 }
 
-QTreeWidgetItem* TFilterDialog::AddCondition(const TFilterCondition& condition) {
+QTreeWidgetItem* TFilterDialog::AddCondition(const FilterCondition& condition) {
     QTreeWidgetItem* item = addConditionItem(targetGroup(), condition);
     m_tree->setCurrentItem(item);
     return item;
@@ -199,22 +199,22 @@ void TFilterDialog::ClearAll() {
         combo->setCurrentIndex(0);
 }
 
-void TFilterDialog::fillGroup(QTreeWidgetItem* item, const TFilterGroup& group) {
+void TFilterDialog::fillGroup(QTreeWidgetItem* item, const FilterGroup& group) {
     if (auto* combo = qobject_cast<QComboBox*>(m_tree->itemWidget(item, OperatorColumn)))
         combo->setCurrentIndex(combo->findData(static_cast<int>(group.op)));
-    for (const TFilterCondition& c : group.conditions)
+    for (const FilterCondition& c : group.conditions)
         addConditionItem(item, c);
-    for (const TFilterGroup& g : group.groups)
+    for (const FilterGroup& g : group.groups)
         fillGroup(addGroupItem(item, g.op), g);
 }
 
-void TFilterDialog::SetFilter(const TFilterGroup& filter) {
+void TFilterDialog::SetFilter(const FilterGroup& filter) {
     ClearAll();
     fillGroup(m_root, filter);
 }
 
-TFilterGroup TFilterDialog::readGroup(QTreeWidgetItem* item) const {
-    TFilterGroup group;
+FilterGroup TFilterDialog::readGroup(QTreeWidgetItem* item) const {
+    FilterGroup group;
     if (auto* combo = qobject_cast<QComboBox*>(m_tree->itemWidget(item, OperatorColumn)))
         group.op = static_cast<FilterBoolOperator>(combo->currentData().toInt());
     for (int i = 0; i < item->childCount(); ++i) {
@@ -223,7 +223,7 @@ TFilterGroup TFilterDialog::readGroup(QTreeWidgetItem* item) const {
             group.groups.push_back(readGroup(child));
             continue;
         }
-        TFilterCondition c;
+        FilterCondition c;
         c.fieldName = qobject_cast<QComboBox*>(m_tree->itemWidget(child, FieldColumn))
                           ->currentData()
                           .toString();
@@ -249,7 +249,7 @@ TFilterGroup TFilterDialog::readGroup(QTreeWidgetItem* item) const {
     return group;
 }
 
-TFilterGroup TFilterDialog::Filter() const {
+FilterGroup TFilterDialog::Filter() const {
     return readGroup(m_root);
 }
 

@@ -29,13 +29,13 @@ public:
     // fields: the field names and titles offered, in this order.
     TFilterDialog(const QVector<QPair<QString, QString>>& fields, QWidget* parent = nullptr);
 
-    void SetFilter(const TFilterGroup& filter);
-    TFilterGroup Filter() const;
+    void SetFilter(const FilterGroup& filter);
+    FilterGroup Filter() const;
     // What "Zastosuj" and "OK" call with the filter.
-    void SetOnApply(std::function<void(const TFilterGroup&)> apply) { m_apply = std::move(apply); }
+    void SetOnApply(std::function<void(const FilterGroup&)> apply) { m_apply = std::move(apply); }
 
     // The commands of the buttons, for the buttons and for tests.
-    QTreeWidgetItem* AddCondition(const TFilterCondition& condition = {});
+    QTreeWidgetItem* AddCondition(const FilterCondition& condition = {});
     QTreeWidgetItem* AddGroup(FilterBoolOperator op = FilterBoolOperator::And);
     void RemoveCurrent();
     void ClearAll();
@@ -52,9 +52,9 @@ public:
 private:
     QTreeWidgetItem* targetGroup() const;
     QTreeWidgetItem* addGroupItem(QTreeWidgetItem* parent, FilterBoolOperator op);
-    QTreeWidgetItem* addConditionItem(QTreeWidgetItem* parent, const TFilterCondition& c);
-    void fillGroup(QTreeWidgetItem* item, const TFilterGroup& group);
-    TFilterGroup readGroup(QTreeWidgetItem* item) const;
+    QTreeWidgetItem* addConditionItem(QTreeWidgetItem* parent, const FilterCondition& c);
+    void fillGroup(QTreeWidgetItem* item, const FilterGroup& group);
+    FilterGroup readGroup(QTreeWidgetItem* item) const;
     void operatorChanged(QTreeWidgetItem* item);
     // Qt's form of the file filter "Filtry (*.flt)|*.flt".
     static QString nameFilter();
@@ -62,7 +62,7 @@ private:
     QVector<QPair<QString, QString>> m_fields;
     QTreeWidget* m_tree;
     QTreeWidgetItem* m_root;
-    std::function<void(const TFilterGroup&)> m_apply;
+    std::function<void(const FilterGroup&)> m_apply;
 };
 
 }  // namespace platform::grid

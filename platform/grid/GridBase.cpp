@@ -61,9 +61,9 @@ int GridTextBaseline(const QRect& cell, const QFont& font) {
 }
 
 // Hands the painting of every cell to the grid.
-class TGridDelegate : public QStyledItemDelegate {
+class GridDelegate : public QStyledItemDelegate {
 public:
-    explicit TGridDelegate(TGridBase* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit GridDelegate(TGridBase* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         m_grid->paintCell(painter, option, index);
@@ -82,7 +82,7 @@ QString TGridBase::LayoutFile() {
 }
 
 TGridBase::TGridBase(QWidget* parent)
-    : QTableView(parent), m_model(new TGridModel(this)), m_header(new TGridHeader(this)) {
+    : QTableView(parent), m_model(new GridModel(this)), m_header(new GridHeader(this)) {
     setHorizontalHeader(m_header);
     setModel(m_model);
     m_header->setSectionsMovable(true);
@@ -101,14 +101,14 @@ TGridBase::TGridBase(QWidget* parent)
     setWordWrap(false);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
-    setItemDelegate(new TGridDelegate(this));
+    setItemDelegate(new GridDelegate(this));
     m_color = palette().color(QPalette::Base);
     m_colorFocused = m_color;
     m_colorUnfocused = m_color;
     m_selectionColor = palette().color(QPalette::Highlight);
     m_selectionTextColor = palette().color(QPalette::HighlightedText);
-    connect(m_model, &TGridModel::rowsRebuilding, this, &TGridBase::saveState);
-    connect(m_model, &TGridModel::rowsRebuilt, this, &TGridBase::restoreState);
+    connect(m_model, &GridModel::rowsRebuilding, this, &TGridBase::saveState);
+    connect(m_model, &GridModel::rowsRebuilt, this, &TGridBase::restoreState);
 }
 
 TGridBase::~TGridBase() = default;
@@ -118,7 +118,7 @@ void TGridBase::SetResult(db::ResultSet result, const QString& sql) {
 }
 
 void TGridBase::SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql,
-                          TGridModel::RowFetcher fetcher) {
+                          GridModel::RowFetcher fetcher) {
     m_statementParts.reset();
     m_statementParams.clear();
     m_keepStateOnRebuild = false;
@@ -587,7 +587,7 @@ void TGridBase::changeEvent(QEvent* event) {
 }
 
 void TGridBase::paintEvent(QPaintEvent* event) {
-    const ui::TPaintScope painting;
+    const ui::PaintScope painting;
     QTableView::paintEvent(event);
 }
 

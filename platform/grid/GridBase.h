@@ -19,7 +19,7 @@ class QLabel;
 
 namespace platform::grid {
 
-class TGridHeader;
+class GridHeader;
 
 // A row of text in a grid: the row height that holds one line of the font with the accents
 // over capitals ("Ż", "Ś", which reach above the font's ascent in some faces) and the
@@ -35,7 +35,7 @@ struct TGridDrawState {
     bool rowSelected = false;  // the row is among the selected rows
 };
 
-// What the two grids of the program share: a QTableView over a TGridModel fed by a query
+// What the two grids of the program share: a QTableView over a GridModel fed by a query
 // result, columns addressed by their place on screen (0 = leftmost, hidden ones
 // included), a dataset-like cursor over the data rows (record numbers from 1, in the
 // order shown), the selected rows, the colours for focus and no focus, the status-bar
@@ -53,17 +53,17 @@ public:
 
     // Data. A new result puts the cursor on the first row and clears the selection.
     void SetResult(db::ResultSet result, const QString& sql = QString());
-    // A result still being read comes with its fetcher (see TGridModel::setResult).
+    // A result still being read comes with its fetcher (see GridModel::setResult).
     void SetResult(std::shared_ptr<const db::ResultSet> result, const QString& sql = QString(),
-                   TGridModel::RowFetcher fetcher = TGridModel::RowFetcher());
+                   GridModel::RowFetcher fetcher = GridModel::RowFetcher());
     // A snapshot of an open query's rows (and its statement).
     void SetQuery(const db::Query& query);
     void ClearResult();
     QString Sql() const;
     // The statement's condition and order; none for a statement given whole (a new result
     // forgets them, the list query gives them again).
-    const std::optional<TStatementParts>& StatementParts() const { return m_statementParts; }
-    void SetStatementParts(std::optional<TStatementParts> parts) {
+    const std::optional<StatementParts>& statementParts() const { return m_statementParts; }
+    void SetStatementParts(std::optional<StatementParts> parts) {
         m_statementParts = std::move(parts);
     }
     // The values of the statement's parameters (a detail list's ":ID_MAS"), kept with the
@@ -71,7 +71,7 @@ public:
     // result forgets them.
     const db::Params& StatementParams() const { return m_statementParams; }
     void SetStatementParams(db::Params params) { m_statementParams = std::move(params); }
-    TGridModel* GridModel() const { return m_model; }
+    GridModel* gridModel() const { return m_model; }
 
     // Columns, by place on screen.
     int ColumnCount() const;
@@ -175,7 +175,7 @@ public:
     QString XHint() const { return m_xHint; }
     void SetXHint(const QString& hint) { m_xHint = hint; }
 
-    TGridHeader* Header() const { return m_header; }
+    GridHeader* Header() const { return m_header; }
 
     // A line under the rows that says the rows shown are not the whole list (a read cut
     // short, a list not read), tip its longer text; an empty text takes it away. A grid
@@ -205,7 +205,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     // A new font changes the height of the rows.
     void changeEvent(QEvent* event) override;
-    // Paints in a TPaintScope: nothing the cells' painting drives waits for the user.
+    // Paints in a PaintScope: nothing the cells' painting drives waits for the user.
     void paintEvent(QPaintEvent* event) override;
     // Makes room for the notice under the rows.
     void updateGeometries() override;
@@ -222,16 +222,16 @@ protected:
     void moveCurrentRow(int delta);
 
 private:
-    friend class TGridDelegate;
+    friend class GridDelegate;
     void saveState();
     void restoreState();
     void putHint(const QString& text);
     QItemSelection selectionOfRows(const QList<int>& rows) const;
 
-    TGridModel* m_model;
-    TGridHeader* m_header;
+    GridModel* m_model;
+    GridHeader* m_header;
     QLabel* m_notice = nullptr;
-    std::optional<TStatementParts> m_statementParts;
+    std::optional<StatementParts> m_statementParts;
     db::Params m_statementParams;
     bool m_multiSelect = false;
     QColor m_color;

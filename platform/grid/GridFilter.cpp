@@ -182,24 +182,24 @@ std::pair<QDate, QDate> dateRange(FilterOperator op, const QDate& today) {
     }
 }
 
-QJsonObject groupToJson(const TFilterGroup& group) {
+QJsonObject groupToJson(const FilterGroup& group) {
     QJsonArray conditions;
-    for (const TFilterCondition& c : group.conditions) {
+    for (const FilterCondition& c : group.conditions) {
         conditions.append(
             QJsonObject{{QStringLiteral("field"), c.fieldName},
                         {QStringLiteral("operator"), FilterOperatorName(c.op)},
                         {QStringLiteral("values"), QJsonArray::fromStringList(c.values)}});
     }
     QJsonArray groups;
-    for (const TFilterGroup& g : group.groups)
+    for (const FilterGroup& g : group.groups)
         groups.append(groupToJson(g));
     return QJsonObject{{QStringLiteral("operator"), QString::fromLatin1(boolName(group.op))},
                        {QStringLiteral("conditions"), conditions},
                        {QStringLiteral("groups"), groups}};
 }
 
-std::optional<TFilterGroup> groupFromJson(const QJsonObject& object) {
-    TFilterGroup group;
+std::optional<FilterGroup> groupFromJson(const QJsonObject& object) {
+    FilterGroup group;
     const QString op = object.value(QStringLiteral("operator")).toString();
     bool known = false;
     for (FilterBoolOperator b : {FilterBoolOperator::And, FilterBoolOperator::Or,
@@ -217,7 +217,7 @@ std::optional<TFilterGroup> groupFromJson(const QJsonObject& object) {
         const QString field = c.value(QStringLiteral("field")).toString();
         if (!cop || field.isEmpty())
             return std::nullopt;
-        TFilterCondition condition{field, *cop, {}};
+        FilterCondition condition{field, *cop, {}};
         for (const QJsonValue& v : c.value(QStringLiteral("values")).toArray())
             condition.values << v.toString();
         group.conditions.push_back(condition);
@@ -284,17 +284,17 @@ QString FilterBoolOperatorText(FilterBoolOperator op) {
     return QString();
 }
 
-bool TFilterGroup::isEmpty() const {
+bool FilterGroup::isEmpty() const {
     if (!conditions.empty())
         return false;
-    for (const TFilterGroup& g : groups) {
+    for (const FilterGroup& g : groups) {
         if (!g.isEmpty())
             return false;
     }
     return true;
 }
 
-bool FilterMatches(const TFilterCondition& condition, const FilterFieldReader& field,
+bool FilterMatches(const FilterCondition& condition, const FilterFieldReader& field,
                    const QDate& today) {
     const auto [value, kind] = field(condition.fieldName);
     const QString first = condition.values.value(0);
@@ -368,12 +368,12 @@ bool FilterMatches(const TFilterCondition& condition, const FilterFieldReader& f
     }
 }
 
-bool FilterMatches(const TFilterGroup& group, const FilterFieldReader& field, const QDate& today) {
+bool FilterMatches(const FilterGroup& group, const FilterFieldReader& field, const QDate& today) {
     if (group.isEmpty())
         return true;
     const bool any = group.op == FilterBoolOperator::Or || group.op == FilterBoolOperator::NotOr;
     bool result = !any;
-    for (const TFilterCondition& c : group.conditions) {
+    for (const FilterCondition& c : group.conditions) {
         const bool m = FilterMatches(c, field, today);
         if (any ? m : !m) {
             result = any;
@@ -381,7 +381,7 @@ bool FilterMatches(const TFilterGroup& group, const FilterFieldReader& field, co
         }
     }
     if (result == !any) {
-        for (const TFilterGroup& g : group.groups) {
+        for (const FilterGroup& g : group.groups) {
             if (g.isEmpty())
                 continue;
             const bool m = FilterMatches(g, field, today);
@@ -396,10 +396,10 @@ bool FilterMatches(const TFilterGroup& group, const FilterFieldReader& field, co
     return negated ? !result : result;
 }
 
-QString FilterDescription(const TFilterGroup& group,
+QString FilterDescription(const FilterGroup& group,
                           const std::function<QString(const QString&)>& title) {
     QStringList parts;
-    for (const TFilterCondition& c : group.conditions) {
+    for (const FilterCondition& c : group.conditions) {
         QString part = title(c.fieldName) + QLatin1Char(' ') + FilterOperatorText(c.op);
         const int arity = FilterOperatorArity(c.op);
         if (arity == 1) {
@@ -413,7 +413,7 @@ QString FilterDescription(const TFilterGroup& group,
         }
         parts << part;
     }
-    for (const TFilterGroup& g : group.groups) {
+    for (const FilterGroup& g : group.groups) {
         if (!g.isEmpty())
             parts << QLatin1Char('(') + FilterDescription(g, title) + QLatin1Char(')');
     }
@@ -426,7 +426,7 @@ QString FilterDescription(const TFilterGroup& group,
     return text;
 }
 
-bool SaveFilterFile(const TFilterGroup& filter, const QString& path) {
+bool SaveFilterFile(const FilterGroup& filter, const QString& path) {
     const QJsonObject object{{QStringLiteral("format"), kFormat},
                              {QStringLiteral("version"), kVersion},
                              {QStringLiteral("root"), groupToJson(filter)}};
@@ -437,7 +437,7 @@ bool SaveFilterFile(const TFilterGroup& filter, const QString& path) {
     return file.commit();
 }
 
-std::optional<TFilterGroup> LoadFilterFile(const QString& path) {
+std::optional<FilterGroup> LoadFilterFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -85,21 +85,21 @@ int FilterOperatorArity(FilterOperator op);
 bool IsDateOperator(FilterOperator op);
 QString FilterBoolOperatorText(FilterBoolOperator op);
 
-struct TFilterCondition {
+struct FilterCondition {
     QString fieldName;
     FilterOperator op = FilterOperator::Equal;
     QStringList values;
-    bool operator==(const TFilterCondition& o) const {
+    bool operator==(const FilterCondition& o) const {
         return fieldName == o.fieldName && op == o.op && values == o.values;
     }
 };
 
-struct TFilterGroup {
+struct FilterGroup {
     FilterBoolOperator op = FilterBoolOperator::And;
-    std::vector<TFilterCondition> conditions;
-    std::vector<TFilterGroup> groups;
+    std::vector<FilterCondition> conditions;
+    std::vector<FilterGroup> groups;
     bool isEmpty() const;
-    bool operator==(const TFilterGroup& o) const {
+    bool operator==(const FilterGroup& o) const {
         return op == o.op && conditions == o.conditions && groups == o.groups;
     }
 };
@@ -110,17 +110,17 @@ using FilterFieldReader =
 
 // Whether a row passes a condition or a group (an empty group passes every row); today is
 // the day the date operators count from.
-bool FilterMatches(const TFilterCondition& condition, const FilterFieldReader& field,
+bool FilterMatches(const FilterCondition& condition, const FilterFieldReader& field,
                    const QDate& today);
-bool FilterMatches(const TFilterGroup& group, const FilterFieldReader& field, const QDate& today);
+bool FilterMatches(const FilterGroup& group, const FilterFieldReader& field, const QDate& today);
 
 // "Nazwa rozpoczyna się od 'Ab' oraz (...)"; title gives a field's column title.
-QString FilterDescription(const TFilterGroup& group,
+QString FilterDescription(const FilterGroup& group,
                           const std::function<QString(const QString&)>& title);
 
 // The .flt file (format above). Saving answers false when the file cannot be written;
 // loading answers nothing when it cannot be read or is not a filter of ours.
-bool SaveFilterFile(const TFilterGroup& filter, const QString& path);
-std::optional<TFilterGroup> LoadFilterFile(const QString& path);
+bool SaveFilterFile(const FilterGroup& filter, const QString& path);
+std::optional<FilterGroup> LoadFilterFile(const QString& path);
 
 }  // namespace platform::grid

@@ -20,19 +20,19 @@ void drawBevel(QPainter* painter, const QRect& rect) {
 
 }  // namespace
 
-TGridHeader::TGridHeader(QWidget* parent)
+GridHeader::GridHeader(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent), m_color(palette().color(QPalette::Button)) {
     setSectionsClickable(true);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void TGridHeader::setColor(const QColor& color) {
+void GridHeader::setColor(const QColor& color) {
     m_color = color;
     viewport()->update();
 }
 
-void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     if (!rect.isValid())
         return;
     painter->save();
@@ -72,7 +72,7 @@ void TGridHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     painter->restore();
 }
 
-QSize TGridHeader::sectionSizeFromContents(int logicalIndex) const {
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const {
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
     const QVariant font =
         model() ? model()->headerData(logicalIndex, orientation(), Qt::FontRole) : QVariant();
@@ -85,23 +85,23 @@ QSize TGridHeader::sectionSizeFromContents(int logicalIndex) const {
     return size;
 }
 
-TGridIndicator::TGridIndicator(QWidget* parent)
+GridIndicator::GridIndicator(QWidget* parent)
     : QHeaderView(Qt::Vertical, parent), m_color(palette().color(QPalette::Button)) {
     setSectionResizeMode(QHeaderView::Fixed);
     setSectionsClickable(false);
     setHighlightSections(false);
 }
 
-void TGridIndicator::setColor(const QColor& color) {
+void GridIndicator::setColor(const QColor& color) {
     m_color = color;
     viewport()->update();
 }
 
-QSize TGridIndicator::sizeHint() const {
+QSize GridIndicator::sizeHint() const {
     return QSize(12, QHeaderView::sizeHint().height());
 }
 
-void TGridIndicator::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+void GridIndicator::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     if (!rect.isValid())
         return;
     painter->save();

@@ -10,10 +10,10 @@ namespace platform::grid {
 // (the model's BackgroundRole, else the header's colour) in its own font (FontRole, else
 // the header's), left-aligned, with a small triangle for the columns that a sort-state
 // function reports as sorted (+1 ascending, -1 descending, 0 not sorted).
-class TGridHeader : public QHeaderView {
+class GridHeader : public QHeaderView {
     Q_OBJECT
 public:
-    explicit TGridHeader(QWidget* parent = nullptr);
+    explicit GridHeader(QWidget* parent = nullptr);
 
     void setColor(const QColor& color);
     QColor color() const { return m_color; }
@@ -34,10 +34,10 @@ private:
 
 // The row indicator at the left of the newer grid: a narrow strip in its colour with a
 // triangle at the current row.
-class TGridIndicator : public QHeaderView {
+class GridIndicator : public QHeaderView {
     Q_OBJECT
 public:
-    explicit TGridIndicator(QWidget* parent = nullptr);
+    explicit GridIndicator(QWidget* parent = nullptr);
     void setColor(const QColor& color);
     QSize sizeHint() const override;
 

@@ -62,11 +62,11 @@ std::shared_ptr<const db::ResultSet> emptyResult() {
 
 }  // namespace
 
-TFilterPattern::TFilterPattern(const QString& pattern)
+FilterPattern::FilterPattern(const QString& pattern)
     : m_folded(pattern.toCaseFolded()),
       m_wildcards(pattern.contains(QLatin1Char('*')) || pattern.contains(QLatin1Char('?'))) {}
 
-bool TFilterPattern::matches(const QString& value) const {
+bool FilterPattern::matches(const QString& value) const {
     if (m_folded.isEmpty())
         return true;
     const QString folded = value.toCaseFolded();
@@ -75,12 +75,12 @@ bool TFilterPattern::matches(const QString& value) const {
     return globMatch(folded, m_folded);
 }
 
-TGridModel::TGridModel(QObject* parent) : QAbstractTableModel(parent), m_result(emptyResult()) {}
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent), m_result(emptyResult()) {}
 
-TGridModel::~TGridModel() = default;
+GridModel::~GridModel() = default;
 
-void TGridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QString& sql,
-                           RowFetcher fetcher) {
+void GridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QString& sql,
+                          RowFetcher fetcher) {
     const bool hadColumns = !m_columns.isEmpty();
     const QStringList oldNames = m_result->names;
     m_result = result ? std::move(result) : emptyResult();
@@ -127,11 +127,11 @@ void TGridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QS
     buildRows();
 }
 
-void TGridModel::clearResult() {
+void GridModel::clearResult() {
     setResult(nullptr, QString());
 }
 
-void TGridModel::syncAutoColumns() {
+void GridModel::syncAutoColumns() {
     m_columns.clear();
     for (const QString& name : m_result->names) {
         Column c;
@@ -142,7 +142,7 @@ void TGridModel::syncAutoColumns() {
     m_columnsAreAuto = true;
 }
 
-int TGridModel::fieldIndex(const QString& name) const {
+int GridModel::fieldIndex(const QString& name) const {
     const QStringList& names = m_result->names;
     for (int i = 0; i < names.size(); ++i) {
         if (names[i].compare(name, Qt::CaseInsensitive) == 0)
@@ -151,20 +151,20 @@ int TGridModel::fieldIndex(const QString& name) const {
     return -1;
 }
 
-db::ColumnKind TGridModel::fieldKind(int field) const {
+db::ColumnKind GridModel::fieldKind(int field) const {
     if (field < 0 || field >= static_cast<int>(m_result->kinds.size()))
         return db::ColumnKind::Unknown;
     return m_result->kinds[field];
 }
 
-QVariant TGridModel::sourceValue(int sourceRow, int field) const {
+QVariant GridModel::sourceValue(int sourceRow, int field) const {
     if (sourceRow < 0 || sourceRow >= sourceRowCount() || field < 0 || field >= fieldCount())
         return QVariant();
     const auto& row = m_result->rows[sourceRow];
     return field < static_cast<int>(row.size()) ? row[field] : QVariant();
 }
 
-QString TGridModel::sourceText(int sourceRow, int field) const {
+QString GridModel::sourceText(int sourceRow, int field) const {
     if (sourceRow < 0 || sourceRow >= sourceRowCount() || field < 0 || field >= fieldCount())
         return QString();
     const auto& row = m_result->rows[sourceRow];
@@ -173,13 +173,13 @@ QString TGridModel::sourceText(int sourceRow, int field) const {
     return db::textForm(row[field], fieldKind(field));
 }
 
-void TGridModel::resolveFields() {
+void GridModel::resolveFields() {
     for (Column& c : m_columns)
         c.field = fieldIndex(c.fieldName);
     m_footerCache.clear();
 }
 
-int TGridModel::addColumn(const QString& fieldName, const QString& title) {
+int GridModel::addColumn(const QString& fieldName, const QString& title) {
     if (m_columnsAreAuto) {
         beginResetModel();
         m_columns.clear();
@@ -198,7 +198,7 @@ int TGridModel::addColumn(const QString& fieldName, const QString& title) {
     return index;
 }
 
-void TGridModel::clearColumns() {
+void GridModel::clearColumns() {
     if (m_columns.isEmpty())
         return;
     beginRemoveColumns(QModelIndex(), 0, m_columns.size() - 1);
@@ -208,11 +208,11 @@ void TGridModel::clearColumns() {
     m_footerCache.clear();
 }
 
-QString TGridModel::columnFieldName(int column) const {
+QString GridModel::columnFieldName(int column) const {
     return column >= 0 && column < m_columns.size() ? m_columns[column].fieldName : QString();
 }
 
-void TGridModel::setColumnFieldName(int column, const QString& fieldName) {
+void GridModel::setColumnFieldName(int column, const QString& fieldName) {
     if (column < 0 || column >= m_columns.size())
         return;
     m_columns[column].fieldName = fieldName;
@@ -225,44 +225,44 @@ void TGridModel::setColumnFieldName(int column, const QString& fieldName) {
     emit summariesChanged();
 }
 
-int TGridModel::columnField(int column) const {
+int GridModel::columnField(int column) const {
     return column >= 0 && column < m_columns.size() ? m_columns[column].field : -1;
 }
 
-QString TGridModel::columnTitle(int column) const {
+QString GridModel::columnTitle(int column) const {
     return column >= 0 && column < m_columns.size() ? m_columns[column].title : QString();
 }
 
-void TGridModel::setColumnTitle(int column, const QString& title) {
+void GridModel::setColumnTitle(int column, const QString& title) {
     if (column < 0 || column >= m_columns.size() || m_columns[column].title == title)
         return;
     m_columns[column].title = title;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void TGridModel::setColumnTitleFont(int column, const std::optional<QFont>& font) {
+void GridModel::setColumnTitleFont(int column, const std::optional<QFont>& font) {
     if (column < 0 || column >= m_columns.size())
         return;
     m_columns[column].titleFont = font;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-std::optional<QFont> TGridModel::columnTitleFont(int column) const {
+std::optional<QFont> GridModel::columnTitleFont(int column) const {
     return column >= 0 && column < m_columns.size() ? m_columns[column].titleFont : std::nullopt;
 }
 
-void TGridModel::setColumnTitleColor(int column, const QColor& color) {
+void GridModel::setColumnTitleColor(int column, const QColor& color) {
     if (column < 0 || column >= m_columns.size())
         return;
     m_columns[column].titleColor = color;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-QColor TGridModel::columnTitleColor(int column) const {
+QColor GridModel::columnTitleColor(int column) const {
     return column >= 0 && column < m_columns.size() ? m_columns[column].titleColor : QColor();
 }
 
-int TGridModel::columnOfField(const QString& fieldName) const {
+int GridModel::columnOfField(const QString& fieldName) const {
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;
@@ -270,7 +270,7 @@ int TGridModel::columnOfField(const QString& fieldName) const {
     return -1;
 }
 
-bool TGridModel::isNumericField(int field) const {
+bool GridModel::isNumericField(int field) const {
     const db::ColumnKind kind = fieldKind(field);
     if (kind == db::ColumnKind::Number || kind == db::ColumnKind::Boolean)
         return true;
@@ -288,7 +288,7 @@ bool TGridModel::isNumericField(int field) const {
     return any;
 }
 
-const std::vector<int>& TGridModel::ranks(int field) const {
+const std::vector<int>& GridModel::ranks(int field) const {
     std::vector<int>& cache = m_ranks[field];
     const int n = sourceRowCount();
     if (static_cast<int>(cache.size()) == n)
@@ -404,11 +404,11 @@ const std::vector<int>& TGridModel::ranks(int field) const {
     return cache;
 }
 
-bool TGridModel::rowPasses(int sourceRow) const {
+bool GridModel::rowPasses(int sourceRow) const {
     if (!m_filterActive)
         return true;
     for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it) {
-        if (!TFilterPattern(it.value()).matches(sourceText(sourceRow, fieldIndex(it.key()))))
+        if (!FilterPattern(it.value()).matches(sourceText(sourceRow, fieldIndex(it.key()))))
             return false;
     }
     if (m_customFilter.isEmpty())
@@ -420,18 +420,18 @@ bool TGridModel::rowPasses(int sourceRow) const {
     return FilterMatches(m_customFilter, reader, QDate::currentDate());
 }
 
-void TGridModel::applyFilter() {
+void GridModel::applyFilter() {
     const int n = sourceRowCount();
     m_filtered.clear();
     m_filtered.reserve(n);
     struct Test {
         int field;
-        TFilterPattern pattern;
+        FilterPattern pattern;
     };
     std::vector<Test> tests;
     if (m_filterActive) {
         for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it)
-            tests.push_back({fieldIndex(it.key()), TFilterPattern(it.value())});
+            tests.push_back({fieldIndex(it.key()), FilterPattern(it.value())});
     }
     const bool custom = m_filterActive && !m_customFilter.isEmpty();
     const QDate today = QDate::currentDate();
@@ -459,14 +459,14 @@ void TGridModel::applyFilter() {
     m_footerCache.clear();
 }
 
-bool TGridModel::shownAsCame(const QVector<TGridSortKey>& sortKeys) const {
+bool GridModel::shownAsCame(const QVector<GridSortKey>& sortKeys) const {
     return m_groupKeys.isEmpty() &&
            (sortKeys.isEmpty() ||
             (sortKeys.size() <= m_resultOrder.size() &&
              std::equal(sortKeys.begin(), sortKeys.end(), m_resultOrder.begin())));
 }
 
-void TGridModel::fetchAll() {
+void GridModel::fetchAll() {
     if (!m_fetcher)
         return;
     // The fetcher reports through sourceRowsAppended, which forgets it.
@@ -475,18 +475,18 @@ void TGridModel::fetchAll() {
     m_fetcher = RowFetcher();
 }
 
-bool TGridModel::canFetchMore(const QModelIndex& parent) const {
+bool GridModel::canFetchMore(const QModelIndex& parent) const {
     return !parent.isValid() && m_fetcher;
 }
 
-void TGridModel::fetchMore(const QModelIndex& parent) {
+void GridModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || !m_fetcher)
         return;
     const RowFetcher fetch = m_fetcher;
     fetch(500);
 }
 
-void TGridModel::sourceRowsAppended(const db::ResultSet* result, bool complete) {
+void GridModel::sourceRowsAppended(const db::ResultSet* result, bool complete) {
     if (result != m_result.get())
         return;
     if (complete)
@@ -523,25 +523,25 @@ void TGridModel::sourceRowsAppended(const db::ResultSet* result, bool complete) 
         emit summariesChanged();
 }
 
-const std::vector<int>& TGridModel::orderedRows() const {
-    const_cast<TGridModel*>(this)->fetchAll();
+const std::vector<int>& GridModel::orderedRows() const {
+    const_cast<GridModel*>(this)->fetchAll();
     return m_order;
 }
 
-int TGridModel::dataRowCount() const {
-    const_cast<TGridModel*>(this)->fetchAll();
+int GridModel::dataRowCount() const {
+    const_cast<GridModel*>(this)->fetchAll();
     return static_cast<int>(m_order.size());
 }
 
-int TGridModel::orderedRowAt(int position) const {
+int GridModel::orderedRowAt(int position) const {
     if (position < 0)
         return -1;
     if (position >= static_cast<int>(m_order.size()))
-        const_cast<TGridModel*>(this)->fetchAll();
+        const_cast<GridModel*>(this)->fetchAll();
     return position < static_cast<int>(m_order.size()) ? m_order[position] : -1;
 }
 
-void TGridModel::applyOrder() {
+void GridModel::applyOrder() {
     m_order = m_filtered;
     m_positionOfSource.clear();
     // Rows that came in the order asked for stay as they came (the sort keys are built only
@@ -554,7 +554,7 @@ void TGridModel::applyOrder() {
     };
     std::vector<Key> keys;
     for (const auto* list : {&m_groupKeys, &m_sortKeys}) {
-        for (const TGridSortKey& k : *list) {
+        for (const GridSortKey& k : *list) {
             const int field = fieldIndex(k.fieldName);
             if (field >= 0)
                 keys.push_back({&ranks(field), k.ascending});
@@ -592,7 +592,7 @@ void TGridModel::applyOrder() {
     });
 }
 
-void TGridModel::buildGroups() {
+void GridModel::buildGroups() {
     m_groups.clear();
     m_topGroups.clear();
     if (m_groupKeys.isEmpty() || m_order.empty())
@@ -600,8 +600,8 @@ void TGridModel::buildGroups() {
     buildGroupsAt(0, 0, static_cast<int>(m_order.size()) - 1, QString(), m_topGroups);
 }
 
-void TGridModel::buildGroupsAt(int level, int first, int last, const QString& parentPath,
-                               std::vector<int>& out) {
+void GridModel::buildGroupsAt(int level, int first, int last, const QString& parentPath,
+                              std::vector<int>& out) {
     const int field = fieldIndex(m_groupKeys[level].fieldName);
     const std::vector<int>* r = field >= 0 ? &ranks(field) : nullptr;
     int i = first;
@@ -632,11 +632,11 @@ void TGridModel::buildGroupsAt(int level, int first, int last, const QString& pa
     }
 }
 
-bool TGridModel::groupExpanded(const Group& group) const {
+bool GridModel::groupExpanded(const Group& group) const {
     return m_defaultExpanded != m_toggledGroups.contains(group.path);
 }
 
-void TGridModel::appendGroupRows(int g, std::vector<int>& rows) const {
+void GridModel::appendGroupRows(int g, std::vector<int>& rows) const {
     const Group& group = m_groups[g];
     rows.push_back(-1 - 2 * g);
     const bool expanded = groupExpanded(group);
@@ -654,7 +654,7 @@ void TGridModel::appendGroupRows(int g, std::vector<int>& rows) const {
         rows.push_back(-2 - 2 * g);
 }
 
-void TGridModel::buildRows() {
+void GridModel::buildRows() {
     std::vector<int> rows;
     if (m_groupKeys.isEmpty()) {
         rows = m_order;
@@ -666,7 +666,7 @@ void TGridModel::buildRows() {
     emitRebuild(std::move(rows));
 }
 
-void TGridModel::emitRebuild(std::vector<int>&& rows) {
+void GridModel::emitRebuild(std::vector<int>&& rows) {
     emit rowsRebuilding();
     if (!m_rows.empty()) {
         beginRemoveRows(QModelIndex(), 0, static_cast<int>(m_rows.size()) - 1);
@@ -683,19 +683,19 @@ void TGridModel::emitRebuild(std::vector<int>&& rows) {
     emit summariesChanged();
 }
 
-RowKind TGridModel::rowKind(int row) const {
+RowKind GridModel::rowKind(int row) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[row] >= 0)
         return RowKind::Data;
     return ((-1 - m_rows[row]) % 2 == 0) ? RowKind::Group : RowKind::GroupFooter;
 }
 
-int TGridModel::sourceRow(int row) const {
+int GridModel::sourceRow(int row) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()))
         return -1;
     return m_rows[row] >= 0 ? m_rows[row] : -1;
 }
 
-int TGridModel::rowOfSource(int sourceRow) const {
+int GridModel::rowOfSource(int sourceRow) const {
     if (sourceRow < 0 || sourceRow >= sourceRowCount())
         return -1;
     if (static_cast<int>(m_rowOfSource.size()) != sourceRowCount()) {
@@ -708,7 +708,7 @@ int TGridModel::rowOfSource(int sourceRow) const {
     return m_rowOfSource[sourceRow];
 }
 
-int TGridModel::orderPosition(int sourceRow) const {
+int GridModel::orderPosition(int sourceRow) const {
     if (sourceRow < 0 || sourceRow >= sourceRowCount())
         return -1;
     if (static_cast<int>(m_positionOfSource.size()) != sourceRowCount()) {
@@ -719,7 +719,7 @@ int TGridModel::orderPosition(int sourceRow) const {
     return m_positionOfSource[sourceRow];
 }
 
-void TGridModel::setSortKeys(const QVector<TGridSortKey>& keys) {
+void GridModel::setSortKeys(const QVector<GridSortKey>& keys) {
     if (!shownAsCame(keys))
         fetchAll();
     m_sortKeys = keys;
@@ -728,7 +728,7 @@ void TGridModel::setSortKeys(const QVector<TGridSortKey>& keys) {
     buildRows();
 }
 
-void TGridModel::setFilter(const QString& fieldName, const QString& pattern) {
+void GridModel::setFilter(const QString& fieldName, const QString& pattern) {
     const QString key = fieldName.toUpper();
     if (pattern.isEmpty()) {
         if (!m_filters.contains(key))
@@ -748,18 +748,18 @@ void TGridModel::setFilter(const QString& fieldName, const QString& pattern) {
     buildRows();
 }
 
-QString TGridModel::filter(const QString& fieldName) const {
+QString GridModel::filter(const QString& fieldName) const {
     return m_filters.value(fieldName.toUpper());
 }
 
-QMap<QString, QString> TGridModel::filters() const {
+QMap<QString, QString> GridModel::filters() const {
     QMap<QString, QString> result;
     for (auto it = m_filters.constBegin(); it != m_filters.constEnd(); ++it)
         result.insert(m_filterNames.value(it.key()), it.value());
     return result;
 }
 
-void TGridModel::clearFilters() {
+void GridModel::clearFilters() {
     if (m_filters.isEmpty())
         return;
     m_filters.clear();
@@ -770,7 +770,7 @@ void TGridModel::clearFilters() {
     buildRows();
 }
 
-void TGridModel::setFilterActive(bool active) {
+void GridModel::setFilterActive(bool active) {
     if (m_filterActive == active)
         return;
     fetchAll();
@@ -781,7 +781,7 @@ void TGridModel::setFilterActive(bool active) {
     buildRows();
 }
 
-void TGridModel::setGroupKeys(const QVector<TGridSortKey>& keys) {
+void GridModel::setGroupKeys(const QVector<GridSortKey>& keys) {
     if (!keys.isEmpty())
         fetchAll();
     m_groupKeys = keys;
@@ -791,19 +791,19 @@ void TGridModel::setGroupKeys(const QVector<TGridSortKey>& keys) {
     buildRows();
 }
 
-const TGridModel::Group* TGridModel::groupOfRow(int row) const {
+const GridModel::Group* GridModel::groupOfRow(int row) const {
     if (row < 0 || row >= static_cast<int>(m_rows.size()) || m_rows[row] >= 0)
         return nullptr;
     const size_t g = static_cast<size_t>((-1 - m_rows[row]) / 2);
     return g < m_groups.size() ? &m_groups[g] : nullptr;
 }
 
-int TGridModel::groupLevel(int row) const {
+int GridModel::groupLevel(int row) const {
     const Group* g = groupOfRow(row);
     return g ? g->level : -1;
 }
 
-QString TGridModel::groupText(int row) const {
+QString GridModel::groupText(int row) const {
     const Group* g = groupOfRow(row);
     if (!g)
         return QString();
@@ -818,22 +818,22 @@ QString TGridModel::groupText(int row) const {
     return title + QStringLiteral(" : ") + g->valueText;
 }
 
-int TGridModel::groupRecordCount(int row) const {
+int GridModel::groupRecordCount(int row) const {
     const Group* g = groupOfRow(row);
     return g ? g->last - g->first + 1 : 0;
 }
 
-std::pair<int, int> TGridModel::groupRange(int row) const {
+std::pair<int, int> GridModel::groupRange(int row) const {
     const Group* g = groupOfRow(row);
     return g ? std::make_pair(g->first, g->last) : std::make_pair(0, -1);
 }
 
-bool TGridModel::isGroupExpanded(int row) const {
+bool GridModel::isGroupExpanded(int row) const {
     const Group* g = groupOfRow(row);
     return g && groupExpanded(*g);
 }
 
-void TGridModel::setGroupExpanded(int row, bool expanded) {
+void GridModel::setGroupExpanded(int row, bool expanded) {
     const Group* g = groupOfRow(row);
     if (!g || groupExpanded(*g) == expanded)
         return;
@@ -844,26 +844,26 @@ void TGridModel::setGroupExpanded(int row, bool expanded) {
     buildRows();
 }
 
-void TGridModel::setAllGroupsExpanded(bool expanded) {
+void GridModel::setAllGroupsExpanded(bool expanded) {
     m_defaultExpanded = expanded;
     m_toggledGroups.clear();
     buildRows();
 }
 
-void TGridModel::setGroupFooterMode(GroupFooterMode mode) {
+void GridModel::setGroupFooterMode(GroupFooterMode mode) {
     if (m_groupFooterMode == mode)
         return;
     m_groupFooterMode = mode;
     buildRows();
 }
 
-void TGridModel::setFooterSummaries(const QVector<TGridSummary>& summaries) {
+void GridModel::setFooterSummaries(const QVector<GridSummary>& summaries) {
     m_footerSummaries = summaries;
     m_footerCache.clear();
     emit summariesChanged();
 }
 
-void TGridModel::setGroupSummaries(const QVector<TGridSummary>& summaries) {
+void GridModel::setGroupSummaries(const QVector<GridSummary>& summaries) {
     m_groupSummaries = summaries;
     for (Group& g : m_groups)
         g.summaryTexts.clear();
@@ -871,7 +871,7 @@ void TGridModel::setGroupSummaries(const QVector<TGridSummary>& summaries) {
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-std::optional<double> TGridModel::numberAt(int sourceRow, int field) const {
+std::optional<double> GridModel::numberAt(int sourceRow, int field) const {
     const QVariant v = sourceValue(sourceRow, field);
     if (isNull(v))
         return std::nullopt;
@@ -885,8 +885,8 @@ std::optional<double> TGridModel::numberAt(int sourceRow, int field) const {
     return std::nullopt;
 }
 
-QVariant TGridModel::summaryValue(const TGridSummary& summary, int first, int last) const {
-    const_cast<TGridModel*>(this)->fetchAll();
+QVariant GridModel::summaryValue(const GridSummary& summary, int first, int last) const {
+    const_cast<GridModel*>(this)->fetchAll();
     const int field = fieldIndex(summary.fieldName);
     first = std::max(first, 0);
     last = std::min(last, dataRowCount() - 1);
@@ -929,7 +929,7 @@ QVariant TGridModel::summaryValue(const TGridSummary& summary, int first, int la
     return QVariant();
 }
 
-QString TGridModel::formatNumber(double value, int decimals) const {
+QString GridModel::formatNumber(double value, int decimals) const {
     if (decimals < 0)
         return db::formatNumber(value);
     QString text = QString::number(value, 'f', decimals);
@@ -1064,7 +1064,7 @@ QString FormatDisplay(const QString& format, const QVariant& value, db::ColumnKi
     return formatMoment(format, *moment);
 }
 
-void TGridModel::setDisplayFormat(const QString& fieldName, const QString& format) {
+void GridModel::setDisplayFormat(const QString& fieldName, const QString& format) {
     if (format.isEmpty())
         m_displayFormats.remove(fieldName.toUpper());
     else
@@ -1073,11 +1073,11 @@ void TGridModel::setDisplayFormat(const QString& fieldName, const QString& forma
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-QString TGridModel::displayFormat(const QString& fieldName) const {
+QString GridModel::displayFormat(const QString& fieldName) const {
     return m_displayFormats.value(fieldName.toUpper());
 }
 
-QString TGridModel::displayText(int sourceRow, int column) const {
+QString GridModel::displayText(int sourceRow, int column) const {
     if (column < 0 || column >= m_columns.size())
         return QString();
     const Column& c = m_columns[column];
@@ -1089,7 +1089,7 @@ QString TGridModel::displayText(int sourceRow, int column) const {
     return FormatDisplay(format, sourceValue(sourceRow, c.field), fieldKind(c.field));
 }
 
-QString TGridModel::summaryText(const TGridSummary& summary, int first, int last) const {
+QString GridModel::summaryText(const GridSummary& summary, int first, int last) const {
     const QVariant v = summaryValue(summary, first, last);
     if (!summary.format.isEmpty() && summary.kind != SummaryKind::None) {
         const int field = fieldIndex(summary.fieldName);
@@ -1132,7 +1132,7 @@ QString TGridModel::summaryText(const TGridSummary& summary, int first, int last
     return prefix + value;
 }
 
-QString TGridModel::footerText(int column) const {
+QString GridModel::footerText(int column) const {
     if (column < 0 || column >= m_columns.size())
         return QString();
     const auto cached = m_footerCache.constFind(column);
@@ -1140,9 +1140,9 @@ QString TGridModel::footerText(int column) const {
         return cached.value();
     // Only a column with a summary needs every row; an empty footer cell reads none.
     QString text;
-    for (const TGridSummary& s : m_footerSummaries) {
+    for (const GridSummary& s : m_footerSummaries) {
         if (s.fieldName.compare(m_columns[column].fieldName, Qt::CaseInsensitive) == 0) {
-            const_cast<TGridModel*>(this)->fetchAll();
+            const_cast<GridModel*>(this)->fetchAll();
             text = summaryText(s, 0, dataRowCount() - 1);
             break;
         }
@@ -1151,15 +1151,15 @@ QString TGridModel::footerText(int column) const {
     return text;
 }
 
-int TGridModel::rowCount(const QModelIndex& parent) const {
+int GridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int TGridModel::columnCount(const QModelIndex& parent) const {
+int GridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_columns.size();
 }
 
-QVariant TGridModel::data(const QModelIndex& index, int role) const {
+QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()) ||
         index.column() >= m_columns.size())
         return QVariant();
@@ -1220,7 +1220,7 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     auto& cached = group.summaryTexts[index.column()];
     if (!cached) {
         QString text;
-        for (const TGridSummary& s : m_groupSummaries) {
+        for (const GridSummary& s : m_groupSummaries) {
             if (s.fieldName.compare(column.fieldName, Qt::CaseInsensitive) == 0) {
                 text = summaryText(s, group.first, group.last);
                 break;
@@ -1231,7 +1231,7 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const {
     return *cached;
 }
 
-QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical)
         return QVariant();
     if (section < 0 || section >= m_columns.size())
@@ -1251,7 +1251,7 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
     }
 }
 
-Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -1261,13 +1261,13 @@ Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
-bool TGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     return writeValue(index.row(), index.column(), value);
 }
 
-void TGridModel::setColumnEditor(int column, const TColumnEditor& editor) {
+void GridModel::setColumnEditor(int column, const ColumnEditor& editor) {
     if (column < 0 || column >= m_columns.size())
         return;
     m_columns[column].editor = editor;
@@ -1275,11 +1275,11 @@ void TGridModel::setColumnEditor(int column, const TColumnEditor& editor) {
         emit dataChanged(index(0, column), index(rowCount() - 1, column));
 }
 
-TColumnEditor TGridModel::columnEditor(int column) const {
-    return column >= 0 && column < m_columns.size() ? m_columns[column].editor : TColumnEditor();
+ColumnEditor GridModel::columnEditor(int column) const {
+    return column >= 0 && column < m_columns.size() ? m_columns[column].editor : ColumnEditor();
 }
 
-bool TGridModel::writeValue(int row, int column, const QVariant& value) {
+bool GridModel::writeValue(int row, int column, const QVariant& value) {
     const int source = sourceRow(row);
     if (!m_writer || source < 0 || column < 0 || column >= m_columns.size() ||
         m_columns[column].editor.kind == ColumnEditorKind::None)
@@ -1291,7 +1291,7 @@ bool TGridModel::writeValue(int row, int column, const QVariant& value) {
     return written;
 }
 
-void TGridModel::sourceValueChanged(int sourceRow, int field) {
+void GridModel::sourceValueChanged(int sourceRow, int field) {
     if (field < 0 || field >= static_cast<int>(m_ranks.size()))
         return;
     m_ranks[field].clear();
@@ -1306,16 +1306,16 @@ void TGridModel::sourceValueChanged(int sourceRow, int field) {
     emit summariesChanged();
 }
 
-void TGridModel::setColumnCustomizable(int column, bool on) {
+void GridModel::setColumnCustomizable(int column, bool on) {
     if (column >= 0 && column < m_columns.size())
         m_columns[column].customizable = on;
 }
 
-bool TGridModel::columnCustomizable(int column) const {
+bool GridModel::columnCustomizable(int column) const {
     return column >= 0 && column < m_columns.size() ? m_columns[column].customizable : false;
 }
 
-void TGridModel::setCustomFilter(const TFilterGroup& filter) {
+void GridModel::setCustomFilter(const FilterGroup& filter) {
     if (!filter.isEmpty())
         fetchAll();
     m_customFilter = filter;
@@ -1325,18 +1325,18 @@ void TGridModel::setCustomFilter(const TFilterGroup& filter) {
     buildRows();
 }
 
-void TGridModel::setGroupRowSummaries(const QVector<TGridSummary>& summaries) {
+void GridModel::setGroupRowSummaries(const QVector<GridSummary>& summaries) {
     m_groupRowSummaries = summaries;
     if (!m_rows.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-QString TGridModel::groupRowSummaryText(int row) const {
+QString GridModel::groupRowSummaryText(int row) const {
     const Group* g = groupOfRow(row);
     if (!g)
         return QString();
     QStringList texts;
-    for (const TGridSummary& s : m_groupRowSummaries)
+    for (const GridSummary& s : m_groupRowSummaries)
         texts << summaryText(s, g->first, g->last);
     return texts.join(QStringLiteral("  "));
 }

@@ -24,14 +24,14 @@ enum class SummaryKind { None, Sum, Min, Max, Count, Average };
 // format is a text holding one number pattern ("Netto: 0.00", "Ilość: 0"): the value takes
 // the pattern's place with as many decimals as the pattern has zeros after its point, in
 // the system's number format; without a format the text is "Suma=12,5" and the like.
-struct TGridSummary {
+struct GridSummary {
     QString fieldName;
     SummaryKind kind = SummaryKind::None;
     int decimals = -1;
     QString format = QString();
 };
 
-// A summary value written into its format (see TGridSummary); an invalid value leaves the
+// A summary value written into its format (see GridSummary); an invalid value leaves the
 // pattern's place empty.
 QString FormatSummary(const QString& format, const QVariant& value);
 
@@ -47,20 +47,20 @@ QString FormatDisplay(const QString& format, const QVariant& value,
 // How a column of the newer grid is edited in place: not at all, as text, as a check box
 // or as a group of radio buttons, each a caption standing for the value it writes.
 enum class ColumnEditorKind { None, Text, Check, RadioGroup };
-struct TRadioItem {
+struct RadioItem {
     QString caption;
     QVariant value;
 };
-struct TColumnEditor {
+struct ColumnEditor {
     ColumnEditorKind kind = ColumnEditorKind::None;
-    QVector<TRadioItem> items;
+    QVector<RadioItem> items;
 };
 
 // One key of an ordering: a field and its direction.
-struct TGridSortKey {
+struct GridSortKey {
     QString fieldName;
     bool ascending = true;
-    bool operator==(const TGridSortKey& other) const {
+    bool operator==(const GridSortKey& other) const {
         return fieldName.compare(other.fieldName, Qt::CaseInsensitive) == 0 &&
                ascending == other.ascending;
     }
@@ -72,9 +72,9 @@ enum class GroupFooterMode { Hidden, WhenExpanded, Always };
 // A filter-row pattern: letters compared without regard to case (Polish letters too),
 // "*" any run of characters, "?" one character. A pattern without wildcards matches the
 // values that begin with it; a pattern with wildcards must match the whole value.
-class TFilterPattern {
+class FilterPattern {
 public:
-    explicit TFilterPattern(const QString& pattern = QString());
+    explicit FilterPattern(const QString& pattern = QString());
     bool isEmpty() const { return m_folded.isEmpty(); }
     bool matches(const QString& value) const;
 
@@ -93,7 +93,7 @@ private:
 // grouping, expansion) emits rowsRebuilding() before the rows are removed and
 // rowsRebuilt() after the new ones are inserted, so that views keep their current row
 // and selection.
-class TGridModel : public QAbstractTableModel {
+class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Header: the column's field name (as TXComboBox::FillFromGrid reads it).
@@ -103,8 +103,8 @@ public:
     static constexpr int SourceRowRole = Qt::UserRole + 3;
     static constexpr int GroupLevelRole = Qt::UserRole + 4;
 
-    explicit TGridModel(QObject* parent = nullptr);
-    ~TGridModel() override;
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
 
     // The result. A result still being read comes with its fetcher: fetch(count) reads at
     // least count more rows into it (every row left when count < 0) and reports them
@@ -170,8 +170,8 @@ public:
     // nothing is editable.
     using ValueWriter =
         std::function<bool(int sourceRow, const QString& fieldName, const QVariant& value)>;
-    void setColumnEditor(int column, const TColumnEditor& editor);
-    TColumnEditor columnEditor(int column) const;
+    void setColumnEditor(int column, const ColumnEditor& editor);
+    ColumnEditor columnEditor(int column) const;
     void setValueWriter(ValueWriter writer) { m_writer = std::move(writer); }
     bool hasValueWriter() const { return static_cast<bool>(m_writer); }
     // Writes a value of a data row's cell through the writer; false when it was refused.
@@ -208,11 +208,11 @@ public:
     // the model's own ordering is the start of it and nothing is grouped, the rows are shown
     // as they came, without sorting them again. An empty result (of a closed dataset) in
     // between keeps it for the next.
-    void setResultOrder(const QVector<TGridSortKey>& keys) { m_nextResultOrder = keys; }
+    void setResultOrder(const QVector<GridSortKey>& keys) { m_nextResultOrder = keys; }
 
     // Ordering (after the group keys).
-    void setSortKeys(const QVector<TGridSortKey>& keys);
-    const QVector<TGridSortKey>& sortKeys() const { return m_sortKeys; }
+    void setSortKeys(const QVector<GridSortKey>& keys);
+    const QVector<GridSortKey>& sortKeys() const { return m_sortKeys; }
 
     // Filter row: one pattern per field; an empty pattern removes the field's filter.
     void setFilter(const QString& fieldName, const QString& pattern);
@@ -222,8 +222,8 @@ public:
     void clearFilters();
     // The custom filter (the filter dialog's and the filter builder's), applied beside the
     // filter row; an empty group removes it.
-    void setCustomFilter(const TFilterGroup& filter);
-    const TFilterGroup& customFilter() const { return m_customFilter; }
+    void setCustomFilter(const FilterGroup& filter);
+    const FilterGroup& customFilter() const { return m_customFilter; }
     // Whether the filter row or the custom filter holds anything.
     bool hasFilter() const { return !m_filters.isEmpty() || !m_customFilter.isEmpty(); }
     // A filter can be switched off without forgetting it (the filter box's check box).
@@ -231,8 +231,8 @@ public:
     bool filterActive() const { return m_filterActive; }
 
     // Grouping: the group fields in level order, each with its direction.
-    void setGroupKeys(const QVector<TGridSortKey>& keys);
-    const QVector<TGridSortKey>& groupKeys() const { return m_groupKeys; }
+    void setGroupKeys(const QVector<GridSortKey>& keys);
+    const QVector<GridSortKey>& groupKeys() const { return m_groupKeys; }
     int groupLevel(int row) const;
     // "Title : value" of a group row (title of the field's column, else the field name); the
     // value alone when the field's column has an empty title.
@@ -250,22 +250,22 @@ public:
     GroupFooterMode groupFooterMode() const { return m_groupFooterMode; }
 
     // Summaries.
-    void setFooterSummaries(const QVector<TGridSummary>& summaries);
-    const QVector<TGridSummary>& footerSummaries() const { return m_footerSummaries; }
-    void setGroupSummaries(const QVector<TGridSummary>& summaries);
-    const QVector<TGridSummary>& groupSummaries() const { return m_groupSummaries; }
+    void setFooterSummaries(const QVector<GridSummary>& summaries);
+    const QVector<GridSummary>& footerSummaries() const { return m_footerSummaries; }
+    void setGroupSummaries(const QVector<GridSummary>& summaries);
+    const QVector<GridSummary>& groupSummaries() const { return m_groupSummaries; }
     // Summaries a group row shows after its title and count, in this order.
-    void setGroupRowSummaries(const QVector<TGridSummary>& summaries);
-    const QVector<TGridSummary>& groupRowSummaries() const { return m_groupRowSummaries; }
+    void setGroupRowSummaries(const QVector<GridSummary>& summaries);
+    const QVector<GridSummary>& groupRowSummaries() const { return m_groupRowSummaries; }
     // The texts of the group row summaries of a group row, separated by two blanks.
     QString groupRowSummaryText(int row) const;
     // Footer text of a column: its field's first footer summary over all filtered rows.
     QString footerText(int column) const;
     // The value of a summary over positions [first, last] of orderedRows(); an invalid
     // variant when there is nothing to summarise (min of no rows).
-    QVariant summaryValue(const TGridSummary& summary, int first, int last) const;
+    QVariant summaryValue(const GridSummary& summary, int first, int last) const;
     // "Suma=12,5" and the like.
-    QString summaryText(const TGridSummary& summary, int first, int last) const;
+    QString summaryText(const GridSummary& summary, int first, int last) const;
     // A field's value read as a number: numbers as they are, texts in the system's number
     // format; empty when it is NULL or not a number.
     std::optional<double> numberAt(int sourceRow, int field) const;
@@ -293,7 +293,7 @@ private:
         int field = -1;
         std::optional<QFont> titleFont;
         QColor titleColor;
-        TColumnEditor editor;
+        ColumnEditor editor;
         bool customizable = true;
     };
     struct Group {
@@ -309,7 +309,7 @@ private:
     void resolveFields();
     void syncAutoColumns();
     // Whether rows are shown in the order they came (no order of the model's own, no groups).
-    bool shownAsCame(const QVector<TGridSortKey>& sortKeys) const;
+    bool shownAsCame(const QVector<GridSortKey>& sortKeys) const;
     bool rowPasses(int sourceRow) const;
     // Rank of every source row's value of a field in the field's order (equal values,
     // letter case ignored, share a rank; NULL ranks lowest).
@@ -334,12 +334,12 @@ private:
     bool m_columnsAreAuto = false;
     bool m_booleanChecks = false;
 
-    QVector<TGridSortKey> m_sortKeys;
-    QVector<TGridSortKey> m_nextResultOrder;
-    QVector<TGridSortKey> m_resultOrder;
-    TFilterGroup m_customFilter;
+    QVector<GridSortKey> m_sortKeys;
+    QVector<GridSortKey> m_nextResultOrder;
+    QVector<GridSortKey> m_resultOrder;
+    FilterGroup m_customFilter;
     ValueWriter m_writer;
-    QVector<TGridSortKey> m_groupKeys;
+    QVector<GridSortKey> m_groupKeys;
     QMap<QString, QString> m_filters;          // upper-case field name -> pattern
     QMap<QString, QString> m_filterNames;      // upper-case field name -> name as given
     QHash<QString, QString> m_displayFormats;  // upper-case field name -> format
@@ -361,9 +361,9 @@ private:
     QSet<QString> m_toggledGroups;
     GroupFooterMode m_groupFooterMode = GroupFooterMode::Hidden;
 
-    QVector<TGridSummary> m_footerSummaries;
-    QVector<TGridSummary> m_groupSummaries;
-    QVector<TGridSummary> m_groupRowSummaries;
+    QVector<GridSummary> m_footerSummaries;
+    QVector<GridSummary> m_groupSummaries;
+    QVector<GridSummary> m_groupRowSummaries;
     mutable QHash<int, QString> m_footerCache;  // column -> text
 
     mutable std::vector<std::vector<int>> m_ranks;  // by field, built when asked

@@ -63,8 +63,8 @@ void drawExpandBox(QPainter& p, const QRect& r, bool expanded) {
 
 }  // namespace
 
-TGridViewStyles DefaultGridViewStyles() {
-    TGridViewStyles s;
+GridViewStyles DefaultGridViewStyles() {
+    GridViewStyles s;
     s.oddRow = ui::winColor(16777215);
     s.evenRow = ui::winColor(16379885);
     s.selection = ui::winColor(14731190);
@@ -78,12 +78,12 @@ TGridViewStyles DefaultGridViewStyles() {
 }
 
 // The strip above the titles that groups by the titles dropped on it.
-class TGroupByBox : public QWidget {
+class GroupByBox : public QWidget {
 public:
-    explicit TGroupByBox(TxGridView* view) : QWidget(view), m_view(view) {
+    explicit GroupByBox(TxGridView* view) : QWidget(view), m_view(view) {
         setObjectName(QStringLiteral("GroupByBox"));
         setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(this, &QWidget::customContextMenuRequested, this, &TGroupByBox::menu);
+        connect(this, &QWidget::customContextMenuRequested, this, &GroupByBox::menu);
     }
     int heightHint() const { return m_view->rowHeightHint() + 14; }
     void setDropHighlight(bool on) {
@@ -96,7 +96,7 @@ public:
     QRect buttonRect(int level) const {
         int x = 6;
         const QFontMetrics metrics(boldFont());
-        const auto keys = m_view->GridModel()->groupKeys();
+        const auto keys = m_view->gridModel()->groupKeys();
         for (int i = 0; i < keys.size(); ++i) {
             const int w = metrics.horizontalAdvance(title(i)) + 24;
             const QRect r(x, 4 + i * 2, w, height() - 10);
@@ -107,7 +107,7 @@ public:
         return QRect();
     }
     int levelAt(const QPoint& pos) const {
-        for (int i = 0; i < m_view->GridModel()->groupKeys().size(); ++i) {
+        for (int i = 0; i < m_view->gridModel()->groupKeys().size(); ++i) {
             if (buttonRect(i).contains(pos))
                 return i;
         }
@@ -118,7 +118,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), m_view->m_styles.groupByBox);
-        const auto keys = m_view->GridModel()->groupKeys();
+        const auto keys = m_view->gridModel()->groupKeys();
         if (keys.isEmpty()) {
             p.setPen(QColor(128, 128, 128));
             p.drawText(rect().adjusted(8, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
@@ -150,9 +150,9 @@ protected:
         const int level = levelAt(event->position().toPoint());
         if (event->button() != Qt::LeftButton || level < 0)
             return;
-        auto keys = m_view->GridModel()->groupKeys();
+        auto keys = m_view->gridModel()->groupKeys();
         keys[level].ascending = !keys[level].ascending;
-        m_view->GridModel()->setGroupKeys(keys);
+        m_view->gridModel()->setGroupKeys(keys);
         update();
     }
 
@@ -163,9 +163,9 @@ private:
         return f;
     }
     QString title(int level) const {
-        const auto keys = m_view->GridModel()->groupKeys();
-        const int column = m_view->GridModel()->columnOfField(keys[level].fieldName);
-        return column >= 0 ? titleWithoutMark(m_view->GridModel()->columnTitle(column))
+        const auto keys = m_view->gridModel()->groupKeys();
+        const int column = m_view->gridModel()->columnOfField(keys[level].fieldName);
+        return column >= 0 ? titleWithoutMark(m_view->gridModel()->columnTitle(column))
                            : keys[level].fieldName;
     }
     void menu(const QPoint& pos) {
@@ -173,7 +173,7 @@ private:
         menu->setAttribute(Qt::WA_DeleteOnClose);
         const int level = levelAt(pos);
         if (level >= 0) {
-            const QString field = m_view->GridModel()->groupKeys()[level].fieldName;
+            const QString field = m_view->gridModel()->groupKeys()[level].fieldName;
             menu->addAction(texts::Ungroup, m_view, [this, field] { m_view->Ungroup(field); });
             menu->addSeparator();
         }
@@ -187,9 +187,9 @@ private:
 };
 
 // The strip that describes the active filter, with its switch and its clear button.
-class TFilterBox : public QWidget {
+class FilterBox : public QWidget {
 public:
-    explicit TFilterBox(TxGridView* view) : QWidget(view), m_view(view) {
+    explicit FilterBox(TxGridView* view) : QWidget(view), m_view(view) {
         setObjectName(QStringLiteral("FilterBox"));
     }
     QRect clearRect() const { return QRect(4, (height() - 11) / 2, 11, 11); }
@@ -241,9 +241,9 @@ private:
 };
 
 // The row under the titles where a filter is typed for each column.
-class TFilterRow : public QWidget {
+class FilterRow : public QWidget {
 public:
-    explicit TFilterRow(TxGridView* view)
+    explicit FilterRow(TxGridView* view)
         : QWidget(view), m_view(view), m_editor(new QLineEdit(this)) {
         setObjectName(QStringLiteral("FilterRow"));
         m_editor->setObjectName(QStringLiteral("FilterRowEditor"));
@@ -251,7 +251,7 @@ public:
         m_editor->hide();
         connect(m_editor, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (m_logical >= 0)
-                m_view->SetFilterText(m_view->GridModel()->columnFieldName(m_logical), text);
+                m_view->SetFilterText(m_view->gridModel()->columnFieldName(m_logical), text);
         });
         connect(m_editor, &QLineEdit::editingFinished, this, [this] {
             m_logical = -1;
@@ -259,10 +259,9 @@ public:
             update();
         });
         auto* header = view->horizontalHeader();
-        connect(header, &QHeaderView::sectionResized, this, &TFilterRow::relayout);
-        connect(header, &QHeaderView::sectionMoved, this, &TFilterRow::relayout);
-        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this,
-                &TFilterRow::relayout);
+        connect(header, &QHeaderView::sectionResized, this, &FilterRow::relayout);
+        connect(header, &QHeaderView::sectionMoved, this, &FilterRow::relayout);
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &FilterRow::relayout);
     }
     // Opens the editor under a model column.
     QLineEdit* edit(int logical) {
@@ -270,7 +269,7 @@ public:
             return nullptr;
         m_logical = logical;
         m_editor->setText(
-            m_view->GridModel()->filter(m_view->GridModel()->columnFieldName(logical)));
+            m_view->gridModel()->filter(m_view->gridModel()->columnFieldName(logical)));
         relayout();
         m_editor->show();
         m_editor->setFocus();
@@ -294,7 +293,7 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Base));
         const QHeaderView* header = m_view->horizontalHeader();
-        const TGridModel* model = m_view->GridModel();
+        const GridModel* model = m_view->gridModel();
         bool any = false;
         for (int logical = 0; logical < model->columnCount(); ++logical)
             any = any || !model->filter(model->columnFieldName(logical)).isEmpty();
@@ -334,9 +333,9 @@ private:
 };
 
 // The footer under the rows: the summaries of the columns over all filtered rows.
-class TGridFooter : public QWidget {
+class GridFooter : public QWidget {
 public:
-    explicit TGridFooter(TxGridView* view) : QWidget(view), m_view(view) {
+    explicit GridFooter(TxGridView* view) : QWidget(view), m_view(view) {
         setObjectName(QStringLiteral("Footer"));
         auto* header = view->horizontalHeader();
         connect(header, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
@@ -355,7 +354,7 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Window));
         const QHeaderView* header = m_view->horizontalHeader();
-        const TGridModel* model = m_view->GridModel();
+        const GridModel* model = m_view->gridModel();
         const int left =
             m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
         QFont f = font();
@@ -395,13 +394,13 @@ private:
 TxGridView::TxGridView(QWidget* parent)
     : TGridBase(parent),
       m_styles(DefaultGridViewStyles()),
-      m_groupByBox(new TGroupByBox(this)),
-      m_filterBox(new TFilterBox(this)),
-      m_filterRow(new TFilterRow(this)),
-      m_footer(new TGridFooter(this)),
+      m_groupByBox(new GroupByBox(this)),
+      m_filterBox(new FilterBox(this)),
+      m_filterRow(new FilterRow(this)),
+      m_footer(new GridFooter(this)),
       m_cornerButton(new QToolButton(this)) {
-    GridModel()->setBooleanChecks(true);
-    auto* indicator = new TGridIndicator(this);
+    gridModel()->setBooleanChecks(true);
+    auto* indicator = new GridIndicator(this);
     setVerticalHeader(indicator);
     indicator->setDefaultSectionSize(rowHeightHint());
     indicator->show();
@@ -424,8 +423,8 @@ TxGridView::TxGridView(QWidget* parent)
             m_autoBase.insert(logical, size);
     });
     Header()->viewport()->installEventFilter(this);
-    connect(GridModel(), &TGridModel::summariesChanged, m_footer, qOverload<>(&QWidget::update));
-    connect(GridModel(), &TGridModel::rowsRebuilt, this, &TxGridView::refreshBands);
+    connect(gridModel(), &GridModel::summariesChanged, m_footer, qOverload<>(&QWidget::update));
+    connect(gridModel(), &GridModel::rowsRebuilt, this, &TxGridView::refreshBands);
     connect(this, &TGridBase::ColumnsChanged, this, [this] {
         if (m_autoWidth)
             fitAutoWidth();
@@ -447,7 +446,7 @@ int TxGridView::rowHeightHint() const {
     return GridRowHeight(font());
 }
 
-void TxGridView::SetStyles(const TGridViewStyles& styles) {
+void TxGridView::SetStyles(const GridViewStyles& styles) {
     m_styles = styles;
     SetZebra(styles.oddRow, styles.evenRow);
     SetSelectionColors(styles.selection, styles.selectionText);
@@ -455,7 +454,7 @@ void TxGridView::SetStyles(const TGridViewStyles& styles) {
     QFont headerFont = font();
     headerFont.setBold(styles.boldHeader);
     Header()->setFont(headerFont);
-    if (auto* indicator = qobject_cast<TGridIndicator*>(verticalHeader()))
+    if (auto* indicator = qobject_cast<GridIndicator*>(verticalHeader()))
         indicator->setColor(styles.indicator);
     refreshBands();
 }
@@ -485,11 +484,11 @@ void TxGridView::SetFooterVisible(bool on) {
 }
 
 GroupFooterMode TxGridView::GroupFooters() const {
-    return GridModel()->groupFooterMode();
+    return gridModel()->groupFooterMode();
 }
 
 void TxGridView::SetGroupFooters(GroupFooterMode mode) {
-    GridModel()->setGroupFooterMode(mode);
+    gridModel()->setGroupFooterMode(mode);
 }
 
 void TxGridView::SetFilterBoxVisible(bool on) {
@@ -518,7 +517,7 @@ void TxGridView::SetColumnAutoWidth(bool on) {
     m_autoBase.clear();
     setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (on) {
-        for (int logical = 0; logical < GridModel()->columnCount(); ++logical)
+        for (int logical = 0; logical < gridModel()->columnCount(); ++logical)
             m_autoBase.insert(logical, std::max(Header()->sectionSize(logical), 1));
         fitAutoWidth();
     }
@@ -573,7 +572,7 @@ void TxGridView::layoutBands() {
     TGridBase::updateGeometries();
     const int rowH = rowHeightHint();
     const int gb = m_groupByBoxVisible ? m_groupByBox->heightHint() : 0;
-    const int fb = m_filterBoxVisible && GridModel()->hasFilter() ? rowH + 6 : 0;
+    const int fb = m_filterBoxVisible && gridModel()->hasFilter() ? rowH + 6 : 0;
     const int fr = m_filterRowVisible ? rowH + 2 : 0;
     const int ft = m_footerVisible ? rowH + 6 : 0;
     const int nh = noticeHeight();
@@ -617,29 +616,29 @@ void TxGridView::layoutBands() {
 }
 
 int TxGridView::sortStateOf(int logical) const {
-    const QString field = GridModel()->columnFieldName(logical);
-    for (const TGridSortKey& k : GridModel()->sortKeys()) {
+    const QString field = gridModel()->columnFieldName(logical);
+    for (const GridSortKey& k : gridModel()->sortKeys()) {
         if (k.fieldName.compare(field, Qt::CaseInsensitive) == 0)
             return k.ascending ? 1 : -1;
     }
     return 0;
 }
 
-void TxGridView::SetSortKeys(const QVector<TGridSortKey>& keys) {
-    GridModel()->setSortKeys(keys);
+void TxGridView::SetSortKeys(const QVector<GridSortKey>& keys) {
+    gridModel()->setSortKeys(keys);
     Header()->viewport()->update();
 }
 
-QVector<TGridSortKey> TxGridView::SortKeys() const {
-    return GridModel()->sortKeys();
+QVector<GridSortKey> TxGridView::SortKeys() const {
+    return gridModel()->sortKeys();
 }
 
 void TxGridView::TitleClick(int column, Qt::KeyboardModifiers modifiers) {
     const QString field = ColumnFieldName(column);
     if (field.isEmpty())
         return;
-    QVector<TGridSortKey> keys = SortKeys();
-    const auto it = std::find_if(keys.begin(), keys.end(), [&](const TGridSortKey& k) {
+    QVector<GridSortKey> keys = SortKeys();
+    const auto it = std::find_if(keys.begin(), keys.end(), [&](const GridSortKey& k) {
         return k.fieldName.compare(field, Qt::CaseInsensitive) == 0;
     });
     if (modifiers & Qt::ControlModifier) {
@@ -652,28 +651,28 @@ void TxGridView::TitleClick(int column, Qt::KeyboardModifiers modifiers) {
             keys.push_back({field, true});
     } else {
         const bool ascending = it != keys.end() && keys.size() == 1 ? !it->ascending : true;
-        keys = {TGridSortKey{field, ascending}};
+        keys = {GridSortKey{field, ascending}};
     }
     SetSortKeys(keys);
 }
 
 void TxGridView::SetFilterText(const QString& fieldName, const QString& text) {
-    GridModel()->setFilter(fieldName, text);
+    gridModel()->setFilter(fieldName, text);
     refreshBands();  // the filter box comes or goes
 }
 
 QString TxGridView::FilterText(const QString& fieldName) const {
-    return GridModel()->filter(fieldName);
+    return gridModel()->filter(fieldName);
 }
 
 void TxGridView::ClearFilter() {
-    GridModel()->clearFilters();
-    GridModel()->setCustomFilter({});
+    gridModel()->clearFilters();
+    gridModel()->setCustomFilter({});
     refreshBands();
 }
 
-void TxGridView::SetCustomFilter(const TFilterGroup& filter) {
-    GridModel()->setCustomFilter(filter);
+void TxGridView::SetCustomFilter(const FilterGroup& filter) {
+    gridModel()->setCustomFilter(filter);
     refreshBands();
 }
 
@@ -687,29 +686,29 @@ int TxGridView::ShowFilterDialog(const QString& fieldName) {
     TFilterDialog dialog(fields, this);
     dialog.SetFilter(CustomFilter());
     if (CustomFilter().isEmpty() && !fieldName.isEmpty())
-        dialog.AddCondition(TFilterCondition{fieldName, FilterOperator::Equal, {}});
-    dialog.SetOnApply([this](const TFilterGroup& filter) { SetCustomFilter(filter); });
+        dialog.AddCondition(FilterCondition{fieldName, FilterOperator::Equal, {}});
+    dialog.SetOnApply([this](const FilterGroup& filter) { SetCustomFilter(filter); });
     return ui::ShowModal(&dialog);
 }
 
 bool TxGridView::FilterActive() const {
-    return GridModel()->filterActive();
+    return gridModel()->filterActive();
 }
 
 void TxGridView::SetFilterActive(bool active) {
-    GridModel()->setFilterActive(active);
+    gridModel()->setFilterActive(active);
     refreshBands();
 }
 
 QString TxGridView::FilterDescription() const {
-    const QMap<QString, QString> filters = GridModel()->filters();
-    if (!GridModel()->hasFilter())
+    const QMap<QString, QString> filters = gridModel()->filters();
+    if (!gridModel()->hasFilter())
         return GridText("scxGridFilterIsEmpty");
     QStringList parts;
     for (auto it = filters.constBegin(); it != filters.constEnd(); ++it) {
-        const int column = GridModel()->columnOfField(it.key());
+        const int column = gridModel()->columnOfField(it.key());
         const QString title =
-            column >= 0 ? titleWithoutMark(GridModel()->columnTitle(column)) : it.key();
+            column >= 0 ? titleWithoutMark(gridModel()->columnTitle(column)) : it.key();
         const bool wildcards =
             it.value().contains(QLatin1Char('*')) || it.value().contains(QLatin1Char('?'));
         parts << title + QLatin1Char(' ') +
@@ -719,8 +718,8 @@ QString TxGridView::FilterDescription() const {
     if (!CustomFilter().isEmpty()) {
         const QString custom =
             platform::grid::FilterDescription(CustomFilter(), [this](const QString& field) {
-                const int column = GridModel()->columnOfField(field);
-                return column >= 0 ? titleWithoutMark(GridModel()->columnTitle(column)) : field;
+                const int column = gridModel()->columnOfField(field);
+                return column >= 0 ? titleWithoutMark(gridModel()->columnTitle(column)) : field;
             });
         parts << (parts.isEmpty() ? custom : QLatin1Char('(') + custom + QLatin1Char(')'));
     }
@@ -728,53 +727,53 @@ QString TxGridView::FilterDescription() const {
 }
 
 void TxGridView::GroupBy(const QString& fieldName, int level) {
-    QVector<TGridSortKey> keys = GridModel()->groupKeys();
+    QVector<GridSortKey> keys = gridModel()->groupKeys();
     for (int i = 0; i < keys.size(); ++i) {
         if (keys[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             keys.remove(i--);
     }
     if (level < 0 || level > keys.size())
         level = keys.size();
-    keys.insert(level, TGridSortKey{fieldName, true});
-    GridModel()->setGroupKeys(keys);
+    keys.insert(level, GridSortKey{fieldName, true});
+    gridModel()->setGroupKeys(keys);
     refreshBands();
     emit OptionsChanged();
 }
 
 void TxGridView::Ungroup(const QString& fieldName) {
-    QVector<TGridSortKey> keys = GridModel()->groupKeys();
+    QVector<GridSortKey> keys = gridModel()->groupKeys();
     for (int i = 0; i < keys.size(); ++i) {
         if (keys[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             keys.remove(i--);
     }
-    GridModel()->setGroupKeys(keys);
+    gridModel()->setGroupKeys(keys);
     refreshBands();
     emit OptionsChanged();
 }
 
 void TxGridView::ClearGrouping() {
-    GridModel()->setGroupKeys({});
+    gridModel()->setGroupKeys({});
     refreshBands();
     emit OptionsChanged();
 }
 
 QStringList TxGridView::GroupFields() const {
     QStringList fields;
-    for (const TGridSortKey& k : GridModel()->groupKeys())
+    for (const GridSortKey& k : gridModel()->groupKeys())
         fields << k.fieldName;
     return fields;
 }
 
 void TxGridView::FullExpand() {
-    GridModel()->setAllGroupsExpanded(true);
+    gridModel()->setAllGroupsExpanded(true);
 }
 
 void TxGridView::FullCollapse() {
-    GridModel()->setAllGroupsExpanded(false);
+    gridModel()->setAllGroupsExpanded(false);
 }
 
 void TxGridView::SetExpandGroupsOnRefresh(bool on) {
-    GridModel()->setExpandAllOnResult(on);
+    gridModel()->setExpandAllOnResult(on);
 }
 
 void TxGridView::SetGroupRowsCentred(bool on) {
@@ -804,7 +803,7 @@ void TxGridView::SetColumnFocusable(const QString& fieldName, bool on) {
         if (column < 0)
             column = focusableFrom(current.column(), -1);
         if (column >= 0)
-            selectionModel()->setCurrentIndex(GridModel()->index(current.row(), column),
+            selectionModel()->setCurrentIndex(gridModel()->index(current.row(), column),
                                               QItemSelectionModel::NoUpdate);
     }
 }
@@ -814,10 +813,10 @@ bool TxGridView::ColumnFocusable(const QString& fieldName) const {
 }
 
 bool TxGridView::focusableColumn(int logical) const {
-    if (logical < 0 || logical >= GridModel()->columnCount() || isColumnHidden(logical))
+    if (logical < 0 || logical >= gridModel()->columnCount() || isColumnHidden(logical))
         return false;
     return m_noFocusFields.isEmpty() ||
-           !m_noFocusFields.contains(GridModel()->columnFieldName(logical).toUpper());
+           !m_noFocusFields.contains(gridModel()->columnFieldName(logical).toUpper());
 }
 
 int TxGridView::focusableFrom(int logical, int step) const {
@@ -838,46 +837,46 @@ int TxGridView::homeColumn() const {
 
 namespace {
 
-void setSummary(QVector<TGridSummary>& list, const QString& fieldName, SummaryKind kind,
+void setSummary(QVector<GridSummary>& list, const QString& fieldName, SummaryKind kind,
                 int decimals) {
     for (int i = 0; i < list.size(); ++i) {
         if (list[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             list.remove(i--);
     }
     if (kind != SummaryKind::None)
-        list.push_back(TGridSummary{fieldName, kind, decimals, QString()});
+        list.push_back(GridSummary{fieldName, kind, decimals, QString()});
 }
 
 }  // namespace
 
 void TxGridView::SetFooterSummary(const QString& fieldName, SummaryKind kind, int decimals) {
-    QVector<TGridSummary> list = GridModel()->footerSummaries();
+    QVector<GridSummary> list = gridModel()->footerSummaries();
     setSummary(list, fieldName, kind, decimals);
-    GridModel()->setFooterSummaries(list);
+    gridModel()->setFooterSummaries(list);
 }
 
 void TxGridView::SetGroupSummary(const QString& fieldName, SummaryKind kind, int decimals) {
-    QVector<TGridSummary> list = GridModel()->groupSummaries();
+    QVector<GridSummary> list = gridModel()->groupSummaries();
     setSummary(list, fieldName, kind, decimals);
-    GridModel()->setGroupSummaries(list);
+    gridModel()->setGroupSummaries(list);
 }
 
-void TxGridView::SetGroupSummary(const TGridSummary& summary) {
-    QVector<TGridSummary> list = GridModel()->groupSummaries();
+void TxGridView::SetGroupSummary(const GridSummary& summary) {
+    QVector<GridSummary> list = gridModel()->groupSummaries();
     setSummary(list, summary.fieldName, summary.kind, summary.decimals);
     if (summary.kind != SummaryKind::None)
         list.back().format = summary.format;
-    GridModel()->setGroupSummaries(list);
+    gridModel()->setGroupSummaries(list);
 }
 
-void TxGridView::AddGroupRowSummary(const TGridSummary& summary) {
-    QVector<TGridSummary> list = GridModel()->groupRowSummaries();
+void TxGridView::AddGroupRowSummary(const GridSummary& summary) {
+    QVector<GridSummary> list = gridModel()->groupRowSummaries();
     list.push_back(summary);
-    GridModel()->setGroupRowSummaries(list);
+    gridModel()->setGroupRowSummaries(list);
 }
 
 SummaryKind TxGridView::FooterSummary(const QString& fieldName) const {
-    for (const TGridSummary& s : GridModel()->footerSummaries()) {
+    for (const GridSummary& s : gridModel()->footerSummaries()) {
         if (s.fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
             return s.kind;
     }
@@ -885,7 +884,7 @@ SummaryKind TxGridView::FooterSummary(const QString& fieldName) const {
 }
 
 QString TxGridView::FooterText(int column) const {
-    return GridModel()->footerText(LogicalColumn(column));
+    return gridModel()->footerText(LogicalColumn(column));
 }
 
 void TxGridView::BestFit(int column) {
@@ -897,15 +896,15 @@ void TxGridView::BestFit(int column) {
     // The rows on screen and the footer decide with the title.
     const int first = std::max(0, rowAt(0));
     const int last =
-        rowAt(viewport()->height()) < 0 ? GridModel()->rowCount() - 1 : rowAt(viewport()->height());
-    for (int row = first; row <= last && row < GridModel()->rowCount(); ++row) {
-        if (GridModel()->rowKind(row) != RowKind::Data)
+        rowAt(viewport()->height()) < 0 ? gridModel()->rowCount() - 1 : rowAt(viewport()->height());
+    for (int row = first; row <= last && row < gridModel()->rowCount(); ++row) {
+        if (gridModel()->rowKind(row) != RowKind::Data)
             continue;
         width = std::max(
             width,
-            metrics.horizontalAdvance(GridModel()->index(row, logical).data().toString()) + 8);
+            metrics.horizontalAdvance(gridModel()->index(row, logical).data().toString()) + 8);
     }
-    width = std::max(width, metrics.horizontalAdvance(GridModel()->footerText(logical)) + 12);
+    width = std::max(width, metrics.horizontalAdvance(gridModel()->footerText(logical)) + 12);
     if (m_autoWidth)
         m_autoBase.insert(logical, width);
     SetColumnWidth(column, width);
@@ -923,15 +922,15 @@ QStringList TxGridView::SelectedValues(const QString& fieldName) const {
         if (ColumnFieldName(i).compare(fieldName, Qt::CaseInsensitive) == 0)
             shown = true;
     }
-    const int field = GridModel()->fieldIndex(fieldName);
+    const int field = gridModel()->fieldIndex(fieldName);
     if (!shown || field < 0)
         return values;
     for (int source : SelectedSourceRows())
-        values << GridModel()->sourceText(source, field);
+        values << gridModel()->sourceText(source, field);
     return values;
 }
 
-bool TxGridView::StoreToIniFile(const QString& path, const TGridStoreOptions& options) {
+bool TxGridView::StoreToIniFile(const QString& path, const GridStoreOptions& options) {
     files::TIniFile ini(path);
     const QString section = UniqueName();
     // The section is written anew, so no keys of a wider layout stay behind.
@@ -952,11 +951,11 @@ bool TxGridView::StoreToIniFile(const QString& path, const TGridStoreOptions& op
         ok = ok && ini.WriteInteger(section, key(i, "_GroupIndex"), groupIndex);
         if (groupIndex >= 0)
             ok = ok && ini.WriteBool(section, key(i, "_GroupAscending"),
-                                     GridModel()->groupKeys()[groupIndex].ascending);
+                                     gridModel()->groupKeys()[groupIndex].ascending);
         if (options.filter && !FilterText(field).isEmpty())
             ok = ok && ini.WriteString(section, key(i, "_Filter"), FilterText(field));
         if (options.summaries) {
-            for (const TGridSummary& s : GridModel()->footerSummaries()) {
+            for (const GridSummary& s : gridModel()->footerSummaries()) {
                 if (s.fieldName.compare(field, Qt::CaseInsensitive) == 0)
                     ok = ok &&
                          ini.WriteInteger(section, key(i, "_Summary"), static_cast<int>(s.kind)) &&
@@ -965,7 +964,7 @@ bool TxGridView::StoreToIniFile(const QString& path, const TGridStoreOptions& op
         }
     }
     QStringList sort;
-    for (const TGridSortKey& k : SortKeys())
+    for (const GridSortKey& k : SortKeys())
         sort << k.fieldName + (k.ascending ? QStringLiteral(" +") : QStringLiteral(" -"));
     ok = ok && ini.WriteString(section, QStringLiteral("Sort"), sort.join(QLatin1Char(',')));
     return ok;
@@ -977,8 +976,8 @@ bool TxGridView::RestoreFromIniFile(const QString& path) {
     if (!ini.SectionExists(section))
         return false;
     const int count = ini.ReadInteger(section, QStringLiteral("ColumnCount"), 0);
-    QMap<int, TGridSortKey> groups;
-    QVector<TGridSummary> summaries = GridModel()->footerSummaries();
+    QMap<int, GridSortKey> groups;
+    QVector<GridSummary> summaries = gridModel()->footerSummaries();
     for (int i = 0; i < count; ++i) {
         const QString field = ini.ReadString(section, key(i, "_FieldName"), QString());
         if (field.isEmpty())
@@ -996,7 +995,7 @@ bool TxGridView::RestoreFromIniFile(const QString& path) {
             groups.insert(groupIndex,
                           {field, ini.ReadBool(section, key(i, "_GroupAscending"), true)});
         if (ini.ValueExists(section, key(i, "_Filter")))
-            GridModel()->setFilter(field, ini.ReadString(section, key(i, "_Filter"), QString()));
+            gridModel()->setFilter(field, ini.ReadString(section, key(i, "_Filter"), QString()));
         if (ini.ValueExists(section, key(i, "_Summary")))
             setSummary(
                 summaries, field,
@@ -1004,9 +1003,9 @@ bool TxGridView::RestoreFromIniFile(const QString& path) {
                                                     0, static_cast<int>(SummaryKind::Average))),
                 ini.ReadInteger(section, key(i, "_SummaryDecimals"), -1));
     }
-    GridModel()->setFooterSummaries(summaries);
-    GridModel()->setGroupKeys(QVector<TGridSortKey>(groups.begin(), groups.end()));
-    QVector<TGridSortKey> sort;
+    gridModel()->setFooterSummaries(summaries);
+    gridModel()->setGroupKeys(QVector<GridSortKey>(groups.begin(), groups.end()));
+    QVector<GridSortKey> sort;
     for (const QString& item : ini.ReadString(section, QStringLiteral("Sort"), QString())
                                    .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString field = item.left(item.size() - 2);
@@ -1019,7 +1018,7 @@ bool TxGridView::RestoreFromIniFile(const QString& path) {
 }
 
 QColor TxGridView::rowBackground(int row) const {
-    const RowKind kind = GridModel()->rowKind(row);
+    const RowKind kind = gridModel()->rowKind(row);
     if (kind == RowKind::Group)
         return m_styles.groupRow;
     if (kind == RowKind::GroupFooter)
@@ -1031,9 +1030,9 @@ QColor TxGridView::rowBackground(int row) const {
 
 void TxGridView::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
                            const QModelIndex& index) const {
-    const RowKind kind = GridModel()->rowKind(index.row());
+    const RowKind kind = gridModel()->rowKind(index.row());
     if (kind == RowKind::Data) {
-        const TColumnEditor editor = GridModel()->columnEditor(index.column());
+        const ColumnEditor editor = gridModel()->columnEditor(index.column());
         if (editor.kind == ColumnEditorKind::RadioGroup)
             paintRadioCell(painter, option, index, editor);
         else
@@ -1056,7 +1055,7 @@ void TxGridView::paintCell(QPainter* painter, const QStyleOptionViewItem& option
 }
 
 QRect TxGridView::groupGlyphRect(int row) const {
-    const int level = std::max(0, GridModel()->groupLevel(row));
+    const int level = std::max(0, gridModel()->groupLevel(row));
     const int y = rowViewportPosition(row);
     const int h = rowHeight(row);
     return QRect(4 + level * 14 - horizontalOffset(), y + (h - 9) / 2, 9, 9);
@@ -1065,7 +1064,7 @@ QRect TxGridView::groupGlyphRect(int row) const {
 void TxGridView::paintEvent(QPaintEvent* event) {
     TGridBase::paintEvent(event);
     QPainter p(viewport());
-    if (GridModel()->rowCount() == 0) {
+    if (gridModel()->rowCount() == 0) {
         // A list not read is not a list without rows: its notice says so.
         if (!Notice().isEmpty())
             return;
@@ -1078,11 +1077,11 @@ void TxGridView::paintEvent(QPaintEvent* event) {
     const int first = std::max(0, rowAt(event->rect().top()));
     int last = rowAt(event->rect().bottom());
     if (last < 0)
-        last = GridModel()->rowCount() - 1;
+        last = gridModel()->rowCount() - 1;
     QFont bold = font();
     bold.setBold(true);
     for (int row = first; row <= last; ++row) {
-        if (GridModel()->rowKind(row) != RowKind::Group)
+        if (gridModel()->rowKind(row) != RowKind::Group)
             continue;
         const QRect r(0, rowViewportPosition(row), viewport()->width(), rowHeight(row));
         const bool current = currentIndex().isValid() && currentIndex().row() == row;
@@ -1090,12 +1089,12 @@ void TxGridView::paintEvent(QPaintEvent* event) {
         p.setPen(QColor(160, 160, 160));
         p.drawLine(r.bottomLeft(), r.bottomRight());
         const QRect box = groupGlyphRect(row);
-        drawExpandBox(p, box, GridModel()->isGroupExpanded(row));
+        drawExpandBox(p, box, gridModel()->isGroupExpanded(row));
         p.setFont(bold);
         p.setPen(Qt::black);
-        QString text = GridModel()->groupText(row) + QStringLiteral(" (") +
-                       QString::number(GridModel()->groupRecordCount(row)) + QLatin1Char(')');
-        const QString summaries = GridModel()->groupRowSummaryText(row);
+        QString text = gridModel()->groupText(row) + QStringLiteral(" (") +
+                       QString::number(gridModel()->groupRecordCount(row)) + QLatin1Char(')');
+        const QString summaries = gridModel()->groupRowSummaryText(row);
         if (!summaries.isEmpty())
             text += QStringLiteral("    ") + summaries;
         const QRect textRect = GroupRowTextRect(row);
@@ -1108,9 +1107,9 @@ void TxGridView::paintEvent(QPaintEvent* event) {
 void TxGridView::mousePressEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     const QModelIndex index = indexAt(pos);
-    if (index.isValid() && GridModel()->rowKind(index.row()) == RowKind::Group &&
+    if (index.isValid() && gridModel()->rowKind(index.row()) == RowKind::Group &&
         groupGlyphRect(index.row()).adjusted(-3, -3, 3, 3).contains(pos)) {
-        GridModel()->setGroupExpanded(index.row(), !GridModel()->isGroupExpanded(index.row()));
+        gridModel()->setGroupExpanded(index.row(), !gridModel()->isGroupExpanded(index.row()));
         return;
     }
     if (index.isValid() && !m_noFocusFields.isEmpty() && !focusableColumn(index.column())) {
@@ -1119,7 +1118,7 @@ void TxGridView::mousePressEvent(QMouseEvent* event) {
         TGridBase::mousePressEvent(event);
         const int column = focusableColumn(previous) ? previous : homeColumn();
         if (currentIndex().isValid() && column != currentIndex().column())
-            selectionModel()->setCurrentIndex(GridModel()->index(currentIndex().row(), column),
+            selectionModel()->setCurrentIndex(gridModel()->index(currentIndex().row(), column),
                                               QItemSelectionModel::NoUpdate);
         return;
     }
@@ -1130,30 +1129,30 @@ void TxGridView::mousePressEvent(QMouseEvent* event) {
 
 void TxGridView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    if (index.isValid() && GridModel()->rowKind(index.row()) == RowKind::Group) {
-        GridModel()->setGroupExpanded(index.row(), !GridModel()->isGroupExpanded(index.row()));
+    if (index.isValid() && gridModel()->rowKind(index.row()) == RowKind::Group) {
+        gridModel()->setGroupExpanded(index.row(), !gridModel()->isGroupExpanded(index.row()));
         return;
     }
     // A double click on an editable cell edits it, not the row.
     if (index.isValid() &&
-        GridModel()->columnEditor(index.column()).kind != ColumnEditorKind::None &&
-        GridModel()->hasValueWriter()) {
+        gridModel()->columnEditor(index.column()).kind != ColumnEditorKind::None &&
+        gridModel()->hasValueWriter()) {
         if (index.flags() & Qt::ItemIsEditable)
             edit(index);
         return;
     }
     TGridBase::mouseDoubleClickEvent(event);
-    if (index.isValid() && GridModel()->rowKind(index.row()) == RowKind::Data)
+    if (index.isValid() && gridModel()->rowKind(index.row()) == RowKind::Data)
         emit OnDblClick();
 }
 
 void TxGridView::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
-    if (current.isValid() && GridModel()->rowKind(current.row()) == RowKind::Group) {
+    if (current.isValid() && gridModel()->rowKind(current.row()) == RowKind::Group) {
         const int key = event->key();
         if (key == Qt::Key_Plus || key == Qt::Key_Right || key == Qt::Key_Minus ||
             key == Qt::Key_Left) {
-            GridModel()->setGroupExpanded(current.row(),
+            gridModel()->setGroupExpanded(current.row(),
                                           key == Qt::Key_Plus || key == Qt::Key_Right);
             return;
         }
@@ -1170,22 +1169,22 @@ QModelIndex TxGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers mo
     const int step = backwards ? -1 : 1;
     int column = focusableFrom(next.column(), step);
     if (column >= 0)
-        return GridModel()->index(next.row(), column);
+        return gridModel()->index(next.row(), column);
     if (action == MoveNext || action == MovePrevious) {
         // Tab past the last column that takes the focus goes on to the next row's first
         // (Shift+Tab to the previous row's last).
         const int row = next.row() + (next.row() == currentIndex().row() ? step : 0);
         const int from = LogicalColumn(backwards ? ColumnCount() - 1 : 0);
         column = focusableFrom(from, step);
-        if (row >= 0 && row < GridModel()->rowCount() && column >= 0)
-            return GridModel()->index(row, column);
+        if (row >= 0 && row < gridModel()->rowCount() && column >= 0)
+            return gridModel()->index(row, column);
         return currentIndex();
     }
     if (action == MoveLeft || action == MoveRight)
         return currentIndex();
     // Up, down, page or end moves out of a column without the focus: the nearest one.
     column = focusableFrom(next.column(), -step);
-    return column >= 0 ? GridModel()->index(next.row(), column) : next;
+    return column >= 0 ? gridModel()->index(next.row(), column) : next;
 }
 
 bool TxGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -1227,7 +1226,7 @@ bool TxGridView::eventFilter(QObject* watched, QEvent* event) {
                                  Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
                 m_overGroupBox = false;
                 QApplication::sendEvent(Header()->viewport(), &back);
-                const QString field = GridModel()->columnFieldName(m_pressedSection);
+                const QString field = gridModel()->columnFieldName(m_pressedSection);
                 m_pressedSection = -1;
                 m_groupByBox->setDropHighlight(false);
                 QMetaObject::invokeMethod(
@@ -1244,16 +1243,16 @@ bool TxGridView::eventFilter(QObject* watched, QEvent* event) {
 void TxGridView::headerMenu(const QPoint& pos) {
     const int logical = Header()->logicalIndexAt(pos);
     const int place = ColumnPlace(logical);
-    const QString field = GridModel()->columnFieldName(logical);
+    const QString field = gridModel()->columnFieldName(logical);
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("HeaderMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (logical >= 0) {
         menu->addAction(texts::SortAscending, this, [this, field] {
-            SetSortKeys({TGridSortKey{field, true}});
+            SetSortKeys({GridSortKey{field, true}});
         });
         menu->addAction(texts::SortDescending, this, [this, field] {
-            SetSortKeys({TGridSortKey{field, false}});
+            SetSortKeys({GridSortKey{field, false}});
         });
         menu->addAction(texts::ClearSorting, this, [this] { SetSortKeys({}); });
         menu->addSeparator();
@@ -1277,7 +1276,7 @@ void TxGridView::headerMenu(const QPoint& pos) {
     footer->setCheckable(true);
     footer->setChecked(m_footerVisible);
     menu->addSeparator();
-    if (logical >= 0 && m_quickCustomization && GridModel()->columnCustomizable(logical))
+    if (logical >= 0 && m_quickCustomization && gridModel()->columnCustomizable(logical))
         menu->addAction(texts::HideColumn, this, [this, place] { SetColumnVisible(place, false); });
     if (m_quickCustomization)
         menu->addAction(GridText("scxGridColumnsQuickCustomizationHint"), this,
@@ -1295,9 +1294,9 @@ void TxGridView::headerMenu(const QPoint& pos) {
 }
 
 void TxGridView::footerMenu(int logical, const QPoint& globalPos) {
-    const QString field = GridModel()->columnFieldName(logical);
-    const int fieldIndex = GridModel()->fieldIndex(field);
-    const db::ColumnKind kind = GridModel()->fieldKind(fieldIndex);
+    const QString field = gridModel()->columnFieldName(logical);
+    const int fieldIndex = gridModel()->fieldIndex(field);
+    const db::ColumnKind kind = gridModel()->fieldKind(fieldIndex);
     const bool numeric = kind == db::ColumnKind::Number || kind == db::ColumnKind::Unknown;
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("FooterMenu"));
@@ -1354,16 +1353,16 @@ void TxGridView::showColumnChooser(const QPoint& globalPos) {
     menu->popup(globalPos);
 }
 
-void TxGridView::SetColumnEditor(const QString& fieldName, const TColumnEditor& editor) {
-    for (int logical = 0; logical < GridModel()->columnCount(); ++logical) {
-        if (GridModel()->columnFieldName(logical).compare(fieldName, Qt::CaseInsensitive) == 0)
-            GridModel()->setColumnEditor(logical, editor);
+void TxGridView::SetColumnEditor(const QString& fieldName, const ColumnEditor& editor) {
+    for (int logical = 0; logical < gridModel()->columnCount(); ++logical) {
+        if (gridModel()->columnFieldName(logical).compare(fieldName, Qt::CaseInsensitive) == 0)
+            gridModel()->setColumnEditor(logical, editor);
     }
 }
 
-void TxGridView::SetValueWriter(TGridModel::ValueWriter writer) {
-    GridModel()->setValueWriter(std::move(writer));
-    setEditTriggers(GridModel()->hasValueWriter()
+void TxGridView::SetValueWriter(GridModel::ValueWriter writer) {
+    gridModel()->setValueWriter(std::move(writer));
+    setEditTriggers(gridModel()->hasValueWriter()
                         ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                         : QAbstractItemView::NoEditTriggers);
 }
@@ -1392,12 +1391,12 @@ QVector<QRect> TxGridView::RadioRects(const QRect& cell, int itemCount) const {
 }
 
 void TxGridView::paintRadioCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                const QModelIndex& index, const TColumnEditor& editor) const {
+                                const QModelIndex& index, const ColumnEditor& editor) const {
     // The background and selection as any cell, then one button per caption.
     QStyleOptionViewItem empty = option;
-    TGridBase::paintCell(painter, empty, GridModel()->index(index.row(), index.column()));
-    const int source = GridModel()->sourceRow(index.row());
-    const QString value = GridModel()->sourceText(source, GridModel()->columnField(index.column()));
+    TGridBase::paintCell(painter, empty, gridModel()->index(index.row(), index.column()));
+    const int source = gridModel()->sourceRow(index.row());
+    const QString value = gridModel()->sourceText(source, gridModel()->columnField(index.column()));
     const QVector<QRect> rects = RadioRects(option.rect, editor.items.size());
     painter->save();
     painter->setFont(option.font);
@@ -1419,14 +1418,14 @@ void TxGridView::paintRadioCell(QPainter* painter, const QStyleOptionViewItem& o
 }
 
 bool TxGridView::editClick(const QModelIndex& index, const QPoint& pos) {
-    if (!GridModel()->hasValueWriter() || GridModel()->rowKind(index.row()) != RowKind::Data)
+    if (!gridModel()->hasValueWriter() || gridModel()->rowKind(index.row()) != RowKind::Data)
         return false;
-    const TColumnEditor editor = GridModel()->columnEditor(index.column());
-    const int source = GridModel()->sourceRow(index.row());
-    const int field = GridModel()->columnField(index.column());
+    const ColumnEditor editor = gridModel()->columnEditor(index.column());
+    const int source = gridModel()->sourceRow(index.row());
+    const int field = gridModel()->columnField(index.column());
     if (editor.kind == ColumnEditorKind::Check) {
-        const bool on = db::jetTruth(GridModel()->sourceValue(source, field));
-        GridModel()->writeValue(index.row(), index.column(), on ? 0 : -1);
+        const bool on = db::jetTruth(gridModel()->sourceValue(source, field));
+        gridModel()->writeValue(index.row(), index.column(), on ? 0 : -1);
         return true;
     }
     if (editor.kind != ColumnEditorKind::RadioGroup)
@@ -1436,8 +1435,8 @@ bool TxGridView::editClick(const QModelIndex& index, const QPoint& pos) {
         if (!rects[i].contains(pos))
             continue;
         // A click on the chosen caption writes nothing.
-        if (editor.items[i].value.toString() != GridModel()->sourceText(source, field))
-            GridModel()->writeValue(index.row(), index.column(), editor.items[i].value);
+        if (editor.items[i].value.toString() != gridModel()->sourceText(source, field))
+            gridModel()->writeValue(index.row(), index.column(), editor.items[i].value);
         return true;
     }
     return false;
@@ -1448,10 +1447,10 @@ bool TxGridView::ClickRadio(int recNo, const QString& fieldName, int item) {
     const int place = ColumnIndex(fieldName);
     if (row < 0 || place < 0)
         return false;
-    const QModelIndex index = GridModel()->index(row, LogicalColumn(place));
+    const QModelIndex index = gridModel()->index(row, LogicalColumn(place));
     scrollTo(index);
     const QVector<QRect> rects =
-        RadioRects(visualRect(index), GridModel()->columnEditor(index.column()).items.size());
+        RadioRects(visualRect(index), gridModel()->columnEditor(index.column()).items.size());
     if (item < 0 || item >= rects.size())
         return false;
     return editClick(index, rects[item].center());

@@ -14,13 +14,13 @@ class QToolButton;
 
 namespace platform::grid {
 
-class TGroupByBox;
-class TFilterBox;
-class TFilterRow;
-class TGridFooter;
+class GroupByBox;
+class FilterBox;
+class FilterRow;
+class GridFooter;
 
 // Colours and fonts of the newer grid (the program's style sheet for its table views).
-struct TGridViewStyles {
+struct GridViewStyles {
     QColor oddRow;  // first, third, ... row
     QColor evenRow;
     QColor selection;
@@ -35,11 +35,11 @@ struct TGridViewStyles {
 };
 
 // The program's own style sheet: zebra rows, header, selection, group rows and footers.
-TGridViewStyles DefaultGridViewStyles();
+GridViewStyles DefaultGridViewStyles();
 
 // What a stored layout holds beside the columns, their order, widths, visibility,
 // grouping and sorting.
-struct TGridStoreOptions {
+struct GridStoreOptions {
     bool filter = false;
     bool summaries = false;
 };
@@ -81,12 +81,12 @@ public:
     // The corner button and the "Dostosuj widok" title-menu item.
     bool QuickCustomization() const { return m_quickCustomization; }
     void SetQuickCustomization(bool on);
-    void SetStyles(const TGridViewStyles& styles);
-    const TGridViewStyles& Styles() const { return m_styles; }
+    void SetStyles(const GridViewStyles& styles);
+    const GridViewStyles& Styles() const { return m_styles; }
 
     // Sorting.
-    void SetSortKeys(const QVector<TGridSortKey>& keys);
-    QVector<TGridSortKey> SortKeys() const;
+    void SetSortKeys(const QVector<GridSortKey>& keys);
+    QVector<GridSortKey> SortKeys() const;
     // A click on the title of the column at a place, with the keyboard modifiers.
     void TitleClick(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
@@ -99,8 +99,8 @@ public:
     // The filter box's description of the active filter ("nazwa pasuje do 'ab*'").
     QString FilterDescription() const;
     // The custom filter (the filter dialog's), applied beside the filter row.
-    void SetCustomFilter(const TFilterGroup& filter);
-    const TFilterGroup& CustomFilter() const { return GridModel()->customFilter(); }
+    void SetCustomFilter(const FilterGroup& filter);
+    const FilterGroup& CustomFilter() const { return gridModel()->customFilter(); }
     // "Własny filtr" over the view's columns, starting with the custom filter (and, when
     // a field is given and the filter is empty, one condition on that field); its "OK" and
     // "Zastosuj" set the custom filter. Answers the dialog's result.
@@ -133,19 +133,19 @@ public:
     void SetFooterSummary(const QString& fieldName, SummaryKind kind, int decimals = -1);
     void SetGroupSummary(const QString& fieldName, SummaryKind kind, int decimals = -1);
     // A group footer summary with its own format ("Netto: 0.00"), in place of the field's.
-    void SetGroupSummary(const TGridSummary& summary);
+    void SetGroupSummary(const GridSummary& summary);
     // Adds a summary to the text of every group row ("Netto: 0.00", "Ilość: 0").
-    void AddGroupRowSummary(const TGridSummary& summary);
+    void AddGroupRowSummary(const GridSummary& summary);
     SummaryKind FooterSummary(const QString& fieldName) const;
     // The footer's text under the column at a place.
     QString FooterText(int column) const;
 
-    // Editing in place: the editor of the columns of a field (see TColumnEditor), and the
-    // writer that stores an edit in its row at once (TGridModel::ValueWriter). A radio
+    // Editing in place: the editor of the columns of a field (see ColumnEditor), and the
+    // writer that stores an edit in its row at once (GridModel::ValueWriter). A radio
     // group writes the value of the caption clicked, a check box its opposite truth (-1 or
     // 0), a text column what F2 or a click on the current row's cell lets the user type.
-    void SetColumnEditor(const QString& fieldName, const TColumnEditor& editor);
-    void SetValueWriter(TGridModel::ValueWriter writer);
+    void SetColumnEditor(const QString& fieldName, const ColumnEditor& editor);
+    void SetValueWriter(GridModel::ValueWriter writer);
     // Writes what an open cell editor holds and closes it (before the rows are read
     // elsewhere, a print or a save); nothing when no cell is being edited.
     void PostEdit();
@@ -166,7 +166,7 @@ public:
     // and with the options the filter and the footer summaries. Restoring applies what
     // the section holds (filter and summaries too when stored), creates columns for
     // stored fields the view lacks, and removes none; false when there is no section.
-    bool StoreToIniFile(const QString& path, const TGridStoreOptions& options = {});
+    bool StoreToIniFile(const QString& path, const GridStoreOptions& options = {});
     bool RestoreFromIniFile(const QString& path);
 
 signals:
@@ -190,14 +190,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class TGroupByBox;
-    friend class TFilterBox;
-    friend class TFilterRow;
-    friend class TGridFooter;
+    friend class GroupByBox;
+    friend class FilterBox;
+    friend class FilterRow;
+    friend class GridFooter;
 
     void headerMenu(const QPoint& pos);
     void paintRadioCell(QPainter* painter, const QStyleOptionViewItem& option,
-                        const QModelIndex& index, const TColumnEditor& editor) const;
+                        const QModelIndex& index, const ColumnEditor& editor) const;
     // A click on an editable radio or check cell; true when it wrote (or tried).
     bool editClick(const QModelIndex& index, const QPoint& pos);
     void footerMenu(int logical, const QPoint& globalPos);
@@ -214,11 +214,11 @@ private:
     int focusableFrom(int logical, int step) const;
 
     QString m_uniqueName;
-    TGridViewStyles m_styles;
-    TGroupByBox* m_groupByBox;
-    TFilterBox* m_filterBox;
-    TFilterRow* m_filterRow;
-    TGridFooter* m_footer;
+    GridViewStyles m_styles;
+    GroupByBox* m_groupByBox;
+    FilterBox* m_filterBox;
+    FilterRow* m_filterRow;
+    GridFooter* m_footer;
     QToolButton* m_cornerButton;
     bool m_groupByBoxVisible = false;
     bool m_filterRowVisible = false;

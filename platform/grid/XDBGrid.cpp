@@ -49,20 +49,20 @@ void TXDBGrid::applySort() {
     if (!m_sortRows)
         return;
     if (m_fieldName.isEmpty())
-        GridModel()->setSortKeys({});
+        gridModel()->setSortKeys({});
     else
-        GridModel()->setSortKeys({TGridSortKey{m_fieldName, m_ascendingSort}});
+        gridModel()->setSortKeys({GridSortKey{m_fieldName, m_ascendingSort}});
 }
 
 void TXDBGrid::SetSortColumn(int column) {
     if (m_columnNr >= 0 && m_columnNr < ColumnCount()) {
-        GridModel()->setColumnTitleFont(LogicalColumn(m_columnNr), m_inactiveColumnFont);
-        GridModel()->setColumnTitleColor(LogicalColumn(m_columnNr), m_inactiveColumnColor);
+        gridModel()->setColumnTitleFont(LogicalColumn(m_columnNr), m_inactiveColumnFont);
+        gridModel()->setColumnTitleColor(LogicalColumn(m_columnNr), m_inactiveColumnColor);
     }
     if (column < 0 || column >= ColumnCount())
         return;
-    GridModel()->setColumnTitleFont(LogicalColumn(column), m_activeColumnFont);
-    GridModel()->setColumnTitleColor(LogicalColumn(column), m_activeColumnColor);
+    gridModel()->setColumnTitleFont(LogicalColumn(column), m_activeColumnFont);
+    gridModel()->setColumnTitleColor(LogicalColumn(column), m_activeColumnColor);
     m_columnNr = column;
     m_fieldName = ColumnFieldName(column);
 }

@@ -40,7 +40,7 @@ void TApplication::setExceptionHandler(ExceptionHandler handler) {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
-    std::optional<TPaintScope> painting;
+    std::optional<PaintScope> painting;
     if (event->type() == QEvent::Paint)
         painting.emplace();
     if (!exceptionHandler())

@@ -14,9 +14,9 @@ namespace {
 // Selects the day, month or year under the text cursor after a click into the date, or
 // when the date gets the focus without a selection, so that typed digits replace the whole
 // field ("1985" typed into a selected year), as the original picker did.
-class TSectionSelector : public QObject {
+class SectionSelector : public QObject {
 public:
-    explicit TSectionSelector(QDateTimeEdit* edit) : QObject(edit), m_edit(edit) {}
+    explicit SectionSelector(QDateTimeEdit* edit) : QObject(edit), m_edit(edit) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusIn) {
@@ -50,7 +50,7 @@ TCheckDatePicker::TCheckDatePicker(QWidget* parent)
     m_value = m_edit->date();
     setFocusProxy(m_edit);
     if (auto* line = m_edit->findChild<QLineEdit*>())
-        line->installEventFilter(new TSectionSelector(m_edit));
+        line->installEventFilter(new SectionSelector(m_edit));
     setSizePolicy(m_edit->sizePolicy());
     connect(m_check, &QCheckBox::toggled, this, &TCheckDatePicker::tickChanged);
     connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, &TCheckDatePicker::emitIfChanged);

@@ -11,12 +11,12 @@ namespace platform::ui {
 
 inline thread_local int paintDepth = 0;
 
-class TPaintScope {
+class PaintScope {
 public:
-    TPaintScope() { ++paintDepth; }
-    ~TPaintScope() { --paintDepth; }
-    TPaintScope(const TPaintScope&) = delete;
-    TPaintScope& operator=(const TPaintScope&) = delete;
+    PaintScope() { ++paintDepth; }
+    ~PaintScope() { --paintDepth; }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
 };
 
 inline bool Painting() {

@@ -8,14 +8,14 @@ namespace platform::ui {
 
 namespace {
 
-struct TProgramFace {
+struct ProgramFace {
     const char* asked;   // the name the forms and prints use
     const char* family;  // the family of the files
     QStringList files;
 };
 
-const QList<TProgramFace>& programFaces() {
-    static const QList<TProgramFace> faces = {
+const QList<ProgramFace>& programFaces() {
+    static const QList<ProgramFace> faces = {
         {"Arial",
          "Liberation Sans",
          {QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
@@ -27,13 +27,13 @@ const QList<TProgramFace>& programFaces() {
     return faces;
 }
 
-struct TRegistered {
+struct RegisteredFaces {
     QStringList files;
     QStringList asked;  // the names whose face was registered
 };
 
-TRegistered& registered() {
-    static TRegistered state;
+RegisteredFaces& registered() {
+    static RegisteredFaces state;
     return state;
 }
 
@@ -45,7 +45,7 @@ void RegisterProgramFonts() {
         return;
     }
     done = true;
-    for (const TProgramFace& face : programFaces()) {
+    for (const ProgramFace& face : programFaces()) {
         bool any = false;
         for (const QString& file : face.files) {
             if (!QFile::exists(file)) {
@@ -78,7 +78,7 @@ QStringList ProgramFontFiles() {
 }
 
 QString ProgramFamily(const QString& family) {
-    for (const TProgramFace& face : programFaces()) {
+    for (const ProgramFace& face : programFaces()) {
         if (family.compare(QLatin1String(face.asked), Qt::CaseInsensitive) == 0 &&
             registered().asked.contains(QLatin1String(face.asked))) {
             return QLatin1String(face.family);

@@ -214,12 +214,12 @@ TEST_F(LinesGuiTest, ReceiverIsAnEmployeeOrAContractorNeverBoth) {
                                   "id_mas = ") +
                    line);
     };
-    struct TStep {
+    struct Step {
         const char* what;
         std::function<void(TfrLprEdc&)> choose;
         QString stored;
     };
-    const TStep steps[] = {
+    const Step steps[] = {
         {"employee, then contractor",
          [&](TfrLprEdc& e) {
              employeeAnswers = {{worker, QStringLiteral("OK")}};
@@ -251,7 +251,7 @@ TEST_F(LinesGuiTest, ReceiverIsAnEmployeeOrAContractorNeverBoth) {
          },
          worker + QStringLiteral("|1|Kowalski Jan")},
     };
-    for (const TStep& step : steps) {
+    for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         editor([&](TfrLprEdc& e) {
             step.choose(e);

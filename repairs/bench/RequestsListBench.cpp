@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         list->tvMain->SetSortKeys(
             c.sortedByName
-                ? QVector<platform::grid::TGridSortKey>{{QStringLiteral("nazwa_mas_zgl"), true}}
-                : QVector<platform::grid::TGridSortKey>{});
+                ? QVector<platform::grid::GridSortKey>{{QStringLiteral("nazwa_mas_zgl"), true}}
+                : QVector<platform::grid::GridSortKey>{});
         while (list->qMain->Fetching())
             QApplication::processEvents();
         list->qMain->SetCurrentRow(c.row);

@@ -85,12 +85,12 @@ TEST_F(DeleteRepairTest, RemovesTheRepairsRowsOnlyAndTellsTheWarehouse) {
 }
 
 TEST_F(DeleteRepairTest, AFailingStepRollsBackAndWarnsAfterwards) {
-    struct TCase {
+    struct Case {
         const char* trigger;
         int result;
         const char* warning;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"create trigger t before update on pozycje_wz begin select raise(abort, 'no'); end", -1,
          " Usuwanie naprawy nie powiodło się ( pozycje_wz )"},
         {"create trigger t before delete on rezerwacje begin select raise(abort, 'no'); end", -1,
@@ -99,7 +99,7 @@ TEST_F(DeleteRepairTest, AFailingStepRollsBackAndWarnsAfterwards) {
          " Nie można usunac rezerwacji powiazancyh z naprawą"},
     };
     const QStringList before = state();
-    for (const TCase& c : cases) {
+    for (const Case& c : cases) {
         exec(QString::fromUtf8(c.trigger));
         db().invalidateSchema();
         alerts.clear();

@@ -13,7 +13,7 @@
 
 namespace {
 
-using repairs::TRepairRecord;
+using repairs::RepairRecord;
 
 class NaprawaRecordTest : public machinestest::DataTest {
 protected:
@@ -25,8 +25,8 @@ protected:
             "insert into pracownicy (nazwisko_pra, imie_pra) values ('Nowak', 'Jan')"));
     }
 
-    TRepairRecord record() const {
-        TRepairRecord r;
+    RepairRecord record() const {
+        RepairRecord r;
         r.MachineId = machine;
         r.MachineName = QStringLiteral("Tokarka");
         r.ReporterId = reporter;
@@ -40,7 +40,7 @@ protected:
         return r;
     }
 
-    QString save(const TRepairRecord& r) {
+    QString save(const RepairRecord& r) {
         QString id;
         EXPECT_EQ(repairs::InsertRepair(r, &id), 1);
         return id;
@@ -53,43 +53,43 @@ protected:
 TEST_F(NaprawaRecordTest, ADuplicateNeedsAllEightFieldsEqual) {
     save(record());
     const QString refused = QStringLiteral("Podana naprawa istnieje już w bazie!");
-    struct TCase {
+    struct Case {
         const char* what;
-        std::function<void(TRepairRecord&)> change;
+        std::function<void(RepairRecord&)> change;
         bool duplicate;
     };
-    const TCase cases[] = {
+    const Case cases[] = {
         {"same fields, other time of the day",
-         [](TRepairRecord& r) {
+         [](RepairRecord& r) {
              r.DamageAt.setTime(QTime(17, 30));
              r.RepairAt.setTime(QTime(23, 59));
          },
          true},
         {"performers, costs and firm play no part",
-         [](TRepairRecord& r) {
+         [](RepairRecord& r) {
              r.Performers[0].Name = QStringLiteral("Kowal");
              r.TotalCost = QStringLiteral("99");
              r.FirmId = QStringLiteral("1");
          },
          true},
-        {"cause with blanks around", [](TRepairRecord& r) { r.Cause = " " + r.Cause + " "; }, true},
-        {"damage day", [](TRepairRecord& r) { r.DamageAt = r.DamageAt.addDays(-1); }, false},
-        {"repair day", [](TRepairRecord& r) { r.RepairAt = r.RepairAt.addDays(1); }, false},
-        {"cause", [](TRepairRecord& r) { r.Cause += QStringLiteral("!"); }, false},
-        {"cause as a pattern", [](TRepairRecord& r) { r.Cause = QStringLiteral("P%"); }, false},
-        {"measures", [](TRepairRecord& r) { r.Measures = QStringLiteral("Wymian_"); }, false},
-        {"recommendations", [](TRepairRecord& r) { r.Recommendations.clear(); }, false},
+        {"cause with blanks around", [](RepairRecord& r) { r.Cause = " " + r.Cause + " "; }, true},
+        {"damage day", [](RepairRecord& r) { r.DamageAt = r.DamageAt.addDays(-1); }, false},
+        {"repair day", [](RepairRecord& r) { r.RepairAt = r.RepairAt.addDays(1); }, false},
+        {"cause", [](RepairRecord& r) { r.Cause += QStringLiteral("!"); }, false},
+        {"cause as a pattern", [](RepairRecord& r) { r.Cause = QStringLiteral("P%"); }, false},
+        {"measures", [](RepairRecord& r) { r.Measures = QStringLiteral("Wymian_"); }, false},
+        {"recommendations", [](RepairRecord& r) { r.Recommendations.clear(); }, false},
         {"machine",
-         [this](TRepairRecord& r) {
+         [this](RepairRecord& r) {
              r.MachineId = insertId(QStringLiteral("insert into maszyny (kod_mas) values ('M-2')"));
          },
          false},
-        {"reporter", [](TRepairRecord& r) { r.ReporterId = QStringLiteral("1"); }, false},
-        {"outside people", [](TRepairRecord& r) { r.OutsidePeople = QStringLiteral("[S]erwis"); },
+        {"reporter", [](RepairRecord& r) { r.ReporterId = QStringLiteral("1"); }, false},
+        {"outside people", [](RepairRecord& r) { r.OutsidePeople = QStringLiteral("[S]erwis"); },
          false},
     };
-    for (const TCase& c : cases) {
-        TRepairRecord r = record();
+    for (const Case& c : cases) {
+        RepairRecord r = record();
         c.change(r);
         alerts.clear();
         const int before = count(QStringLiteral("naprawy"));
@@ -104,7 +104,7 @@ TEST_F(NaprawaRecordTest, ADuplicateNeedsAllEightFieldsEqual) {
 }
 
 TEST_F(NaprawaRecordTest, ANewRepairGetsItsDefaultsEventsAndHistory) {
-    TRepairRecord r = record();
+    RepairRecord r = record();
     r.Cause = QStringLiteral("Zerwany 'pasek'");
     r.InvoiceValue = QStringLiteral("abc");
     r.Performers[1] = {QStringLiteral("Kowal Adam"), reporter, 90, true, QStringLiteral("12,5")};
@@ -126,7 +126,7 @@ TEST_F(NaprawaRecordTest, ANewRepairGetsItsDefaultsEventsAndHistory) {
 }
 
 TEST_F(NaprawaRecordTest, RequiredFieldsAndALineMembersReporter) {
-    TRepairRecord r = record();
+    RepairRecord r = record();
     r.MachineName = QStringLiteral(" ");
     EXPECT_EQ(repairs::InsertRepair(r), -1099);
     r = record();
@@ -146,7 +146,7 @@ TEST_F(NaprawaRecordTest, RequiredFieldsAndALineMembersReporter) {
 TEST_F(NaprawaRecordTest, ADoneRepairMarksItsRequestAndNeverUnmarksIt) {
     const QString request = QString::number(repairs::InsertBlankRequest(machine));
     const QString done = "select wykonano_zgl from zgloszenie where id_zgl = " + request;
-    TRepairRecord r = record();
+    RepairRecord r = record();
     r.RequestId = request;
     r.Id = save(r);
     EXPECT_EQ(one(done), QStringLiteral("False"));
@@ -164,7 +164,7 @@ TEST_F(NaprawaRecordTest, ADoneRepairMarksItsRequestAndNeverUnmarksIt) {
 }
 
 TEST_F(NaprawaRecordTest, AFailedUpdateKeepsTheRow) {
-    TRepairRecord r = record();
+    RepairRecord r = record();
     r.Id = save(r);
     exec(QStringLiteral(
         "create trigger t before update on naprawy begin select raise(abort, 'no'); end"));
@@ -183,7 +183,7 @@ TEST_F(NaprawaRecordTest, AnEmptyReceiverIsWrittenBackAsNull) {
     const QString receiver = "select coalesce(ID_PRAODB_NAP, 'NULL') from naprawy where id_nap = ";
     EXPECT_EQ(one(receiver + id), QStringLiteral("1"));
     exec(QStringLiteral("update naprawy set ID_PRAODB_NAP = NULL where id_nap = ") + id);
-    TRepairRecord r;
+    RepairRecord r;
     ASSERT_TRUE(repairs::LoadRepairRecord(id, &r));
     EXPECT_EQ(r.ReceiverId, QString());
     r.MachineName = QStringLiteral("Tokarka");  // shown on the card
@@ -194,17 +194,17 @@ TEST_F(NaprawaRecordTest, AnEmptyReceiverIsWrittenBackAsNull) {
 
 TEST_F(NaprawaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     int n = 0;
-    zelmtest::TCheckedRecord repair;
+    zelmtest::CheckedRecord repair;
     repair.add = [&] {
-        TRepairRecord r = record();
+        RepairRecord r = record();
         r.Cause = QStringLiteral("Przyczyna %1").arg(++n);
         return save(r);
     };
-    repair.load = [](const QString& id, core::TSaveCheck& check) {
-        check.Remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), id);
+    repair.load = [](const QString& id, core::SaveCheck& check) {
+        check.remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), id);
     };
-    repair.save = [&](const QString& id, core::TSaveCheck& check) {
-        TRepairRecord r = record();
+    repair.save = [&](const QString& id, core::SaveCheck& check) {
+        RepairRecord r = record();
         r.Id = id;
         r.Recommendations = QStringLiteral("B");
         return repairs::UpdateRepair(r, &check);
@@ -222,21 +222,21 @@ TEST_F(NaprawaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
 // false reason ("Podana naprawa istnieje już w bazie!"), and writes nothing.
 TEST_F(NaprawaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
-    TRepairRecord stored = record();
+    RepairRecord stored = record();
     stored.Id = save(stored);
     platform::db::Connection other;
-    const std::vector<zelmtest::TDatabaseFault> cases =
+    const std::vector<zelmtest::DatabaseFault> cases =
         zelmtest::LockedAndReadOnlyFaults(db(), other, path);
-    const std::vector<zelmtest::TFaultedSave> saves = {
+    const std::vector<zelmtest::FaultedSave> saves = {
         {"insert",
          [&] {
-             TRepairRecord r = record();
+             RepairRecord r = record();
              r.Cause = QStringLiteral("Inna");
              return repairs::InsertRepair(r);
          }},
         {"update",
          [&] {
-             TRepairRecord r = stored;
+             RepairRecord r = stored;
              r.Cause = QStringLiteral("Inna");
              return repairs::UpdateRepair(r);
          }},

@@ -625,13 +625,13 @@ TEST_F(RepairsModuleTest, ListPrintPutsTheTotalsOfTheListedOrMarkedRowsUnderTheT
     repair(machine, QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("2024-05-01 08:00:00"));
     repair(tool, QStringLiteral("2024-05-02 10:00:00"), QStringLiteral("2024-05-02 08:00:00"));
     bool selectedOnly = false;
-    core::PrintServices().AskReportOptions = [&](core::TReportOptionsDialogData& data, QWidget*) {
+    core::PrintServices().AskReportOptions = [&](core::ReportOptionsDialogData& data, QWidget*) {
         EXPECT_EQ(data.title, QStringLiteral("Naprawy"));
         data.selectedOnly = selectedOnly;
         return true;
     };
     QStringList totals;
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
         EXPECT_EQ(request.kind, 3);
         totals << core::PeekMapValue(const_cast<core::TStringMap*>(request.options),
                                      QStringLiteral("ADD_PRINT_TEXT"));
@@ -802,7 +802,7 @@ TEST_F(RepairsModuleTest, ReservationButtonsReachTheWarehouseUnderTheirRights) {
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 1);
     // An RW committed elsewhere (the warehouse tells through the data events) shows the
     // issued part under "Części użyte" at once.
-    emit core::DataEvents().PartsIssued(QString::number(id), QStringLiteral("N"));
+    emit core::DataEvents().partsIssued(QString::number(id), QStringLiteral("N"));
     EXPECT_EQ(frame->Wyd.grid->RecordCount(), usedBefore + 1);
 }
 

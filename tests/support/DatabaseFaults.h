@@ -17,7 +17,7 @@ namespace zelmtest {
 
 // A fault of the database for a test: how to bring it on, how to take it away again, and
 // what the box that tells its cause says.
-struct TDatabaseFault {
+struct DatabaseFault {
     const char* what;
     std::function<void()> fault;
     std::function<void()> cure;
@@ -26,9 +26,9 @@ struct TDatabaseFault {
 
 // The two faults every save meets alike: another program holding the database file at path
 // (other takes BEGIN EXCLUSIVE; db waits 200 ms for it) and db reopened read-only.
-inline std::vector<TDatabaseFault> LockedAndReadOnlyFaults(platform::db::Connection& db,
-                                                           platform::db::Connection& other,
-                                                           const QString& path) {
+inline std::vector<DatabaseFault> LockedAndReadOnlyFaults(platform::db::Connection& db,
+                                                          platform::db::Connection& other,
+                                                          const QString& path) {
     return {
         {"locked",
          [&db, &other, path] {
@@ -43,19 +43,19 @@ inline std::vector<TDatabaseFault> LockedAndReadOnlyFaults(platform::db::Connect
 }
 
 // A save a test runs under each fault: its name and the save, answering its result.
-using TFaultedSave = std::pair<const char*, std::function<int()>>;
+using FaultedSave = std::pair<const char*, std::function<int()>>;
 
 // Runs every save under every fault, each as a new action of the clerk, and checks what a
 // refused save owes: the answer refused and, once the fault is cured, one box that names the
 // cause. unchanged then asserts that nothing was written (its argument names the fault and
 // the save for the messages).
 inline void ExpectEachSaveRefusedWithItsCause(
-    const std::vector<TDatabaseFault>& faults, const std::vector<TFaultedSave>& saves, int refused,
+    const std::vector<DatabaseFault>& faults, const std::vector<FaultedSave>& saves, int refused,
     MessageRecorder& recorder, const std::function<void(const std::string& what)>& unchanged) {
-    for (const TDatabaseFault& c : faults) {
+    for (const DatabaseFault& c : faults) {
         for (const auto& [action, save] : saves) {
             const std::string what = std::string(c.what) + " " + action;
-            platform::db::ForgetBusyWait();
+            platform::db::forgetBusyWait();
             c.fault();
             recorder.alerts.clear();
 

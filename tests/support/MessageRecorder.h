@@ -30,11 +30,11 @@ public:
     };
 
     void recordMessages() {
-        core::setSimpleMessageHook([this](const QString& text) {
+        core::SetSimpleMessageHook([this](const QString& text) {
             messages << text;
             m_shown << text;
         });
-        core::setAlertHook([this](int kind, const QString& text, const QString& details) {
+        core::SetAlertHook([this](int kind, const QString& text, const QString& details) {
             const int level = core::DMMaszyny && core::DMMaszyny->ADOConnection.isOpen()
                                   ? core::DMMaszyny->ADOConnection.transactionLevel()
                                   : -1;
@@ -47,18 +47,18 @@ public:
                 return answers.takeFirst();
             return kind == core::AlertQuestion ? alertAnswer : int(core::AlertOk);
         });
-        core::setErrorBoxHook([this](const QString& caption, const QString& text) {
+        core::SetErrorBoxHook([this](const QString& caption, const QString& text) {
             errorBoxes << caption + QStringLiteral("|") + text;
             m_shown << caption + QStringLiteral("|") + text;
         });
-        core::setTerminateHook([this] { ++terminations; });
+        core::SetTerminateHook([this] { ++terminations; });
     }
 
     void stopRecording() {
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
-        core::setErrorBoxHook(nullptr);
-        core::setTerminateHook(nullptr);
+        core::SetSimpleMessageHook(nullptr);
+        core::SetAlertHook(nullptr);
+        core::SetErrorBoxHook(nullptr);
+        core::SetTerminateHook(nullptr);
     }
 
     // The texts of the program's message boxes, in order.

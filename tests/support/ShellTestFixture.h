@@ -38,10 +38,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::copy(templatePath(), home.file(QStringLiteral("db/maszyny.mdb"))));
         recordMessages();
-        core::ShellServices() = core::TShellServices();
-        core::ModuleServices() = core::TModuleServices();
+        core::ShellServices() = core::ShellServiceSlots();
+        core::ModuleServices() = core::ModuleServiceSlots();
         core::ClearUserSession();
-        core::setShellOpenHook([this](const QString& target) {
+        core::SetShellOpenHook([this](const QString& target) {
             opened << target;
             return shellOpens;
         });
@@ -54,10 +54,10 @@ protected:
         form.reset();
         dm.reset();
         core::DMMaszyny = nullptr;
-        core::ShellServices() = core::TShellServices();
-        core::ModuleServices() = core::TModuleServices();
+        core::ShellServices() = core::ShellServiceSlots();
+        core::ModuleServices() = core::ModuleServiceSlots();
         core::ClearUserSession();
-        core::setShellOpenHook(nullptr);
+        core::SetShellOpenHook(nullptr);
         stopRecording();
     }
 

@@ -13,13 +13,13 @@
 
 namespace zelmtest {
 
-// A record kind whose editor saves through a core::TSaveCheck: how to add one, load it as
+// A record kind whose editor saves through a core::SaveCheck: how to add one, load it as
 // the editor does and save the editor's own value over it.
-struct TCheckedRecord {
+struct CheckedRecord {
     std::function<QString()> add;  // a new record; its key
-    std::function<void(const QString& id, core::TSaveCheck& check)> load;
+    std::function<void(const QString& id, core::SaveCheck& check)> load;
     // Saves this workstation's value; above 0 when saved.
-    std::function<int(const QString& id, core::TSaveCheck& check)> save;
+    std::function<int(const QString& id, core::SaveCheck& check)> save;
     QString valueSql;     // the value both workstations write (%1: the key)
     QString otherUpdate;  // the other workstation writes its value (%1: the key)
     QString otherDelete;  // the other workstation deletes the record (%1: the key)
@@ -33,7 +33,7 @@ struct TCheckedRecord {
 inline void ExpectSaveAsksOverAnotherWorkstation(MessageRecorder& recorder,
                                                  platform::db::Connection& db,
                                                  const QString& databasePath,
-                                                 const TCheckedRecord& r) {
+                                                 const CheckedRecord& r) {
     struct Case {
         const char* what;
         QString otherSql;
@@ -55,7 +55,7 @@ inline void ExpectSaveAsksOverAnotherWorkstation(MessageRecorder& recorder,
     };
     for (const Case& c : cases) {
         const QString id = r.add();
-        core::TSaveCheck check;
+        core::SaveCheck check;
         r.load(id, check);
         if (!c.otherSql.isEmpty()) {
             platform::db::Connection other;

@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    core::setAlertHook([](int, const QString& text, const QString&) {
+    core::SetAlertHook([](int, const QString& text, const QString&) {
         std::printf("  message: %s\n", qPrintable(text));
         return int(core::AlertOk);
     });

@@ -496,7 +496,7 @@ int main(int argc, char** argv) {
     layout->addWidget(frame.get());
     frame->show();
     waitFor([&] { return !frame->qMag->Fetching(); });
-    const auto toTab = [&](int tab, warehouse::TfmMag::TTabList& list) {
+    const auto toTab = [&](int tab, warehouse::TfmMag::TabList& list) {
         return best([&] {
             frame->pcMag->setCurrentIndex(0);
             waitFor([&] { return !frame->Czesci.query->Fetching(); });
@@ -695,7 +695,7 @@ int main(int argc, char** argv) {
     };
     const auto undoOfIssue = [&](bool otherIssues) {
         return best([&] {
-            core::TDocumentSession session(&dm.ADOConnection);
+            core::DocumentSession session(&dm.ADOConnection);
             const int document = warehouse::CreateRwDocument(QStringLiteral("1"));
             if (document <= 0 || !issueEach(QString::number(document)))
                 return qint64(-1);
@@ -711,9 +711,9 @@ int main(int argc, char** argv) {
             }
             QElapsedTimer timer;
             timer.start();
-            const core::TUndoResult undone = session.Cancel();
+            const core::UndoResult undone = session.cancel();
             const qint64 ms = timer.elapsed();
-            return undone == core::TUndoResult::Undone ? ms : qint64(-1);
+            return undone == core::UndoResult::Undone ? ms : qint64(-1);
         });
     };
     const qint64 alone = undoOfIssue(false);

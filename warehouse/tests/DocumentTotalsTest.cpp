@@ -69,7 +69,7 @@ protected:
         return text.leftJustified(point + 3, QLatin1Char('0'));
     }
     // The net and gross columns of the document's row in a tab of the warehouse module.
-    QStringList listed(int tab, TfmMag::TTabList TfmMag::*list, const QString& key,
+    QStringList listed(int tab, TfmMag::TabList TfmMag::*list, const QString& key,
                        const QString& id, const QString& suffix) {
         form->WczytajModul(1400);
         auto* frame = qobject_cast<TfmMag*>(form->CurrentModule);
@@ -78,13 +78,13 @@ protected:
             return {};
         frame->pcMag->setCurrentIndex(tab);
         frame->RefreshTab(false);
-        const TfmMag::TTabList& l = frame->*list;
+        const TfmMag::TabList& l = frame->*list;
         l.query->FetchAll();
         EXPECT_TRUE(l.query->Locate(key, id));
         QStringList cells;
         for (const QString field : {QStringLiteral("cena_netto_"), QStringLiteral("cena_brutto_")})
             for (int c = 0; c < l.grid->ColumnCount(); ++c)
-                if (l.grid->GridModel()->columnFieldName(c).compare(field + suffix,
+                if (l.grid->gridModel()->columnFieldName(c).compare(field + suffix,
                                                                     Qt::CaseInsensitive) == 0)
                     cells << l.grid->CellText(l.query->RecNo(), c);
         return cells;

@@ -114,7 +114,7 @@ TEST_F(IssueGeneratorTest, MovesReservationsBothWaysRenumbersAndCancelsToNothing
     // Cancelled, it tells the open screens nothing.
     QStringList issued;
     const QMetaObject::Connection watch = QObject::connect(
-        &core::DataEvents(), &core::TDataEvents::PartsIssued,
+        &core::DataEvents(), &core::DataEventHub::partsIssued,
         [&](const QString& id, const QString& kind) { issued << id + QLatin1Char('/') + kind; });
     EXPECT_EQ(warehouse::GenerateRwFromReservations(repair, "N", store, form.get()), 2);
     QObject::disconnect(watch);
@@ -157,7 +157,7 @@ TEST_F(IssueGeneratorTest, ConfirmedWithYesWritesTheDocumentAndThePartsCost) {
     // Confirmed, it tells the open screens whose reservations were issued.
     QStringList issued;
     const QMetaObject::Connection watch = QObject::connect(
-        &core::DataEvents(), &core::TDataEvents::PartsIssued,
+        &core::DataEvents(), &core::DataEventHub::partsIssued,
         [&](const QString& id, const QString& kind) { issued << id + QLatin1Char('/') + kind; });
     EXPECT_EQ(warehouse::GenerateRwFromReservations(repair, "N", store, form.get()), 1);
     QObject::disconnect(watch);

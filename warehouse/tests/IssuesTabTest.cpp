@@ -85,7 +85,7 @@ TEST_F(IssuesTabTest, ShowAllReadsTheListAgainWithAnEmptySearch) {
     struct Case {
         const char* what;
         int tab;
-        TfmMag::TTabList* list;
+        TfmMag::TabList* list;
         platform::ui::TFlatButton* showAll;
         QString otherInsert;
     };
@@ -268,13 +268,13 @@ TEST_F(IssuesTabTest, AddEditRightsAndTheListPrintSums) {
     // The list print: all rows sum the list of warehouse 1 (20 + 10 net), marked rows only
     // with none marked sum nothing.
     bool selectedOnly = false;
-    core::PrintServices().AskReportOptions = [&](core::TReportOptionsDialogData& data, QWidget*) {
+    core::PrintServices().AskReportOptions = [&](core::ReportOptionsDialogData& data, QWidget*) {
         EXPECT_EQ(data.title, QStringLiteral("Wykaz dokumentów WZ"));
         data.selectedOnly = selectedOnly;
         return true;
     };
     QStringList totals;
-    core::PrintServices().BuildGridReport = [&](const core::TGridReportRequest& request) {
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
         totals << core::PeekMapValue(const_cast<core::TStringMap*>(request.options),
                                      QStringLiteral("ADD_PRINT_TEXT"));
         return platform::report::Document();

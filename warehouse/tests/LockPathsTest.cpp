@@ -35,8 +35,8 @@ protected:
             shown << text;
             lockFree << free;
         };
-        core::setSimpleMessageHook(probe);
-        core::setAlertHook([probe](int, const QString& text, const QString&) {
+        core::SetSimpleMessageHook(probe);
+        core::SetAlertHook([probe](int, const QString& text, const QString&) {
             probe(text);
             return 1;
         });

@@ -243,7 +243,7 @@ TEST_F(PartEditorTest, LocationsAreSavedBlankOrTwiceAndPrintedUnderThePartsName)
         title = core::PeekMapValue(&options, QStringLiteral("TYTUL"));
     };
     list->sbDrukuj->click();
-    ListServices() = TListServices();
+    ListServices() = ListServiceSlots();
     EXPECT_EQ(title, QStringLiteral("Lokalizacja cześci K-7 ( Łożysko 'A' ) "));
 
     // Without right "G" nothing is added.

@@ -188,7 +188,7 @@ TEST_F(ReceiptEditorTest, ACancelWhoseCheckCannotReadKeepsTheReceiptOpen) {
         addViaBarcode(e, QStringLiteral("441"));
         ASSERT_EQ(rows(QStringLiteral("POZYCJE_PZ")), 1);
         db().setBusyTimeout(100);
-        platform::db::ForgetBusyWait();
+        platform::db::forgetBusyWait();
         other.open(home.file(QStringLiteral("db/maszyny.mdb")));
         other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
         alerts.clear();
@@ -199,7 +199,7 @@ TEST_F(ReceiptEditorTest, ACancelWhoseCheckCannotReadKeepsTheReceiptOpen) {
         EXPECT_FALSE(
             alertTexts().contains(QStringLiteral("Nie udało się anulować zmian dokumentu!")));
         other.close();
-        platform::db::ForgetBusyWait();
+        platform::db::forgetBusyWait();
         e.sbAnuluj->click();
     });
     EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 2);

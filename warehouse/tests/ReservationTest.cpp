@@ -190,7 +190,7 @@ TEST_F(ReservationTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     ASSERT_TRUE(warehouse::UpdatePartStockInfo(thePart));
     const QString path = home.file(core::DatabaseFile);
     platform::db::Connection other;
-    const std::vector<zelmtest::TDatabaseFault> faults =
+    const std::vector<zelmtest::DatabaseFault> faults =
         zelmtest::LockedAndReadOnlyFaults(db(), other, path);
     const auto snapshot = [&] {
         QStringList all;
@@ -198,14 +198,14 @@ TEST_F(ReservationTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
             all << rows(QStringLiteral("select * from ") + QLatin1String(table));
         return all;
     };
-    struct TAction {
+    struct Action {
         const char* what;
         std::function<void()> prepare;  // before the fault
         std::function<int()> run;
     };
     QString r;
     QString item;
-    const TAction actions[] = {
+    const Action actions[] = {
         {"issue", [&] { r = reservation(4); },
          [&] { return warehouse::IssueReservationItem(r, document, QStringLiteral("S")); }},
         {"take back",
@@ -216,12 +216,12 @@ TEST_F(ReservationTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
          },
          [&] { return warehouse::ReturnReservationItem(item); }},
     };
-    for (const zelmtest::TDatabaseFault& f : faults) {
-        for (const TAction& a : actions) {
+    for (const zelmtest::DatabaseFault& f : faults) {
+        for (const Action& a : actions) {
             SCOPED_TRACE(std::string(f.what) + " " + a.what);
             a.prepare();
             const QStringList before = snapshot();
-            platform::db::ForgetBusyWait();
+            platform::db::forgetBusyWait();
             messages.clear();
             f.fault();
 
@@ -233,7 +233,7 @@ TEST_F(ReservationTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
             EXPECT_EQ(db().transactionLevel(), 0);
             EXPECT_EQ(snapshot(), before);
 
-            platform::db::ForgetBusyWait();
+            platform::db::forgetBusyWait();
             messages.clear();
             EXPECT_EQ(a.run(), 0);
             EXPECT_TRUE(messages.isEmpty()) << messages.join(QStringLiteral(" / ")).toStdString();
@@ -262,7 +262,7 @@ TEST_F(ReservationTest, CancelledSessionLeavesNoTrace) {
     };
     const QStringList before = snapshot();
     {
-        core::TDocumentSession session(&db());
+        core::DocumentSession session(&db());
         const int rw = warehouse::CreateRwDocument(QStringLiteral("1"));
         ASSERT_GT(rw, 0);
         ASSERT_EQ(warehouse::IssueReservationItem(r, QString::number(rw), QString()), 0);
@@ -270,7 +270,7 @@ TEST_F(ReservationTest, CancelledSessionLeavesNoTrace) {
             warehouse::AddIssueItem(QString::number(rw), issueLine(thePart, QStringLiteral("2"))),
             1);
         EXPECT_EQ(left(l), QStringLiteral("3"));
-        EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
     }
     EXPECT_EQ(snapshot(), before);
 }

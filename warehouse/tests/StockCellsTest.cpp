@@ -255,14 +255,14 @@ TEST_F(StockCellsTest, MaintainedStockMatchesTheOldSumsAfterEveryKindOfWrite) {
         {"a document session cancelled (its undo runs the triggers again)",
          [&] {
              const QStringList lotsBefore = rows(QString::fromLatin1(kNewLots));
-             core::TDocumentSession session(&db());
+             core::DocumentSession session(&db());
              const QString other = issueDocument(QStringLiteral("1"));
              ASSERT_EQ(warehouse::AddIssueItem(other, issueLine(a, QStringLiteral("3"))), 1);
              lot(receipt(w2, QStringLiteral("2024-04-01")), b, 7);
              reservation(b, w2, 2, QStringLiteral("NIE"));
              EXPECT_EQ(figures(), QStringLiteral("2:0 0:0 0:5; 1:0 8,5:2 0:0 = 2:9"));
              ASSERT_NE(rows(QString::fromLatin1(kNewLots)), lotsBefore);
-             ASSERT_EQ(session.Cancel(), core::TUndoResult::Undone);
+             ASSERT_EQ(session.cancel(), core::UndoResult::Undone);
              EXPECT_EQ(rows(QString::fromLatin1(kNewLots)), lotsBefore);
          },
          "5:0 0:0 0:5; 1:0 1,5:0 0:0 = 5:9"},

@@ -126,7 +126,7 @@ TEST_F(TwoStorekeepersTest, ACancelUndoesItsDocumentWhateverTheOtherWorkstationD
         const double issuedBefore = issued(lotP).toDouble();
 
         asA();
-        core::TDocumentSession session;
+        core::DocumentSession session;
         const int document = warehouse::CreateRwDocument(QStringLiteral("1"));
         ASSERT_GT(document, 0);
         ASSERT_EQ(warehouse::AddIssueItem(QString::number(document),
@@ -136,7 +136,7 @@ TEST_F(TwoStorekeepersTest, ACancelUndoesItsDocumentWhateverTheOtherWorkstationD
         c.meanwhile();
         asA();
         messages.clear();
-        EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
 
         // A's document is gone with its item and its mark; B's documents and items stay.
@@ -198,7 +198,7 @@ TEST_F(TwoStorekeepersTest, ACancelComputesTheRecordsPartCostsAgain) {
         const QString costs =
             QStringLiteral("select %1 from %2 where %3 = %4").arg(c.costs, c.table, c.key, record);
         asA();
-        core::TDocumentSession session;
+        core::DocumentSession session;
         issueForRecord(2);
         EXPECT_EQ(one(costs), QStringLiteral("20|25"));
         asB();
@@ -206,7 +206,7 @@ TEST_F(TwoStorekeepersTest, ACancelComputesTheRecordsPartCostsAgain) {
         EXPECT_EQ(one(costs), QStringLiteral("30|35"));
         asA();
         messages.clear();
-        EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
         // Only B's item counts now.
         EXPECT_EQ(one(costs), QStringLiteral("10|15"));
@@ -235,7 +235,7 @@ TEST_F(TwoStorekeepersTest, ACancelComputesTheOrderTotalsAgain) {
         };
         item(db(), 1, 100);
         asA();
-        core::TDocumentSession session;
+        core::DocumentSession session;
         item(db(), 2, 100);
         if (storedByA)
             warehouse::RecomputeOrderTotals(db(), order);
@@ -244,7 +244,7 @@ TEST_F(TwoStorekeepersTest, ACancelComputesTheOrderTotalsAgain) {
         warehouse::RecomputeOrderTotals(other->ADOConnection, order);
         asA();
         messages.clear();
-        EXPECT_EQ(session.Cancel(), core::TUndoResult::Undone);
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(one(QStringLiteral("select cena_netto_zam, kwota_vat_zam, cena_brutto_zam, "
                                      "stawka_vat_zam from ZAMOWIENIA where id_zam = ") +
@@ -255,7 +255,7 @@ TEST_F(TwoStorekeepersTest, ACancelComputesTheOrderTotalsAgain) {
 
 TEST_F(TwoStorekeepersTest, AChangeOfTheDocumentsOwnItemStillRefusesTheCancel) {
     asA();
-    core::TDocumentSession session;
+    core::DocumentSession session;
     const int document = warehouse::CreateRwDocument(QStringLiteral("1"));
     ASSERT_GT(document, 0);
     ASSERT_EQ(
@@ -266,7 +266,7 @@ TEST_F(TwoStorekeepersTest, AChangeOfTheDocumentsOwnItemStillRefusesTheCancel) {
     const QStringList before = rows(QStringLiteral("select * from POZYCJE_WZ")) +
                                rows(QStringLiteral("select * from WZ")) +
                                rows(QStringLiteral("select * from POZYCJE_PZ"));
-    EXPECT_EQ(session.Cancel(), core::TUndoResult::Refused);
+    EXPECT_EQ(session.cancel(), core::UndoResult::Refused);
     // The document stays, finished: nobody holds it open any more.
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
     EXPECT_EQ(rows(QStringLiteral("select * from POZYCJE_WZ")) +
@@ -280,7 +280,7 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
     asB();
     const QString finished = finishedIssue(thePart, 1);
     asA();
-    auto session = std::make_unique<core::TDocumentSession>();
+    auto session = std::make_unique<core::DocumentSession>();
     const QString openIssue = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
     ASSERT_EQ(warehouse::AddIssueItem(openIssue, issueLine(thePart, QStringLiteral("2"))), 1);
     const QString openReceipt = QString::number(
@@ -327,14 +327,14 @@ TEST_F(TwoStorekeepersTest, AnOpenDocumentIsNobodyElsesToDelete) {
     }
     EXPECT_EQ(count(QStringLiteral("from POZYCJE_WZ")), 2);
     EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("WZ"), openIssue),
-              core::TDocumentOpen::Open);
+              core::DocumentOpen::Open);
     // A's own editor may go on with it.
     asA();
     EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("WZ"), openIssue),
-              core::TDocumentOpen::Free);
+              core::DocumentOpen::Free);
 
     // Committed, A's RW is the newest and B may delete it; its mark is gone.
-    session->Commit();
+    session->commit();
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
     asB();
     messages.clear();
@@ -362,7 +362,7 @@ TEST_F(TwoStorekeepersTest, AMarkLeftForADayIsTakenOverAfterTheQuestion) {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
         asA();
-        auto session = std::make_unique<core::TDocumentSession>();
+        auto session = std::make_unique<core::DocumentSession>();
         const QString document = QString::number(k.create());
         exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
         asB();
@@ -394,21 +394,21 @@ TEST_F(TwoStorekeepersTest, TheNextStartRemovesTheMarksOfACrashedRun) {
         core::TDMMaszyny crashed;
         crashed.DataModuleCreate();
         core::DMMaszyny = &crashed;
-        auto session = std::make_unique<core::TDocumentSession>();
+        auto session = std::make_unique<core::DocumentSession>();
         ASSERT_GT(warehouse::CreateRwDocument(QStringLiteral("1")), 0);
         crashed.ADOConnection.close();
         session.reset();
         asA();
     }
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 1);
-    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::TUndoResult::Undone);
+    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
     EXPECT_EQ(count(QStringLiteral("from WZ")), 0);
 }
 
 TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheDocumentForTheNextStart) {
     asA();
-    auto session = std::make_unique<core::TDocumentSession>();
+    auto session = std::make_unique<core::DocumentSession>();
     const QString document = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
     ASSERT_EQ(warehouse::AddIssueItem(document, issueLine(thePart, QStringLiteral("2"))), 1);
     // The recompute of the part's figures fails inside the undo.
@@ -424,15 +424,15 @@ TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheDocumentForTheNextStart
     };
     const QStringList before = snapshot();
     QString reason;
-    EXPECT_EQ(session->Cancel(&reason), core::TUndoResult::Failed);
+    EXPECT_EQ(session->cancel(&reason), core::UndoResult::Failed);
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_EQ(snapshot(), before);
-    EXPECT_FALSE(session->Active());
+    EXPECT_FALSE(session->active());
 
     // The next start undoes it and removes its mark.
     exec(QStringLiteral("drop trigger test_refuse"));
     db().invalidateSchema();
-    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::TUndoResult::Undone);
+    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
     EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = ") + document), 0);
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
     EXPECT_EQ(issued(lotP), QStringLiteral("0"));
@@ -448,7 +448,7 @@ TEST_F(TwoStorekeepersTest, ACrashedReceiptThatStaysGetsTheTotalsOfItsItems) {
         core::TDMMaszyny crashed;
         crashed.DataModuleCreate();
         core::DMMaszyny = &crashed;
-        auto session = std::make_unique<core::TDocumentSession>();
+        auto session = std::make_unique<core::DocumentSession>();
         receiptId = QString::number(
             warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
         crashed.ADOConnection.execute(
@@ -468,7 +468,7 @@ TEST_F(TwoStorekeepersTest, ACrashedReceiptThatStaysGetsTheTotalsOfItsItems) {
     finishedIssue(fresh, 3);
 
     asA();
-    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::TUndoResult::Refused);
+    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Refused);
     EXPECT_EQ(one(totals + receiptId), QStringLiteral("70.0|16.1|23|86.1"));
     EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + receiptId), 1);
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
@@ -489,7 +489,7 @@ TEST_F(TwoStorekeepersTest, ATakeoverEndsTheCrashedWorkstationsUndoOfThatDocumen
         auto crashed = std::make_unique<core::TDMMaszyny>();
         crashed->DataModuleCreate();
         core::DMMaszyny = crashed.get();
-        auto session = std::make_unique<core::TDocumentSession>();
+        auto session = std::make_unique<core::DocumentSession>();
         const QString id = QString::number(create());
         crashed->ADOConnection.close();
         session.reset();
@@ -517,9 +517,9 @@ TEST_F(TwoStorekeepersTest, ATakeoverEndsTheCrashedWorkstationsUndoOfThatDocumen
     answer = core::AlertYes;
     ASSERT_EQ(warehouse::DeleteIssue(takenOver), 1);
     {
-        core::TDocumentSession session;
+        core::DocumentSession session;
         EXPECT_EQ(finishedIssue(thePart, 1), takenOver);
-        session.Commit();
+        session.commit();
     }
     EXPECT_EQ(one(QStringLiteral("select numer_wz from WZ where id_wz = ") + takenOver), oldNumber);
     const QStringList before =
@@ -527,7 +527,7 @@ TEST_F(TwoStorekeepersTest, ATakeoverEndsTheCrashedWorkstationsUndoOfThatDocumen
 
     // The crashed workstation starts again.
     asA();
-    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::TUndoResult::Undone);
+    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
     EXPECT_EQ(
         rows(QStringLiteral("select * from WZ")) + rows(QStringLiteral("select * from POZYCJE_WZ")),
         before);

@@ -23,8 +23,8 @@ namespace warehousetest {
 class WarehouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::setSimpleMessageHook([this](const QString& text) { messages << text; });
-        core::setAlertHook([this](int, const QString& text, const QString&) {
+        core::SetSimpleMessageHook([this](const QString& text) { messages << text; });
+        core::SetAlertHook([this](int, const QString& text, const QString&) {
             messages << text;
             return answer;
         });
@@ -39,8 +39,8 @@ protected:
         dm.reset();
         core::DMMaszyny = nullptr;
         core::ClearUserSession();
-        core::setSimpleMessageHook(nullptr);
-        core::setAlertHook(nullptr);
+        core::SetSimpleMessageHook(nullptr);
+        core::SetAlertHook(nullptr);
     }
 
     platform::db::Connection& db() { return dm->ADOConnection; }

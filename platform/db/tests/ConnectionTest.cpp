@@ -517,7 +517,7 @@ TEST_F(ConnectionTest, TheCachesKeepTheirBoundAndSpareAStatementInUse) {
 }  // namespace
 
 // A statement that waited the whole busy timeout for another connection's lock makes the
-// next statements of the same action fail at once; ForgetBusyWait (a new action) lets the
+// next statements of the same action fail at once; forgetBusyWait (a new action) lets the
 // next one wait again, and a lock gone meanwhile is no failure at all.
 TEST_F(ConnectionTest, OneBusyWaitPerAction) {
     const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
@@ -527,7 +527,7 @@ TEST_F(ConnectionTest, OneBusyWaitPerAction) {
     Connection other;
     other.open(path);
     other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-    ForgetBusyWait();
+    forgetBusyWait();
     // How long a read took to fail with SQLITE_BUSY; -1 when it did not.
     const auto busyRead = [this] {
         QElapsedTimer timer;
@@ -540,20 +540,20 @@ TEST_F(ConnectionTest, OneBusyWaitPerAction) {
         }
         return qint64(-1);
     };
-    const int waitsBefore = BusyWaitsRunOut();
+    const int waitsBefore = busyWaitsRunOut();
     EXPECT_GE(busyRead(), 250);
-    EXPECT_TRUE(BusyWaitedOut());
+    EXPECT_TRUE(busyWaitedOut());
     const qint64 again = busyRead();
     EXPECT_GE(again, 0);
     EXPECT_LT(again, 100);
     EXPECT_THROW(db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")), DbError);
-    EXPECT_EQ(BusyWaitsRunOut(), waitsBefore + 1);
+    EXPECT_EQ(busyWaitsRunOut(), waitsBefore + 1);
 
-    ForgetBusyWait();
+    forgetBusyWait();
     EXPECT_GE(busyRead(), 250);
     other.executeScript(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("0"));
-    ForgetBusyWait();
+    forgetBusyWait();
 }
 
 // An empty file is no database: refused, and left empty (SQLite would write a new

@@ -29,12 +29,12 @@ protected:
         return values;
     }
 
-    TGridModel model;
+    GridModel model;
 };
 
 TEST_F(GridModelTest, ColumnsFollowTheFieldsAndAnswerTheirFieldNames) {
     ASSERT_EQ(model.columnCount(), 6);
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal, TGridModel::FieldNameRole).toString(),
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal, GridModel::FieldNameRole).toString(),
               QStringLiteral("nazwa_mas"));
     EXPECT_EQ(model.columnOfField(QStringLiteral("NAZWA_MAS")), 1);
     EXPECT_EQ(model.rowCount(), 10);
@@ -47,7 +47,7 @@ TEST_F(GridModelTest, NumbersOfAComputedColumnStandAtTheRight) {
     for (const QVariant& v :
          {QVariant(qlonglong(0)), QVariant(37.5), QVariant(QStringLiteral("x"))})
         r.rows.push_back({v});
-    TGridModel computed;
+    GridModel computed;
     computed.setResult(std::make_shared<const platform::db::ResultSet>(r));
     const auto alignment = [&](int row) {
         return Qt::Alignment(computed.index(row, 0).data(Qt::TextAlignmentRole).toInt()) &
@@ -106,7 +106,7 @@ class FilterPatternTest : public ::testing::TestWithParam<PatternCase> {};
 
 TEST_P(FilterPatternTest, Matches) {
     const PatternCase& c = GetParam();
-    EXPECT_EQ(TFilterPattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.value)),
+    EXPECT_EQ(FilterPattern(QString::fromUtf8(c.pattern)).matches(QString::fromUtf8(c.value)),
               c.matches)
         << c.value << " / " << c.pattern;
 }

@@ -117,11 +117,11 @@ TEST_F(TxGridViewTest, TitleMenuGroupsAndTheGroupByBoxShowsIt) {
     emit header->customContextMenuRequested(onGroup);
     choose(openedMenu(QStringLiteral("HeaderMenu")), texts::GroupByThisColumn);
     EXPECT_EQ(view.GroupFields(), QStringList{QStringLiteral("grupa_mas")});
-    EXPECT_EQ(view.GridModel()->rowKind(0), RowKind::Group);
-    EXPECT_EQ(view.GridModel()->groupText(0), QStringLiteral("Grupa : Dźwigi"));
+    EXPECT_EQ(view.gridModel()->rowKind(0), RowKind::Group);
+    EXPECT_EQ(view.gridModel()->groupText(0), QStringLiteral("Grupa : Dźwigi"));
     view.FullExpand();
     EXPECT_EQ(view.RecordCount(), 10);
-    EXPECT_EQ(view.GridModel()->rowKind(1), RowKind::Data);
+    EXPECT_EQ(view.gridModel()->rowKind(1), RowKind::Data);
 
     emit header->customContextMenuRequested(onGroup);
     choose(openedMenu(QStringLiteral("HeaderMenu")), texts::Ungroup);
@@ -140,7 +140,7 @@ TEST_F(TxGridViewTest, TitleClicksSortShiftAddsControlRemoves) {
     EXPECT_FALSE(view.SortKeys()[0].ascending);
     view.TitleClick(1);
     view.TitleClick(1);
-    EXPECT_EQ(view.SortKeys(), (QVector<TGridSortKey>{{QStringLiteral("nazwa_mas"), false}}));
+    EXPECT_EQ(view.SortKeys(), (QVector<GridSortKey>{{QStringLiteral("nazwa_mas"), false}}));
 }
 
 TEST_F(TxGridViewTest, FooterAndGroupFootersSummarise) {
@@ -167,8 +167,8 @@ TEST_F(TxGridViewTest, FooterAndGroupFootersSummarise) {
     view.SetGroupSummary(QStringLiteral("cena_mas"), SummaryKind::Average, 1);
     view.GroupBy(QStringLiteral("grupa_mas"));
     ASSERT_EQ(view.GroupFooters(), GroupFooterMode::Always);
-    ASSERT_EQ(view.GridModel()->rowKind(1), RowKind::GroupFooter);
-    EXPECT_EQ(view.GridModel()->index(1, view.LogicalColumn(3)).data().toString(),
+    ASSERT_EQ(view.gridModel()->rowKind(1), RowKind::GroupFooter);
+    EXPECT_EQ(view.gridModel()->index(1, view.LogicalColumn(3)).data().toString(),
               QStringLiteral("Średnia=2069,8"));
 }
 
@@ -259,7 +259,7 @@ TEST_F(TxGridViewTest, StoredLayoutRoundTrip) {
     EXPECT_EQ(other.ColumnWidth(2), 99);
     EXPECT_FALSE(other.ColumnVisible(4));
     EXPECT_EQ(other.GroupFields(), QStringList{QStringLiteral("grupa_mas")});
-    EXPECT_EQ(other.SortKeys(), (QVector<TGridSortKey>{{QStringLiteral("nazwa_mas"), false}}));
+    EXPECT_EQ(other.SortKeys(), (QVector<GridSortKey>{{QStringLiteral("nazwa_mas"), false}}));
     // Neither the filter nor the summaries are stored unless asked for.
     EXPECT_EQ(other.FilterText(QStringLiteral("nazwa_mas")), QString());
     EXPECT_EQ(other.FooterSummary(QStringLiteral("cena_mas")), SummaryKind::None);
@@ -321,25 +321,25 @@ TEST_F(TxGridViewTest, ATitleDraggedOntoTheGroupByBoxGroupsWithoutMovingTheColum
 }  // namespace
 
 TEST_F(TxGridViewTest, GroupRowsAndGroupFootersShowTheirOwnSummaryTexts) {
-    view.SetGroupSummary(TGridSummary{QStringLiteral("cena_mas"), SummaryKind::Sum, -1,
-                                      QStringLiteral("Netto: 0.00")});
-    view.AddGroupRowSummary(TGridSummary{QStringLiteral("cena_mas"), SummaryKind::Sum, -1,
-                                         QStringLiteral("Netto: 0.00")});
+    view.SetGroupSummary(GridSummary{QStringLiteral("cena_mas"), SummaryKind::Sum, -1,
+                                     QStringLiteral("Netto: 0.00")});
+    view.AddGroupRowSummary(GridSummary{QStringLiteral("cena_mas"), SummaryKind::Sum, -1,
+                                        QStringLiteral("Netto: 0.00")});
     view.AddGroupRowSummary(
-        TGridSummary{QStringLiteral("ID"), SummaryKind::Count, -1, QStringLiteral("Ilość: 0")});
+        GridSummary{QStringLiteral("ID"), SummaryKind::Count, -1, QStringLiteral("Ilość: 0")});
     view.GroupBy(QStringLiteral("grupa_mas"));
     // "Piły": 80.25 + NULL + 2.5 over three rows; the groups come in Polish order.
     int piły = -1;
-    for (int row = 0; row < view.GridModel()->rowCount(); ++row) {
-        if (view.GridModel()->rowKind(row) == RowKind::Group &&
-            view.GridModel()->groupText(row).endsWith(QStringLiteral("Piły")))
+    for (int row = 0; row < view.gridModel()->rowCount(); ++row) {
+        if (view.gridModel()->rowKind(row) == RowKind::Group &&
+            view.gridModel()->groupText(row).endsWith(QStringLiteral("Piły")))
             piły = row;
     }
     ASSERT_GE(piły, 0);
-    EXPECT_EQ(view.GridModel()->groupRowSummaryText(piły),
+    EXPECT_EQ(view.gridModel()->groupRowSummaryText(piły),
               QStringLiteral("Netto: 82,75  Ilość: 3"));
-    ASSERT_EQ(view.GridModel()->rowKind(piły + 1), RowKind::GroupFooter);
-    EXPECT_EQ(view.GridModel()->index(piły + 1, view.LogicalColumn(3)).data().toString(),
+    ASSERT_EQ(view.gridModel()->rowKind(piły + 1), RowKind::GroupFooter);
+    EXPECT_EQ(view.gridModel()->index(piły + 1, view.LogicalColumn(3)).data().toString(),
               QStringLiteral("Netto: 82,75"));
 }
 
@@ -452,9 +452,9 @@ TEST_F(TxGridViewTest, ASavedFilterLoadedIntoAFreshViewGivesTheSameRows) {
 
 TEST_F(TxGridViewTest, ARadioColumnWritesAtOnceAndARefusalKeepsTheOldValue) {
     view.SetColumnEditor(QStringLiteral("grupa_mas"),
-                         TColumnEditor{ColumnEditorKind::RadioGroup,
-                                       {{QStringLiteral("Piły"), QStringLiteral("Piły")},
-                                        {QStringLiteral("Dźwigi"), QStringLiteral("Dźwigi")}}});
+                         ColumnEditor{ColumnEditorKind::RadioGroup,
+                                      {{QStringLiteral("Piły"), QStringLiteral("Piły")},
+                                       {QStringLiteral("Dźwigi"), QStringLiteral("Dźwigi")}}});
     QStringList writes;
     bool refuse = false;
     view.SetValueWriter([&](int source, const QString& field, const QVariant& value) {
@@ -475,15 +475,15 @@ TEST_F(TxGridViewTest, ARadioColumnWritesAtOnceAndARefusalKeepsTheOldValue) {
     view.SetColumnEditor(QStringLiteral("aktywna_mas"), {ColumnEditorKind::Check, {}});
     view.SetColumnEditor(QStringLiteral("nazwa_mas"), {ColumnEditorKind::Text, {}});
     const int row = view.RowOfRecNo(2);
-    const QModelIndex check = view.GridModel()->index(row, view.LogicalColumn(4));
+    const QModelIndex check = view.gridModel()->index(row, view.LogicalColumn(4));
     QMouseEvent click(QEvent::MouseButtonPress, view.visualRect(check).center(),
                       view.viewport()->mapToGlobal(view.visualRect(check).center()), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.viewport(), &click);
-    const QModelIndex name = view.GridModel()->index(row, view.LogicalColumn(1));
+    const QModelIndex name = view.gridModel()->index(row, view.LogicalColumn(1));
     EXPECT_TRUE(name.flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(view.GridModel()->index(row, view.LogicalColumn(3)).flags() & Qt::ItemIsEditable);
-    EXPECT_TRUE(view.GridModel()->setData(name, QStringLiteral("Zbiornik 2")));
+    EXPECT_FALSE(view.gridModel()->index(row, view.LogicalColumn(3)).flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(view.gridModel()->setData(name, QStringLiteral("Zbiornik 2")));
     EXPECT_EQ(writes, (QStringList{QStringLiteral("1 aktywna_mas -1"),
                                    QStringLiteral("1 nazwa_mas Zbiornik 2")}));
 }
@@ -528,7 +528,7 @@ TEST_F(TxGridViewTest, ColumnsWithoutFocusArePassedOverByKeysAndClicks) {
     EXPECT_EQ(press(view, Qt::Key_Down), 3);
 
     // A click on a cell without focus makes its row current in the focused column.
-    const QModelIndex name = view.GridModel()->index(view.RowOfRecNo(8), view.LogicalColumn(1));
+    const QModelIndex name = view.gridModel()->index(view.RowOfRecNo(8), view.LogicalColumn(1));
     const QPoint at = view.visualRect(name).center();
     QMouseEvent click(QEvent::MouseButtonPress, at, view.viewport()->mapToGlobal(at),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -552,7 +552,7 @@ TEST_F(TxGridViewTest, ColumnsWithoutFocusArePassedOverByKeysAndClicks) {
     };
     view.edit(name);
     EXPECT_EQ(editors(), 0);
-    view.edit(view.GridModel()->index(name.row(), view.LogicalColumn(3)));
+    view.edit(view.gridModel()->index(name.row(), view.LogicalColumn(3)));
     ASSERT_EQ(editors(), 1);
     // What the open editor holds is written when the edit is posted.
     view.viewport()->findChild<QLineEdit*>()->setText(QStringLiteral("12"));
@@ -583,7 +583,7 @@ TEST_F(TxGridViewTest, GroupRowsCentredAndOpenedAgainByEachRefresh) {
     view.GroupBy(QStringLiteral("grupa_mas"));
     view.FullExpand();
     QApplication::processEvents();
-    ASSERT_EQ(view.GridModel()->rowKind(0), RowKind::Group);
+    ASSERT_EQ(view.gridModel()->rowKind(0), RowKind::Group);
 
     const auto [leftBefore, rightBefore] = groupTextInk(view, 0);
     const int width = view.viewport()->width();
@@ -597,13 +597,13 @@ TEST_F(TxGridViewTest, GroupRowsCentredAndOpenedAgainByEachRefresh) {
 
     // Without the option closed groups stay closed over a refresh; with it all open again.
     const auto allShown = [this] {
-        for (int source = 0; source < view.GridModel()->sourceRowCount(); ++source) {
-            if (view.GridModel()->rowOfSource(source) < 0)
+        for (int source = 0; source < view.gridModel()->sourceRowCount(); ++source) {
+            if (view.gridModel()->rowOfSource(source) < 0)
                 return false;
         }
         return true;
     };
-    view.GridModel()->setGroupExpanded(0, false);
+    view.gridModel()->setGroupExpanded(0, false);
     view.SetResult(gridtest::machines());
     EXPECT_FALSE(allShown());
     view.SetExpandGroupsOnRefresh(true);

@@ -68,10 +68,10 @@ protected:
     }
 
     QColor titleColor(int place) const {
-        return grid.GridModel()->columnTitleColor(grid.LogicalColumn(place));
+        return grid.gridModel()->columnTitleColor(grid.LogicalColumn(place));
     }
     bool titleBold(int place) const {
-        const auto font = grid.GridModel()->columnTitleFont(grid.LogicalColumn(place));
+        const auto font = grid.gridModel()->columnTitleFont(grid.LogicalColumn(place));
         return font && font->bold();
     }
 
@@ -418,7 +418,7 @@ TEST(GridDisplayFormat, TheColumnsOfAFieldShowItsFormatTheFieldKeepsItsText) {
     // The cell shows the same text, also after the columns were moved.
     grid.MoveColumn(1, 0);
     EXPECT_EQ(grid.CellText(1, 0), QStringLiteral("1200,50"));
-    EXPECT_EQ(grid.GridModel()->index(0, grid.LogicalColumn(0)).data().toString(),
+    EXPECT_EQ(grid.gridModel()->index(0, grid.LogicalColumn(0)).data().toString(),
               grid.CellText(grid.RecNoOfRow(0), 0));
     // An empty format gives the field's own text form back.
     grid.SetDisplayFormat(QStringLiteral("cena_mas"), QString());
