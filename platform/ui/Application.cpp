@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/ui/OneLineEdit.h"
 #include "platform/ui/ProgramFonts.h"
 
 namespace platform::ui {
@@ -18,6 +19,8 @@ TApplication::ExceptionHandler& exceptionHandler() {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program's own faces, before the first window asks for one.
     RegisterProgramFonts();
+    // No line break or tab pasted into a one-line box.
+    installEventFilter(new TOneLineGuard(this));
 }
 
 void TApplication::setExceptionHandler(ExceptionHandler handler) {

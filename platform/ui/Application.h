@@ -11,7 +11,8 @@ namespace platform::ui {
 // event loop goes on, so one failed action never ends the program. Without a handler the
 // exception goes on as in QApplication. An escaping object that is no std::exception is
 // handed over as an exception with an empty message. It registers the program's own faces
-// (ProgramFonts.h) before any window is built.
+// (ProgramFonts.h) before any window is built, and keeps every line edit on one line
+// (OneLineEdit.h).
 class TApplication : public QApplication {
     Q_OBJECT
 public:
