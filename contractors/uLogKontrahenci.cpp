@@ -106,11 +106,14 @@ int DeleteContractor(const QString& id) {
     if (key.isEmpty() ||
         core::IsMinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"), key) != 0)
         return 0;
+    const core::TDatabaseFailureMark failures;
     if (core::RunSql(QStringLiteral(" delete from kontrahenci where id_knt = ") + key +
                      QLatin1Char(' ')) != 1) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Nie można usunąć kontrahenta. Kontrahent powiązany z "
-                                       "innymi rekordami w bazie."));
+        // A database that refused the delete is told by its cause, not as a link.
+        if (!failures.Tell())
+            core::ShowAlert(core::AlertInfo,
+                            QStringLiteral("Nie można usunąć kontrahenta. Kontrahent powiązany z "
+                                           "innymi rekordami w bazie."));
         return -1;
     }
     return 1;
@@ -186,8 +189,10 @@ int DeleteRental(const QString& id) {
         deleted = false;
     }
     if (!deleted) {
-        core::ShowAlert(
-            0, QStringLiteral("Nie można usunąć rekordu powiązanego z innymi rekordami w bazie."));
+        // A database that refused the delete is told by its cause, not as a link.
+        if (!failures.Tell())
+            core::ShowAlert(0, QStringLiteral("Nie można usunąć rekordu powiązanego z innymi "
+                                              "rekordami w bazie."));
         return -1;
     }
     return 1;
@@ -206,6 +211,7 @@ int DeleteMediaEntry(int id) {
         core::AlertYes)
         return -1;
     int result = -1;
+    const core::TDatabaseFailureMark failures;
     try {
         TTransaction transaction;
         if (core::RunSql(QStringLiteral("delete from MEDIA where ID_MED = ") + key) == 1) {
@@ -221,6 +227,9 @@ int DeleteMediaEntry(int id) {
     } catch (const std::exception&) {
         // Rolled back; the result says how far it went.
     }
+    // A database that refused the delete is told by its cause, not as a link.
+    if (result < 1 && failures.Tell())
+        return result;
     if (result < 0)
         core::ShowSimpleMessage(QStringLiteral(
             "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w innej tabeli."));
@@ -370,7 +379,11 @@ int DeleteLease(const QString& leaseId) {
     const QString key = sqlId(leaseId);
     if (key.isEmpty())
         return -1;
+    // The reminders' type not read (the cause told) would leave the lease's reminders.
+    const core::TDatabaseFailureMark failures;
     const QString type = sqlId(calendar::GetNotificationTypeId(core::KindLeasing));
+    if (failures.TellIfFailed())
+        return -1;
     bool deleted = false;
     {
         core::TDeferredMessages deferred;
@@ -388,9 +401,11 @@ int DeleteLease(const QString& leaseId) {
         }
     }
     if (!deleted) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Nie można usunąć rekordu, ponieważ jest powiązany z "
-                                       "rekordami w innej tabeli."));
+        // A database that refused the delete is told by its cause, not as a link.
+        if (!failures.Tell())
+            core::ShowAlert(core::AlertInfo,
+                            QStringLiteral("Nie można usunąć rekordu, ponieważ jest powiązany z "
+                                           "rekordami w innej tabeli."));
         return -1;
     }
     return 1;

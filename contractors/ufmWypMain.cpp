@@ -508,11 +508,8 @@ void TfmWypMain::sbRezClick() {
 }
 
 int TfmWypMain::DeleteRentalDocument(const QString& id) {
-    const QString key = core::SqlId(id);
-    if (key.isEmpty())
-        return -1;
-    return core::RunSql(QStringLiteral(" delete from WYP_DOK where id_wdk = ") + key +
-                        QLatin1Char(' ')) == 1
+    // A refused delete is told: by the database's cause, or as a link.
+    return core::DeleteRecord(QStringLiteral("WYP_DOK"), QStringLiteral("ID_WDK"), id, false) == 1
                ? 1
                : -1;
 }
@@ -530,13 +527,16 @@ void TfmWypMain::PrintIssueOrReturn(const QString& id) {
     else
         return;
     print->LoadById(id);
-    core::ShowPrintPreview(print->Prepare(), this);
+    // Rows that could not be read (told) are not shown as an empty print.
+    if (!print->ReadFailed())
+        core::ShowPrintPreview(print->Prepare(), this);
 }
 
 void TfmWypMain::PrintRentalDocument(const QString& id) {
     TfrWdmPrn print(this);
     print.LoadById(id);
-    core::ShowPrintPreview(print.Prepare(), this);
+    if (!print.ReadFailed())
+        core::ShowPrintPreview(print.Prepare(), this);
 }
 
 void TfmWypMain::sbDrukujWypZwrClick() {

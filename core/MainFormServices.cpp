@@ -17,6 +17,7 @@
 
 #include "core/CompanyData.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -189,9 +190,13 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
         if (headerLines)
             request.headerLines = *headerLines;
         request.options = options;
+        // The report reads the rest of the grid's list: a list that could not be read to its
+        // end is neither saved nor shown as if it were whole (the cause told).
+        const TDatabaseFailureMark failures;
         const platform::report::Document document = PrintServices().BuildGridReport(request);
+        const bool whole = !failures.TellIfFailed();
 
-        if (addToReports && titleText != ReportCancelled) {
+        if (whole && addToReports && titleText != ReportCancelled) {
             const QString tree = ProgramPath(kReportTree);
             ConvertReportList(tree);
             const QString saved = QStringLiteral("reports/raport") +
@@ -207,7 +212,8 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                           QStringLiteral("[ZELM0002] ") + QString::fromUtf8(e.what()));
             }
         }
-        ShowPrintPreview(document, this);
+        if (whole)
+            ShowPrintPreview(document, this);
     } catch (const std::exception& e) {
         ShowAlert(AlertError, QStringLiteral("Nie można pokazać wydruku"),
                   QStringLiteral("[ZELM0001] ") + QString::fromUtf8(e.what()));
@@ -273,7 +279,10 @@ QString TMainForm::AskExcelFile() {
     return sdExcel.selectedFiles().first();
 }
 
-void ShowExportFailed(const QString& fileName, QWidget* owner) {
+void ShowExportFailed(const QString& fileName, QWidget* owner,
+                      const TDatabaseFailureMark& failures) {
+    if (failures.TellIfFailed())
+        return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
                     QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +
                         fileName + QStringLiteral(" nie jest używany przez inną aplikację"),
@@ -291,8 +300,9 @@ void TMainForm::ExportGridToExcelFile(platform::grid::TGridBase* grid, const QSt
     const QString fileName = AskExcelFile();
     if (fileName.isEmpty())
         return;
+    const TDatabaseFailureMark failures;
     if (!PrintServices().ExportGridTable(*grid, fileName, name))
-        ShowExportFailed(fileName, this);
+        ShowExportFailed(fileName, this, failures);
     QCoreApplication::processEvents();
 }
 
@@ -351,7 +361,14 @@ int TMainForm::SaveReportAsMachineDocument(int machineId, const QString& filePre
     row[QStringLiteral("TYTUL_DOK")] = QStringLiteral("'") + EscapeQuotes(title) + "'";
     row[QStringLiteral("SCIEZKA_DOK")] = QStringLiteral("'") + EscapeQuotes(path) + "'";
     row[QStringLiteral("DODAL_DOK")] = QStringLiteral("'") + EscapeQuotes(author) + "'";
-    return InsertMapGetId(row, QStringLiteral("DOKUMENTY"), QStringLiteral("ID_DOK"));
+    const TDatabaseFailureMark failures;
+    const int id = InsertMapGetId(row, QStringLiteral("DOKUMENTY"), QStringLiteral("ID_DOK"));
+    if (id < 0) {
+        // No file left without its row; a database that refused the row is told by its cause.
+        QFile::remove(path);
+        failures.Tell();
+    }
+    return id;
 }
 
 // Company data and mail.

@@ -20,6 +20,8 @@ class TGridBase;
 
 namespace core {
 
+class TDatabaseFailureMark;
+
 // Named objects handed to the framework dialogs; the map does not own them.
 using TObjectMap = std::map<QString, QObject*>;
 
@@ -79,8 +81,11 @@ struct TPrintServices {
 TPrintServices& PrintServices();
 // Shows a laid-out report modally in the preview (PrintServices().Preview when set).
 void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
-// The warning of an Excel export whose workbook could not be written.
-void ShowExportFailed(const QString& fileName, QWidget* owner);
+// Why an Excel export wrote nothing: the database's cause when a read of its rows failed
+// since failures was marked (the export read them first), else the warning of a workbook
+// that could not be written.
+void ShowExportFailed(const QString& fileName, QWidget* owner,
+                      const TDatabaseFailureMark& failures);
 
 // "yyyy_MM_dd_hh_mm_ss" of the time: the stamp of saved reports and machine documents.
 QString ReportTimeStamp(const QDateTime& time);

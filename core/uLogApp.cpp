@@ -363,9 +363,13 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
     }
     const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") +
                         keyColumn + QStringLiteral(" = ") + key;
+    const TDatabaseFailureMark failures;
     if (RunSql(sql) != 1) {
-        ShowSimpleMessage(QStringLiteral(
-            "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w innej tabeli."));
+        // A database that refused the write (busy, read-only, damaged) is told by its cause,
+        // not as a link from another table.
+        if (!failures.Tell())
+            ShowSimpleMessage(QStringLiteral(
+                "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w innej tabeli."));
         return 0;
     }
     return 1;
@@ -375,6 +379,13 @@ int RollbackWithError(const QString& text) {
     if (DMMaszyny)
         DMMaszyny->DoBackTransaction();
     ShowAlert(AlertError, text, QString());
+    return -1;
+}
+
+int RollbackWithError(const QString& text, const TDatabaseFailureMark& failures) {
+    if (DMMaszyny)
+        DMMaszyny->DoBackTransaction();
+    failures.TellOr(text);
     return -1;
 }
 

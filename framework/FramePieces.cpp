@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -326,15 +328,35 @@ ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add
     return ListKeyResult::Done;
 }
 
+bool ConfirmAndDeleteDetailRow(const QString& question, const QString& sql, TxRefreshData* list,
+                               bool keepPosition) {
+    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
+        return false;
+    const core::TDatabaseFailureMark failures;
+    if (!core::DMMaszyny || !core::DMMaszyny->DoDelete(sql)) {
+        failures.TellOr(QStringLiteral("Nie mogę usunąć wpisu!"));
+        return false;
+    }
+    if (list)
+        list->Refresh(keepPosition);
+    return true;
+}
+
 bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
                       const QString& question,
                       const std::function<void(const QString&)>& deleteRow) {
     if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
         return false;
     QStringList marked;
-    if (core::GetGridSelection(grid, keyField, &marked) == 1)
-        for (const QString& key : marked)
+    if (core::GetGridSelection(grid, keyField, &marked) == 1) {
+        for (const QString& key : marked) {
+            // A fault of the database (told once) would meet the next rows alike.
+            const core::TDatabaseFailureMark failures;
             deleteRow(key);
+            if (failures.Fault())
+                break;
+        }
+    }
     return true;
 }
 

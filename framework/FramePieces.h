@@ -190,8 +190,15 @@ enum class ListKeyResult { NotListKey, Done, NoRows };
 ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add,
                          const std::function<void()>& edit, const std::function<void()>& remove);
 
+// Asks the question and, on "Tak", runs the delete statement of one detail row: refreshes
+// the list (keeping its position when asked) when it ran, else says "Nie mogę usunąć
+// wpisu!" (with the database's cause when the database refused it). True when deleted.
+bool ConfirmAndDeleteDetailRow(const QString& question, const QString& sql, TxRefreshData* list,
+                               bool keepPosition);
+
 // Asks the question and, on "Tak", passes the key of each marked row to deleteRow (none when
-// no row is marked). False when the user declines.
+// no row is marked; a fault of the database met by one row, told by it, ends the loop).
+// False when the user declines.
 bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
                       const QString& question,
                       const std::function<void(const QString&)>& deleteRow);

@@ -427,11 +427,13 @@ void TListaElementowForm::DeleteClick() {
     }
     bool ok = false;
     const qlonglong key = qListaElementow->FieldValue(KeyColumn).toLongLong(&ok);
+    const core::TDatabaseFailureMark failures;
     if (ok && core::DMMaszyny->DoDelete(
                   QStringLiteral(" DELETE FROM ") + TableName + QStringLiteral(" WHERE ") +
                   KeyColumn + QStringLiteral(" = ") + QString::number(key) + QStringLiteral(" ")))
         refresh();
-    else
+    // A database that refused the delete is told by its cause, not as a link.
+    else if (!failures.Tell())
         core::ShowAlert(core::AlertError, refused);
 }
 

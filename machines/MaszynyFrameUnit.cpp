@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -759,8 +760,12 @@ void TMaszynyFrame::sbUsunNapraweClick() {
     const TDetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_nap"), &ids);
-    for (const QString& id : ids)
-        repairs::DeleteRepair(id);
+    for (const QString& id : ids) {
+        // A fault of the database (told once) would meet the next rows alike.
+        const core::TDatabaseFailureMark failures;
+        if (repairs::DeleteRepair(id) < 0 && failures.Fault())
+            break;
+    }
     tab.rd->Refresh(false);
 }
 
@@ -793,8 +798,12 @@ void TMaszynyFrame::sbUsunPrzegladClick() {
     const TDetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_prz"), &ids);
-    for (const QString& id : ids)
-        inspections::DeleteInspection(id);
+    for (const QString& id : ids) {
+        // A fault of the database (told once) would meet the next rows alike.
+        const core::TDatabaseFailureMark failures;
+        if (inspections::DeleteInspection(id) < 0 && failures.Fault())
+            break;
+    }
     tab.rd->Refresh(false);
 }
 
@@ -1082,12 +1091,7 @@ void TMaszynyFrame::EditMachineEmployee(const QString& assignmentId, const QStri
 
 void TMaszynyFrame::DeleteDetailRow(const QString& question, const QString& sql,
                                     TADORefreshData* list) {
-    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
-        return;
-    if (core::DMMaszyny->DoDelete(sql))
-        list->Refresh(false);
-    else
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+    ConfirmAndDeleteDetailRow(question, sql, list, false);
 }
 
 void TMaszynyFrame::sbDodajPracownikaClick() {
@@ -1179,8 +1183,12 @@ void TMaszynyFrame::sbUsunDokClick() {
     const TDetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_dok"), &ids);
-    for (const QString& id : ids)
-        DeleteMachineDocument(id);
+    for (const QString& id : ids) {
+        // A delete the database refused is told by its cause, and stops the others.
+        const core::TDatabaseFailureMark failures;
+        if (!DeleteMachineDocument(id) && failures.Tell())
+            break;
+    }
     tab.rd->Refresh(false);
 }
 
@@ -1220,8 +1228,13 @@ void TMaszynyFrame::sbUsunPomiarClick() {
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_pom"), &ids);
     for (const QString& id : ids) {
-        if (!machines::DeleteMeasurement(id))
-            core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pomiaru!"));
+        // A fault of the database is told once and meets the next measurements alike.
+        const core::TDatabaseFailureMark failures;
+        if (machines::DeleteMeasurement(id))
+            continue;
+        failures.TellOr(QStringLiteral(" Nie można usunąć pomiaru!"), core::AlertWarning);
+        if (failures.Fault())
+            break;
     }
     tab.rd->Refresh(false);
 }
@@ -1648,7 +1661,18 @@ void DeleteSelectedMachines(TMaszynyFrame* frame) {
         return;
     QStringList ids;
     core::GetGridSelection(frame->dbgMaszyny, QStringLiteral("id_mas"), &ids);
-    for (const QString& id : ids)
-        machines::DeleteMachine(id);
+    bool deleted = false;
+    for (const QString& id : ids) {
+        // A fault of the database (told once) meets the next machines alike: they are left,
+        // and a list that lost no row is not read again under the same fault.
+        const core::TDatabaseFailureMark failures;
+        if (machines::DeleteMachine(id) == 1) {
+            deleted = true;
+        } else if (failures.Fault()) {
+            if (!deleted)
+                return;
+            break;
+        }
+    }
     frame->RefreshMachineList(0);
 }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/WorkbookError.h"
@@ -268,13 +269,20 @@ int TxExportXLS::ExportFromGridDirectly(platform::grid::TGridBase* grid, const Q
         fields.append(field);
         kinds.append(grid->HasField(field) ? grid->FieldKind(field) : ColumnKind::Text);
     }
+    // The rest of the list is read before the workbook is begun: a list that could not be
+    // read to its end is not written as if it were whole.
+    const int failures = platform::db::FailuresOnThisThread();
+    const int records = grid->RecordCount();
+    if (platform::db::FailuresOnThisThread() != failures) {
+        return -2;
+    }
     try {
         WorkbookWriter writer(ExportWorkbookPath(fileName, sheet));
         writer.addSheet(sheet);
         writer.writeHeader(0, captions);
         ColumnWidths widths(captions);
         int out = 1;
-        for (int recNo = 1; recNo <= grid->RecordCount(); ++recNo) {
+        for (int recNo = 1; recNo <= records; ++recNo) {
             if (selectedOnly && !grid->IsRecordSelected(recNo)) {
                 continue;
             }

@@ -55,8 +55,13 @@ int RemoveLineComponent(const QString& linkId) {
     const QString id = sqlId(linkId);
     if (id.isEmpty())
         return -1;
-    return core::RunSql(QStringLiteral(" delete from LPR2MAS where id_l2m = ") + id +
-                        QLatin1Char(' '));
+    // A delete the database refused is told by its cause.
+    const core::TDatabaseFailureMark failures;
+    const int removed = core::RunSql(QStringLiteral(" delete from LPR2MAS where id_l2m = ") + id +
+                                     QLatin1Char(' '));
+    if (removed < 0)
+        failures.Tell();
+    return removed;
 }
 
 QString LineComponentsCondition(const QString& lineId) {

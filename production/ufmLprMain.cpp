@@ -7,6 +7,7 @@
 
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -266,8 +267,11 @@ int TfmLprMain::DeleteItem(int id) {
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral("Czy usunąć wybraną linię produkcyjną?")) != core::AlertYes)
         return 0;
-    // Its components, line repairs and line inspections stay.
-    machines::DeleteMachine(QString::number(id));
+    // Its components, line repairs and line inspections stay. A list that lost no row to a
+    // fault of the database (told) is not read again under the same fault.
+    const core::TDatabaseFailureMark failures;
+    if (machines::DeleteMachine(QString::number(id)) < 0 && failures.Fault())
+        return 0;
     return id;
 }
 
@@ -464,11 +468,16 @@ void TfmLprMain::sbUsunPracownikaClick() {
         if (core::ShowAlert(core::AlertQuestion,
                             QStringLiteral("Czy na pewno chcesz usunąć wpisy?")) != core::AlertYes)
             continue;
+        const core::TDatabaseFailureMark failures;
         if (core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_p2m =  ") +
-                                      key + QStringLiteral(" ")))
+                                      key + QStringLiteral(" "))) {
             rdPra->Refresh(false);
-        else
-            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+            continue;
+        }
+        // With the database's cause, which would meet the next rows alike.
+        failures.TellOr(QStringLiteral("Nie mogę usunąć wpisu!"));
+        if (failures.Fault())
+            break;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
@@ -152,8 +153,12 @@ int DeleteRequest(const QString& requestId) {
     const QString id = sqlId(requestId);
     if (id.isEmpty())
         return -1;
-    if (core::RunSql(QStringLiteral(" delete from zgloszenie where id_zgl =  ") + id) != 1)
+    // A delete the database refused is told by its cause.
+    const core::TDatabaseFailureMark failures;
+    if (core::RunSql(QStringLiteral(" delete from zgloszenie where id_zgl =  ") + id) != 1) {
+        failures.Tell();
         return -1;
+    }
     calendar::DeleteRequestEvent(id);
     return id.toInt();
 }

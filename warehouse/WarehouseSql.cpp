@@ -45,8 +45,8 @@ TWarehouseWriteLock::~TWarehouseWriteLock() {
     }
 }
 
-bool TWarehouseWriteLock::AcquiredOrBusyShown() const {
-    if (!m_acquired && m_busy)
+bool TWarehouseWriteLock::AcquiredOrCauseShown() const {
+    if (!m_acquired && !m_failures.Tell() && m_busy)
         core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
     return m_acquired;
 }

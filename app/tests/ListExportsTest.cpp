@@ -14,11 +14,13 @@
 #include "app/PrintExportServices.h"
 #include "app/tests/ModuleRegistration.h"
 #include "contractors/uLogKontrahenci.h"
+#include "core/DatabaseBusy.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
 #include "framework/uxfmLstBaz.h"
 #include "maintenance/TxExportXLS.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/grid/GridBase.h"
@@ -237,6 +239,82 @@ TEST_F(ListExportsTest, EveryModuleListExportsWhatItShows) {
         exportAndCompare(QString::fromLatin1(list.what),
                          zelmtest::child<QAbstractButton>(frame, list.button),
                          zelmtest::child<platform::grid::TGridBase>(frame, list.grid));
+    }
+}
+
+// Under another program's lock an export that must read rows (a list exported from its
+// table, a list whose rest it reads first) says that the database is busy and writes no
+// workbook, never that the file may be in use elsewhere; once the lock is gone the same
+// export works. A workbook that cannot be written keeps the file's warning.
+TEST_F(ListExportsTest, AnExportThatCannotReadItsRowsTellsTheDatabasesCause) {
+    const ListExport lists[] = {
+        {"employees", 200, -1, "sbExcel", "dbgPracownicy"},
+        {"accidents", 120, -1, "sbExcel", "dbgWypadki"},
+        {"notifications", 400, -1, "sbExcel", "dbgPowiadomienia"},
+        {"contractors", 1600, -1, "sbExcel", "dbMain"},
+        {"leases", 2000, -1, "sbExcel", "dbMain"},
+    };
+    platform::db::Connection other;
+    const auto lock = [&] {
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        db().setBusyTimeout(200);
+        platform::db::ForgetBusyWait();
+        alerts.clear();
+    };
+    for (const ListExport& list : lists) {
+        SCOPED_TRACE(list.what);
+        form->WczytajModul(list.module);
+        QWidget* frame = form->CurrentModule;
+        ASSERT_NE(frame, nullptr);
+        auto* button = zelmtest::child<QAbstractButton>(frame, list.button);
+        const QString file = home.file(QString::fromLatin1(list.what) + QStringLiteral(".xlsx"));
+        lock();
+        chooseFile(file);
+
+        button->click();
+
+        EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+        EXPECT_FALSE(QFile::exists(file));
+        other.close();
+        platform::db::ForgetBusyWait();
+        exportAndCompare(QString::fromLatin1(list.what), button,
+                         zelmtest::child<platform::grid::TGridBase>(frame, list.grid));
+    }
+
+    // More machines than a list reads at first; the export reads the rest first.
+    for (int i = 0; i < 1500; ++i)
+        insert(QStringLiteral("insert into MASZYNY (KOD_MAS, NAZWA_MAS, RODZAJ_MAS) values "
+                              "('G%1', 'Szlifierka', 0)")
+                   .arg(i, 4, 10, QLatin1Char('0')));
+    form->WczytajModul(100);
+    auto* machines = zelmtest::child<platform::grid::TGridBase>(form->CurrentModule, "dbgMaszyny");
+    ASSERT_TRUE(machines->GridModel()->canFetchMore(QModelIndex())) << "the list was read whole";
+    const QString file = home.file(QStringLiteral("maszyny.xlsx"));
+    lock();
+    core::PrintServices().ExportGridDirect(*machines, file, QStringLiteral("Maszyny"));
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    other.close();
+    EXPECT_FALSE(QFile::exists(file));
+    platform::db::ForgetBusyWait();
+
+    // A folder that does not exist: the file's own warning, for a table export and a list
+    // exported from its rows alike.
+    for (const int module : {200, 100}) {
+        form->WczytajModul(module);
+        const QString missing = home.file(QStringLiteral("brak/lista.xlsx"));
+        dialogs.next([missing](QDialog* d) {
+            zelmtest::child<QLineEdit>(d, "fileNameEdit")->setText(missing);
+            d->accept();
+        });
+        dialogs.next([](QDialog* d) {
+            EXPECT_TRUE(zelmtest::dialogTexts(d).contains(QStringLiteral("Sprawdź czy plik")))
+                << zelmtest::dialogTexts(d).toStdString();
+            d->accept();
+        });
+        alerts.clear();
+        zelmtest::child<QAbstractButton>(form->CurrentModule, "sbExcel")->click();
+        EXPECT_TRUE(alerts.empty());
     }
 }
 

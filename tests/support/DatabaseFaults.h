@@ -1,9 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QFile>
+#include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +44,60 @@ inline std::vector<TDatabaseFault> LockedAndReadOnlyFaults(platform::db::Connect
         {"read-only", [&db, path] { db.open(path, false, true); }, [&db, path] { db.open(path); },
          QStringLiteral("tylko do odczytu")},
     };
+}
+
+// The file's pages where table and its indexes begin (their root pages; its triggers have
+// none).
+inline QList<int> TableRootPages(platform::db::Connection& db, const char* table) {
+    QList<int> pages;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.handle(),
+                       "SELECT rootpage FROM sqlite_master WHERE upper(tbl_name) = upper(?1) "
+                       "AND rootpage > 0",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        pages << sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return pages;
+}
+
+// The bytes of a file (empty when it cannot be read), and a file written with bytes.
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+inline void WriteFileBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Damaged pages inside one table of the file at path, the rest of the file sound: the
+// first bytes of the table's and its indexes' root pages overwritten (db closed meanwhile
+// and opened again). The cure writes the sound file back.
+inline TDatabaseFault DamagedTableFault(platform::db::Connection& db, const QString& path,
+                                        const char* table) {
+    auto sound = std::make_shared<QByteArray>();
+    return {"damaged",
+            [&db, path, table, sound] {
+                const QList<int> pages = TableRootPages(db, table);
+                const int pageSize =
+                    db.select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
+                db.close();
+                *sound = FileBytes(path);
+                QByteArray damaged = *sound;
+                for (const int page : pages)
+                    damaged.replace((page - 1) * pageSize, 8, QByteArray(8, '\xff'));
+                WriteFileBytes(path, damaged);
+                db.open(path);
+            },
+            [&db, path, sound] {
+                db.close();
+                WriteFileBytes(path, *sound);
+                db.open(path);
+            },
+            QStringLiteral("uszkodzony")};
 }
 
 // A save a test runs under each fault: its name and the save, answering its result.
