@@ -36,9 +36,9 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
     const QString copy = TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")) +
                          QLatin1Char('/') + kSafetyCopyName;
     if (backuper.ZipFiles(database, copy, false) != 0) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można dokonać konwersji bazy!"),
-                        QStringLiteral("Nie można wykonać kopii bazy danych przed aktualizacją: ") +
-                            backuper.LastError());
+        backuper.TellLastFailure(
+            QStringLiteral("Nie można dokonać konwersji bazy!"),
+            QStringLiteral("Nie można wykonać kopii bazy danych przed aktualizacją: "));
         return false;
     }
 
@@ -50,13 +50,13 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
     if (upgraded)
         return true;
 
-    // The copy is written back into the database file itself (the file is not replaced),
-    // with the connection closed meanwhile and opened again afterwards.
+    // The copy, checked, is written back into the database file itself (the file is not
+    // replaced), with the connection closed meanwhile and opened again afterwards.
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleDestroy();
     if (backuper.PutBackDatabase(copy, database) != 0) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można przywrócić bazy danych!"),
-                        QStringLiteral("Kopia '%1': %2").arg(copy, backuper.LastError()));
+        backuper.TellLastFailure(QStringLiteral("Nie można przywrócić bazy danych!"),
+                                 QStringLiteral("Kopia '%1': ").arg(copy));
     }
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleCreate();

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <QFile>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -15,6 +14,7 @@
 #include "core/DatabaseBusy.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/MessageRecorder.h"
 
 namespace zelmtest {
@@ -62,18 +62,7 @@ inline QList<int> TableRootPages(platform::db::Connection& db, const char* table
     return pages;
 }
 
-// The bytes of a file (empty when it cannot be read), and a file written with bytes.
-inline QByteArray FileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-inline void WriteFileBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// Damaged pages inside one table of the file at path, the rest of the file sound: the
+// Damaged pages inside one table of the file at path (db's), the rest of the file sound: the
 // first bytes of the table's and its indexes' root pages overwritten (db closed meanwhile
 // and opened again). The cure writes the sound file back.
 inline TDatabaseFault DamagedTableFault(platform::db::Connection& db, const QString& path,
@@ -84,20 +73,13 @@ inline TDatabaseFault DamagedTableFault(platform::db::Connection& db, const QStr
                 const QList<int> pages = TableRootPages(db, table);
                 const int pageSize =
                     db.select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
-                db.close();
                 *sound = FileBytes(path);
                 QByteArray damaged = *sound;
                 for (const int page : pages)
                     damaged.replace((page - 1) * pageSize, 8, QByteArray(8, '\xff'));
-                WriteFileBytes(path, damaged);
-                db.open(path);
+                RewriteFile(db, damaged);
             },
-            [&db, path, sound] {
-                db.close();
-                WriteFileBytes(path, *sound);
-                db.open(path);
-            },
-            QStringLiteral("uszkodzony")};
+            [&db, sound] { RewriteFile(db, *sound); }, QStringLiteral("uszkodzony")};
 }
 
 // A save a test runs under each fault: its name and the save, answering its result.
