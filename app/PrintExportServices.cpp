@@ -25,13 +25,13 @@ void registerPrintAndExport() {
         maintenance::TxExportXLS exporter;
         const core::TDatabaseFailureMark failures;
         if (exporter.ExportFromGridDirectly(&grid, fileName, sheetPrefix, false) < 0)
-            core::ShowExportFailed(fileName, core::MainForm, failures);
+            core::ShowExportFailed(fileName, core::MainForm, failures, &grid);
     };
     ListServices().ExportGrid = [](platform::grid::TGridBase& grid, const QString& fileName) {
         maintenance::TxExportXLS exporter;
         const core::TDatabaseFailureMark failures;
         if (exporter.ExportFromGridDirectly(&grid, fileName, QStringLiteral("Lista"), false) < 0)
-            core::ShowExportFailed(fileName, core::MainForm, failures);
+            core::ShowExportFailed(fileName, core::MainForm, failures, &grid);
     };
     maintenance::SetIssueItemPatch(
         [] { return core::MainForm != nullptr && core::MainForm->PatchIssueItemMachines(); });

@@ -173,6 +173,12 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                                 const QString& titleText, const QString& companyText, bool allRows,
                                 bool remarksColumn, bool signature, int kind, bool addToReports,
                                 QStringList* headerLines, TStringMap* options) {
+    // A report of the whole list is not made of a list cut short or not read (its cause was
+    // told then); the marked rows of one are whole rows and may be printed.
+    if (allRows && grid && !grid->Notice().isEmpty()) {
+        ShowAlert(AlertError, QStringLiteral("Nie można pokazać wydruku\n") + grid->Notice());
+        return;
+    }
     if (grid)
         grid->DisableControls();
     try {
@@ -279,10 +285,14 @@ QString TMainForm::AskExcelFile() {
     return sdExcel.selectedFiles().first();
 }
 
-void ShowExportFailed(const QString& fileName, QWidget* owner,
-                      const TDatabaseFailureMark& failures) {
+void ShowExportFailed(const QString& fileName, QWidget* owner, const TDatabaseFailureMark& failures,
+                      const platform::grid::TGridBase* grid) {
     if (failures.TellIfFailed())
         return;
+    if (grid && !grid->Notice().isEmpty()) {
+        ShowAlert(AlertError, QStringLiteral("Nie można wyeksportować danych.\n") + grid->Notice());
+        return;
+    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
                     QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +
                         fileName + QStringLiteral(" nie jest używany przez inną aplikację"),

@@ -82,10 +82,11 @@ TPrintServices& PrintServices();
 // Shows a laid-out report modally in the preview (PrintServices().Preview when set).
 void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
 // Why an Excel export wrote nothing: the database's cause when a read of its rows failed
-// since failures was marked (the export read them first), else the warning of a workbook
-// that could not be written.
-void ShowExportFailed(const QString& fileName, QWidget* owner,
-                      const TDatabaseFailureMark& failures);
+// since failures was marked (the export read them first), that the list is not whole when
+// grid (the exported one, if given) says so (its cause was told when it was cut), else the
+// warning of a workbook that could not be written.
+void ShowExportFailed(const QString& fileName, QWidget* owner, const TDatabaseFailureMark& failures,
+                      const platform::grid::TGridBase* grid = nullptr);
 
 // "yyyy_MM_dd_hh_mm_ss" of the time: the stamp of saved reports and machine documents.
 QString ReportTimeStamp(const QDateTime& time);

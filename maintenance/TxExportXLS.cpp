@@ -270,10 +270,12 @@ int TxExportXLS::ExportFromGridDirectly(platform::grid::TGridBase* grid, const Q
         kinds.append(grid->HasField(field) ? grid->FieldKind(field) : ColumnKind::Text);
     }
     // The rest of the list is read before the workbook is begun: a list that could not be
-    // read to its end is not written as if it were whole.
+    // read to its end, now or before (its grid says so), is not written as if it were whole;
+    // the marked rows of one are whole rows.
     const int failures = platform::db::FailuresOnThisThread();
     const int records = grid->RecordCount();
-    if (platform::db::FailuresOnThisThread() != failures) {
+    if (platform::db::FailuresOnThisThread() != failures ||
+        (!selectedOnly && !grid->Notice().isEmpty())) {
         return -2;
     }
     try {

@@ -297,6 +297,21 @@ TEST_F(ListExportsTest, AnExportThatCannotReadItsRowsTellsTheDatabasesCause) {
     other.close();
     EXPECT_FALSE(QFile::exists(file));
     platform::db::ForgetBusyWait();
+    // The list stays cut short until it is read again: not exported as if it were whole.
+    QApplication::processEvents();
+    alerts.clear();
+    core::PrintServices().ExportGridDirect(*machines, file, QStringLiteral("Maszyny"));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].text.startsWith(QStringLiteral("Nie można wyeksportować danych.\nLista")))
+        << alerts[0].text.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    form->WczytajModul(200);
+    form->WczytajModul(100);
+    machines = zelmtest::child<platform::grid::TGridBase>(form->CurrentModule, "dbgMaszyny");
+    alerts.clear();
+    core::PrintServices().ExportGridDirect(*machines, file, QStringLiteral("Maszyny"));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(platform::files::WorkbookReader(file).cells(0).size(), machines->RecordCount() + 1);
 
     // A folder that does not exist: the file's own warning, for a table export and a list
     // exported from its rows alike.
