@@ -83,6 +83,17 @@ QString systemNumber(double value, int decimals) {
     return text;
 }
 
+// Whether the grid says that its rows are not its whole list (a read cut short, a list not
+// read); if so, the action refused (lead) is told with the grid's notice (its cause was told
+// when the read stopped) and how to go on.
+bool toldListNotWhole(const platform::grid::TGridBase* grid, const QString& lead) {
+    if (!grid || grid->Notice().isEmpty())
+        return false;
+    ShowAlert(AlertError, lead + QLatin1Char('\n') + grid->Notice() +
+                              QStringLiteral("\nWczytaj listę ponownie i spróbuj jeszcze raz."));
+    return true;
+}
+
 }  // namespace
 
 // Grid report.
@@ -175,10 +186,8 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                                 QStringList* headerLines, TStringMap* options) {
     // A report of the whole list is not made of a list cut short or not read (its cause was
     // told then); the marked rows of one are whole rows and may be printed.
-    if (allRows && grid && !grid->Notice().isEmpty()) {
-        ShowAlert(AlertError, QStringLiteral("Nie można pokazać wydruku\n") + grid->Notice());
+    if (allRows && toldListNotWhole(grid, QStringLiteral("Nie można pokazać wydruku")))
         return;
-    }
     if (grid)
         grid->DisableControls();
     try {
@@ -289,10 +298,8 @@ void ShowExportFailed(const QString& fileName, QWidget* owner, const TDatabaseFa
                       const platform::grid::TGridBase* grid) {
     if (failures.TellIfFailed())
         return;
-    if (grid && !grid->Notice().isEmpty()) {
-        ShowAlert(AlertError, QStringLiteral("Nie można wyeksportować danych.\n") + grid->Notice());
+    if (toldListNotWhole(grid, QStringLiteral("Nie można wyeksportować danych.")))
         return;
-    }
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
                     QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +
                         fileName + QStringLiteral(" nie jest używany przez inną aplikację"),
