@@ -1,11 +1,10 @@
 #include "core/DMMaszynyUnit.h"
 
-#include <sqlite3.h>
-
 #include <QFileInfo>
 
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/ProgramDatabase.h"
 #include "core/uConst.h"
 #include "platform/db/Transaction.h"
 #include "platform/files/IniFile.h"
@@ -86,7 +85,7 @@ void TDMMaszyny::DataModuleCreate() {
         RequestTerminate();
     });
     // The cause is told in Polish (SQLite's own text goes to the log); an empty file, or
-    // one without a table, is no database of the program and is left as it is.
+    // one without the program's tables, is no database of the program and is left as it is.
     const auto refuse = [](const DbError& e) {
         LogDbError(e);
         const QString cause = DatabaseErrorMessage(e);
@@ -96,16 +95,7 @@ void TDMMaszyny::DataModuleCreate() {
     };
     try {
         ADOConnection.open(path);
-        if (ADOConnection
-                .select(QStringLiteral("SELECT count(*) AS N FROM sqlite_master WHERE "
-                                       "type = 'table'"))
-                .rows.front()
-                .at(0)
-                .toInt() == 0) {
-            ADOConnection.close();
-            throw DbError(QStringLiteral("Plik bazy danych nie zawiera żadnej tabeli"), QString(),
-                          SQLITE_NOTADB);
-        }
+        RequireProgramTables(ADOConnection);
     } catch (const DbError& e) {
         ADOConnection.close();
         refuse(e);

@@ -30,8 +30,8 @@ const QString kCollationCopyName = QStringLiteral("maszyny_kopia_indeksy.mdb");
 
 // What comes before an action that changes the whole database at start: the guard against
 // other copies of the program, then the database packed into copyName in the backup
-// folder. False when either refuses (reported: the guard's own messages, or an error box
-// titled failure with copyFailure and the cause). copy gets the copy's path.
+// folder. False when either refuses (reported: the guard's own messages, or the copy's
+// failure after failure, copyFailure leading its details). copy gets the copy's path.
 bool GuardAndCopy(TfrBackuper& backuper, const ReplaceGuardTexts& texts, const QString& copyName,
                   const QString& failure, const QString& copyFailure, QString& copy) {
     const QString database = core::ProgramPath(core::DatabaseFile);
@@ -40,7 +40,7 @@ bool GuardAndCopy(TfrBackuper& backuper, const ReplaceGuardTexts& texts, const Q
         return false;
     copy = TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")) + QLatin1Char('/') + copyName;
     if (backuper.ZipFiles(database, copy, false) != 0) {
-        core::ShowAlert(core::AlertError, failure, copyFailure + backuper.LastError());
+        backuper.TellLastFailure(failure, copyFailure);
         return false;
     }
     return true;
@@ -70,14 +70,14 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
     if (upgraded)
         return true;
 
-    // The copy is written back into the database file itself (the file is not replaced),
-    // with the connection closed meanwhile and opened again afterwards.
+    // The copy, checked, is written back into the database file itself (the file is not
+    // replaced), with the connection closed meanwhile and opened again afterwards.
     const QString database = core::ProgramPath(core::DatabaseFile);
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleDestroy();
     if (backuper.PutBackDatabase(copy, database) != 0) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można przywrócić bazy danych!"),
-                        QStringLiteral("Kopia '%1': %2").arg(copy, backuper.LastError()));
+        backuper.TellLastFailure(QStringLiteral("Nie można przywrócić bazy danych!"),
+                                 QStringLiteral("Kopia '%1': ").arg(copy));
     }
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleCreate();
@@ -112,7 +112,8 @@ bool MovePolishCollation() {
         return false;
     }
     try {
-        const core::TWaitForm wait;
+        core::TWaitForm wait;
+        wait.show();
         platform::db::MoveToPolishCollationName(db);
     } catch (const platform::db::DbError& e) {
         // Rolled back: the file is as it was. A unique index that another program wrote two

@@ -19,9 +19,11 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DatabaseStatistics.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/ProgramDatabase.h"
 #include "core/UserSession.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -61,34 +63,42 @@ bool isSqliteDatabase(const QString& path) {
     return file.read(16) == QByteArray("SQLite format 3", 16);
 }
 
-// Copies the database at source to target through SQLite's online backup: the image of
-// its last committed state, read under a shared lock, whatever other connections (this
-// program's own included) have under way.
+// Copies the database at source to target through SQLite's online backup, in one
+// transaction of the target: the image of its last committed state, read under a shared
+// lock, whatever other connections (this program's own included) have under way. A
+// failure is a DbError with SQLite's result code.
 void snapshotDatabase(const QString& source, const QString& target, int lockTimeoutMs) {
-    const auto fail = [&source](const QString& why) {
+    const auto fail = [&source, &target](int code, const QString& why) {
         return platform::db::DbError(
-            QStringLiteral("Nie można skopiować bazy danych '%1': %2").arg(source, why));
+            QStringLiteral("Nie można skopiować bazy danych '%1' do '%2': %3")
+                .arg(source, target, why),
+            QString(), code);
     };
-    sqlite3* from = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(source).constData(), &from, SQLITE_OPEN_READONLY,
-                        nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(from));
-        sqlite3_close(from);
-        throw fail(why);
-    }
-    sqlite3_busy_timeout(from, lockTimeoutMs);
+    const auto open = [&](const QString& path, int flags) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            sqlite3_close(db);
+            throw fail(rc, why);
+        }
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, lockTimeoutMs);
+        return db;
+    };
+    sqlite3* from = open(source, SQLITE_OPEN_READONLY);
     sqlite3* to = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &to,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(sqlite3_errmsg(to));
-        sqlite3_close(to);
+    try {
+        to = open(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    } catch (...) {
         sqlite3_close(from);
-        throw fail(why);
+        throw;
     }
     sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
     int rc = SQLITE_ERROR;
     QString why;
     if (backup == nullptr) {
+        rc = sqlite3_extended_errcode(to);
         why = QString::fromUtf8(sqlite3_errmsg(to));
     } else {
         rc = sqlite3_backup_step(backup, -1);
@@ -99,7 +109,40 @@ void snapshotDatabase(const QString& source, const QString& target, int lockTime
     sqlite3_close(to);
     sqlite3_close(from);
     if (rc != SQLITE_DONE)
-        throw fail(why);
+        throw fail(rc, why);
+}
+
+// Whether the online backup failed on a target that is no database or is damaged at its
+// start: one that only replacing the file can mend.
+bool unusableTarget(int code) {
+    return (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT ||
+           code == SQLITE_IOERR_SHORT_READ;
+}
+
+// Whether a failure of packing lies with the scratch copy being written, not with the
+// database read.
+bool scratchFault(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+            return true;
+        case SQLITE_IOERR:
+            return code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_FSYNC ||
+                   code == SQLITE_IOERR_TRUNCATE;
+        default:
+            return false;
+    }
+}
+
+// The copy window of one packing or extraction, when asked for.
+std::unique_ptr<TfrCopying> showCopying(bool show, QWidget* owner) {
+    std::unique_ptr<TfrCopying> copying;
+    if (show) {
+        copying = std::make_unique<TfrCopying>(owner);
+        frCopying = copying.get();
+        copying->ShowWindow();
+    }
+    return copying;
 }
 
 }  // namespace
@@ -309,14 +352,29 @@ void TfrBackuper::flPlikiArchiwumChange() {
             : QString());
 }
 
-int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, bool showProgress) {
+void TfrBackuper::clearFailure() {
     m_lastError.clear();
-    std::unique_ptr<TfrCopying> copying;
-    if (showProgress) {
-        copying = std::make_unique<TfrCopying>(this);
-        frCopying = copying.get();
-        copying->ShowWindow();
-    }
+    m_lastMessage.clear();
+    m_lastCode = 0;
+}
+
+int TfrBackuper::fail(const QString& message, const QString& details, int code) {
+    m_lastMessage = message;
+    m_lastError = details;
+    m_lastCode = code;
+    return -1;
+}
+
+void TfrBackuper::TellLastFailure(const QString& lead, const QString& detailsLead) const {
+    const bool busy = (m_lastCode & 0xff) == SQLITE_BUSY || (m_lastCode & 0xff) == SQLITE_LOCKED;
+    core::ShowAlert(busy ? core::AlertWarning : core::AlertError,
+                    m_lastMessage.isEmpty() ? lead : lead + QLatin1Char('\n') + m_lastMessage,
+                    detailsLead + m_lastError);
+}
+
+int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, bool showProgress) {
+    clearFailure();
+    const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, this);
     int result = 0;
     try {
         const QString folder = QFileInfo(archivePath).absolutePath();
@@ -327,11 +385,13 @@ int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, b
         RemoveLeftovers(folder);
         // The image of the database and the archive being packed stay in a locked scratch
         // folder, removed at the end; one a crash left is removed by the next backup.
-        const platform::files::ScratchDir scratch(ScratchParent(fileSpec, folder));
+        // The image and an archive as large.
+        const QString parent = ScratchParent(2 * QFileInfo(fileSpec).size(), folder);
+        const platform::files::ScratchDir scratch(parent);
         if (!scratch.isValid()) {
             throw platform::files::ZipError(
                 QStringLiteral("Nie można utworzyć pliku tymczasowego w katalogu '%1'.")
-                    .arg(ScratchParent(fileSpec, folder)));
+                    .arg(parent));
         }
         QString packed = fileSpec;
         if (isSqliteDatabase(fileSpec)) {
@@ -342,20 +402,23 @@ int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, b
         platform::files::CreateZip(archive, {packed},
                                    [this](int percent) { ZipProgressDetails(percent); });
         platform::files::MoveFileIntoPlace(archive, archivePath);
+    } catch (const platform::db::DbError& e) {
+        // The database read is told by its sentence; the scratch copy's fault by the box.
+        result = scratchFault(e.code())
+                     ? fail(QString(), e.message())
+                     : fail(core::DatabaseErrorMessage(e, fileSpec), e.message(), e.code());
     } catch (const std::exception& e) {
-        m_lastError = platform::ErrorText(e);
-        result = -1;
+        result = fail(QString(), platform::ErrorText(e));
     }
     return result;
 }
 
-QString TfrBackuper::ScratchParent(const QString& fileSpec, const QString& archiveFolder) {
-    // The local temporary folder, private to the user, when it has room for the image and
-    // an archive as large; otherwise the archive's folder.
+QString TfrBackuper::ScratchParent(qint64 bytes, const QString& archiveFolder) {
+    // The local temporary folder, private to the user, when it has room; otherwise the
+    // archive's folder.
     const QString local = QDir::tempPath();
-    const qint64 size = QFileInfo(fileSpec).size();
     const QStorageInfo storage(local);
-    if (storage.isValid() && storage.bytesAvailable() >= 2 * size + kScratchReserve)
+    if (storage.isValid() && storage.bytesAvailable() >= bytes + kScratchReserve)
         return local;
     return archiveFolder;
 }
@@ -369,48 +432,123 @@ void TfrBackuper::RemoveLeftovers(const QString& backupFolder) {
         oldPartials);
 }
 
-int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& databasePath) {
-    m_lastError.clear();
+int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& databasePath,
+                                 bool showProgress) {
+    clearFailure();
+    const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, nullptr);
+    const QString name = QFileInfo(databasePath).fileName();
+    const QString copy = QFileInfo(archivePath).fileName();
+    const QString unchanged = QStringLiteral(" Baza danych nie została zmieniona.");
+    const auto refuse = [this, &unchanged](const QString& sentence, const QString& details) {
+        return fail(sentence + unchanged, details);
+    };
+    const QString unreadable =
+        QStringLiteral(
+            "Nie można odczytać kopii zapasowej '%1': archiwum jest uszkodzone, niepełne albo "
+            "niedostępne.")
+            .arg(copy);
+    const QString foreign =
+        QStringLiteral("Kopia zapasowa '%1' nie zawiera bazy danych programu.").arg(copy);
+    qint64 size = -1;
     try {
-        const QString name = QFileInfo(databasePath).fileName();
-        const platform::files::ScratchDir scratch(
-            ScratchParent(archivePath, QFileInfo(archivePath).absolutePath()));
-        if (!scratch.isValid()) {
-            throw platform::files::ZipError(
-                QStringLiteral("Nie można utworzyć pliku tymczasowego dla '%1'.").arg(archivePath));
-        }
-        const QString image = scratch.filePath(name);
-        platform::files::ExtractZipEntry(archivePath, name, image);
-        if (!isSqliteDatabase(image)) {
-            throw platform::files::ZipError(
-                QStringLiteral("Archiwum '%1' nie zawiera bazy danych.").arg(archivePath));
-        }
-        // Written into the database file itself, in one transaction of the database.
+        size = platform::files::ZipEntrySize(archivePath, name);
+    } catch (const platform::files::ZipError& e) {
+        return refuse(unreadable, e.message());
+    }
+    if (size < 0) {
+        return refuse(
+            foreign,
+            QStringLiteral("Archiwum '%1' nie zawiera pliku '%2'.").arg(archivePath, name));
+    }
+
+    // The copy is checked where a backup's image lies, and removed on every path.
+    const QString parent = ScratchParent(size, QFileInfo(archivePath).absolutePath());
+    const QString noScratch = QStringLiteral(
+                                  "Nie można rozpakować kopii zapasowej do katalogu '%1' (brak "
+                                  "miejsca na dysku albo prawa zapisu).")
+                                  .arg(QDir::toNativeSeparators(parent));
+    const platform::files::ScratchDir scratch(parent);
+    if (!scratch.isValid()) {
+        return refuse(
+            noScratch,
+            QStringLiteral("Nie można utworzyć pliku tymczasowego w katalogu '%1'.").arg(parent));
+    }
+    const QString image = scratch.filePath(name);
+    try {
+        platform::files::ExtractZipEntry(archivePath, name, image,
+                                         [this](int percent) { ZipProgressDetails(percent); });
+    } catch (const platform::files::ZipWriteError& e) {
+        return refuse(noScratch, e.message());
+    } catch (const platform::files::ZipError& e) {
+        return refuse(unreadable, e.message());
+    }
+    const core::DatabaseFileCheck check = core::CheckDatabaseFile(image);
+    switch (check.fault) {
+        case core::DatabaseFileCheck::Sound:
+            break;
+        case core::DatabaseFileCheck::NotProgramDatabase:
+            return refuse(foreign, check.details);
+        case core::DatabaseFileCheck::Damaged:
+            return refuse(
+                QStringLiteral("Baza danych w kopii zapasowej '%1' jest uszkodzona.").arg(copy),
+                check.details);
+        case core::DatabaseFileCheck::UnknownVersion:
+            return refuse(
+                QStringLiteral("Kopia zapasowa '%1' zawiera bazę danych w wersji %2, "
+                               "której program nie obsługuje (obsługuje wersje od 1 do %3).")
+                    .arg(copy, check.version.trimmed(), core::DatabaseVersion),
+                check.details);
+        case core::DatabaseFileCheck::Unreadable:
+            return refuse(
+                QStringLiteral("Nie można odczytać bazy danych z kopii zapasowej '%1'.").arg(copy),
+                check.details);
+    }
+
+    // Written into the database file itself, in one transaction of the database.
+    try {
         snapshotDatabase(image, databasePath, m_lockTimeoutMs);
         return 0;
-    } catch (const std::exception& e) {
-        m_lastError = platform::ErrorText(e);
-        return -1;
+    } catch (const platform::db::DbError& e) {
+        if (!unusableTarget(e.code())) {
+            const QString cause = core::DatabaseErrorMessage(e, databasePath);
+            return fail(cause.isEmpty() ? unchanged.trimmed() : cause + unchanged, e.message(),
+                        e.code());
+        }
+    }
+    // The file is no database the online backup can write into: the checked copy takes its
+    // place. Its journal goes first, lest SQLite take it for the new file's and roll it
+    // back into it.
+    try {
+        for (const QLatin1String suffix :
+             {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")}) {
+            const QString side = databasePath + suffix;
+            if (QFileInfo::exists(side) && !QFile::remove(side)) {
+                throw platform::files::ZipError(
+                    QStringLiteral("Nie można usunąć pliku '%1'.").arg(side));
+            }
+        }
+        platform::files::MoveFileIntoPlace(image, databasePath);
+        return 0;
+    } catch (const platform::files::ZipError& e) {
+        const bool folder = !QFileInfo(QFileInfo(databasePath).absolutePath()).isWritable();
+        return fail(core::DatabaseErrorMessage(
+                        folder ? SQLITE_READONLY_DIRECTORY : SQLITE_IOERR_WRITE, databasePath) +
+                        unchanged,
+                    e.message());
     }
 }
 
 int TfrBackuper::UnzipFiles(const QString& archivePath, const QString& targetFolder,
                             bool showProgress, const QString& expectedFile) {
-    m_lastError.clear();
-    std::unique_ptr<TfrCopying> copying;
-    if (showProgress) {
-        copying = std::make_unique<TfrCopying>();
-        frCopying = copying.get();
-        copying->ShowWindow();
-    }
+    clearFailure();
+    const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, nullptr);
     try {
         platform::files::ExtractZipEntry(archivePath, expectedFile,
                                          targetFolder + QLatin1Char('/') + expectedFile,
                                          [this](int percent) { ZipProgressDetails(percent); });
         return 0;
     } catch (const std::exception& e) {
-        m_lastError = platform::ErrorText(e);
-        return -1;
+        return fail(QString(), platform::ErrorText(e));
     }
 }
 
@@ -427,8 +565,7 @@ void TfrBackuper::MakeBackup() {
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
         QStringLiteral(".bak");
     if (ZipFiles(SelectedDataFile(), m_backupDir + QLatin1Char('/') + name, true) != 0) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wykonać kopii zapasowej!"),
-                        m_lastError);
+        TellLastFailure(QStringLiteral("Nie można wykonać kopii zapasowej!"));
         return;
     }
     m_descriptions->WriteString(kDescriptionsSection, name, edOpis->text());
@@ -469,16 +606,16 @@ void TfrBackuper::RestoreBackup() {
             return;
     }
 
+    // Only a sound database of the program is written, into the data file itself; a copy
+    // refused leaves the file as it was.
     const QString archive = SelectedArchive();
-    const QString dataFile = flPlikiDanych->currentItem()->text();
+    const QString dataFile = SelectedDataFile();
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleDestroy();
-    if (UnzipFiles(archive, m_dataDir, true, dataFile) == 0) {
+    if (PutBackDatabase(archive, dataFile, true) == 0)
         refreshDataFiles();
-    } else {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można przywrócić bazy danych!"),
-                        m_lastError);
-    }
+    else
+        TellLastFailure(QStringLiteral("Nie można przywrócić bazy danych!"));
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleCreate();
     core::ShowAlert(

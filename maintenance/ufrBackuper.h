@@ -41,7 +41,7 @@ public:
     // transaction. The image and the archive being packed lie in a locked scratch folder
     // ".zelm-kopia-XXXXXX" (ScratchParent) until the archive is moved into place, and the
     // leftovers of interrupted backups are removed first (RemoveLeftovers). 0 when packed;
-    // otherwise -1 and LastError() tells why.
+    // otherwise -1 and LastError() tells why (LastMessage() too when the database failed).
     int ZipFiles(const QString& fileSpec, const QString& archivePath, bool showProgress);
     // Writes the entry expectedFile of the archive into targetFolder, replacing the file
     // there only once it was read in full; nothing else of the archive is written, and an
@@ -49,15 +49,29 @@ public:
     int UnzipFiles(const QString& archivePath, const QString& targetFolder, bool showProgress,
                    const QString& expectedFile);
     // Puts the database of the archive (its entry named as the database file) back into
-    // the database file itself, through SQLite's online backup in one transaction: the
-    // file keeps its place, owner and rights, and a crash meanwhile leaves it as it was.
-    // 0, or -1 and LastError().
-    int PutBackDatabase(const QString& archivePath, const QString& databasePath);
+    // the database file. The entry is first written into a scratch folder, where a backup's
+    // goes, and checked (core::CheckDatabaseFile): nothing but a sound database of the
+    // program goes on, into the database file itself through SQLite's online backup in one
+    // transaction, so that the file keeps its place, owner and rights, and a crash
+    // meanwhile leaves it as it was. A database file that is damaged or no database, so
+    // that the online backup cannot write into it, is replaced by the checked copy,
+    // keeping its rights (and owner where the account may). 0, or -1 with LastMessage()
+    // and LastError().
+    int PutBackDatabase(const QString& archivePath, const QString& databasePath,
+                        bool showProgress = false);
+    // The library's text of the last failure (for the details).
     QString LastError() const { return m_lastError; }
+    // The Polish sentence of the last failure's cause, when one is known: the chosen copy,
+    // the database file or the scratch folder.
+    QString LastMessage() const { return m_lastMessage; }
+    // Shows the last failure: lead, then LastMessage() on a line of its own (a busy
+    // database as a warning, the rest as an error), detailsLead and LastError() in the
+    // details.
+    void TellLastFailure(const QString& lead, const QString& detailsLead = QString()) const;
 
-    // Where the scratch folder of packing fileSpec goes: the local temporary folder when
-    // it has room for the image and an archive as large, else archiveFolder.
-    static QString ScratchParent(const QString& fileSpec, const QString& archiveFolder);
+    // Where the scratch folder for bytes of files goes: the local temporary folder when it
+    // has room for them, else archiveFolder.
+    static QString ScratchParent(qint64 bytes, const QString& archiveFolder);
     // Removes what interrupted backups left in the local temporary folder and in the
     // backup folder (empty: the one of the settings): the scratch folders and files whose
     // process died, and partial archives of earlier versions untouched for an hour.
@@ -120,7 +134,13 @@ private:
     QString m_mask = QStringLiteral("*.mdb");
     QString m_backupDir;
     QString m_dataDir;
+    // Clears the last failure; fail() records one.
+    void clearFailure();
+    int fail(const QString& message, const QString& details, int code = 0);
+
     QString m_lastError;
+    QString m_lastMessage;
+    int m_lastCode = 0;  // SQLite's result code of a database failure
     int m_lockTimeoutMs = 10000;
     std::unique_ptr<platform::files::TIniFile> m_descriptions;
 };

@@ -15,8 +15,13 @@
 
 namespace coretest {
 
-// A small database of our own with the tables the core's routines reach.
+// A small database of our own with the tables the core's routines reach (OPCJE: the data
+// module opens only a file with the program's tables).
 inline const char* const kSchema = R"(
+CREATE TABLE OPCJE (
+    nazwa_opcji TEXT(50) COLLATE NOCASE,
+    wartosc_opcji TEXT(255) COLLATE NOCASE
+);
 CREATE TABLE MASZYNY (
     ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT,
     kod_mas TEXT(50) COLLATE POLISH_NOCASE,

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/ProgramDatabase.h"
 #include "core/tests/CoreTestDatabase.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
@@ -54,8 +55,8 @@ TEST_F(DataModuleStartTest, FileThatIsNoDatabaseIsReportedWithTheErrorText) {
 }
 
 // A file that is no database of the program is refused with its Polish sentence (SQLite's
-// text stays out of the box) and left exactly as it was: empty, or a database without a
-// table, which SQLite would otherwise take for a new one.
+// text stays out of the box) and left exactly as it was: empty, a database without a table,
+// which SQLite would otherwise take for a new one, or another program's database.
 TEST_F(DataModuleStartTest, AnEmptyFileIsRefusedWithItsSentenceAndLeftAsItIs) {
     const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
     const QString prefix = QStringLiteral("Bład przy lączeniu z bazą danych: ");
@@ -90,18 +91,46 @@ TEST_F(DataModuleStartTest, AnEmptyFileIsRefusedWithItsSentenceAndLeftAsItIs) {
         dm.reset();
         core::DMMaszyny = nullptr;
     }
-    // An SQLite database without any table.
-    {
-        platform::db::Connection bare;
-        QFile::remove(path);
-        bare.open(path, true);
-        bare.executeScript(QStringLiteral("PRAGMA user_version = 1"));
+    // SQLite databases without the program's tables.
+    const struct {
+        const char* what;
+        QString script;
+    } databases[] = {
+        {"no table", QStringLiteral("PRAGMA user_version = 1")},
+        {"another program's",
+         QStringLiteral("CREATE TABLE notatki (tresc TEXT); INSERT INTO notatki VALUES ('x');")},
+    };
+    for (const auto& c : databases) {
+        {
+            platform::db::Connection other;
+            QFile::remove(path);
+            other.open(path, true);
+            other.executeScript(c.script);
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        messages.clear();
+        createDataModule();
+        ASSERT_EQ(messages.size(), 1) << c.what;
+        EXPECT_TRUE(messages[0].contains(sentence)) << c.what << ": " << messages[0].toStdString();
+        EXPECT_EQ(dm->SharedConnection(), nullptr) << c.what;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << c.what;
     }
-    messages.clear();
-    createDataModule();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(sentence)) << messages[0].toStdString();
-    EXPECT_EQ(dm->SharedConnection(), nullptr);
+}
+
+// The versions a restored copy may hold: those the program opens or upgrades.
+TEST(ProgramDatabaseTest, KnownVersionsAreTheOnesUpToTheProgramsOwn) {
+    const struct {
+        const char* stored;
+        bool known;
+    } cases[] = {{"28", true},   {" 28 ", true}, {"1", true},  {"1.0", true},
+                 {"27", true},   {"29", false},  {"0", false}, {"-3", false},
+                 {"2.0", false}, {"abc", false}, {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(core::IsKnownDatabaseVersion(QString::fromUtf8(c.stored)), c.known) << c.stored;
 }
 
 TEST_F(CoreDatabaseTest, SuccessfulStartPublishesTheSharedQueriesSilently) {

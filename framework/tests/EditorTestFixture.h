@@ -36,7 +36,12 @@
 // detail tab, and the list frames they pick from.
 namespace edctest {
 
+// OPCJE: the data module opens only a file with the program's tables.
 inline const char* const kSchema = R"(
+CREATE TABLE OPCJE (
+    nazwa_opcji TEXT(50) COLLATE NOCASE,
+    wartosc_opcji TEXT(255) COLLATE NOCASE
+);
 CREATE TABLE JEDNOSTKI (
     ID_JM INTEGER PRIMARY KEY AUTOINCREMENT,
     NAZWA_JM TEXT(20) COLLATE POLISH_NOCASE

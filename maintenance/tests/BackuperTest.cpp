@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDate>
 #include <QDir>
 #include <QFileDialog>
@@ -7,11 +9,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
+#include "core/DatabaseBusy.h"
 #include "core/MainFormUnit.h"
+#include "core/ProgramDatabase.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "maintenance/ufrBackuper.h"
@@ -46,11 +49,45 @@ platform::ui::ModalHandler press(QMessageBox::StandardButton button) {
     };
 }
 
+struct FileState {
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+};
+
+FileState stateOf(const QString& path) {
+    struct stat info {};
+    ::stat(QFile::encodeName(path).constData(), &info);
+    return {info.st_ino, info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
 class BackuperTest : public MaintenanceTest {
 protected:
     void SetUp() override {
         MaintenanceTest::SetUp();
         QDir(home.path()).mkdir(QStringLiteral("backup"));
+    }
+    void TearDown() override {
+        if (m_tempSet) {
+            if (m_previousTemp.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", m_previousTemp);
+        }
+        MaintenanceTest::TearDown();
+    }
+
+    // Makes the local temporary folder of the workstation one inside the program folder.
+    QString useLocalTemp() {
+        const QString temp = home.file(QStringLiteral("tmp"));
+        QDir().mkpath(temp);
+        if (!m_tempSet) {
+            m_previousTemp = qgetenv("TMPDIR");
+            m_tempSet = true;
+        }
+        qputenv("TMPDIR", QFile::encodeName(temp));
+        return temp;
     }
 
     QString backupDir() const { return home.file(QStringLiteral("backup")); }
@@ -82,7 +119,72 @@ protected:
         return one(QStringLiteral(
             "select wartosc_opcji from opcje where nazwa_opcji = 'ilosc_uruchomien'"));
     }
+    void setRunCounter(const QString& value) {
+        exec(QStringLiteral("update opcje set wartosc_opcji = '%1' where nazwa_opcji = "
+                            "'ilosc_uruchomien'")
+                 .arg(value));
+    }
+    // An archive in the backup folder holding one entry, name, with content.
+    QString archiveOf(const QString& archive, const QString& name, const QByteArray& content) {
+        const QString staged = home.file(QStringLiteral("staged/") + name);
+        QDir().mkpath(QFileInfo(staged).absolutePath());
+        writeFile(staged, content);
+        const QString path = backupDir() + QLatin1Char('/') + archive;
+        platform::files::CreateZip(path, {staged});
+        QFile::remove(staged);
+        return path;
+    }
+    // Restores the archive named archive over the data file named dataFile through the
+    // window, answering "Tak".
+    void restoreInWindow(const QString& archive,
+                         const QString& dataFile = QStringLiteral("maszyny.mdb")) {
+        zelmtest::ScriptedDialogs dialogs;
+        openWindow(dialogs, [&](TfrBackuper* w) {
+            const auto data = w->flPlikiDanych->findItems(dataFile, Qt::MatchExactly);
+            ASSERT_EQ(data.size(), 1) << dataFile.toStdString();
+            w->flPlikiDanych->setCurrentItem(data.first());
+            const auto found = w->flPlikiArchiwum->findItems(archive, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << archive.toStdString();
+            w->flPlikiArchiwum->setCurrentItem(found.first());
+            dialogs.next(press(QMessageBox::Yes));
+            w->sbPrzywroc->click();
+            EXPECT_FALSE(w->isVisible());
+        });
+    }
+    // The names of the scratch folders and files in folder.
+    static QStringList scratchIn(const QString& folder) {
+        return QDir(folder).entryList({QStringLiteral(".zelm-kopia-*")},
+                                      QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QByteArray m_previousTemp;
+    bool m_tempSet = false;
 };
+
+// Overwrites the first bytes of every page of the table's tree but its root, so that
+// reading its rows meets pages that are no pages of a tree.
+void damageTable(const QString& path, const QString& table) {
+    QList<qint64> pages;
+    qint64 pageSize = 0;
+    {
+        platform::db::Connection db;
+        db.open(path, false, true);
+        pageSize = db.select(QStringLiteral("PRAGMA page_size")).rows[0][0].toLongLong();
+        const platform::db::ResultSet found = db.select(
+            QStringLiteral("SELECT pageno FROM dbstat WHERE name = '%1' AND pagetype = 'leaf'")
+                .arg(table));
+        for (const auto& row : found.rows)
+            pages << row[0].toLongLong();
+    }
+    ASSERT_FALSE(pages.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    for (const qint64 page : pages) {
+        file.seek((page - 1) * pageSize);
+        file.write(QByteArray(16, '\xA5'));
+    }
+}
 
 TEST_F(BackuperTest, BackupFolderSetting) {
     const QString other = home.file(QStringLiteral("kopie"));
@@ -317,17 +419,7 @@ TEST_F(BackuperTest, RestoreIsRefusedWhileAnotherCopyRunsEvenUnderTheSameLogin) 
 }
 
 TEST_F(BackuperTest, WhatKilledBackupsLeftGoesAtStartAndBeforeTheNextBackup) {
-    // The local temporary folder of the workstation, inside the program folder.
-    const QString temp = home.file(QStringLiteral("tmp"));
-    QDir().mkpath(temp);
-    const QByteArray previousTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(temp));
-    const auto restoreTemp = qScopeGuard([&previousTemp] {
-        if (previousTemp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previousTemp);
-    });
+    const QString temp = useLocalTemp();
 
     zelmtest::LockHolder killedLocal, killedShared, working;
     ASSERT_TRUE(killedLocal.holdScratch(temp));
@@ -368,8 +460,8 @@ TEST_F(BackuperTest, WhatKilledBackupsLeftGoesAtStartAndBeforeTheNextBackup) {
     EXPECT_EQ(platform::files::ZipEntryNames(archive), QStringList{"maszyny.mdb"});
 }
 
-TEST_F(BackuperTest, AnotherCopyStopsWritingOnceItsDatabaseIsRestoredUnderIt) {
-    // A second copy of the program on the same database file.
+TEST_F(BackuperTest, AnotherCopyWritesIntoTheRestoredDatabase) {
+    // A second copy of the program on the same database file, its lock not seen.
     core::TDMMaszyny other;
     other.DataModuleCreate();
     ASSERT_TRUE(other.DoUpdate(QStringLiteral(
@@ -378,52 +470,290 @@ TEST_F(BackuperTest, AnotherCopyStopsWritingOnceItsDatabaseIsRestoredUnderIt) {
     zelmtest::ScriptedDialogs dialogs;
     openWindow(dialogs, [&](TfrBackuper* w) {
         w->sbWykonajKopie->click();
+        ASSERT_TRUE(other.DoUpdate(QStringLiteral(
+            "update opcje set wartosc_opcji = '6' where nazwa_opcji = 'ilosc_uruchomien'")));
         dialogs.next(press(QMessageBox::Yes));
         w->sbPrzywroc->click();
     });
     ASSERT_EQ(terminations, 1);  // the restoring program ends
-    alerts.clear();
-
-    // The other copy refuses to write into the file it still holds, says so once and ends.
-    EXPECT_FALSE(other.DoUpdate(QStringLiteral(
-        "update opcje set wartosc_opcji = '77' where nazwa_opcji = 'ilosc_uruchomien'")));
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
-    EXPECT_EQ(alerts[0].text, core::DatabaseReplacedMessage);
-    EXPECT_EQ(terminations, 2);
-    EXPECT_THROW(other.DoStartTransaction(), platform::db::DbError);
-    EXPECT_FALSE(other.DoInsert(QStringLiteral(
-        "insert into opcje (nazwa_opcji, wartosc_opcji) values ('po_przywroceniu', '1')")));
-    EXPECT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(terminations, 2);
-
-    // The restored file holds the backup's state and nothing of the refused writes.
     EXPECT_EQ(runCounter(), QStringLiteral("5"));
-    EXPECT_EQ(one(QStringLiteral("select count(*) from opcje where nazwa_opcji = "
-                                 "'po_przywroceniu'")),
-              QStringLiteral("0"));
+
+    // The file was written in place: the other copy reads the restored state and what it
+    // writes then is kept, not lost in a file replaced under it.
+    EXPECT_EQ(other
+                  .DoSelect(QStringLiteral("select wartosc_opcji from opcje where "
+                                           "nazwa_opcji = 'ilosc_uruchomien'"))
+                  .value(0),
+              QStringLiteral("5"));
+    EXPECT_TRUE(other.DoUpdate(QStringLiteral(
+        "update opcje set wartosc_opcji = '77' where nazwa_opcji = 'ilosc_uruchomien'")));
+    EXPECT_EQ(runCounter(), QStringLiteral("77"));
+    ASSERT_EQ(alerts.size(), 1u);  // the restart message only
+    EXPECT_EQ(terminations, 1);
 }
 
-TEST_F(BackuperTest, AFailedRestoreIsReportedAndLeavesTheDatabase) {
-    writeFile(backupDir() + QStringLiteral("/maszyny.mdb_2024-01-01_10-00-00.bak"),
-              "not an archive");
-    const QByteArray database = bytes(databasePath());
+// Nothing but a sound database of the program is written over the data file: every other
+// archive is refused with what is wrong with it, the file kept byte for byte; the program
+// ends after the restart message either way. The scratch copy goes on every path.
+TEST_F(BackuperTest, RestoreWritesOnlyASoundDatabaseOfTheProgramIntoTheSameFile) {
+    const QString temp = useLocalTemp();
+    const QString name = QStringLiteral("maszyny.mdb");
+    // A sound backup of the database as it is now.
+    const QString kept = runCounter();
+    TfrBackuper backuper;
+    const QString sound = backupDir() + QStringLiteral("/maszyny.mdb_2024-01-07_10-00-00.bak");
+    ASSERT_EQ(backuper.ZipFiles(databasePath(), sound, false), 0)
+        << backuper.LastError().toStdString();
+    const QByteArray soundBytes = bytes(sound);
+
+    // A database of the program with damaged pages, and one of a newer version.
+    const QString staged = home.file(QStringLiteral("staged/maszyny.mdb"));
+    QDir().mkpath(QFileInfo(staged).absolutePath());
+    const auto stagedDatabase = [&](const std::function<void(platform::db::Connection&)>& change,
+                                    bool damage) {
+        QFile::remove(staged);
+        core::CreateNewDatabase(staged, QStringLiteral("Haslo.123"));
+        {
+            platform::db::Connection c;
+            c.open(staged);
+            change(c);
+        }
+        if (damage)
+            damageTable(staged, QStringLiteral("T_WIERSZE"));
+        QFile f(staged);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray damaged = stagedDatabase(
+        [](platform::db::Connection& c) {
+            c.execute(QStringLiteral("CREATE TABLE T_WIERSZE (ID COUNTER, TRESC MEMO)"));
+            for (int i = 0; i < 40; ++i) {
+                c.execute(QStringLiteral("insert into T_WIERSZE (TRESC) values ('%1')")
+                              .arg(QString(400, QLatin1Char('w'))));
+            }
+        },
+        true);
+    const QByteArray newer = stagedDatabase(
+        [](platform::db::Connection& c) {
+            c.execute(QStringLiteral(
+                "update opcje set wartosc_opcji = '29' where nazwa_opcji = 'db_wersja'"));
+        },
+        false);
+    const QByteArray foreign = [&] {
+        QFile::remove(staged);
+        platform::db::Connection c;
+        c.open(staged, true);
+        c.executeScript(
+            QStringLiteral("CREATE TABLE notatki (tresc TEXT); "
+                           "INSERT INTO notatki VALUES ('zakupy');"));
+        c.close();
+        QFile f(staged);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    QByteArray badChecksum = soundBytes;
+    // The entry's checksum in its local header and in the central directory.
+    const int central = badChecksum.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    badChecksum[14] = static_cast<char>(badChecksum[14] ^ 0x55);
+    badChecksum[central + 16] = static_cast<char>(badChecksum[central + 16] ^ 0x55);
+    const auto rawArchive = [this](const QString& archive, const QByteArray& content) {
+        const QString path = backupDir() + QLatin1Char('/') + archive;
+        writeFile(path, content);
+        return path;
+    };
+
+    const QString refused = QStringLiteral("Nie można przywrócić bazy danych!\n");
+    const QString unchanged = QStringLiteral(" Baza danych nie została zmieniona.");
+    const struct {
+        const char* what;
+        QString archive;
+        QString sentence;  // empty: restored
+        QString details;
+    } cases[] = {
+        {"text under the database's name",
+         archiveOf(QStringLiteral("maszyny.mdb_2024-01-01_10-00-00.bak"), name,
+                   "To nie jest baza danych.\n"),
+         QStringLiteral("Kopia zapasowa 'maszyny.mdb_2024-01-01_10-00-00.bak' nie zawiera bazy "
+                        "danych programu."),
+         QStringLiteral("file is not a database")},
+        {"another program's SQLite file",
+         archiveOf(QStringLiteral("maszyny.mdb_2024-01-02_10-00-00.bak"), name, foreign),
+         QStringLiteral("Kopia zapasowa 'maszyny.mdb_2024-01-02_10-00-00.bak' nie zawiera bazy "
+                        "danych programu."),
+         QStringLiteral("OPCJE")},
+        {"archive of another file",
+         archiveOf(QStringLiteral("maszyny.mdb_2024-01-03_10-00-00.bak"),
+                   QStringLiteral("notatki.txt"), "zakupy"),
+         QStringLiteral("Kopia zapasowa 'maszyny.mdb_2024-01-03_10-00-00.bak' nie zawiera bazy "
+                        "danych programu."),
+         QStringLiteral("nie zawiera pliku 'maszyny.mdb'")},
+        {"truncated archive",
+         rawArchive(QStringLiteral("maszyny.mdb_2024-01-04_10-00-00.bak"),
+                    soundBytes.left(soundBytes.size() / 2)),
+         QStringLiteral("Nie można odczytać kopii zapasowej 'maszyny.mdb_2024-01-04_10-00-00.bak': "
+                        "archiwum jest uszkodzone, niepełne albo niedostępne."),
+         QStringLiteral("Not a zip archive")},
+        {"bad checksum",
+         rawArchive(QStringLiteral("maszyny.mdb_2024-01-05_10-00-00.bak"), badChecksum),
+         QStringLiteral("Nie można odczytać kopii zapasowej 'maszyny.mdb_2024-01-05_10-00-00.bak': "
+                        "archiwum jest uszkodzone, niepełne albo niedostępne."),
+         QStringLiteral("CRC error")},
+        {"damaged database",
+         archiveOf(QStringLiteral("maszyny.mdb_2024-01-06_10-00-00.bak"), name, damaged),
+         QStringLiteral("Baza danych w kopii zapasowej 'maszyny.mdb_2024-01-06_10-00-00.bak' jest "
+                        "uszkodzona."),
+         QStringLiteral("malformed")},
+        {"newer version",
+         archiveOf(QStringLiteral("maszyny.mdb_2024-01-08_10-00-00.bak"), name, newer),
+         QStringLiteral("Kopia zapasowa 'maszyny.mdb_2024-01-08_10-00-00.bak' zawiera bazę "
+                        "danych w wersji 29, której program nie obsługuje (obsługuje wersje od 1 "
+                        "do 28)."),
+         QStringLiteral("'29'")},
+        {"sound", sound, QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        setRunCounter(QStringLiteral("999"));
+        const QByteArray before = bytes(databasePath());
+        const FileState state = stateOf(databasePath());
+        alerts.clear();
+        terminations = 0;
+
+        restoreInWindow(QFileInfo(c.archive).fileName());
+
+        const FileState after = stateOf(databasePath());
+        EXPECT_EQ(after.inode, state.inode) << c.what;
+        EXPECT_EQ(after.mode, state.mode) << c.what;
+        EXPECT_EQ(terminations, 1) << c.what;
+        ASSERT_FALSE(alerts.empty()) << c.what;
+        EXPECT_EQ(
+            alerts.back().text,
+            QStringLiteral("Aby połączyć się z bazą danych należy ponownie uruchomić program."))
+            << c.what;
+        ASSERT_NE(dm->SharedConnection(), nullptr) << c.what;
+        if (c.sentence.isEmpty()) {
+            EXPECT_EQ(alerts.size(), 1u) << c.what << ": " << alerts[0].text.toStdString();
+            EXPECT_EQ(runCounter(), kept) << c.what;
+        } else {
+            ASSERT_EQ(alerts.size(), 2u) << c.what;
+            EXPECT_EQ(alerts[0].kind, core::AlertError) << c.what;
+            EXPECT_EQ(alerts[0].text, refused + c.sentence + unchanged) << c.what;
+            EXPECT_TRUE(alerts[0].details.contains(c.details))
+                << c.what << ": " << alerts[0].details.toStdString();
+            EXPECT_EQ(bytes(databasePath()), before) << c.what;
+            EXPECT_EQ(runCounter(), QStringLiteral("999")) << c.what;
+        }
+        EXPECT_TRUE(scratchIn(temp).isEmpty()) << c.what;
+        EXPECT_TRUE(scratchIn(backupDir()).isEmpty()) << c.what;
+    }
+    EXPECT_EQ(one(QStringLiteral("PRAGMA quick_check")), QStringLiteral("ok"));
+}
+
+// A data file that is itself damaged takes a sound copy: written in place where SQLite can
+// still write into it, else replaced by the checked copy with its rights and owner.
+TEST_F(BackuperTest, ASoundCopyIsRestoredOverADamagedDataFile) {
+    exec(QStringLiteral("CREATE TABLE T_DUZA (ID COUNTER, TRESC MEMO)"));
+    for (int i = 0; i < 60; ++i)
+        exec(QStringLiteral("insert into T_DUZA (TRESC) values ('%1')").arg(QString(500, 'x')));
+    TfrBackuper backuper;
+    ASSERT_EQ(backuper.ZipFiles(
+                  databasePath(),
+                  backupDir() + QStringLiteral("/maszyny.mdb_2024-01-01_10-00-00.bak"), false),
+              0);
+    const QString kept = runCounter();
+    // Another data file of the folder, which is no database at all, and its backup.
+    const QString old = home.file(QStringLiteral("db/stara.mdb"));
+    writeFile(old, "To nie jest baza danych.\n");
+    ASSERT_EQ(backuper.ZipFiles(databasePath(),
+                                backupDir() + QStringLiteral("/stara.mdb_2024-01-01_10-00-00.bak"),
+                                false),
+              0);
+    {
+        // The entry is named as the data file it restores.
+        const QString archive = backupDir() + QStringLiteral("/stara.mdb_2024-01-01_10-00-00.bak");
+        QTemporaryDir out;
+        platform::files::ExtractZipEntry(archive, QStringLiteral("maszyny.mdb"),
+                                         out.filePath(QStringLiteral("stara.mdb")));
+        platform::files::CreateZip(archive, {out.filePath(QStringLiteral("stara.mdb"))});
+    }
+    setRunCounter(QStringLiteral("999"));
+    const bool root = ::geteuid() == 0;
+    ASSERT_TRUE(QFile::setPermissions(
+        old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
+    if (root)
+        ASSERT_EQ(::chown(QFile::encodeName(old).constData(), 4321, 4322), 0);
+
+    dm->DataModuleDestroy();
+    damageTable(databasePath(), QStringLiteral("T_DUZA"));
+    dm->DataModuleCreate();
+    ASSERT_NE(dm->SharedConnection(), nullptr);
+    EXPECT_EQ(core::CheckDatabaseFile(databasePath()).fault, core::DatabaseFileCheck::Damaged);
+
+    const struct {
+        const char* what;
+        QString file;
+        bool inPlace;
+    } cases[] = {
+        {"damaged pages", databasePath(), true},
+        {"no database", old, false},
+    };
+    for (const auto& c : cases) {
+        const FileState before = stateOf(c.file);
+        alerts.clear();
+
+        restoreInWindow(QFileInfo(c.file).fileName() + QStringLiteral("_2024-01-01_10-00-00.bak"),
+                        QFileInfo(c.file).fileName());
+
+        ASSERT_EQ(alerts.size(), 1u) << c.what << ": " << alerts[0].text.toStdString();
+        const FileState after = stateOf(c.file);
+        EXPECT_EQ(after.inode == before.inode, c.inPlace) << c.what;
+        EXPECT_EQ(after.mode, before.mode) << c.what;
+        if (root || c.inPlace) {
+            EXPECT_EQ(after.owner, before.owner) << c.what;
+            EXPECT_EQ(after.group, before.group) << c.what;
+        }
+        platform::db::Connection restored;
+        restored.open(c.file, false, true);
+        EXPECT_EQ(restored.select(QStringLiteral("PRAGMA quick_check")).rows[0][0].toString(),
+                  QStringLiteral("ok"))
+            << c.what;
+        EXPECT_EQ(restored.select(QStringLiteral("select count(*) from T_DUZA")).rows[0][0].toInt(),
+                  60)
+            << c.what;
+        EXPECT_EQ(restored
+                      .select(QStringLiteral("select wartosc_opcji from opcje where nazwa_opcji "
+                                             "= 'ilosc_uruchomien'"))
+                      .rows[0][0]
+                      .toString(),
+                  kept)
+            << c.what;
+    }
+}
+
+// Another workstation holding the database: the backup tells the busy sentence, not
+// SQLite's English, and works once the lock is gone.
+TEST_F(BackuperTest, ABackupUnderAnotherWorkstationsLockTellsTheBusyDatabase) {
+    platform::db::Connection other;
+    other.open(databasePath());
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
 
     zelmtest::ScriptedDialogs dialogs;
     openWindow(dialogs, [&](TfrBackuper* w) {
-        dialogs.next(press(QMessageBox::Yes));
-        w->sbPrzywroc->click();
-    });
+        w->setLockTimeout(100);
+        w->sbWykonajKopie->click();
+        EXPECT_EQ(w->flPlikiArchiwum->count(), 0);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, core::AlertWarning);
+        EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można wykonać kopii zapasowej!\n") +
+                                      core::DatabaseBusyMessage);
+        EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("locked")))
+            << alerts[0].details.toStdString();
 
-    ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0].kind, 2);
-    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można przywrócić bazy danych!"));
-    EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("maszyny.mdb_2024-01-01_10-00-00.bak")))
-        << alerts[0].details.toStdString();
-    EXPECT_EQ(alerts[1].kind, 1);
-    EXPECT_EQ(terminations, 1);
-    EXPECT_EQ(bytes(databasePath()), database);
-    EXPECT_NE(dm->SharedConnection(), nullptr);
+        other.close();
+        w->sbWykonajKopie->click();
+        EXPECT_EQ(w->flPlikiArchiwum->count(), 1);
+        EXPECT_EQ(alerts.size(), 1u);
+    });
 }
 
 TEST_F(BackuperTest, AFailedBackupIsReported) {

@@ -263,10 +263,26 @@ void MoveFileIntoPlace(const QString& source, const QString& target) {
         return ZipError(
             QStringLiteral("Nie można zapisać pliku '%1': %2").arg(target, systemError()));
     };
-    // A file replaced keeps its rights; a new one gets those of a new file of the user.
+    // A file replaced keeps its rights, and its owner and group where the account may give
+    // them (root; a group the user belongs to); a new one gets those of a new file of the
+    // user.
     struct stat existing {};
-    const mode_t mode =
-        ::stat(to.constData(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
+    const bool replacing = ::stat(to.constData(), &existing) == 0;
+    const mode_t mode = replacing ? (existing.st_mode & 07777) : newFileMode();
+    const auto keepOwner = [&existing, replacing](int fd) {
+        if (!replacing)
+            return;
+        if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+            static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), existing.st_gid));
+    };
+    {
+        const int source = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+        if (source >= 0) {
+            keepOwner(source);
+            ::close(source);
+        }
+    }
+    // After the owner: a change of owner clears the set-id bits.
     if (::chmod(from.constData(), mode) == 0 && ::rename(from.constData(), to.constData()) == 0)
         return;
     if (errno != EXDEV)
@@ -311,6 +327,8 @@ void MoveFileIntoPlace(const QString& source, const QString& target) {
         if (!ok)
             break;
     }
+    if (ok)
+        keepOwner(out);
     ok = ok && ::fchmod(out, mode) == 0 && ::fsync(out) == 0 &&
          ::rename(temporary.constData(), to.constData()) == 0;
     const ZipError error = fail();

@@ -80,7 +80,8 @@ private:
 
 // Moves source to target, replacing target only once the whole file is there: renamed
 // when both are on one file system, otherwise copied through a locked temporary beside
-// target. A target replaced keeps its rights. Throws ZipError.
+// target. A target replaced keeps its rights, and its owner and group where the account may
+// give them. Throws ZipError.
 void MoveFileIntoPlace(const QString& source, const QString& target);
 
 // Removes from the folder the temporaries of processes that died (their lock is free),

@@ -127,6 +127,21 @@ QStringList ZipEntryNames(const QString& archivePath) {
     return entryNames(archive.get(), archivePath);
 }
 
+qint64 ZipEntrySize(const QString& archivePath, const QString& entryName) {
+    const ArchivePtr archive = openForReading(archivePath);
+    const int index = entryNames(archive.get(), archivePath).indexOf(entryName);
+    if (index < 0)
+        return -1;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+        (stat.valid & ZIP_STAT_SIZE) == 0) {
+        throw ZipError(QStringLiteral("Nie można odczytać archiwum '%1': %2")
+                           .arg(archivePath, archiveErrorText(archive.get())));
+    }
+    return static_cast<qint64>(stat.size);
+}
+
 bool IsSafeEntryName(const QString& name) {
     if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return false;
@@ -167,7 +182,7 @@ void ExtractZipEntry(const QString& archivePath, const QString& entryName,
 
     QSaveFile out(targetFile);
     if (!out.open(QIODevice::WriteOnly)) {
-        throw ZipError(
+        throw ZipWriteError(
             QStringLiteral("Nie można zapisać pliku '%1': %2").arg(targetFile, out.errorString()));
     }
     const quint64 total = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
@@ -187,16 +202,18 @@ void ExtractZipEntry(const QString& archivePath, const QString& entryName,
         if (read == 0)
             break;
         if (out.write(buffer.constData(), read) != read) {
+            // The cause, before the cancel puts its own text in its place.
+            const QString why = out.errorString();
             out.cancelWriting();
-            throw ZipError(QStringLiteral("Nie można zapisać pliku '%1': %2")
-                               .arg(targetFile, out.errorString()));
+            throw ZipWriteError(
+                QStringLiteral("Nie można zapisać pliku '%1': %2").arg(targetFile, why));
         }
         done += static_cast<quint64>(read);
         if (progress && total > 0)
             progress(static_cast<int>(qMin<quint64>(100, done * 100 / total)));
     }
     if (!out.commit()) {
-        throw ZipError(
+        throw ZipWriteError(
             QStringLiteral("Nie można zapisać pliku '%1': %2").arg(targetFile, out.errorString()));
     }
     if (progress)

@@ -15,6 +15,13 @@ public:
     using Error::Error;
 };
 
+// The file being extracted could not be written (no room, no right): the archive itself
+// may be sound.
+class ZipWriteError : public ZipError {
+public:
+    using ZipError::ZipError;
+};
+
 // Told the share of the work done, 0 to 100.
 using ZipProgress = std::function<void(int percent)>;
 
@@ -27,6 +34,9 @@ void CreateZip(const QString& archivePath, const QStringList& files,
 // The entry names in archive order.
 QStringList ZipEntryNames(const QString& archivePath);
 
+// The size of the entry entryName once extracted; -1 when the archive has no such entry.
+qint64 ZipEntrySize(const QString& archivePath, const QString& entryName);
+
 // False for names that could leave the target folder: empty, absolute ("/x", "C:x"),
 // with a backslash or with a ".." part.
 bool IsSafeEntryName(const QString& name);
@@ -34,7 +44,8 @@ bool IsSafeEntryName(const QString& name);
 // Writes the entry named entryName (a plain file name) to targetFile, through a
 // temporary file beside it that replaces the target only when the entry was read in full
 // and its checksum matched; nothing else of the archive is written. The whole archive is
-// refused when any of its entry names is unsafe, or when it has no such entry.
+// refused when any of its entry names is unsafe, or when it has no such entry. A target
+// that cannot be written throws ZipWriteError.
 void ExtractZipEntry(const QString& archivePath, const QString& entryName,
                      const QString& targetFile, const ZipProgress& progress = {});
 
