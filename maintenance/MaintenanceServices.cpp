@@ -90,8 +90,8 @@ bool MovePolishCollation() {
     platform::db::Connection& db = *core::DMMaszyny->SharedConnection();
     const QString failure = QStringLiteral("Nie można przebudować indeksów bazy danych!");
     try {
-        // A file that takes no writes is read as it is.
-        if (db.isReadOnly() || !platform::db::UsesOldCollationName(db))
+        // A file that takes no writes (no right to the file or to its folder) is read as it is.
+        if (!core::DatabaseReadOnlyCause(db).isEmpty() || !platform::db::UsesOldCollationName(db))
             return false;
     } catch (const platform::db::DbError& e) {
         core::ShowFailure(e, failure);

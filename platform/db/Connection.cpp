@@ -547,10 +547,6 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
     }
 }
 
-bool Connection::isReadOnly() const {
-    return m_db != nullptr && sqlite3_db_readonly(m_db, "main") == 1;
-}
-
 void Connection::close() {
     if (!m_db)
         return;

@@ -152,8 +152,6 @@ public:
     void open(const QString& path, bool create = false, bool readOnly = false);
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    // Whether the file takes no writes (opened read-only, or SQLite could open it only so).
-    bool isReadOnly() const;
     QString path() const { return m_path; }
 
     // Runs a statement that returns no rows; answers the number of rows it changed.

@@ -8,6 +8,7 @@
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SchemaCollation.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestHome.h"
@@ -171,6 +172,10 @@ TEST_F(ConnectionTest, JetTypesInCreateAndAlterTable) {
     EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("E")), ColumnKind::Date);
     EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("F")), ColumnKind::Boolean);
     EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("X")), ColumnKind::Text);
+    // Text columns, an added one too, name the program's collation, not SQLite's NOCASE.
+    const QString sql = one(QStringLiteral("select sql from sqlite_master where name = 'T1'"));
+    EXPECT_EQ(sql.count(QStringLiteral("COLLATE POLISH_NOCASE")), 3) << sql.toStdString();
+    EXPECT_FALSE(UsesOldCollationName(db));
     db.execute(QStringLiteral("insert into t1 (a, x) values ('ŁAD', 'x')"));
     db.execute(QStringLiteral("insert into t1 (a, x) values ('b', 'y')"));
     // Counter keys, a yes/no column that starts as No, Polish text compared without case.
