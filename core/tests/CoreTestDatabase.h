@@ -19,8 +19,8 @@ namespace coretest {
 // module opens only a file with the program's tables).
 inline const char* const kSchema = R"(
 CREATE TABLE OPCJE (
-    nazwa_opcji TEXT(50) COLLATE NOCASE,
-    wartosc_opcji TEXT(255) COLLATE NOCASE
+    nazwa_opcji TEXT(50) COLLATE POLISH_NOCASE,
+    wartosc_opcji TEXT(255) COLLATE POLISH_NOCASE
 );
 CREATE TABLE MASZYNY (
     ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT,

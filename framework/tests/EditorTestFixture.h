@@ -39,8 +39,8 @@ namespace edctest {
 // OPCJE: the data module opens only a file with the program's tables.
 inline const char* const kSchema = R"(
 CREATE TABLE OPCJE (
-    nazwa_opcji TEXT(50) COLLATE NOCASE,
-    wartosc_opcji TEXT(255) COLLATE NOCASE
+    nazwa_opcji TEXT(50) COLLATE POLISH_NOCASE,
+    wartosc_opcji TEXT(255) COLLATE POLISH_NOCASE
 );
 CREATE TABLE JEDNOSTKI (
     ID_JM INTEGER PRIMARY KEY AUTOINCREMENT,
