@@ -30,16 +30,18 @@ const QString kCollationCopyName = QStringLiteral("maszyny_kopia_indeksy.mdb");
 
 // What comes before an action that changes the whole database at start: the guard against
 // other copies of the program, then the database packed into copyName in the backup
-// folder. False when either refuses (reported: the guard's own messages, or the copy's
-// failure after failure, copyFailure leading its details). copy gets the copy's path.
+// folder, with the copy window when showProgress. False when either refuses (reported: the
+// guard's own messages, or the copy's failure after failure, copyFailure leading its
+// details). copy gets the copy's path.
 bool GuardAndCopy(TfrBackuper& backuper, const ReplaceGuardTexts& texts, const QString& copyName,
-                  const QString& failure, const QString& copyFailure, QString& copy) {
+                  bool showProgress, const QString& failure, const QString& copyFailure,
+                  QString& copy) {
     const QString database = core::ProgramPath(core::DatabaseFile);
     // Other copies would go on working on the database the action changes.
     if (!MayChangeWholeDatabase(database, texts))
         return false;
     copy = TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")) + QLatin1Char('/') + copyName;
-    if (backuper.ZipFiles(database, copy, false) != 0) {
+    if (backuper.ZipFiles(database, copy, showProgress) != 0) {
         backuper.TellLastFailure(failure, copyFailure);
         return false;
     }
@@ -56,7 +58,7 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
                        QStringLiteral("Poproś o zamknięcie programu i uruchom go ponownie."),
                        QStringLiteral("aktualizacja zmieni bazę danych pod nim"),
                        QStringLiteral("Czy mimo to zaktualizować bazę danych?")},
-                      kSafetyCopyName, QStringLiteral("Nie można dokonać konwersji bazy!"),
+                      kSafetyCopyName, false, QStringLiteral("Nie można dokonać konwersji bazy!"),
                       QStringLiteral("Nie można wykonać kopii bazy danych przed aktualizacją: "),
                       copy)) {
         return false;
@@ -97,6 +99,8 @@ bool MovePolishCollation() {
         core::ShowFailure(e, failure);
         return false;
     }
+    // Nothing else is on the screen yet and the copy of a large file takes a while: the copy
+    // window shows it runs.
     TfrBackuper backuper;
     QString copy;
     if (!GuardAndCopy(backuper,
@@ -105,7 +109,7 @@ bool MovePolishCollation() {
                                       "przebudowane przy jego następnym uruchomieniu."),
                        QStringLiteral("przebudowa indeksów zmieni bazę danych pod nim"),
                        QStringLiteral("Czy mimo to przebudować indeksy bazy danych teraz?")},
-                      kCollationCopyName, failure,
+                      kCollationCopyName, true, failure,
                       QStringLiteral("Nie można wykonać kopii bazy danych przed przebudową "
                                      "indeksów: "),
                       copy)) {
