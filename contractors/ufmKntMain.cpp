@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "contractors/ufrKntMail.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -185,10 +186,13 @@ int TfmKntMain::LinkMachine(const QString& machineId, const QString& contractorI
 int TfmKntMain::UnlinkMachine(const QString& linkId) {
     if (core::IsPositiveId(linkId.trimmed()) != 1)
         return -1;
-    return core::RunSql(QStringLiteral(" delete from knt2mas where id_k2m = ") +
-                        QString::number(linkId.trimmed().toLongLong()) + QStringLiteral(" ")) == 1
-               ? 1
-               : -1;
+    // A delete the database refused is told by its cause: the link stays in the list.
+    const core::TDatabaseFailureMark failures;
+    if (core::RunSql(QStringLiteral(" delete from knt2mas where id_k2m = ") +
+                     QString::number(linkId.trimmed().toLongLong()) + QStringLiteral(" ")) == 1)
+        return 1;
+    failures.Tell();
+    return -1;
 }
 
 void TfmKntMain::sbDodajMasClick() {

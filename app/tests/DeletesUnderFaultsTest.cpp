@@ -11,10 +11,12 @@
 #include "calendar/uPowiadomienia.h"
 #include "calendar/ufmTpzLst.h"
 #include "contractors/uLogKontrahenci.h"
+#include "contractors/ufmKntMain.h"
 #include "employees/uLogPracownicy.h"
 #include "employees/uLogSzkolenia.h"
 #include "employees/uLogWyposazenie.h"
 #include "inspections/uLogPrzeglady.h"
+#include "inspections/ufmTprLst.h"
 #include "platform/db/BusyFailures.h"
 #include "production/uLogLinie.h"
 #include "repairs/ZgloszenieRecord.h"
@@ -56,6 +58,7 @@ TEST_F(DeletesUnderFaultsTest, EachDeleteStopsAtAFaultOfTheDatabaseAndTellsItsCa
         "insert into MASZYNY (KOD_MAS, NAZWA_MAS, RODZAJ_MAS) values ('L-1', 'Linia A', 2)"));
     const qint64 reserved = insert(
         QStringLiteral("insert into CZESCI (KOD_CZE, NAZWA_CZE) values ('A-1', 'Łożysko 6204')"));
+    contractors::TfmKntMain contractorsList(nullptr, nullptr);
     const std::vector<Delete> deletes = {
         {"contractor", "KONTRAHENCI", "ID_KNT",
          insert(QStringLiteral(
@@ -108,6 +111,13 @@ TEST_F(DeletesUnderFaultsTest, EachDeleteStopsAtAFaultOfTheDatabaseAndTellsItsCa
                                "'Stuki w wrzecionie')")
                     .arg(machine)),
          [](const QString& id) { return repairs::DeleteRequest(id) == id.toInt(); }},
+        {"inspection type", "TYPPRZEGLADU", "ID_TPRZ",
+         insert(QStringLiteral("insert into TYPPRZEGLADU (NAZWA_TPRZ) values ('Roczny')")),
+         [](const QString& id) { return inspections::DeleteInspectionType(id) == 1; }},
+        {"machine of a contractor", "KNT2MAS", "ID_K2M",
+         insert(QStringLiteral("insert into KNT2MAS (ID_KNT_K2M, ID_MAS_K2M) values (1, %1)")
+                    .arg(machine)),
+         [&contractorsList](const QString& id) { return contractorsList.UnlinkMachine(id) == 1; }},
         {"line component", "LPR2MAS", "ID_L2M",
          insert(QStringLiteral("insert into LPR2MAS (ID_LPR_L2M, ID_MID_L2M) values (%1, %2)")
                     .arg(line)
