@@ -533,10 +533,10 @@ void TfmKalendarz::paintCell(QPainter& painter, const QRect& rect, int recNo, in
     state.selected = current;
     const QString field = dbMain->ColumnFieldName(column).toUpper();
     QColor color;
-    if (field == QLatin1String("NAZWA_TPZ") && dbMain->RecordCount() > 0)
+    if (field == QLatin1String("NAZWA_TPZ") && dbMain->HasRecord(recNo))
         color = ColorFromWindows(dbMain->FieldText(recNo, QStringLiteral("kolor_tpz")).toInt());
     core::PaintGridCell(*dbMain, painter, rect, recNo, column, state, color);
-    if (field != QLatin1String("DATA_OD_ZAD") || dbMain->RecordCount() == 0)
+    if (field != QLatin1String("DATA_OD_ZAD") || !dbMain->HasRecord(recNo))
         return;
     // An unapproved event whose day has passed shows its date in red.
     const QString dateText = dbMain->FieldText(recNo, QStringLiteral("data_od_zad"));

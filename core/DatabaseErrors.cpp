@@ -28,7 +28,6 @@ thread_local int toldFailure = 0;
 // The wait (BusyWaitsRunOut) whose busy sentence was told: the statements of the same
 // action refused at once after it are not told again.
 thread_local int toldBusyWait = -1;
-bool damageTold = false;
 
 // The sentences waiting for the end of the TDatabaseSentenceHold objects of this thread.
 struct THeldSentence {
@@ -255,18 +254,26 @@ bool TDatabaseFailureMark::TellIfFailed() const {
     return true;
 }
 
+bool TellKeptFailure(const platform::db::DbError& error, const QString& path, int wait,
+                     const QString& lead) {
+    const QString text = DatabaseErrorMessage(error, path);
+    if (text.isEmpty())
+        return false;
+    const bool busy =
+        (error.code() & 0xff) == SQLITE_BUSY || (error.code() & 0xff) == SQLITE_LOCKED;
+    if (busy) {
+        if (toldBusyWait >= wait)
+            return true;
+        toldBusyWait = wait;
+    }
+    showSentence(busy ? AlertWarning : AlertError, lead + QLatin1Char('\n') + text,
+                 error.message());
+    return true;
+}
+
 bool IsDatabaseDamaged(const platform::db::DbError& error) {
     return (error.code() & 0xff) == SQLITE_CORRUPT || error.code() == SQLITE_IOERR_SHORT_READ ||
            (error.code() & 0xff) == SQLITE_NOTADB;
-}
-
-void TellDamagedReadOnce(const platform::db::DbError& error) {
-    if (!IsDatabaseDamaged(error) || damageTold)
-        return;
-    damageTold = true;
-    const bool noted = platform::db::LastFailureOnThisThread().code == error.code();
-    tell(noted ? platform::db::FailuresOnThisThread() : 0, error.code(),
-         DatabaseErrorMessage(error), error.message(), QString());
 }
 
 void InstallActionBoundaries() {

@@ -88,9 +88,13 @@ public:
 // it), so that TDatabaseFailureMark::TellIfFailed of its caller does not tell it again.
 void NoteFailureTold();
 
-// A list that could not read all its rows because a page of the file is damaged: says so
-// once per run of the program (the rows read stay listed).
-void TellDamagedReadOnce(const platform::db::DbError& error);
+// Tells a failure kept since the event that met it (a list's read that failed in a paint or
+// a fetch), from the event loop: lead, then the sentence of error (for the file at path), as
+// an error or, for a busy database, a warning, SQLite's text in the details. Not when it is
+// another workstation's lock whose wait (wait: platform::db::BusyWaitsRunOut at the failure)
+// the clerk was told of since. False when error has no sentence (nothing shown then).
+bool TellKeptFailure(const platform::db::DbError& error, const QString& path, int wait,
+                     const QString& lead);
 // Whether error is a damaged file (SQLITE_CORRUPT, a short read of a truncated file).
 bool IsDatabaseDamaged(const platform::db::DbError& error);
 

@@ -1,9 +1,12 @@
 #include "core/MessageHooks.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QTimer>
 #include <vector>
 
 #include "core/PasswordHash.h"
+#include "platform/ui/PaintScope.h"
 
 namespace core {
 
@@ -24,12 +27,18 @@ struct Showing {
     Showing& operator=(const Showing&) = delete;
 };
 
-// Queues show while messages are deferred; false when it must be shown now.
+// Queues show while messages are deferred, or to the event loop during a paint; false when
+// it must be shown now.
 bool deferred(std::function<void()> show) {
-    if (g_deferring == 0)
-        return false;
-    g_deferred.push_back(std::move(show));
-    return true;
+    if (g_deferring > 0) {
+        g_deferred.push_back(std::move(show));
+        return true;
+    }
+    if (platform::ui::Painting() && QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(show));
+        return true;
+    }
+    return false;
 }
 }  // namespace
 

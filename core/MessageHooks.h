@@ -42,6 +42,9 @@ public:
     TDeferredMessages& operator=(const TDeferredMessages&) = delete;
 };
 
+// During a paint (platform/ui/PaintScope.h) the messages that ask nothing are queued to the
+// event loop the same way, and shown once the paint has ended.
+
 // Whether one of the boxes above is being shown (its event loop waits for the user): the
 // action that shows it goes on after it.
 bool ShowingMessage();

@@ -8,9 +8,12 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/MessageHooks.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridBase.h"
+#include "platform/ui/PaintScope.h"
 
 using platform::db::ResultSet;
 using platform::grid::TGridBase;
@@ -21,6 +24,18 @@ namespace {
 constexpr int kFirstRows = 200;
 // A slice read from the event loop takes about this long, so the window stays responsive.
 constexpr int kSliceMs = 25;
+
+// What the grids show under the rows of a list cut short or not read, and what the clerk is
+// told before the cause.
+const QString kCutNotice =
+    QStringLiteral("Lista niepełna: nie udało się odczytać wszystkich wierszy.");
+const QString kNotReadNotice = QStringLiteral("Lista nie została odczytana z bazy danych.");
+const QString kCutTold = QStringLiteral(
+    "Lista jest niepełna: nie udało się odczytać wszystkich jej wierszy, pokazano tylko "
+    "odczytane.");
+const QString kNotReadTold = QStringLiteral("Nie udało się odczytać listy.");
+// The cause of a failure that is not one of the database's (a fault of the statement).
+const QString kReadFailed = QStringLiteral("Nie udało się odczytać danych z bazy danych.");
 
 // The named parameters (":name") of a statement, outside its text literals.
 QStringList parameterNames(const QString& sql) {
@@ -73,7 +88,7 @@ TxDataSet::TxDataSet(QObject* parent)
     : QObject(parent), m_result(emptyResult()), m_fetchTimer(new QTimer(this)) {
     m_fetchTimer->setSingleShot(true);
     m_fetchTimer->setInterval(0);
-    connect(m_fetchTimer, &QTimer::timeout, this, &TxDataSet::fetchSlice);
+    connect(m_fetchTimer, &QTimer::timeout, this, [this] { fetchRows(-1, kSliceMs); });
 }
 
 TxDataSet::~TxDataSet() = default;
@@ -139,11 +154,17 @@ void TxDataSet::Open() {
     m_cursor.reset();
     m_fetchTimer->stop();
     m_pendingField = -1;
+    ++m_reads;
     std::unique_ptr<platform::db::Cursor> cursor;
     try {
         cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
                          : connection->openCursor(m_sql, params);
         cursor->fetch(kFirstRows);
+    } catch (const platform::db::DbError& e) {
+        Close();
+        // No rows, which are not "no rows": the grids say the list was not read.
+        setReadState(ReadState::NotRead, &e);
+        throw;
     } catch (...) {
         Close();
         throw;
@@ -158,6 +179,7 @@ void TxDataSet::Open() {
     m_boundParams = params;
     m_active = true;
     m_current = m_result->rows.empty() ? -1 : 0;
+    m_readState = ReadState::Whole;
     publish();
     releaseLater(std::move(previous));
     emit AfterOpen();
@@ -165,8 +187,12 @@ void TxDataSet::Open() {
 }
 
 void TxDataSet::Close() {
-    if (!m_active && m_result == emptyResult())
+    if (!m_active && m_result == emptyResult()) {
+        if (m_readState != ReadState::Whole)
+            setReadState(ReadState::Whole);
         return;
+    }
+    m_readState = ReadState::Whole;
     m_active = false;
     m_cursor.reset();
     m_fetchTimer->stop();
@@ -189,6 +215,7 @@ void TxDataSet::publish() {
             grid->SetResult(m_result, m_sql, fetcher());
             grid->SetStatementParts(m_parts);
             grid->SetStatementParams(m_boundParams);
+            showReadState(grid);
         }
     }
     m_syncing = false;
@@ -248,9 +275,17 @@ void TxDataSet::SetMasterSource(TxDataSet* master) {
 }
 
 void TxDataSet::masterChanged() {
-    // A closed detail stays closed, so hidden details do not run for every master row.
-    if (m_active)
+    // A closed detail stays closed, so hidden details do not run for every master row; one
+    // whose read failed tries again with the new row.
+    if (!m_active && !NotRead())
+        return;
+    try {
         Open();
+    } catch (const platform::db::DbError&) {
+        // The master moved in a click, a paint or as its rows arrived: the failure is told
+        // once that event has returned.
+        tellLater();
+    }
 }
 
 void TxDataSet::AddGrid(TGridBase* grid) {
@@ -261,6 +296,7 @@ void TxDataSet::AddGrid(TGridBase* grid) {
     grid->SetResult(m_result, m_sql, fetcher());
     grid->SetStatementParts(m_parts);
     grid->SetStatementParams(m_boundParams);
+    showReadState(grid);
     if (m_current >= 0) {
         m_syncing = true;
         grid->SetRecNo(grid->GridModel()->orderPosition(m_current) + 1);
@@ -498,29 +534,13 @@ platform::grid::TGridModel::RowFetcher TxDataSet::fetcher() {
     };
 }
 
-void TxDataSet::fetchRows(int count) {
+void TxDataSet::fetchRows(int count, int maxMs) {
     if (!m_cursor)
         return;
     try {
-        m_cursor->fetch(count);
-    } catch (const platform::db::DbError& e) {
-        // The rows read so far stay listed.
-        qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << e.what();
-        // A damaged file is said to the clerk once per run.
-        core::TellDamagedReadOnce(e);
-    }
-    rowsRead();
-}
-
-void TxDataSet::fetchSlice() {
-    if (!m_cursor)
-        return;
-    try {
-        m_cursor->fetch(-1, kSliceMs);
-    } catch (const platform::db::DbError& e) {
-        qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << e.what();
-        // A damaged file is said to the clerk once per run.
-        core::TellDamagedReadOnce(e);
+        m_cursor->fetch(count, maxMs);
+    } catch (const platform::db::DbError&) {
+        // The cursor keeps the failure, and the rows read so far stay: see rowsRead.
     }
     rowsRead();
 }
@@ -529,16 +549,98 @@ void TxDataSet::rowsRead() {
     if (!m_cursor)
         return;
     const bool complete = m_cursor->atEnd();
+    std::optional<platform::db::DbError> failure;
+    if (complete && m_cursor->failure())
+        failure = *m_cursor->failure();
     if (complete) {
         m_cursor.reset();
         m_fetchTimer->stop();
     } else {
         m_fetchTimer->start();
     }
+    if (failure) {
+        qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << failure->what();
+        setReadState(ReadState::Cut, &*failure);
+        tellLater();
+    }
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid)
             grid->GridModel()->sourceRowsAppended(m_result.get(), complete);
     }
-    resolvePendingLocate();
+    // A row found during a paint becomes current once the paint has ended: the move reads
+    // the details of the row.
+    if (platform::ui::Painting() && m_pendingField >= 0)
+        QTimer::singleShot(0, this, [this] { resolvePendingLocate(); });
+    else
+        resolvePendingLocate();
     emit RowsFetched();
+}
+
+void TxDataSet::setReadState(ReadState state, const platform::db::DbError* error) {
+    m_readState = state;
+    m_failure.reset();
+    m_failureText.clear();
+    if (error) {
+        m_failure = *error;
+        const platform::db::Connection* connection = Connection();
+        m_failureText =
+            core::DatabaseErrorMessage(*error, connection ? connection->path() : QString());
+        if (m_failureText.isEmpty())
+            m_failureText = kReadFailed;
+        m_failureWait = platform::db::BusyWaitsRunOut();
+    }
+    // The grids' layout changes once a paint that cut the read has ended.
+    if (platform::ui::Painting()) {
+        QTimer::singleShot(0, this, [this] {
+            for (TGridBase* grid : Grids())
+                showReadState(grid);
+        });
+        return;
+    }
+    for (TGridBase* grid : Grids())
+        showReadState(grid);
+}
+
+void TxDataSet::showReadState(TGridBase* grid) const {
+    switch (m_readState) {
+        case ReadState::Whole:
+            grid->SetNotice(QString());
+            break;
+        case ReadState::Cut:
+            grid->SetNotice(kCutNotice, m_failureText);
+            break;
+        case ReadState::NotRead:
+            grid->SetNotice(kNotReadNotice, m_failureText);
+            break;
+    }
+}
+
+void TxDataSet::tellLater() {
+    if (m_tellQueued || m_toldRead == m_reads)
+        return;
+    m_tellQueued = true;
+    QTimer::singleShot(0, this, [this] { tellWhenNoBox(); });
+}
+
+void TxDataSet::tellWhenNoBox() {
+    // A box's own event loop runs this too: the failure is told after that box.
+    if (core::ShowingMessage()) {
+        QTimer::singleShot(50, this, [this] { tellWhenNoBox(); });
+        return;
+    }
+    m_tellQueued = false;
+    tellReadFailure();
+}
+
+void TxDataSet::tellReadFailure() {
+    // A list read again meanwhile, whole, has nothing to tell.
+    if (m_readState == ReadState::Whole || !m_failure || m_toldRead == m_reads)
+        return;
+    m_toldRead = m_reads;
+    const QString lead = m_readState == ReadState::Cut ? kCutTold : kNotReadTold;
+    const platform::db::Connection* connection = Connection();
+    if (!core::TellKeptFailure(*m_failure, connection ? connection->path() : QString(),
+                               m_failureWait, lead))
+        core::ShowAlert(core::AlertError, lead + QLatin1Char('\n') + kReadFailed,
+                        m_failure->message());
 }

@@ -12,6 +12,7 @@
 
 #include "core/TStringMap.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/StatementParts.h"
 
@@ -34,11 +35,20 @@ class TGridBase;
 // beyond those read, Locate (LocateWhenRead waits for the rows instead), Result, a grid's own
 // order, filter, groups and summaries, and any write on the connection.
 //
+// A read cut short (a damaged page, another workstation's lock, a disk fault met after the
+// first rows) keeps the rows read; a failed Open leaves the dataset closed. Either is shown
+// on the grids (a notice under the rows) until the next Open; a cut read, and a detail that
+// its master's move could not read again, are also told to the clerk once per read, from
+// the event loop after the event in which they happened (a paint, a write that read the
+// list to its end, a click), never from inside it.
+//
 // Rows are addressed by their index in the result ("row", from 0, in the statement's
 // order); the record number (RecNo, from 1) counts in the order the first attached grid
 // shows, which is the statement's order unless that grid sorts or groups by itself.
 class TxDataSet : public QObject {
     Q_OBJECT
+    enum class ReadState { Whole, Cut, NotRead };
+
 public:
     explicit TxDataSet(QObject* parent = nullptr);
     ~TxDataSet() override;
@@ -76,6 +86,14 @@ public:
     int FetchedCount() const { return static_cast<int>(m_result->rows.size()); }
     // Reads every row left now.
     void FetchAll();
+    // Whether the last read was cut short (the rows read stay), and whether the last Open
+    // failed (closed, no rows); both until the next Open or Close.
+    bool ReadCut() const { return m_readState == ReadState::Cut; }
+    bool NotRead() const { return m_readState == ReadState::NotRead; }
+    // The clerk's sentence of why (empty while neither).
+    QString ReadFailure() const {
+        return m_readState == ReadState::Whole ? QString() : m_failureText;
+    }
 
     // The master whose current row gives the parameters; null: none. Not owned.
     void SetMasterSource(TxDataSet* master);
@@ -147,12 +165,20 @@ signals:
 
 private:
     void publish();
+    // Records how the read ended and shows it on the grids.
+    void setReadState(ReadState state, const platform::db::DbError* error = nullptr);
+    void showReadState(platform::grid::TGridBase* grid) const;
+    // Tells the cut or failed read from the event loop, once per read, after any message
+    // box open then.
+    void tellLater();
+    void tellWhenNoBox();
+    void tellReadFailure();
     void gridRowChanged(platform::grid::TGridBase* grid);
     void setCurrent(int row, platform::grid::TGridBase* except);
     void masterChanged();
-    // Reads count more rows (every row left when count < 0) and hands them to the grids.
-    void fetchRows(int count);
-    void fetchSlice();
+    // Reads count more rows (every row left when count < 0; for about maxMs milliseconds
+    // when maxMs >= 0) and hands them to the grids.
+    void fetchRows(int count, int maxMs = -1);
     void rowsRead();
     // Reads rows until the row index exists or every row is read.
     void fetchUpTo(int row) const;
@@ -185,4 +211,13 @@ private:
     int m_pendingField = -1;
     QString m_pendingText;
     int m_pendingFrom = 0;
+    // How the last read ended, why (the failure, the clerk's sentence of it, the busy wait
+    // it belongs to), and which read was told (reads counted by Open).
+    ReadState m_readState = ReadState::Whole;
+    std::optional<platform::db::DbError> m_failure;
+    QString m_failureText;
+    int m_failureWait = 0;
+    int m_reads = 0;
+    int m_toldRead = 0;
+    bool m_tellQueued = false;
 };

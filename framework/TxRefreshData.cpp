@@ -269,6 +269,10 @@ void TxRefreshData::Requery(int idToLocate) {
     } catch (...) {
         if (m_mainGrid)
             m_mainGrid->GridModel()->setResultOrder({});
+        disconnect(m_countConnection);
+        // No count of a list that was not read.
+        if (m_mainQuery->NotRead())
+            writeStatus(QStringLiteral(" Lista nie została odczytana"));
         throw;
     }
     // The grids keep the condition and order apart, for exports of the same rows.
@@ -289,19 +293,26 @@ void TxRefreshData::Requery(int idToLocate) {
         m_countConnection = connect(m_mainQuery, &TxDataSet::RowsFetched, this, [this] {
             if (m_mainQuery && !m_mainQuery->Fetching()) {
                 disconnect(m_countConnection);
-                writeCount(m_mainQuery->RecordCount());
+                writeCount();
             }
         });
         return;
     }
-    writeCount(m_mainQuery && m_statusIlosc ? m_mainQuery->RecordCount() : 0);
+    writeCount();
 }
 
-void TxRefreshData::writeCount(int count) {
+void TxRefreshData::writeCount() {
+    if (!m_statusIlosc || !m_mainQuery)
+        return;
+    // The rows of a read cut short are not all there are.
+    writeStatus(CountText(m_mainQuery->RecordCount()) +
+                (m_mainQuery->ReadCut() ? QStringLiteral(" (lista niepełna)") : QString()));
+}
+
+void TxRefreshData::writeStatus(const QString& text) {
     QStatusBar* bar = m_statusIlosc;
     if (!bar)
         return;
-    const QString text = CountText(count);
     if (auto* panels = qobject_cast<TXStatusBar*>(bar)) {
         if (panels->SimplePanel())
             panels->SetSimpleText(text);

@@ -177,7 +177,9 @@ private:
     // The live search's field (the data of the chosen item) as the statement names it, empty
     // without a usable one.
     QString searchField() const;
-    void writeCount(int count);
+    // The record count of the main query into the status bar (see StatusIlosc).
+    void writeCount();
+    void writeStatus(const QString& text);
 
     QPointer<TxDataSet> m_mainQuery;
     QPointer<TxDataSet> m_aggsQuery;

@@ -202,7 +202,7 @@ void TMaszynyFrame::buildForm() {
                                            int column,
                                            const platform::grid::TGridDrawState& state) {
         QColor colour;
-        if (dbgMaszyny->RecordCount() > 0) {
+        if (dbgMaszyny->HasRecord(recNo)) {
             if (machines::readsTrue(dbgMaszyny->FieldText(recNo, QStringLiteral("KOLORUJ"))))
                 colour = platform::ui::winColor(state.selected ? 5130972 : 6183644);
             else if (!dbgMaszyny->FieldValue(recNo, QStringLiteral("ZmianaKoloruNap")).isNull() ||

@@ -70,7 +70,7 @@ TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     dbMain->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
                                        const platform::grid::TGridDrawState& state) {
         QColor colour;
-        if (dbMain->RecordCount() > 0 &&
+        if (dbMain->HasRecord(recNo) &&
             dbMain->FieldValue(recNo, QStringLiteral("KOLORUJ")).toInt() != 0)
             colour = platform::ui::winColor(state.selected ? kMarkedSelectedColour : kMarkedColour);
         core::PaintGridCell(*dbMain, painter, rect, recNo, column, state, colour);

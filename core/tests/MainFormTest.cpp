@@ -759,6 +759,31 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {
     EXPECT_EQ(alerts.size(), 1u);
 }
 
+// A box asked for inside a paint (a message, or the display of an exception that escapes
+// the paint) waits for the paint's end: a box's event loop there would end the paint's
+// painter under it.
+TEST_F(MainFormTest, WhatAPaintHasToTellIsShownAfterThePaint) {
+    struct PaintingWidget : QWidget {
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override {
+            if (++paints == 1)
+                core::ShowAlert(core::AlertError, QStringLiteral("Pierwszy"));
+            else
+                throw platform::db::DbError(QStringLiteral("database is locked"),
+                                            QStringLiteral("SELECT * FROM MASZYNY"), SQLITE_BUSY);
+        }
+    } widget;
+    widget.resize(40, 30);
+    core::InstallExceptionDisplay();
+    widget.grab();
+    widget.grab();
+    EXPECT_TRUE(alerts.empty());
+    QApplication::processEvents();
+    platform::ui::TApplication::setExceptionHandler(nullptr);
+    EXPECT_EQ(alertTexts(),
+              QStringList({QStringLiteral("Pierwszy"), core::DatabaseErrorMessage(SQLITE_BUSY)}));
+}
+
 TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
     using Member = core::MenuService core::TShellServices::*;
     using Map = core::TStringMap;

@@ -4,12 +4,14 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QStatusBar>
 
 #include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -278,6 +280,73 @@ TEST_F(PagedListTest, AListQueryReadsItsRestInPagesThatOthersWriteBetween) {
         {TGridSummary{QStringLiteral("kod_knt"), SummaryKind::Count}});
     EXPECT_EQ(grid.GridModel()->footerText(0),
               QStringLiteral("Ilość=") + QString::number(kRows + 1));
+}
+
+// A read that meets a damaged page after the first rows keeps the rows read and says so
+// under them and in the count. The clerk is told once per read, after the event that met
+// the damage (here a paint whose cell painter counts every row), never inside it. The
+// sound file reads whole again.
+TEST_F(PagedListTest, AReadCutShortKeepsItsRowsAndIsToldAfterTheEventEachTimeItIsRead) {
+    const QByteArray sound = zelmtest::DamageTableMiddle(db(), QStringLiteral("KONTRAHENCI"));
+    TxDataSet list;
+    TXDBGrid grid;
+    grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
+    grid.SetOnDrawColumnCell([&grid](QPainter& painter, const QRect& rect, int recNo, int column,
+                                     const platform::grid::TGridDrawState& state) {
+        if (grid.RecordCount() > 0)
+            core::PaintGridCell(grid, painter, rect, recNo, column, state);
+    });
+    list.AddGrid(&grid);
+    QStatusBar status;
+    TADORefreshData rd;
+    rd.SetMainQuery(&list);
+    rd.SetMainGrid(&grid);
+    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
+    rd.SetPrimaryKey(QStringLiteral("id_knt"));
+    rd.SetStatusIlosc(&status);
+    rd.AddConditions() << QStringLiteral("id_knt > 1");
+    grid.SetSortData(true);
+    grid.SetFieldName(QStringLiteral("id_knt"));
+    grid.SetAscendingSort(true);
+    grid.resize(400, 300);
+    for (int reading = 1; reading <= 2; ++reading) {
+        SCOPED_TRACE(reading);
+        rd.Refresh(false);
+        ASSERT_TRUE(list.Fetching());
+        grid.grab();
+        EXPECT_FALSE(list.Fetching());
+        EXPECT_TRUE(alerts.empty()) << "told inside the paint";
+        QCoreApplication::processEvents();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, core::AlertError);
+        EXPECT_TRUE(alerts[0].text.startsWith(QStringLiteral("Lista jest niepełna")) &&
+                    alerts[0].text.contains(QStringLiteral("uszkodzony")))
+            << alerts[0].text.toStdString();
+        EXPECT_TRUE(list.ReadCut());
+        const int read = list.RecordCount();
+        EXPECT_GT(read, 200);
+        EXPECT_LT(read, kRows);
+        EXPECT_EQ(grid.FieldText(read, QStringLiteral("kod_knt")),
+                  QStringLiteral("K%1").arg(read, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(grid.Notice(),
+                  QStringLiteral("Lista niepełna: nie udało się odczytać wszystkich wierszy."));
+        EXPECT_EQ(status.currentMessage(),
+                  TxRefreshData::CountText(read) + QStringLiteral(" (lista niepełna)"));
+        // Its rows asked for again: nothing more to tell of this read.
+        list.FetchAll();
+        grid.grab();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(alerts.size(), 1u);
+        alerts.clear();
+    }
+    zelmtest::RewriteFile(db(), sound);
+    rd.Refresh(false);
+    EXPECT_EQ(list.RecordCount(), kRows);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(list.ReadCut());
+    EXPECT_EQ(grid.Notice(), QString());
+    EXPECT_EQ(status.currentMessage(), TxRefreshData::CountText(kRows));
+    EXPECT_TRUE(alerts.empty());
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <sqlite3.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
 
+#include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/BusyFailures.h"
@@ -368,6 +371,77 @@ TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndABusyDatabaseKeepsTheRo
     EXPECT_THROW(w.rd.Requery(0), platform::db::DbError);
     EXPECT_FALSE(w.query.Active());
     EXPECT_EQ(w.grid.RecordCount(), 0);
+}
+
+// Under another workstation's lock a list refreshed as the first action is not read: it
+// says so under its rows and in the count (not "no rows") until it is read again. A detail
+// list whose master moves meanwhile is not read either: it says so, it is told after the
+// move (unless the clerk was told of the same wait), and it follows its master again.
+TEST_F(RefreshDataTest, AListTheLockKeptFromBeingReadSaysSoUntilReadAgain) {
+    const QString notRead = QStringLiteral("Lista nie została odczytana z bazy danych.");
+    Wired w;
+    QStatusBar status;
+    w.rd.SetStatusIlosc(&status);
+    TxDataSet detail;
+    TXDBGrid detailGrid;
+    detail.AddGrid(&detailGrid);
+    detail.SetMasterSource(&w.query);
+    detail.SetSql(QStringLiteral("SELECT * FROM KONTRAHENCI WHERE id_knt = :id_knt"));
+    db().setBusyTimeout(100);
+    platform::db::Connection other;
+    const auto lock = [&] {
+        platform::db::ForgetBusyWait();
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    };
+    const auto unlock = [&] {
+        other.close();
+        platform::db::ForgetBusyWait();
+    };
+
+    lock();
+    EXPECT_THROW(w.rd.Refresh(false), platform::db::DbError);
+    EXPECT_FALSE(w.query.Active());
+    EXPECT_TRUE(w.query.NotRead());
+    EXPECT_EQ(w.query.ReadFailure(), core::DatabaseBusyMessage);
+    EXPECT_EQ(w.grid.Notice(), notRead);
+    EXPECT_EQ(status.currentMessage(), QStringLiteral(" Lista nie została odczytana"));
+    unlock();
+    w.rd.Refresh(false);
+    EXPECT_FALSE(w.query.NotRead());
+    EXPECT_EQ(w.grid.Notice(), QString());
+    EXPECT_EQ(status.currentMessage(), QStringLiteral(" Znaleziono 7 rekordów"));
+
+    detail.Open();
+    ASSERT_EQ(detail.RecordCount(), 1);
+    lock();
+    w.query.SetRecNo(2);
+    EXPECT_TRUE(detail.NotRead());
+    EXPECT_EQ(detailGrid.Notice(), notRead);
+    EXPECT_TRUE(alerts.empty()) << "told inside the move";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alertTexts(), QStringList{QStringLiteral("Nie udało się odczytać listy.\n") +
+                                        core::DatabaseBusyMessage});
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
+    // Another action under the lock: the list's caller tells the busy database, and the
+    // detail that the list's closing left unread is not told of the same wait again.
+    alerts.clear();
+    platform::db::ForgetBusyWait();
+    try {
+        w.rd.Refresh(false);
+        ADD_FAILURE() << "read under the lock";
+    } catch (const std::exception& e) {
+        core::ShowFailure(e);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    EXPECT_TRUE(detail.NotRead());
+    unlock();
+    w.rd.Refresh(false);
+    EXPECT_TRUE(detail.Active());
+    EXPECT_EQ(detail.FieldText(QStringLiteral("id_knt")),
+              w.query.FieldText(QStringLiteral("id_knt")));
+    EXPECT_EQ(detailGrid.Notice(), QString());
 }
 
 TEST_F(RefreshDataTest, RefreshAndLocate) {

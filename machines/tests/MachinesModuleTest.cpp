@@ -26,6 +26,7 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DamagedPages.h"
 
 namespace {
 
@@ -125,6 +126,51 @@ TEST_F(MachinesModuleTest, OpensWithColouredRowsTheDetailsAndTheMachinesTabs) {
 // The module's own look: 28-pixel buttons with commands right after the search and a
 // right-hand panel, a filter body in a grid that stays shown folded, and a details caption that
 // stays on its panel while the scroller folds.
+// On a file whose machine pages are damaged the module opens with the machines read before
+// the damage, marked as not the whole list, and tells the damage once the reading stops,
+// each time it is opened; the program goes on.
+TEST_F(MachinesModuleTest, ADamagedListKeepsItsRowsAndIsToldEachTimeTheModuleOpens) {
+    constexpr int kMachines = 1500;
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 1500) "
+        "INSERT INTO MASZYNY (kod_mas, nazwa_mas, id_tma_mas, id_cma_mas, rodzaj_mas) "
+        "SELECT printf('G%04d', n), 'Maszyna ' || n, (SELECT min(id_tma) FROM typmaszyny), "
+        "(SELECT min(id_cma) FROM czynnoscimaszyny), 0 FROM s;"));
+    const QByteArray sound = zelmtest::DamageTableMiddle(db(), QStringLiteral("MASZYNY"));
+    // Another module to leave the machines for.
+    core::RegisterModule(200, QStringLiteral("Pracownicy"),
+                         [](QWidget* panel) { return new QWidget(panel); });
+    int employees = 0;
+    while (core::TMainForm::ModuleNumberOfButton(employees) != 200 && employees < 30)
+        ++employees;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        TMaszynyFrame* f = open();
+        ASSERT_NE(f, nullptr);
+        f->setParent(nullptr);
+        f->resize(1280, 760);
+        f->show();
+        while (f->qMasMaszyny->Fetching())
+            QApplication::processEvents();
+        f->grab();
+        QApplication::processEvents();
+        const QStringList shown = alertTexts();
+        ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+        EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Lista jest niepełna")) &&
+                    shown[0].contains(QStringLiteral("uszkodzony")))
+            << shown[0].toStdString();
+        EXPECT_TRUE(f->qMasMaszyny->ReadCut());
+        EXPECT_GT(f->qMasMaszyny->RecordCount(), 200);
+        EXPECT_LT(f->qMasMaszyny->RecordCount(), kMachines);
+        EXPECT_FALSE(f->dbgMaszyny->Notice().isEmpty());
+        alerts.clear();
+        form->bpMenuButtonClick(employees);
+        EXPECT_EQ(form->CurrentModuleNo, 200);
+    }
+    core::UnregisterModule(200);
+    zelmtest::RewriteFile(db(), sound);
+}
+
 TEST_F(MachinesModuleTest, OwnBarFilterAndDetailsLayout) {
     TMaszynyFrame* f = open();
     ASSERT_NE(f, nullptr);

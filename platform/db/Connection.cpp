@@ -353,7 +353,8 @@ int Cursor::fetch(int maxRows, int maxMs) {
         finish();
         if (rc != SQLITE_DONE) {
             noteFailure(rc, message, m_connection->m_path);
-            throw DbError(message, m_sql, rc);
+            m_failure = DbError(message, m_sql, rc);
+            throw *m_failure;
         }
     }
     return read;
@@ -474,6 +475,10 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
             else
                 pages.phase = pages.next;
         }
+    } catch (const DbError& e) {
+        m_failure = e;
+        finish();
+        throw;
     } catch (...) {
         finish();
         throw;

@@ -8,6 +8,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/db/DbError.h"
@@ -102,6 +103,9 @@ public:
     int fetch(int maxRows, int maxMs = -1);
     // Called after the connection read the cursor to its end on its own (before a write).
     void setRowsReadHandler(std::function<void()> handler) { m_rowsRead = std::move(handler); }
+    // The failure that ended the read before the last row (also one the connection met
+    // reading on its own); null while rows are left and after a read to the end.
+    const DbError* failure() const { return m_failure ? &*m_failure : nullptr; }
 
     // How long one page reads before it ends its statement (longer for a slow start).
     static constexpr int PageMs = 40;
@@ -126,6 +130,7 @@ private:
     std::shared_ptr<ResultSet> m_result;
     std::function<void()> m_rowsRead;
     bool m_done = false;
+    std::optional<DbError> m_failure;
     std::unique_ptr<Pages> m_pages;
 };
 

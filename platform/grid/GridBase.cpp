@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/grid/GridHeader.h"
+#include "platform/ui/PaintScope.h"
 
 namespace platform::grid {
 
@@ -581,6 +584,66 @@ void TGridBase::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         verticalHeader()->setDefaultSectionSize(GridRowHeight(font()));
+}
+
+void TGridBase::paintEvent(QPaintEvent* event) {
+    const ui::TPaintScope painting;
+    QTableView::paintEvent(event);
+}
+
+void TGridBase::SetNotice(const QString& text, const QString& tip) {
+    if (text.isEmpty() && !m_notice)
+        return;
+    if (!m_notice) {
+        m_notice = new QLabel(this);
+        m_notice->setObjectName(QStringLiteral("gridNotice"));
+        m_notice->setAutoFillBackground(true);
+        QPalette palette = m_notice->palette();
+        palette.setColor(QPalette::Window, QColor(255, 228, 140));
+        palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        m_notice->setPalette(palette);
+        QFont bold = m_notice->font();
+        bold.setBold(true);
+        m_notice->setFont(bold);
+        m_notice->setContentsMargins(4, 2, 4, 2);
+        m_notice->setTextFormat(Qt::PlainText);
+    }
+    if (m_notice->text() == text && m_notice->toolTip() == tip)
+        return;
+    m_notice->setText(text);
+    m_notice->setToolTip(tip);
+    m_notice->setVisible(!text.isEmpty());
+    updateGeometries();
+    viewport()->update();
+}
+
+QString TGridBase::Notice() const {
+    return m_notice ? m_notice->text() : QString();
+}
+
+int TGridBase::noticeHeight() const {
+    return m_notice && !m_notice->text().isEmpty() ? m_notice->sizeHint().height() : 0;
+}
+
+void TGridBase::placeNotice(const QRect& rect) {
+    if (m_notice && rect.height() > 0)
+        m_notice->setGeometry(rect);
+}
+
+void TGridBase::updateGeometries() {
+    QTableView::updateGeometries();
+    const int height = noticeHeight();
+    if (height == 0)
+        return;
+    QMargins margins = viewportMargins();
+    margins.setBottom(height);
+    setViewportMargins(margins);
+    const QRect rows = viewport()->geometry();
+    placeNotice(QRect(rows.left() - margins.left(), rows.bottom() + 1,
+                      rows.width() + margins.left() + margins.right(), height));
+    // The rows now have less room than the table computed its scrolling for.
+    verticalScrollBar()->setRange(0, std::max(0, verticalHeader()->length() - rows.height()));
+    verticalScrollBar()->setPageStep(rows.height());
 }
 
 void TGridBase::wheelEvent(QWheelEvent* event) {

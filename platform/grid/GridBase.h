@@ -15,6 +15,8 @@
 #include "platform/grid/GridModel.h"
 #include "platform/grid/StatementParts.h"
 
+class QLabel;
+
 namespace platform::grid {
 
 class TGridHeader;
@@ -175,6 +177,12 @@ public:
 
     TGridHeader* Header() const { return m_header; }
 
+    // A line under the rows that says the rows shown are not the whole list (a read cut
+    // short, a list not read), tip its longer text; an empty text takes it away. A grid
+    // with it shows no "no data" text.
+    void SetNotice(const QString& text, const QString& tip = QString());
+    QString Notice() const;
+
 signals:
     // The current data row changed (also after a new result).
     void RowChanged();
@@ -197,6 +205,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     // A new font changes the height of the rows.
     void changeEvent(QEvent* event) override;
+    // Paints in a TPaintScope: nothing the cells' painting drives waits for the user.
+    void paintEvent(QPaintEvent* event) override;
+    // Makes room for the notice under the rows.
+    void updateGeometries() override;
+    // The notice's height (0 without one), and its place: grids that lay out more bands
+    // under the rows place it below them.
+    int noticeHeight() const;
+    void placeNotice(const QRect& rect);
     // Typing does not jump to a row starting with the typed letters.
     void keyboardSearch(const QString&) override {}
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -214,6 +230,7 @@ private:
 
     TGridModel* m_model;
     TGridHeader* m_header;
+    QLabel* m_notice = nullptr;
     std::optional<TStatementParts> m_statementParts;
     db::Params m_statementParams;
     bool m_multiSelect = false;

@@ -576,10 +576,11 @@ void TxGridView::layoutBands() {
     const int fb = m_filterBoxVisible && GridModel()->hasFilter() ? rowH + 6 : 0;
     const int fr = m_filterRowVisible ? rowH + 2 : 0;
     const int ft = m_footerVisible ? rowH + 6 : 0;
+    const int nh = noticeHeight();
     const QMargins base = viewportMargins();
     const int hh = base.top();
     const int vw = base.left();
-    setViewportMargins(vw, hh + gb + fb + fr, base.right(), ft);
+    setViewportMargins(vw, hh + gb + fb + fr, base.right(), ft + nh);
     const QRect vg = viewport()->geometry();
     const int left = vg.left() - vw;
     const int width = vg.right() - left + 1;
@@ -604,6 +605,7 @@ void TxGridView::layoutBands() {
         verticalHeader()->setGeometry(left, vg.top(), vw, vg.height());
     m_footer->setGeometry(left, vg.bottom() + 1, width, ft);
     m_footer->setVisible(ft > 0);
+    placeNotice(QRect(left, vg.bottom() + 1 + ft, width, nh));
     // The rows now have less room than the table computed its scrolling for.
     verticalScrollBar()->setRange(0, std::max(0, verticalHeader()->length() - vg.height()));
     verticalScrollBar()->setPageStep(vg.height());
@@ -1064,6 +1066,9 @@ void TxGridView::paintEvent(QPaintEvent* event) {
     TGridBase::paintEvent(event);
     QPainter p(viewport());
     if (GridModel()->rowCount() == 0) {
+        // A list not read is not a list without rows: its notice says so.
+        if (!Notice().isEmpty())
+            return;
         p.setPen(QColor(128, 128, 128));
         p.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                    GridText("scxGridNoDataInfoText"));

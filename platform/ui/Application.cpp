@@ -1,7 +1,10 @@
 #include "platform/ui/Application.h"
 
+#include <QTimer>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/ui/PaintScope.h"
 #include "platform/ui/ProgramFonts.h"
 
 namespace platform::ui {
@@ -11,6 +14,18 @@ namespace {
 TApplication::ExceptionHandler& exceptionHandler() {
     static TApplication::ExceptionHandler handler;
     return handler;
+}
+
+void handle(const std::exception_ptr& failure) {
+    if (!exceptionHandler())
+        return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        exceptionHandler()(e);
+    } catch (...) {
+        exceptionHandler()(std::runtime_error(""));
+    }
 }
 
 }  // namespace
@@ -25,14 +40,19 @@ void TApplication::setExceptionHandler(ExceptionHandler handler) {
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    std::optional<TPaintScope> painting;
+    if (event->type() == QEvent::Paint)
+        painting.emplace();
     if (!exceptionHandler())
         return QApplication::notify(receiver, event);
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        exceptionHandler()(e);
     } catch (...) {
-        exceptionHandler()(std::runtime_error(""));
+        // An exception that escapes a paint is told once the paint has ended.
+        if (Painting())
+            QTimer::singleShot(0, this, [failure = std::current_exception()] { handle(failure); });
+        else
+            handle(std::current_exception());
     }
     return false;
 }

@@ -10,7 +10,9 @@ namespace platform::ui {
 // exception that escapes an event handler is handed to the handler installed here, and the
 // event loop goes on, so one failed action never ends the program. Without a handler the
 // exception goes on as in QApplication. An escaping object that is no std::exception is
-// handed over as an exception with an empty message. It registers the program's own faces
+// handed over as an exception with an empty message; one that escapes a paint is handed over
+// from the event loop once the paint has ended. Every paint event it delivers runs in a
+// TPaintScope (PaintScope.h). It registers the program's own faces
 // (ProgramFonts.h) before any window is built.
 class TApplication : public QApplication {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "platform/ui/ModalSeam.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -8,6 +9,7 @@
 #include <deque>
 
 #include "platform/ui/DialogFit.h"
+#include "platform/ui/PaintScope.h"
 
 namespace platform::ui {
 
@@ -47,6 +49,19 @@ void FitDialog(QDialog* dialog, const QSize& room) {
 }
 
 int ShowModal(QDialog* dialog) {
+    const QString title =
+        dialog->windowTitle().isEmpty() ? dialog->objectName() : dialog->windowTitle();
+    if (Painting()) {
+        // A modal loop inside a paint would end the paint's painter under it: the dialog is
+        // refused unseen (its own reject gives its answer, "Nie" for a question), and in
+        // tests it counts as a dialog nobody expected.
+        qCritical().noquote() << "Okno modalne otwarte w trakcie rysowania:" << title;
+        if (g_scripting)
+            g_unexpected << title + QStringLiteral(" (w trakcie rysowania)");
+        dialog->setResult(QDialog::Rejected);
+        dialog->reject();
+        return dialog->result();
+    }
     FitDialog(dialog);
     if (!g_scripting)
         return dialog->exec();
@@ -54,8 +69,7 @@ int ShowModal(QDialog* dialog) {
     dialog->show();
     QCoreApplication::processEvents();
     if (g_handlers.empty()) {
-        g_unexpected << (dialog->windowTitle().isEmpty() ? dialog->objectName()
-                                                         : dialog->windowTitle());
+        g_unexpected << title;
         dialog->reject();
     } else {
         ModalHandler handler = std::move(g_handlers.front());

@@ -14,7 +14,8 @@ namespace platform::ui {
 using ModalHandler = std::function<void(QDialog* dialog)>;
 
 // Shows the dialog modally and answers its result (QDialog::exec's answer), after
-// FitDialog.
+// FitDialog. Never during a paint (see PaintScope.h): the dialog is then rejected unseen,
+// logged, and in tests recorded among the unexpected dialogs.
 int ShowModal(QDialog* dialog);
 
 // Makes a dialog about to show fit the look of every dialog: one that cannot change its

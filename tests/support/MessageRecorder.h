@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,13 +9,15 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "platform/ui/PaintScope.h"
 
 namespace zelmtest {
 
 // Records what the code under test tells the user through the core's message hooks, and
 // answers its questions. A fixture derives from it (the records are then its own members),
-// calls recordMessages() in SetUp and stopRecording() in TearDown. Header only: the test
-// links zelm::core_data itself.
+// calls recordMessages() in SetUp and stopRecording() in TearDown. A box that reaches it
+// during a paint (a question: the others wait for the paint's end) fails the test. Header
+// only: the test links zelm::core_data itself.
 class MessageRecorder {
 public:
     struct Alert {
@@ -34,6 +38,9 @@ public:
             const int level = core::DMMaszyny && core::DMMaszyny->ADOConnection.isOpen()
                                   ? core::DMMaszyny->ADOConnection.transactionLevel()
                                   : -1;
+            // Messages that ask nothing wait for the end of a paint; a question cannot.
+            if (platform::ui::Painting())
+                ADD_FAILURE() << "message box during a paint: " << text.toStdString();
             alerts.push_back({kind, text, details, level});
             m_shown << text;
             if (!answers.isEmpty())

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <functional>
+#include <stdexcept>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/PaintScope.h"
 
 namespace {
 
@@ -110,6 +115,53 @@ TEST_F(ModalSeamTest, ClearingDropsQueuedHandlersAndRecordedDialogs) {
     EXPECT_EQ(ShowModal(&dialog), QDialog::Rejected);
     clearModalHandlers();
     EXPECT_TRUE(takeUnexpectedDialogs().isEmpty());
+}
+
+// A widget whose painting runs what a test gives it.
+class PaintingWidget : public QWidget {
+public:
+    std::function<void()> onPaint;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (onPaint)
+            onPaint();
+    }
+};
+
+// Nothing waits for the user inside a paint: a dialog asked for there is refused unseen
+// (its own answer to a rejection) and counts as unexpected, whatever the script holds; an
+// exception escaping the paint reaches the last-resort display once the paint has ended.
+TEST_F(ModalSeamTest, NothingWaitsForTheUserInsideAPaint) {
+    PaintingWidget widget;
+    widget.resize(40, 30);
+    pushModalHandler([](QDialog* dialog) { dialog->accept(); });
+    int answer = -1;
+    widget.onPaint = [&answer] {
+        OwnRejectDialog question;
+        question.setWindowTitle(QStringLiteral("Pytanie"));
+        answer = ShowModal(&question);
+    };
+    widget.grab();
+    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(pendingModalHandlers(), 1);
+    EXPECT_EQ(takeUnexpectedDialogs(),
+              QStringList{QStringLiteral("Pytanie (w trakcie rysowania)")});
+    EXPECT_FALSE(Painting());
+
+    QStringList handled;
+    bool handledInPaint = false;
+    TApplication::setExceptionHandler([&](const std::exception& e) {
+        handled << QString::fromUtf8(e.what());
+        handledInPaint = Painting();
+    });
+    widget.onPaint = [] { throw std::runtime_error("odczyt przerwany"); };
+    widget.grab();
+    EXPECT_TRUE(handled.isEmpty());
+    QApplication::processEvents();
+    TApplication::setExceptionHandler(nullptr);
+    EXPECT_EQ(handled, QStringList{QStringLiteral("odczyt przerwany")});
+    EXPECT_FALSE(handledInPaint);
 }
 
 }  // namespace
