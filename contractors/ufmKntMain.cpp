@@ -62,19 +62,12 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
     sbEmail = NewToolButton(paSearch, "sbEmail", QStringLiteral("Email"), "mail-message");
     bar->addWidget(sbEmail);
     BindClick(sbEmail, [this] { sbEmailClick(); });
-    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
+    AddListSendRemarksButton(this, "dialog-question");
     connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this,
             [this] { RunGuarded([this] { sbEdytujClick(); }); });
 
-    buildFilterPanel();
+    AddListFrozenConditionsFilter(this, "pnlFiltr");
     buildTabs();
-}
-
-void TfmKntMain::buildFilterPanel() {
-    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(this, "pnlFiltr");
-    pnlFiltrowanie = filter.panel;
-    pnlFiltr = filter.body;
-    paMrozenieFiltracji = filter.conditions;
 }
 
 void TfmKntMain::buildTabs() {
@@ -150,8 +143,6 @@ void TfmKntMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
 }
 
 int TfmKntMain::AfterInit() {
-    // The module exports through the main window, not through the list services.
-    sbExcel->setEnabled(core::MainForm != nullptr);
     RefreshRentals();
     rdMas->Refresh(false);
     return 1;

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -149,18 +148,10 @@ void TMaszynyFrame::buildForm() {
         auto* kinds = new QWidget(body);
         auto* kindsLayout = new QHBoxLayout(kinds);
         kindsLayout->setContentsMargins(0, 0, 0, 0);
-        grRodzaj = new QButtonGroup(this);
-        grRodzaj->setObjectName(QStringLiteral("grRodzaj"));
-        const QStringList kindCaptions = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
-                                          QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia"),
-                                          QStringLiteral("Wycofane")};
-        for (int i = 0; i < kindCaptions.size(); ++i) {
-            auto* radio = new QRadioButton(kindCaptions[i], kinds);
-            radio->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
-            grRodzaj->addButton(radio, i);
-            kindsLayout->addWidget(radio);
-        }
-        grRodzaj->button(0)->setChecked(true);
+        grRodzaj = AddKindChoice(
+            kinds, kindsLayout, this, "grRodzaj",
+            {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"), QStringLiteral("Osprzęt"),
+             QStringLiteral("Narzędzia"), QStringLiteral("Wycofane")});
         connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
         grid->addWidget(kinds, 2, 0, 1, 6);
         grid->setColumnStretch(7, 1);

@@ -79,17 +79,9 @@ TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
 
     ShowMainWindowListPrint(this, QStringLiteral("Linie produkcyjne"),
                             QStringLiteral("qMasMaszyny"));
-    sbWyslijUwagi = AddListSendRemarksButton(this, "mail-message");
-
-    buildFilterPanel();
+    AddListSendRemarksButton(this, "mail-message");
+    AddListFrozenConditionsFilter(this, "paFiltr");
     buildTabs();
-}
-
-void TfmLprMain::buildFilterPanel() {
-    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(this, "paFiltr");
-    pnlFiltrowanie = filter.panel;
-    paFiltr = filter.body;
-    paMrozenieFiltracji = filter.conditions;
 }
 
 QHBoxLayout* TfmLprMain::buttonRow(QWidget* sheet) {
@@ -243,8 +235,6 @@ void TfmLprMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
 }
 
 int TfmLprMain::AfterInit() {
-    // The module exports through the main window, not through the list services.
-    sbExcel->setEnabled(core::MainForm != nullptr);
     rdMas->Refresh(false);
     rdLok->Refresh(false);
     rdPra->Refresh(false);
