@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
@@ -45,8 +46,12 @@ void TfmHstLst::sbUsunClick() {
         const qlonglong key = id.trimmed().toLongLong(&ok);
         if (!ok)
             continue;
-        core::RunSql(QStringLiteral(" DELETE FROM HISTORIA WHERE id = ") + QString::number(key) +
-                     QStringLiteral(" "));
+        // A delete the database refused is told by its cause, and stops the others.
+        const core::DatabaseFailureMark failures;
+        if (core::RunSql(QStringLiteral(" DELETE FROM HISTORIA WHERE id = ") +
+                         QString::number(key) + QStringLiteral(" ")) != 1 &&
+            failures.tell())
+            return;
         RefreshList(0);
     }
 }

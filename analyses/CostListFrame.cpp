@@ -80,7 +80,7 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
     sbExcel->setEnabled(true);
     BindClick(sbDrukujMaszynaRep, [this] { sbDrukujMaszynaRepClick(); });
     BindClick(sbExcel, [this] { sbExcelClick(); });
-    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
+    AddListSendRemarksButton(this, "dialog-question");
 
     const CaptionedFilter filter = NewCaptionedFilter(this, "pnlFiltrowanie2", "paFiltr2", 74);
     pnlFiltrowanie2 = filter.panel;

@@ -93,7 +93,6 @@ public:
     TXDateTimePicker* dtpWypOd = nullptr;
     TXDateTimePicker* dtpWypDo = nullptr;
     platform::ui::TFlatButton* SpeedButton2 = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
     QWidget* paSum = nullptr;
     QLabel* laSum = nullptr;
 

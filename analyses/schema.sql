@@ -5,16 +5,16 @@
 -- Cost centres to which an issue of parts is charged (WZ.FK_CKS_WZ holds the ID).
 CREATE TABLE CENTRUM_KOSZTOW (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    KOD TEXT(255) COLLATE NOCASE,
-    UWAGI TEXT COLLATE NOCASE
+    KOD TEXT(255) COLLATE POLISH_NOCASE,
+    UWAGI TEXT COLLATE POLISH_NOCASE
 );
 
 -- Activity types offered when an activity is entered; names kept in upper case and
 -- unique by the pick list.
 CREATE TABLE typdzialania (
     ID_TDZ INTEGER PRIMARY KEY AUTOINCREMENT,
-    nazwa_tdz TEXT(50) COLLATE NOCASE,
-    opis_tdz TEXT COLLATE NOCASE
+    nazwa_tdz TEXT(50) COLLATE POLISH_NOCASE,
+    opis_tdz TEXT COLLATE POLISH_NOCASE
 );
 
 -- Units of work (hours, pieces, kilometres) of a machine under an employee on a day.
@@ -40,17 +40,17 @@ CREATE INDEX IX_REJESTR_ID_PRA_REJ ON REJESTR(id_pra_rej);
 CREATE TABLE DZIALANIA (
     ID_DZI INTEGER PRIMARY KEY AUTOINCREMENT,
     id_mas_dzi INTEGER,
-    nazwa_dzi TEXT(50) COLLATE NOCASE,
+    nazwa_dzi TEXT(50) COLLATE POLISH_NOCASE,
     okresowe_dzi BOOLEAN NOT NULL DEFAULT 0,
     przeg_po_dzi INTEGER,
-    jednostka_dzi TEXT(20) COLLATE NOCASE,
+    jednostka_dzi TEXT(20) COLLATE POLISH_NOCASE,
     przyp_od_dzi INTEGER,
     przyp_do_dzi INTEGER,
     powiadomienie_dzi INTEGER NOT NULL DEFAULT 0,
     wykonac_dzi BOOLEAN NOT NULL DEFAULT 0,
-    opis_dzi TEXT(255) COLLATE NOCASE,
+    opis_dzi TEXT(255) COLLATE POLISH_NOCASE,
     data_zm DATETIME,
-    login_zm TEXT(50) COLLATE NOCASE
+    login_zm TEXT(50) COLLATE POLISH_NOCASE
 );
 
 CREATE INDEX IX_DZIALANIA_ID_MAS_DZI ON DZIALANIA(id_mas_dzi);

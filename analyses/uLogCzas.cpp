@@ -6,6 +6,7 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/UserSession.h"
@@ -439,7 +440,6 @@ bool RemoveRegisterMachine(const QString& machineId) {
         QStringLiteral(" delete from rejestr where id_mas_rej = ") + id + QLatin1Char(' '),
         QStringLiteral("UPDATE maszyny SET rejczas_mas = False where id_mas = ") + id +
             QLatin1Char(' ')};
-    QString failure;
     QString statement;
     try {
         platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
@@ -451,11 +451,12 @@ bool RemoveRegisterMachine(const QString& machineId) {
         transaction.commit();
         return true;
     } catch (const platform::db::DbError& e) {
-        failure = e.message();
+        // After the rollback; a database that refused the write is told by its cause.
+        const QString failed = QStringLiteral("Nie można usunąć maszyny z rejestru roboczogodzin!");
+        if (!core::ShowDatabaseError(e, failed))
+            core::ShowAlert(core::AlertError, failed,
+                            e.message() + QStringLiteral("\n") + statement);
     }
-    core::ShowAlert(core::AlertError,
-                    QStringLiteral("Nie można usunąć maszyny z rejestru roboczogodzin!"),
-                    failure + QStringLiteral("\n") + statement);
     return false;
 }
 

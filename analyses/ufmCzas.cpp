@@ -16,6 +16,7 @@
 #include "analyses/ufrCzasKartaWybor.h"
 #include "analyses/ufrCzasRejestr.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -332,8 +333,13 @@ bool TfmCzas::DeleteActivity(const QString& activityId) {
     const QString id = core::SqlId(activityId);
     if (id.isEmpty() || !core::DMMaszyny)
         return false;
-    return core::DMMaszyny->DoDelete(QStringLiteral(" delete from dzialania where id_dzi = ") + id +
-                                     QLatin1Char(' '));
+    // A delete the database refused is told by its cause.
+    const core::DatabaseFailureMark failures;
+    if (core::DMMaszyny->DoDelete(QStringLiteral(" delete from dzialania where id_dzi = ") + id +
+                                  QLatin1Char(' ')))
+        return true;
+    failures.tell();
+    return false;
 }
 
 void TfmCzas::OpenHoursCard(const QString& machineId, const QDateTime& date) {

@@ -158,9 +158,12 @@ void TfrCzasKartaWybor::sbOKClick() {
         return;
     const QString employeeId = core::SqlId(Employee.value(0));
     QStringList code;
-    if (!employeeId.isEmpty())
+    // A code not read (the cause told) is not printed as none: the window stays open.
+    if (!employeeId.isEmpty() &&
         core::SelectToVector(
-            code, QStringLiteral("SELECT kod_pra FROM PRACOWNICY WHERE id_pra = ") + employeeId);
+            code, QStringLiteral("SELECT kod_pra FROM PRACOWNICY WHERE id_pra = ") + employeeId) <
+            0)
+        return;
     TfrCzasDrukKarta card;
     card.SetEmployeeText(QStringLiteral("Pracownik: ") + Employee.value(1) + QLatin1Char(' ') +
                          Employee.value(2) + QStringLiteral("\nKod: ") + code.value(0));

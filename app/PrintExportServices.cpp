@@ -1,6 +1,7 @@
 #include "app/PrintExportServices.h"
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "framework/uPrintServices.h"
@@ -22,13 +23,15 @@ void RegisterPrintAndExport() {
     print.ExportGridDirect = [](platform::grid::TGridBase& grid, const QString& fileName,
                                 const QString& sheetPrefix) {
         maintenance::TxExportXLS exporter;
+        const core::DatabaseFailureMark failures;
         if (exporter.ExportFromGridDirectly(&grid, fileName, sheetPrefix, false) < 0)
-            core::ShowExportFailed(fileName, core::MainForm);
+            core::ShowExportFailed(fileName, core::MainForm, failures, &grid);
     };
     ListServices().ExportGrid = [](platform::grid::TGridBase& grid, const QString& fileName) {
         maintenance::TxExportXLS exporter;
+        const core::DatabaseFailureMark failures;
         if (exporter.ExportFromGridDirectly(&grid, fileName, QStringLiteral("Lista"), false) < 0)
-            core::ShowExportFailed(fileName, core::MainForm);
+            core::ShowExportFailed(fileName, core::MainForm, failures, &grid);
     };
     maintenance::SetIssueItemPatch(
         [] { return core::MainForm != nullptr && core::MainForm->PatchIssueItemMachines(); });

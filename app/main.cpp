@@ -143,6 +143,9 @@ int main(int argc, char** argv) {
             loginWatch.start(1000);
             // What backups interrupted by a crash left behind.
             maintenance::TfrBackuper::RemoveLeftovers();
+            // A file that still names the Polish collation NOCASE (an earlier build's, or an
+            // old backup restored) takes the collation's own name before anything reads it.
+            maintenance::MovePolishCollation();
         }
 
         // Documents that a run of the program ended without closing (a crash) are undone

@@ -34,10 +34,10 @@ struct Fixture {
         const QString path = home.databasePath();
         platform::db::Connection db;
         db.open(path);
-        db.executeScript(
-            QStringLiteral("CREATE TABLE BENCH_MASZYNY (ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT, "
-                           "kod_mas TEXT(50) COLLATE NOCASE, nazwa_mas TEXT(255) COLLATE NOCASE, "
-                           "data_rej DATETIME, cena_mas REAL)"));
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE BENCH_MASZYNY (ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "kod_mas TEXT(50) COLLATE POLISH_NOCASE, nazwa_mas TEXT(255) COLLATE POLISH_NOCASE, "
+            "data_rej DATETIME, cena_mas REAL)"));
         const QStringList stems = {QStringLiteral("łopata"),    QStringLiteral("Żuraw"),
                                    QStringLiteral("zbiornik"),  QStringLiteral("Ćwiartownica"),
                                    QStringLiteral("sprężarka"), QStringLiteral("Tokarka"),

@@ -33,8 +33,8 @@ struct Database {
         db.open(dir.filePath(QStringLiteral("maszyny.mdb")), true);
         db.executeScript(QStringLiteral(
             "CREATE TABLE BENCH_MASZYNY (ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT, "
-            "kod_mas TEXT(50) COLLATE NOCASE, nazwa_mas TEXT(255) COLLATE NOCASE, "
-            "grupa_mas TEXT(50) COLLATE NOCASE, data_rej DATETIME, cena_mas REAL, "
+            "kod_mas TEXT(50) COLLATE POLISH_NOCASE, nazwa_mas TEXT(255) COLLATE POLISH_NOCASE, "
+            "grupa_mas TEXT(50) COLLATE POLISH_NOCASE, data_rej DATETIME, cena_mas REAL, "
             "aktywna_mas BOOLEAN);"
             "CREATE VIEW V_BENCH_MASZYNY AS SELECT ID_MAS, kod_mas, nazwa_mas, grupa_mas, "
             "data_rej, cena_mas, aktywna_mas FROM BENCH_MASZYNY;"));

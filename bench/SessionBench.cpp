@@ -41,7 +41,8 @@ struct Fixture {
         db.open(path);
         db.executeScript(QStringLiteral(
             "CREATE TABLE BENCH_POZ (ID_POZ INTEGER PRIMARY KEY AUTOINCREMENT, ID_DOK_POZ "
-            "INTEGER, OPIS_POZ TEXT(100) COLLATE NOCASE, ILOSC_POZ REAL, DATA_POZ DATETIME)"));
+            "INTEGER, OPIS_POZ TEXT(100) COLLATE POLISH_NOCASE, ILOSC_POZ REAL, DATA_POZ "
+            "DATETIME)"));
         db.beginTransaction();
         platform::db::Query insert(&db);
         insert.setSql(

@@ -174,11 +174,12 @@ void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
         const QString date = item->text(0);
         const QString id = NumberText(item->data(0, kIdRole).toString());
         if (item->checkState(0) == Qt::Checked && !date.isEmpty()) {
+            const core::DatabaseFailureMark failures;
             if (!core::DMMaszyny->DoDelete(
                     QStringLiteral(" DELETE FROM komunikaty WHERE id_kom = ") +
                     (id.isEmpty() ? QStringLiteral("0") : id))) {
-                core::ShowAlert(core::AlertError,
-                                QStringLiteral("Nie mogę usunąć zdarzenia z listy komunikatów!"));
+                // With the database's cause when the database refused the delete.
+                failures.tellOr(QStringLiteral("Nie mogę usunąć zdarzenia z listy komunikatów!"));
                 item->setCheckState(0, Qt::Unchecked);
             }
         } else if (item->checkState(0) != Qt::Checked) {

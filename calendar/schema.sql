@@ -3,7 +3,7 @@
 -- Calendar event types. Ids 1..12 are fixed numbers in the program.
 CREATE TABLE TYPY_ZADAN (
     ID_TPZ INTEGER PRIMARY KEY AUTOINCREMENT,
-    NAZWA_TPZ TEXT(50) COLLATE NOCASE,
+    NAZWA_TPZ TEXT(50) COLLATE POLISH_NOCASE,
     -- Windows colour value: red + 256 * green + 65536 * blue; 0 is black.
     KOLOR_TPZ INTEGER DEFAULT 0,
     -- A system type cannot be deleted and keeps its name.
@@ -22,7 +22,7 @@ CREATE TABLE ZADANIA (
     DATA_OD_ZAD DATETIME,
     -- Approval date; NULL while the event is not approved.
     DATA_DO_ZAD DATETIME,
-    OPIS_ZAD TEXT COLLATE NOCASE,
+    OPIS_ZAD TEXT COLLATE POLISH_NOCASE,
     -- Machine and employees: 0 stands for none, so no foreign keys.
     ID_MAS_ZAD INTEGER,
     ID_PRA_ZAD INTEGER,
@@ -43,27 +43,27 @@ CREATE INDEX IX_ZADANIA_STATUS_DATA ON ZADANIA(STATUS_ZAD, DATA_OD_ZAD);
 -- so one name may appear once only.
 CREATE TABLE TYPPOWIADOMIENIA (
     ID_TPO INTEGER PRIMARY KEY AUTOINCREMENT,
-    nazwa_tpo TEXT(50) COLLATE NOCASE
+    nazwa_tpo TEXT(50) COLLATE POLISH_NOCASE
 );
 CREATE UNIQUE INDEX IX_TYPPOWIADOMIENIA_NAZWA_TPO ON TYPPOWIADOMIENIA(nazwa_tpo);
 
 -- Repetition units of notifications (read only by the program).
 CREATE TABLE CZESTOTLIWOSCPOWIADOMIENIA (
     ID_CPO INTEGER PRIMARY KEY AUTOINCREMENT,
-    nazwa_cpo TEXT(50) COLLATE NOCASE
+    nazwa_cpo TEXT(50) COLLATE POLISH_NOCASE
 );
 
 -- Notification statuses (read only by the program).
 CREATE TABLE STATUSPOWIADOMIENIA (
     ID_SPO INTEGER PRIMARY KEY AUTOINCREMENT,
-    nazwa_spo TEXT(50) COLLATE NOCASE
+    nazwa_spo TEXT(50) COLLATE POLISH_NOCASE
 );
 
 -- Notifications: dated reminders about machines and employees.
 CREATE TABLE POWIADOMIENIA (
     ID_POW INTEGER PRIMARY KEY AUTOINCREMENT,
     -- Memo rather than 255 characters: automatic texts carry a machine's code and name.
-    OPIS_POW TEXT COLLATE NOCASE,
+    OPIS_POW TEXT COLLATE POLISH_NOCASE,
     DATA_DODANIA_POW DATETIME,
     DATA_ZDARZENIA_POW DATETIME,
     DATA_START_POW DATETIME,
@@ -79,7 +79,7 @@ CREATE TABLE POWIADOMIENIA (
     DATA_ZAZNACZENIA_POW DATETIME,
     -- Source record of an automatic notification; points at different tables by type.
     ID_TYP_POW INTEGER,
-    LOGIN_ZM TEXT(50) COLLATE NOCASE,
+    LOGIN_ZM TEXT(50) COLLATE POLISH_NOCASE,
     DATA_ZM DATETIME,
     -- Issued equipment and operating-hours activity the notification belongs to; these rows
     -- outlive their sources, so no foreign keys.
@@ -114,8 +114,8 @@ CREATE INDEX IX_PRA2POW_ID_POW_P2P ON PRA2POW(ID_POW_P2P);
 CREATE TABLE KOMUNIKATY (
     ID_KOM INTEGER PRIMARY KEY AUTOINCREMENT,
     data_kom DATETIME,
-    typ_kom TEXT(100) COLLATE NOCASE,
-    opis_kom TEXT(255) COLLATE NOCASE
+    typ_kom TEXT(100) COLLATE POLISH_NOCASE,
+    opis_kom TEXT(255) COLLATE POLISH_NOCASE
 );
 
 -- E-mails written by the program, with at most one attached file in the row.
@@ -124,18 +124,18 @@ CREATE TABLE EMAILE (
     -- The program never writes the date: the database stamps a new row.
     DATA_EML DATETIME DEFAULT (datetime('now','localtime')),
     -- The editor takes 255 characters.
-    ADRES_EML TEXT(255) COLLATE NOCASE,
-    TEMAT_EML TEXT COLLATE NOCASE,
-    TRESC_EML TEXT COLLATE NOCASE,
-    NAZWA_NADAWCY_EML TEXT(100) COLLATE NOCASE,
-    ADRES_NADAWCY_EML TEXT(100) COLLATE NOCASE,
+    ADRES_EML TEXT(255) COLLATE POLISH_NOCASE,
+    TEMAT_EML TEXT COLLATE POLISH_NOCASE,
+    TRESC_EML TEXT COLLATE POLISH_NOCASE,
+    NAZWA_NADAWCY_EML TEXT(100) COLLATE POLISH_NOCASE,
+    ADRES_NADAWCY_EML TEXT(100) COLLATE POLISH_NOCASE,
     -- 0 not sent, 1 sent.
     STATUS_EML INTEGER DEFAULT 0,
     ID_UZT_EML INTEGER,
     -- Contractor the message is for; NULL for none. A contractor with e-mails cannot be deleted.
     ID_KNT_EML INTEGER REFERENCES KONTRAHENCI(ID_KNT),
     ZALACZNIK_EML BLOB,
-    ZALACZNIK_NAZWA_EML TEXT(255) COLLATE NOCASE,
+    ZALACZNIK_NAZWA_EML TEXT(255) COLLATE POLISH_NOCASE,
     zalacznik_rozmiar_eml INTEGER DEFAULT 0
 );
 CREATE INDEX IX_EMAILE_ID_UZT_EML ON EMAILE(ID_UZT_EML);
@@ -144,8 +144,8 @@ CREATE INDEX IX_EMAILE_ID_KNT_EML ON EMAILE(ID_KNT_EML);
 -- Internal messages between users.
 CREATE TABLE WIADOMOSCI (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
-    TYTUL TEXT COLLATE NOCASE,
-    TRESC TEXT COLLATE NOCASE,
+    TYTUL TEXT COLLATE POLISH_NOCASE,
+    TRESC TEXT COLLATE POLISH_NOCASE,
     -- The program never writes the date: the database stamps a new row.
     DATA DATETIME DEFAULT (datetime('now','localtime')),
     PRZECZYTANO BOOLEAN NOT NULL DEFAULT 0,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
 #include "core/uHistoria.h"
@@ -185,6 +186,7 @@ int DeleteNotification(const QString& id) {
     const qlonglong key = id.trimmed().toLongLong(&number);
     if (!core::DMMaszyny)
         return -1;
+    const core::DatabaseFailureMark failures;
     core::DMMaszyny->DoStartTransaction();
     try {
         const QString k = QString::number(key);
@@ -205,8 +207,8 @@ int DeleteNotification(const QString& id) {
     } catch (const std::exception&) {
         core::DMMaszyny->DoBackTransaction();
     }
-    core::ShowAlert(core::AlertError,
-                    QStringLiteral("Powiadomienie nie zostało poprawnie usunięte"));
+    // With the database's cause when the database refused the delete.
+    failures.tellOr(QStringLiteral("Powiadomienie nie zostało poprawnie usunięte"));
     return -1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "calendar/ufmKalendarzView.h"
 #include "calendar/ufrTpzEdc.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -85,17 +86,25 @@ int DeleteTaskType(const QString& id) {
         return -1;
     }
     // Events of a deleted type would drop out of the calendar's counts unseen.
+    // Not counted (told by SelectToMap) is no type without events.
     core::TStringMap used;
-    if (core::SelectToMap(&used, QStringLiteral("select count(*) as ile from zadania where "
-                                                "id_tpz_zad = ") +
-                                     id + QStringLiteral(" ")) == 1 &&
-        core::PeekMapValue(&used, QStringLiteral("ILE")).toInt() > 0) {
+    const int counted = core::SelectToMap(&used, QStringLiteral("select count(*) as ile from "
+                                                                "zadania where id_tpz_zad = ") +
+                                                     id + QStringLiteral(" "));
+    if (counted < 0)
+        return -1;
+    if (counted == 1 && core::PeekMapValue(&used, QStringLiteral("ILE")).toInt() > 0) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie można usunąć rekordu, ponieważ jest "
                                                          "powiązany z rekordami w innej tabeli."));
         return -1;
     }
-    return core::RunSql(QStringLiteral(" delete from typy_zadan where id_tpz = ") + id +
-                        QStringLiteral(" "));
+    const core::DatabaseFailureMark failures;
+    const int deleted = core::RunSql(QStringLiteral(" delete from typy_zadan where id_tpz = ") +
+                                     id + QStringLiteral(" "));
+    // A delete the database refused is told by its cause.
+    if (deleted < 0)
+        failures.tell();
+    return deleted;
 }
 
 }  // namespace calendar

@@ -71,7 +71,9 @@ void TfrPowPrn::LoadById(const QString& id) {
 void PrintNotification(const QString& id, QWidget* owner) {
     TfrPowPrn print(owner ? owner : core::MainForm);
     print.LoadById(id);
-    ShowPrintPreview(print.Prepare(), owner ? owner : core::MainForm);
+    // Rows that could not be read (told) are not shown as an empty print.
+    if (!print.ReadFailed())
+        ShowPrintPreview(print.Prepare(), owner ? owner : core::MainForm);
 }
 
 }  // namespace calendar

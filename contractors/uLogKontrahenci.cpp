@@ -99,11 +99,14 @@ int DeleteContractor(const QString& id) {
     if (key.isEmpty() ||
         core::IsMinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"), key) != 0)
         return 0;
+    const core::DatabaseFailureMark failures;
     if (core::RunSql(QStringLiteral(" delete from kontrahenci where id_knt = ") + key +
                      QLatin1Char(' ')) != 1) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Nie można usunąć kontrahenta. Kontrahent powiązany z "
-                                       "innymi rekordami w bazie."));
+        // A database that refused the delete is told by its cause, not as a link.
+        if (!failures.tell())
+            core::ShowAlert(core::AlertInfo,
+                            QStringLiteral("Nie można usunąć kontrahenta. Kontrahent powiązany z "
+                                           "innymi rekordami w bazie."));
         return -1;
     }
     return 1;
@@ -179,8 +182,10 @@ int DeleteRental(const QString& id) {
         deleted = false;
     }
     if (!deleted) {
-        core::ShowAlert(
-            0, QStringLiteral("Nie można usunąć rekordu powiązanego z innymi rekordami w bazie."));
+        // A database that refused the delete is told by its cause, not as a link.
+        if (!failures.tell())
+            core::ShowAlert(0, QStringLiteral("Nie można usunąć rekordu powiązanego z innymi "
+                                              "rekordami w bazie."));
         return -1;
     }
     return 1;
@@ -199,6 +204,7 @@ int DeleteMediaEntry(int id) {
         core::AlertYes)
         return -1;
     int result = -1;
+    const core::DatabaseFailureMark failures;
     try {
         DataModuleTransaction transaction;
         if (core::RunSql(QStringLiteral("delete from MEDIA where ID_MED = ") + key) == 1) {
@@ -214,6 +220,9 @@ int DeleteMediaEntry(int id) {
     } catch (const std::exception&) {
         // Rolled back; the result says how far it went.
     }
+    // A database that refused the delete is told by its cause, not as a link.
+    if (result < 1 && failures.tell())
+        return result;
     if (result < 0)
         core::ShowSimpleMessage(QStringLiteral(
             "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w innej tabeli."));
@@ -358,7 +367,11 @@ int DeleteLease(const QString& leaseId) {
     const QString key = core::SqlId(leaseId);
     if (key.isEmpty())
         return -1;
+    // The reminders' type not read (the cause told) would leave the lease's reminders.
+    const core::DatabaseFailureMark failures;
     const QString type = core::SqlId(calendar::GetNotificationTypeId(core::KindLeasing));
+    if (failures.tellIfFailed())
+        return -1;
     bool deleted = false;
     {
         core::DeferredMessages deferred;
@@ -376,9 +389,11 @@ int DeleteLease(const QString& leaseId) {
         }
     }
     if (!deleted) {
-        core::ShowAlert(core::AlertInfo,
-                        QStringLiteral("Nie można usunąć rekordu, ponieważ jest powiązany z "
-                                       "rekordami w innej tabeli."));
+        // A database that refused the delete is told by its cause, not as a link.
+        if (!failures.tell())
+            core::ShowAlert(core::AlertInfo,
+                            QStringLiteral("Nie można usunąć rekordu, ponieważ jest powiązany z "
+                                           "rekordami w innej tabeli."));
         return -1;
     }
     return 1;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "contractors/ufrKntMail.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -61,19 +62,12 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
     sbEmail = NewToolButton(paSearch, "sbEmail", QStringLiteral("Email"), "mail-message");
     bar->addWidget(sbEmail);
     BindClick(sbEmail, [this] { sbEmailClick(); });
-    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
+    AddListSendRemarksButton(this, "dialog-question");
     connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this,
             [this] { RunGuarded([this] { sbEdytujClick(); }); });
 
-    buildFilterPanel();
+    AddListFrozenConditionsFilter(this, "pnlFiltr");
     buildTabs();
-}
-
-void TfmKntMain::buildFilterPanel() {
-    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(this, "pnlFiltr");
-    pnlFiltrowanie = filter.panel;
-    pnlFiltr = filter.body;
-    paMrozenieFiltracji = filter.conditions;
 }
 
 void TfmKntMain::buildTabs() {
@@ -149,8 +143,6 @@ void TfmKntMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
 }
 
 int TfmKntMain::AfterInit() {
-    // The module exports through the main window, not through the list services.
-    sbExcel->setEnabled(core::MainForm != nullptr);
     RefreshRentals();
     rdMas->Refresh(false);
     return 1;
@@ -185,10 +177,13 @@ int TfmKntMain::LinkMachine(const QString& machineId, const QString& contractorI
 int TfmKntMain::UnlinkMachine(const QString& linkId) {
     if (core::IsPositiveId(linkId.trimmed()) != 1)
         return -1;
-    return core::RunSql(QStringLiteral(" delete from knt2mas where id_k2m = ") +
-                        QString::number(linkId.trimmed().toLongLong()) + QStringLiteral(" ")) == 1
-               ? 1
-               : -1;
+    // A delete the database refused is told by its cause: the link stays in the list.
+    const core::DatabaseFailureMark failures;
+    if (core::RunSql(QStringLiteral(" delete from knt2mas where id_k2m = ") +
+                     QString::number(linkId.trimmed().toLongLong()) + QStringLiteral(" ")) == 1)
+        return 1;
+    failures.tell();
+    return -1;
 }
 
 void TfmKntMain::sbDodajMasClick() {

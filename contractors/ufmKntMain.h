@@ -4,8 +4,6 @@
 
 class QCheckBox;
 class TADORefreshData;
-class TFrozenConditionsPanel;
-class TXPanel;
 class TxDataSet;
 namespace platform::grid {
 class TXDBGrid;
@@ -41,10 +39,6 @@ public:
     void sbUsunMasClick();
 
     platform::ui::TFlatButton* sbEmail = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
-    TXPanel* pnlFiltrowanie = nullptr;
-    QWidget* pnlFiltr = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
     QWidget* tsWyp = nullptr;
     QWidget* tsMas = nullptr;
     QCheckBox* cbNiezwrocone = nullptr;
@@ -62,7 +56,6 @@ protected:
     int AfterInit() override;
 
 private:
-    void buildFilterPanel();
     void buildTabs();
 };
 

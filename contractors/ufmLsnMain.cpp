@@ -58,24 +58,14 @@ TfmLsnMain::TfmLsnMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
         NewToolButton(paSearch, "sbZaplacRate", QStringLiteral("Zapłać ratę"), "wallet-open");
     bar->addWidget(sbZaplacRate);
     BindClick(sbZaplacRate, [this] { sbZaplacRateClick(); });
-    sbWyslijUwagi = AddListSendRemarksButton(this, "mail-message");
-
-    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(this, "paFiltr");
-    pnlFiltrowanie = filter.panel;
-    paFiltr = filter.body;
-    paMrozenieFiltracji = filter.conditions;
+    AddListSendRemarksButton(this, "mail-message");
+    AddListFrozenConditionsFilter(this, "paFiltr");
 }
 
 void TfmLsnMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
     if (core::MainForm)
         core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("id_mid_lsn"));
     TxfmLst::FillAddConditions(idToLocate, addConditions);
-}
-
-int TfmLsnMain::AfterInit() {
-    // The module exports through the main window, not through the list services.
-    sbExcel->setEnabled(core::MainForm != nullptr);
-    return 1;
 }
 
 int TfmLsnMain::AddItem() {

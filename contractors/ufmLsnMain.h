@@ -2,8 +2,6 @@
 
 #include "framework/uxfmLst.h"
 
-class TFrozenConditionsPanel;
-class TXPanel;
 namespace platform::ui {
 class TFlatButton;
 }
@@ -23,14 +21,9 @@ public:
     void sbZaplacRateClick();
 
     platform::ui::TFlatButton* sbZaplacRate = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
-    TXPanel* pnlFiltrowanie = nullptr;
-    QWidget* paFiltr = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
 
 protected:
     void FillAddConditions(int idToLocate, QStringList& addConditions) override;
-    int AfterInit() override;
     int AddItem() override;
     int EditItem(int id) override;
     int DeleteItem(int id) override;

@@ -3,8 +3,6 @@
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufrMedEdc.h"
@@ -74,42 +72,27 @@ TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     sbPokazWszystko->hide();
     sbKolumny->hide();
     ShowListPrint(this, QStringLiteral("Media"));
-    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
+    AddListSendRemarksButton(this, "dialog-question");
 
     // The filter panel: the kind in its header, the entry dates in its body.
-    QVBoxLayout* filterLayout = nullptr;
-    pnlFiltrowanie = NewFilterPanel(this, &filterLayout);
-    auto* header = new QHBoxLayout;
-    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), pnlFiltrowanie));
-    header->addSpacing(20);
-    rgTyp = new QButtonGroup(this);
-    rgTyp->setObjectName(QStringLiteral("rgTyp"));
-    const QString kinds[] = {QStringLiteral("Wszystkie"), QStringLiteral("Globalne"),
-                             QStringLiteral("Lokalne")};
-    for (int i = 0; i < 3; ++i) {
-        auto* kind = new QRadioButton(kinds[i], pnlFiltrowanie);
-        kind->setObjectName(QStringLiteral("rgTyp%1").arg(i));
-        rgTyp->addButton(kind, i);
-        header->addWidget(kind);
-    }
-    rgTyp->button(0)->setChecked(true);
-    header->addStretch(1);
-    filterLayout->addLayout(header);
-    paFiltr = new QWidget(pnlFiltrowanie);
-    paFiltr->setObjectName(QStringLiteral("paFiltr"));
-    auto* dates = new QHBoxLayout(paFiltr);
-    dates->setContentsMargins(0, 0, 0, 0);
-    dates->addWidget(new QLabel(QStringLiteral("Data wprowadzenia od "), paFiltr));
-    const QDate today = QDate::currentDate();
-    const PeriodFilter period =
-        AddPeriodFilter(paFiltr, dates, "dtpOd", "dtpDo", QDate(today.year(), today.month(), 1),
-                        QDate(today.year(), today.month(), today.daysInMonth()));
-    dtpOd = period.from;
-    dtpDo = period.to;
-    SpeedButton2 = period.filter;
-    filterLayout->addWidget(paFiltr, 1);
-    FoldAtStart(pnlFiltrowanie, paFiltr, 104);
-    PlaceListFilter(this, pnlFiltrowanie, paFiltr);
+    AddListFilter(
+        this, "paFiltr",
+        [this](TXPanel* panel, QHBoxLayout* header) {
+            header->addSpacing(20);
+            rgTyp = AddKindChoice(panel, header, this, "rgTyp",
+                                  {QStringLiteral("Wszystkie"), QStringLiteral("Globalne"),
+                                   QStringLiteral("Lokalne")});
+        },
+        [this](QWidget* body, QHBoxLayout* row) {
+            row->addWidget(new QLabel(QStringLiteral("Data wprowadzenia od "), body));
+            const QDate today = QDate::currentDate();
+            const PeriodFilter period =
+                AddPeriodFilter(body, row, "dtpOd", "dtpDo", QDate(today.year(), today.month(), 1),
+                                QDate(today.year(), today.month(), today.daysInMonth()));
+            dtpOd = period.from;
+            dtpDo = period.to;
+            SpeedButton2 = period.filter;
+        });
     connect(rgTyp, &QButtonGroup::idClicked, this,
             [this](int) { RunGuarded([this] { RefreshList(0); }); });
     BindClick(SpeedButton2, [this] { RefreshList(0); });

@@ -4,7 +4,6 @@
 
 class QButtonGroup;
 class TXDateTimePicker;
-class TXPanel;
 namespace platform::ui {
 class TFlatButton;
 }
@@ -20,13 +19,10 @@ class TfmMedMain : public TxfmLst {
 public:
     TfmMedMain(core::TStringMap* params, QWidget* owner);
 
-    TXPanel* pnlFiltrowanie = nullptr;
-    QWidget* paFiltr = nullptr;
     QButtonGroup* rgTyp = nullptr;
     TXDateTimePicker* dtpOd = nullptr;
     TXDateTimePicker* dtpDo = nullptr;
     platform::ui::TFlatButton* SpeedButton2 = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
 
 protected:
     void FillAddConditions(int idToLocate, QStringList& addConditions) override;

@@ -118,7 +118,7 @@ TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
         hidden->hide();
 
     ShowMainWindowListPrint(this, QStringLiteral("Maszyny"), QStringLiteral("qWypMaszyny"));
-    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
+    AddListSendRemarksButton(this, "dialog-question");
 
     // The status boxes in the filter bar, before its closing stretch.
     laFilter->setText(QString());
@@ -143,14 +143,10 @@ TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
 }
 
 void TfmWypMain::buildFilterPanel() {
-    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(
-        this, "pnlFiltr", [this](TXPanel* panel, QHBoxLayout* header) {
-            header->addSpacing(20);
-            grRodzaj = AddMachineKindChoice(panel, header, this);
-        });
-    pnlFiltrowanie = filter.panel;
-    pnlFiltr = filter.body;
-    paMrozenieFiltracji = filter.conditions;
+    AddListFrozenConditionsFilter(this, "pnlFiltr", [this](TXPanel* panel, QHBoxLayout* header) {
+        header->addSpacing(20);
+        grRodzaj = AddMachineKindChoice(panel, header, this);
+    });
     // The list stays on its item when the item is still listed, else on the first row.
     connect(grRodzaj, &QButtonGroup::idClicked, this,
             [this](int) { RunGuarded([this] { RefreshList(0); }); });
@@ -331,8 +327,6 @@ void TfmWypMain::FillAddConditions(int, QStringList& addConditions) {
 }
 
 int TfmWypMain::AfterInit() {
-    // The module exports through the main window, not through the list services.
-    sbExcel->setEnabled(core::MainForm != nullptr);
     rdWyp->Refresh(false);
     rdRez->Refresh(false);
     rdWdk->Refresh(false);
@@ -508,11 +502,8 @@ void TfmWypMain::sbRezClick() {
 }
 
 int TfmWypMain::DeleteRentalDocument(const QString& id) {
-    const QString key = core::SqlId(id);
-    if (key.isEmpty())
-        return -1;
-    return core::RunSql(QStringLiteral(" delete from WYP_DOK where id_wdk = ") + key +
-                        QLatin1Char(' ')) == 1
+    // A refused delete is told: by the database's cause, or as a link.
+    return core::DeleteRecord(QStringLiteral("WYP_DOK"), QStringLiteral("ID_WDK"), id, false) == 1
                ? 1
                : -1;
 }
@@ -530,13 +521,16 @@ void TfmWypMain::PrintIssueOrReturn(const QString& id) {
     else
         return;
     print->LoadById(id);
-    core::ShowPrintPreview(print->Prepare(), this);
+    // Rows that could not be read (told) are not shown as an empty print.
+    if (!print->ReadFailed())
+        core::ShowPrintPreview(print->Prepare(), this);
 }
 
 void TfmWypMain::PrintRentalDocument(const QString& id) {
     TfrWdmPrn print(this);
     print.LoadById(id);
-    core::ShowPrintPreview(print.Prepare(), this);
+    if (!print.ReadFailed())
+        core::ShowPrintPreview(print.Prepare(), this);
 }
 
 void TfmWypMain::sbDrukujWypZwrClick() {

@@ -2,12 +2,10 @@
 
 #include "framework/uxfmLst.h"
 
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class TXDateTimePicker;
 class TXPanel;
-class TFrozenConditionsPanel;
 namespace platform::grid {
 class TXDBGrid;
 }
@@ -69,11 +67,6 @@ public:
     QCheckBox* ckDos = nullptr;
     QCheckBox* ckWyp = nullptr;
     QCheckBox* ckRez = nullptr;
-    TXPanel* pnlFiltrowanie = nullptr;
-    QWidget* pnlFiltr = nullptr;
-    QButtonGroup* grRodzaj = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
 
     QWidget* tsRezerwacje = nullptr;
     platform::ui::TFlatButton* sbWyp = nullptr;

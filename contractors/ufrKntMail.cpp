@@ -194,9 +194,11 @@ void TfrKntMail::MachineDataLines(QStringList& lines, const QString& machineId) 
     auto field = [&machine](const QString& key) { return core::PeekMapValue(&machine, key); };
     core::TStringMap group;
     const QString groupId = field(QStringLiteral("ID_GRU_MAS")).trimmed();
-    if (core::IsPositiveId(groupId) == 1)
+    // The features' captions not read (the cause told) are not written as empty ones.
+    if (core::IsPositiveId(groupId) == 1 &&
         core::SelectToMap(&group, QStringLiteral("select * from grupa where id_gru = ") +
-                                      QString::number(groupId.toLongLong()));
+                                      QString::number(groupId.toLongLong())) < 0)
+        return;
     auto addFilled = [&](const QString& caption, const QString& key) {
         const QString text = field(key);
         if (!text.trimmed().isEmpty())

@@ -144,11 +144,9 @@ int TfrWdkEdc::AddPosition(const QString& rentalId, const QString& documentId) {
 }
 
 int TfrWdkEdc::DeletePosition(const QString& positionId) {
-    const QString key = core::SqlId(positionId);
-    if (key.isEmpty())
-        return -1;
-    return core::RunSql(QStringLiteral(" delete from WYP_DOK_POZ where id_wdp = ") + key +
-                        QLatin1Char(' ')) == 1
+    // A refused delete is told: by the database's cause, or as a link.
+    return core::DeleteRecord(QStringLiteral("WYP_DOK_POZ"), QStringLiteral("ID_WDP"), positionId,
+                              false) == 1
                ? 1
                : -1;
 }

@@ -59,6 +59,26 @@ bool folderWritable(const QString& file) {
     return QFileInfo(QFileInfo(file).absolutePath()).isWritable();
 }
 
+// Whether the data module's connection to file was opened read-only (the file could not be
+// written then) while the file and its folder can be written now: only a new connection
+// writes into it, and the open lists and transactions keep this one.
+bool writableSinceOpened(const QString& file) {
+    if (!DMMaszyny || !DMMaszyny->ADOConnection.isOpen())
+        return false;
+    const platform::db::Connection& connection = DMMaszyny->ADOConnection;
+    return QFileInfo(connection.path()).absoluteFilePath() == QFileInfo(file).absoluteFilePath() &&
+           sqlite3_db_readonly(connection.handle(), "main") == 1 && QFileInfo(file).isWritable() &&
+           folderWritable(file);
+}
+
+QString restartMessage(const QString& file) {
+    return QStringLiteral(
+               "Program otworzył plik bazy danych '%1' tylko do odczytu (nie było wtedy prawa "
+               "zapisu do pliku). Teraz plik można zapisać: aby zapisać zmiany, zamknij program "
+               "i uruchom go ponownie.")
+        .arg(file);
+}
+
 QString damagedMessage(const QString& path) {
     return QStringLiteral(
                "Plik bazy danych '%1' jest uszkodzony: części danych nie można odczytać. "
@@ -108,6 +128,8 @@ QString DatabaseErrorMessage(int code, const QString& path) {
             // A file replaced under the program is told by the data module's handler.
             if (code == SQLITE_READONLY_DBMOVED)
                 return QString();
+            if (code == SQLITE_READONLY && writableSinceOpened(file))
+                return restartMessage(file);
             return DatabaseReadOnlyMessage(
                 path, code == SQLITE_READONLY_DIRECTORY ||
                           (QFileInfo(file).isWritable() && !folderWritable(file)));
@@ -156,6 +178,9 @@ QString DatabaseReadOnlyCause(const platform::db::Connection& connection) {
     if (!connection.isOpen())
         return QString();
     const QString file = connection.path();
+    if (sqlite3_db_readonly(connection.handle(), "main") == 1 && QFileInfo(file).isWritable() &&
+        folderWritable(file))
+        return restartMessage(QDir::toNativeSeparators(file));
     if (sqlite3_db_readonly(connection.handle(), "main") == 1 || !QFileInfo(file).isWritable())
         return DatabaseReadOnlyMessage(file, false);
     if (!folderWritable(file))

@@ -29,7 +29,9 @@ extern const QString ReadFailedMessage;
 QString DatabaseReadOnlyMessage(const QString& path, bool folder);
 // Whether the open connection can write into its file; the read-only sentence when it
 // cannot (opened read-only, no right to write the file or to create the journal in its
-// folder), else empty.
+// folder), else empty. A connection opened read-only to a file that can be written now
+// gets the sentence that asks to start the program again (as DatabaseErrorMessage gives
+// for a write refused on the data module's connection so opened).
 QString DatabaseReadOnlyCause(const platform::db::Connection& connection);
 
 // Shows the sentence of error (busy as a warning, the rest as errors, SQLite's text in the

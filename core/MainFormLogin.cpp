@@ -81,18 +81,12 @@ bool TMainForm::Login() {
                                "moduly_uzy, id_uzy, admin, moduly_uzy2 ") +
                 QStringLiteral("FROM uzytkownicy ") + QStringLiteral("WHERE login_uzy = ") +
                 TextLiteral(login) + QStringLiteral(" "));
-        } catch (const platform::db::DbError& e) {
-            // A database that cannot be read (busy, damaged, ...) is no wrong password: the
-            // cause is told and the dialog comes back (with the login given on the command
-            // line the attempt ends).
-            if (ShowDatabaseError(e, QStringLiteral("Nie można sprawdzić loginu i hasła."))) {
-                gaveUp = skipDialog;
-                continue;
-            }
-            gaveUp = !askRetry();
-            continue;
-        } catch (const std::exception&) {
-            gaveUp = !askRetry();
+        } catch (const std::exception& e) {
+            // A query that fails (busy, damaged, a schema this build cannot read, ...) is no
+            // wrong password: the cause is told and the dialog comes back (with the login
+            // given on the command line the attempt ends).
+            ShowFailure(e, QStringLiteral("Nie można sprawdzić loginu i hasła."));
+            gaveUp = skipDialog;
             continue;
         }
         if (row.size() != 9 || row.last() != QLatin1String("1") ||

@@ -17,6 +17,7 @@
 
 #include "core/CompanyData.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -80,6 +81,17 @@ QString systemNumber(double value, int decimals) {
     QString text = QString::number(value, 'f', decimals);
     text.replace(QLatin1Char('.'), platform::db::decimalSeparator());
     return text;
+}
+
+// Whether the grid says that its rows are not its whole list (a read cut short, a list not
+// read); if so, the action refused (lead) is told with the grid's notice (its cause was told
+// when the read stopped) and how to go on.
+bool toldListNotWhole(const platform::grid::TGridBase* grid, const QString& lead) {
+    if (!grid || grid->Notice().isEmpty())
+        return false;
+    ShowAlert(AlertError, lead + QLatin1Char('\n') + grid->Notice() +
+                              QStringLiteral("\nWczytaj listę ponownie i spróbuj jeszcze raz."));
+    return true;
 }
 
 }  // namespace
@@ -172,6 +184,10 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                                 const QString& titleText, const QString& companyText, bool allRows,
                                 bool remarksColumn, bool signature, int kind, bool addToReports,
                                 QStringList* headerLines, TStringMap* options) {
+    // A report of the whole list is not made of a list cut short or not read (its cause was
+    // told then); the marked rows of one are whole rows and may be printed.
+    if (allRows && toldListNotWhole(grid, QStringLiteral("Nie można pokazać wydruku")))
+        return;
     if (grid)
         grid->DisableControls();
     try {
@@ -189,9 +205,13 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
         if (headerLines)
             request.headerLines = *headerLines;
         request.options = options;
+        // The report reads the rest of the grid's list: a list that could not be read to its
+        // end is neither saved nor shown as if it were whole (the cause told).
+        const DatabaseFailureMark failures;
         const platform::report::Document document = PrintServices().BuildGridReport(request);
+        const bool whole = !failures.tellIfFailed();
 
-        if (addToReports && titleText != ReportCancelled) {
+        if (whole && addToReports && titleText != ReportCancelled) {
             const QString tree = ProgramPath(kReportTree);
             ConvertReportList(tree);
             const QString saved = QStringLiteral("reports/raport") +
@@ -207,7 +227,8 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                           QStringLiteral("[ZELM0002] ") + QString::fromUtf8(e.what()));
             }
         }
-        ShowPrintPreview(document, this);
+        if (whole)
+            ShowPrintPreview(document, this);
     } catch (const std::exception& e) {
         ShowAlert(AlertError, QStringLiteral("Nie można pokazać wydruku"),
                   QStringLiteral("[ZELM0001] ") + QString::fromUtf8(e.what()));
@@ -273,7 +294,12 @@ QString TMainForm::AskExcelFile() {
     return sdExcel.selectedFiles().first();
 }
 
-void ShowExportFailed(const QString& fileName, QWidget* owner) {
+void ShowExportFailed(const QString& fileName, QWidget* owner, const DatabaseFailureMark& failures,
+                      const platform::grid::TGridBase* grid) {
+    if (failures.tellIfFailed())
+        return;
+    if (toldListNotWhole(grid, QStringLiteral("Nie można wyeksportować danych.")))
+        return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
                     QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +
                         fileName + QStringLiteral(" nie jest używany przez inną aplikację"),
@@ -291,8 +317,9 @@ void TMainForm::ExportGridToExcelFile(platform::grid::TGridBase* grid, const QSt
     const QString fileName = AskExcelFile();
     if (fileName.isEmpty())
         return;
+    const DatabaseFailureMark failures;
     if (!PrintServices().ExportGridTable(*grid, fileName, name))
-        ShowExportFailed(fileName, this);
+        ShowExportFailed(fileName, this, failures);
     QCoreApplication::processEvents();
 }
 
@@ -351,7 +378,14 @@ int TMainForm::SaveReportAsMachineDocument(int machineId, const QString& filePre
     row[QStringLiteral("TYTUL_DOK")] = TextLiteral(title);
     row[QStringLiteral("SCIEZKA_DOK")] = TextLiteral(path);
     row[QStringLiteral("DODAL_DOK")] = TextLiteral(author);
-    return InsertMapGetId(row, QStringLiteral("DOKUMENTY"), QStringLiteral("ID_DOK"));
+    const DatabaseFailureMark failures;
+    const int id = InsertMapGetId(row, QStringLiteral("DOKUMENTY"), QStringLiteral("ID_DOK"));
+    if (id < 0) {
+        // No file left without its row; a database that refused the row is told by its cause.
+        QFile::remove(path);
+        failures.tell();
+    }
+    return id;
 }
 
 // Company data and mail.

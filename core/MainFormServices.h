@@ -20,6 +20,8 @@ class TGridBase;
 
 namespace core {
 
+class DatabaseFailureMark;
+
 // Named objects handed to the framework dialogs; the map does not own them.
 using TObjectMap = std::map<QString, QObject*>;
 
@@ -79,8 +81,12 @@ struct PrintServiceSlots {
 PrintServiceSlots& PrintServices();
 // Shows a laid-out report modally in the preview (PrintServices().Preview when set).
 void ShowPrintPreview(const platform::report::Document& document, QWidget* parent);
-// The warning of an Excel export whose workbook could not be written.
-void ShowExportFailed(const QString& fileName, QWidget* owner);
+// Why an Excel export wrote nothing: the database's cause when a read of its rows failed
+// since failures was marked (the export read them first), that the list is not whole when
+// grid (the exported one, if given) says so (its cause was told when it was cut), else the
+// warning of a workbook that could not be written.
+void ShowExportFailed(const QString& fileName, QWidget* owner, const DatabaseFailureMark& failures,
+                      const platform::grid::TGridBase* grid = nullptr);
 
 // "yyyy_MM_dd_hh_mm_ss" of the time: the stamp of saved reports and machine documents.
 QString ReportTimeStamp(const QDateTime& time);

@@ -245,7 +245,8 @@ public:
     bool SetTopMargin(int value);
     int GetTopMargin();
     // Writes the document as a PDF machine document and adds its DOKUMENTY row; the new
-    // ID_DOK, or -1 (no row when the PDF could not be written).
+    // ID_DOK, or -1 (no row when the PDF could not be written, no PDF when the row could
+    // not be: the database's cause told).
     int SaveReportAsMachineDocument(int machineId, const QString& filePrefix, const QString& title,
                                     const platform::report::Document& report,
                                     const QString& author);

@@ -14,6 +14,7 @@
 #include "core/PasswordHash.h"
 #include "core/SchemaScripts.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetCollation.h"
 #include "platform/db/Transaction.h"
 
 namespace core {
@@ -125,6 +126,8 @@ ReferenceSchema buildReferenceSchema() {
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
     if (opened != SQLITE_OK)
         throw DbError(QStringLiteral("Nie można utworzyć bazy wzorcowej."));
+    // The scripts' text columns name the program's collation.
+    platform::db::registerPolishText(raw);
     static const QRegularExpression insertInto(
         QStringLiteral(R"(^INSERT\s+(?:OR\s+\w+\s+)?INTO\s+["\[`]?(\w+))"),
         QRegularExpression::CaseInsensitiveOption);

@@ -351,9 +351,13 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
     }
     const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") +
                         keyColumn + QStringLiteral(" = ") + key;
+    const DatabaseFailureMark failures;
     if (RunSql(sql) != 1) {
-        ShowSimpleMessage(QStringLiteral(
-            "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w innej tabeli."));
+        // A database that refused the write (busy, read-only, damaged) is told by its cause,
+        // not as a link from another table.
+        if (!failures.tell())
+            ShowSimpleMessage(QStringLiteral(
+                "Nie można usunąć rekordu, ponieważ jest powiązany z rekordami w innej tabeli."));
         return 0;
     }
     return 1;
@@ -363,6 +367,13 @@ int RollbackWithError(const QString& text) {
     if (DMMaszyny)
         DMMaszyny->DoBackTransaction();
     ShowAlert(AlertError, text, QString());
+    return -1;
+}
+
+int RollbackWithError(const QString& text, const DatabaseFailureMark& failures) {
+    if (DMMaszyny)
+        DMMaszyny->DoBackTransaction();
+    failures.tellOr(text);
     return -1;
 }
 

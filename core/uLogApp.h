@@ -14,6 +14,8 @@
 // query, -2 for bad arguments, 1 and 0 for yes and no, an empty text for a missing value.
 namespace core {
 
+class DatabaseFailureMark;
+
 // Field kinds of the record editor and of QuoteByType.
 enum E_TYP_DANYCH {
     TD_DATA = 0,
@@ -84,10 +86,14 @@ int UpdateMap(const TStringMap& map, const QString& table, const QString& where,
 // answers the new row's key; -1 when there is no such row or on failure.
 int CopyRecord(const QString& id, const QString& keyColumn, const QString& table);
 // Deletes the row of table whose keyColumn equals id (a number), after the question when
-// askFirst. 1 deleted, 0 not (a refused delete is reported).
+// askFirst. 1 deleted, 0 not (a refused delete is reported: as a link from another table,
+// or by the database's cause when the database refused the write).
 int DeleteRecord(const QString& table, const QString& keyColumn, const QString& id, bool askFirst);
 // Rolls back the innermost transaction, shows text as an error and answers -1.
 int RollbackWithError(const QString& text);
+// The same, with the database's cause after text when a statement failed since failures was
+// marked for a cause that has a sentence (failures.tellOr).
+int RollbackWithError(const QString& text, const DatabaseFailureMark& failures);
 
 // Ids and checks.
 

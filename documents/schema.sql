@@ -6,9 +6,9 @@
 -- list; the type is written by the pick list with every point it adds.
 CREATE TABLE proodte (
     ID_POT INTEGER PRIMARY KEY AUTOINCREMENT,
-    nazwa_pot TEXT(255) COLLATE NOCASE,
-    opis_pot TEXT COLLATE NOCASE,
-    typ_pot TEXT(10) COLLATE NOCASE
+    nazwa_pot TEXT(255) COLLATE POLISH_NOCASE,
+    opis_pot TEXT COLLATE POLISH_NOCASE,
+    typ_pot TEXT(10) COLLATE POLISH_NOCASE
 );
 
 -- Accidents of the period summary: one row per accident and injured employee.

@@ -5,6 +5,7 @@
 
 #include "core/CompanyData.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
@@ -375,12 +376,8 @@ platform::report::Document TfrPrints::BuildPeriodBalance(const core::TStringMap&
 
 void TfrPrints::ShowPeriodSummary(const core::TStringMap& params) {
     platform::report::Document document;
-    try {
-        document = BuildPeriodSummary(params);
-    } catch (const platform::Error& e) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można pokazać wydruku"), e.message());
+    if (!build(document, [&] { return BuildPeriodSummary(params); }))
         return;
-    }
     core::ShowPrintPreview(document, m_owner);
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy dodać dokument do raportów?")) !=
         core::AlertYes)
@@ -395,13 +392,22 @@ void TfrPrints::ShowPeriodSummary(const core::TStringMap& params) {
 
 void TfrPrints::ShowPeriodBalance(const core::TStringMap& params) {
     platform::report::Document document;
+    if (build(document, [&] { return BuildPeriodBalance(params); }))
+        core::ShowPrintPreview(document, m_owner);
+}
+
+bool TfrPrints::build(platform::report::Document& document,
+                      const std::function<platform::report::Document()>& layOutReport) {
+    // A count not read would print as empty, a list not read would stop the print: either
+    // way it is neither shown nor saved, and the cause is told.
+    const core::DatabaseFailureMark failures;
     try {
-        document = BuildPeriodBalance(params);
+        document = layOutReport();
     } catch (const platform::Error& e) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można pokazać wydruku"), e.message());
-        return;
+        core::ShowFailure(e, QStringLiteral("Nie można pokazać wydruku"));
+        return false;
     }
-    core::ShowPrintPreview(document, m_owner);
+    return !failures.tellIfFailed();
 }
 
 }  // namespace documents

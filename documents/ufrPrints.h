@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <list>
 #include <map>
 #include <vector>
@@ -70,6 +71,9 @@ private:
                  bool centred = false);
     platform::report::Document layOut(Set& set);
     static bool setMemo(Set& set, const QString& name, const QString& text);
+    // Lays a report out into document; false (the cause told) when a read failed.
+    static bool build(platform::report::Document& document,
+                      const std::function<platform::report::Document()>& layOutReport);
 
     QWidget* m_owner;
     Set m_main;

@@ -14,6 +14,7 @@
 #include <exception>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -43,6 +44,7 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -247,9 +249,17 @@ void TPracownicyFrame::sbUsunClick() {
     }
     if (ids.isEmpty())
         return;
-    const QStringList count = core::DMMaszyny->DoSelect(
-        QStringLiteral("select count(id_pra_rej) from rejestr where id_pra_rej IN ( ") +
-        ids.join(QLatin1Char(',')) + QStringLiteral(" )  "));
+    // Not counted (the cause told), the question could not say what goes: nothing is deleted.
+    QStringList count;
+    const core::DatabaseFailureMark failures;
+    try {
+        count = core::DMMaszyny->DoSelect(
+            QStringLiteral("select count(id_pra_rej) from rejestr where id_pra_rej IN ( ") +
+            ids.join(QLatin1Char(',')) + QStringLiteral(" )  "));
+    } catch (const platform::db::DbError&) {
+        failures.tellIfFailed();
+        return;
+    }
     if (count.size() != 2 || count.last() != QLatin1String("1"))
         return;
     const QString question =
@@ -260,8 +270,12 @@ void TPracownicyFrame::sbUsunClick() {
             : QStringLiteral("Czy na pewno chcesz usunąć wybranego(nych) pracownika(ów)?");
     if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
         return;
-    for (const QString& id : ids)
-        DeleteEmployee(id);
+    for (const QString& id : ids) {
+        // A fault of the database (told once) would meet the next employees alike.
+        const core::DatabaseFailureMark deleting;
+        if (DeleteEmployee(id) != 1 && deleting.fault())
+            break;
+    }
 }
 
 int TPracownicyFrame::DeleteEmployee(const QString& employeeId) {
@@ -643,12 +657,7 @@ void TPracownicyFrame::sbUsunUprawnienieClick() {
 
 void TPracownicyFrame::ConfirmAndDeleteRow(const QString& question, const QString& sql,
                                            TxRefreshData* list) {
-    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
-        return;
-    if (core::DMMaszyny->DoDelete(sql))
-        list->Refresh(true);
-    else
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+    ConfirmAndDeleteDetailRow(question, sql, list, true);
 }
 
 void TPracownicyFrame::sbDodajSzkolenieClick() {

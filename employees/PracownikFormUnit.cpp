@@ -713,7 +713,9 @@ void TPracownikForm::sbDrukujPracownikaClick() {
     try {
         TPracownikPrintForm print(nullptr);
         print.LoadById(m_recordId);
-        ShowPrintPreview(print.Prepare(), this);
+        // Rows that could not be read (told) are not shown as an empty print.
+        if (!print.ReadFailed())
+            ShowPrintPreview(print.Prepare(), this);
     } catch (const std::exception&) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));

@@ -526,7 +526,9 @@ void AccidentForm::sbDrukujWypadekClick() {
     try {
         TWypadekPrintForm print;
         print.LoadById(AccidentId);
-        ShowPrintPreview(print.Prepare(), this);
+        // Rows that could not be read (told) are not shown as an empty print.
+        if (!print.ReadFailed())
+            ShowPrintPreview(print.Prepare(), this);
     } catch (const std::exception&) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));

@@ -6,41 +6,41 @@
 -- finds ids by name; the row "(brak)" (the highest id) stands for none.
 CREATE TABLE WOJEWODZTWA (
     ID_WOJ INTEGER PRIMARY KEY AUTOINCREMENT,
-    NAZWA_WOJ TEXT(50) COLLATE NOCASE
+    NAZWA_WOJ TEXT(50) COLLATE POLISH_NOCASE
 );
 
 -- One row per employee. Exactly one row has systemowy true: the system employee, which
 -- stands for no employee and is the default receiver, reserver and performer.
 CREATE TABLE PRACOWNICY (
     id_pra INTEGER PRIMARY KEY AUTOINCREMENT,
-    kod_pra TEXT(255) COLLATE NOCASE,
-    imie_pra TEXT(255) COLLATE NOCASE,
-    nazwisko_pra TEXT(255) COLLATE NOCASE,
+    kod_pra TEXT(255) COLLATE POLISH_NOCASE,
+    imie_pra TEXT(255) COLLATE POLISH_NOCASE,
+    nazwisko_pra TEXT(255) COLLATE POLISH_NOCASE,
     -- loading an employee converts the two dates without a fallback
     data_urodzenia_pra DATETIME NOT NULL DEFAULT (date('now','localtime')),
-    miejsce_urodzenia_pra TEXT(150) COLLATE NOCASE,
+    miejsce_urodzenia_pra TEXT(150) COLLATE POLISH_NOCASE,
     -- 0 after an insert by the editor, so not linked
     id_woj_urodzenia_pra INTEGER DEFAULT 0,
-    ulica_pra TEXT(150) COLLATE NOCASE,
-    kod_pocztowy_pra TEXT(10) COLLATE NOCASE,
-    miejscowosc_pra TEXT(150) COLLATE NOCASE,
+    ulica_pra TEXT(150) COLLATE POLISH_NOCASE,
+    kod_pocztowy_pra TEXT(10) COLLATE POLISH_NOCASE,
+    miejscowosc_pra TEXT(150) COLLATE POLISH_NOCASE,
     id_woj_pra INTEGER,
-    nip_pra TEXT(25) COLLATE NOCASE,
-    pesel_pra TEXT(25) COLLATE NOCASE,
-    nr_dowodu_pra TEXT(25) COLLATE NOCASE,
+    nip_pra TEXT(25) COLLATE POLISH_NOCASE,
+    pesel_pra TEXT(25) COLLATE POLISH_NOCASE,
+    nr_dowodu_pra TEXT(25) COLLATE POLISH_NOCASE,
     -- employee type, organisational unit and position: dictionary rows in use cannot be
     -- deleted; an empty choice is the dictionary's "(brak)" row
     id_tpr_pra INTEGER REFERENCES TYPPRACOWNIKA(ID_TPR),
-    telefon_stacjonarny_pra TEXT(50) COLLATE NOCASE,
-    telefon_komorkowy_pra TEXT(50) COLLATE NOCASE,
+    telefon_stacjonarny_pra TEXT(50) COLLATE POLISH_NOCASE,
+    telefon_komorkowy_pra TEXT(50) COLLATE POLISH_NOCASE,
     data_zatrudnienia_pra DATETIME NOT NULL DEFAULT (date('now','localtime')),
     -- older dismissal date; the editor writes the employment date into it
     data_zwolnienia_pra DATETIME,
-    przyczyna_zwolnienia_pra TEXT(255) COLLATE NOCASE,
+    przyczyna_zwolnienia_pra TEXT(255) COLLATE POLISH_NOCASE,
     id_kor_pra INTEGER REFERENCES KOMORKIORGANIZACYJNE(ID_KOR),
     id_sta_pra INTEGER REFERENCES STANOWISKA(ID_STA),
-    opis_pra TEXT(255) COLLATE NOCASE,
-    email_pra TEXT(50) COLLATE NOCASE,
+    opis_pra TEXT(255) COLLATE POLISH_NOCASE,
+    email_pra TEXT(50) COLLATE POLISH_NOCASE,
     -- hourly rate; empty when not set
     stawka_rbh_pra REAL,
     temp INTEGER,
@@ -70,8 +70,8 @@ CREATE TABLE PRA2MAS (
     id_p2m INTEGER PRIMARY KEY AUTOINCREMENT,
     id_pra_p2m INTEGER,
     id_mas_p2m INTEGER,
-    czynnosci_p2m TEXT(255) COLLATE NOCASE,
-    uwagi_p2m TEXT(255) COLLATE NOCASE,
+    czynnosci_p2m TEXT(255) COLLATE POLISH_NOCASE,
+    uwagi_p2m TEXT(255) COLLATE POLISH_NOCASE,
     odp_p2m BOOLEAN NOT NULL DEFAULT 0
 );
 
@@ -83,9 +83,9 @@ CREATE TABLE SZKOLENIA (
     id_szk INTEGER PRIMARY KEY AUTOINCREMENT,
     data_szk DATETIME,
     data_koniec_szk DATETIME,
-    nazwa_szk TEXT(200) COLLATE NOCASE,
-    prowadzacy_szk TEXT(200) COLLATE NOCASE,
-    opis_szk TEXT(200) COLLATE NOCASE
+    nazwa_szk TEXT(200) COLLATE POLISH_NOCASE,
+    prowadzacy_szk TEXT(200) COLLATE POLISH_NOCASE,
+    opis_szk TEXT(200) COLLATE POLISH_NOCASE
 );
 
 -- Trainings attended by employees; a pair is kept unique by the program.
@@ -102,12 +102,12 @@ CREATE INDEX IX_PRA2SZK_ID_SZK_P2S ON PRA2SZK(id_szk_p2s);
 -- link a dialog does not write keeps 0, which matches no employee and no machine.
 CREATE TABLE UPRAWNIENIA (
     id_upr INTEGER PRIMARY KEY AUTOINCREMENT,
-    nazwa_upr TEXT(255) COLLATE NOCASE,
-    opis_upr TEXT(255) COLLATE NOCASE,
+    nazwa_upr TEXT(255) COLLATE POLISH_NOCASE,
+    opis_upr TEXT(255) COLLATE POLISH_NOCASE,
     -- 1901-01-01 for an indefinite permission
     data_wygasniecia_upr DATETIME,
     -- "Tak" / "Nie"
-    bezterminowe_upr TEXT(4) COLLATE NOCASE,
+    bezterminowe_upr TEXT(4) COLLATE POLISH_NOCASE,
     id_pra_upr INTEGER DEFAULT 0,
     id_mas_upr INTEGER DEFAULT 0,
     data_nabycia_upr DATETIME
@@ -120,8 +120,8 @@ CREATE INDEX IX_UPRAWNIENIA_ID_MAS_UPR ON UPRAWNIENIA(id_mas_upr);
 CREATE TABLE BADANIA (
     ID INTEGER PRIMARY KEY AUTOINCREMENT,
     FK_PRC INTEGER,
-    NAZWA TEXT(255) COLLATE NOCASE,
-    OPIS TEXT COLLATE NOCASE,
+    NAZWA TEXT(255) COLLATE POLISH_NOCASE,
+    OPIS TEXT COLLATE POLISH_NOCASE,
     DATA DATETIME,
     -- NULL when no next examination is given
     DATA_NASTEPNEGO DATETIME,
@@ -142,7 +142,7 @@ CREATE TABLE WYPOSAZENIE2 (
     DATA_WYDANIA_WPS DATETIME,
     DATA_UZYWALNOSCI_WPS DATETIME,
     ID_PRA_WYDAL_WPS INTEGER DEFAULT 1,
-    UWAGI_WPS TEXT COLLATE NOCASE,
+    UWAGI_WPS TEXT COLLATE POLISH_NOCASE,
     -- reminder lead in days; NULL means no reminder
     PRZYPOMNIENIE_DNI_WPS INTEGER
 );
@@ -155,9 +155,9 @@ CREATE INDEX IX_WYPOSAZENIE2_ID_JM_WPS ON WYPOSAZENIE2(ID_JM_WPS);
 CREATE TABLE WYPADKI (
     id_wyp INTEGER PRIMARY KEY AUTOINCREMENT,
     id_mas_wyp INTEGER,
-    przyczyna_wyp TEXT(255) COLLATE NOCASE,
-    okolicznosci_wyp TEXT(255) COLLATE NOCASE,
-    uwagi_wyp TEXT(255) COLLATE NOCASE,
+    przyczyna_wyp TEXT(255) COLLATE POLISH_NOCASE,
+    okolicznosci_wyp TEXT(255) COLLATE POLISH_NOCASE,
+    uwagi_wyp TEXT(255) COLLATE POLISH_NOCASE,
     -- date and time
     data_wypadku_wyp DATETIME
 );
@@ -169,7 +169,7 @@ CREATE TABLE WYP2PRA (
     id_w2p INTEGER PRIMARY KEY AUTOINCREMENT,
     id_pra_w2p INTEGER,
     id_wyp_w2p INTEGER,
-    opis_w2p TEXT(255) COLLATE NOCASE
+    opis_w2p TEXT(255) COLLATE POLISH_NOCASE
 );
 
 CREATE INDEX IX_WYP2PRA_ID_PRA_W2P ON WYP2PRA(id_pra_w2p);

@@ -424,19 +424,21 @@ int DeleteEmployee(const QString& employeeId) {
         QStringLiteral(" DELETE FROM pracownicy WHERE id_pra = ") + id + QLatin1Char(' ')};
     const QString notAll = QStringLiteral("Pracownik nie zostal poprawnie usunięty");
     const QString notDeleted = QStringLiteral("Pracownik nie został poprawnie usunięty");
+    // The step's text, with the database's cause when the database refused the write.
+    const core::DatabaseFailureMark failures;
     dm().DoStartTransaction();
     try {
         for (int i = 0; i < statements.size(); ++i) {
             if (!dm().DoDelete(statements[i])) {
                 dm().DoBackTransaction();
-                core::ShowAlert(core::AlertError, i + 1 < statements.size() ? notAll : notDeleted);
+                failures.tellOr(i + 1 < statements.size() ? notAll : notDeleted);
                 return -1;
             }
         }
         dm().DoStopTransaction();
     } catch (const platform::db::DbError&) {
         dm().DoBackTransaction();
-        core::ShowAlert(core::AlertError, notDeleted);
+        failures.tellOr(notDeleted);
         return -1;
     }
     return 1;

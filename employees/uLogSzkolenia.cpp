@@ -4,6 +4,7 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 
@@ -17,21 +18,23 @@ int DeleteTraining(const QString& trainingId) {
     }
     const QString id = QString::number(trainingId.trimmed().toLongLong());
     core::TDMMaszyny& dm = *core::DMMaszyny;
+    // The text, with the database's cause when the database refused the write.
+    const core::DatabaseFailureMark failures;
     dm.DoStartTransaction();
     try {
         if (!dm.DoDelete(QStringLiteral(" DELETE FROM mas2szk WHERE id_szk_m2s = ") + id +
                          QStringLiteral(" ")) ||
             !dm.DoDelete(QStringLiteral(" DELETE FROM pra2szk WHERE id_szk_p2s = ") + id +
                          QStringLiteral(" ")))
-            return core::RollbackWithError(failed);
+            return core::RollbackWithError(failed, failures);
         // A training without its event is deleted all the same.
         calendar::DeleteTrainingEvent(id);
         if (!dm.DoDelete(QStringLiteral(" DELETE FROM szkolenia WHERE id_szk = ") + id +
                          QStringLiteral(" ")))
-            return core::RollbackWithError(failed);
+            return core::RollbackWithError(failed, failures);
         dm.DoStopTransaction();
     } catch (const std::exception&) {
-        return core::RollbackWithError(failed);
+        return core::RollbackWithError(failed, failures);
     }
     return 1;
 }

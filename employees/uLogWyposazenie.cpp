@@ -121,23 +121,25 @@ int DeleteEquipmentItem(const QString& itemId) {
         return -1;
     const QString item = QString::number(itemId.trimmed().toLongLong());
     core::TDMMaszyny& dm = *core::DMMaszyny;
+    // The text, with the database's cause when the database refused the write.
+    const core::DatabaseFailureMark failures;
     dm.DoStartTransaction();
     try {
         const QString type = calendar::GetNotificationTypeId(core::KindEquipment);
         QString reminderId;
         if (type.isEmpty() || !findReminder(item, type, reminderId))
-            return core::RollbackWithError(failed);
+            return core::RollbackWithError(failed, failures);
         if (!reminderId.isEmpty() &&
             !dm.DoDelete(QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ") + reminderId))
-            return core::RollbackWithError(failed);
+            return core::RollbackWithError(failed, failures);
         if (!reminderId.isEmpty() &&
             !dm.DoDelete(QStringLiteral(" DELETE FROM powiadomienia WHERE id_pow = ") + reminderId))
-            return core::RollbackWithError(failed);
+            return core::RollbackWithError(failed, failures);
         if (!dm.DoDelete(QStringLiteral(" DELETE FROM wyposazenie2 WHERE id_wps = ") + item))
-            return core::RollbackWithError(failed);
+            return core::RollbackWithError(failed, failures);
         dm.DoStopTransaction();
     } catch (const std::exception&) {
-        return core::RollbackWithError(failed);
+        return core::RollbackWithError(failed, failures);
     }
     return 1;
 }

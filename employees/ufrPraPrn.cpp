@@ -121,7 +121,9 @@ void TfrPraPrn::LoadForEmployees(const QString& condition) {
 
 void TfrPraPrn::ShowForEmployees(const QString& condition) {
     LoadForEmployees(condition);
-    ShowPrintPreview(Prepare(), Owner());
+    // Rows that could not be read (told) are not shown as an empty print.
+    if (!ReadFailed())
+        ShowPrintPreview(Prepare(), Owner());
 }
 
 }  // namespace employees

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -58,19 +60,25 @@ platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, c
                          size);
 }
 
-QButtonGroup* AddMachineKindChoice(QWidget* panel, QHBoxLayout* header, QObject* owner) {
+QButtonGroup* AddKindChoice(QWidget* panel, QHBoxLayout* header, QObject* owner,
+                            QAnyStringView name, const QStringList& captions) {
     auto* group = new QButtonGroup(owner);
-    group->setObjectName(QStringLiteral("grRodzaj"));
-    const QString kinds[] = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
-                             QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")};
-    for (int i = 0; i < 4; ++i) {
-        auto* kind = new QRadioButton(kinds[i], panel);
-        kind->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
+    group->setObjectName(name);
+    const QString buttonName = name.toString() + QStringLiteral("%1");
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* kind = new QRadioButton(captions[i], panel);
+        kind->setObjectName(buttonName.arg(i));
         group->addButton(kind, i);
         header->addWidget(kind);
     }
     group->button(0)->setChecked(true);
     return group;
+}
+
+QButtonGroup* AddMachineKindChoice(QWidget* panel, QHBoxLayout* header, QObject* owner) {
+    return AddKindChoice(panel, header, owner, "grRodzaj",
+                         {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
+                          QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia")});
 }
 
 DateRangeFilter NewDateRangeFilter(QWidget* parent, const QIcon& filterIcon,
@@ -171,7 +179,7 @@ ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width, boo
     return search;
 }
 
-platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName) {
+void AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName) {
     auto* button =
         NewToolButton(list->paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), iconName);
     static_cast<QHBoxLayout*>(list->paSearch->layout())->addWidget(button);
@@ -179,7 +187,7 @@ platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLstBaz* list, const char
         if (core::MainForm)
             core::MainForm->SendRemarks();
     });
-    return button;
+    list->sbWyslijUwagi = button;
 }
 
 QLabel* NewBoldCaption(const QString& text, QWidget* parent) {
@@ -262,31 +270,6 @@ PeriodFilter AddPeriodFilter(QWidget* parent, QHBoxLayout* row, QAnyStringView f
     return period;
 }
 
-FrozenConditionsFilter NewFrozenConditionsFilter(
-    QWidget* parent, QAnyStringView bodyName, TxRefreshData* rd, std::function<void()> refresh,
-    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader) {
-    FrozenConditionsFilter filter;
-    QVBoxLayout* layout = nullptr;
-    filter.panel = NewFilterPanel(parent, &layout);
-    auto* header = new QHBoxLayout;
-    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), filter.panel));
-    if (fillHeader)
-        fillHeader(filter.panel, header);
-    header->addStretch(1);
-    layout->addLayout(header);
-    filter.body = new QWidget(filter.panel);
-    filter.body->setObjectName(bodyName);
-    auto* inner = new QHBoxLayout(filter.body);
-    inner->setContentsMargins(0, 0, 0, 0);
-    filter.conditions = new TFrozenConditionsPanel(filter.body);
-    filter.conditions->SetRefreshData(rd);
-    filter.conditions->SetRefresh(std::move(refresh));
-    inner->addWidget(filter.conditions, 1);
-    layout->addWidget(filter.body, 1);
-    FoldAtStart(filter.panel, filter.body, 104);
-    return filter;
-}
-
 QMenu* AddGridSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner, bool separated) {
     auto* menu = new QMenu(owner);
     menu->setObjectName(QStringLiteral("pmGridZaznacz"));
@@ -326,15 +309,35 @@ ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add
     return ListKeyResult::Done;
 }
 
+bool ConfirmAndDeleteDetailRow(const QString& question, const QString& sql, TxRefreshData* list,
+                               bool keepPosition) {
+    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
+        return false;
+    const core::DatabaseFailureMark failures;
+    if (!core::DMMaszyny || !core::DMMaszyny->DoDelete(sql)) {
+        failures.tellOr(QStringLiteral("Nie mogę usunąć wpisu!"));
+        return false;
+    }
+    if (list)
+        list->Refresh(keepPosition);
+    return true;
+}
+
 bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
                       const QString& question,
                       const std::function<void(const QString&)>& deleteRow) {
     if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
         return false;
     QStringList marked;
-    if (core::GetGridSelection(grid, keyField, &marked) == 1)
-        for (const QString& key : marked)
+    if (core::GetGridSelection(grid, keyField, &marked) == 1) {
+        for (const QString& key : marked) {
+            // A fault of the database (told once) would meet the next rows alike.
+            const core::DatabaseFailureMark failures;
             deleteRow(key);
+            if (failures.fault())
+                break;
+        }
+    }
     return true;
 }
 
@@ -557,21 +560,43 @@ CaptionedPanel NewCaptionedFilterPanel(QWidget* parent, const QString& caption,
     return captioned;
 }
 
-void PlaceListFilter(TxfmLstBaz* list, TXPanel* panel, QWidget* body) {
+void AddListFilter(TxfmLstBaz* list, QAnyStringView bodyName,
+                   const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader,
+                   const std::function<void(QWidget* body, QHBoxLayout* row)>& fillBody) {
+    QVBoxLayout* filterLayout = nullptr;
+    TXPanel* panel = NewFilterPanel(list, &filterLayout);
+    auto* header = new QHBoxLayout;
+    header->addWidget(NewBoldCaption(QStringLiteral("F I L T R O W A N I E"), panel));
+    if (fillHeader)
+        fillHeader(panel, header);
+    header->addStretch(1);
+    filterLayout->addLayout(header);
+    auto* body = new QWidget(panel);
+    body->setObjectName(bodyName);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    fillBody(body, row);
+    filterLayout->addWidget(body, 1);
+    FoldAtStart(panel, body, 104);
+    // Under the filter bar.
     auto* layout = static_cast<QVBoxLayout*>(list->layout());
     layout->insertWidget(layout->indexOf(list->paFilters) + 1, panel);
     QObject::connect(panel, &TXPanel::OnChangeState, list, [list, panel, body] {
         list->RunGuarded([panel, body] { FitFoldedContent(panel, body); });
     });
+    list->pnlFiltrowanie = panel;
 }
 
-FrozenConditionsFilter AddListFrozenConditionsFilter(
+void AddListFrozenConditionsFilter(
     TxfmLstBaz* list, QAnyStringView bodyName,
     const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader) {
-    const FrozenConditionsFilter filter = NewFrozenConditionsFilter(
-        list, bodyName, list->rdMain, [list] { list->RefreshList(0); }, fillHeader);
-    PlaceListFilter(list, filter.panel, filter.body);
-    return filter;
+    AddListFilter(list, bodyName, fillHeader, [list](QWidget* body, QHBoxLayout* row) {
+        auto* conditions = new TFrozenConditionsPanel(body);
+        conditions->SetRefreshData(list->rdMain);
+        conditions->SetRefresh([list] { list->RefreshList(0); });
+        row->addWidget(conditions, 1);
+        list->paMrozenieFiltracji = conditions;
+    });
 }
 
 void ShowMainWindowListPrint(TxfmLstBaz* list, const QString& title, const QString& exportName) {
@@ -584,4 +609,6 @@ void ShowMainWindowListPrint(TxfmLstBaz* list, const QString& title, const QStri
         if (core::MainForm)
             core::MainForm->ExportGridToExcel(list->dbMain, exportName);
     });
+    // It exports through the main window, not through the list services.
+    list->setExportAvailable([] { return core::MainForm != nullptr; });
 }

@@ -58,6 +58,11 @@ platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, c
 platform::ui::TFlatButton* NewToolButton(QWidget* parent, QAnyStringView name, const QString& hint,
                                          const char* iconName, int size = 30);
 
+// A choice of kinds on a filter panel's header: a radio button for each caption, ids from 0,
+// the first checked (the group name, its buttons name0, name1, ...), added to header.
+QButtonGroup* AddKindChoice(QWidget* panel, QHBoxLayout* header, QObject* owner,
+                            QAnyStringView name, const QStringList& captions);
+
 // The machine-kind choice on a filter panel's header: "Wszystko" (checked), "Maszyny",
 // "Osprzęt" and "Narzędzia", ids 0 to 3 (the group "grRodzaj", its buttons "grRodzaj0" to
 // "grRodzaj3"), added to header.
@@ -114,9 +119,10 @@ struct ToolBarSearch {
 ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160,
                                bool stretchText = false);
 
-// "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName) added at the end of a list's
-// search bar; a click opens the main window's remarks mail.
-platform::ui::TFlatButton* AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName);
+// "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName, kept in the list's
+// sbWyslijUwagi) added at the end of a list's search bar; a click opens the main window's
+// remarks mail.
+void AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName);
 
 // A bold caption, as of a folding panel ("F I L T R O W A N I E").
 QLabel* NewBoldCaption(const QString& text, QWidget* parent);
@@ -156,21 +162,6 @@ PeriodFilter AddPeriodFilter(QWidget* parent, QHBoxLayout* row, QAnyStringView f
                              QAnyStringView toName, const QDate& from, const QDate& to,
                              QAnyStringView buttonName = "SpeedButton2");
 
-// The folding filter panel "pnlFiltrowanie" whose body (named bodyName) holds the box of
-// the frozen search conditions (paMrozenieFiltracji) of the list query rd; a change of the
-// conditions runs refresh. Its caption row holds the bold "F I L T R O W A N I E", then
-// what fillHeader adds to it (given the panel as parent), then a stretch. Folded at start,
-// 104 high unfolded; the frame places the panel and fits the body when it folds
-// (FitFoldedContent).
-struct FrozenConditionsFilter {
-    TXPanel* panel = nullptr;
-    QWidget* body = nullptr;
-    TFrozenConditionsPanel* conditions = nullptr;
-};
-FrozenConditionsFilter NewFrozenConditionsFilter(
-    QWidget* parent, QAnyStringView bodyName, TxRefreshData* rd, std::function<void()> refresh,
-    const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader = {});
-
 // The details panel at the right of a module's list, folded at start: the bold caption, the
 // scroller "PageScroller1" (scrollStep pixels a line; 0 keeps the default) and the details.
 struct DetailsPanel {
@@ -190,8 +181,15 @@ enum class ListKeyResult { NotListKey, Done, NoRows };
 ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add,
                          const std::function<void()>& edit, const std::function<void()>& remove);
 
+// Asks the question and, on "Tak", runs the delete statement of one detail row: refreshes
+// the list (keeping its position when asked) when it ran, else says "Nie mogę usunąć
+// wpisu!" (with the database's cause when the database refused it). True when deleted.
+bool ConfirmAndDeleteDetailRow(const QString& question, const QString& sql, TxRefreshData* list,
+                               bool keepPosition);
+
 // Asks the question and, on "Tak", passes the key of each marked row to deleteRow (none when
-// no row is marked). False when the user declines.
+// no row is marked; a fault of the database met by one row, told by it, ends the loop).
+// False when the user declines.
 bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
                       const QString& question,
                       const std::function<void(const QString&)>& deleteRow);
@@ -318,19 +316,26 @@ CaptionedPanel NewCaptionedFilterPanel(QWidget* parent, const QString& caption,
                                        QAnyStringView bodyName, int rightMargin = 4);
 
 // ---------------------------------------------------------------------------------------------
-// A list frame's own folding filter panel, and the main window's print and export of its grid.
+// A list frame's parts as a module: its folding filter panel, and the main window's print and
+// export of its grid.
 
-// Places the folding filter panel under the list frame's filter bar (paFilters); a fold fits
+// The list frame's folding filter panel "pnlFiltrowanie" (kept in the list's pnlFiltrowanie)
+// under its filter bar (paFilters): the bold "F I L T R O W A N I E" in a row with what
+// fillHeader adds (given the panel as parent), then a stretch; under it the body bodyName, a
+// row without margins that fillBody fills. Folded at start, 104 high unfolded; a fold fits the
 // body (FitFoldedContent).
-void PlaceListFilter(TxfmLstBaz* list, TXPanel* panel, QWidget* body);
+void AddListFilter(TxfmLstBaz* list, QAnyStringView bodyName,
+                   const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader,
+                   const std::function<void(QWidget* body, QHBoxLayout* row)>& fillBody);
 
-// The frozen conditions' filter (NewFrozenConditionsFilter) of the list query rdMain, placed
-// under paFilters (PlaceListFilter); a change of the conditions reads the list again.
-FrozenConditionsFilter AddListFrozenConditionsFilter(
+// The list frame's filter panel (AddListFilter) whose body holds the frozen search conditions
+// of the list query rdMain (kept in the list's paMrozenieFiltracji); a change of the conditions
+// reads the list again.
+void AddListFrozenConditionsFilter(
     TxfmLstBaz* list, QAnyStringView bodyName,
     const std::function<void(TXPanel* panel, QHBoxLayout* header)>& fillHeader = {});
 
 // Shows the list frame's "Drukuj" (sbDrukujMaszyny): a click prints the grid dbMain titled
-// title through the main window; "Excel" exports it named exportName. Without the main window
-// neither does anything.
+// title through the main window; "Excel" exports it named exportName, enabled while the main
+// window is there. Without the main window neither does anything.
 void ShowMainWindowListPrint(TxfmLstBaz* list, const QString& title, const QString& exportName);

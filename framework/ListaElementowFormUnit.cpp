@@ -422,11 +422,13 @@ void TListaElementowForm::DeleteClick() {
     }
     bool ok = false;
     const qlonglong key = qListaElementow->FieldValue(KeyColumn).toLongLong(&ok);
+    const core::DatabaseFailureMark failures;
     if (ok && core::DMMaszyny->DoDelete(
                   QStringLiteral(" DELETE FROM ") + TableName + QStringLiteral(" WHERE ") +
                   KeyColumn + QStringLiteral(" = ") + QString::number(key) + QStringLiteral(" ")))
         refresh();
-    else
+    // A database that refused the delete is told by its cause, not as a link.
+    else if (!failures.tell())
         core::ShowAlert(core::AlertError, refused);
 }
 

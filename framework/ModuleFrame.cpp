@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -301,8 +302,11 @@ void ModuleFrame::clearSearch() {
 }
 
 void ModuleFrame::startList(const std::function<void()>& build, const ListStart& start) {
-    core::TWaitForm wait(this);
-    wait.show();
+    std::optional<core::TWaitForm> wait;
+    if (start.waitWindow) {
+        wait.emplace(this);
+        wait->show();
+    }
     build();
     platform::grid::TXDBGrid* grid = *list_;
     xcbSzukaj->clear();
@@ -325,7 +329,8 @@ void ModuleFrame::startList(const std::function<void()>& build, const ListStart&
     LoadGridLayout(grid);
     if (start.started)
         start.started();
-    wait.hide();
+    if (wait)
+        wait->hide();
 }
 
 void ModuleFrame::takeListKeys(std::function<bool()> hasRows, std::function<void()> add,

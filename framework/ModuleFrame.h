@@ -173,8 +173,9 @@ private:
 
 // The start of a module frame's list: where the frame keeps the details panel and the list's
 // query (filled in when the frame is built), what reads the list (refresh), the search column
-// chosen (chooseSearch; the first search field unless given) and what the frame does once the
-// list is read (started).
+// chosen (chooseSearch; the first search field unless given), what the frame does once the
+// list is read (started) and whether the wait window shows meanwhile (the warehouse opens
+// without it).
 struct ListStart {
     ListStart(TDBDetails** details, TxDataSet** query, std::function<void()> refresh)
         : details(details), query(query), refresh(std::move(refresh)) {}
@@ -183,6 +184,7 @@ struct ListStart {
     std::function<void()> refresh;
     std::function<void(TXComboBox*)> chooseSearch;
     std::function<void()> started;
+    bool waitWindow = true;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -234,10 +236,11 @@ protected:
     ToolButtonSpec columnsCommand(ToolIcon icon);
     // Selects the first search column and empties the searched text without a search.
     void clearSearch();
-    // The one start of the frame, under the wait window: build builds the frame; then the
-    // search is emptied, start.refresh reads the list, the search choice is filled from the
-    // list's grid and start.chooseSearch chooses in it, the details panel gets the grid's
-    // titles over start.query, the grid's stored layout is loaded and start.started runs.
+    // The one start of the frame, under the wait window unless start.waitWindow is false:
+    // build builds the frame; then the search is emptied, start.refresh reads the list, the search
+    // choice is filled from the list's grid and start.chooseSearch chooses in it, the details panel
+    // gets the grid's titles over start.query, the grid's stored layout is loaded and start.started
+    // runs.
     void startList(const std::function<void()>& build, const ListStart& start);
     // The list keys on the list (RunListKey): Enter or Return edits and Delete deletes while
     // hasRows, Insert adds.

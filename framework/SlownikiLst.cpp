@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -53,7 +54,10 @@ void deleteUnlessLowest(const QString& table, const QString& keyColumn, const QS
     const qlonglong key = id.toLongLong(&ok);
     if (!ok || core::IsMinId(table, keyColumn, id) != 0)
         return;
-    if (core::RunSql(statement + QString::number(key) + QStringLiteral(" ")) != 1)
+    // A database that refused the delete is told by its cause, not as a link.
+    const core::DatabaseFailureMark failures;
+    if (core::RunSql(statement + QString::number(key) + QStringLiteral(" ")) != 1 &&
+        !failures.tell())
         core::ShowAlert(core::AlertInfo, failureText);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/ContractorServices.h"
 #include "core/DataEvents.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -173,8 +174,13 @@ void DeleteMarkedReservations(const DetailList& list, const QString& right,
         if (currentWhenNoneMarked)
             ids << list.grid->FieldText(kReservationKey);
     }
-    for (const QString& id : ids)
+    for (const QString& id : ids) {
+        // A fault of the database (told once) would meet the next reservations alike.
+        const core::DatabaseFailureMark failures;
         deleteOne(id);
+        if (failures.fault())
+            break;
+    }
     list.rd->Refresh(true);
 }
 

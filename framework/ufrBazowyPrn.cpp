@@ -58,11 +58,15 @@ platform::report::Document TfrBazowyPrn::Prepare() {
 }
 
 void TfrBazowyPrn::ShowReport() {
-    platform::report::PreviewDocument(Prepare(), m_owner);
+    if (!ReadFailed())
+        platform::report::PreviewDocument(Prepare(), m_owner);
 }
 
-void TfrBazowyPrn::SavePdf(const QString& path) {
+bool TfrBazowyPrn::SavePdf(const QString& path) {
+    if (ReadFailed())
+        return false;
     platform::report::SavePdf(Prepare(), path);
+    return true;
 }
 
 bool TfrBazowyPrn::SetMemoText(const QString& objectName, const QString& value) {

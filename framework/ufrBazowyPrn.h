@@ -5,6 +5,7 @@
 #include <QVector>
 #include <vector>
 
+#include "core/DatabaseErrors.h"
 #include "core/TStringMap.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -41,12 +42,17 @@ public:
 
     // Loads the print's data for one record; nothing in the base.
     virtual void LoadById(const QString& id);
-    // Prepares the report from qMain's rows and shows the modal preview.
+    // Prepares the report from qMain's rows and shows the modal preview; nothing when a
+    // read of its data failed (ReadFailed: the read told why).
     virtual void ShowReport();
     // The prepared pages (the report over qMain's current rows).
     platform::report::Document Prepare();
-    // Writes the prepared report as a PDF file without a dialog; throws ReportError.
-    void SavePdf(const QString& path);
+    // Writes the prepared report as a PDF file without a dialog; throws ReportError. False,
+    // no file written, when a read of its data failed (ReadFailed).
+    bool SavePdf(const QString& path);
+    // Whether a statement failed since the print was made: its data is not whole, so it is
+    // neither shown nor written (a print is made just before its data is loaded).
+    bool ReadFailed() const { return m_failures.failed(); }
 
     // Sets the text of the fixed text item of that name in any band; false (nothing
     // changed) when there is none or it is no fixed text (a picture, a line, a field).
@@ -83,6 +89,7 @@ protected:
     QWidget* Owner() const { return m_owner; }
 
 private:
+    core::DatabaseFailureMark m_failures;
     struct DetailQuery {
         QString name;
         QString sql;

@@ -545,8 +545,16 @@ void TxfmLstBaz::takeViewTicks() {
 }
 
 void TxfmLstBaz::updateServiceButtons() {
+    if (m_exportAvailable) {
+        sbExcel->setEnabled(m_exportAvailable());
+        return;
+    }
     const ListServiceSlots& s = ListServices();
     sbExcel->setEnabled(static_cast<bool>(s.AskExcelFile) && static_cast<bool>(s.ExportGrid));
+}
+
+void TxfmLstBaz::setExportAvailable(std::function<bool()> available) {
+    m_exportAvailable = std::move(available);
 }
 
 // Configuration helpers.

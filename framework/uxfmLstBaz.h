@@ -14,13 +14,16 @@
 
 class QAbstractButton;
 class QAction;
+class QButtonGroup;
 class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
+class TFrozenConditionsPanel;
 class TXComboBox;
 class TXEdit;
+class TXPanel;
 
 namespace platform::grid {
 class TXDBGrid;
@@ -188,6 +191,16 @@ public:
     QAction* miDostosujSzerokosc = nullptr;
     QAction* miZapiszUklad = nullptr;
     QAction* miFiltry = nullptr;
+    // What a list frame adds as a module, made by the framework's pieces (null where a list
+    // has none): "Wyślij uwagi" at the end of the tool bar (AddListSendRemarksButton), the
+    // folding filter panel under the filter bar (AddListFilter), its frozen search conditions
+    // (AddListFrozenConditionsFilter) and the machine kind choice on its caption row (what
+    // AddMachineKindChoice returns). The panel's body is the frame's, named as the frame names
+    // it.
+    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
+    TXPanel* pnlFiltrowanie = nullptr;
+    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
+    QButtonGroup* grRodzaj = nullptr;
 
     // Configuration helpers for the list frames' constructors.
 
@@ -233,6 +246,9 @@ public:
     // Runs handler for a key pressed in the grids, in place of its command (a pick list
     // chooses the row with Enter).
     void BindKey(int key, std::function<void()> handler);
+    // "Eksportuj do Excel" enabled on Init while available answers true, in place of the list
+    // services' check (a list that exports through the main window).
+    void setExportAvailable(std::function<bool()> available);
 
     // Operations.
     void Init();
@@ -329,4 +345,5 @@ private:
     std::array<std::function<void()>, 3> m_commands;
     std::map<int, std::function<void()>> m_keys;
     QMetaObject::Connection m_editOnDoubleClick;
+    std::function<bool()> m_exportAvailable;
 };

@@ -5,8 +5,8 @@
 -- id is the default of a new inspection and is never deleted by the program.
 CREATE TABLE TYPPRZEGLADU (
     ID_TPRZ INTEGER PRIMARY KEY AUTOINCREMENT,
-    NAZWA_TPRZ TEXT(255) COLLATE NOCASE,
-    OPIS_TPRZ TEXT(255) COLLATE NOCASE,
+    NAZWA_TPRZ TEXT(255) COLLATE POLISH_NOCASE,
+    OPIS_TPRZ TEXT(255) COLLATE POLISH_NOCASE,
     -- default period: count and unit (0 day, 1 week, 2 month, 3 year)
     ILE_OKRESOW_TPR INTEGER DEFAULT 1,
     TYP_OKRESU_TPR INTEGER DEFAULT 2,
@@ -32,11 +32,11 @@ CREATE TABLE PRZEGLADY (
     ID_TPRZ_PRZ INTEGER DEFAULT 1 REFERENCES TYPPRZEGLADU(ID_TPRZ),
     -- true for an overhaul, false for an inspection
     REMONT_PRZ BOOLEAN NOT NULL DEFAULT 0,
-    wykonawca_prz TEXT(100) COLLATE NOCASE,
-    wykonawca2_prz TEXT(100) COLLATE NOCASE,
-    wykonawca3_prz TEXT(100) COLLATE NOCASE,
-    wykonawca4_prz TEXT(100) COLLATE NOCASE,
-    wykonawca5_prz TEXT(100) COLLATE NOCASE,
+    wykonawca_prz TEXT(100) COLLATE POLISH_NOCASE,
+    wykonawca2_prz TEXT(100) COLLATE POLISH_NOCASE,
+    wykonawca3_prz TEXT(100) COLLATE POLISH_NOCASE,
+    wykonawca4_prz TEXT(100) COLLATE POLISH_NOCASE,
+    wykonawca5_prz TEXT(100) COLLATE POLISH_NOCASE,
     -- performer employees; 0 = none. Not linked: deleting an employee leaves them.
     ID_WYK1_PRZ INTEGER NOT NULL DEFAULT 0,
     ID_WYK2_PRZ INTEGER NOT NULL DEFAULT 0,
@@ -69,14 +69,14 @@ CREATE TABLE PRZEGLADY (
     ID_PRAODB_PRZ INTEGER NOT NULL DEFAULT 1,
     -- request the inspection answers; 0 = none
     ID_ZGL_PRZ INTEGER NOT NULL DEFAULT 0,
-    ZAKRES_PRZ TEXT COLLATE NOCASE,
-    wykonane_prace_prz TEXT COLLATE NOCASE,
-    UWAGI_PRZ TEXT COLLATE NOCASE,
-    wymagane_naprawy_prz TEXT COLLATE NOCASE,
+    ZAKRES_PRZ TEXT COLLATE POLISH_NOCASE,
+    wykonane_prace_prz TEXT COLLATE POLISH_NOCASE,
+    UWAGI_PRZ TEXT COLLATE POLISH_NOCASE,
+    wymagane_naprawy_prz TEXT COLLATE POLISH_NOCASE,
     -- "Tak" / "Nie"
-    dopuszczenie_prz TEXT(4) COLLATE NOCASE,
+    dopuszczenie_prz TEXT(4) COLLATE POLISH_NOCASE,
     -- "gwarancyjny", "pogwarancyjny" or "brak"
-    gwarancja_prz TEXT(14) COLLATE NOCASE,
+    gwarancja_prz TEXT(14) COLLATE POLISH_NOCASE,
     -- duration and machine downtime in minutes
     CZAS_PRZ INTEGER DEFAULT 0,
     CZAS_POS_PRZ INTEGER DEFAULT 0,
@@ -85,13 +85,13 @@ CREATE TABLE PRZEGLADY (
     KOSZT_FAK_PRZ REAL DEFAULT 0,
     KOSZT_PRZ REAL DEFAULT 0,
     koszt_waluta_prz REAL DEFAULT 0,
-    waluta_prz TEXT(20) COLLATE NOCASE,
-    nr_faktury_prz TEXT(100) COLLATE NOCASE,
+    waluta_prz TEXT(20) COLLATE POLISH_NOCASE,
+    nr_faktury_prz TEXT(100) COLLATE POLISH_NOCASE,
     -- counter reading; NULL when not given
     STAN_LICZNIKA_PRZ REAL,
     ZATWIERDZONO_PRZ BOOLEAN NOT NULL DEFAULT 0,
     DATA_ZM DATETIME,
-    LOGIN_ZM TEXT(50) COLLATE NOCASE,
+    LOGIN_ZM TEXT(50) COLLATE POLISH_NOCASE,
     -- the inspection a series copy was generated from; 0 = none
     ID_PRZ_PRZ INTEGER DEFAULT 0,
     -- the production-line inspection the row belongs to; 0 = none
@@ -129,11 +129,11 @@ CREATE TABLE LISTY_KONTROLNE (
     ID INTEGER PRIMARY KEY,
     LP INTEGER,
     RODZAJ INTEGER,
-    PYTANIE TEXT COLLATE NOCASE,
-    PODST_PRAW1 TEXT COLLATE NOCASE,
-    PODST_PRAW2 TEXT COLLATE NOCASE,
+    PYTANIE TEXT COLLATE POLISH_NOCASE,
+    PODST_PRAW1 TEXT COLLATE POLISH_NOCASE,
+    PODST_PRAW2 TEXT COLLATE POLISH_NOCASE,
     -- "TAK", "NIE", "NIE DOTYCZY" or empty when not answered
-    ODPOWIEDZ TEXT COLLATE NOCASE DEFAULT ''
+    ODPOWIEDZ TEXT COLLATE POLISH_NOCASE DEFAULT ''
 );
 
 CREATE INDEX IX_LISTY_KONTROLNE_RODZAJ ON LISTY_KONTROLNE(RODZAJ);
@@ -269,7 +269,7 @@ CREATE TABLE KARTA_CODZIENNEGO_PRZEGLADU (
     STAN_TECH INTEGER DEFAULT NULL,
     -- 0 "Tak", 1 "Nie", 2 "Warunkowo"
     DOPUSZCZENIE INTEGER DEFAULT NULL,
-    UWAGI TEXT COLLATE NOCASE
+    UWAGI TEXT COLLATE POLISH_NOCASE
 );
 
 -- The default inspection type: the lowest id, which new inspections, production-line

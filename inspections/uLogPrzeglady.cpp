@@ -6,6 +6,7 @@
 #include "calendar/uKalendarzSync.h"
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
@@ -536,18 +537,31 @@ int DeleteInspection(const QString& inspectionId) {
         core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć przeglądu"));
         return -2;
     }
-    // Warnings come after the rollback, so no message box waits while the write lock is held.
-    const auto fail = [](const QString& text, int result) {
+    // Warnings come after the rollback, so no message box waits while the write lock is held;
+    // with the database's cause when the database refused a read or write.
+    const core::DatabaseFailureMark failures;
+    const auto fail = [&failures](const QString& text, int result) {
         dm().DoBackTransaction();
-        core::ShowAlert(core::AlertWarning, text);
+        failures.tellOr(text, core::AlertWarning);
         return result;
     };
     dm().DoStartTransaction();
     try {
+        // The parts whose reservations go. Not read, the delete stops: their stock could not
+        // be brought up to date after it.
         QStringList parts;
-        core::SelectToVector(parts, QStringLiteral("select distinct id_cze_rez from rezerwacje "
-                                                   "where id_napprz_rez = ") +
-                                        id + QStringLiteral(" and typ_rez = 'P' "));
+        try {
+            for (const platform::db::Row& row :
+                 dm().ADOConnection
+                     .select(QStringLiteral("select distinct id_cze_rez from rezerwacje where "
+                                            "id_napprz_rez = ") +
+                             id + QStringLiteral(" and typ_rez = 'P' "))
+                     .rows)
+                parts << row[0].toString();
+        } catch (const platform::db::DbError&) {
+            return fail(QStringLiteral(" Nie można usunąć rezerwacji powiązanych z przeglądem"),
+                        -1);
+        }
         if (!dm().DoUpdate(QStringLiteral(" delete from rezerwacje where id_napprz_rez = ") + id +
                            QStringLiteral(" and typ_rez = 'P' "))) {
             return fail(QStringLiteral(" Nie można usunąć rezerwacji powiązanych z przeglądem"),

@@ -118,8 +118,10 @@ int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
                                QStringList* copiedParts = nullptr);
 
 // Deletes the inspection with its reservations, the links of its issue items, its
-// calendar events and its own reminder. The id; -1 when the reservations or the issue
-// items could not be changed; -2 when the inspection or its reminder could not be deleted.
+// calendar events and its own reminder. The id; -1 when the reservations (or the parts they
+// hold) could not be read or changed, or the issue items could not be changed; -2 when the
+// inspection or its reminder could not be deleted. Nothing is deleted then; the warning
+// comes after the rollback, with the database's cause when the database refused.
 int DeleteInspection(const QString& inspectionId);
 // KOSZT_PRZ = parts + media + labour + invoice, to the grosz. False when a read or the
 // update failed or there is no such inspection.

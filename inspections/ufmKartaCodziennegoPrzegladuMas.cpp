@@ -202,7 +202,9 @@ void TfmKartaCodziennegoPrzegladuMas::sbZapiszClick() {
     TfrKartaCodziennegoPrn print(this, &map);
     print.LoadById(core::PeekMapValue(&map, QStringLiteral("ID")));
     QDir().mkpath(folder + QStringLiteral("reports"));
-    print.SavePdf(folder + relative);
+    // A card whose rows could not be read (told) is neither written nor listed.
+    if (!print.SavePdf(folder + relative))
+        return;
     AddDailyCardToDocuments(folder + QStringLiteral("db/docs.txt"), stamp, folder + relative);
 }
 

@@ -154,6 +154,9 @@ void TfmLKMas::SpeedButton2Click() {
     if (!print || !core::MainForm)
         return;
     print->LoadById(MachineId);
+    // A list whose rows could not be read (told) is not saved.
+    if (print->ReadFailed())
+        return;
     core::MainForm->SaveReportAsMachineDocument(
         MachineId.toInt(), QStringLiteral("lista_kontrolna"), documentTitle(ChecklistKind),
         print->Prepare(), QString());

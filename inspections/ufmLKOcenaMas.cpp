@@ -203,7 +203,8 @@ void TfmLKOcenaMas::sbZapiszClick() {
     FillPrintParams(map);
     TfrLK4Prn print(this, &map);
     print.LoadById(MachineId);
-    if (core::MainForm)
+    // A card whose rows could not be read (told) is not saved.
+    if (core::MainForm && !print.ReadFailed())
         core::MainForm->SaveReportAsMachineDocument(
             MachineId.toInt(), QStringLiteral("karta_kontrolna"),
             QStringLiteral("Karta Kontrolna Maszyny - okresowa ocena stanu maszyny"),

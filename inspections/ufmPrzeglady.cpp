@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -349,8 +350,12 @@ void TfmPrzeglady::DeleteSelected() {
     // Without a marked row the current one is meant.
     if (core::GetGridSelection(dbgPrzeglady, kKey, &ids) != 1 || ids.isEmpty())
         ids = QStringList{currentId()};
-    for (const QString& id : ids)
-        DeleteInspection(id);
+    for (const QString& id : ids) {
+        // A fault of the database (told once) would meet the next inspections alike.
+        const core::DatabaseFailureMark failures;
+        if (DeleteInspection(id) < 0 && failures.fault())
+            break;
+    }
     RefreshList(-1);
 }
 

@@ -1,5 +1,6 @@
 #include "inspections/ufmTprLst.h"
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "framework/SlownikiEdc.h"
@@ -52,9 +53,11 @@ int DeleteInspectionType(const QString& typeId) {
         return 0;
     if (core::IsMinId(QStringLiteral("TYPPRZEGLADU"), QStringLiteral("ID_TPRZ"), typeId) != 0)
         return 0;
+    // A database that refused the delete is told by its cause, not as a link.
+    const core::DatabaseFailureMark failures;
     const int result = core::RunSql(QStringLiteral(" delete from typprzegladu where id_tprz = ") +
                                     typeId + QStringLiteral(" "));
-    if (result < 0)
+    if (result < 0 && !failures.tell())
         core::ShowAlert(core::AlertInfo,
                         QStringLiteral("Nie można usunąć rekordu, ponieważ jest powiązany z "
                                        "rekordami w innej tabeli."));

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uHistoria.h"
@@ -93,15 +94,18 @@ int DeleteMachine(const QString& machineId) {
         return -1;
     }
     // The row is read before the transaction, so that the messages of a missing row are
-    // not shown while the write lock is held.
+    // not shown while the write lock is held. A read that failed (told with its cause) is
+    // no missing row: nothing is deleted, and no history row goes without the code.
     TStringMap row;
-    core::SelectToMap(&row, QStringLiteral("select * from maszyny where id_mas = ") + n);
+    if (core::SelectToMap(&row, QStringLiteral("select * from maszyny where id_mas = ") + n) < 0)
+        return -1;
     const QString kind = core::GetMapValue(&row, QStringLiteral("RODZAJ_MAS"));
     const QString code = core::GetMapValue(&row, QStringLiteral("KOD_MAS"));
     const int module = kind == QLatin1String("2") ? core::HM_PRODUCTION_LINE : core::HM_MACHINE;
 
     QString error = kNotDeleted;
     bool open = false;
+    const core::DatabaseFailureMark failures;
     try {
         core::DMMaszyny->DoStartTransaction();
         open = true;
@@ -127,7 +131,8 @@ int DeleteMachine(const QString& machineId) {
         } catch (...) {
         }
     }
-    core::ShowAlert(core::AlertError, error);
+    // The step's text, with the database's cause when the database refused the write.
+    failures.tellOr(error);
     return -1;
 }
 
@@ -192,10 +197,13 @@ int DeleteMachineLocations(const QStringList& locationIds) {
                         QStringLiteral("Czy na pewno chcesz usunąć wybrane lokalizacje?")) !=
         core::AlertYes)
         return 0;
-    return core::RunSql(QStringLiteral(" DELETE FROM lokalizacje WHERE id_lok IN ( ") +
-                        ids.join(QLatin1Char(',')) + QStringLiteral(" ) ")) == 1
-               ? 1
-               : 0;
+    // A delete the database refused is told by its cause.
+    const core::DatabaseFailureMark failures;
+    if (core::RunSql(QStringLiteral(" DELETE FROM lokalizacje WHERE id_lok IN ( ") +
+                     ids.join(QLatin1Char(',')) + QStringLiteral(" ) ")) == 1)
+        return 1;
+    failures.tell();
+    return 0;
 }
 
 int LinkPartToMachine(const QString& partId, const QString& machineId) {

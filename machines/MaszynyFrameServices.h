@@ -13,8 +13,10 @@ namespace machines {
 
 // Deletes machine N with every row that refers to it (22 tables), in one transaction, and
 // writes one history row (module 5 for a production line, else 1). 1 when committed; -1
-// after a rollback, its error shown after the rollback. A machine without a row still
-// succeeds (the missing values of its row are reported first).
+// after a rollback, its error shown after the rollback (with the database's cause when the
+// database refused it); -1 also when the machine's row could not be read (told, nothing
+// deleted). A machine without a row still succeeds (the missing values of its row are
+// reported first).
 int DeleteMachine(const QString& machineId);
 // Deletes the reservations of the machine's repairs ('N') and inspections ('P'). 0, or -1
 // when a statement fails. No transaction of its own.

@@ -7,13 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -147,18 +147,10 @@ void TMaszynyFrame::buildForm() {
         auto* kinds = new QWidget(body);
         auto* kindsLayout = new QHBoxLayout(kinds);
         kindsLayout->setContentsMargins(0, 0, 0, 0);
-        grRodzaj = new QButtonGroup(this);
-        grRodzaj->setObjectName(QStringLiteral("grRodzaj"));
-        const QStringList kindCaptions = {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"),
-                                          QStringLiteral("Osprzęt"), QStringLiteral("Narzędzia"),
-                                          QStringLiteral("Wycofane")};
-        for (int i = 0; i < kindCaptions.size(); ++i) {
-            auto* radio = new QRadioButton(kindCaptions[i], kinds);
-            radio->setObjectName(QStringLiteral("grRodzaj%1").arg(i));
-            grRodzaj->addButton(radio, i);
-            kindsLayout->addWidget(radio);
-        }
-        grRodzaj->button(0)->setChecked(true);
+        grRodzaj = AddKindChoice(
+            kinds, kindsLayout, this, "grRodzaj",
+            {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"), QStringLiteral("Osprzęt"),
+             QStringLiteral("Narzędzia"), QStringLiteral("Wycofane")});
         connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
         grid->addWidget(kinds, 2, 0, 1, 6);
         grid->setColumnStretch(7, 1);
@@ -758,8 +750,12 @@ void TMaszynyFrame::sbUsunNapraweClick() {
     const DetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_nap"), &ids);
-    for (const QString& id : ids)
-        repairs::DeleteRepair(id);
+    for (const QString& id : ids) {
+        // A fault of the database (told once) would meet the next rows alike.
+        const core::DatabaseFailureMark failures;
+        if (repairs::DeleteRepair(id) < 0 && failures.fault())
+            break;
+    }
     tab.rd->Refresh(false);
 }
 
@@ -792,8 +788,12 @@ void TMaszynyFrame::sbUsunPrzegladClick() {
     const DetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_prz"), &ids);
-    for (const QString& id : ids)
-        inspections::DeleteInspection(id);
+    for (const QString& id : ids) {
+        // A fault of the database (told once) would meet the next rows alike.
+        const core::DatabaseFailureMark failures;
+        if (inspections::DeleteInspection(id) < 0 && failures.fault())
+            break;
+    }
     tab.rd->Refresh(false);
 }
 
@@ -1081,12 +1081,7 @@ void TMaszynyFrame::EditMachineEmployee(const QString& assignmentId, const QStri
 
 void TMaszynyFrame::DeleteDetailRow(const QString& question, const QString& sql,
                                     TADORefreshData* list) {
-    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
-        return;
-    if (core::DMMaszyny->DoDelete(sql))
-        list->Refresh(false);
-    else
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+    ConfirmAndDeleteDetailRow(question, sql, list, false);
 }
 
 void TMaszynyFrame::sbDodajPracownikaClick() {
@@ -1178,8 +1173,12 @@ void TMaszynyFrame::sbUsunDokClick() {
     const DetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_dok"), &ids);
-    for (const QString& id : ids)
-        DeleteMachineDocument(id);
+    for (const QString& id : ids) {
+        // A delete the database refused is told by its cause, and stops the others.
+        const core::DatabaseFailureMark failures;
+        if (!DeleteMachineDocument(id) && failures.tell())
+            break;
+    }
     tab.rd->Refresh(false);
 }
 
@@ -1219,8 +1218,13 @@ void TMaszynyFrame::sbUsunPomiarClick() {
     QStringList ids;
     core::GetGridSelection(tab.grid, QStringLiteral("id_pom"), &ids);
     for (const QString& id : ids) {
-        if (!machines::DeleteMeasurement(id))
-            core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pomiaru!"));
+        // A fault of the database is told once and meets the next measurements alike.
+        const core::DatabaseFailureMark failures;
+        if (machines::DeleteMeasurement(id))
+            continue;
+        failures.tellOr(QStringLiteral(" Nie można usunąć pomiaru!"), core::AlertWarning);
+        if (failures.fault())
+            break;
     }
     tab.rd->Refresh(false);
 }
@@ -1647,7 +1651,18 @@ void DeleteSelectedMachines(TMaszynyFrame* frame) {
         return;
     QStringList ids;
     core::GetGridSelection(frame->dbgMaszyny, QStringLiteral("id_mas"), &ids);
-    for (const QString& id : ids)
-        machines::DeleteMachine(id);
+    bool deleted = false;
+    for (const QString& id : ids) {
+        // A fault of the database (told once) meets the next machines alike: they are left,
+        // and a list that lost no row is not read again under the same fault.
+        const core::DatabaseFailureMark failures;
+        if (machines::DeleteMachine(id) == 1) {
+            deleted = true;
+        } else if (failures.fault()) {
+            if (!deleted)
+                return;
+            break;
+        }
+    }
     frame->RefreshMachineList(0);
 }

@@ -277,5 +277,7 @@ int EditMachineLocation(int locationId);
 // Refills the location filter: "...Dowolna..." and every place of LOKALIZACJE.
 void FillLocationFilter(TMaszynyFrame* frame);
 // The list's delete: rights M and 9, the question, then DeleteMachine for every
-// bookmarked machine (a failure does not stop the next); the list is refreshed after.
+// bookmarked machine (a failure does not stop the next, but a fault of the database does:
+// it would meet them all); the list is refreshed after, unless such a fault stopped the
+// first machine.
 void DeleteSelectedMachines(TMaszynyFrame* frame);

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -852,12 +853,17 @@ void TPokazMaszyneForm::cxButton1Click() {
 }
 
 void TPokazMaszyneForm::cxButton2Click() {
+    const QString id = core::SqlId(m_id);
+    // A stored photo the database did not delete stays shown, and the cause is told.
+    const core::DatabaseFailureMark failures;
+    if (!id.isEmpty() && id.toLongLong() >= 1 &&
+        core::RunSql(QStringLiteral(" delete from maszyny_foto where id_mfo = ") + id +
+                     QStringLiteral(" ")) != 1) {
+        failures.tellOr(QStringLiteral("Nie można usunąć zdjęcia maszyny!"));
+        return;
+    }
     Image2->clear();
     m_pendingPhoto.clear();
-    const QString id = core::SqlId(m_id);
-    if (!id.isEmpty() && id.toLongLong() >= 1)
-        core::RunSql(QStringLiteral(" delete from maszyny_foto where id_mfo = ") + id +
-                     QStringLiteral(" "));
 }
 
 void TPokazMaszyneForm::pcDaneMaszynyChange() {

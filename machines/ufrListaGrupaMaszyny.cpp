@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "framework/FormInput.h"
@@ -191,13 +192,16 @@ void TfrListaGrupaMaszyny::sbUsunClick() {
         return;
     }
     const QString id = core::SqlId(qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru")));
+    const core::DatabaseFailureMark failures;
     if (!id.isEmpty() &&
         core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM grupa WHERE id_gru = ") + id +
                                   QStringLiteral(" "))) {
         requery();
         return;
     }
-    core::ShowAlert(core::AlertError, kCannotDelete);
+    // A database that refused the delete is told by its cause, not as a link.
+    if (!failures.tell())
+        core::ShowAlert(core::AlertError, kCannotDelete);
 }
 
 void TfrListaGrupaMaszyny::sbPokazWszystkoClick() {

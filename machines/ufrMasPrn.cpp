@@ -174,5 +174,6 @@ void TfrMasPrn::LoadById(const QString& condition) {
 }
 
 void TfrMasPrn::ShowReport() {
-    core::ShowPrintPreview(Prepare(), Owner());
+    if (!ReadFailed())
+        core::ShowPrintPreview(Prepare(), Owner());
 }

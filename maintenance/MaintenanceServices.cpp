@@ -1,9 +1,13 @@
 #include "maintenance/MaintenanceServices.h"
 
+#include <sqlite3.h>
+
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/UpgradeHook.h"
+#include "core/WaitFormUnit.h"
 #include "core/uConst.h"
 #include "framework/uInterface.h"
 #include "maintenance/OtherCopies.h"
@@ -13,32 +17,50 @@
 #include "maintenance/ufrFirma.h"
 #include "maintenance/ufrImport.h"
 #include "maintenance/ufrKnfEdc.h"
+#include "platform/Error.h"
+#include "platform/db/SchemaCollation.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace maintenance {
 
 namespace {
+
 const QString kSafetyCopyName = QStringLiteral("maszyny_kopia.mdb");
+const QString kCollationCopyName = QStringLiteral("maszyny_kopia_indeksy.mdb");
+
+// What comes before an action that changes the whole database at start: the guard against
+// other copies of the program, then the database packed into copyName in the backup
+// folder, with the copy window when showProgress. False when either refuses (reported: the
+// guard's own messages, or the copy's failure after failure, copyFailure leading its
+// details). copy gets the copy's path.
+bool GuardAndCopy(TfrBackuper& backuper, const ReplaceGuardTexts& texts, const QString& copyName,
+                  bool showProgress, const QString& failure, const QString& copyFailure,
+                  QString& copy) {
+    const QString database = core::ProgramPath(core::DatabaseFile);
+    // Other copies would go on working on the database the action changes.
+    if (!MayChangeWholeDatabase(database, texts))
+        return false;
+    copy = TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")) + QLatin1Char('/') + copyName;
+    if (backuper.ZipFiles(database, copy, showProgress) != 0) {
+        backuper.TellLastFailure(failure, copyFailure);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion) {
     TfrBackuper backuper;
-    const QString database = core::ProgramPath(core::DatabaseFile);
-    // Other copies would go on working on the database the upgrade changes and, when it
-    // fails, puts back.
-    if (!MayChangeWholeDatabase(
-            database, {QStringLiteral("Nie można zaktualizować bazy danych"),
+    QString copy;
+    if (!GuardAndCopy(backuper,
+                      {QStringLiteral("Nie można zaktualizować bazy danych"),
                        QStringLiteral("Poproś o zamknięcie programu i uruchom go ponownie."),
                        QStringLiteral("aktualizacja zmieni bazę danych pod nim"),
-                       QStringLiteral("Czy mimo to zaktualizować bazę danych?")})) {
-        return false;
-    }
-    const QString copy = TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")) +
-                         QLatin1Char('/') + kSafetyCopyName;
-    if (backuper.ZipFiles(database, copy, false) != 0) {
-        backuper.TellLastFailure(
-            QStringLiteral("Nie można dokonać konwersji bazy!"),
-            QStringLiteral("Nie można wykonać kopii bazy danych przed aktualizacją: "));
+                       QStringLiteral("Czy mimo to zaktualizować bazę danych?")},
+                      kSafetyCopyName, false, QStringLiteral("Nie można dokonać konwersji bazy!"),
+                      QStringLiteral("Nie można wykonać kopii bazy danych przed aktualizacją: "),
+                      copy)) {
         return false;
     }
 
@@ -52,6 +74,7 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
 
     // The copy, checked, is written back into the database file itself (the file is not
     // replaced), with the connection closed meanwhile and opened again afterwards.
+    const QString database = core::ProgramPath(core::DatabaseFile);
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleDestroy();
     if (backuper.PutBackDatabase(copy, database) != 0) {
@@ -61,6 +84,56 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleCreate();
     return false;
+}
+
+bool MovePolishCollation() {
+    if (core::DMMaszyny == nullptr || core::DMMaszyny->SharedConnection() == nullptr)
+        return false;
+    platform::db::Connection& db = *core::DMMaszyny->SharedConnection();
+    const QString failure = QStringLiteral("Nie można przebudować indeksów bazy danych!");
+    try {
+        // A file that takes no writes (no right to the file or to its folder) is read as it is.
+        if (!core::DatabaseReadOnlyCause(db).isEmpty() || !platform::db::UsesOldCollationName(db))
+            return false;
+    } catch (const platform::db::DbError& e) {
+        core::ShowFailure(e, failure);
+        return false;
+    }
+    // Nothing else is on the screen yet and the copy of a large file takes a while: the copy
+    // window shows it runs.
+    TfrBackuper backuper;
+    QString copy;
+    if (!GuardAndCopy(backuper,
+                      {QStringLiteral("Nie można przebudować indeksów bazy danych"),
+                       QStringLiteral("Program pracuje na niej dalej jak dotąd; indeksy zostaną "
+                                      "przebudowane przy jego następnym uruchomieniu."),
+                       QStringLiteral("przebudowa indeksów zmieni bazę danych pod nim"),
+                       QStringLiteral("Czy mimo to przebudować indeksy bazy danych teraz?")},
+                      kCollationCopyName, true, failure,
+                      QStringLiteral("Nie można wykonać kopii bazy danych przed przebudową "
+                                     "indeksów: "),
+                      copy)) {
+        return false;
+    }
+    try {
+        core::TWaitForm wait;
+        wait.show();
+        platform::db::MoveToPolishCollationName(db);
+    } catch (const platform::db::DbError& e) {
+        // Rolled back: the file is as it was. A unique index that another program wrote two
+        // values into that the Polish order takes for one cannot be rebuilt.
+        if ((e.code() & 0xff) == SQLITE_CONSTRAINT) {
+            core::ShowAlert(core::AlertError,
+                            failure + QStringLiteral("\nIndeks unikalny zawiera dwie wartości "
+                                                     "różniące się tylko wielkością liter, "
+                                                     "zapisane innym programem."),
+                            platform::ErrorText(e));
+        } else {
+            core::ShowFailure(e, failure);
+        }
+        return false;
+    }
+    return true;
 }
 
 void ShowBackupWindow(QWidget* owner) {

@@ -21,6 +21,17 @@ void RegisterMaintenance();
 // false. Answers whether the database is at toVersion; reports its failures.
 bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion);
 
+// The start-up step of a database whose schema still declares the Polish collation as
+// NOCASE (written by an earlier build, or an old backup restored since), before anything
+// reads it: under the upgrade's guard against other copies and with the database packed
+// into "maszyny_kopia_indeksy.mdb" in the backup folder, the schema names the collation by
+// its own name and every index is rebuilt, in one transaction (see
+// platform/db/SchemaCollation.h). Nothing is done for a moved file or one that takes no
+// writes. When the guard, the copy or the move refuses (reported), the file stays as it is
+// and the program reads it as before; the next start tries again. Answers whether the file
+// was moved now.
+bool MovePolishCollation();
+
 // "Kopie zapasowe": the backup window, shown modally over owner.
 void ShowBackupWindow(QWidget* owner);
 

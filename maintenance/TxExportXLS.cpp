@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/uLogApp.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/WorkbookError.h"
@@ -269,13 +270,22 @@ int TxExportXLS::ExportFromGridDirectly(platform::grid::TGridBase* grid, const Q
         fields.append(field);
         kinds.append(grid->HasField(field) ? grid->FieldKind(field) : ColumnKind::Text);
     }
+    // The rest of the list is read before the workbook is begun: a list that could not be
+    // read to its end, now or before (its grid says so), is not written as if it were whole;
+    // the marked rows of one are whole rows.
+    const int failures = platform::db::failuresOnThisThread();
+    const int records = grid->RecordCount();
+    if (platform::db::failuresOnThisThread() != failures ||
+        (!selectedOnly && !grid->Notice().isEmpty())) {
+        return -2;
+    }
     try {
         WorkbookWriter writer(ExportWorkbookPath(fileName, sheet));
         writer.addSheet(sheet);
         writer.writeHeader(0, captions);
         ColumnWidths widths(captions);
         int out = 1;
-        for (int recNo = 1; recNo <= grid->RecordCount(); ++recNo) {
+        for (int recNo = 1; recNo <= records; ++recNo) {
             if (selectedOnly && !grid->IsRecordSelected(recNo)) {
                 continue;
             }

@@ -80,8 +80,10 @@ public:
     QString WrittenFile() const { return m_writtenFile; }
 
     // Writes the grid's visible columns and its rows (only the selected ones when asked)
-    // into a new sheet named after the prefix. 0, or -1 when the workbook could not be
-    // written.
+    // into a new sheet named after the prefix, once the grid has read the rest of its list.
+    // 0; -1 when the workbook could not be written; -2 when the list could not be read to
+    // its end (a statement failed meanwhile, or, for all its rows, the grid's notice says
+    // its rows are not the whole list): no workbook then.
     int ExportFromGridDirectly(platform::grid::TGridBase* grid, const QString& fileName,
                                const QString& sheetPrefix, bool selectedOnly);
     // Exports the rows of the table or saved query the grid shows, restricted and ordered

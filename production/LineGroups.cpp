@@ -19,6 +19,7 @@ int DeleteLineGroup(int id, const QString& membersSql,
     QStringList members;
     if (core::SelectToVector(members, membersSql) != 0)
         return -1;
+    const core::DatabaseFailureMark failures;
     bool open = false;
     try {
         dm.DoStartTransaction();
@@ -50,6 +51,8 @@ int DeleteLineGroup(int id, const QString& membersSql,
             // The connection reports a failed rollback itself.
         }
     }
+    // A statement the database refused is told by its cause (once, when a member told it).
+    failures.tell();
     return -1;
 }
 

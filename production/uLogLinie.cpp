@@ -8,19 +8,13 @@ namespace production {
 
 namespace {
 
-QString sqlId(const QString& text) {
-    bool ok = false;
-    const qlonglong value = text.trimmed().toLongLong(&ok);
-    return ok ? QString::number(value) : QString();
-}
-
 constexpr int kLineKind = 2;
 
 }  // namespace
 
 int AddLineComponent(const QString& lineId, const QString& machineId) {
-    const QString line = sqlId(lineId);
-    const QString machine = sqlId(machineId);
+    const QString line = core::SqlId(lineId);
+    const QString machine = core::SqlId(machineId);
     if (line.isEmpty() || machine.isEmpty())
         return -2;
     // The line must be a line; the machine must exist and not be one.
@@ -52,15 +46,20 @@ int AddLineComponent(const QString& lineId, const QString& machineId) {
 }
 
 int RemoveLineComponent(const QString& linkId) {
-    const QString id = sqlId(linkId);
+    const QString id = core::SqlId(linkId);
     if (id.isEmpty())
         return -1;
-    return core::RunSql(QStringLiteral(" delete from LPR2MAS where id_l2m = ") + id +
-                        QLatin1Char(' '));
+    // A delete the database refused is told by its cause.
+    const core::DatabaseFailureMark failures;
+    const int removed = core::RunSql(QStringLiteral(" delete from LPR2MAS where id_l2m = ") + id +
+                                     QLatin1Char(' '));
+    if (removed < 0)
+        failures.tell();
+    return removed;
 }
 
 QString LineComponentsCondition(const QString& lineId) {
-    const QString line = sqlId(lineId);
+    const QString line = core::SqlId(lineId);
     return QStringLiteral(" ID_MAS IN ( SELECT ID_MID_L2M FROM LPR2MAS WHERE ID_LPR_L2M = ") +
            (line.isEmpty() ? QStringLiteral("0") : line) + QStringLiteral(" ) ");
 }

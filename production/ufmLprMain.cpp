@@ -7,6 +7,7 @@
 
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -78,17 +79,9 @@ TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
 
     ShowMainWindowListPrint(this, QStringLiteral("Linie produkcyjne"),
                             QStringLiteral("qMasMaszyny"));
-    sbWyslijUwagi = AddListSendRemarksButton(this, "mail-message");
-
-    buildFilterPanel();
+    AddListSendRemarksButton(this, "mail-message");
+    AddListFrozenConditionsFilter(this, "paFiltr");
     buildTabs();
-}
-
-void TfmLprMain::buildFilterPanel() {
-    const FrozenConditionsFilter filter = AddListFrozenConditionsFilter(this, "paFiltr");
-    pnlFiltrowanie = filter.panel;
-    paFiltr = filter.body;
-    paMrozenieFiltracji = filter.conditions;
 }
 
 QHBoxLayout* TfmLprMain::buttonRow(QWidget* sheet) {
@@ -242,8 +235,6 @@ void TfmLprMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
 }
 
 int TfmLprMain::AfterInit() {
-    // The module exports through the main window, not through the list services.
-    sbExcel->setEnabled(core::MainForm != nullptr);
     rdMas->Refresh(false);
     rdLok->Refresh(false);
     rdPra->Refresh(false);
@@ -266,8 +257,11 @@ int TfmLprMain::DeleteItem(int id) {
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral("Czy usunąć wybraną linię produkcyjną?")) != core::AlertYes)
         return 0;
-    // Its components, line repairs and line inspections stay.
-    machines::DeleteMachine(QString::number(id));
+    // Its components, line repairs and line inspections stay. A list that lost no row to a
+    // fault of the database (told) is not read again under the same fault.
+    const core::DatabaseFailureMark failures;
+    if (machines::DeleteMachine(QString::number(id)) < 0 && failures.fault())
+        return 0;
     return id;
 }
 
@@ -464,11 +458,16 @@ void TfmLprMain::sbUsunPracownikaClick() {
         if (core::ShowAlert(core::AlertQuestion,
                             QStringLiteral("Czy na pewno chcesz usunąć wpisy?")) != core::AlertYes)
             continue;
+        const core::DatabaseFailureMark failures;
         if (core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_p2m =  ") +
-                                      key + QStringLiteral(" ")))
+                                      key + QStringLiteral(" "))) {
             rdPra->Refresh(false);
-        else
-            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę usunąć wpisu!"));
+            continue;
+        }
+        // With the database's cause, which would meet the next rows alike.
+        failures.tellOr(QStringLiteral("Nie mogę usunąć wpisu!"));
+        if (failures.fault())
+            break;
     }
 }
 

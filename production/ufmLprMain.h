@@ -3,8 +3,6 @@
 #include "framework/uxfmLst.h"
 
 class TADORefreshData;
-class TFrozenConditionsPanel;
-class TXPanel;
 class TxDataSet;
 namespace platform::grid {
 class TXDBGrid;
@@ -63,10 +61,6 @@ public:
     void sbEdytujPracownikaClick();
     void sbUsunPracownikaClick();
 
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
-    TXPanel* pnlFiltrowanie = nullptr;
-    QWidget* paFiltr = nullptr;
-    TFrozenConditionsPanel* paMrozenieFiltracji = nullptr;
     QWidget* tsMas = nullptr;
     QWidget* tsLok = nullptr;
     QWidget* tsPra = nullptr;
@@ -99,7 +93,6 @@ public:
     TADORefreshData* rdPra = nullptr;
 
 private:
-    void buildFilterPanel();
     void buildTabs();
     // The buttons over a tab's grid, in a row.
     QHBoxLayout* buttonRow(QWidget* sheet);

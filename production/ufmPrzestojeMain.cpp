@@ -45,7 +45,7 @@ TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
                                                            edFiltr, sbPokazWszystko, sbKolumny})
         hidden->hide();
     ShowListPrint(this, QStringLiteral("Przestoje"));
-    sbWyslijUwagi = AddListSendRemarksButton(this, "dialog-question");
+    AddListSendRemarksButton(this, "dialog-question");
 }
 
 void TfmPrzestojeMain::FillAddConditions(int, QStringList& addConditions) {

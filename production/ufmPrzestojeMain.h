@@ -2,10 +2,6 @@
 
 #include "framework/uxfmLst.h"
 
-namespace platform::ui {
-class TFlatButton;
-}
-
 namespace production {
 
 // The downtime tab of the downtime module: every downtime of repairs, inspections, events,
@@ -20,8 +16,6 @@ public:
     void RefreshList(int idToLocate) override;
     // Makes the row of that kind ("rodzaj") and number current; false when there is none.
     bool LocateRow(const QString& kind, const QString& number);
-
-    platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
 
 protected:
     void FillAddConditions(int idToLocate, QStringList& addConditions) override;

@@ -5,6 +5,7 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
@@ -24,21 +25,17 @@ using core::TStringMap;
 
 namespace {
 
-// The parts whose reservations the repair holds, in the order read; empty when the query
-// fails (the delete goes on).
+// The parts whose reservations the repair holds, in the order read. Throws DbError when
+// they cannot be read: the delete stops then, as their stock could not be brought up to
+// date after it.
 QStringList reservedParts(const QString& id) {
     QStringList parts;
-    try {
-        platform::db::Query q(&core::DMMaszyny->ADOConnection);
-        q.setSql(
-            QStringLiteral("select distinct id_cze_rez from rezerwacje where id_napprz_rez = ") +
-            id + QStringLiteral(" and typ_rez = 'N' "));
-        q.open();
-        for (; !q.eof(); q.next())
-            parts << q.text(0);
-    } catch (const platform::db::DbError&) {
-        parts.clear();
-    }
+    platform::db::Query q(&core::DMMaszyny->ADOConnection);
+    q.setSql(QStringLiteral("select distinct id_cze_rez from rezerwacje where id_napprz_rez = ") +
+             id + QStringLiteral(" and typ_rez = 'N' "));
+    q.open();
+    for (; !q.eof(); q.next())
+        parts << q.text(0);
     return parts;
 }
 
@@ -52,10 +49,13 @@ int DeleteRepair(const QString& repairId) {
     int result = -2;
     QString warning = QStringLiteral(" Nie można usunac rezerwacji powiazancyh z naprawą");
     bool open = false;
+    const core::DatabaseFailureMark failures;
     try {
         dm.DoStartTransaction();
         open = true;
+        result = -1;
         const QStringList parts = reservedParts(id);
+        result = -2;
         if (!dm.DoUpdate(QStringLiteral(" delete from rezerwacje where id_napprz_rez = ") + id +
                          QStringLiteral(" and typ_rez = 'N' "))) {
             result = -1;
@@ -85,7 +85,8 @@ int DeleteRepair(const QString& repairId) {
         } catch (...) {
         }
     }
-    core::ShowAlert(core::AlertWarning, warning);
+    // The step's warning, with the database's cause when the database refused a read or write.
+    failures.tellOr(warning, core::AlertWarning);
     return result;
 }
 

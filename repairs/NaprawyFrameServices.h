@@ -15,8 +15,10 @@ namespace repairs {
 // included), the link of its issue items (set to 0 and an empty type), the row, its
 // calendar events of types 2 and 3, and writes a history row; the warehouse is told of
 // every part whose reservations went. Media entries stay. The repair id when committed; -1
-// when the reservations or the issue items failed, -2 when the row failed (a warning shown
-// after the rollback). A repair without a row still succeeds.
+// when the reservations (also when their parts could not be read: nothing is deleted then)
+// or the issue items failed, -2 when the row failed (a warning shown after the rollback,
+// with the database's cause when the database refused). A repair without a row still
+// succeeds.
 int DeleteRepair(const QString& repairId);
 
 // KOSZT_NAP = parts + labour + invoice cost (NULL as 0) + the net values of the repair's

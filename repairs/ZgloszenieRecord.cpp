@@ -5,6 +5,7 @@
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
@@ -151,8 +152,12 @@ int DeleteRequest(const QString& requestId) {
     const QString id = core::SqlId(requestId);
     if (id.isEmpty())
         return -1;
-    if (core::RunSql(QStringLiteral(" delete from zgloszenie where id_zgl =  ") + id) != 1)
+    // A delete the database refused is told by its cause.
+    const core::DatabaseFailureMark failures;
+    if (core::RunSql(QStringLiteral(" delete from zgloszenie where id_zgl =  ") + id) != 1) {
+        failures.tell();
         return -1;
+    }
     calendar::DeleteRequestEvent(id);
     return id.toInt();
 }

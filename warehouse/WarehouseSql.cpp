@@ -45,8 +45,8 @@ WarehouseWriteLock::~WarehouseWriteLock() {
     }
 }
 
-bool WarehouseWriteLock::acquiredOrBusyShown() const {
-    if (!m_acquired && m_busy)
+bool WarehouseWriteLock::acquiredOrCauseShown() const {
+    if (!m_acquired && !m_failures.tell() && m_busy)
         core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
     return m_acquired;
 }

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 
@@ -24,8 +25,9 @@ public:
 
     // False when there is no connection or the lock could not be had.
     bool acquired() const { return m_acquired; }
-    // acquired(); when the lock was not had because the database was busy, says so first.
-    bool acquiredOrBusyShown() const;
+    // acquired(); when the lock was not had because of the database (busy, read-only,
+    // damaged), says why first.
+    bool acquiredOrCauseShown() const;
     // The lock was not had, or the commit was refused, because another workstation held
     // the database for the whole wait; the caller says so with core::DatabaseBusyMessage.
     bool busy() const { return m_busy; }
@@ -40,6 +42,8 @@ public:
 private:
     // Ends after the destructor's rollback: the messages come after the release.
     core::DeferredMessages m_deferred;
+    // Taken before the lock is asked for: why it was not had.
+    core::DatabaseFailureMark m_failures;
     bool m_acquired = false;
     bool m_busy = false;
 };

@@ -6,8 +6,8 @@
 -- Warehouses. The module opens only when at least one is active.
 CREATE TABLE MAGAZYNY (
     ID_MGZ INTEGER PRIMARY KEY AUTOINCREMENT,
-    NAZWA_MGZ TEXT(50) COLLATE NOCASE,
-    OPIS_MGZ TEXT(255) COLLATE NOCASE,
+    NAZWA_MGZ TEXT(50) COLLATE POLISH_NOCASE,
+    OPIS_MGZ TEXT(255) COLLATE POLISH_NOCASE,
     AKTYWNY_MGZ BOOLEAN NOT NULL DEFAULT -1,
     SYSTEMOWY BOOLEAN NOT NULL DEFAULT 0
 );
@@ -26,29 +26,29 @@ CREATE INDEX IX_PRC_2_MGZ_FK_MGZ ON PRC_2_MGZ(FK_MGZ);
 -- Spare parts.
 CREATE TABLE CZESCI (
     ID_CZE INTEGER PRIMARY KEY AUTOINCREMENT,
-    NAZWA_CZE TEXT(255) COLLATE NOCASE,
+    NAZWA_CZE TEXT(255) COLLATE POLISH_NOCASE,
     -- Unique among parts (checked by the program after trimming, without regard to case).
-    KOD_CZE TEXT(50) COLLATE NOCASE,
+    KOD_CZE TEXT(50) COLLATE POLISH_NOCASE,
     -- Unique when given; NULL when blank, and several parts may have none.
-    KOD_KRESKOWY TEXT(20) COLLATE NOCASE,
+    KOD_KRESKOWY TEXT(20) COLLATE POLISH_NOCASE,
     -- Part type; a type in use cannot be deleted.
     ID_CZT_CZE INTEGER DEFAULT 1 REFERENCES CZESCI_TYPY(ID_CZT),
     STAN_MIN_CZE REAL DEFAULT 0,
-    JEDNOSTKA_CZE TEXT(32) COLLATE NOCASE,
-    NR_KAT_CZE TEXT(50) COLLATE NOCASE,
+    JEDNOSTKA_CZE TEXT(32) COLLATE POLISH_NOCASE,
+    NR_KAT_CZE TEXT(50) COLLATE POLISH_NOCASE,
     -- Producer and supplier; 1 is the reserved "(brak)" contractor. A contractor named here
     -- cannot be deleted.
     FK_KNT INTEGER DEFAULT 1 REFERENCES KONTRAHENCI(ID_KNT),
-    LINK_CZE TEXT(255) COLLATE NOCASE,
+    LINK_CZE TEXT(255) COLLATE POLISH_NOCASE,
     ID_DOSKNT_CZE INTEGER DEFAULT 1 REFERENCES KONTRAHENCI(ID_KNT),
-    DOD_CZE1 TEXT(255) COLLATE NOCASE,
-    DOD_CZE2 TEXT(255) COLLATE NOCASE,
-    OPIS_CZE TEXT COLLATE NOCASE,
+    DOD_CZE1 TEXT(255) COLLATE POLISH_NOCASE,
+    DOD_CZE2 TEXT(255) COLLATE POLISH_NOCASE,
+    OPIS_CZE TEXT COLLATE POLISH_NOCASE,
     -- Quantity proposed when the part is ordered; written unquoted into order items.
     ZAMAWIAC_PO REAL DEFAULT 0,
     -- Day the stock over all warehouses first fell below the minimum; NULL while it is not.
     DATA_PRZEKROCZENIA DATETIME,
-    LOGIN_ZM TEXT(50) COLLATE NOCASE,
+    LOGIN_ZM TEXT(50) COLLATE POLISH_NOCASE,
     DATA_ZM DATETIME,
     -- Net unit price of the newest receipt item; 0 while the part was never received.
     CENA_JEDNOSTKOWA REAL DEFAULT 0,
@@ -68,10 +68,10 @@ CREATE INDEX IX_CZESCI_NAZWA_CZE ON CZESCI(NAZWA_CZE);
 -- Storage places of a part (informative only). No foreign key: deleting a part leaves them.
 CREATE TABLE LOKALIZACJA_CZESCI (
     ID_LOK INTEGER PRIMARY KEY AUTOINCREMENT,
-    RZAD TEXT(255) COLLATE NOCASE,
-    REGAL TEXT(255) COLLATE NOCASE,
-    POLKA TEXT(255) COLLATE NOCASE,
-    MIEJSCE_NA_POLCE TEXT(255) COLLATE NOCASE,
+    RZAD TEXT(255) COLLATE POLISH_NOCASE,
+    REGAL TEXT(255) COLLATE POLISH_NOCASE,
+    POLKA TEXT(255) COLLATE POLISH_NOCASE,
+    MIEJSCE_NA_POLCE TEXT(255) COLLATE POLISH_NOCASE,
     FK_CZN INTEGER
 );
 CREATE INDEX IX_LOKALIZACJA_CZESCI_FK_CZN ON LOKALIZACJA_CZESCI(FK_CZN);
@@ -80,19 +80,19 @@ CREATE INDEX IX_LOKALIZACJA_CZESCI_FK_CZN ON LOKALIZACJA_CZESCI(FK_CZN);
 -- written explicitly (max + 1) by the program.
 CREATE TABLE WZ (
     ID_WZ INTEGER PRIMARY KEY AUTOINCREMENT,
-    NUMER_WZ TEXT(100) COLLATE NOCASE,
+    NUMER_WZ TEXT(100) COLLATE POLISH_NOCASE,
     -- Sequence number within the kind and the month of DATA_WZ.
     NUMER INTEGER,
     DATA_WZ DATETIME,
     -- NULL only between the pre-insert of a new document and its first save.
-    TYP_WZ TEXT(3) COLLATE NOCASE,
+    TYP_WZ TEXT(3) COLLATE POLISH_NOCASE,
     -- Source warehouse; a warehouse with documents cannot be deleted.
     ID_MGZ_WZ INTEGER REFERENCES MAGAZYNY(ID_MGZ),
     -- Target warehouse of an MM-; the source warehouse again for RW and WZ.
     ID_MGZDOC_WZ INTEGER,
-    wystawil_wz TEXT(255) COLLATE NOCASE,
-    ODEBRAL_WZ TEXT(255) COLLATE NOCASE,
-    UWAGI_WZ TEXT COLLATE NOCASE,
+    wystawil_wz TEXT(255) COLLATE POLISH_NOCASE,
+    ODEBRAL_WZ TEXT(255) COLLATE POLISH_NOCASE,
+    UWAGI_WZ TEXT COLLATE POLISH_NOCASE,
     -- Cost centre, NULL when none; a cost centre named by documents cannot be deleted.
     FK_CKS_WZ INTEGER REFERENCES CENTRUM_KOSZTOW(ID)
 );
@@ -105,12 +105,12 @@ CREATE INDEX IX_WZ_DATA_WZ ON WZ(DATA_WZ);
 -- explicitly (max + 1) by the program.
 CREATE TABLE PZ (
     ID_PZ INTEGER PRIMARY KEY AUTOINCREMENT,
-    numer_pz TEXT(100) COLLATE NOCASE,
+    numer_pz TEXT(100) COLLATE POLISH_NOCASE,
     -- Sequence number within the kind and the month; NULL does not count.
     numer INTEGER,
     data_pz DATETIME,
     -- The receipt editor inserts a new receipt without its kind.
-    typ_pz TEXT(5) COLLATE NOCASE DEFAULT 'PZ',
+    typ_pz TEXT(5) COLLATE POLISH_NOCASE DEFAULT 'PZ',
     -- Receiving warehouse; a warehouse with documents cannot be deleted.
     id_mgz_pz INTEGER REFERENCES MAGAZYNY(ID_MGZ),
     -- Supplier; 1 is the reserved "(brak)" contractor. A contractor named here cannot be deleted.
@@ -118,12 +118,12 @@ CREATE TABLE PZ (
     cena_netto_pz REAL,
     kwota_vat_pz REAL,
     -- The items' common VAT rate, or "Różne stawki".
-    stawka_vat_pz TEXT(20) COLLATE NOCASE,
+    stawka_vat_pz TEXT(20) COLLATE POLISH_NOCASE,
     cena_brutto_pz REAL,
-    numer_dok_dostawy_pz TEXT(50) COLLATE NOCASE,
-    przyjal_pz TEXT(255) COLLATE NOCASE,
-    dok_zr_pz TEXT(50) COLLATE NOCASE,
-    uwagi_pz TEXT COLLATE NOCASE,
+    numer_dok_dostawy_pz TEXT(50) COLLATE POLISH_NOCASE,
+    przyjal_pz TEXT(255) COLLATE POLISH_NOCASE,
+    dok_zr_pz TEXT(50) COLLATE POLISH_NOCASE,
+    uwagi_pz TEXT COLLATE POLISH_NOCASE,
     -- MM+ only: the MM- issue that produced it. No foreign key: the MM- is deleted first.
     id_wzmm_pz INTEGER
 );
@@ -138,19 +138,19 @@ CREATE TABLE POZYCJE_PZ (
     id_pz_ppz INTEGER,
     id_cze_ppz INTEGER,
     sztuk_ppz REAL,
-    jednostka_ppz TEXT(32) COLLATE NOCASE,
+    jednostka_ppz TEXT(32) COLLATE POLISH_NOCASE,
     cena_netto_ppz REAL,
     kwota_vat_ppz REAL,
-    stawka_vat_ppz TEXT(20) COLLATE NOCASE,
+    stawka_vat_ppz TEXT(20) COLLATE POLISH_NOCASE,
     cena_brutto_ppz REAL,
-    cze_kod_ppz TEXT(255) COLLATE NOCASE,
-    cze_nazwa_ppz TEXT(255) COLLATE NOCASE,
-    cze_nr_kat_ppz TEXT(255) COLLATE NOCASE,
+    cze_kod_ppz TEXT(255) COLLATE POLISH_NOCASE,
+    cze_nazwa_ppz TEXT(255) COLLATE POLISH_NOCASE,
+    cze_nr_kat_ppz TEXT(255) COLLATE POLISH_NOCASE,
     cze_stan_ppz REAL,
-    pro_nazwa_ppz TEXT(255) COLLATE NOCASE,
-    pro_adres_ppz TEXT(255) COLLATE NOCASE,
-    pro_kod_ppz TEXT(50) COLLATE NOCASE,
-    seria_ppz TEXT(50) COLLATE NOCASE,
+    pro_nazwa_ppz TEXT(255) COLLATE POLISH_NOCASE,
+    pro_adres_ppz TEXT(255) COLLATE POLISH_NOCASE,
+    pro_kod_ppz TEXT(50) COLLATE POLISH_NOCASE,
+    seria_ppz TEXT(50) COLLATE POLISH_NOCASE,
     -- Stored copy of the quantity issued from the lot, refreshed by the program.
     wydano_ppz REAL DEFAULT 0
 );
@@ -163,16 +163,16 @@ CREATE TABLE POZYCJE_WZ (
     ID_WZ_PWZ INTEGER,
     -- A part that was issued cannot be deleted.
     ID_CZE_PWZ INTEGER REFERENCES CZESCI(ID_CZE),
-    CZE_KOD_PWZ TEXT(255) COLLATE NOCASE,
-    CZE_NAZWA_PWZ TEXT(255) COLLATE NOCASE,
+    CZE_KOD_PWZ TEXT(255) COLLATE POLISH_NOCASE,
+    CZE_NAZWA_PWZ TEXT(255) COLLATE POLISH_NOCASE,
     SZTUK_PWZ REAL,
     -- The receipt item drawn from; a receipt whose items were drawn from cannot be deleted.
     ID_PPZ_PWZ INTEGER REFERENCES POZYCJE_PZ(ID_PPZ),
-    SERIA_PWZ TEXT(50) COLLATE NOCASE,
+    SERIA_PWZ TEXT(50) COLLATE POLISH_NOCASE,
     -- Machine, repair or inspection, reservation: 0 stands for none, so no foreign keys.
     ID_MAS_PWZ INTEGER DEFAULT 0,
     -- 'N' repair, 'P' inspection, '' neither.
-    TYP_NAP_PWZ TEXT(1) COLLATE NOCASE,
+    TYP_NAP_PWZ TEXT(1) COLLATE POLISH_NOCASE,
     ID_NAPPRZ_PWZ INTEGER DEFAULT 0,
     ID_REZ_PWZ INTEGER DEFAULT 0,
     -- Counts into the part cost of the repair or inspection. The issue of a reservation
@@ -192,7 +192,7 @@ CREATE INDEX IX_POZYCJE_WZ_ID_REZ_PWZ ON POZYCJE_WZ(ID_REZ_PWZ);
 -- Part reservations of repairs ('N') and inspections ('P').
 CREATE TABLE REZERWACJE (
     ID_REZ INTEGER PRIMARY KEY AUTOINCREMENT,
-    TYP_REZ TEXT(3) COLLATE NOCASE,
+    TYP_REZ TEXT(3) COLLATE POLISH_NOCASE,
     -- Repair or inspection by TYP_REZ: no foreign key.
     ID_NAPPRZ_REZ INTEGER,
     -- A part that is reserved cannot be deleted.
@@ -202,7 +202,7 @@ CREATE TABLE REZERWACJE (
     SZTUK_REZ REAL,
     CENA_JED_REZ REAL,
     -- 'TAK' issued, 'NIE' waiting (text, not a yes/no flag).
-    WYDANE_REZ TEXT(255) COLLATE NOCASE,
+    WYDANE_REZ TEXT(255) COLLATE POLISH_NOCASE,
     -- Employee the parts are for; no foreign key (deleting an employee leaves reservations).
     ID_OS_REZ INTEGER,
     -- Issue document that issued it, NULL while not issued. No foreign key: the document is
@@ -640,27 +640,27 @@ END;
 -- Kinds of purchase documents (read only): 1 request for quotation, 2 purchase order.
 CREATE TABLE ZAMOWIENIA_TYP (
     ID_ZTP INTEGER PRIMARY KEY AUTOINCREMENT,
-    TYP TEXT(50) COLLATE NOCASE
+    TYP TEXT(50) COLLATE POLISH_NOCASE
 );
 
 -- Acceptance statuses of purchase documents, per acceptance level 1..3.
 CREATE TABLE ZAMOWIENIA_STATUSY (
     ID_ZST INTEGER PRIMARY KEY AUTOINCREMENT,
     NUMER_ZST INTEGER,
-    KOD_ZST TEXT(50) COLLATE NOCASE,
-    OPIS_ZST TEXT COLLATE NOCASE
+    KOD_ZST TEXT(50) COLLATE POLISH_NOCASE,
+    OPIS_ZST TEXT COLLATE POLISH_NOCASE
 );
 
 -- Purchase orders and requests for quotation. The key is written explicitly (max + 1).
 -- The generator of orders from parts writes only part of the columns, hence the defaults.
 CREATE TABLE ZAMOWIENIA (
     ID_ZAM INTEGER PRIMARY KEY AUTOINCREMENT,
-    NUMER_ZAM TEXT(100) COLLATE NOCASE,
+    NUMER_ZAM TEXT(100) COLLATE POLISH_NOCASE,
     NUMER INTEGER,
     DATA_ZAM DATETIME,
     FK_ZTP_ZAM INTEGER DEFAULT 2,
-    WYSTAWIL_ZAM TEXT(255) COLLATE NOCASE,
-    DO_OFERY_ZAM TEXT(50) COLLATE NOCASE,
+    WYSTAWIL_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    DO_OFERY_ZAM TEXT(50) COLLATE POLISH_NOCASE,
     TERMIN_DOSTAWY_ZAM DATETIME,
     -- Combo indexes: -1 nothing chosen, 0 blank item, then the items.
     NA_KOSZT_ZAM INTEGER DEFAULT 0,
@@ -668,14 +668,14 @@ CREATE TABLE ZAMOWIENIA (
     PLATNOSC_DNI_ZAM INTEGER DEFAULT 14,
     RABAT_ZAM REAL DEFAULT 0,
     -- No default: a stored empty currency stays empty.
-    WALUTA_ZAM TEXT(10) COLLATE NOCASE,
+    WALUTA_ZAM TEXT(10) COLLATE POLISH_NOCASE,
     CENA_NETTO_ZAM REAL,
     KWOTA_VAT_ZAM REAL,
     CENA_BRUTTO_ZAM REAL,
-    STAWKA_VAT_ZAM TEXT(20) COLLATE NOCASE,
+    STAWKA_VAT_ZAM TEXT(20) COLLATE POLISH_NOCASE,
     -- NULL while the order is open.
     DATA_REALIZACJI_ZAM DATETIME,
-    UWAGI_ZAM TEXT COLLATE NOCASE,
+    UWAGI_ZAM TEXT COLLATE POLISH_NOCASE,
     DRUKUJ_UWAGI_ZAM BOOLEAN NOT NULL DEFAULT 0,
     DRUKUJ_AKCEPTACJE_ZAM BOOLEAN NOT NULL DEFAULT 0,
     -- Acceptance statuses; a status may be deleted while documents still name it, so no
@@ -688,27 +688,27 @@ CREATE TABLE ZAMOWIENIA (
     FK_PRA3 INTEGER,
     -- Supplier; 1 is the reserved "(brak)" contractor. A contractor named here cannot be deleted.
     ID_KNT_ZAM INTEGER DEFAULT 1 REFERENCES KONTRAHENCI(ID_KNT),
-    DOSTAWCA_NAZWA_ZAM TEXT(255) COLLATE NOCASE,
-    DOSTAWCA_ADRES_ZAM TEXT(255) COLLATE NOCASE,
-    DOSTAWCA_NIP_ZAM TEXT(50) COLLATE NOCASE,
-    DOSTAWCA_KRS_ZAM TEXT(50) COLLATE NOCASE,
-    DOSTAWCA_SAD_ZAM TEXT(255) COLLATE NOCASE,
-    DOSTAWCA_KAPITAL_ZAM TEXT(50) COLLATE NOCASE,
-    DOSTAWCA_TEL_ZAM TEXT(50) COLLATE NOCASE,
-    DOSTAWCA_FAX_ZAM TEXT(50) COLLATE NOCASE,
-    DOSTAWCA_OSOBA_ZAM TEXT(50) COLLATE NOCASE,
-    DOSTAWCA_KOD_ZAM TEXT(50) COLLATE NOCASE,
-    FIRMA_NAZWA TEXT(255) COLLATE NOCASE,
-    FIRMA_ADR_ZAM TEXT(255) COLLATE NOCASE,
-    FIRMA_MIASTO_ZAM TEXT(255) COLLATE NOCASE,
-    FIRMA_NIP_ZAM TEXT(50) COLLATE NOCASE,
-    FIRMA_KRS_ZAM TEXT(50) COLLATE NOCASE,
-    FIRMA_SAD_ZAM TEXT(255) COLLATE NOCASE,
-    FIRMA_KAPITAL_ZAM TEXT(50) COLLATE NOCASE,
-    FIRMA_REGON_ZAM TEXT(50) COLLATE NOCASE,
-    ADRD_NAZWA_ZAM TEXT(255) COLLATE NOCASE,
-    ADRD_ADRES_ZAM TEXT(255) COLLATE NOCASE,
-    ADRD_MISATO_ZAM TEXT(255) COLLATE NOCASE,
+    DOSTAWCA_NAZWA_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    DOSTAWCA_ADRES_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    DOSTAWCA_NIP_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    DOSTAWCA_KRS_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    DOSTAWCA_SAD_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    DOSTAWCA_KAPITAL_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    DOSTAWCA_TEL_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    DOSTAWCA_FAX_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    DOSTAWCA_OSOBA_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    DOSTAWCA_KOD_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    FIRMA_NAZWA TEXT(255) COLLATE POLISH_NOCASE,
+    FIRMA_ADR_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    FIRMA_MIASTO_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    FIRMA_NIP_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    FIRMA_KRS_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    FIRMA_SAD_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    FIRMA_KAPITAL_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    FIRMA_REGON_ZAM TEXT(50) COLLATE POLISH_NOCASE,
+    ADRD_NAZWA_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    ADRD_ADRES_ZAM TEXT(255) COLLATE POLISH_NOCASE,
+    ADRD_MISATO_ZAM TEXT(255) COLLATE POLISH_NOCASE,
     -- Machine (NULL for none) and machine group (1 by default) the document is for.
     FK_MAS_ZAM INTEGER,
     FK_GRU_ZAM INTEGER DEFAULT 1
@@ -728,15 +728,15 @@ CREATE TABLE POZYCJE_ZAM (
     sztuk_poz REAL,
     cena_netto_poz REAL,
     kwota_vat_poz REAL,
-    stawka_vat_poz TEXT(20) COLLATE NOCASE,
+    stawka_vat_poz TEXT(20) COLLATE POLISH_NOCASE,
     cena_brutto_poz REAL,
-    cze_kod_poz TEXT(50) COLLATE NOCASE,
-    cze_nazwa_poz TEXT(255) COLLATE NOCASE,
-    cze_numer_kat_poz TEXT(50) COLLATE NOCASE,
+    cze_kod_poz TEXT(50) COLLATE POLISH_NOCASE,
+    cze_nazwa_poz TEXT(255) COLLATE POLISH_NOCASE,
+    cze_numer_kat_poz TEXT(50) COLLATE POLISH_NOCASE,
     cze_stan_poz REAL,
-    pro_nazwa_poz TEXT(255) COLLATE NOCASE,
-    pro_adres_poz TEXT(255) COLLATE NOCASE,
-    pro_kod_poz TEXT(50) COLLATE NOCASE
+    pro_nazwa_poz TEXT(255) COLLATE POLISH_NOCASE,
+    pro_adres_poz TEXT(255) COLLATE POLISH_NOCASE,
+    pro_kod_poz TEXT(50) COLLATE POLISH_NOCASE
 );
 CREATE INDEX IX_POZYCJE_ZAM_ID_ZAM_POZ ON POZYCJE_ZAM(id_zam_poz);
 CREATE INDEX IX_POZYCJE_ZAM_ID_CZE_POZ ON POZYCJE_ZAM(id_cze_poz);
@@ -744,7 +744,7 @@ CREATE INDEX IX_POZYCJE_ZAM_ID_CZE_POZ ON POZYCJE_ZAM(id_cze_poz);
 -- Stock-takings of one warehouse.
 CREATE TABLE INWENTARYZACJE (
     ID_INW INTEGER PRIMARY KEY AUTOINCREMENT,
-    NAZWA TEXT(255) COLLATE NOCASE,
+    NAZWA TEXT(255) COLLATE POLISH_NOCASE,
     DATA DATETIME,
     -- A warehouse with stock-takings cannot be deleted.
     FK_MGZ INTEGER REFERENCES MAGAZYNY(ID_MGZ),

@@ -15,7 +15,7 @@ int DeleteReceiptItem(const QString& itemId) {
     if (id.isEmpty())
         return 0;
     WarehouseWriteLock lock;
-    if (!lock.acquiredOrBusyShown())
+    if (!lock.acquiredOrCauseShown())
         return 0;
     core::TStringMap row;
     const core::DatabaseFailureMark failures;
@@ -39,7 +39,7 @@ int DeleteReceiptItem(const QString& itemId) {
         return 0;
     if (!ExecQuery(QStringLiteral(" delete from pozycje_pz where id_ppz = ") + id +
                    QLatin1Char(' '))) {
-        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pozycji PZ!"));
+        failures.tellOr(QStringLiteral(" Nie można usunąć pozycji PZ!"), core::AlertWarning);
         return 0;
     }
     if (!UpdatePartStockInfo(part)) {
@@ -55,17 +55,23 @@ int DeleteIssueItem(const QString& itemId) {
     if (id.isEmpty())
         return 0;
     core::TStringMap row;
-    if (SelectRowSilent(row, QStringLiteral(" select ID_PPZ_PWZ from pozycje_wz where id_pwz = ") +
-                                 id + QLatin1Char(' ')) < 1)
+    // Not read (the cause told) is no item gone meanwhile.
+    const core::DatabaseFailureMark failures;
+    const int found =
+        SelectRowSilent(row, QStringLiteral(" select ID_PPZ_PWZ from pozycje_wz where id_pwz = ") +
+                                 id + QLatin1Char(' '));
+    if (found < 0)
+        failures.tellIfFailed();
+    if (found < 1)
         return 0;
     WarehouseWriteLock lock;
-    if (!lock.acquiredOrBusyShown())
+    if (!lock.acquiredOrCauseShown())
         return 0;
     const QString lot = core::SqlId(core::PeekMapValue(&row, QStringLiteral("ID_PPZ_PWZ")));
     if (!ExecQuery(QStringLiteral(" delete from pozycje_wz where id_pwz = ") + id +
                    QLatin1Char(' ')) ||
         !UpdateReceiptItemIssued(lot) || !RefreshReceiptItemStock(lot)) {
-        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pozycji WZ!"));
+        failures.tellOr(QStringLiteral(" Nie można usunąć pozycji WZ!"), core::AlertWarning);
         return 0;
     }
     return lock.commit() ? 1 : 0;
@@ -106,20 +112,22 @@ int DeleteReceipt(const QString& documentId) {
     // An abandoned mark is asked about before the lock; one still open refuses under it.
     core::ReleaseAbandonedDocument(QStringLiteral("PZ"), id);
     WarehouseWriteLock lock;
-    if (!lock.acquiredOrBusyShown() ||
+    if (!lock.acquiredOrCauseShown() ||
         !core::CheckDocumentNotOpenElsewhere(QStringLiteral("PZ"), id))
         return 0;
+    // The parts not read (told) would keep stock figures of deleted lots.
     QStringList parts;
-    core::SelectToVector(parts, QStringLiteral("select id_cze_ppz from pozycje_pz where "
-                                               "id_pz_ppz = ") +
-                                    id + QLatin1Char(' '));
+    if (core::SelectToVector(parts, QStringLiteral("select id_cze_ppz from pozycje_pz where "
+                                                   "id_pz_ppz = ") +
+                                        id + QLatin1Char(' ')) < 0)
+        return 0;
     if (!ExecQuery(QStringLiteral(" delete from pozycje_pz where id_pz_ppz = ") + id +
                    QLatin1Char(' '))) {
-        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć pozycji PZ"));
+        failures.tellOr(QStringLiteral(" Nie można usunąć pozycji PZ"), core::AlertWarning);
         return 0;
     }
     if (!ExecQuery(QStringLiteral(" delete from pz where id_pz = ") + id + QLatin1Char(' '))) {
-        core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć PZ!"));
+        failures.tellOr(QStringLiteral(" Nie można usunąć PZ!"), core::AlertWarning);
         return 0;
     }
     for (const QString& part : parts) {
@@ -193,7 +201,7 @@ int DeleteIssue(const QString& documentId) {
     // between the test and the delete. A document open on another workstation, this one or
     // the newest, stops the delete.
     WarehouseWriteLock lock;
-    if (!lock.acquiredOrBusyShown())
+    if (!lock.acquiredOrCauseShown())
         return 0;
     // The newest document not read (the cause told) is not another document.
     const core::DatabaseFailureMark failures;
@@ -214,7 +222,10 @@ int DeleteIssue(const QString& documentId) {
                 core::PeekMapValue(&newest, QStringLiteral("NUMER_WZ")) + QLatin1Char(')'));
         return 0;
     }
+    // The lots not read would keep issued quantities of deleted items.
     const QStringList lots = GetIssueReceiptItemIds(id);
+    if (failures.tellIfFailed())
+        return 0;
     const std::pair<QString, QString> steps[] = {
         {QStringLiteral(" delete from pozycje_wz where id_wz_pwz = "),
          QStringLiteral(" Nie można usunąć pozycji WZ")},
@@ -225,13 +236,16 @@ int DeleteIssue(const QString& documentId) {
     };
     for (const auto& [statement, failure] : steps) {
         if (!ExecQuery(statement + id + QLatin1Char(' '))) {
-            core::ShowAlert(core::AlertWarning, failure);
+            failures.tellOr(failure, core::AlertWarning);
             return 0;
         }
     }
+    // The receipt of a transfer not read (told) would stay without its issue.
     QStringList transfers;
-    core::SelectToVector(transfers, QStringLiteral(" select ID_PZ from PZ where ID_WZMM_PZ = ") +
-                                        id + QLatin1Char(' '));
+    if (core::SelectToVector(transfers,
+                             QStringLiteral(" select ID_PZ from PZ where ID_WZMM_PZ = ") + id +
+                                 QLatin1Char(' ')) < 0)
+        return 0;
     if (transfers.size() == 1 && DeleteReceipt(transfers.first()) != 1) {
         core::ShowAlert(core::AlertWarning, QStringLiteral(" Nie można usunąć dokumentu!"));
         return 0;

@@ -172,6 +172,9 @@ int DeleteReservation(const QString& reservationId) {
     const core::DatabaseFailureMark failures;
     const QString part = simpleSelect(QStringLiteral("id_cze_rez"), QStringLiteral("rezerwacje"),
                                       QStringLiteral("id_rez = ") + reservation + QLatin1Char(' '));
+    // The part not read (the cause told) would keep the stock figures of the reservation.
+    if (failures.tellIfFailed())
+        return -1;
     if (!dmUpdate(QStringLiteral(" delete from rezerwacje where id_rez = ") + reservation +
                   QLatin1Char(' '))) {
         failures.tellOr(QStringLiteral(" Nie można usunąć wybranej rezerwacji!"),

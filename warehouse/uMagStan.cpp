@@ -421,12 +421,14 @@ bool DeletePart(const QString& partId) {
     } catch (const platform::db::DbError&) {
         return false;
     }
-    auto fail = [](const QString& message) {
+    // A database that refused the delete is told by its cause, not as a link.
+    auto fail = [&failures](const QString& message) {
         try {
             core::DMMaszyny->DoBackTransaction();
         } catch (const platform::db::DbError&) {
         }
-        core::ShowAlert(core::AlertError, message);
+        if (!failures.tell())
+            core::ShowAlert(core::AlertError, message);
         return false;
     };
     if (!core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM mas2cze WHERE id_cze_m2c = ") +

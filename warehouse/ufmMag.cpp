@@ -215,63 +215,57 @@ bool unfolded(const TXPanel* panel) {
 
 TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmMag"));
-    buildUpperHalf();
-    buildTabs();
-
-    // 1. The acceptance levels' names title the orders' status columns.
-    core::TStringMap config;
-    core::SelectToMap(&config, QStringLiteral(" SELECT * FROM KONFIGURACJA "));
-    core::TStringMap titles;
-    for (int level = 1; level <= 3; ++level)
-        titles[QStringLiteral("_@CHANGETITLE#KOD_ZST") + QString::number(level)] =
-            core::GetMapValue(&config, QStringLiteral("ZAM%1_KNF").arg(level));
-    core::ApplyColumnTitles(&titles, Zam.grid);
-    // 2. The extra fields' names.
-    core::SetExtraFieldTitles(dbgMag);
-    core::SetExtraFieldTitles(Czesci.grid);
-    // 3., 4. The selector and the stock view with its search row.
-    FillWarehouseSelector(0);
-    xcbSzukaj->clear();
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
-    RefreshStock(false);
-    xcbSzukaj->FillFromGrid(dbgMag, true);
-    xcbSzukaj->setCurrentIndex(0);
-    // 5. Tab 0 shown; the details' labels.
-    pcMag->setCurrentIndex(0);
-    m_currentTab = 0;
-    QStringList labels;
-    core::FillDetailsLabels(labels, dbgMag);
-    dbdMagazyn->SetLabels(labels);
-    dbdMagazyn->SetDataSource(qMag);
-    dbdMagazyn->SetActive(true);
-    // 6. Stored layouts.
-    for (platform::grid::TXDBGrid* grid :
-         {dbgMag, Zam.grid, Pz.grid, Wz.grid, Ppz.grid, Czesci.grid})
-        LoadGridLayout(grid);
-    // 7. The search rows of the tabs; only the shown tab's list is opened (a list still
-    // reading holds the database's shared lock).
-    for (TabList* list : {&Zam, &Pz, &Wz, &Ppz, &Czesci}) {
-        list->combo->clear();
-        const QSignalBlocker block(list->edit);
-        list->edit->clear();
-        list->combo->FillFromGrid(list->grid, true);
-        list->combo->setCurrentIndex(0);
-    }
-    RefreshTab(false);
-    // 8. The tab filters' dates: the first day of the year and today, unticked.
-    const QDate today = QDate::currentDate();
-    for (auto [from, to] : {std::pair{dtZamOd, dtZamDo}, std::pair{dtPzOd, dtPzDo},
-                            std::pair{dtWzOd, dtWzDo}, std::pair{dtpPzWzOd, dtpPzWzDo}}) {
-        const QSignalBlocker blockFrom(from);
-        const QSignalBlocker blockTo(to);
-        from->setPickerDate(QDate(today.year(), 1, 1));
-        to->setPickerDate(today);
-        from->setChecked(false);
-        to->setChecked(false);
-    }
+    // The stock view is the module's list: read with the warehouse chosen, its search on the
+    // first column; then tab 0 is shown and its list opened. The warehouse opens without the
+    // wait window.
+    ListStart start{&dbdMagazyn, &qMag, [this] { RefreshStock(false); }};
+    start.waitWindow = false;
+    start.chooseSearch = [](TXComboBox* column) { column->setCurrentIndex(0); };
+    start.started = [this] {
+        pcMag->setCurrentIndex(0);
+        m_currentTab = 0;
+        for (platform::grid::TXDBGrid* grid : {Zam.grid, Pz.grid, Wz.grid, Ppz.grid, Czesci.grid})
+            LoadGridLayout(grid);
+        // The search rows of the tabs; only the shown tab's list is opened (a list still
+        // reading holds the database's shared lock).
+        for (TabList* list : {&Zam, &Pz, &Wz, &Ppz, &Czesci}) {
+            list->combo->clear();
+            const QSignalBlocker block(list->edit);
+            list->edit->clear();
+            list->combo->FillFromGrid(list->grid, true);
+            list->combo->setCurrentIndex(0);
+        }
+        RefreshTab(false);
+        // The tab filters' dates: the first day of the year and today, unticked.
+        const QDate today = QDate::currentDate();
+        for (auto [from, to] : {std::pair{dtZamOd, dtZamDo}, std::pair{dtPzOd, dtPzDo},
+                                std::pair{dtWzOd, dtWzDo}, std::pair{dtpPzWzOd, dtpPzWzDo}}) {
+            const QSignalBlocker blockFrom(from);
+            const QSignalBlocker blockTo(to);
+            from->setPickerDate(QDate(today.year(), 1, 1));
+            to->setPickerDate(today);
+            from->setChecked(false);
+            to->setChecked(false);
+        }
+    };
+    startList(
+        [this] {
+            buildUpperHalf();
+            buildTabs();
+            // The acceptance levels' names title the orders' status columns; the extra
+            // fields' names title theirs.
+            core::TStringMap config;
+            core::SelectToMap(&config, QStringLiteral(" SELECT * FROM KONFIGURACJA "));
+            core::TStringMap titles;
+            for (int level = 1; level <= 3; ++level)
+                titles[QStringLiteral("_@CHANGETITLE#KOD_ZST") + QString::number(level)] =
+                    core::GetMapValue(&config, QStringLiteral("ZAM%1_KNF").arg(level));
+            core::ApplyColumnTitles(&titles, Zam.grid);
+            core::SetExtraFieldTitles(dbgMag);
+            core::SetExtraFieldTitles(Czesci.grid);
+            FillWarehouseSelector(0);
+        },
+        start);
 }
 
 void TfmMag::buildUpperHalf() {

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
-#include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MainFormServices.h"
@@ -124,7 +123,10 @@ void TfmMag::sbDrukujZamowienieClick() {
     const QString id = core::SqlId(Zam.query->FieldText(QStringLiteral("id_zam")));
     if (id.isEmpty())
         return;
-    if (const std::unique_ptr<TfrBazowyPrn> print = createPrint(id, this))
+    // An order whose rows could not be read (told) is not shown empty.
+    const core::DatabaseFailureMark failures;
+    const std::unique_ptr<TfrBazowyPrn> print = createPrint(id, this);
+    if (print && !failures.failed())
         core::ShowPrintPreview(print->Prepare(), this);
 }
 
@@ -201,8 +203,11 @@ int TfmMag::EmailOrder(const QString& id) {
         return 0;
     const QString file = QDir(folder).filePath(base + QStringLiteral(".pdf"));
     try {
-        if (const std::unique_ptr<TfrBazowyPrn> print = createPrint(key, nullptr))
-            print->SavePdf(file);
+        // An order whose rows could not be read (told) is not sent.
+        const core::DatabaseFailureMark failures;
+        const std::unique_ptr<TfrBazowyPrn> print = createPrint(key, nullptr);
+        if (failures.failed() || (print && !print->SavePdf(file)))
+            return 0;
     } catch (const platform::report::ReportError&) {
         // Reported below as a missing attachment.
     }
@@ -249,11 +254,13 @@ bool TfmMag::DeleteOrder(const QString& id) {
     const QString table = QStringLiteral("ZAMOWIENIA");
     // An abandoned mark is asked about before the lock; one still open refuses under it.
     core::ReleaseAbandonedDocument(table, key);
-    // Items and order as one unit; the warning waits until the lock's rollback.
+    // Items and order as one unit; the warning waits until the lock's rollback, with the
+    // database's cause when the database refused.
+    const core::DatabaseFailureMark failures;
     WarehouseWriteLock lock;
     QString failure;
     if (!lock.acquired())
-        failure = lock.busy() ? core::DatabaseBusyMessage : failed;
+        failure = failed;
     else if (!core::CheckDocumentNotOpenElsewhere(table, key))
         return false;
     else if (core::RunSql(QStringLiteral(" delete from pozycje_zam where id_zam_poz = ") + key +
@@ -263,10 +270,10 @@ bool TfmMag::DeleteOrder(const QString& id) {
                           QStringLiteral(" ")) < 0)
         failure = failed;
     else if (!lock.commit())
-        failure = lock.busy() ? core::DatabaseBusyMessage : failed;
+        failure = failed;
     if (failure.isEmpty())
         return true;
-    core::ShowAlert(core::AlertWarning, failure);
+    failures.tellOr(failure, core::AlertWarning);
     return false;
 }
 
@@ -283,9 +290,13 @@ void TfmMag::sbUsZamClick() {
     QStringList ids;
     if (core::GetGridSelection(Zam.grid, QStringLiteral("id_zam"), &ids) < 1)
         return;
-    // A refusal of one document does not stop the others.
-    for (const QString& id : ids)
-        DeleteOrder(id);
+    // A refusal of one document does not stop the others; a fault of the database (told
+    // once) would meet them all.
+    for (const QString& id : ids) {
+        const core::DatabaseFailureMark failures;
+        if (!DeleteOrder(id) && failures.fault())
+            break;
+    }
     Zam.rd->Refresh(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QTabWidget>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -82,10 +83,12 @@ int TfmMgzLst::DeleteWarehouse(const QString& id) {
     if (key.isEmpty() ||
         core::IsMinId(QStringLiteral("MAGAZYNY"), QStringLiteral("ID_MGZ"), key) != 0)
         return 0;
-    // The schema's foreign keys refuse the delete of a warehouse that other rows name.
+    // The schema's foreign keys refuse the delete of a warehouse that other rows name; a
+    // database that refused it is told by its cause, not as a link.
+    const core::DatabaseFailureMark failures;
     const int result = core::RunSql(QStringLiteral(" delete from magazyny where id_mgz = ") + key +
                                     QStringLiteral(" "));
-    if (result < 0)
+    if (result < 0 && !failures.tell())
         core::ShowAlert(core::AlertInfo, QStringLiteral("Nie można usunąć magazynu powiązanego z "
                                                         "innymi rekordami w bazie."));
     return result;

@@ -14,6 +14,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
@@ -617,10 +618,11 @@ bool TfrZamEdc::EditItem(const QString& itemId) {
 
 bool TfrZamEdc::DeleteItem(const QString& itemId) {
     const QString key = core::SqlId(itemId);
+    const core::DatabaseFailureMark failures;
     if (key.isEmpty() || core::RunSql(QStringLiteral(" delete from pozycje_zam where id_poz = ") +
                                       key + QStringLiteral(" ")) < 0) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral(" Nie można usunąć pozycji zamowienia!"));
+        failures.tellOr(QStringLiteral(" Nie można usunąć pozycji zamowienia!"),
+                        core::AlertWarning);
         return false;
     }
     core::TouchDocument(TableName, Id);

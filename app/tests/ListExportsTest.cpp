@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -14,14 +15,18 @@
 #include "app/PrintExportServices.h"
 #include "app/tests/ModuleRegistration.h"
 #include "contractors/uLogKontrahenci.h"
+#include "core/DatabaseBusy.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
 #include "framework/uxfmLstBaz.h"
 #include "maintenance/TxExportXLS.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/grid/GridBase.h"
+#include "platform/report/ReportDocument.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/uLogMag.h"
@@ -238,6 +243,133 @@ TEST_F(ListExportsTest, EveryModuleListExportsWhatItShows) {
                          zelmtest::child<QAbstractButton>(frame, list.button),
                          zelmtest::child<platform::grid::TGridBase>(frame, list.grid));
     }
+}
+
+// Under another program's lock an export that must read rows says that the database is busy
+// and writes no workbook, never that the file may be in use elsewhere; once the lock is gone the
+// same export works. A workbook that cannot be written keeps the file's warning.
+TEST_F(ListExportsTest, AnExportThatCannotReadItsRowsTellsTheDatabasesCause) {
+    const ListExport lists[] = {
+        {"employees", 200, -1, "sbExcel", "dbgPracownicy"},
+        {"accidents", 120, -1, "sbExcel", "dbgWypadki"},
+        {"notifications", 400, -1, "sbExcel", "dbgPowiadomienia"},
+        {"contractors", 1600, -1, "sbExcel", "dbMain"},
+        {"leases", 2000, -1, "sbExcel", "dbMain"},
+    };
+    platform::db::Connection other;
+    const auto lock = [&] {
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        db().setBusyTimeout(200);
+        platform::db::forgetBusyWait();
+        alerts.clear();
+    };
+    for (const ListExport& list : lists) {
+        SCOPED_TRACE(list.what);
+        form->WczytajModul(list.module);
+        QWidget* frame = form->CurrentModule;
+        ASSERT_NE(frame, nullptr);
+        auto* button = zelmtest::child<QAbstractButton>(frame, list.button);
+        const QString file = home.file(QString::fromLatin1(list.what) + QStringLiteral(".xlsx"));
+        lock();
+        chooseFile(file);
+
+        button->click();
+
+        EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+        EXPECT_FALSE(QFile::exists(file));
+        other.close();
+        platform::db::forgetBusyWait();
+        exportAndCompare(QString::fromLatin1(list.what), button,
+                         zelmtest::child<platform::grid::TGridBase>(frame, list.grid));
+    }
+
+    // A folder that does not exist: the file's own warning, for a table export and a list
+    // exported from its rows alike.
+    for (const int module : {200, 100}) {
+        form->WczytajModul(module);
+        const QString missing = home.file(QStringLiteral("brak/lista.xlsx"));
+        dialogs.next([missing](QDialog* d) {
+            zelmtest::child<QLineEdit>(d, "fileNameEdit")->setText(missing);
+            d->accept();
+        });
+        dialogs.next([](QDialog* d) {
+            EXPECT_TRUE(zelmtest::dialogTexts(d).contains(QStringLiteral("Sprawdź czy plik")))
+                << zelmtest::dialogTexts(d).toStdString();
+            d->accept();
+        });
+        alerts.clear();
+        zelmtest::child<QAbstractButton>(form->CurrentModule, "sbExcel")->click();
+        EXPECT_TRUE(alerts.empty());
+    }
+}
+
+// A list cut short (the rest of its rows could not be read: another program held the
+// database) is neither exported nor printed whole until it is read again: the export of its
+// rows and the report of all of them say that the list is not whole (its cause was told when
+// it was cut) and write no file; its marked rows print; read again, the list exports whole.
+TEST_F(ListExportsTest, AListCutShortIsNeitherExportedNorPrintedWhole) {
+    // More machines than a list reads at first; the export reads the rest first.
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 1500) "
+        "INSERT INTO MASZYNY (KOD_MAS, NAZWA_MAS, RODZAJ_MAS) "
+        "SELECT printf('G%04d', n), 'Szlifierka', 0 FROM s;"));
+    form->WczytajModul(100);
+    auto* machines = zelmtest::child<platform::grid::TGridBase>(form->CurrentModule, "dbgMaszyny");
+    ASSERT_TRUE(machines->gridModel()->canFetchMore(QModelIndex())) << "the list was read whole";
+    const QString file = home.file(QStringLiteral("maszyny.xlsx"));
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().setBusyTimeout(200);
+    platform::db::forgetBusyWait();
+    alerts.clear();
+    core::PrintServices().ExportGridDirect(*machines, file, QStringLiteral("Maszyny"));
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    other.close();
+    EXPECT_FALSE(QFile::exists(file));
+    platform::db::forgetBusyWait();
+    QApplication::processEvents();
+    const QString notice = machines->Notice();
+    ASSERT_TRUE(notice.startsWith(QStringLiteral("Lista niepełna"))) << notice.toStdString();
+    const QString readAgain = QStringLiteral("\nWczytaj listę ponownie i spróbuj jeszcze raz.");
+
+    alerts.clear();
+    core::PrintServices().ExportGridDirect(*machines, file, QStringLiteral("Maszyny"));
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie można wyeksportować danych.\n") +
+                                        notice + readAgain});
+    EXPECT_FALSE(QFile::exists(file));
+
+    std::vector<platform::report::Document> previewed;
+    core::PrintServices().Preview = [&](const platform::report::Document& d, QWidget*) {
+        previewed.push_back(d);
+    };
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("reports")));
+    const QString tree = home.file(QStringLiteral("db/raporty.txt"));
+    const QByteArray treeBefore = zelmtest::FileBytes(tree);
+    alerts.clear();
+    form->PrintGridReport(machines, QStringLiteral("Maszyny"), QStringLiteral("Maszyny"),
+                          QStringLiteral(" "), true, false, false, 1, true, nullptr, nullptr);
+    EXPECT_EQ(alertTexts(),
+              QStringList{QStringLiteral("Nie można pokazać wydruku\n") + notice + readAgain});
+    EXPECT_TRUE(previewed.empty());
+    EXPECT_EQ(zelmtest::FileBytes(tree), treeBefore);
+    EXPECT_TRUE(QDir(home.file(QStringLiteral("reports"))).entryList(QDir::Files).isEmpty());
+    machines->SelectRecordRange(1, 2);
+    alerts.clear();
+    form->PrintGridReport(machines, QStringLiteral("Maszyny"), QStringLiteral("Maszyny"),
+                          QStringLiteral(" "), false, false, false, 1, false, nullptr, nullptr);
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(previewed.size(), 1u);
+
+    form->WczytajModul(200);
+    form->WczytajModul(100);
+    machines = zelmtest::child<platform::grid::TGridBase>(form->CurrentModule, "dbgMaszyny");
+    alerts.clear();
+    core::PrintServices().ExportGridDirect(*machines, file, QStringLiteral("Maszyny"));
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(machines->RecordCount(), 1500);
+    EXPECT_EQ(platform::files::WorkbookReader(file).cells(0).size(), machines->RecordCount() + 1);
 }
 
 // The stock value on a day, a list of its own opened from the warehouse module.

@@ -1,6 +1,7 @@
 // Texts pasted through the clipboard with Ctrl+V into every limited memo and every line box
 // of the record editors and of the dialogs with such memos: the box holds at most its limit,
-// keeps what fits where the cursor stands, and what is saved is what the box shows.
+// keeps what fits where the cursor stands (a line box on one line), and what is saved is what
+// the box shows.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -107,15 +108,21 @@ protected:
         }
         for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
             if (line->isReadOnly() || !line->isEnabled() ||
-                qobject_cast<QAbstractSpinBox*>(line->parentWidget()) ||
-                qobject_cast<QComboBox*>(line->parentWidget()))
+                qobject_cast<QAbstractSpinBox*>(line->parentWidget()))
                 continue;
+            // The text box of an editable combo box: one line, its limit its own.
+            const bool combo = qobject_cast<QComboBox*>(line->parentWidget()) != nullptr;
             ++linesPasted;
             for (const int n : {line->maxLength() + 1, 100000}) {
                 line->setText(QStringLiteral("ab"));
                 pasteInto(line, sample(n));
-                EXPECT_LE(line->text().size(), line->maxLength())
-                    << line->objectName().toStdString();
+                if (!combo) {
+                    EXPECT_LE(line->text().size(), line->maxLength())
+                        << line->objectName().toStdString();
+                }
+                // Line breaks and tabs became blanks: the box keeps one line.
+                for (const QChar broken : {QChar('\r'), QChar('\n'), QChar('\t')})
+                    EXPECT_FALSE(line->text().contains(broken)) << line->objectName().toStdString();
             }
             line->clear();
         }
@@ -179,6 +186,24 @@ TEST_F(MemoPasteTest, APastedTextIsSavedAsTheBoxShowsIt) {
     EXPECT_GT(Interface::EdcSimple<TfrMieEdc>(QStringLiteral("0"), &params, form.get()), 0);
     EXPECT_TRUE(shown.contains(QLatin1Char('\'')));
     EXPECT_EQ(one(QStringLiteral("select opis_mie from miejsca where nazwa_mie = 'HALA'")), shown);
+}
+
+// A name pasted from another program over several lines is stored on one line, each line
+// break and tab a blank.
+TEST_F(MemoPasteTest, APastedNameIsSavedOnOneLine) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    dialogs.next([&](QDialog* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edNazwa"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        pasteInto(name, QStringLiteral("HALA\r\nA\rB\nC\tD"));
+        EXPECT_EQ(name->text(), QStringLiteral("HALA A B C D"));
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+    });
+    core::TStringMap params;
+    EXPECT_GT(Interface::EdcSimple<TfrMieEdc>(QStringLiteral("0"), &params, form.get()), 0);
+    EXPECT_EQ(one(QStringLiteral("select nazwa_mie from miejsca where nazwa_mie like 'HALA%'")),
+              QStringLiteral("HALA A B C D"));
 }
 
 }  // namespace

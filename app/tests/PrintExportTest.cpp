@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include "app/PrintExportServices.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/uxfmLst.h"
@@ -126,11 +127,13 @@ TEST_F(PrintExportTest, TheTableExportReadsTheListsOwnConditionAndOrder) {
     EXPECT_EQ(names, (QStringList{"Ordery", "Order by Sp. z o.o."}));
 }
 
-TEST_F(PrintExportTest, AFailedTableExportWarns) {
+// A table export whose rows cannot be read (no such table) says that the read failed, not
+// that the file may be in use, and writes no workbook.
+TEST_F(PrintExportTest, AFailedTableReadIsToldAsARead) {
     chooseFile(home.file(QStringLiteral("tabela.xlsx")));
-    dialogs.answer(QMessageBox::Ok);
     form->ExportGridToExcel(&grid, QStringLiteral("nie_ma_takiej_tabeli"));
-    EXPECT_TRUE(dialogs.lastTexts().contains(QStringLiteral("Eksport do pliku Excel")));
+    EXPECT_EQ(alertTexts(), QStringList{core::ReadFailedMessage});
+    EXPECT_FALSE(QFile::exists(home.file(QStringLiteral("tabela.xlsx"))));
 }
 
 // A workbook that cannot be written (its folder went while the save dialog was open) is

@@ -171,14 +171,22 @@ TEST_F(LoginTest, RetryShowsTheDialogAgainUntilSuccessOrCancel) {
     EXPECT_EQ(retryQuestions(), 1);
 }
 
-TEST_F(LoginTest, FailedLoginQueryAsksTheRetryQuestion) {
+// A check that fails without a busy or damaged database (here a table the statement cannot
+// find, as with a schema this build cannot read) is no wrong password either: its own
+// lead with the library's text in the details, and the dialog comes back.
+TEST_F(LoginTest, AFailedLoginQueryIsToldAsSuchNotAsAWrongPassword) {
     db().execute(QStringLiteral("ALTER TABLE UZYTKOWNICY RENAME TO UZYTKOWNICY_X"));
     db().invalidateSchema();
     makeForm();
-    answers = {2};
     typeLogin(QStringLiteral("ADMINISTRATOR"), kAdminPassword);
+    cancelLogin();
     EXPECT_FALSE(form->Login());
-    EXPECT_EQ(retryQuestions(), 1);
+    EXPECT_EQ(retryQuestions(), 0);
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie można sprawdzić loginu i hasła.")});
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("uzytkownicy"), Qt::CaseInsensitive))
+        << alerts[0].details.toStdString();
+    EXPECT_EQ(shownLogin.size(), 2);
     EXPECT_TRUE(form->UserLogin.isEmpty());
 }
 

@@ -98,7 +98,7 @@ TEST_F(SchemaTest, TextColumnsCompareWithoutLetterCase) {
         while (it.hasNext()) {
             const auto m = it.next();
             ++checked;
-            EXPECT_TRUE(m.captured(2).contains(QStringLiteral("NOCASE"), Qt::CaseInsensitive))
+            EXPECT_TRUE(m.captured(2).contains(QStringLiteral("COLLATE POLISH_NOCASE")))
                 << table.toStdString() << "." << m.captured(1).toStdString();
         }
     }

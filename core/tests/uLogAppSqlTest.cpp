@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#include "core/DatabaseErrors.h"
 #include "core/tests/CoreTestDatabase.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
+#include "tests/support/DatabaseFaults.h"
 
 using core::TStringMap;
 using coretest::CoreDatabaseTest;
@@ -673,6 +677,58 @@ TEST_F(LogAppTest, DeleteRecordAsksAndReportsALinkedRow) {
               0);
     EXPECT_EQ(alerts.size(), 2u) << "a bad id is refused before asking";
     EXPECT_EQ(count(QStringLiteral("MASZYNY")), 1);
+}
+
+// A delete that the database refuses (another program holding it, a read-only file) is told
+// by that cause, never as a link from another table, and works once the cause is gone.
+TEST_F(LogAppTest, DeleteRecordRefusedByTheDatabaseTellsItsCause) {
+    const int id = addMachine(QStringLiteral("M1"));
+    platform::db::Connection other;
+    int deletes = 0;
+    zelmtest::ExpectEachSaveRefusedWithItsCause(
+        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb"))),
+        {{"delete",
+          [&] {
+              ++deletes;
+              return core::DeleteRecord(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                        QString::number(id), false);
+          }}},
+        0, *this, [&](const std::string& what) {
+            EXPECT_TRUE(messages.isEmpty()) << what << ": " << messages.join('|').toStdString();
+            EXPECT_EQ(count(QStringLiteral("MASZYNY")), 1) << what;
+        });
+    EXPECT_EQ(deletes, 2);
+    platform::db::forgetBusyWait();
+    EXPECT_EQ(core::DeleteRecord(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                 QString::number(id), false),
+              1);
+}
+
+// A file the program opened read-only (no right to write it then) that can be written now:
+// the write's sentence asks to start the program again instead of naming a missing right,
+// and the login's check says the same.
+TEST_F(LogAppTest, AWriteOnAFileOpenedReadOnlyThatIsWritableNowAsksForARestart) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    const int id = addMachine(QStringLiteral("M1"));
+    db().open(path, false, true);
+    ASSERT_TRUE(QFileInfo(path).isWritable());
+    const core::DatabaseFailureMark failures;
+    EXPECT_EQ(core::DeleteRecord(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                 QString::number(id), false),
+              0);
+    ASSERT_EQ(alerts.size(), 1u);
+    const QString sentence = alerts[0].text;
+    EXPECT_TRUE(sentence.contains(QStringLiteral("uruchom go ponownie"))) << sentence.toStdString();
+    EXPECT_TRUE(sentence.contains(QDir::toNativeSeparators(path))) << sentence.toStdString();
+    EXPECT_FALSE(sentence.contains(QStringLiteral("brak prawa zapisu do pliku)")));
+    EXPECT_EQ(failures.message(), sentence);
+    EXPECT_EQ(core::DatabaseReadOnlyCause(db()), sentence);
+
+    db().open(path);
+    EXPECT_TRUE(core::DatabaseReadOnlyCause(db()).isEmpty());
+    EXPECT_EQ(core::DeleteRecord(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                 QString::number(id), false),
+              1);
 }
 
 TEST_F(LogAppTest, RollbackWithErrorUndoesTheTransactionAndShowsTheError) {

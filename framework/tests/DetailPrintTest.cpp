@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "core/DatabaseBusy.h"
 #include "core/uLogApp.h"
 #include "framework/ufrBazowyPrn.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/report/tests/ReportTestSupport.h"
 #include "tests/support/ShellTestFixture.h"
 
@@ -212,6 +215,34 @@ TEST_F(DetailPrintTest, AFailingDetailIsReportedOnceAndTheRestPrints) {
     EXPECT_EQ(print.DetailRows(QStringLiteral("fdbCertyfikaty"), 1).rowCount(), 2);
     const platform::report::Document document = print.Prepare();
     EXPECT_EQ(document.pageCount(), 2);
+}
+
+// A print whose rows could not be read (another program holding the database) shows no
+// empty preview and writes no file: the read told the cause; read again once the lock is
+// gone, it is written.
+TEST_F(DetailPrintTest, APrintWhoseReadFailedIsNeitherShownNorWritten) {
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().setBusyTimeout(200);
+    platform::db::forgetBusyWait();
+    const QString pdf = home.file(QStringLiteral("maszyny.pdf"));
+    {
+        MachinesTestPrint print;
+        print.LoadById(QStringLiteral("ID_MAS in (101,102)"));
+        EXPECT_TRUE(print.ReadFailed());
+        EXPECT_FALSE(print.SavePdf(pdf));
+        print.ShowReport();  // a preview would be an unexpected dialog
+    }
+    other.close();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+
+    platform::db::forgetBusyWait();
+    MachinesTestPrint print;
+    print.LoadById(QStringLiteral("ID_MAS in (101,102)"));
+    EXPECT_TRUE(print.SavePdf(pdf));
+    EXPECT_EQ(reporttest::pdfPages(pdf).size(), 2);
 }
 
 }  // namespace

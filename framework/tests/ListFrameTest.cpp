@@ -6,18 +6,24 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
+#include "framework/FramePieces.h"
+#include "framework/TFrozenConditionsPanel.h"
 #include "framework/TfmLogUztLst.h"
 #include "framework/uInterface.h"
 #include "framework/uxfmLst.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
 #include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
 #include "platform/grid/TxGridView.h"
@@ -875,4 +881,63 @@ TEST_F(ListFrameTest, TheNewerGridsViewItemsActOnItAndOldGridListsExport) {
     list.tvMain->SetGroupByBoxVisible(false);
     emit list.tvMain->OptionsChanged();
     EXPECT_FALSE(list.miGrupowanie->isChecked());
+}
+
+// A list frame made a module: the pieces keep its parts in the list's own members; the filter
+// panel sits under the filter bar, folded at start, its body filled by the frozen conditions
+// or by the frame; a list that exports through the main window offers "Eksportuj do Excel"
+// with the main window, without the list services.
+TEST_F(ListFrameTest, AModulesPartsAreTheListsOwnAndItsFilterFoldsUnderTheFilterBar) {
+    loginWithRights(QStringLiteral("T"));
+    ASSERT_FALSE(ListServices().ExportGrid);
+    for (const bool frozen : {true, false}) {
+        SCOPED_TRACE(frozen);
+        TStringMap params;
+        TfmKntLst list(&params, nullptr);
+        const char* bodyName = frozen ? "pnlFiltr" : "paFiltr";
+        QButtonGroup* kinds = nullptr;
+        const auto header = [&](TXPanel* panel, QHBoxLayout* row) {
+            kinds = frozen ? AddMachineKindChoice(panel, row, &list)
+                           : AddKindChoice(panel, row, &list, "rgTyp",
+                                           {QStringLiteral("Wszystkie"), QStringLiteral("Inne")});
+        };
+        AddListSendRemarksButton(&list, "mail-message");
+        if (frozen) {
+            AddListFrozenConditionsFilter(&list, bodyName, header);
+            ShowMainWindowListPrint(&list, QStringLiteral("Kontrahenci"),
+                                    QStringLiteral("qKontrahenci"));
+        } else {
+            AddListFilter(&list, bodyName, header, [](QWidget* body, QHBoxLayout* row) {
+                row->addWidget(new QLabel(QStringLiteral("Od"), body));
+            });
+        }
+        list.resize(700, 500);
+        list.Init();
+        list.show();
+
+        ASSERT_NE(list.sbWyslijUwagi, nullptr);
+        EXPECT_EQ(list.sbWyslijUwagi->parentWidget(), list.paSearch);
+        ASSERT_NE(list.pnlFiltrowanie, nullptr);
+        auto* layout = static_cast<QVBoxLayout*>(list.layout());
+        EXPECT_EQ(layout->indexOf(list.pnlFiltrowanie), layout->indexOf(list.paFilters) + 1);
+        auto* body = list.pnlFiltrowanie->findChild<QWidget*>(QLatin1String(bodyName));
+        ASSERT_NE(body, nullptr);
+        if (frozen) {
+            ASSERT_NE(list.paMrozenieFiltracji, nullptr);
+            EXPECT_EQ(list.paMrozenieFiltracji->parentWidget(), body);
+        } else {
+            EXPECT_EQ(list.paMrozenieFiltracji, nullptr);
+        }
+        ASSERT_NE(kinds, nullptr);
+        EXPECT_EQ(kinds->buttons().size(), frozen ? 4 : 2);
+        EXPECT_EQ(kinds->button(1)->objectName(), frozen ? "grRodzaj1" : "rgTyp1");
+        EXPECT_TRUE(kinds->button(0)->isChecked());
+        for (const bool folded : {true, false, true}) {
+            EXPECT_EQ(list.pnlFiltrowanie->Folded(), folded);
+            EXPECT_EQ(body->isVisible(), !folded);
+            EXPECT_EQ(body->maximumHeight(), folded ? 0 : 104 - TXPanel::FoldedSize);
+            list.pnlFiltrowanie->ChangeState();
+        }
+        EXPECT_EQ(list.sbExcel->isEnabled(), frozen);
+    }
 }

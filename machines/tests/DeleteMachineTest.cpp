@@ -1,8 +1,13 @@
+#include <sqlite3.h>
+
 #include <QString>
 #include <QStringList>
+#include <string>
 
 #include "machines/MaszynyFrameServices.h"
 #include "machines/tests/MachinesTestFixture.h"
+#include "platform/db/BusyFailures.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace {
 
@@ -191,6 +196,60 @@ TEST_F(DeleteMachineTest, AMissingMachineReportsItsValuesAndStillSucceeds) {
     EXPECT_EQ(messages, QStringList({QStringLiteral("nie znaleziono klucza w mapieRODZAJ_MAS"),
                                      QStringLiteral("nie znaleziono klucza w mapieKOD_MAS")}));
     EXPECT_EQ(lastHistory(), QStringLiteral("1/2/999/"));
+}
+
+// Refuses the reading of one column of MASZYNY, as a statement that cannot run: "select *"
+// of a machine fails while the deletes of the cascade still run.
+int refuseMachineCode(void*, int action, const char* table, const char* column, const char*,
+                      const char*) {
+    return action == SQLITE_READ && table && column && sqlite3_stricmp(table, "MASZYNY") == 0 &&
+                   sqlite3_stricmp(column, "KOD_MAS") == 0
+               ? SQLITE_DENY
+               : SQLITE_OK;
+}
+
+// A delete whose row cannot be read, or whose writes the database refuses, stops there:
+// the cause told once (no missing-value messages), nothing deleted, no history row without
+// the code; the same delete works once the cause is gone. The last case: the row's read
+// fails as a statement while the deletes would still run.
+TEST_F(DeleteMachineTest, ADatabaseFaultStopsTheDeleteAndTellsItsCause) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    const QString a = addMachine(QStringLiteral("A-1"));
+    fill(a, addMachine(QStringLiteral("B-1")));
+    std::vector<int> before;
+    for (const Owned& t : kOwned)
+        before.push_back(owned(t, a));
+    const int history = count(QStringLiteral("historia"));
+    const auto unchanged = [&](const std::string& what) {
+        for (const QString& message : messages)
+            EXPECT_FALSE(message.startsWith(QStringLiteral("nie znaleziono klucza"))) << what;
+        for (size_t i = 0; i < std::size(kOwned); ++i)
+            EXPECT_EQ(owned(kOwned[i], a), before[i]) << what << " " << kOwned[i].table;
+        EXPECT_EQ(count(QStringLiteral("historia")), history) << what;
+    };
+    const auto remove = [&] {
+        messages.clear();
+        return machines::DeleteMachine(a);
+    };
+    platform::db::Connection other;
+    std::vector<zelmtest::DatabaseFault> faults =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, path);
+    faults.push_back(zelmtest::DamagedTableFault(db(), path, "MASZYNY"));
+    zelmtest::ExpectEachSaveRefusedWithItsCause(faults, {{"delete", remove}}, -1, *this, unchanged);
+
+    // No sentence for a refused statement: the read's own messages tell it.
+    sqlite3_set_authorizer(db().handle(), refuseMachineCode, nullptr);
+    alerts.clear();
+    EXPECT_EQ(remove(), -1);
+    sqlite3_set_authorizer(db().handle(), nullptr, nullptr);
+    EXPECT_TRUE(alerts.empty());
+    unchanged("read refused");
+
+    platform::db::forgetBusyWait();
+    alerts.clear();
+    EXPECT_EQ(machines::DeleteMachine(a), 1);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(lastHistory(), "1/2/" + a + "/A-1");
 }
 
 TEST_F(DeleteMachineTest, AnIdThatIsNoNumberDeletesNothing) {

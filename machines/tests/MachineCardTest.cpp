@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "core/DatabaseBusy.h"
 #include "framework/TxDataSet.h"
 #include "machines/MachineForms.h"
 #include "machines/MaszynaPrintFormUnit.h"
@@ -23,6 +24,7 @@
 #include "machines/ufrListaGrupaMaszyny.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
@@ -201,6 +203,25 @@ TEST_F(MachineCardTest, PhotoTooLargeIsRefusedAndAFittingOneIsSavedWithTheMachin
     q.open();
     ASSERT_FALSE(q.isEmpty());
     EXPECT_EQ(q.field(0).value().toByteArray(), file.readAll());
+
+    // A removal the database refuses (another program holds it) keeps the photo, stored and
+    // shown, and tells the cause.
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    runCard(id, [&](TPokazMaszyneForm* c) {
+        c->pcDaneMaszyny->setCurrentIndex(4);
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        db().setBusyTimeout(200);
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        c->cxButton2->click();
+        other.close();
+        EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+        EXPECT_FALSE(c->Image2->pixmap().isNull());
+        c->sbAnuluj->click();
+    });
+    EXPECT_EQ(count("MASZYNY_FOTO"), 1);
+    platform::db::forgetBusyWait();
 
     // Removing deletes the row at once, also when the card is then cancelled.
     runCard(id, [](TPokazMaszyneForm* c) {

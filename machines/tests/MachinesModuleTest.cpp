@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <functional>
 
+#include "core/DatabaseBusy.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -23,6 +24,7 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -445,6 +447,40 @@ TEST_F(MachinesModuleTest, ThreeBookmarkedMachinesTheSecondFailingDeleteTwo) {
     EXPECT_EQ(codes(f), QStringList({"M2"}));
     EXPECT_EQ(count(QStringLiteral("LOKALIZACJE")), 0);
     EXPECT_EQ(count(QStringLiteral("HISTORIA where MODUL = 1 and AKCJA = 2")), 2);
+}
+
+// Another program holding the database: the delete stops at its first read with the busy
+// sentence, once for all bookmarked machines, and deletes them all once the lock is gone.
+TEST_F(MachinesModuleTest, BookmarkedMachinesUnderAnotherProgramsLockAreToldOnceAndKept) {
+    for (const char* code : {"M1", "M2", "M3"})
+        machine(QString::fromLatin1(code));
+    TMaszynyFrame* f = open();
+    ASSERT_NE(f, nullptr);
+    // The current row stays where it is (on the last bookmark): no detail list is read again.
+    f->dbgMaszyny->SetRecNo(3);
+    f->dbgMaszyny->SelectAllRecords();
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    db().setBusyTimeout(200);
+    platform::db::forgetBusyWait();
+
+    f->sbUsun->click();
+
+    EXPECT_EQ(alertTexts(), QStringList({"Czy na pewno chcesz usunąć wybraną(e) maszynę(y)?",
+                                         core::DatabaseBusyMessage}));
+    for (const QString& message : messages)
+        EXPECT_FALSE(message.startsWith(QStringLiteral("nie znaleziono klucza")));
+    other.close();
+    EXPECT_EQ(count(QStringLiteral("MASZYNY")), 3);
+    EXPECT_EQ(count(QStringLiteral("HISTORIA")), 0);
+
+    platform::db::forgetBusyWait();
+    f->RefreshMachineList(0);
+    f->dbgMaszyny->SelectAllRecords();
+    f->sbUsun->click();
+    EXPECT_EQ(count(QStringLiteral("MASZYNY")), 0);
+    EXPECT_EQ(count(QStringLiteral("HISTORIA where MODUL = 1 and AKCJA = 2")), 3);
 }
 
 TEST_F(MachinesModuleTest, DeleteAnsweredNoOrWithoutRight9DeletesNothing) {

@@ -339,34 +339,6 @@ TEST_F(MaszynaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
 
 }  // namespace
 
-namespace {
-
-// The pages of a table and its indexes, as the file's root page numbers.
-QList<int> rootPages(platform::db::Connection& db, const char* table) {
-    QList<int> pages;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db.handle(), "SELECT rootpage FROM sqlite_master WHERE tbl_name = ?1", -1,
-                       &stmt, nullptr);
-    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        pages << sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    return pages;
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-}  // namespace
-
 // A save that meets a fault of the database (another program holding the lock, a read-only
 // file, a damaged page) tells the cause, never a false reason (the code "taken"), writes
 // nothing, and works once the cause is gone.
@@ -376,38 +348,19 @@ TEST_F(MaszynaRecordTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
         "Maszyna o podanym kodzie istnieje już w bazie!\nNależy wpisać unikalny "
         "kod maszyny.");
     platform::db::Connection other;
-    QByteArray sound;
     std::vector<zelmtest::DatabaseFault> cases =
         zelmtest::LockedAndReadOnlyFaults(db(), other, path);
-    cases.push_back({"damaged",
-                     [&] {
-                         const QList<int> pages = rootPages(db(), "MASZYNY");
-                         const int pageSize =
-                             db().select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
-                         db().close();
-                         sound = fileBytes(path);
-                         QByteArray damaged = sound;
-                         for (const int page : pages)
-                             damaged.replace((page - 1) * pageSize, 8, QByteArray(8, '\xff'));
-                         writeFile(path, damaged);
-                         db().open(path);
-                     },
-                     [&] {
-                         db().close();
-                         writeFile(path, sound);
-                         db().open(path);
-                     },
-                     QStringLiteral("uszkodzony")});
+    cases.push_back(zelmtest::DamagedTableFault(db(), path, "MASZYNY"));
     for (const zelmtest::DatabaseFault& c : cases) {
         platform::db::forgetBusyWait();
         c.fault();
-        const QByteArray before = fileBytes(path);
+        const QByteArray before = zelmtest::FileBytes(path);
         alerts.clear();
         messages.clear();
 
         EXPECT_EQ(machines::InsertMachine(bare(QStringLiteral("M-1"))), -1099) << c.what;
 
-        EXPECT_EQ(fileBytes(path), before) << c.what << ": written";
+        EXPECT_EQ(zelmtest::FileBytes(path), before) << c.what << ": written";
         const QStringList shown = alertTexts();
         EXPECT_FALSE(shown.contains(taken)) << c.what;
         ASSERT_EQ(shown.size(), 1) << c.what << ": " << shown.join(" / ").toStdString();

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/db/SystemFormats.h"
+#include "platform/ui/OneLineEdit.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ QChar TXEditRules::KeyCharOf(const QKeyEvent* event) {
 TXEdit::TXEdit(QWidget* parent) : QLineEdit(parent) {
     m_colorFocused = palette().color(QPalette::Base);
     m_colorUnfocused = m_colorFocused;
+    platform::ui::KeepOnOneLine(this);
 }
 
 QColor TXEdit::BackgroundColor() const {

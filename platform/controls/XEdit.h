@@ -72,9 +72,10 @@ private:
 };
 
 // The program's edit box: a background colour while it has the focus, a status-bar hint,
-// the key filter and, for number fields, the exit normalisation. The signals fire after
-// the control's own work; OnKeyPress may change the key or clear it (QChar()), and a
-// cleared key is ignored.
+// the key filter and, for number fields, the exit normalisation. Its text stays on one
+// line: a pasted line break or tab becomes a blank (platform::ui::KeepOnOneLine). The signals fire
+// after the control's own work; OnKeyPress may change the key or clear it (QChar()), and a cleared
+// key is ignored.
 class TXEdit : public QLineEdit, public TXEditRules, public TXHintHolder {
     Q_OBJECT
 public:

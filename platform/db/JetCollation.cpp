@@ -1,6 +1,13 @@
 #include "platform/db/JetCollation.h"
 
+// Also built into the loadable extension of the sqlite3 shell, which reaches SQLite through
+// the routines the shell hands it.
+#ifdef ZELM_SQLITE_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 #include <unicode/ucol.h>
 #include <unicode/ucoleitr.h>
 #include <unicode/uiter.h>
@@ -38,7 +45,7 @@ UCollator* collator() {
     return instance;
 }
 
-int nocaseCollation(void*, int aLength, const void* a, int bLength, const void* b) {
+int polishCollation(void*, int aLength, const void* a, int bLength, const void* b) {
     return polishCompareUtf8(static_cast<const char*>(a), aLength, static_cast<const char*>(b),
                              bLength);
 }
@@ -458,7 +465,10 @@ bool jetLike(const QString& value, const QString& pattern, QChar escape) {
 }
 
 void registerPolishText(sqlite3* db) {
-    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, nocaseCollation, nullptr);
+    sqlite3_create_collation_v2(db, PolishCollationName, SQLITE_UTF8, nullptr, polishCollation,
+                                nullptr);
+    // Files not yet moved to the collation's own name declare it as NOCASE.
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, polishCollation, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr,
                                nullptr);

@@ -30,10 +30,17 @@ bool appendSimpleSortKey(std::string_view utf8, std::string& out);
 // literal.
 bool jetLike(const QString& value, const QString& pattern, QChar escape = QChar());
 
-// Replaces NOCASE by the Polish case-insensitive collation and LIKE by Jet's on the
-// connection. The SQL LIKE compiles its pattern once per statement; patterns without "_",
-// classes or the escape character and with "%" only at their ends are matched on the
-// value's bytes, answering as jetLike does.
+// The name under which the schema declares the Polish case-insensitive collation on text
+// columns. A tool without the collation (the plain sqlite3 shell) fails on whatever needs
+// it ("no such collation sequence") instead of ordering the indexes its own way. Files
+// written by earlier builds named it NOCASE (see MoveToPolishCollationName).
+inline constexpr char PolishCollationName[] = "POLISH_NOCASE";
+
+// Registers the Polish case-insensitive collation under PolishCollationName and under
+// NOCASE (replacing SQLite's own), and replaces LIKE by Jet's on the connection. The SQL
+// LIKE compiles its pattern once per statement; patterns without "_", classes or the
+// escape character and with "%" only at their ends are matched on the value's bytes,
+// answering as jetLike does.
 void registerPolishText(sqlite3* db);
 
 }  // namespace platform::db

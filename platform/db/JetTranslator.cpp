@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/db/JetCollation.h"
 #include "platform/db/SystemFormats.h"
 
 namespace platform::db {
@@ -507,7 +508,7 @@ std::vector<Node> sqliteType(const QString& jetType, bool& sized) {
         t == QLatin1String("NOTE") || t == QLatin1String("LONGCHAR") ||
         t == QLatin1String("NTEXT")) {
         return {ident(QStringLiteral("TEXT")), ident(QStringLiteral("COLLATE")),
-                ident(QStringLiteral("NOCASE"))};
+                ident(QLatin1String(PolishCollationName))};
     }
     if (t == QLatin1String("LONG") || t == QLatin1String("INT") || t == QLatin1String("INTEGER") ||
         t == QLatin1String("SHORT") || t == QLatin1String("SMALLINT") ||
@@ -557,7 +558,7 @@ void rewriteColumnDef(std::vector<Node>& items, size_t nameIndex) {
     }
     if (sized) {
         replacement.push_back(ident(QStringLiteral("COLLATE")));
-        replacement.push_back(ident(QStringLiteral("NOCASE")));
+        replacement.push_back(ident(QLatin1String(PolishCollationName)));
     }
     const bool counter = replacement.size() == 4 && is(replacement[3], "AUTOINCREMENT");
     items.erase(items.begin() + static_cast<long>(typeIndex),
@@ -916,7 +917,9 @@ bool isExpressionWord(const Node& n) {
         QStringLiteral("END"),    QStringLiteral("ESCAPE"),  QStringLiteral("COLLATE"),
         QStringLiteral("NOCASE"), QStringLiteral("BINARY"),  QStringLiteral("ISNULL"),
         QStringLiteral("NOTNULL")};
-    return n.tok.type == T::Ident && words.contains(n.tok.text.toUpper());
+    return n.tok.type == T::Ident &&
+           (words.contains(n.tok.text.toUpper()) ||
+            n.tok.text.compare(QLatin1String(PolishCollationName), Qt::CaseInsensitive) == 0);
 }
 
 // Whether the nodes are one name, qualified or not ("a", "t.a").

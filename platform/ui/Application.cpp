@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/ui/OneLineEdit.h"
 #include "platform/ui/PaintScope.h"
 #include "platform/ui/ProgramFonts.h"
 
@@ -33,6 +34,8 @@ void handle(const std::exception_ptr& failure) {
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program's own faces, before the first window asks for one.
     RegisterProgramFonts();
+    // No line break or tab pasted into a one-line box.
+    installEventFilter(new OneLineGuard(this));
 }
 
 void TApplication::setExceptionHandler(ExceptionHandler handler) {

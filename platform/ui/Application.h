@@ -12,8 +12,8 @@ namespace platform::ui {
 // exception goes on as in QApplication. An escaping object that is no std::exception is
 // handed over as an exception with an empty message; one that escapes a paint is handed over
 // from the event loop once the paint has ended. Every paint event it delivers runs in a
-// PaintScope (PaintScope.h). It registers the program's own faces
-// (ProgramFonts.h) before any window is built.
+// PaintScope (PaintScope.h). It registers the program's own faces (ProgramFonts.h) before
+// any window is built, and keeps every line edit on one line (OneLineEdit.h).
 class TApplication : public QApplication {
     Q_OBJECT
 public:

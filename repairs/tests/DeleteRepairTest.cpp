@@ -4,6 +4,7 @@
 #include "machines/tests/MachinesTestFixture.h"
 #include "repairs/NaprawyFrameServices.h"
 #include "repairs/WarehouseServices.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace {
 
@@ -114,6 +115,28 @@ TEST_F(DeleteRepairTest, AFailingStepRollsBackAndWarnsAfterwards) {
         exec(QStringLiteral("drop trigger t"));
         db().invalidateSchema();
     }
+}
+
+// Another program holding the database, a read-only file, damaged reservations: the parts
+// of the reservations cannot be read or the writes are refused; the delete stops, tells the
+// cause once, leaves everything as it was, and works once the cause is gone.
+TEST_F(DeleteRepairTest, ADatabaseFaultStopsTheDeleteAndTellsItsCause) {
+    platform::db::Connection other;
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    std::vector<zelmtest::DatabaseFault> faults =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, path);
+    faults.push_back(zelmtest::DamagedTableFault(db(), path, "REZERWACJE"));
+    const QStringList before = state();
+    zelmtest::ExpectEachSaveRefusedWithItsCause(
+        faults, {{"delete", [this] { return repairs::DeleteRepair(repair); }}}, -1, *this,
+        [&](const std::string& what) {
+            EXPECT_EQ(state(), before) << what;
+            EXPECT_TRUE(changedParts.isEmpty()) << what;
+        });
+    platform::db::forgetBusyWait();
+    alerts.clear();
+    EXPECT_EQ(repairs::DeleteRepair(repair), repair.toInt());
+    EXPECT_TRUE(alerts.empty());
 }
 
 TEST_F(DeleteRepairTest, AMissingRepairStillSucceedsAndTheSlotIsNeutralWhenUnset) {

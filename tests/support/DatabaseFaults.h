@@ -1,9 +1,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "core/DatabaseBusy.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/MessageRecorder.h"
 
 namespace zelmtest {
@@ -40,6 +44,42 @@ inline std::vector<DatabaseFault> LockedAndReadOnlyFaults(platform::db::Connecti
         {"read-only", [&db, path] { db.open(path, false, true); }, [&db, path] { db.open(path); },
          QStringLiteral("tylko do odczytu")},
     };
+}
+
+// The file's pages where table and its indexes begin (their root pages; its triggers have
+// none).
+inline QList<int> TableRootPages(platform::db::Connection& db, const char* table) {
+    QList<int> pages;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db.handle(),
+                       "SELECT rootpage FROM sqlite_master WHERE upper(tbl_name) = upper(?1) "
+                       "AND rootpage > 0",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        pages << sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return pages;
+}
+
+// Damaged pages inside one table of the file at path (db's), the rest of the file sound: the
+// first bytes of the table's and its indexes' root pages overwritten (db closed meanwhile
+// and opened again). The cure writes the sound file back.
+inline DatabaseFault DamagedTableFault(platform::db::Connection& db, const QString& path,
+                                       const char* table) {
+    auto sound = std::make_shared<QByteArray>();
+    return {"damaged",
+            [&db, path, table, sound] {
+                const QList<int> pages = TableRootPages(db, table);
+                const int pageSize =
+                    db.select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
+                *sound = FileBytes(path);
+                QByteArray damaged = *sound;
+                for (const int page : pages)
+                    damaged.replace((page - 1) * pageSize, 8, QByteArray(8, '\xff'));
+                RewriteFile(db, damaged);
+            },
+            [&db, sound] { RewriteFile(db, *sound); }, QStringLiteral("uszkodzony")};
 }
 
 // A save a test runs under each fault: its name and the save, answering its result.

@@ -4,14 +4,18 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/DatabaseBusy.h"
 #include "core/uConst.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/db/BusyFailures.h"
 #include "repairs/ZgloszenieRecord.h"
+#include "tests/support/DatabaseFaults.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
+#include "warehouse/uLogMagPz.h"
 
 namespace warehousetest {
 namespace {
@@ -168,6 +172,54 @@ TEST_F(LockPathsTest, NumberedInsertsSayTheDatabaseIsBusy) {
         EXPECT_EQ(shown, QStringList{core::DatabaseBusyMessage}) << what;
     }
     other.rollback();
+}
+
+// The deletes of receipts and issues and of their items on a database another program holds
+// or that is read-only: one box that tells the cause (the lock not had, or the read before
+// it refused), nothing changed.
+TEST_F(LockPathsTest, DocumentDeletesMeetingADatabaseFaultTellItsCause) {
+    // Another program holds the lock in one case: the boxes are only recorded.
+    core::SetSimpleMessageHook([this](const QString& text) { shown << text; });
+    core::SetAlertHook([this](int, const QString& text, const QString&) {
+        shown << text;
+        return 1;
+    });
+    const QString thePart = part(QStringLiteral("F-1"));
+    const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-05-01"));
+    const QString spare = lot(receiptId, thePart, 5);
+    const QString drawnLot = lot(receiptId, thePart, 50);
+    const QString document = issueDocument(QStringLiteral("1"));
+    const QString item = drawn(document, drawnLot, thePart, 2);
+    const auto snapshot = [&] {
+        QStringList all;
+        for (const char* table : {"PZ", "POZYCJE_PZ", "WZ", "POZYCJE_WZ", "STANY_CZESCI"})
+            all << rows(QStringLiteral("select * from ") + QLatin1String(table));
+        return all;
+    };
+    const QStringList before = snapshot();
+    const std::vector<std::pair<const char*, std::function<int()>>> deletes = {
+        {"receipt item", [&] { return warehouse::DeleteReceiptItem(spare); }},
+        {"issue item", [&] { return warehouse::DeleteIssueItem(item); }},
+        {"receipt", [&] { return warehouse::DeleteReceipt(receiptId); }},
+        {"issue", [&] { return warehouse::DeleteIssue(document); }},
+    };
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& fault :
+         zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(core::DatabaseFile))) {
+        for (const auto& [what, run] : deletes) {
+            SCOPED_TRACE(std::string(fault.what) + " " + what);
+            platform::db::forgetBusyWait();
+            fault.fault();
+            shown.clear();
+
+            EXPECT_EQ(run(), 0);
+
+            fault.cure();
+            ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" / ")).toStdString();
+            EXPECT_TRUE(shown[0].contains(fault.phrase)) << shown[0].toStdString();
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
 }
 
 }  // namespace

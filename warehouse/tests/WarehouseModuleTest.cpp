@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "core/WaitFormUnit.h"
 #include "framework/DBDetails.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -95,6 +96,36 @@ TEST_F(WarehouseModuleTest, SelectorOffersTheUsersActiveWarehouses) {
     EXPECT_EQ(items(frame->cbMag),
               (QStringList{kAll, kByWarehouse, QStringLiteral("Alfa"), QStringLiteral("Beta")}));
     EXPECT_EQ(frame->cbMag->currentText(), kAll);
+}
+
+// The module opens on the stock view read and searched by its first column, the details
+// labelled, and the parts tab's list open (only the shown tab's), without the wait window.
+TEST_F(WarehouseModuleTest, OpensOnTheStockViewAndThePartsTabWithoutTheWaitWindow) {
+    struct WaitShown : QObject {
+        int shown = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show && qobject_cast<core::TWaitForm*>(watched))
+                ++shown;
+            return false;
+        }
+    } wait;
+    qApp->installEventFilter(&wait);
+    TfmMag* frame = openModule();
+    qApp->removeEventFilter(&wait);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(wait.shown, 0);
+
+    EXPECT_TRUE(frame->qMag->Active());
+    EXPECT_EQ(frame->xcbSzukaj->currentIndex(), 0);
+    EXPECT_EQ(frame->xcbSzukaj->count(), frame->dbgMag->ColumnCount());
+    EXPECT_TRUE(frame->xeditSzukaj->text().isEmpty());
+    EXPECT_NE(frame->dbdMagazyn->ValueLabel(QStringLiteral("kod_cze")), nullptr);
+    EXPECT_EQ(frame->pcMag->currentIndex(), 0);
+    EXPECT_TRUE(frame->Czesci.query->Active());
+    for (TfmMag::TabList* list : {&frame->Zam, &frame->Pz, &frame->Wz, &frame->Ppz}) {
+        EXPECT_FALSE(list->query->Active());
+        EXPECT_EQ(list->combo->currentIndex(), 0);
+    }
 }
 
 TEST_F(WarehouseModuleTest, StockViewConditionsFollowSelectorEmployeeAndUnfoldedFilters) {

@@ -8,6 +8,7 @@
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/db/SchemaCollation.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/TestHome.h"
@@ -19,8 +20,8 @@ namespace {
 const char* kSchema = R"(
 CREATE TABLE MASZYNY (
     ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT,
-    kod_mas TEXT(50) COLLATE NOCASE,
-    nazwa_mas TEXT(255) COLLATE NOCASE,
+    kod_mas TEXT(50) COLLATE POLISH_NOCASE,
+    nazwa_mas TEXT(255) COLLATE POLISH_NOCASE,
     data_rej DATETIME,
     aktywna_mas BOOLEAN DEFAULT 0,
     cena_mas REAL,
@@ -29,7 +30,7 @@ CREATE TABLE MASZYNY (
 CREATE TABLE NAPRAWY (
     ID_NAP INTEGER PRIMARY KEY AUTOINCREMENT,
     id_mas_nap INTEGER REFERENCES MASZYNY(ID_MAS),
-    opis_nap TEXT COLLATE NOCASE
+    opis_nap TEXT COLLATE POLISH_NOCASE
 );
 )";
 
@@ -171,6 +172,10 @@ TEST_F(ConnectionTest, JetTypesInCreateAndAlterTable) {
     EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("E")), ColumnKind::Date);
     EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("F")), ColumnKind::Boolean);
     EXPECT_EQ(db.columnKind(QStringLiteral("T1"), QStringLiteral("X")), ColumnKind::Text);
+    // Text columns, an added one too, name the program's collation, not SQLite's NOCASE.
+    const QString sql = one(QStringLiteral("select sql from sqlite_master where name = 'T1'"));
+    EXPECT_EQ(sql.count(QStringLiteral("COLLATE POLISH_NOCASE")), 3) << sql.toStdString();
+    EXPECT_FALSE(UsesOldCollationName(db));
     db.execute(QStringLiteral("insert into t1 (a, x) values ('ŁAD', 'x')"));
     db.execute(QStringLiteral("insert into t1 (a, x) values ('b', 'y')"));
     // Counter keys, a yes/no column that starts as No, Polish text compared without case.

@@ -47,14 +47,14 @@ namespace {
 const char* kSchema = R"(
 CREATE TABLE MASZYNY (
     ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT,
-    nazwa_mas TEXT(255) COLLATE NOCASE
+    nazwa_mas TEXT(255) COLLATE POLISH_NOCASE
 );
 CREATE TABLE NAPRAWY (
     ID_NAP INTEGER PRIMARY KEY AUTOINCREMENT,
     id_mas_nap INTEGER,
     koszt_czesci REAL,
     koszt REAL,
-    opis_nap TEXT COLLATE NOCASE
+    opis_nap TEXT COLLATE POLISH_NOCASE
 );
 INSERT INTO MASZYNY (nazwa_mas) VALUES ('Tokarka'), ('Prasa');
 INSERT INTO NAPRAWY (id_mas_nap, koszt_czesci, koszt, opis_nap) VALUES (1, 10, 5, '12,50');

@@ -1,0 +1,157 @@
+#include <sqlite3.h>
+
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include "core/DatabaseBusy.h"
+#include "maintenance/MaintenanceServices.h"
+#include "maintenance/tests/MaintenanceTestFixture.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/SchemaCollation.h"
+#include "platform/files/Zip.h"
+#include "tests/support/LockHolder.h"
+
+namespace maintenancetest {
+namespace {
+
+// Runs statements on the file as a standard tool does (SQLite's own NOCASE); false, with
+// SQLite's message, when they fail.
+bool runAsTool(const QString& path, const char* sql) {
+    sqlite3* tool = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &tool);
+    char* error = nullptr;
+    const bool ran = sqlite3_exec(tool, sql, nullptr, nullptr, &error) == SQLITE_OK;
+    if (!ran)
+        ADD_FAILURE() << error;
+    sqlite3_free(error);
+    sqlite3_close(tool);
+    return ran;
+}
+
+class StartupCollationTest : public MaintenanceTest {
+protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        exec(
+            QStringLiteral("insert into MASZYNY (kod_mas, nazwa_mas) values ('ŁD-1', "
+                           "'Ładowarka'), ('ld-2', 'lina')"));
+        // The schema as builds before the collation had its own name wrote it.
+        dm->DataModuleDestroy();
+        ASSERT_TRUE(runAsTool(databasePath(),
+                              "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = "
+                              "replace(sql, 'COLLATE POLISH_NOCASE', 'COLLATE NOCASE')"));
+        dm->DataModuleCreate();
+        ASSERT_TRUE(isOld());
+    }
+
+    bool isOld() { return platform::db::UsesOldCollationName(db()); }
+    QString safetyCopy() const {
+        return home.file(QStringLiteral("backup/maszyny_kopia_indeksy.mdb"));
+    }
+    QString integrity() {
+        return db().select(QStringLiteral("PRAGMA integrity_check")).rows.at(0).at(0).toString();
+    }
+    QStringList machines() {
+        return column(
+            QStringLiteral("select kod_mas from MASZYNY where nazwa_mas = 'ŁADOWARKA' "
+                           "or nazwa_mas like 'L%' order by nazwa_mas"));
+    }
+};
+
+TEST_F(StartupCollationTest, AnOldDatabaseIsCopiedAndMoved) {
+    EXPECT_EQ(machines(), (QStringList{"ld-2", "ŁD-1"}));
+
+    EXPECT_TRUE(maintenance::MovePolishCollation());
+
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(isOld());
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
+    EXPECT_EQ(machines(), (QStringList{"ld-2", "ŁD-1"}));
+    // The copy holds the database as it was.
+    ASSERT_EQ(platform::files::ZipEntryNames(safetyCopy()), QStringList{"maszyny.mdb"});
+    QTemporaryDir out;
+    platform::files::ExtractZipEntry(safetyCopy(), QStringLiteral("maszyny.mdb"),
+                                     out.filePath(QStringLiteral("maszyny.mdb")));
+    platform::db::Connection copy;
+    copy.open(out.filePath(QStringLiteral("maszyny.mdb")), false, true);
+    EXPECT_TRUE(platform::db::UsesOldCollationName(copy));
+
+    // Once moved, a start neither copies nor writes.
+    ASSERT_TRUE(QFile::remove(safetyCopy()));
+    EXPECT_FALSE(maintenance::MovePolishCollation());
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
+    EXPECT_TRUE(alerts.empty());
+}
+
+TEST_F(StartupCollationTest, TheMoveWaitsForOtherCopiesMeanwhileTheFileReadsAsBefore) {
+    zelmtest::LockHolder other;
+    ASSERT_TRUE(other.holdInstance(databasePath(), QStringLiteral("EWA")));
+
+    EXPECT_FALSE(maintenance::MovePolishCollation());
+
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
+    EXPECT_EQ(alerts[0].text,
+              QStringLiteral("Nie można przebudować indeksów bazy danych, dopóki pracują na niej "
+                             "inne kopie programu: EWA (komputer %1).\nProgram pracuje na niej "
+                             "dalej jak dotąd; indeksy zostaną przebudowane przy jego następnym "
+                             "uruchomieniu.")
+                  .arg(QSysInfo::machineHostName()));
+    EXPECT_TRUE(isOld());
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
+    EXPECT_EQ(machines(), (QStringList{"ld-2", "ŁD-1"}));
+
+    other.kill();
+    alerts.clear();
+    EXPECT_TRUE(maintenance::MovePolishCollation());
+    EXPECT_FALSE(isOld());
+}
+
+TEST_F(StartupCollationTest, AUniqueIndexAnotherProgramBrokeIsToldAndNothingChanges) {
+    // Equal in the Polish order, not in SQLite's own NOCASE.
+    ASSERT_TRUE(runAsTool(databasePath(),
+                          "insert into TYPPOWIADOMIENIA (nazwa_tpo) values "
+                          "('przeglądy')"));
+
+    EXPECT_FALSE(maintenance::MovePolishCollation());
+
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
+    EXPECT_EQ(alerts[0].text,
+              QStringLiteral("Nie można przebudować indeksów bazy danych!\nIndeks unikalny "
+                             "zawiera dwie wartości różniące się tylko wielkością liter, "
+                             "zapisane innym programem."));
+    EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("UNIQUE constraint failed")))
+        << alerts[0].details.toStdString();
+    EXPECT_TRUE(isOld());
+    EXPECT_EQ(db().transactionLevel(), 0);
+    EXPECT_EQ(machines(), (QStringList{"ld-2", "ŁD-1"}));
+}
+
+TEST_F(StartupCollationTest, AFileThatTakesNoWritesNowIsReadAsItIs) {
+    // Another program holds the write lock: the move waits, then says so.
+    sqlite3* holder = nullptr;
+    sqlite3_open(databasePath().toUtf8().constData(), &holder);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    db().setBusyTimeout(100);
+    EXPECT_FALSE(maintenance::MovePolishCollation());
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    platform::db::forgetBusyWait();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
+    EXPECT_EQ(alerts[0].text, core::DatabaseBusyMessage);
+    EXPECT_TRUE(isOld());
+
+    // A file opened read-only is neither copied nor written, and nothing is said.
+    alerts.clear();
+    QFile::remove(safetyCopy());
+    db().open(databasePath(), false, true);
+    EXPECT_FALSE(maintenance::MovePolishCollation());
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(QFile::exists(safetyCopy()));
+    EXPECT_TRUE(isOld());
+}
+
+}  // namespace
+}  // namespace maintenancetest

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+
+class Connection;
+
+// Builds before the Polish case-insensitive collation had a name of its own declared it as
+// NOCASE, which the connection redefines. Other tools read that name as SQLite's own
+// NOCASE, an order of their own: their integrity check reports the program's indexes out
+// of order, and what they write leaves indexes out of the program's order. A file moves to
+// the collation's own name (PolishCollationName) once, when the program opens it.
+
+// The schema statement with every "COLLATE NOCASE" (the name bare or quoted) naming
+// PolishCollationName instead; literals and comments are left as they are.
+QString WithPolishCollationName(const QString& sql);
+
+// Whether any object of the database's schema still declares NOCASE.
+bool UsesOldCollationName(Connection& db);
+
+// Renames NOCASE to PolishCollationName in the schema's statements and rebuilds every
+// index, in one transaction that takes the write lock at once; the stored values stay as
+// they are. Answers whether anything was renamed (not when the schema names NOCASE
+// nowhere, as another workstation may have moved it meanwhile). Throws DbError with
+// nothing changed: a refused write, another workstation's lock, or a unique index that
+// holds two values equal in the Polish collation (written by another tool).
+bool MoveToPolishCollationName(Connection& db);
+
+}  // namespace platform::db
