@@ -1,5 +1,7 @@
 #include "core/DMMaszynyUnit.h"
 
+#include <sqlite3.h>
+
 #include <QFileInfo>
 
 #include "core/DatabaseErrors.h"
@@ -84,21 +86,27 @@ void TDMMaszyny::DataModuleCreate() {
         ShowAlert(AlertError, DatabaseReplacedMessage);
         RequestTerminate();
     });
-    // The cause is told in Polish (SQLite's own text goes to the log); an empty file, or
-    // one without the program's tables, is no database of the program and is left as it is.
-    const auto refuse = [](const DbError& e) {
-        LogDbError(e);
-        const QString cause = DatabaseErrorMessage(e);
-        ShowSimpleMessage(QStringLiteral("Bład przy lączeniu z bazą danych: ") +
-                          (cause.isEmpty() ? e.message() : cause));
-        RequestTerminate();
-    };
+    // Whether the file is the program's database is asked before anything is written into
+    // it: a file that is not (or holds no version row) is closed as it was found.
+    DatabaseFileCheck answer;
     try {
-        ADOConnection.open(path);
-        RequireProgramTables(ADOConnection);
+        ADOConnection.open(path, false, false, [&answer](platform::db::Connection& db) {
+            answer = AskProgramDatabase(db);
+            if (answer.fault != DatabaseFileCheck::Sound)
+                throw DbError(answer.details, QString(), SQLITE_NOTADB);
+        });
     } catch (const DbError& e) {
         ADOConnection.close();
-        refuse(e);
+        LogDbError(e);
+        if (answer.fault == DatabaseFileCheck::NoVersion) {
+            TellMissingDatabaseVersion();
+        } else {
+            // The cause is told in Polish (SQLite's own text goes to the log).
+            const QString cause = DatabaseErrorMessage(e);
+            ShowSimpleMessage(QStringLiteral("Bład przy lączeniu z bazą danych: ") +
+                              (cause.isEmpty() ? e.message() : cause));
+        }
+        RequestTerminate();
         return;
     }
     m_published = true;

@@ -28,6 +28,7 @@
 #include "core/NewDatabase.h"
 #include "core/OProgramieFormUnit.h"
 #include "core/OpenDocument.h"
+#include "core/ProgramDatabase.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
 #include "core/uLogAppText.h"
@@ -556,6 +557,12 @@ void TMainForm::FormShow() {
     // The grid components' Polish texts come with Qt's translation, loaded by the entry point.
     SkipExitQuestion = false;
     try {
+        // Without its database the data module has told why and asked the program to end.
+        if (DMMaszyny == nullptr || DMMaszyny->SharedConnection() == nullptr) {
+            SkipExitQuestion = true;
+            close();
+            return;
+        }
         if (!CheckDatabaseVersion()) {
             SkipExitQuestion = true;
             close();
@@ -610,8 +617,7 @@ bool TMainForm::CheckDatabaseVersion() {
     const QStringList answer = dataModule().DoSelect(
         QStringLiteral(" SELECT wartosc_opcji FROM opcje WHERE nazwa_opcji LIKE 'db_wersja' "));
     if (answer.isEmpty() || answer.last() != QLatin1String("1")) {
-        ShowAlert(AlertError, QStringLiteral("Nie można dokonać konwersji bazy!"),
-                  QStringLiteral("[ZELM0006] Brak informacji o wersji bazy danych."));
+        TellMissingDatabaseVersion();
         return false;
     }
     // The current version passes; another is upgraded by the settings and maintenance

@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
 #include <QStringList>
 
+#include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -29,15 +31,75 @@ DatabaseFileCheck::Fault faultOf(const DbError& error) {
     }
 }
 
+// The question's answer; a statement of it that the file refuses (a collation or a
+// function the program lacks) throws SQLITE_ERROR's DbError.
+DatabaseFileCheck askProgramDatabase(platform::db::Connection& connection) {
+    // The tables and columns every build's schema has had.
+    static const struct {
+        const char* table;
+        QStringList columns;
+    } required[] = {
+        {"opcje", {QStringLiteral("nazwa_opcji"), QStringLiteral("wartosc_opcji")}},
+        {"uzytkownicy", {QStringLiteral("login_uzy"), QStringLiteral("haslo_uzy")}},
+        {"maszyny", {}},
+    };
+    const platform::db::ResultSet found = connection.select(QStringLiteral(
+        "SELECT lower(m.name), lower(c.name) FROM sqlite_master AS m "
+        "JOIN pragma_table_info(m.name) AS c "
+        "WHERE m.type = 'table' AND lower(m.name) IN ('opcje', 'uzytkownicy', 'maszyny')"));
+    QHash<QString, QStringList> columns;
+    for (const auto& row : found.rows)
+        columns[row.at(0).toString()] << row.at(1).toString();
+    DatabaseFileCheck answer;
+    QStringList missing;
+    for (const auto& need : required) {
+        const QString table = QString::fromLatin1(need.table);
+        if (!columns.contains(table)) {
+            missing << QStringLiteral("tabeli %1").arg(table.toUpper());
+            continue;
+        }
+        for (const QString& column : need.columns) {
+            if (!columns.value(table).contains(column))
+                missing << QStringLiteral("kolumny %1.%2").arg(table.toUpper(), column);
+        }
+    }
+    if (!missing.isEmpty()) {
+        answer.fault = DatabaseFileCheck::NotProgramDatabase;
+        answer.details = QStringLiteral("Plik bazy danych nie zawiera ") +
+                         missing.join(QStringLiteral(", ")) + QStringLiteral(" programu.");
+        return answer;
+    }
+    // The version row as the start's version check reads it.
+    const platform::db::ResultSet version = connection.select(
+        QStringLiteral("SELECT wartosc_opcji FROM opcje WHERE nazwa_opcji LIKE 'db_wersja'"));
+    if (version.rows.size() != 1) {
+        answer.fault = DatabaseFileCheck::NoVersion;
+        answer.details = QStringLiteral("Brak informacji o wersji bazy danych.");
+        return answer;
+    }
+    answer.version = version.rows.front().at(0).toString();
+    return answer;
+}
+
 }  // namespace
 
-void RequireProgramTables(platform::db::Connection& connection) {
-    const platform::db::ResultSet tables = connection.select(QStringLiteral(
-        "SELECT count(*) AS N FROM sqlite_master WHERE type = 'table' AND lower(name) = 'opcje'"));
-    if (tables.rows.empty() || tables.rows.front().at(0).toInt() == 0) {
-        throw DbError(QStringLiteral("Plik bazy danych nie zawiera tabeli OPCJE programu"),
-                      QString(), SQLITE_NOTADB);
+DatabaseFileCheck AskProgramDatabase(platform::db::Connection& connection) {
+    try {
+        return askProgramDatabase(connection);
+    } catch (const DbError& e) {
+        // Its tables hold what no database of the program holds.
+        if ((e.code() & 0xff) != SQLITE_ERROR)
+            throw;
+        DatabaseFileCheck answer;
+        answer.fault = DatabaseFileCheck::NotProgramDatabase;
+        answer.details = e.message();
+        return answer;
     }
+}
+
+void TellMissingDatabaseVersion() {
+    ShowAlert(AlertError, QStringLiteral("Nie można dokonać konwersji bazy!"),
+              QStringLiteral("[ZELM0006] Brak informacji o wersji bazy danych."));
 }
 
 bool IsKnownDatabaseVersion(const QString& storedVersion) {
@@ -52,7 +114,9 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path) {
     platform::db::Connection connection;
     try {
         connection.open(path, false, true);
-        RequireProgramTables(connection);
+        check = AskProgramDatabase(connection);
+        if (check.fault == DatabaseFileCheck::NotProgramDatabase)
+            return check;
         const platform::db::ResultSet found =
             connection.select(QStringLiteral("PRAGMA quick_check(10)"));
         QStringList problems;
@@ -63,14 +127,11 @@ DatabaseFileCheck CheckDatabaseFile(const QString& path) {
             check.details = problems.join(QLatin1Char('\n'));
             return check;
         }
-        const platform::db::ResultSet version = connection.select(
-            QStringLiteral("SELECT wartosc_opcji FROM opcje WHERE nazwa_opcji LIKE 'db_wersja'"));
-        if (version.rows.size() != 1) {
+        // A copy without its version cannot be opened: it is no database of the program.
+        if (check.fault == DatabaseFileCheck::NoVersion) {
             check.fault = DatabaseFileCheck::NotProgramDatabase;
-            check.details = QStringLiteral("Brak informacji o wersji bazy danych.");
             return check;
         }
-        check.version = version.rows.front().at(0).toString();
         if (!IsKnownDatabaseVersion(check.version)) {
             check.fault = DatabaseFileCheck::UnknownVersion;
             check.details = QStringLiteral("Baza danych ma wersję '%1', program wymaga wersji %2.")

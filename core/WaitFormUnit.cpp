@@ -1,13 +1,10 @@
 #include "core/WaitFormUnit.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
-#include <QThread>
-#include <QWindow>
 #include <QtMath>
 
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/WaitPainted.h"
 
 namespace core {
 
@@ -75,16 +72,8 @@ void TWaitForm::setVisible(bool visible) {
 
 void TWaitForm::FormShow() {
     animacja->Play();
-    // Paint now: the caller's work keeps the event loop from running until it is done. A new
-    // window can be painted only once the window system has shown it, a few rounds of events
-    // later (a moment at most).
-    QElapsedTimer waited;
-    waited.start();
-    QCoreApplication::processEvents();
-    while (windowHandle() != nullptr && !windowHandle()->isExposed() && waited.elapsed() < 500) {
-        QThread::msleep(5);
-        QCoreApplication::processEvents();
-    }
+    // Paint now: the caller's work keeps the event loop from running until it is done.
+    platform::ui::waitUntilPainted(this);
 }
 
 void TWaitForm::hideEvent(QHideEvent* event) {

@@ -91,10 +91,28 @@ bool MovePolishCollation() {
         return false;
     platform::db::Connection& db = *core::DMMaszyny->SharedConnection();
     const QString failure = QStringLiteral("Nie można przebudować indeksów bazy danych!");
+    const QString caseOnly = QStringLiteral(
+        "\nIndeks unikalny zawiera dwie wartości różniące się tylko wielkością liter, zapisane "
+        "innym programem.");
     try {
         // A file that takes no writes (no right to the file or to its folder) is read as it is.
         if (!core::DatabaseReadOnlyCause(db).isEmpty() || !platform::db::UsesOldCollationName(db))
             return false;
+        // Two values that the rebuild of a unique index would take for one: neither the copy
+        // nor the move is made, and the box says which values to mend.
+        if (const std::optional<platform::db::CaseDuplicate> duplicate =
+                platform::db::FindCaseDuplicate(db)) {
+            core::ShowAlert(
+                core::AlertError,
+                failure + caseOnly +
+                    QStringLiteral(" Tabela %1, kolumna %2: '%3' i '%4'. Zmień albo usuń jedną "
+                                   "z tych wartości narzędziem SQLite z wczytanym rozszerzeniem "
+                                   "polish_nocase (zob. README). Program pracuje na bazie "
+                                   "dalej jak dotąd.")
+                        .arg(duplicate->table, duplicate->column, duplicate->first,
+                             duplicate->second));
+            return false;
+        }
     } catch (const platform::db::DbError& e) {
         core::ShowFailure(e, failure);
         return false;
@@ -123,11 +141,7 @@ bool MovePolishCollation() {
         // Rolled back: the file is as it was. A unique index that another program wrote two
         // values into that the Polish order takes for one cannot be rebuilt.
         if ((e.code() & 0xff) == SQLITE_CONSTRAINT) {
-            core::ShowAlert(core::AlertError,
-                            failure + QStringLiteral("\nIndeks unikalny zawiera dwie wartości "
-                                                     "różniące się tylko wielkością liter, "
-                                                     "zapisane innym programem."),
-                            platform::ErrorText(e));
+            core::ShowAlert(core::AlertError, failure + caseOnly, platform::ErrorText(e));
         } else {
             core::ShowFailure(e, failure);
         }

@@ -385,8 +385,11 @@ int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, b
         RemoveLeftovers(folder);
         // The image of the database and the archive being packed stay in a locked scratch
         // folder, removed at the end; one a crash left is removed by the next backup.
-        // The image and an archive as large.
-        const QString parent = ScratchParent(2 * QFileInfo(fileSpec).size(), folder);
+        // The image and an archive as large. Where no folder has room, the archive's
+        // folder takes them: writing fails there on a full disk, and the backup says so.
+        QString parent = ScratchParent(2 * QFileInfo(fileSpec).size(), folder);
+        if (parent.isEmpty())
+            parent = folder;
         const platform::files::ScratchDir scratch(parent);
         if (!scratch.isValid()) {
             throw platform::files::ZipError(
@@ -415,12 +418,13 @@ int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, b
 
 QString TfrBackuper::ScratchParent(qint64 bytes, const QString& archiveFolder) {
     // The local temporary folder, private to the user, when it has room; otherwise the
-    // archive's folder.
-    const QString local = QDir::tempPath();
-    const QStorageInfo storage(local);
-    if (storage.isValid() && storage.bytesAvailable() >= bytes + kScratchReserve)
-        return local;
-    return archiveFolder;
+    // archive's folder, when that has.
+    for (const QString& folder : {QDir::tempPath(), archiveFolder}) {
+        const QStorageInfo storage(folder);
+        if (storage.isValid() && storage.bytesAvailable() - kScratchReserve >= bytes)
+            return folder;
+    }
+    return QString();
 }
 
 void TfrBackuper::RemoveLeftovers(const QString& backupFolder) {
@@ -435,7 +439,8 @@ void TfrBackuper::RemoveLeftovers(const QString& backupFolder) {
 int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& databasePath,
                                  bool showProgress) {
     clearFailure();
-    const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, nullptr);
+    // A window of its own would open behind this one, the restore's modal window.
+    const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, this);
     const QString name = QFileInfo(databasePath).fileName();
     const QString copy = QFileInfo(archivePath).fileName();
     const QString unchanged = QStringLiteral(" Baza danych nie została zmieniona.");
@@ -461,12 +466,23 @@ int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& data
             QStringLiteral("Archiwum '%1' nie zawiera pliku '%2'.").arg(archivePath, name));
     }
 
-    // The copy is checked where a backup's image lies, and removed on every path.
-    const QString parent = ScratchParent(size, QFileInfo(archivePath).absolutePath());
-    const QString noScratch = QStringLiteral(
-                                  "Nie można rozpakować kopii zapasowej do katalogu '%1' (brak "
-                                  "miejsca na dysku albo prawa zapisu).")
-                                  .arg(QDir::toNativeSeparators(parent));
+    // The copy is checked where a backup's image lies, and removed on every path. Only a
+    // folder with room for the size the archive declares takes it (the extraction stops
+    // at that size).
+    const QString archiveFolder = QFileInfo(archivePath).absolutePath();
+    const QString parent = ScratchParent(size, archiveFolder);
+    const QString noScratch =
+        QStringLiteral(
+            "Nie można rozpakować kopii zapasowej do katalogu '%1' (brak "
+            "miejsca na dysku albo prawa zapisu).")
+            .arg(QDir::toNativeSeparators(parent.isEmpty() ? archiveFolder : parent));
+    if (parent.isEmpty()) {
+        return refuse(noScratch,
+                      QStringLiteral("Brak %1 B wolnego miejsca (rozmiar pliku '%2' w archiwum "
+                                     "i zapas) w katalogach '%3' i '%4'.")
+                          .arg(size + kScratchReserve)
+                          .arg(name, QDir::tempPath(), archiveFolder));
+    }
     const platform::files::ScratchDir scratch(parent);
     if (!scratch.isValid()) {
         return refuse(
@@ -487,6 +503,7 @@ int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& data
         case core::DatabaseFileCheck::Sound:
             break;
         case core::DatabaseFileCheck::NotProgramDatabase:
+        case core::DatabaseFileCheck::NoVersion:
             return refuse(foreign, check.details);
         case core::DatabaseFileCheck::Damaged:
             return refuse(
@@ -541,7 +558,7 @@ int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& data
 int TfrBackuper::UnzipFiles(const QString& archivePath, const QString& targetFolder,
                             bool showProgress, const QString& expectedFile) {
     clearFailure();
-    const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, nullptr);
+    const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, this);
     try {
         platform::files::ExtractZipEntry(archivePath, expectedFile,
                                          targetFolder + QLatin1Char('/') + expectedFile,

@@ -69,8 +69,8 @@ public:
     // details.
     void TellLastFailure(const QString& lead, const QString& detailsLead = QString()) const;
 
-    // Where the scratch folder for bytes of files goes: the local temporary folder when it
-    // has room for them, else archiveFolder.
+    // Where the scratch folder for bytes of files goes: the first of the local temporary
+    // folder and archiveFolder with room for them and a reserve; empty when neither has.
     static QString ScratchParent(qint64 bytes, const QString& archiveFolder);
     // Removes what interrupted backups left in the local temporary folder and in the
     // backup folder (empty: the one of the settings): the scratch folders and files whose

@@ -9,6 +9,7 @@
 
 #include "core/WaitFormUnit.h"
 #include "platform/ui/FormStyle.h"
+#include "platform/ui/WaitPainted.h"
 
 namespace maintenance {
 
@@ -70,13 +71,16 @@ void TfrCopying::ShowWindow() {
     Animate1->Play();
     platform::ui::centerWindow(this, parentWidget());
     show();
-    QCoreApplication::processEvents();
+    raise();
+    // Painted before the copy starts; the copy keeps the event loop from running, and no
+    // click or key meanwhile reaches the windows behind it.
+    platform::ui::waitUntilPainted(this, QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrCopying::SetProgress(int percent) {
     ggPostep->setValue(percent);
     Animate1->Step();
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace maintenance

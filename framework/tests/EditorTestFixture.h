@@ -36,11 +36,21 @@
 // detail tab, and the list frames they pick from.
 namespace edctest {
 
-// OPCJE: the data module opens only a file with the program's tables.
+// OPCJE with its version, UZYTKOWNICY and MASZYNY: the data module opens only a file with
+// the program's tables.
 inline const char* const kSchema = R"(
 CREATE TABLE OPCJE (
     nazwa_opcji TEXT(50) COLLATE POLISH_NOCASE,
     wartosc_opcji TEXT(255) COLLATE POLISH_NOCASE
+);
+INSERT INTO OPCJE (nazwa_opcji, wartosc_opcji) VALUES ('db_wersja', '28');
+CREATE TABLE UZYTKOWNICY (
+    ID_UZY INTEGER PRIMARY KEY AUTOINCREMENT,
+    LOGIN_UZY TEXT(50) COLLATE POLISH_NOCASE,
+    HASLO_UZY TEXT(255) COLLATE POLISH_NOCASE
+);
+CREATE TABLE MASZYNY (
+    ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT
 );
 CREATE TABLE JEDNOSTKI (
     ID_JM INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -11,20 +11,26 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
 
 #include "core/DatabaseBusy.h"
+#include "core/DocumentSession.h"
 #include "core/MainFormUnit.h"
 #include "core/ProgramDatabase.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "maintenance/ufrBackuper.h"
+#include "maintenance/ufrCopying.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/Zip.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/LyingArchive.h"
 #include "tests/support/ScriptedDialogs.h"
 
 namespace maintenancetest {
@@ -317,7 +323,23 @@ TEST_F(BackuperTest, RestoreBringsTheBackupBackAndEndsTheProgram) {
             EXPECT_EQ(box->windowTitle(), QStringLiteral("Przywracanie bazy danych"));
             press(QMessageBox::Yes)(box);
         });
+        // The copy window while the copy is unpacked (as the unpacking last let events
+        // through): over the backup window (a window of its own would open behind it), and
+        // shown.
+        QStringList copyWindow;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&copyWindow, w] {
+            if (maintenance::frCopying != nullptr) {
+                const QWindow* handle = maintenance::frCopying->windowHandle();
+                copyWindow =
+                    QStringList{maintenance::frCopying->parentWidget() == w ? "over" : "apart",
+                                handle != nullptr && handle->isExposed() ? "shown" : "hidden"};
+            }
+        });
+        watch.start(0);
         w->sbPrzywroc->click();
+        watch.stop();
+        EXPECT_EQ(copyWindow, (QStringList{"over", "shown"}));
         EXPECT_FALSE(w->isVisible());
     });
 
@@ -861,6 +883,196 @@ TEST_F(BackuperTest, ChoosingAnotherFolderMovesListAndDescriptions) {
     });
     EXPECT_EQ(TfrBackuper::ReadDirSetting(QStringLiteral("backupdir")), other);
     EXPECT_FALSE(QFile::exists(backupDir() + QStringLiteral("/Backup.inf")));
+}
+
+// Files that may lie in db/ or in an archive, through the start of the program and through
+// a restore over the live database: only the program's own database is opened for
+// writing, upgraded or restored; any other file is refused with its sentence and left as it
+// was, byte for byte.
+TEST_F(BackuperTest, EachFileThroughTheStartAndTheRestore) {
+    useLocalTemp();
+    const QString live = databasePath();
+    const QByteArray liveBytes = bytes(live);
+    const QString staged = home.file(QStringLiteral("staged/maszyny.mdb"));
+    QDir().mkpath(QFileInfo(staged).absolutePath());
+    // A database of the program, marked by its run counter and changed by the script.
+    const auto programFile = [&](const QString& mark, const QString& script) {
+        QFile::remove(staged);
+        core::CreateNewDatabase(staged, QStringLiteral("Haslo.123"));
+        platform::db::Connection c;
+        c.open(staged);
+        c.executeScript(QStringLiteral("UPDATE opcje SET wartosc_opcji = '%1' WHERE nazwa_opcji "
+                                       "= 'ilosc_uruchomien';")
+                            .arg(mark) +
+                        script);
+        c.close();
+        return bytes(staged);
+    };
+    // Another program's SQLite file made by the script.
+    const auto sqliteFile = [&](const QString& script) {
+        QFile::remove(staged);
+        platform::db::Connection c;
+        c.open(staged, true);
+        c.executeScript(script);
+        c.close();
+        return bytes(staged);
+    };
+    const QByteArray damaged = [&] {
+        QString machines;
+        for (int i = 0; i < 200; ++i) {
+            machines += QStringLiteral(
+                            "INSERT INTO MASZYNY (kod_mas, nazwa_mas) VALUES "
+                            "('M%1', '%2');")
+                            .arg(i)
+                            .arg(QString(300, QLatin1Char('m')));
+        }
+        QByteArray sound = programFile(QStringLiteral("51"), machines);
+        platform::db::Connection c;
+        c.open(staged, false, true);
+        const QList<int> leaves = zelmtest::TableLeafPages(c, QStringLiteral("MASZYNY"));
+        const int pageSize = c.select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
+        EXPECT_GE(leaves.size(), 3);
+        const qsizetype at = static_cast<qsizetype>(leaves.value(leaves.size() / 2) - 1) * pageSize;
+        sound.replace(at, 16, QByteArray(16, '\xA5'));
+        return sound;
+    }();
+    const QByteArray sound = programFile(QStringLiteral("61"), QString());
+
+    // The start's and the restore's sentences (%1: the archive).
+    const QString notProgram =
+        QStringLiteral(
+            "Bład przy lączeniu z bazą danych: Plik '%1' nie jest bazą danych "
+            "programu albo jest pusty.")
+            .arg(live);
+    const QString noVersion = QStringLiteral("Nie można dokonać konwersji bazy!");
+    const QString started = QStringLiteral("<started>");
+    const QString restored = QStringLiteral("<restored>");
+    const QString foreign = QStringLiteral("Kopia zapasowa '%1' nie zawiera bazy danych programu.");
+    const struct {
+        const char* what;
+        QByteArray file;
+        quint32 declared;  // the size its archive declares, 0: its own
+        QString start;     // the only box at start, or started; empty: not started on
+        QString mark;      // the run counter of a file that started or was restored
+        QString restore;   // the restore's sentence, or restored
+        QString details;   // in the restore's details
+    } cases[] = {
+        {"OPCJE only, with a version row",
+         sqliteFile(QStringLiteral("CREATE TABLE OPCJE (nazwa_opcji TEXT, wartosc_opcji TEXT); "
+                                   "INSERT INTO OPCJE VALUES ('db_wersja', '28');")),
+         0, notProgram, QString(), foreign, QStringLiteral("tabeli UZYTKOWNICY")},
+        {"opcje without the program's columns",
+         sqliteFile(QStringLiteral("CREATE TABLE opcje (klucz TEXT, wartosc TEXT); "
+                                   "INSERT INTO opcje VALUES ('db_wersja', '28'); "
+                                   "CREATE TABLE UZYTKOWNICY (LOGIN_UZY TEXT, HASLO_UZY TEXT); "
+                                   "CREATE TABLE MASZYNY (ID_MAS INTEGER PRIMARY KEY);")),
+         0, notProgram, QString(), foreign, QStringLiteral("kolumny OPCJE.nazwa_opcji")},
+        {"another program's file in WAL mode",
+         sqliteFile(QStringLiteral("PRAGMA journal_mode = WAL; CREATE TABLE notatki (tresc "
+                                   "TEXT); INSERT INTO notatki VALUES ('zakupy');")),
+         0, notProgram, QString(), foreign, QStringLiteral("tabeli OPCJE")},
+        {"without a table a later build added",
+         programFile(QStringLiteral("41"), QStringLiteral("DROP TABLE DOKUMENTY_OTWARTE;")), 0,
+         started, QStringLiteral("41"), restored, QString()},
+        {"one damaged leaf page", damaged, 0, started, QStringLiteral("51"),
+         QStringLiteral("Baza danych w kopii zapasowej '%1' jest uszkodzona."),
+         QStringLiteral("malformed")},
+        {"the tables without a version row",
+         programFile(QStringLiteral("71"),
+                     QStringLiteral("DELETE FROM opcje WHERE nazwa_opcji = 'db_wersja';")),
+         0, noVersion, QString(), foreign, QStringLiteral("Brak informacji o wersji bazy danych.")},
+        {"an entry larger than its headers declare", sound, 4096, QString(), QString(),
+         QStringLiteral("Nie można odczytać kopii zapasowej '%1': archiwum jest uszkodzone, "
+                        "niepełne albo niedostępne."),
+         QStringLiteral("większy")},
+        {"a sound database", sound, 0, started, QStringLiteral("61"), restored, QString()},
+    };
+    const auto putLive = [&](const QByteArray& content) {
+        dm->DataModuleDestroy();
+        for (const char* side : {"-journal", "-wal", "-shm"})
+            QFile::remove(live + QLatin1String(side));
+        writeFile(live, content);
+    };
+    const auto counterOf = [](const QString& path) {
+        platform::db::Connection c;
+        c.open(path, false, true);
+        return c
+            .select(QStringLiteral("select wartosc_opcji from opcje where nazwa_opcji = "
+                                   "'ilosc_uruchomien'"))
+            .rows.at(0)
+            .at(0)
+            .toString();
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The restore over the live database.
+        putLive(liveBytes);
+        dm->DataModuleCreate();
+        const QString archive =
+            QStringLiteral("maszyny.mdb_2024-03-%1_10-00-00.bak").arg(++n, 2, 10, QLatin1Char('0'));
+        const QString packed = archiveOf(archive, QStringLiteral("maszyny.mdb"), c.file);
+        if (c.declared > 0)
+            zelmtest::DeclareEntrySize(packed, c.declared);
+        alerts.clear();
+        restoreInWindow(archive);
+        ASSERT_FALSE(alerts.empty());
+        if (c.restore == restored) {
+            EXPECT_EQ(alertTexts(),
+                      QStringList{QStringLiteral("Aby połączyć się z bazą danych należy ponownie "
+                                                 "uruchomić program.")});
+            EXPECT_EQ(counterOf(live), c.mark);
+        } else {
+            ASSERT_EQ(alerts.size(), 2u);
+            EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można przywrócić bazy danych!\n") +
+                                          c.restore.arg(archive) +
+                                          QStringLiteral(" Baza danych nie została zmieniona."));
+            EXPECT_TRUE(alerts[0].details.contains(c.details)) << alerts[0].details.toStdString();
+            EXPECT_EQ(bytes(live), liveBytes);
+        }
+        if (c.start.isEmpty())
+            continue;
+
+        // The start on the file put in db/.
+        putLive(c.file);
+        alerts.clear();
+        terminations = 0;
+        const qsizetype before = shown().size();
+        dm->DataModuleCreate();
+        if (dm->SharedConnection() != nullptr) {
+            maintenance::MovePolishCollation();
+            core::RecoverDocumentSessions(dm->SharedConnection());
+        }
+        {
+            core::TMainForm form;
+            form.setCommandLine({QStringLiteral("Zelm"), QStringLiteral("-nlp"),
+                                 QStringLiteral("-u"), QStringLiteral("ADMINISTRATOR"),
+                                 QStringLiteral("-p"), QStringLiteral("Haslo.123"),
+                                 QStringLiteral("-nopopups")});
+            form.FormShow();
+            EXPECT_EQ(form.UserLogin.isEmpty(), c.start != started);
+        }
+        const QStringList told = shown().mid(before);
+        EXPECT_EQ(told, c.start == started ? QStringList() : QStringList{c.start})
+            << told.join(QLatin1Char('\n')).toStdString();
+        if (c.start == started) {
+            // The start counted itself into the file.
+            EXPECT_EQ(counterOf(live), QString::number(c.mark.toInt() + 1));
+            EXPECT_EQ(one(QStringLiteral("select count(*) from sqlite_master where name = "
+                                         "'DOKUMENTY_OTWARTE'")),
+                      QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(terminations, 1);
+            dm->DataModuleDestroy();
+            EXPECT_EQ(bytes(live), c.file);
+            for (const char* side : {"-journal", "-wal", "-shm"})
+                EXPECT_FALSE(QFile::exists(live + QLatin1String(side))) << side;
+        }
+        if (c.start == noVersion) {
+            EXPECT_EQ(alerts.at(0).details,
+                      QStringLiteral("[ZELM0006] Brak informacji o wersji bazy danych."));
+        }
+    }
 }
 
 }  // namespace

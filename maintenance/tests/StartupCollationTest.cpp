@@ -107,25 +107,53 @@ TEST_F(StartupCollationTest, TheMoveWaitsForOtherCopiesMeanwhileTheFileReadsAsBe
     EXPECT_FALSE(isOld());
 }
 
-TEST_F(StartupCollationTest, AUniqueIndexAnotherProgramBrokeIsToldAndNothingChanges) {
-    // Equal in the Polish order, not in SQLite's own NOCASE.
+// Two values that the rebuild of a unique index would take for one are found before the
+// copy: neither the copy nor the move is made, the box names them, and the program reads
+// the file as before until one of them is mended.
+TEST_F(StartupCollationTest, AUniqueIndexAnotherProgramBrokeIsNamedAndNothingIsCopied) {
+    // Equal in the Polish order, not in SQLite's own NOCASE; then in a unique index of two
+    // columns, where only the pair counts.
     ASSERT_TRUE(runAsTool(databasePath(),
-                          "insert into TYPPOWIADOMIENIA (nazwa_tpo) values "
-                          "('przeglądy')"));
+                          "insert into TYPPOWIADOMIENIA (nazwa_tpo) values ('przeglądy');"
+                          "create table T_PARY (ID integer primary key, KOD text collate nocase, "
+                          "NR integer); create unique index UX_T_PARY on T_PARY (NR, KOD);"
+                          "insert into T_PARY (KOD, NR) values ('żuraw', 1), ('ŻURAW', 2), "
+                          "('Łopata', 3), ('łopata', 3);"));
+    const QString lead = QStringLiteral(
+        "Nie można przebudować indeksów bazy danych!\nIndeks unikalny zawiera dwie wartości "
+        "różniące się tylko wielkością liter, zapisane innym programem. ");
+    const QString mend = QStringLiteral(
+        " Zmień albo usuń jedną z tych wartości narzędziem SQLite z wczytanym rozszerzeniem "
+        "polish_nocase (zob. README). Program pracuje na bazie dalej jak dotąd.");
+    const struct {
+        QString named;  // table, column and values
+        QString mended;
+    } cases[] = {
+        {QStringLiteral("Tabela TYPPOWIADOMIENIA, kolumna nazwa_tpo: 'PRZEGLĄDY' i "
+                        "'przeglądy'."),
+         QStringLiteral("delete from TYPPOWIADOMIENIA where nazwa_tpo = 'przeglądy' collate "
+                        "binary")},
+        {QStringLiteral("Tabela T_PARY, kolumna KOD: 'Łopata' i 'łopata'."),
+         QStringLiteral("delete from T_PARY where KOD = 'łopata' collate binary")},
+    };
+    for (const auto& c : cases) {
+        alerts.clear();
+        EXPECT_FALSE(maintenance::MovePolishCollation());
 
-    EXPECT_FALSE(maintenance::MovePolishCollation());
-
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, core::AlertError);
-    EXPECT_EQ(alerts[0].text,
-              QStringLiteral("Nie można przebudować indeksów bazy danych!\nIndeks unikalny "
-                             "zawiera dwie wartości różniące się tylko wielkością liter, "
-                             "zapisane innym programem."));
-    EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("UNIQUE constraint failed")))
-        << alerts[0].details.toStdString();
-    EXPECT_TRUE(isOld());
-    EXPECT_EQ(db().transactionLevel(), 0);
-    EXPECT_EQ(machines(), (QStringList{"ld-2", "ŁD-1"}));
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, core::AlertError);
+        EXPECT_EQ(alerts[0].text, lead + c.named + mend);
+        EXPECT_FALSE(QFile::exists(safetyCopy()));
+        EXPECT_TRUE(isOld());
+        EXPECT_EQ(db().transactionLevel(), 0);
+        EXPECT_EQ(machines(), (QStringList{"ld-2", "ŁD-1"}));
+        db().executeScript(c.mended);
+    }
+    alerts.clear();
+    EXPECT_TRUE(maintenance::MovePolishCollation());
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_FALSE(isOld());
+    EXPECT_EQ(integrity(), QStringLiteral("ok"));
 }
 
 TEST_F(StartupCollationTest, AFileThatTakesNoWritesNowIsReadAsItIs) {

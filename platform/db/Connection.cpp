@@ -499,7 +499,8 @@ Connection::~Connection() {
     close();
 }
 
-void Connection::open(const QString& path, bool create, bool readOnly) {
+void Connection::open(const QString& path, bool create, bool readOnly,
+                      const std::function<void(Connection&)>& ask) {
     close();
     if (!create && !QFileInfo::exists(path)) {
         const QString message =
@@ -534,13 +535,15 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
     registerPolishText(m_db);
     registerJetFunctions(m_db);
     try {
-        // A rollback journal beside the file is safe on a shared network folder, where
-        // the shared memory of WAL is not.
-        if (!readOnly)
-            run(QStringLiteral("PRAGMA journal_mode=DELETE"));
         run(QStringLiteral("PRAGMA foreign_keys=ON"));
         // Reading the schema here makes a file that is not a database fail at once.
         run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        if (ask)
+            ask(*this);
+        // A rollback journal beside the file is safe on a shared network folder, where
+        // the shared memory of WAL is not. Setting it writes into a file in WAL mode.
+        if (!readOnly)
+            run(QStringLiteral("PRAGMA journal_mode=DELETE"));
     } catch (...) {
         close();
         throw;

@@ -148,8 +148,11 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens (creating when create is true) the file. Throws DbError on failure.
-    void open(const QString& path, bool create = false, bool readOnly = false);
+    // Opens (creating when create is true) the file. Throws DbError on failure. ask, when
+    // given, reads the open file before anything is written into it (the journal mode of a
+    // connection that writes): what it throws closes the file as it was found and goes on.
+    void open(const QString& path, bool create = false, bool readOnly = false,
+              const std::function<void(Connection&)>& ask = {});
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }

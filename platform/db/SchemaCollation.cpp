@@ -41,31 +41,47 @@ struct SchemaEntry {
     QString sql;
 };
 
-// The schema's objects whose statements name NOCASE, each with its renamed statement.
-std::vector<SchemaEntry> renamedEntries(sqlite3* db) {
+// Every row of a plain SQLite statement, its columns as texts (NULL as a null QString).
+std::vector<QStringList> rowsOf(sqlite3* db, const QString& sql) {
     sqlite3_stmt* stmt = nullptr;
-    const char* query =
-        "SELECT type, name, sql FROM main.sqlite_master WHERE instr(upper(sql), 'NOCASE') > 0";
-    int rc = sqlite3_prepare_v2(db, query, -1, &stmt, nullptr);
-    std::vector<SchemaEntry> entries;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr);
+    std::vector<QStringList> rows;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW)
             break;
-        const auto text = [stmt](int column) {
-            return QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                sqlite3_column_bytes(stmt, column));
-        };
-        const QString sql = text(2);
-        const QString renamed = WithPolishCollationName(sql);
-        if (renamed != sql)
-            entries.push_back(SchemaEntry{text(0), text(1), renamed});
+        QStringList row;
+        for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            row << (value ? QString::fromUtf8(value, sqlite3_column_bytes(stmt, column))
+                          : QString());
+        }
+        rows.push_back(row);
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromUtf8(query), rc);
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sql, rc);
+    return rows;
+}
+
+// The schema's objects whose statements name NOCASE, each with its renamed statement.
+std::vector<SchemaEntry> renamedEntries(sqlite3* db) {
+    std::vector<SchemaEntry> entries;
+    for (const QStringList& row :
+         rowsOf(db, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE "
+                                   "instr(upper(sql), 'NOCASE') > 0"))) {
+        const QString renamed = WithPolishCollationName(row.at(2));
+        if (renamed != row.at(2))
+            entries.push_back(SchemaEntry{row.at(0), row.at(1), renamed});
+    }
     return entries;
+}
+
+QString identifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QString literal(const QString& text) {
@@ -141,6 +157,75 @@ bool UsesOldCollationName(Connection& db) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     return !renamedEntries(db.handle()).empty();
+}
+
+std::optional<CaseDuplicate> FindCaseDuplicate(Connection& db) {
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    sqlite3* handle = db.handle();
+    const QString polish = QLatin1String(PolishCollationName);
+    for (const QStringList& table :
+         rowsOf(handle, QStringLiteral("SELECT name FROM main.sqlite_master WHERE type = 'table' "
+                                       "ORDER BY name"))) {
+        // seq, name, unique, origin, partial
+        for (const QStringList& index : rowsOf(
+                 handle, QStringLiteral("PRAGMA main.index_list(%1)").arg(identifier(table[0])))) {
+            // A partial index holds only some rows: its condition is not read here.
+            if (index.at(2) != QLatin1String("1") || index.at(4) == QLatin1String("1"))
+                continue;
+            // seqno, cid, name, desc, coll, key: the key columns, by the index's collation.
+            QStringList groups;
+            QStringList names;
+            QStringList spread;
+            bool text = false;
+            bool plain = true;
+            for (const QStringList& column :
+                 rowsOf(handle,
+                        QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(identifier(index[1])))) {
+                if (column.at(5) != QLatin1String("1"))
+                    continue;
+                if (column.at(1).toInt() < 0) {
+                    plain = false;  // an expression
+                    break;
+                }
+                const bool folded =
+                    column.at(4).compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0 ||
+                    column.at(4).compare(polish, Qt::CaseInsensitive) == 0;
+                text = text || folded;
+                const QString name = identifier(column.at(2));
+                names << column.at(2);
+                groups << name + QStringLiteral(" COLLATE ") +
+                              (folded ? polish : QStringLiteral("BINARY"));
+                spread
+                    << QStringLiteral("min(%1 COLLATE BINARY), max(%1 COLLATE BINARY)").arg(name);
+            }
+            if (!plain || !text)
+                continue;
+            // Read past the indexes, whose order another tool may have left wrong.
+            QStringList conditions;
+            for (const QString& name : names)
+                conditions << identifier(name) + QStringLiteral(" IS NOT NULL");
+            const std::vector<QStringList> found = rowsOf(
+                handle, QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED WHERE %3 GROUP BY %4 "
+                                       "HAVING count(*) > 1 LIMIT 1")
+                            .arg(spread.join(QStringLiteral(", ")), identifier(table[0]),
+                                 conditions.join(QStringLiteral(" AND ")),
+                                 groups.join(QStringLiteral(", "))));
+            if (found.empty())
+                continue;
+            // The column whose two values differ (the first one when none does).
+            int column = 0;
+            for (int i = 0; i < names.size(); ++i) {
+                if (found[0].at(2 * i) != found[0].at(2 * i + 1)) {
+                    column = i;
+                    break;
+                }
+            }
+            return CaseDuplicate{table[0], names.at(column), found[0].at(2 * column),
+                                 found[0].at(2 * column + 1)};
+        }
+    }
+    return std::nullopt;
 }
 
 bool MoveToPolishCollationName(Connection& db) {

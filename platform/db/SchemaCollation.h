@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace platform::db {
 
@@ -18,6 +19,20 @@ QString WithPolishCollationName(const QString& sql);
 
 // Whether any object of the database's schema still declares NOCASE.
 bool UsesOldCollationName(Connection& db);
+
+// Two rows of a unique index that the Polish collation takes for one, written by another
+// tool: the values of column in table that differ only in letter case.
+struct CaseDuplicate {
+    QString table;
+    QString column;
+    QString first;
+    QString second;
+};
+
+// Looks through every unique index with a text column in a case-insensitive collation for
+// two rows equal in the Polish collation, reading only and past the indexes: the first
+// found, none when the rebuild of MoveToPolishCollationName can take every index.
+std::optional<CaseDuplicate> FindCaseDuplicate(Connection& db);
 
 // Renames NOCASE to PolishCollationName in the schema's statements and rebuilds every
 // index, in one transaction that takes the write lock at once; the stored values stay as

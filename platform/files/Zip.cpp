@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+#include <limits>
 #include <memory>
 
 namespace platform::files {
@@ -139,6 +140,11 @@ qint64 ZipEntrySize(const QString& archivePath, const QString& entryName) {
         throw ZipError(QStringLiteral("Nie można odczytać archiwum '%1': %2")
                            .arg(archivePath, archiveErrorText(archive.get())));
     }
+    if (stat.size > static_cast<zip_uint64_t>(std::numeric_limits<qint64>::max())) {
+        throw ZipError(QStringLiteral("Archiwum '%1' podaje rozmiar pliku '%2' %3 B.")
+                           .arg(archivePath, entryName)
+                           .arg(stat.size));
+    }
     return static_cast<qint64>(stat.size);
 }
 
@@ -174,6 +180,10 @@ void ExtractZipEntry(const QString& archivePath, const QString& entryName,
         throw ZipError(QStringLiteral("Nie można odczytać archiwum '%1': %2")
                            .arg(archivePath, archiveErrorText(archive.get())));
     }
+    if ((stat.valid & ZIP_STAT_SIZE) == 0) {
+        throw ZipError(QStringLiteral("Archiwum '%1' nie podaje rozmiaru pliku '%2'.")
+                           .arg(archivePath, entryName));
+    }
     EntryPtr entry(zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(index), 0));
     if (!entry) {
         throw ZipError(QStringLiteral("Nie można odczytać archiwum '%1': %2")
@@ -185,7 +195,9 @@ void ExtractZipEntry(const QString& archivePath, const QString& entryName,
         throw ZipWriteError(
             QStringLiteral("Nie można zapisać pliku '%1': %2").arg(targetFile, out.errorString()));
     }
-    const quint64 total = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+    // The entry's size as its headers declare it: the data may not yield more (nor less),
+    // and no more than that is written.
+    const quint64 total = stat.size;
     quint64 done = 0;
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     for (;;) {
@@ -201,6 +213,13 @@ void ExtractZipEntry(const QString& archivePath, const QString& entryName,
         }
         if (read == 0)
             break;
+        if (static_cast<quint64>(read) > total - done) {
+            out.cancelWriting();
+            throw ZipError(QStringLiteral("Plik '%1' w archiwum '%2' jest większy, niż podają "
+                                          "nagłówki archiwum (%3 B).")
+                               .arg(entryName, archivePath)
+                               .arg(total));
+        }
         if (out.write(buffer.constData(), read) != read) {
             // The cause, before the cancel puts its own text in its place.
             const QString why = out.errorString();
@@ -210,7 +229,15 @@ void ExtractZipEntry(const QString& archivePath, const QString& entryName,
         }
         done += static_cast<quint64>(read);
         if (progress && total > 0)
-            progress(static_cast<int>(qMin<quint64>(100, done * 100 / total)));
+            progress(static_cast<int>(done * 100 / total));
+    }
+    if (done != total) {
+        out.cancelWriting();
+        throw ZipError(QStringLiteral("Plik '%1' w archiwum '%2' ma %3 B, a nagłówki archiwum "
+                                      "podają %4 B.")
+                           .arg(entryName, archivePath)
+                           .arg(done)
+                           .arg(total));
     }
     if (!out.commit()) {
         throw ZipWriteError(

@@ -44,8 +44,10 @@ bool IsSafeEntryName(const QString& name);
 // Writes the entry named entryName (a plain file name) to targetFile, through a
 // temporary file beside it that replaces the target only when the entry was read in full
 // and its checksum matched; nothing else of the archive is written. The whole archive is
-// refused when any of its entry names is unsafe, or when it has no such entry. A target
-// that cannot be written throws ZipWriteError.
+// refused when any of its entry names is unsafe, or when it has no such entry; the entry
+// is refused as damaged once its data yields more bytes than its headers declare (before
+// more than that is written), or fewer. A target that cannot be written throws
+// ZipWriteError.
 void ExtractZipEntry(const QString& archivePath, const QString& entryName,
                      const QString& targetFile, const ZipProgress& progress = {});
 

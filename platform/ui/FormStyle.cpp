@@ -1,13 +1,18 @@
 #include "platform/ui/FormStyle.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
+
+#include "platform/ui/WaitPainted.h"
 
 namespace platform::ui {
 
@@ -56,6 +61,19 @@ void centerWindow(QWidget* window, const QWidget* over) {
         topLeft.setY(qMax(avail.top(), qMin(topLeft.y(), avail.bottom() + 1 - size.height())));
     }
     window->move(topLeft);
+}
+
+void waitUntilPainted(QWidget* window, QEventLoop::ProcessEventsFlags flags) {
+    QElapsedTimer waited;
+    waited.start();
+    QCoreApplication::processEvents(flags);
+    while (window->windowHandle() != nullptr && !window->windowHandle()->isExposed() &&
+           waited.elapsed() < 500) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents(flags);
+    }
+    // The paint the exposure asked for, now rather than after the work.
+    window->repaint();
 }
 
 int titleBarWidth(const QWidget* window) {

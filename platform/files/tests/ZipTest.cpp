@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/files/Zip.h"
+#include "tests/support/LyingArchive.h"
 #include "tests/support/QtPrinters.h"
 
 using platform::files::CreateZip;
@@ -169,6 +170,52 @@ TEST_F(ZipTest, LeavesTheTargetAsItWasWhenExtractionFails) {
     // No temporary files are left beside the target.
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("maszyny.mdb*")}, QDir::Files),
               QStringList{"maszyny.mdb"});
+}
+
+// An entry whose data yields more bytes than its headers declare is refused as it is
+// unpacked, before more than the declared size is written; one that yields fewer, at its
+// end. The target stays as it was.
+TEST_F(ZipTest, AnEntryOfAnotherSizeThanItsHeadersDeclareIsRefused) {
+    QDir(dir.path()).mkdir(QStringLiteral("src"));
+    QDir(dir.path()).mkdir(QStringLiteral("out"));
+    QByteArray data;
+    for (int i = 0; i < 100000; ++i)
+        data += QByteArray::number(i * 7919 % 100003);
+    const QString source = write(QStringLiteral("src/maszyny.mdb"), data);
+    // The size the headers declare (less, then more than the data), and what the refusal
+    // says.
+    const std::pair<quint32, const char*> sizes[] = {
+        {4096, "większy"},
+        {static_cast<quint32>(data.size() + 1), "nagłówki archiwum podają"},
+    };
+    for (const auto& [declared, reason] : sizes) {
+        SCOPED_TRACE(reason);
+        const QString archive = path(QStringLiteral("kopia.bak"));
+        CreateZip(archive, {source});
+        zelmtest::DeclareEntrySize(archive, declared);
+        ASSERT_EQ(platform::files::ZipEntrySize(archive, QStringLiteral("maszyny.mdb")),
+                  static_cast<qint64>(declared));
+        const QString target = write(QStringLiteral("out/maszyny.mdb"), "current database");
+        // What lies beside the target while the entry is written.
+        qint64 largest = 0;
+        const auto watch = [&](int) {
+            const QFileInfoList files =
+                QDir(path(QStringLiteral("out"))).entryInfoList(QDir::Files);
+            for (const QFileInfo& file : files)
+                largest = qMax(largest, file.size());
+        };
+        try {
+            ExtractZipEntry(archive, QStringLiteral("maszyny.mdb"), target, watch);
+            ADD_FAILURE() << "extracted";
+        } catch (const ZipError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(reason)))
+                << e.message().toStdString();
+        }
+        EXPECT_LE(largest, static_cast<qint64>(declared));
+        EXPECT_EQ(read(target), QByteArray("current database"));
+        EXPECT_EQ(QDir(path(QStringLiteral("out"))).entryList(QDir::Files),
+                  QStringList{"maszyny.mdb"});
+    }
 }
 
 }  // namespace
