@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QThread>
 #include <QWindow>
 #include <QtMath>
 
+#include "platform/db/BusyFailures.h"
 #include "platform/ui/FormStyle.h"
 
 namespace core {
@@ -94,6 +96,13 @@ void TWaitForm::hideEvent(QHideEvent* event) {
 
 void TWaitForm::FormHide() {
     animacja->Stop();
+}
+
+void InstallBusyWaitCursor() {
+    // Only the cursor changes: the statement may wait inside a paint or a grid's fetch,
+    // where no event may run.
+    platform::db::setBusyWaitHooks({[] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); },
+                                    [] { QGuiApplication::restoreOverrideCursor(); }});
 }
 
 }  // namespace core
