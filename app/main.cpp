@@ -24,6 +24,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
+#include "core/WaitFormUnit.h"
 #include "core/uConst.h"
 #include "documents/DocumentsRegistration.h"
 #include "employees/EmployeesRegistration.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
         // Each turn of the event loop is a user action that waits at most once for a
         // database another workstation holds.
         core::InstallActionBoundaries();
+        // A statement waiting for another workstation's lock shows the wait cursor.
+        core::InstallBusyWaitCursor();
 
         // A missing database or a failed connection asks the application to end; the main
         // window is still shown once and its start-up stops at the version check.

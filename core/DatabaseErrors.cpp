@@ -292,8 +292,8 @@ bool TellKeptFailure(const platform::db::DbError& error, const QString& path, in
             return true;
         toldBusyWait = wait;
     }
-    showSentence(busy ? AlertWarning : AlertError, lead + QLatin1Char('\n') + text,
-                 error.message());
+    showSentence(busy ? AlertWarning : AlertError,
+                 lead.isEmpty() ? text : lead + QLatin1Char('\n') + text, error.message());
     return true;
 }
 

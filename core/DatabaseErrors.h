@@ -91,10 +91,11 @@ public:
 void NoteFailureTold();
 
 // Tells a failure kept since the event that met it (a list's read that failed in a paint or
-// a fetch), from the event loop: lead, then the sentence of error (for the file at path), as
-// an error or, for a busy database, a warning, SQLite's text in the details. Not when it is
-// another workstation's lock whose wait (wait: platform::db::busyWaitsRunOut at the failure)
-// the clerk was told of since. False when error has no sentence (nothing shown then).
+// a fetch), from the event loop: lead (when given), then the sentence of error (for the file
+// at path), as an error or, for a busy database, a warning, SQLite's text in the details.
+// Not when it is another workstation's lock whose wait (wait: platform::db::busyWaitsRunOut
+// at the failure) the clerk was told of since. False when error has no sentence (nothing
+// shown then).
 bool TellKeptFailure(const platform::db::DbError& error, const QString& path, int wait,
                      const QString& lead);
 // Whether error is a damaged file (SQLITE_CORRUPT, a short read of a truncated file).

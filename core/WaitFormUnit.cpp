@@ -1,8 +1,10 @@
 #include "core/WaitFormUnit.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QtMath>
 
+#include "platform/db/BusyFailures.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/WaitPainted.h"
 
@@ -83,6 +85,13 @@ void TWaitForm::hideEvent(QHideEvent* event) {
 
 void TWaitForm::FormHide() {
     animacja->Stop();
+}
+
+void InstallBusyWaitCursor() {
+    // Only the cursor changes: the statement may wait inside a paint or a grid's fetch,
+    // where no event may run.
+    platform::db::setBusyWaitHooks({[] { QGuiApplication::setOverrideCursor(Qt::WaitCursor); },
+                                    [] { QGuiApplication::restoreOverrideCursor(); }});
 }
 
 }  // namespace core

@@ -51,4 +51,9 @@ private:
     void FormHide();
 };
 
+// Shows the wait cursor while a statement of this thread waits for another workstation's
+// lock (platform::db::setBusyWaitHooks), and the cursor as it was once the statement has
+// ended, before the caller tells why it failed. Called once the application object exists.
+void InstallBusyWaitCursor();
+
 }  // namespace core

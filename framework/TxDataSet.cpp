@@ -26,14 +26,15 @@ constexpr int kFirstRows = 200;
 constexpr int kSliceMs = 25;
 
 // What the grids show under the rows of a list cut short or not read, and what the clerk is
-// told before the cause.
+// told before the cause of a cut read. A list not read is told by its cause alone, as the
+// caller of a failed Open tells it (core::ShowFailure): one wording wherever the first read
+// fails.
 const QString kCutNotice =
     QStringLiteral("Lista niepełna: nie udało się odczytać wszystkich wierszy.");
 const QString kNotReadNotice = QStringLiteral("Lista nie została odczytana z bazy danych.");
 const QString kCutTold = QStringLiteral(
     "Lista jest niepełna: nie udało się odczytać wszystkich jej wierszy, pokazano tylko "
     "odczytane.");
-const QString kNotReadTold = QStringLiteral("Nie udało się odczytać listy.");
 // The cause of a failure that is not one of the database's (a fault of the statement).
 const QString kReadFailed = QStringLiteral("Nie udało się odczytać danych z bazy danych.");
 
@@ -637,10 +638,11 @@ void TxDataSet::tellReadFailure() {
     if (m_readState == ReadState::Whole || !m_failure || m_toldRead == m_reads)
         return;
     m_toldRead = m_reads;
-    const QString lead = m_readState == ReadState::Cut ? kCutTold : kNotReadTold;
+    const QString lead = m_readState == ReadState::Cut ? kCutTold : QString();
     const platform::db::Connection* connection = Connection();
     if (!core::TellKeptFailure(*m_failure, connection ? connection->path() : QString(),
                                m_failureWait, lead))
-        core::ShowAlert(core::AlertError, lead + QLatin1Char('\n') + kReadFailed,
+        core::ShowAlert(core::AlertError,
+                        lead.isEmpty() ? kReadFailed : lead + QLatin1Char('\n') + kReadFailed,
                         m_failure->message());
 }

@@ -17,6 +17,7 @@
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -420,8 +421,8 @@ TEST_F(RefreshDataTest, AListTheLockKeptFromBeingReadSaysSoUntilReadAgain) {
     EXPECT_EQ(detailGrid.Notice(), notRead);
     EXPECT_TRUE(alerts.empty()) << "told inside the move";
     QCoreApplication::processEvents();
-    ASSERT_EQ(alertTexts(), QStringList{QStringLiteral("Nie udało się odczytać listy.\n") +
-                                        core::DatabaseBusyMessage});
+    // Told as the list's caller tells a failed read: by its cause.
+    ASSERT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
     EXPECT_EQ(alerts[0].kind, core::AlertWarning);
     // Another action under the lock: the list's caller tells the busy database, and the
     // detail that the list's closing left unread is not told of the same wait again.
@@ -442,6 +443,59 @@ TEST_F(RefreshDataTest, AListTheLockKeptFromBeingReadSaysSoUntilReadAgain) {
     EXPECT_EQ(detail.FieldText(QStringLiteral("id_knt")),
               w.query.FieldText(QStringLiteral("id_knt")));
     EXPECT_EQ(detailGrid.Notice(), QString());
+}
+
+// A damaged page among the first rows a list reads leaves it not read, however it was read:
+// refreshed by an action (whose caller tells the failure) or following its master's move
+// (told after the move). Either way the clerk is told the same: the cause alone.
+TEST_F(RefreshDataTest, AFirstReadThatFailsIsToldByItsCauseWhereverItHappens) {
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 300) "
+        "INSERT INTO KONTRAHENCI (KOD_KNT, NAZWA_KNT) "
+        "SELECT printf('K%04d', n), printf('Firma %04d ', n) || hex(zeroblob(40)) FROM s;"));
+    const QString notRead = QStringLiteral("Lista nie została odczytana z bazy danych.");
+    Wired w;
+    w.rd.Refresh(false);
+    w.query.FetchAll();
+    TxDataSet detail;
+    TXDBGrid detailGrid;
+    detail.AddGrid(&detailGrid);
+    detail.SetMasterSource(&w.query);
+    detail.SetSql(
+        QStringLiteral("SELECT * FROM KONTRAHENCI WHERE id_knt >= :id_knt ORDER BY id_knt"));
+    detail.Open();
+    ASSERT_GT(detail.RecordCount(), 300);
+    const QByteArray sound = zelmtest::DamageTableMiddle(db(), QStringLiteral("KONTRAHENCI"));
+
+    try {
+        w.rd.Refresh(false);
+        ADD_FAILURE() << "read a damaged list";
+    } catch (const std::exception& e) {
+        core::ShowFailure(e);
+    }
+    EXPECT_TRUE(w.query.NotRead());
+    EXPECT_EQ(w.grid.Notice(), notRead);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("jest uszkodzony")))
+        << alerts[0].text.toStdString();
+
+    // The master list (the first rows are sound) read again, then moved: its detail is not
+    // read and is told so after the move, in the same words.
+    zelmtest::RewriteFile(db(), sound);
+    w.rd.Refresh(false);
+    w.query.FetchAll();
+    detail.Open();
+    detail.FetchAll();
+    zelmtest::DamageTableMiddle(db(), QStringLiteral("KONTRAHENCI"));
+    w.query.SetRecNo(2);
+    EXPECT_TRUE(detail.NotRead());
+    EXPECT_EQ(detailGrid.Notice(), notRead);
+    EXPECT_EQ(alerts.size(), 1u) << "told inside the move";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[1].text, alerts[0].text);
+    EXPECT_EQ(alerts[1].kind, alerts[0].kind);
+    zelmtest::RewriteFile(db(), sound);
 }
 
 TEST_F(RefreshDataTest, RefreshAndLocate) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace platform::db {
 
@@ -21,6 +22,28 @@ void forgetBusyWait();
 // How many waits ran out on this thread (the statements refused at once after one are not
 // counted): a caller that told the clerk of one wait tells no statement refused after it.
 int busyWaitsRunOut();
+
+// What else a wait for another connection's lock does on this thread (the program shows
+// the wait cursor meanwhile): begins is called when a statement starts waiting (the busy
+// handler's first sleep), ends once that statement has ended, done or failed, so before
+// the caller can tell the clerk why it failed. Neither may run events: a paint or a
+// grid's fetch may be under the statement. Empty functions: nothing. Answers the hooks
+// set before.
+struct BusyWaitHooks {
+    std::function<void()> begins;
+    std::function<void()> ends;
+};
+BusyWaitHooks setBusyWaitHooks(BusyWaitHooks hooks);
+
+// A statement of the database layer being run on this thread: the wait for a lock that it
+// began ends with the outermost such scope. A wait outside any scope calls no hook.
+class LockWaitScope {
+public:
+    LockWaitScope();
+    ~LockWaitScope();
+    LockWaitScope(const LockWaitScope&) = delete;
+    LockWaitScope& operator=(const LockWaitScope&) = delete;
+};
 
 // Every failure of a statement (or of an open) of this thread's connections is counted and
 // the last one kept, so that a caller told only that a read or write failed (a quiet helper

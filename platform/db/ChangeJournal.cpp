@@ -16,6 +16,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -208,6 +209,7 @@ QVariant variantOf(sqlite3_value* value) {
 
 // Runs a statement on the handle and hands every row to onRow.
 void eachRow(sqlite3* db, const QString& sql, const std::function<void(sqlite3_stmt*)>& onRow) {
+    const LockWaitScope statement;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     int rc =
@@ -807,6 +809,8 @@ void ChangeJournal::keep() {
 }
 
 UndoOutcome ChangeJournal::undo(const std::function<void(Connection&)>& alongside) {
+    // Its statements run on the handle: a wait for a lock ends with the undo.
+    const LockWaitScope statements;
     if (m_levels.empty())
         return UndoOutcome::Undone;
     const QByteArray forward = groupOutput(m_levels.back().get());

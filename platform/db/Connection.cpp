@@ -44,8 +44,15 @@ void noteFailure(int code, const QString& message, const QString& path) {
 // page that waited for another workstation's write is not taken for a slow statement.
 thread_local qint64 busyWaitedMs = 0;
 
+// The hooks of setBusyWaitHooks, the statements of LockWaitScope under way and whether
+// one of them began waiting for a lock.
+thread_local BusyWaitHooks waitHooks;
+thread_local int statementsRunning = 0;
+thread_local bool waitingForLock = false;
+
 // The waits of sqlite3_busy_timeout up to the connection's busy timeout (arg), counted in
-// busyWaitedMs; none once a statement of the same action has waited in vain.
+// busyWaitedMs; none once a statement of the same action has waited in vain. The first
+// wait of a statement calls the begin hook; no events run while it sleeps.
 int waitWhileBusy(void* arg, int attempt) {
     if (waitedOut)
         return 0;
@@ -62,6 +69,11 @@ int waitWhileBusy(void* arg, int attempt) {
         waitedOut = true;
         ++waitsRunOut;
         return 0;
+    }
+    if (!waitingForLock && statementsRunning > 0) {
+        waitingForLock = true;
+        if (waitHooks.begins)
+            waitHooks.begins();
     }
     QElapsedTimer timer;
     timer.start();
@@ -137,6 +149,23 @@ int busyWaitsRunOut() {
 
 void forgetBusyWait() {
     waitedOut = false;
+}
+
+BusyWaitHooks setBusyWaitHooks(BusyWaitHooks hooks) {
+    std::swap(waitHooks, hooks);
+    return hooks;
+}
+
+LockWaitScope::LockWaitScope() {
+    ++statementsRunning;
+}
+
+LockWaitScope::~LockWaitScope() {
+    if (--statementsRunning > 0 || !waitingForLock)
+        return;
+    waitingForLock = false;
+    if (waitHooks.ends)
+        waitHooks.ends();
 }
 
 QVector<PagedSelect::Key> PagedSelect::totalOrder() const {
@@ -337,6 +366,7 @@ void Cursor::finish() {
 }
 
 int Cursor::fetch(int maxRows, int maxMs) {
+    const LockWaitScope statement;
     if (m_pages)
         return fetchPaged(maxRows, maxMs);
     QElapsedTimer timer;
@@ -594,6 +624,7 @@ void Connection::checkFileIdentity() {
 }
 
 void Connection::run(const QString& sql) {
+    const LockWaitScope statement;
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -718,6 +749,7 @@ void Connection::bind(sqlite3_stmt* stmt, const Params& params, const QString& s
 void Connection::run(const QString& jetSql, const Params& params,
                      const std::function<void(sqlite3_stmt*)>& onPrepared,
                      const std::function<void(sqlite3_stmt*)>& onRow) {
+    const LockWaitScope statement;
     const QString sql = translate(jetSql);
     sqlite3_stmt* stmt = prepare(sql, jetSql);
     int rc = SQLITE_OK;
@@ -793,6 +825,7 @@ std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& select,
 
 std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const Params& params,
                                                   const PagedSelect* paged) {
+    const LockWaitScope statement;
     const QString sql = translate(jetSql);
     sqlite3_stmt* stmt = prepare(sql, jetSql);
     auto result = std::make_shared<ResultSet>();
@@ -886,6 +919,7 @@ int temporaryRowsOnly(void* written, int action, const char* table, const char*,
 }  // namespace
 
 void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
+    const LockWaitScope statement;
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     // Prepared apart from the cache, under the authorizer, and finalized at the end.
@@ -1092,6 +1126,7 @@ const Connection::TableInfo& Connection::tableInfo(const QString& table) {
         return it.value();
     TableInfo info;
     if (m_db) {
+        const LockWaitScope statement;
         sqlite3_stmt* stmt = nullptr;
         const QByteArray sql =
             QStringLiteral("PRAGMA table_info(\"%1\")")
