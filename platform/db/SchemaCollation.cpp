@@ -58,7 +58,7 @@ std::vector<SchemaEntry> renamedEntries(sqlite3* db) {
                 sqlite3_column_bytes(stmt, column));
         };
         const QString sql = text(2);
-        const QString renamed = WithPolishCollationName(sql);
+        const QString renamed = withPolishCollationName(sql);
         if (renamed != sql)
             entries.push_back(SchemaEntry{text(0), text(1), renamed});
     }
@@ -76,7 +76,7 @@ QString literal(const QString& text) {
 
 }  // namespace
 
-QString WithPolishCollationName(const QString& sql) {
+QString withPolishCollationName(const QString& sql) {
     QString out;
     out.reserve(sql.size() + 16);
     bool afterCollate = false;
@@ -137,14 +137,14 @@ QString WithPolishCollationName(const QString& sql) {
     return out;
 }
 
-bool UsesOldCollationName(Connection& db) {
+bool usesOldCollationName(Connection& db) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     return !renamedEntries(db.handle()).empty();
 }
 
-bool MoveToPolishCollationName(Connection& db) {
-    if (!UsesOldCollationName(db))
+bool moveToPolishCollationName(Connection& db) {
+    if (!usesOldCollationName(db))
         return false;
     // Looked at again under the write lock: another workstation may have moved it meanwhile.
     Transaction transaction(db, true);

@@ -14,10 +14,10 @@ class Connection;
 
 // The schema statement with every "COLLATE NOCASE" (the name bare or quoted) naming
 // PolishCollationName instead; literals and comments are left as they are.
-QString WithPolishCollationName(const QString& sql);
+QString withPolishCollationName(const QString& sql);
 
 // Whether any object of the database's schema still declares NOCASE.
-bool UsesOldCollationName(Connection& db);
+bool usesOldCollationName(Connection& db);
 
 // Renames NOCASE to PolishCollationName in the schema's statements and rebuilds every
 // index, in one transaction that takes the write lock at once; the stored values stay as
@@ -25,6 +25,6 @@ bool UsesOldCollationName(Connection& db);
 // nowhere, as another workstation may have moved it meanwhile). Throws DbError with
 // nothing changed: a refused write, another workstation's lock, or a unique index that
 // holds two values equal in the Polish collation (written by another tool).
-bool MoveToPolishCollationName(Connection& db);
+bool moveToPolishCollationName(Connection& db);
 
 }  // namespace platform::db
