@@ -16,6 +16,7 @@
 #include "analyses/ufmMasZestLst.h"
 #include "analyses/uxfmAnlWkr.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -435,7 +436,8 @@ void TfmAnalizy::CreateChart(int id) {
         // A chart that cannot be drawn leaves no frame and is not opened again next time.
         FProfile->SetState(FProfileSection, FProfile->GetMachines(), FProfile->GetDateFrom(),
                            FProfile->GetDateTo(), -1);
-        core::ShowAlert(core::AlertError, QString::fromUtf8(error.what()));
+        if (!core::ShowDatabaseError(error))
+            core::ShowAlert(core::AlertError, QString::fromUtf8(error.what()));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "analyses/ufmKntKosztyLst.h"
 #include "analyses/ufmPraKosztyLst.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -512,8 +513,7 @@ void TfmKoszty::RefreshCosts() {
         qKosKoszty->SetSql(sql);
         qKosKoszty->Open();
     } catch (const platform::db::DbError& e) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można odczytać listy kosztów!"),
-                        e.message());
+        core::ShowFailure(e, QStringLiteral("Nie można odczytać listy kosztów!"));
         return;
     }
     m_statement = sql;
@@ -533,8 +533,7 @@ bool TfmKoszty::ComputeTotals() {
     try {
         showTotals(ReadCostsTotals(m_filter));
     } catch (const platform::db::DbError& e) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wyliczyć sum kosztów!"),
-                        e.message());
+        core::ShowFailure(e, QStringLiteral("Nie można wyliczyć sum kosztów!"));
         return false;
     }
     return true;
@@ -677,9 +676,10 @@ void TfmKoszty::sbDrukujPrzegladyClick() {
             texts << label->text();
         PrintCostGrid(xdgrKosz, QStringLiteral("Wydruk: Koszty"), CostsPrintTextOf(texts));
     } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
-                        QStringLiteral("[PRZ0001] ") + QString::fromLocal8Bit(e.what()));
+        const QString lead = QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!");
+        if (!core::ShowDatabaseError(e, lead))
+            core::ShowAlert(core::AlertError, lead,
+                            QStringLiteral("[PRZ0001] ") + QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyKosztow.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -53,8 +54,7 @@ std::vector<CostShareRow> readRows(const QString& sql) {
     try {
         return ReadCostShares(sql);
     } catch (const platform::db::DbError& e) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można odczytać danych wykresu."),
-                        e.message());
+        core::ShowFailure(e, QStringLiteral("Nie można odczytać danych wykresu."));
     }
     return {};
 }

@@ -1,5 +1,5 @@
 // Measures the start-up move of a database written before the Polish collation had its own
-// name (platform::db::MoveToPolishCollationName: the schema renamed, every index rebuilt,
+// name (platform::db::moveToPolishCollationName: the schema renamed, every index rebuilt,
 // one transaction) on a large file: the analyses' data (100,000 machines, here with Polish
 // names, 1,000,000 repairs, 200,000 inspections, 1,000,000 register rows), its schema
 // written back to NOCASE as the earlier builds wrote it. Each run moves a fresh copy.
@@ -46,7 +46,7 @@ void BM_MoveToPolishCollationName(benchmark::State& state) {
         state.ResumeTiming();
         platform::db::Connection db;
         db.open(work);
-        if (!platform::db::MoveToPolishCollationName(db))
+        if (!platform::db::moveToPolishCollationName(db))
             state.SkipWithError("nothing moved");
     }
     state.counters["file_MB"] = static_cast<double>(QFileInfo(old.path).size()) / 1e6;

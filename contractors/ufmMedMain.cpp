@@ -66,6 +66,7 @@ TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     tvMain->SetGroupSummary(QStringLiteral("WARTOSC_BRUTTO_MED"), SummaryKind::Sum, 2);
     tvMain->SetGroupSummary(QStringLiteral("ILOSC_MED"), SummaryKind::Sum, 4);
 
+    // Narrowed by the filter panel below, not by a searched text, and its summed columns fixed.
     paTitle->hide();
     cbFiltr->hide();
     edFiltr->hide();

@@ -199,9 +199,13 @@ bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead) 
     return true;
 }
 
-void ShowFailure(const std::exception& e, const QString& lead) {
+bool ShowDatabaseError(const std::exception& e, const QString& lead) {
     const auto* error = dynamic_cast<const platform::db::DbError*>(&e);
-    if (error && ShowDatabaseError(*error, lead))
+    return error && ShowDatabaseError(*error, lead);
+}
+
+void ShowFailure(const std::exception& e, const QString& lead) {
+    if (ShowDatabaseError(e, lead))
         return;
     if (lead.isEmpty())
         ShowErrorBox(ProductName, platform::ErrorText(e));
@@ -298,8 +302,7 @@ bool TellKeptFailure(const platform::db::DbError& error, const QString& path, in
 }
 
 bool IsDatabaseDamaged(const platform::db::DbError& error) {
-    return (error.code() & 0xff) == SQLITE_CORRUPT || error.code() == SQLITE_IOERR_SHORT_READ ||
-           (error.code() & 0xff) == SQLITE_NOTADB;
+    return (error.code() & 0xff) == SQLITE_CORRUPT || error.code() == SQLITE_IOERR_SHORT_READ;
 }
 
 void InstallActionBoundaries() {

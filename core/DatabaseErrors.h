@@ -39,6 +39,9 @@ QString DatabaseReadOnlyCause(const platform::db::Connection& connection);
 // database, unless the same failure has been told already. False when error has no
 // sentence (nothing shown then).
 bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead = QString());
+// The same for whatever an action ended in: false, nothing shown, when e is no database
+// failure with a sentence, so that the routine shows its own box then.
+bool ShowDatabaseError(const std::exception& e, const QString& lead = QString());
 // Shows why an action ended in e: a database failure with a sentence as ShowDatabaseError
 // does, anything else as an error box (lead with e's text in the details; without a lead,
 // e's text under the program's name).
@@ -98,7 +101,8 @@ void NoteFailureTold();
 // shown then).
 bool TellKeptFailure(const platform::db::DbError& error, const QString& path, int wait,
                      const QString& lead);
-// Whether error is a damaged file (SQLITE_CORRUPT, a short read of a truncated file).
+// Whether error is a damaged file (SQLITE_CORRUPT, a short read of a truncated file); a file
+// that is no database (SQLITE_NOTADB) is not.
 bool IsDatabaseDamaged(const platform::db::DbError& error);
 
 // Makes every turn of the thread's event loop a new user action for the busy wait:

@@ -388,13 +388,13 @@ void recomputeKeptDocuments(platform::db::Connection& connection, const QStringL
     }
 }
 
-}  // namespace
-
 // The message of the last recovery, until the login shows it.
 QString& recoveryReport() {
     static QString report;
     return report;
 }
+
+}  // namespace
 
 UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason) {
     if (!connection || !connection->isOpen())
@@ -497,13 +497,6 @@ void RegisterDocumentTitle(const QString& table, const QString& keyColumn,
 QString DocumentTitle(const QString& table, const QString& id) {
     platform::db::Connection* connection = dataModuleConnection();
     return connection ? titleOf(*connection, table, id) : QString();
-}
-
-QString DocumentOpenElsewhereMessage(const QString& table, const QString& id) {
-    DocumentMark mark;
-    DocumentOpenElsewhere(table, id, &mark);
-    platform::db::Connection* connection = dataModuleConnection();
-    return connection ? openElsewhereText(*connection, table, id, mark) : QString();
 }
 
 bool MarkDocumentOpen(const QString& table, const QString& id) {

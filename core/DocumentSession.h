@@ -146,10 +146,6 @@ void RegisterDocumentTitle(const QString& table, const QString& keyColumn,
                            const QString& titleColumn);
 // The document's title ("RW 3/12/2026"); empty when none is registered or readable.
 QString DocumentTitle(const QString& table, const QString& id);
-// The message of a document that another workstation has open, naming it, the workstation
-// and the user of the mark: it can neither be edited nor deleted there, nor decide as "the
-// newest" what may be deleted. Reads only.
-QString DocumentOpenElsewhereMessage(const QString& table, const QString& id);
 // Marks the document (its table and key) open for the innermost open session on the data
 // module's connection; inside a write transaction the mark is part of it. False when no
 // session is open (nothing is marked) or the mark could not be written.
@@ -158,16 +154,17 @@ bool MarkDocumentOpen(const QString& table, const QString& id);
 DocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id,
                                    DocumentMark* mark = nullptr);
 // For an editor about to open the document: marks it for the open session unless another
-// workstation has it open, which says DocumentOpenElsewhereMessage (an information box); an
-// abandoned mark is taken over after a question naming its user and time. Outside write
-// transactions. True when the document may be edited here.
+// workstation has it open, which an information box says, naming the document, the
+// workstation and the user of the mark; an abandoned mark is taken over after a question
+// naming its user and time. Outside write transactions. True when the document may be
+// edited here.
 bool ClaimDocument(const QString& table, const QString& id);
 // Before a delete, outside write transactions: an abandoned mark of another workstation is
 // removed after the question; false when it stays. True for a document open nowhere else.
 bool ReleaseAbandonedDocument(const QString& table, const QString& id);
-// Under the write lock before a delete or a write of the document: false after
-// DocumentOpenElsewhereMessage (deferred with the lock's messages) when another workstation has
-// it open (also with an abandoned mark not released first).
+// Under the write lock before a delete or a write of the document: false after the same
+// message (deferred with the lock's messages) when another workstation has it open (also
+// with an abandoned mark not released first).
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id);
 // The owner's mark of the document is touched now (the time it shows).
 void TouchDocument(const QString& table, const QString& id);

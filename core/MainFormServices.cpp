@@ -127,8 +127,9 @@ int TMainForm::AskAndPrintGrid(platform::grid::TGridBase* grid, const QString& r
         PrintGridReport(grid, reportTitle, titleText, companyText, allRows, remarks, signature,
                         kind, addToReports, &headerLines, map);
     } catch (const std::exception& e) {
-        ShowAlert(AlertError, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
-                  QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));
+        const QString lead = QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!");
+        if (!ShowDatabaseError(e, lead))
+            ShowAlert(AlertError, lead, QStringLiteral("[PRZ0001] ") + QString::fromUtf8(e.what()));
     }
     return 0;
 }
@@ -230,8 +231,10 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
         if (whole)
             ShowPrintPreview(document, this);
     } catch (const std::exception& e) {
-        ShowAlert(AlertError, QStringLiteral("Nie można pokazać wydruku"),
-                  QStringLiteral("[ZELM0001] ") + QString::fromUtf8(e.what()));
+        const QString lead = QStringLiteral("Nie można pokazać wydruku");
+        if (!ShowDatabaseError(e, lead))
+            ShowAlert(AlertError, lead,
+                      QStringLiteral("[ZELM0001] ") + QString::fromUtf8(e.what()));
     }
     if (grid)
         grid->EnableControls();

@@ -119,7 +119,6 @@ public:
     void zegarStatusTimer();
     // The parameters the switches are read from (the program's own by default).
     void setCommandLine(const QStringList& parameters) { m_commandLine = parameters; }
-    const QStringList& commandLine() const { return m_commandLine; }
 
     // Login and session.
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/db/Connection.h"
@@ -17,18 +18,9 @@ using platform::db::DbError;
 namespace {
 
 DatabaseFileCheck::Fault faultOf(const DbError& error) {
-    switch (error.code() & 0xff) {
-        case SQLITE_NOTADB:
-            return DatabaseFileCheck::NotProgramDatabase;
-        case SQLITE_CORRUPT:
-            return DatabaseFileCheck::Damaged;
-        case SQLITE_IOERR:
-            // A file cut short reads as damaged.
-            return error.code() == SQLITE_IOERR_SHORT_READ ? DatabaseFileCheck::Damaged
-                                                           : DatabaseFileCheck::Unreadable;
-        default:
-            return DatabaseFileCheck::Unreadable;
-    }
+    if ((error.code() & 0xff) == SQLITE_NOTADB)
+        return DatabaseFileCheck::NotProgramDatabase;
+    return IsDatabaseDamaged(error) ? DatabaseFileCheck::Damaged : DatabaseFileCheck::Unreadable;
 }
 
 // The question's answer; a statement of it that the file refuses (a collation or a

@@ -13,10 +13,6 @@ void SetDatabaseUpgradeHook(DatabaseUpgradeHook hook) {
     g_upgrade = std::move(hook);
 }
 
-bool HasDatabaseUpgradeHook() {
-    return static_cast<bool>(g_upgrade);
-}
-
 bool UpgradeStoredVersion(const QString& storedVersion) {
     if (storedVersion.trimmed() == DatabaseVersion)
         return true;

@@ -15,7 +15,6 @@ using DatabaseUpgradeHook =
     std::function<bool(const QString& fromVersion, const QString& toVersion)>;
 
 void SetDatabaseUpgradeHook(DatabaseUpgradeHook hook);
-bool HasDatabaseUpgradeHook();
 
 // The version check after OPCJE.db_wersja was read: true at once when the stored text,
 // surrounding blanks removed, is DatabaseVersion; otherwise the hook runs from the stored

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -162,8 +163,9 @@ int FillComboWithComboIds(QComboBox* combo, const QString& sql, const QString& s
         rows->close();
         rows->setSql(sql);
         rows->open();
-    } catch (const DbError&) {
-        ShowSimpleMessage(QStringLiteral("Błąd zapytania :\n ") + sql);
+    } catch (const DbError& e) {
+        if (!ShowDatabaseError(e))
+            ShowSimpleMessage(QStringLiteral("Błąd zapytania :\n ") + sql);
         return -1;
     }
     combo->clear();

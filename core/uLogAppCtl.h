@@ -62,8 +62,8 @@ int FillComboWithIds(QComboBox* combo, const QString& sql, int selectedId,
 // Fills the combo box with column 1 of every row of sql, each item carrying column 0 as
 // its TComboId; a non-empty allText puts an item with "-1" first, a non-empty
 // allByWarehouseText one with "-2" after it. Then SelectByComboId(selectedId). Answers 0;
-// a failing statement shows "Błąd zapytania :\n " + sql, leaves the combo box as it was
-// and answers -1.
+// a failing statement shows "Błąd zapytania :\n " + sql (a fault of the database its
+// sentence instead), leaves the combo box as it was and answers -1.
 int FillComboWithComboIds(QComboBox* combo, const QString& sql, const QString& selectedId,
                           const QString& allText, const QString& allByWarehouseText);
 

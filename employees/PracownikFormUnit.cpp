@@ -15,6 +15,7 @@
 #include <exception>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -716,9 +717,10 @@ void TPracownikForm::sbDrukujPracownikaClick() {
         // Rows that could not be read (told) are not shown as an empty print.
         if (!print.ReadFailed())
             ShowPrintPreview(print.Prepare(), this);
-    } catch (const std::exception&) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+    } catch (const std::exception& e) {
+        const QString lead = QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!");
+        if (!core::ShowDatabaseError(e, lead))
+            core::ShowAlert(core::AlertError, lead);
     }
 }
 

@@ -124,7 +124,6 @@ private:
     void pickDictionary(TXEdit* box, const QString& table, const QString& idColumn,
                         const QString& nameColumn, const QString& descColumn,
                         const QString& nameCaption, const QString& caption);
-    void showEmploymentType();
     // The name of one dictionary row into the box; the message when it is not found.
     void lookupName(TXEdit* box, const QString& sql, const QString& id, const QString& message);
     bool isNew() const;

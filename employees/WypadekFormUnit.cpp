@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -529,9 +530,10 @@ void AccidentForm::sbDrukujWypadekClick() {
         // Rows that could not be read (told) are not shown as an empty print.
         if (!print.ReadFailed())
             ShowPrintPreview(print.Prepare(), this);
-    } catch (const std::exception&) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
+    } catch (const std::exception& e) {
+        const QString lead = QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!");
+        if (!core::ShowDatabaseError(e, lead))
+            core::ShowAlert(core::AlertError, lead);
     }
 }
 

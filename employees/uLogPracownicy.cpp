@@ -478,6 +478,7 @@ int AssignMachines(const QString& employeeId, const QStringList& machineIds) {
         }
         machines << machine;
     }
+    const core::DatabaseFailureMark mark;
     dm().DoStartTransaction();
     try {
         for (const QString& machine : machines) {
@@ -487,14 +488,15 @@ int AssignMachines(const QString& employeeId, const QStringList& machineIds) {
             if (core::InsertMapGetId(row, QStringLiteral("pra2mas"), QStringLiteral("id_p2m")) <=
                 0) {
                 dm().DoBackTransaction();
-                core::ShowAlert(core::AlertError, failed);
+                mark.tellOr(failed);
                 return -1;
             }
         }
         dm().DoStopTransaction();
-    } catch (const platform::db::DbError&) {
+    } catch (const platform::db::DbError& e) {
         dm().DoBackTransaction();
-        core::ShowAlert(core::AlertError, failed);
+        if (!core::ShowDatabaseError(e, failed))
+            core::ShowAlert(core::AlertError, failed);
         return -1;
     }
     return 1;

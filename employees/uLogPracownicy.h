@@ -73,7 +73,7 @@ int RegisterEmployeeId(const QString& employeeId);
 int DeleteEmployee(const QString& employeeId);
 // Assigns every machine of the list to the employee (PRA2MAS rows, a machine already
 // assigned gets a second row), all or none. 1, or -1 after "Nie mogę dodać przypisania
-// pracownika i maszyny do bazy!".
+// pracownika i maszyny do bazy!" (with the database's sentence when it is the cause).
 int AssignMachines(const QString& employeeId, const QStringList& machineIds);
 // The id of the employee of a display name "surname first name(s)"; "0" when none.
 QString FindEmployeeIdByName(const QString& displayName);

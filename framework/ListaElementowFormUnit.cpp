@@ -51,6 +51,13 @@ QLabel* header(QWidget* parent) {
     return l;
 }
 
+// The list could not be read: the database's cause when it has one, else the list's box.
+void showListFailure(const std::exception& e) {
+    const QString lead = QStringLiteral("Nie można wyświetlić listy pozycji!");
+    if (!core::ShowDatabaseError(e, lead))
+        core::ShowAlert(core::AlertError, lead);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -337,8 +344,8 @@ bool TListaElementowForm::OpenList() {
         xcbSzukaj->FillFromGrid(grid, true);
         SelectFirstSearchField(xcbSzukaj);
         return true;
-    } catch (const std::exception&) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wyświetlić listy pozycji!"));
+    } catch (const std::exception& e) {
+        showListFailure(e);
         return false;
     }
 }
@@ -346,8 +353,8 @@ bool TListaElementowForm::OpenList() {
 void TListaElementowForm::refresh() {
     try {
         rd->Refresh(false);
-    } catch (const std::exception&) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wyświetlić listy pozycji!"));
+    } catch (const std::exception& e) {
+        showListFailure(e);
     }
 }
 

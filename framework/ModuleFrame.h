@@ -184,6 +184,7 @@ struct ListStart {
     std::function<void()> refresh;
     std::function<void(TXComboBox*)> chooseSearch;
     std::function<void()> started;
+    // False for the warehouse only: its start never showed the wait window, and keeps so.
     bool waitWindow = true;
 };
 

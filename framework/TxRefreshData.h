@@ -106,7 +106,8 @@ public:
     // Characters of the search text that are escaped with ConversionSequence.
     QString SpecialChars() const { return m_specialChars; }
     void SetSpecialChars(const QString& chars) { m_specialChars = chars; }
-    // Characters of the search text that are doubled (the apostrophe always is).
+    // Characters of the search text that are doubled. The apostrophe, which every list sets,
+    // is left out here: core::EscapeQuotes doubles it once at the end whatever this holds.
     QString CharsToDouble() const { return m_charsToDouble; }
     void SetCharsToDouble(const QString& chars) { m_charsToDouble = chars; }
     // Escape pattern; every letter "a" stands for the escaped character ("[a]").

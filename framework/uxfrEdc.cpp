@@ -196,8 +196,10 @@ int TxfrEdc::openRecord() {
                 id = CreateNewId();
             } catch (const std::exception& e) {
                 id = -1;
-                ReportSaveError(QStringLiteral("Nie udało się dodać rekordu!"),
-                                QString::fromUtf8(e.what()));
+                // Told once the save transaction has ended, as ReportSaveError is.
+                const QString lead = QStringLiteral("Nie udało się dodać rekordu!");
+                if (!core::ShowDatabaseError(e, lead))
+                    ReportSaveError(lead, QString::fromUtf8(e.what()));
             }
             if (!endSave(id > 0) && id > 0)
                 id = -1;
@@ -799,8 +801,7 @@ void TxfrEdc::save() {
         ResultId = -1;
         Id = idBefore;
         endSave(false);
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie udało się zapisać rekordu!"),
-                        QString::fromUtf8(e.what()));
+        core::ShowFailure(e, QStringLiteral("Nie udało się zapisać rekordu!"));
         return;
     }
     done(QDialog::Accepted);

@@ -190,7 +190,6 @@ public:
     // nothing, shows its error box after the transaction has ended (at once when none is
     // open).
     bool BeginSave();
-    bool SaveInProgress() const { return m_saveLevel > 0; }
     void ReportSaveError(const QString& text, const QString& details = QString());
 
     // Fields.

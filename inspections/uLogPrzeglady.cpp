@@ -747,8 +747,11 @@ bool RecomputeMachineInspectionDates(int machineId) {
         update.setParam(QStringLiteral("ID"), item.id.toLongLong());
         try {
             update.execSql();
-        } catch (const platform::db::DbError&) {
-            // As the shared update routine reports it; the other inspections are still done.
+        } catch (const platform::db::DbError& e) {
+            // A fault of the database is told once and fails the other rows alike; a failed
+            // statement is reported as the shared update routine does, the others still done.
+            if (core::ShowDatabaseError(e))
+                break;
             core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + update.sql() +
                                     QStringLiteral(" (id_prz = ") + item.id + QLatin1Char(')'));
         }

@@ -174,7 +174,6 @@ private:
     QWidget* buildPerformersTab();
     QWidget* buildCostsTab();
     PerformerRow performer(int row) const;
-    QString firstEntry(const QStringList& row) const { return row.value(0); }
     bool m_copy = false;
     QString m_fixedMachineId;
 };

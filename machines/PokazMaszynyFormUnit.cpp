@@ -677,14 +677,8 @@ void TPokazMaszyneForm::sbDrukujClick() {
     try {
         TMaszynaPrintForm print;
         print.PrintMachine(m_id);
-    } catch (const platform::db::DbError& e) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
-                        e.message());
     } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"),
-                        QString::fromUtf8(e.what()));
+        core::ShowFailure(e, QStringLiteral("Wystąpił błąd - nie można pokazać podglądu wydruku!"));
     }
 }
 

@@ -33,7 +33,7 @@ const QString kCollationCopyName = QStringLiteral("maszyny_kopia_indeksy.mdb");
 // folder, with the copy window when showProgress. False when either refuses (reported: the
 // guard's own messages, or the copy's failure after failure, copyFailure leading its
 // details). copy gets the copy's path.
-bool GuardAndCopy(TfrBackuper& backuper, const ReplaceGuardTexts& texts, const QString& copyName,
+bool guardAndCopy(TfrBackuper& backuper, const ReplaceGuardTexts& texts, const QString& copyName,
                   bool showProgress, const QString& failure, const QString& copyFailure,
                   QString& copy) {
     const QString database = core::ProgramPath(core::DatabaseFile);
@@ -53,7 +53,7 @@ bool GuardAndCopy(TfrBackuper& backuper, const ReplaceGuardTexts& texts, const Q
 bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion) {
     TfrBackuper backuper;
     QString copy;
-    if (!GuardAndCopy(backuper,
+    if (!guardAndCopy(backuper,
                       {QStringLiteral("Nie można zaktualizować bazy danych"),
                        QStringLiteral("Poproś o zamknięcie programu i uruchom go ponownie."),
                        QStringLiteral("aktualizacja zmieni bazę danych pod nim"),
@@ -96,12 +96,12 @@ bool MovePolishCollation() {
         "innym programem.");
     try {
         // A file that takes no writes (no right to the file or to its folder) is read as it is.
-        if (!core::DatabaseReadOnlyCause(db).isEmpty() || !platform::db::UsesOldCollationName(db))
+        if (!core::DatabaseReadOnlyCause(db).isEmpty() || !platform::db::usesOldCollationName(db))
             return false;
         // Two values that the rebuild of a unique index would take for one: neither the copy
         // nor the move is made, and the box says which values to mend.
         if (const std::optional<platform::db::CaseDuplicate> duplicate =
-                platform::db::FindCaseDuplicate(db)) {
+                platform::db::findCaseDuplicate(db)) {
             core::ShowAlert(
                 core::AlertError,
                 failure + caseOnly +
@@ -121,7 +121,7 @@ bool MovePolishCollation() {
     // window shows it runs.
     TfrBackuper backuper;
     QString copy;
-    if (!GuardAndCopy(backuper,
+    if (!guardAndCopy(backuper,
                       {QStringLiteral("Nie można przebudować indeksów bazy danych"),
                        QStringLiteral("Program pracuje na niej dalej jak dotąd; indeksy zostaną "
                                       "przebudowane przy jego następnym uruchomieniu."),
@@ -136,7 +136,7 @@ bool MovePolishCollation() {
     try {
         core::TWaitForm wait;
         wait.show();
-        platform::db::MoveToPolishCollationName(db);
+        platform::db::moveToPolishCollationName(db);
     } catch (const platform::db::DbError& e) {
         // Rolled back: the file is as it was. A unique index that another program wrote two
         // values into that the Polish order takes for one cannot be rebuilt.

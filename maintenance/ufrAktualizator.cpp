@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "core/DMMaszynyUnit.h"
-#include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/WriteTransaction.h"
@@ -79,13 +79,10 @@ void rollBackTo(int level) {
         core::RollBackTo(core::DMMaszyny->ADOConnection, level);
 }
 
-// After the rollback: another workstation holding the database is said as such, any other
-// failure as the upgrade's failure with its code and the database's text.
+// After the rollback: a fault of the database by its sentence (another workstation holding
+// it said as such), any other failure as the upgrade's failure with its code and its text.
 void showUpgradeFailure(const QString& detail, const std::exception& e) {
-    const auto* db = dynamic_cast<const DbError*>(&e);
-    if (db && core::IsDatabaseBusy(*db))
-        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
-    else
+    if (!core::ShowDatabaseError(e, kUpgradeFailed))
         core::ShowAlert(core::AlertError, kUpgradeFailed, detail + platform::ErrorText(e));
 }
 
@@ -251,8 +248,7 @@ bool TfrAktualizator::RunUpgrade() {
             gaWersja->setValue(gaWersja->value() + 1);
         }
     } catch (const std::exception& e) {
-        core::ShowAlert(core::AlertError, kUpgradeFailed,
-                        QStringLiteral("[ZELM0009] ") + platform::ErrorText(e));
+        showUpgradeFailure(QStringLiteral("[ZELM0009] "), e);
         failed = true;
     }
 

@@ -16,6 +16,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DatabaseStatistics.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -395,9 +396,7 @@ bool TfrImport::RunImport(int counts[5]) {
         if (db.transactionLevel() > 0)
             db.rollback();
         Refused.clear();
-        if (core::IsDatabaseBusy(e))
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
-        else
+        if (!core::ShowDatabaseError(e, QStringLiteral("Nie można zapisać importu.")))
             core::ShowAlert(core::AlertError,
                             QStringLiteral("Nie można zapisać importu: ") + e.message());
         return false;

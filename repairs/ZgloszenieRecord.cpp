@@ -4,7 +4,6 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
-#include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
@@ -67,11 +66,12 @@ int InsertBlankRequest(const QString& machineId) {
     try {
         db.beginTransaction(true);
     } catch (const platform::db::DbError& e) {
-        // Another workstation kept the lock for the whole wait: say so, nothing was written.
-        if (core::IsDatabaseBusy(e))
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        // Another workstation kept the lock for the whole wait (or the file refused): say so,
+        // nothing was written.
+        core::ShowDatabaseError(e);
         return -1;
     }
+    const core::DatabaseFailureMark mark;
     int id = -1;
     try {
         const QString number = NextRequestNumber();
@@ -97,6 +97,8 @@ int InsertBlankRequest(const QString& machineId) {
         db.rollback();
     } catch (...) {
     }
+    // After the rollback: why the number or the row could not be written.
+    mark.tell();
     return -1;
 }
 

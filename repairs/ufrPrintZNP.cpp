@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -273,8 +274,7 @@ void TfrPrintZNP::PrintRequest(const QString& requestId) {
             return;
         core::ShowPrintPreview(Layout(), nullptr);
     } catch (const std::exception& error) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można wykonać wydruku!"),
-                        QString::fromUtf8(error.what()));
+        core::ShowFailure(error, QStringLiteral("Nie można wykonać wydruku!"));
     }
 }
 

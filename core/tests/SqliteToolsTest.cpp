@@ -155,7 +155,7 @@ TEST_F(SqliteToolsTest, AnOlderDatabaseMovesToTheSchemaOfANewOne) {
     Connection db;
     db.open(path());
     EXPECT_EQ(reading(db), before);
-    EXPECT_TRUE(platform::db::MoveToPolishCollationName(db));
+    EXPECT_TRUE(platform::db::moveToPolishCollationName(db));
     EXPECT_EQ(reading(db), before);
     EXPECT_FALSE(core::UpdateSchema(db));
 

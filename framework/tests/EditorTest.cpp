@@ -17,6 +17,7 @@
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace edctest {
 namespace {
@@ -380,6 +381,53 @@ TEST_F(EditorTest, ConfirmSaveAndAfterSaveDecideCommitOrRollback) {
         EXPECT_EQ(count(QStringLiteral("TOWARY")), c.wares) << c.confirm << c.after;
         EXPECT_EQ(count(QStringLiteral("LOG_ZAPISOW")), c.logRows) << c.confirm << c.after;
         EXPECT_EQ(db().transactionLevel(), 0);
+    }
+}
+
+// A statement of the editor's own save that throws (here its follow-up): a fault of the
+// statement keeps the save's box with SQLite's text in the details; a damaged file adds its
+// sentence under the same lead. Nothing is written and the editor stays open either way.
+TEST_F(EditorTest, AFailedStatementOfTheSaveIsToldByItsCause) {
+    const zelmtest::DatabaseFault damaged =
+        zelmtest::DamagedTableFault(db(), dbPath(), "LOG_ZAPISOW");
+    const struct {
+        const char* what;
+        const char* table;
+        const zelmtest::DatabaseFault* fault;
+        QString phrase;   // in the box's text
+        QString details;  // in its details
+    } cases[] = {
+        {"no such table", "BRAK_TABELI", nullptr, QString(), QStringLiteral("BRAK_TABELI")},
+        {"damaged", "LOG_ZAPISOW", &damaged, damaged.phrase, QString()},
+    };
+    for (const auto& c : cases) {
+        if (c.fault)
+            c.fault->fault();
+        alerts.clear();
+        dialogs.next([&](QDialog* dialog) {
+            auto* editor = static_cast<GoodsEditor*>(dialog);
+            editor->edNazwa->setText(QStringLiteral("Towar"));
+            editor->afterSave = [&] {
+                db().execute(QStringLiteral("insert into %1 (OPIS) values ('zapis')")
+                                 .arg(QLatin1String(c.table)));
+                return 1;
+            };
+            editor->sbOK->click();
+            EXPECT_TRUE(editor->isVisible()) << c.what;
+            editor->sbAnuluj->click();
+        });
+        EXPECT_LE(Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr), 0);
+        if (c.fault)
+            c.fault->cure();
+        ASSERT_EQ(alerts.size(), 1u) << c.what << alertTexts().join('|').toStdString();
+        EXPECT_TRUE(alerts[0].text.startsWith(QStringLiteral("Nie udało się zapisać rekordu!")))
+            << c.what;
+        EXPECT_TRUE(alerts[0].text.contains(c.phrase)) << c.what << alerts[0].text.toStdString();
+        EXPECT_FALSE(alerts[0].text.contains(QStringLiteral("database"))) << c.what;
+        EXPECT_TRUE(alerts[0].details.contains(c.details)) << c.what;
+        EXPECT_EQ(count(QStringLiteral("TOWARY")), 0) << c.what;
+        EXPECT_EQ(count(QStringLiteral("LOG_ZAPISOW")), 0) << c.what;
+        EXPECT_EQ(db().transactionLevel(), 0) << c.what;
     }
 }
 

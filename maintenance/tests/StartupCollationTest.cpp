@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(isOld());
     }
 
-    bool isOld() { return platform::db::UsesOldCollationName(db()); }
+    bool isOld() { return platform::db::usesOldCollationName(db()); }
     QString safetyCopy() const {
         return home.file(QStringLiteral("backup/maszyny_kopia_indeksy.mdb"));
     }
@@ -74,7 +74,7 @@ TEST_F(StartupCollationTest, AnOldDatabaseIsCopiedAndMoved) {
                                      out.filePath(QStringLiteral("maszyny.mdb")));
     platform::db::Connection copy;
     copy.open(out.filePath(QStringLiteral("maszyny.mdb")), false, true);
-    EXPECT_TRUE(platform::db::UsesOldCollationName(copy));
+    EXPECT_TRUE(platform::db::usesOldCollationName(copy));
 
     // Once moved, a start neither copies nor writes.
     ASSERT_TRUE(QFile::remove(safetyCopy()));

@@ -33,7 +33,7 @@ bool jetLike(const QString& value, const QString& pattern, QChar escape = QChar(
 // The name under which the schema declares the Polish case-insensitive collation on text
 // columns. A tool without the collation (the plain sqlite3 shell) fails on whatever needs
 // it ("no such collation sequence") instead of ordering the indexes its own way. Files
-// written by earlier builds named it NOCASE (see MoveToPolishCollationName).
+// written by earlier builds named it NOCASE (see moveToPolishCollationName).
 inline constexpr char PolishCollationName[] = "POLISH_NOCASE";
 
 // Registers the Polish case-insensitive collation under PolishCollationName and under

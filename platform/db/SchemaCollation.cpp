@@ -71,7 +71,7 @@ std::vector<SchemaEntry> renamedEntries(sqlite3* db) {
     for (const QStringList& row :
          rowsOf(db, QStringLiteral("SELECT type, name, sql FROM main.sqlite_master WHERE "
                                    "instr(upper(sql), 'NOCASE') > 0"))) {
-        const QString renamed = WithPolishCollationName(row.at(2));
+        const QString renamed = withPolishCollationName(row.at(2));
         if (renamed != row.at(2))
             entries.push_back(SchemaEntry{row.at(0), row.at(1), renamed});
     }
@@ -92,7 +92,7 @@ QString literal(const QString& text) {
 
 }  // namespace
 
-QString WithPolishCollationName(const QString& sql) {
+QString withPolishCollationName(const QString& sql) {
     QString out;
     out.reserve(sql.size() + 16);
     bool afterCollate = false;
@@ -153,13 +153,13 @@ QString WithPolishCollationName(const QString& sql) {
     return out;
 }
 
-bool UsesOldCollationName(Connection& db) {
+bool usesOldCollationName(Connection& db) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     return !renamedEntries(db.handle()).empty();
 }
 
-std::optional<CaseDuplicate> FindCaseDuplicate(Connection& db) {
+std::optional<CaseDuplicate> findCaseDuplicate(Connection& db) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     sqlite3* handle = db.handle();
@@ -228,8 +228,8 @@ std::optional<CaseDuplicate> FindCaseDuplicate(Connection& db) {
     return std::nullopt;
 }
 
-bool MoveToPolishCollationName(Connection& db) {
-    if (!UsesOldCollationName(db))
+bool moveToPolishCollationName(Connection& db) {
+    if (!usesOldCollationName(db))
         return false;
     // Looked at again under the write lock: another workstation may have moved it meanwhile.
     Transaction transaction(db, true);

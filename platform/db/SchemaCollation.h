@@ -15,10 +15,10 @@ class Connection;
 
 // The schema statement with every "COLLATE NOCASE" (the name bare or quoted) naming
 // PolishCollationName instead; literals and comments are left as they are.
-QString WithPolishCollationName(const QString& sql);
+QString withPolishCollationName(const QString& sql);
 
 // Whether any object of the database's schema still declares NOCASE.
-bool UsesOldCollationName(Connection& db);
+bool usesOldCollationName(Connection& db);
 
 // Two rows of a unique index that the Polish collation takes for one, written by another
 // tool: the values of column in table that differ only in letter case.
@@ -31,8 +31,8 @@ struct CaseDuplicate {
 
 // Looks through every unique index with a text column in a case-insensitive collation for
 // two rows equal in the Polish collation, reading only and past the indexes: the first
-// found, none when the rebuild of MoveToPolishCollationName can take every index.
-std::optional<CaseDuplicate> FindCaseDuplicate(Connection& db);
+// found, none when the rebuild of moveToPolishCollationName can take every index.
+std::optional<CaseDuplicate> findCaseDuplicate(Connection& db);
 
 // Renames NOCASE to PolishCollationName in the schema's statements and rebuilds every
 // index, in one transaction that takes the write lock at once; the stored values stay as
@@ -40,6 +40,6 @@ std::optional<CaseDuplicate> FindCaseDuplicate(Connection& db);
 // nowhere, as another workstation may have moved it meanwhile). Throws DbError with
 // nothing changed: a refused write, another workstation's lock, or a unique index that
 // holds two values equal in the Polish collation (written by another tool).
-bool MoveToPolishCollationName(Connection& db);
+bool moveToPolishCollationName(Connection& db);
 
 }  // namespace platform::db

@@ -280,7 +280,8 @@ TEST_F(RepairsModuleTest, FiltersActOnlyUnfoldedAndTheEndDayDiffersByDate) {
                                QStringLiteral("2024-05-10 23:30:00"));
     repair(machine, QStringLiteral("2024-06-01 10:00:00"), QStringLiteral("2024-06-01 08:00:00"),
            QStringLiteral("TAK"));
-    repair(tool, QStringLiteral("2024-05-05 10:00:00"), QStringLiteral("2024-05-05 08:00:00"));
+    const qint64 toolRepair =
+        repair(tool, QStringLiteral("2024-05-05 10:00:00"), QStringLiteral("2024-05-05 08:00:00"));
     TNaprawyFrame* frame = openModule();
     ASSERT_EQ(rows(frame), 3);
     // The search starts on the first column: typed text narrows at once.
@@ -320,10 +321,13 @@ TEST_F(RepairsModuleTest, FiltersActOnlyUnfoldedAndTheEndDayDiffersByDate) {
         EXPECT_TRUE(frame->ApplyFilters(false));
         EXPECT_EQ(rows(frame), c.expected) << c.repairDate << c.damageDate << c.notDone;
     }
+    // Read again without keeping the position: the newest key first and current, the late
+    // repair of the end day under it.
     frame->cbNaprawa->setChecked(true);
     EXPECT_TRUE(frame->ApplyFilters(false));
-    EXPECT_TRUE(frame->dbgNaprawy->FieldText(QStringLiteral("id_nap")) == QString::number(late) ||
-                rows(frame) == 2);
+    ASSERT_EQ(rows(frame), 2);
+    EXPECT_EQ(frame->dbgNaprawy->FieldText(QStringLiteral("id_nap")), QString::number(toolRepair));
+    EXPECT_EQ(frame->dbgNaprawy->FieldText(1, QStringLiteral("id_nap")), QString::number(late));
 
     frame->xdtPocz->setPickerDate(QDate(2024, 5, 11));
     alerts.clear();

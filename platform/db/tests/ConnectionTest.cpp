@@ -175,7 +175,7 @@ TEST_F(ConnectionTest, JetTypesInCreateAndAlterTable) {
     // Text columns, an added one too, name the program's collation, not SQLite's NOCASE.
     const QString sql = one(QStringLiteral("select sql from sqlite_master where name = 'T1'"));
     EXPECT_EQ(sql.count(QStringLiteral("COLLATE POLISH_NOCASE")), 3) << sql.toStdString();
-    EXPECT_FALSE(UsesOldCollationName(db));
+    EXPECT_FALSE(usesOldCollationName(db));
     db.execute(QStringLiteral("insert into t1 (a, x) values ('ŁAD', 'x')"));
     db.execute(QStringLiteral("insert into t1 (a, x) values ('b', 'y')"));
     // Counter keys, a yes/no column that starts as No, Polish text compared without case.

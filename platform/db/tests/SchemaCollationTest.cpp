@@ -34,7 +34,7 @@ TEST(SchemaCollationText, RenamesOnlyWhatAStatementDeclaresAsItsCollation) {
     };
     for (const auto& c : cases) {
         const QString sql = QString::fromUtf8(c.sql);
-        EXPECT_EQ(WithPolishCollationName(sql), c.expected ? QString::fromUtf8(c.expected) : sql)
+        EXPECT_EQ(withPolishCollationName(sql), c.expected ? QString::fromUtf8(c.expected) : sql)
             << c.sql;
     }
 }
@@ -126,9 +126,9 @@ TEST_F(SchemaCollationTest, AnOldFileMovesOnceAndReadsAsBefore) {
     // Another workstation's connection, open before the move.
     Connection other;
     other.open(path());
-    ASSERT_TRUE(UsesOldCollationName(db));
+    ASSERT_TRUE(usesOldCollationName(db));
 
-    EXPECT_TRUE(MoveToPolishCollationName(db));
+    EXPECT_TRUE(moveToPolishCollationName(db));
 
     const QString schema = schemaText();
     EXPECT_FALSE(QString(schema).remove(QStringLiteral("POLISH_NOCASE")).contains("NOCASE"))
@@ -136,8 +136,8 @@ TEST_F(SchemaCollationTest, AnOldFileMovesOnceAndReadsAsBefore) {
     EXPECT_EQ(schema.count(QStringLiteral("COLLATE POLISH_NOCASE")), 2);
     EXPECT_EQ(reading(), before);
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
-    EXPECT_FALSE(UsesOldCollationName(db));
-    EXPECT_FALSE(MoveToPolishCollationName(db));
+    EXPECT_FALSE(usesOldCollationName(db));
+    EXPECT_FALSE(moveToPolishCollationName(db));
     EXPECT_TRUE(column(other, QStringLiteral("select sql from sqlite_master where name = "
                                              "'MASZYNY'"))
                     .first()
@@ -162,7 +162,7 @@ TEST_F(SchemaCollationTest, TheMoveRebuildsIndexesAnotherToolWroteInItsOwnOrder)
     }
     ASSERT_NE(integrity(), QStringLiteral("ok"));
 
-    EXPECT_TRUE(MoveToPolishCollationName(db));
+    EXPECT_TRUE(moveToPolishCollationName(db));
 
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
     EXPECT_EQ(column(QStringLiteral("select kod_mas from MASZYNY where nazwa_mas = 'łania' or "
@@ -182,14 +182,14 @@ TEST_F(SchemaCollationTest, AUniqueIndexThatCannotBeRebuiltLeavesTheFileAsItWas)
     const QStringList rows = column(QStringLiteral("select group_concat(kod_mas) from MASZYNY"));
 
     try {
-        MoveToPolishCollationName(db);
+        moveToPolishCollationName(db);
         ADD_FAILURE() << "moved";
     } catch (const DbError& e) {
         EXPECT_EQ(e.code() & 0xff, SQLITE_CONSTRAINT) << e.message().toStdString();
     }
 
     EXPECT_EQ(schemaText(), schema);
-    EXPECT_TRUE(UsesOldCollationName(db));
+    EXPECT_TRUE(usesOldCollationName(db));
     EXPECT_EQ(db.transactionLevel(), 0);
     EXPECT_EQ(column(QStringLiteral("select group_concat(kod_mas) from MASZYNY")), rows);
     // The connection reads the schema as the file holds it.
