@@ -30,6 +30,7 @@
 #include "core/OpenDocument.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
+#include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "core/ufrCoNowego.h"
 #include "platform/controls/XStatusBar.h"
@@ -571,9 +572,9 @@ void TMainForm::FormShow() {
         if (!counter.isEmpty()) {
             bool ok = false;
             const int runs = counter.toInt(&ok);
-            dataModule().DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = '") +
-                                  QString::number(ok ? runs + 1 : 1) +
-                                  QStringLiteral("' WHERE nazwa_opcji LIKE 'ilosc_uruchomien'  "));
+            dataModule().DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = ") +
+                                  TextLiteral(QString::number(ok ? runs + 1 : 1)) +
+                                  QStringLiteral(" WHERE nazwa_opcji LIKE 'ilosc_uruchomien'  "));
         }
         const QString whatsNew =
             SelectValue(QStringLiteral("wartosc_opcji"), QStringLiteral("opcje"),
