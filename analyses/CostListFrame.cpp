@@ -139,13 +139,12 @@ void CostListFrame::FillAddConditions(int, QStringList& addConditions) {
         return;
     // Repairs carry their time of day: the days are compared without it, so that the last
     // day of the period counts whole.
-    const QString format = platform::db::shortDateFormat();
     if (dtpWypOd->isChecked())
-        addConditions << QStringLiteral(" DateValue( data ) >= CDATE('") +
-                             dtpWypOd->pickerDate().toString(format) + QStringLiteral("') ");
+        addConditions << QStringLiteral(" DateValue( data ) >= CDATE(") +
+                             core::DateLiteral(dtpWypOd->pickerDate()) + QStringLiteral(") ");
     if (dtpWypDo->isChecked())
-        addConditions << QStringLiteral(" DateValue( data ) <= CDATE('") +
-                             dtpWypDo->pickerDate().toString(format) + QStringLiteral("') ");
+        addConditions << QStringLiteral(" DateValue( data ) <= CDATE(") +
+                             core::DateLiteral(dtpWypDo->pickerDate()) + QStringLiteral(") ");
     const QString id = core::SqlId(m_personId);
     if (personChosen() && !id.isEmpty())
         addConditions << QLatin1Char(' ') + QLatin1String(m_kind.personField) +

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/uLogApp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -94,9 +95,9 @@ bool FillCostTable(const QString& machines, const QString& first, const QString&
     const QStringList ids = QStringList{QStringLiteral("0")} + MachineIdNumbers(machines);
     // Dates are stored as ISO texts: from the first day's midnight to the midnight after the
     // last day, a range the machine-and-date indexes serve.
-    const QString range = QStringLiteral(" >= '") + from.toString(Qt::ISODate) +
-                          QStringLiteral("' AND %1 < '") + to.addDays(1).toString(Qt::ISODate) +
-                          QStringLiteral("' ");
+    const QString range = QStringLiteral(" >= ") + core::DateLiteral(from) +
+                          QStringLiteral(" AND %1 < ") + core::DateLiteral(to.addDays(1)) +
+                          QStringLiteral(" ");
     const QString inList = ids.join(QStringLiteral(", "));
     const QString inspectionDay = QStringLiteral("coalesce(DATA_WYK_PRZ, DATA_NASTEPNEGO_PRZ)");
     return fillWorkTable(

@@ -186,22 +186,22 @@ HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, c
     const QString p = core::SqlId(employeeId);
     if (m.isEmpty() || p.isEmpty() || !core::DMMaszyny)
         return month;
-    const QString s = dateText(month.First);
-    const QString e = dateText(month.First.addDays(days - 1));
+    const QString s = core::DateLiteral(month.First);
+    const QString e = core::DateLiteral(month.First.addDays(days - 1));
     core::TStringMap opening;
     if (core::SelectToMap(&opening, QStringLiteral(" select sum ( ilosc_rej ) as SUMA from rejestr "
                                                    "where  id_mas_rej = ") +
-                                        m + QStringLiteral(" and data_rej < CDATE( '") + s +
-                                        QStringLiteral("' ) ")) > 0)
+                                        m + QStringLiteral(" and data_rej < CDATE( ") + s +
+                                        QStringLiteral(" ) ")) > 0)
         month.Opening = numberOf(core::PeekMapValue(&opening, QStringLiteral("SUMA")));
     const std::unique_ptr<platform::db::Query> q = core::OpenNewQuery(
         QStringLiteral(" select  Day( data_rej ) AS DZIEN,  sum ( ilosc_rej ) AS SUMA,  sum ( iif "
                        "(  id_pra_rej = ") +
         p + QStringLiteral(", 0, ilosc_rej ) ) AS SUMA_BEZ_PRA,  sum ( iif (  id_pra_rej = ") + p +
         QStringLiteral(", ilosc_rej, 0 ) ) AS SUMA_PRA  from rejestr where  id_mas_rej = ") + m +
-        QStringLiteral(" and data_rej >= CDATE( '") + s +
-        QStringLiteral("' )  and data_rej <= CDATE( '") + e +
-        QStringLiteral("' )  GROUP BY Day( data_rej )  ORDER BY Day( data_rej ) ASC "));
+        QStringLiteral(" and data_rej >= CDATE( ") + s +
+        QStringLiteral(" )  and data_rej <= CDATE( ") + e +
+        QStringLiteral(" )  GROUP BY Day( data_rej )  ORDER BY Day( data_rej ) ASC "));
     if (!q)
         return month;
     const int dayField = q->fieldIndex(QStringLiteral("DZIEN"));
@@ -300,21 +300,21 @@ bool SaveHoursMonth(const HoursMonth& month) {
             statement = QStringLiteral("select * from rejestr where id_mas_rej=") + m + x;
             const bool exists = !connection.select(statement).rows.empty();
             // The typed text is written as the number it reads as.
-            const QString value = platform::db::formatNumber(numberOf(u));
+            const QString value = core::NumberLiteral(numberOf(u));
             if (u.isEmpty() && exists)
                 statement = QStringLiteral("delete from rejestr where id_mas_rej=") + m + x;
             else if (u.isEmpty())
                 continue;
             else if (exists)
-                statement = QStringLiteral(" UPDATE rejestr  SET  ilosc_rej = '") + value +
-                            QStringLiteral("'  WHERE id_mas_rej=") + m + x;
+                statement = QStringLiteral(" UPDATE rejestr  SET  ilosc_rej = ") + value +
+                            QStringLiteral("  WHERE id_mas_rej=") + m + x;
             else
                 statement = QStringLiteral(
                                 " INSERT INTO rejestr(id_mas_rej, ilosc_rej, data_rej, "
                                 "id_pra_rej )  VALUES (  ") +
-                            m + QStringLiteral(", '") + value + QStringLiteral("', '") +
-                            dateText(month.First.addDays(d - 1)) + QStringLiteral("', ") + p +
-                            QStringLiteral(" ) ");
+                            m + QStringLiteral(", ") + value + QStringLiteral(", ") +
+                            core::DateLiteral(month.First.addDays(d - 1)) + QStringLiteral(", ") +
+                            p + QStringLiteral(" ) ");
             connection.execute(statement);
         }
         transaction.commit();
@@ -374,8 +374,8 @@ int CreateDueNotifications(const QStringList& dueList) {
                                     core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")) +
                                     QStringLiteral(" - ") + name + QStringLiteral(") ") +
                                     unitsText + QStringLiteral("  ");
-        const QString today = dateText(QDate::currentDate());
-        const QString yesterday = dateText(QDate::currentDate().addDays(-1));
+        const QString today = core::DateLiteral(QDate::currentDate());
+        const QString yesterday = core::DateLiteral(QDate::currentDate().addDays(-1));
         QString failure;
         QString reason;
         try {
@@ -403,9 +403,9 @@ int CreateDueNotifications(const QStringList& dueList) {
                                "data_zdarzenia_pow, data_start_pow, id_tpo_pow, id_spo_pow, "
                                "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
                                "data_zaznaczenia_pow, FK_DZI_POW )  VALUES ( ") +
-                core::TextLiteral(description) + QStringLiteral(", '") + today +
-                QStringLiteral("', '") + today + QStringLiteral("', '") + today +
-                QStringLiteral("', 13, '1', '1', 1, 1, '") + yesterday + QStringLiteral("', ") +
+                core::TextLiteral(description) + QStringLiteral(", ") + today +
+                QStringLiteral(", ") + today + QStringLiteral(", ") + today +
+                QStringLiteral(", 13, '1', '1', 1, 1, ") + yesterday + QStringLiteral(", ") +
                 activityId + QStringLiteral(" ) "));
             failure = QStringLiteral("Nie można dodać powiadomienia o dzialaniu!");
             const QString notificationId = QString::number(connection.lastInsertId());
@@ -472,7 +472,7 @@ QDate weekStart(int year, int week) {
 }
 
 QString sqlDate(const QDate& date) {
-    return QStringLiteral("CDATE('") + dateText(date) + QStringLiteral("')");
+    return QStringLiteral("CDATE(") + core::DateLiteral(date) + QStringLiteral(")");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "analyses/uWykresyKosztow.h"
 
 #include "core/DMMaszynyUnit.h"
+#include "core/uLogApp.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 
@@ -65,6 +66,8 @@ CostValueSql CostValueStatement(int kind, const QString& machines) {
 
 CostShareSql CostShareStatement(int kind, int unit, const QString& from, const QString& to,
                                 const QString& machines, bool withCost) {
+    const QString start = core::TextLiteral(from);
+    const QString end = core::TextLiteral(to);
     CostShareSql result;
     QString condition;
     if (kind == 1) {
@@ -113,14 +116,14 @@ CostShareSql CostShareStatement(int kind, int unit, const QString& from, const Q
         (withCost ? sum + QStringLiteral(" AS KOSZT,") : QString()) + QStringLiteral("( ") + sum +
         QStringLiteral(
             " / ( SELECT   SUM( IIF( ISNULL( ask2.koszt_ask ), 0, ask2.koszt_ask ) ) "
-            "FROM analizy_suma_kosztow ask2 WHERE ASK2.DATA_KOSZTU_ASK >= CDate('") +
-        from + QStringLiteral("') AND ASK2.DATA_KOSZTU_ASK <= CDate('") + to +
-        QStringLiteral("') AND ASK2.ID_MAS_ASK IN ( ") + machines + QStringLiteral(" ) AND ") + q2 +
+            "FROM analizy_suma_kosztow ask2 WHERE ASK2.DATA_KOSZTU_ASK >= CDate(") +
+        start + QStringLiteral(") AND ASK2.DATA_KOSZTU_ASK <= CDate(") + end +
+        QStringLiteral(") AND ASK2.ID_MAS_ASK IN ( ") + machines + QStringLiteral(" ) AND ") + q2 +
         QStringLiteral(" ) ) * 100 AS WSPOLCZYNNIK") + t +
         QStringLiteral(
-            "  FROM    analizy_suma_kosztow ask  WHERE   ask.data_kosztu_ask >= CDATE('") +
-        from + QStringLiteral("')  AND     ask.DATA_KOSZTU_ASK <= CDate('") + to +
-        QStringLiteral("')  AND     ask.id_mas_ask IN ( ") + machines +
+            "  FROM    analizy_suma_kosztow ask  WHERE   ask.data_kosztu_ask >= CDATE(") +
+        start + QStringLiteral(")  AND     ask.DATA_KOSZTU_ASK <= CDate(") + end +
+        QStringLiteral(")  AND     ask.id_mas_ask IN ( ") + machines +
         QStringLiteral(" )      AND     ") + q + QStringLiteral("  GROUP BY           ") + u +
         QStringLiteral(",          ") + y + QStringLiteral("          ") + t +
         QStringLiteral("  HAVING          ( ") + sum +

@@ -1,11 +1,14 @@
 #include "analyses/uWykresyUdzialu.h"
 
+#include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
 
 namespace analyses {
 
 QString ShareChartStatement(ShareChart chart, const QString& from, const QString& to,
                             const QString& machines) {
+    const QString start = core::TextLiteral(from);
+    const QString end = core::TextLiteral(to);
     switch (chart) {
         case ShareChart::RepairShare:
             return QStringLiteral(
@@ -14,29 +17,28 @@ QString ShareChartStatement(ShareChart chart, const QString& from, const QString
                        "ILOSC_NAPRAW_MASZYNY,            (                                         "
                        "                      SELECT   COUNT( NAP2.ID_MAS_NAP )                    "
                        "   FROM     NAPRAWY NAP2                                   WHERE    "
-                       "NAP2.DATA_NAPRAWY_NAP >= CDate('") +
-                   from +
-                   QStringLiteral("')              AND      NAP2.DATA_NAPRAWY_NAP <= CDate('") +
-                   to +
+                       "NAP2.DATA_NAPRAWY_NAP >= CDate(") +
+                   start +
+                   QStringLiteral(")              AND      NAP2.DATA_NAPRAWY_NAP <= CDate(") + end +
                    QStringLiteral(
-                       "')          ) AS ILOSC_NAPRAW,                                          (  "
+                       ")          ) AS ILOSC_NAPRAW,                                          (  "
                        "                                                             COUNT( "
                        "NAP.ID_MAS_NAP )                                     /                     "
                        "                                      (                                    "
                        "                           SELECT   COUNT( NAP2.ID_MAS_NAP )               "
                        "            FROM     NAPRAWY NAP2                                       "
-                       "WHERE    NAP2.DATA_NAPRAWY_NAP >= CDate('") +
-                   from +
-                   QStringLiteral("')                  AND      NAP2.DATA_NAPRAWY_NAP <= CDate('") +
-                   to +
+                       "WHERE    NAP2.DATA_NAPRAWY_NAP >= CDate(") +
+                   start +
+                   QStringLiteral(")                  AND      NAP2.DATA_NAPRAWY_NAP <= CDate(") +
+                   end +
                    QStringLiteral(
-                       "')              )                                                       ) "
+                       ")              )                                                       ) "
                        "* 100 AS WSPOLCZYNNIK                             FROM    NAPRAWY NAP,     "
                        "                                           MASZYNY MAS                     "
                        "                    WHERE   MAS.ID_MAS   = NAP.ID_MAS_NAP                  "
-                       "     AND     NAP.DATA_NAPRAWY_NAP >= CDATE('") +
-                   from + QStringLiteral("')    AND     NAP.DATA_NAPRAWY_NAP <= CDATE('") + to +
-                   QStringLiteral("')    AND     NAP.ID_MAS_NAP IN ( ") + machines +
+                       "     AND     NAP.DATA_NAPRAWY_NAP >= CDATE(") +
+                   start + QStringLiteral(")    AND     NAP.DATA_NAPRAWY_NAP <= CDATE(") + end +
+                   QStringLiteral(")    AND     NAP.ID_MAS_NAP IN ( ") + machines +
                    QStringLiteral(
                        " )      GROUP BY                                                           "
                        " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
@@ -49,38 +51,38 @@ QString ShareChartStatement(ShareChart chart, const QString& from, const QString
                        "                          SELECT   COUNT( PRZ2.ID_MAS_PRZ )                "
                        "       FROM     PRZEGLADY PRZ2                                   WHERE    "
                        "IIF( PRZ2.DATA_WYK_PRZ IS NULL , PRZ2.DATA_NASTEPNEGO_PRZ, "
-                       "PRZ2.DATA_WYK_PRZ ) >= CDate('") +
-                   from +
+                       "PRZ2.DATA_WYK_PRZ ) >= CDate(") +
+                   start +
                    QStringLiteral(
-                       "')              AND      IIF( PRZ2.DATA_WYK_PRZ IS NULL , "
-                       "PRZ2.DATA_NASTEPNEGO_PRZ, PRZ2.DATA_WYK_PRZ ) <= CDate('") +
-                   to +
+                       ")              AND      IIF( PRZ2.DATA_WYK_PRZ IS NULL , "
+                       "PRZ2.DATA_NASTEPNEGO_PRZ, PRZ2.DATA_WYK_PRZ ) <= CDate(") +
+                   end +
                    QStringLiteral(
-                       "')          ) AS ILOSC_PRZEGLADOW,                                         "
+                       ")          ) AS ILOSC_PRZEGLADOW,                                         "
                        " (                                                               COUNT( "
                        "PRZ.ID_MAS_PRZ )                                     /                     "
                        "                                      (                                    "
                        "                           SELECT   COUNT( PRZ2.ID_MAS_PRZ )               "
                        "            FROM     PRZEGLADY PRZ2                                       "
                        "WHERE    IIF( PRZ2.DATA_WYK_PRZ IS NULL , PRZ2.DATA_NASTEPNEGO_PRZ, "
-                       "PRZ2.DATA_WYK_PRZ ) >= CDate('") +
-                   from +
+                       "PRZ2.DATA_WYK_PRZ ) >= CDate(") +
+                   start +
                    QStringLiteral(
-                       "')                  AND      IIF( PRZ2.DATA_WYK_PRZ IS NULL , "
-                       "PRZ2.DATA_NASTEPNEGO_PRZ, PRZ2.DATA_WYK_PRZ ) <= CDate('") +
-                   to +
+                       ")                  AND      IIF( PRZ2.DATA_WYK_PRZ IS NULL , "
+                       "PRZ2.DATA_NASTEPNEGO_PRZ, PRZ2.DATA_WYK_PRZ ) <= CDate(") +
+                   end +
                    QStringLiteral(
-                       "')              )                                                       ) "
+                       ")              )                                                       ) "
                        "* 100 AS WSPOLCZYNNIK                             FROM    PRZEGLADY PRZ,   "
                        "                                             MASZYNY MAS                   "
                        "                      WHERE   MAS.ID_MAS   = PRZ.ID_MAS_PRZ                "
                        "       AND     IIF( PRZ.DATA_WYK_PRZ IS NULL , PRZ.DATA_NASTEPNEGO_PRZ, "
-                       "PRZ.DATA_WYK_PRZ ) >= CDATE('") +
-                   from +
+                       "PRZ.DATA_WYK_PRZ ) >= CDATE(") +
+                   start +
                    QStringLiteral(
-                       "')    AND     IIF( PRZ.DATA_WYK_PRZ IS NULL , PRZ.DATA_NASTEPNEGO_PRZ, "
-                       "PRZ.DATA_WYK_PRZ ) <= CDATE('") +
-                   to + QStringLiteral("')    AND     PRZ.ID_MAS_PRZ IN ( ") + machines +
+                       ")    AND     IIF( PRZ.DATA_WYK_PRZ IS NULL , PRZ.DATA_NASTEPNEGO_PRZ, "
+                       "PRZ.DATA_WYK_PRZ ) <= CDATE(") +
+                   end + QStringLiteral(")    AND     PRZ.ID_MAS_PRZ IN ( ") + machines +
                    QStringLiteral(
                        " )      GROUP BY                                                           "
                        " ID_MAS_PRZ, KOD_MAS, MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
@@ -92,28 +94,27 @@ QString ShareChartStatement(ShareChart chart, const QString& from, const QString
                        "ILOSC_NAPRAW_MASZYNY,            (                                         "
                        "                      SELECT   COUNT( NAP2.ID_MAS_NAP )                    "
                        "   FROM     NAPRAWY NAP2                                   WHERE    "
-                       "NAP2.DATA_NAPRAWY_NAP >= CDate('") +
-                   from +
-                   QStringLiteral("')              AND      NAP2.DATA_NAPRAWY_NAP <= CDate('") +
-                   to +
+                       "NAP2.DATA_NAPRAWY_NAP >= CDate(") +
+                   start +
+                   QStringLiteral(")              AND      NAP2.DATA_NAPRAWY_NAP <= CDate(") + end +
                    QStringLiteral(
-                       "')          ) AS ILOSC_NAPRAW,                                          (  "
+                       ")          ) AS ILOSC_NAPRAW,                                          (  "
                        "                                                           SELECT   Avg( "
                        "iif ( NAP3.czas_nap is null, 0 , NAP3.czas_nap)  )                    FROM "
                        "    NAPRAWY NAP3                                       WHERE    "
-                       "NAP3.DATA_NAPRAWY_NAP >= CDate('") +
-                   from +
-                   QStringLiteral("')                  AND      NAP3.DATA_NAPRAWY_NAP <= CDate('") +
-                   to +
+                       "NAP3.DATA_NAPRAWY_NAP >= CDate(") +
+                   start +
+                   QStringLiteral(")                  AND      NAP3.DATA_NAPRAWY_NAP <= CDate(") +
+                   end +
                    QStringLiteral(
-                       "')                  AND      NAP3.ID_MAS_NAP = NAP.ID_MAS_NAP              "
+                       ")                  AND      NAP3.ID_MAS_NAP = NAP.ID_MAS_NAP              "
                        "                    ) / 60 AS WSPOLCZYNNIK                             "
                        "FROM    NAPRAWY NAP,                                                "
                        "MASZYNY MAS                                         WHERE   MAS.ID_MAS   = "
                        "NAP.ID_MAS_NAP                       AND     NAP.DATA_NAPRAWY_NAP >= "
-                       "CDATE('") +
-                   from + QStringLiteral("')    AND     NAP.DATA_NAPRAWY_NAP <= CDATE('") + to +
-                   QStringLiteral("')    AND     NAP.ID_MAS_NAP IN ( ") + machines +
+                       "CDATE(") +
+                   start + QStringLiteral(")    AND     NAP.DATA_NAPRAWY_NAP <= CDATE(") + end +
+                   QStringLiteral(")    AND     NAP.ID_MAS_NAP IN ( ") + machines +
                    QStringLiteral(
                        " )      GROUP BY                                                           "
                        " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
@@ -123,10 +124,10 @@ QString ShareChartStatement(ShareChart chart, const QString& from, const QString
                        " select COUNT( * ) AS ILOSC, fk_urd_nap, kod_urd, nazwa_urd from "
                        "qNaprawyAnalizy  WHERE   ID_MAS_NAP IN ( ") +
                    machines +
-                   QStringLiteral(" )                     AND     data_naprawy_nap >= CDATE('") +
-                   from + QStringLiteral("')    AND     data_naprawy_nap <= CDATE('") + to +
+                   QStringLiteral(" )                     AND     data_naprawy_nap >= CDATE(") +
+                   start + QStringLiteral(")    AND     data_naprawy_nap <= CDATE(") + end +
                    QStringLiteral(
-                       "')    GROUP BY                                                           "
+                       ")    GROUP BY                                                           "
                        "fk_urd_nap , kod_urd, nazwa_urd ");
     }
     return QString();

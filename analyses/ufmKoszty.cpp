@@ -122,20 +122,6 @@ const char* const kPrintCaptions[] = {"Liczba napraw: ",
                                       "Łączny czas : ",
                                       "Łączny czas przestoju: "};
 
-// Escapes the LIKE wildcards of Jet (and its classes) so a typed text matches literally,
-// and doubles the apostrophes.
-QString literalLikeText(const QString& text) {
-    QString out;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('[') ||
-            c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#'))
-            out += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return core::EscapeQuotes(out);
-}
-
 bool isPlainName(const QString& field) {
     if (field.isEmpty())
         return false;
@@ -191,8 +177,8 @@ const std::array<CostsSearchColumn, 15>& CostsSearchColumns() {
 }
 
 QString CostsLikeCondition(const QString& column, const QString& text) {
-    return QLatin1Char(' ') + column + QStringLiteral(" LIKE '") + literalLikeText(text.toUpper()) +
-           QStringLiteral("%' ");
+    return QLatin1Char(' ') + column + QStringLiteral(" LIKE '") +
+           core::EscapeLike(text.toUpper()) + QStringLiteral("%' ");
 }
 
 namespace {
@@ -219,10 +205,9 @@ QString costsStatement(const CostsFilter& filter, bool withOrder, const QString&
     for (const QString& condition : filter.frozenInspections)
         TxRefreshData::AppendCondition(inspections, condition);
     if (filter.period) {
-        const QString format = platform::db::shortDateFormat();
-        const QString range = QStringLiteral(") between CDATE('") + filter.from.toString(format) +
-                              QStringLiteral("') and CDATE('") + filter.to.toString(format) +
-                              QStringLiteral("')  ");
+        const QString range = QStringLiteral(") between CDATE(") + core::DateLiteral(filter.from) +
+                              QStringLiteral(") and CDATE(") + core::DateLiteral(filter.to) +
+                              QStringLiteral(")  ");
         TxRefreshData::AppendCondition(repairs,
                                        QStringLiteral(" DATEVALUE(data_naprawy_nap") + range);
         TxRefreshData::AppendCondition(inspections,

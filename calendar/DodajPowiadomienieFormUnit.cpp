@@ -169,9 +169,8 @@ int TDodajPowiadomienieForm::Save() {
     const bool saved = core::RunWriteTransaction(QString(), [&] {
         const QString type = GetNotificationTypeId(m_moduleKey);
         const QString unitId = singleValue(
-            QStringLiteral(" SELECT id_cpo FROM czestotliwoscpowiadomienia WHERE nazwa_cpo LIKE "
-                           "'") +
-            core::EscapeLike(unit) + QStringLiteral("' "));
+            QStringLiteral(" SELECT id_cpo FROM czestotliwoscpowiadomienia WHERE nazwa_cpo LIKE ") +
+            core::LikeLiteral(unit) + QStringLiteral(" "));
         bool ok = !type.isEmpty() && !unitId.isEmpty();
         int key = -1;
         if (ok) {

@@ -533,15 +533,15 @@ bool TPokazPowiadomienieForm::Validate() {
 
 bool TPokazPowiadomienieForm::readKeys(Keys& keys) {
     keys.type = LookupSingleId(
-        QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE '") +
-            core::EscapeLike(cbTyp->currentText()) + QStringLiteral("' "),
+        QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE ") +
+            core::LikeLiteral(cbTyp->currentText()) + QStringLiteral(" "),
         QStringLiteral("Nie mogę znaleźć informacji o typie powiadomienia!"));
     if (keys.type.isEmpty())
         return false;
     const QString unit = cbCzestotliwosc->isEnabled() ? cbCzestotliwosc->currentText() : kNever;
     keys.unit = LookupSingleId(
-        QStringLiteral(" SELECT id_cpo FROM czestotliwoscpowiadomienia WHERE nazwa_cpo LIKE '") +
-            core::EscapeLike(unit) + QStringLiteral("' "),
+        QStringLiteral(" SELECT id_cpo FROM czestotliwoscpowiadomienia WHERE nazwa_cpo LIKE ") +
+            core::LikeLiteral(unit) + QStringLiteral(" "),
         QStringLiteral("Nie mogę znaleźć informacji o częstotliwości powiadomienia!"));
     if (keys.unit.isEmpty())
         return false;

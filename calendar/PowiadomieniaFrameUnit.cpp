@@ -207,9 +207,9 @@ void TPowiadomieniaFrame::AddDateConditions(bool refresh) {
             m_warningShown = false;
         }
     } else {
-        const QString range = QStringLiteral(" BETWEEN CDATE('") + DateText(from) +
-                              QStringLiteral("') AND CDATE('") + DateText(to) +
-                              QStringLiteral("')");
+        const QString range = QStringLiteral(" BETWEEN CDATE(") + core::DateLiteral(from) +
+                              QStringLiteral(") AND CDATE(") + core::DateLiteral(to) +
+                              QStringLiteral(")");
         if (cbDataZdarzenia->isChecked())
             rdPowiadomienia->AddConditions() << QStringLiteral("data_zdarzenia_pow") + range;
         if (cbDataDodania->isChecked())

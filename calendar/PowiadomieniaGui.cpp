@@ -28,7 +28,7 @@ QString DateText(const QDate& day) {
 }
 
 QString DateLiteral(const QDate& day) {
-    return core::TextLiteral(DateText(day));
+    return core::DateLiteral(day);
 }
 
 QString NumberText(const QString& text) {

@@ -8,7 +8,6 @@
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
-#include "platform/db/SystemFormats.h"
 
 namespace calendar {
 namespace {
@@ -37,7 +36,7 @@ QString dateOf(const QString& text) {
     const auto parsed = platform::db::parseJetDateTime(text.trimmed());
     if (!parsed)
         throw platform::db::DbError(QStringLiteral("'%1' nie jest poprawną datą").arg(text));
-    return core::TextLiteral(parsed->date().toString(platform::db::shortDateFormat()));
+    return core::DateLiteral(parsed->date());
 }
 
 // An id column written bare; an empty value is 0 (none).
@@ -47,10 +46,6 @@ QString bare(const QString& text) {
 
 bool isTrue(const QString& text) {
     return platform::db::jetTruth(QVariant(text.trimmed()));
-}
-
-QString todayLiteral() {
-    return core::TextLiteral(QDate::currentDate().toString(platform::db::shortDateFormat()));
 }
 
 int insertEvent(const TStringMap& event) {
@@ -101,7 +96,8 @@ bool readRental(TStringMap& row, const QString& id) {
 bool singleLinkedRental(TStringMap& row, const QString& id, const QString& kind) {
     return core::SelectToMap(
                &row, QStringLiteral(" select * from wypozyczenia where id_wyp_wyp = ") + id +
-                         QStringLiteral(" and typ_wyp = '") + kind + QStringLiteral("' ")) == 1;
+                         QStringLiteral(" and typ_wyp = ") + core::TextLiteral(kind) +
+                         QStringLiteral(" ")) == 1;
 }
 
 // The rental row this one was made from, or empty when none ("1", the placeholder, or no
@@ -211,7 +207,8 @@ int SyncRepairEvents(const QString& repairId) {
             event[QStringLiteral("ID_MAS_ZAD")] = bare(value(repair, QStringLiteral("ID_MAS_NAP")));
             event[QStringLiteral("DATA_OD_ZAD")] =
                 dateOf(value(repair, QStringLiteral("DATA_NAPRAWY_NAP")));
-            event[QStringLiteral("DATA_DO_ZAD")] = approved ? todayLiteral() : kNull;
+            event[QStringLiteral("DATA_DO_ZAD")] =
+                approved ? core::DateLiteral(QDate::currentDate()) : kNull;
             return updateEvents(event, workWhere);
         });
     return damage < 0 || work < 0 ? -1 : 1;

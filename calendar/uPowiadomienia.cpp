@@ -11,7 +11,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
-#include "platform/db/SystemFormats.h"
 
 namespace calendar {
 namespace {
@@ -29,9 +28,8 @@ QStringList selectRows(const QString& sql) {
 }
 
 QStringList selectType(const QString& name) {
-    return selectRows(
-        QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE '") +
-        core::EscapeLike(name) + QStringLiteral("' "));
+    return selectRows(QStringLiteral(" SELECT id_tpo FROM typpowiadomienia WHERE nazwa_tpo LIKE ") +
+                      core::LikeLiteral(name) + QStringLiteral(" "));
 }
 
 // The id of exactly one row, else empty.
@@ -62,10 +60,6 @@ QString upperAscii(const QString& text) {
             c = QChar(c.unicode() - 'a' + 'A');
     }
     return out;
-}
-
-QString dateLiteral(const QDate& day) {
-    return core::TextLiteral(day.toString(platform::db::shortDateFormat()));
 }
 
 }  // namespace
@@ -104,7 +98,7 @@ QString UserNotificationsCondition() {
 }
 
 QString DueNotificationsSql(const QDate& today) {
-    const QString day = dateLiteral(today);
+    const QString day = core::DateLiteral(today);
     QString sql = QStringLiteral(
         " SELECT pow.data_zdarzenia_pow AS DATA_ZDARZENIA, pow.data_start_pow AS PIERWSZE, "
         "tpo.nazwa_tpo AS TYP, pow.opis_pow AS OPIS, pow.czestotliwosc_pow AS CZESTOTLIWOSC, "

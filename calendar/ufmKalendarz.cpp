@@ -255,9 +255,10 @@ void TfmKalendarz::RefreshEventList() {
         conditions << QStringLiteral(" ID_TPZ_ZAD = ") + m_typeId + QStringLiteral(" ");
     if (ckStatus->isChecked())
         conditions << QStringLiteral(" STATUS_ZAD = 0 ");
-    conditions << QStringLiteral(" (  data_od_zad  = CDATE( '") + DateText(m_currentDate) +
-                      QStringLiteral("') or ( data_od_zad  < CDATE( '") +
-                      DateText(QDate::currentDate()) + QStringLiteral("') and status_zad = 0 ) ) ");
+    conditions << QStringLiteral(" (  data_od_zad  = CDATE( ") + core::DateLiteral(m_currentDate) +
+                      QStringLiteral(") or ( data_od_zad  < CDATE( ") +
+                      core::DateLiteral(QDate::currentDate()) +
+                      QStringLiteral(") and status_zad = 0 ) ) ");
     rdMain->Requery(0);
 }
 
@@ -277,9 +278,9 @@ QString TfmKalendarz::EventCountsSql() const {
                            ? QDate(m_currentDate.year(), m_currentDate.month(), 1)
                            : QDate(m_currentDate.year(), 1, 1);
     const QDate to = m_viewMode == kMonthView ? from.addMonths(1) : from.addYears(1);
-    where += QStringLiteral(" and zad.data_od_zad >= '") + from.toString(Qt::ISODate) +
-             QStringLiteral("' and zad.data_od_zad < '") + to.toString(Qt::ISODate) +
-             QStringLiteral("' ");
+    where += QStringLiteral(" and zad.data_od_zad >= ") + core::DateLiteral(from) +
+             QStringLiteral(" and zad.data_od_zad < ") + core::DateLiteral(to) +
+             QStringLiteral(" ");
     if (m_machineId != QLatin1String("0"))
         where += QStringLiteral(" and zad.id_mas_zad = ") + m_machineId + QStringLiteral(" ");
     if (m_typeId != QLatin1String("0"))

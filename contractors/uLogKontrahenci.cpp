@@ -114,10 +114,9 @@ int DeleteContractor(const QString& id) {
 
 QString GetContractorIdByName(const QString& name) {
     TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral("select id_knt from kontrahenci where nazwa_knt "
-                                               "LIKE '") +
-                                    core::EscapeLike(name) + QStringLiteral("' order by id_knt ")) <
-        1)
+    if (core::SelectToMap(&row,
+                          QStringLiteral("select id_knt from kontrahenci where nazwa_knt LIKE ") +
+                              core::LikeLiteral(name) + QStringLiteral(" order by id_knt ")) < 1)
         return QStringLiteral("1");
     return core::GetMapValue(&row, QStringLiteral("ID_KNT"));
 }

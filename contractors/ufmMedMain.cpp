@@ -7,13 +7,13 @@
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufrMedEdc.h"
 #include "core/MainFormUnit.h"
+#include "core/uLogApp.h"
 #include "framework/ModuleFrame.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
-#include "platform/db/SystemFormats.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
@@ -106,13 +106,12 @@ void TfmMedMain::FillAddConditions(int, QStringList& addConditions) {
         addConditions << QStringLiteral(" globalne = false ");
     // The dates count only while the panel is unfolded; folding keeps the ticks.
     if (!pnlFiltrowanie->Folded()) {
-        const QString format = platform::db::shortDateFormat();
         if (dtpOd->isChecked())
-            addConditions << QStringLiteral(" CDATE ( DATA_WPROWADZENIA_MED ) >= CDATE('") +
-                                 dtpOd->pickerDate().toString(format) + QStringLiteral("') ");
+            addConditions << QStringLiteral(" CDATE ( DATA_WPROWADZENIA_MED ) >= CDATE(") +
+                                 core::DateLiteral(dtpOd->pickerDate()) + QStringLiteral(") ");
         if (dtpDo->isChecked())
-            addConditions << QStringLiteral(" CDATE ( DATA_WPROWADZENIA_MED ) <= CDATE('") +
-                                 dtpDo->pickerDate().toString(format) + QStringLiteral("') ");
+            addConditions << QStringLiteral(" CDATE ( DATA_WPROWADZENIA_MED ) <= CDATE(") +
+                                 core::DateLiteral(dtpDo->pickerDate()) + QStringLiteral(") ");
     }
     // A user limited to his machines sees no global entries either.
     if (core::MainForm)

@@ -362,15 +362,14 @@ void TfmWypMain::ApplyRentalDateFilter(bool keepPosition) {
         return;
     rdWyp->AddConditions().clear();
     if (!pnlFiltrowanie2->Folded()) {
-        const QString format = platform::db::shortDateFormat();
         if (dtpWypOd->isChecked())
-            rdWyp->AddConditions() << QStringLiteral(" data_wyd_wyp >= CDATE('") +
-                                          dtpWypOd->pickerDate().toString(format) +
-                                          QStringLiteral("') ");
+            rdWyp->AddConditions() << QStringLiteral(" data_wyd_wyp >= CDATE(") +
+                                          core::DateLiteral(dtpWypOd->pickerDate()) +
+                                          QStringLiteral(") ");
         if (dtpWypDo->isChecked())
-            rdWyp->AddConditions() << QStringLiteral(" data_wyd_wyp <= CDATE('") +
-                                          dtpWypDo->pickerDate().toString(format) +
-                                          QStringLiteral("') ");
+            rdWyp->AddConditions() << QStringLiteral(" data_wyd_wyp <= CDATE(") +
+                                          core::DateLiteral(dtpWypDo->pickerDate()) +
+                                          QStringLiteral(") ");
     }
     rdWyp->Refresh(keepPosition);
 }

@@ -187,8 +187,7 @@ int TfrZwrEdc::AfterSave() {
         return -1;
     }
     const core::TStringMap value{
-        {QStringLiteral("WARTOSC_WYP"),
-         core::TextLiteral(platform::db::formatNumber(NumberOrZero(EditedText(edWartWyp))))}};
+        {QStringLiteral("WARTOSC_WYP"), core::NumberLiteral(NumberOrZero(EditedText(edWartWyp)))}};
     if (core::UpdateMap(value, QStringLiteral("WYPOZYCZENIA"),
                         QStringLiteral(" where id_wyp = ") + issue + QLatin1Char(' ')) < 0)
         return -1;

@@ -25,11 +25,6 @@ QVariant scalar(platform::db::Connection& db, const QString& sql,
                                                               : result.rows.front().front();
 }
 
-QString quotedName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 // The row count each analysed table had at its last ANALYZE (the first figure of its
 // statistics), by upper-case table name.
 QHash<QString, qint64> analysedSizes(platform::db::Connection& db) {
@@ -64,7 +59,8 @@ QStringList RefreshStatistics(platform::db::Connection& db) {
     for (const auto& row : tables.rows) {
         const QString table = row.at(0).toString();
         const qint64 count =
-            scalar(db, QStringLiteral("select count(*) from ") + quotedName(table)).toLongLong();
+            scalar(db, QStringLiteral("select count(*) from ") + platform::db::quotedName(table))
+                .toLongLong();
         const auto known = analysed.constFind(table.toUpper());
         if (known == analysed.cend() ? count >= kFirstAnalysedRows : changedMuch(count, *known))
             stale << table;
@@ -75,7 +71,7 @@ QStringList RefreshStatistics(platform::db::Connection& db) {
     // A sample of each index is enough for the planner (and bounds the time on large tables).
     db.executeScript(QStringLiteral("PRAGMA analysis_limit = 1000"));
     for (const QString& table : stale)
-        db.executeScript(QStringLiteral("ANALYZE ") + quotedName(table));
+        db.executeScript(QStringLiteral("ANALYZE ") + platform::db::quotedName(table));
     transaction.commit();
     return stale;
 }

@@ -27,10 +27,6 @@ namespace core {
 
 namespace {
 
-QString today() {
-    return QDate::currentDate().toString(platform::db::shortDateFormat());
-}
-
 // The retry question after a failed attempt; true when the user wants to try again.
 bool askRetry() {
     return ShowAlert(
@@ -136,9 +132,9 @@ bool TMainForm::Login() {
         const DatabaseFailureMark failures;
         if (readOnly.isEmpty() &&
             !DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uzytkownicy ") +
-                                 QStringLiteral(" SET ostatnie_logowanie_uzy = '") + today() +
-                                 QStringLiteral("' ") + QStringLiteral(" WHERE id_uzy = ") +
-                                 UserId)) {
+                                 QStringLiteral(" SET ostatnie_logowanie_uzy = ") +
+                                 DateLiteral(QDate::currentDate()) + QStringLiteral(" ") +
+                                 QStringLiteral(" WHERE id_uzy = ") + UserId)) {
             ShowAlert(AlertError, QStringLiteral("Błąd zapytania do bazy!"));
             failures.tell();
         }
@@ -190,17 +186,18 @@ std::optional<QString> TMainForm::GetUserEmployeeId() {
 int TMainForm::CountTodaysRequests() {
     TStringMap row;
     return SelectToMap(&row, QStringLiteral("select * from zgloszenie where ") +
-                                 QStringLiteral(" data_biezaca_zgl = CDATE('") + today() +
-                                 QStringLiteral("') "));
+                                 QStringLiteral(" data_biezaca_zgl = CDATE(") +
+                                 DateLiteral(QDate::currentDate()) + QStringLiteral(") "));
 }
 
 void TMainForm::ShowTodaysRequests() {
-    const QString day = today();
+    const QDate day = QDate::currentDate();
     TStringMap params{
-        {QStringLiteral("_@TITLE#"), QStringLiteral(" ZGŁOSZENIA NA DZIEŃ ") + day},
+        {QStringLiteral("_@TITLE#"),
+         QStringLiteral(" ZGŁOSZENIA NA DZIEŃ ") + day.toString(platform::db::shortDateFormat())},
         {QStringLiteral("_@ZAMKNIJ#"), QStringLiteral("1")},
         {QStringLiteral("_@WARUNEK#1"),
-         QStringLiteral(" data_biezaca_zgl = CDATE('") + day + QStringLiteral("') ")}};
+         QStringLiteral(" data_biezaca_zgl = CDATE(") + DateLiteral(day) + QStringLiteral(") ")}};
     runMenuService(ShellServices().RequestsList, params);
 }
 

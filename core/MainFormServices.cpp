@@ -473,7 +473,7 @@ QString TMainForm::FormatAmountStrict(const QString& text) {
 QString TMainForm::DateToSql(const TXDateTimePicker* picker) {
     if (!picker || !picker->isChecked())
         return QStringLiteral("NULL");
-    return TextLiteral(picker->date().toString(platform::db::shortDateFormat()));
+    return DateLiteral(picker->date());
 }
 
 QString TMainForm::FormatAmountText(const QString& text) {

@@ -31,6 +31,7 @@
 #include "core/ProgramDatabase.h"
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
+#include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "core/ufrCoNowego.h"
 #include "platform/controls/XStatusBar.h"
@@ -578,9 +579,9 @@ void TMainForm::FormShow() {
         if (!counter.isEmpty()) {
             bool ok = false;
             const int runs = counter.toInt(&ok);
-            dataModule().DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = '") +
-                                  QString::number(ok ? runs + 1 : 1) +
-                                  QStringLiteral("' WHERE nazwa_opcji LIKE 'ilosc_uruchomien'  "));
+            dataModule().DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = ") +
+                                  TextLiteral(QString::number(ok ? runs + 1 : 1)) +
+                                  QStringLiteral(" WHERE nazwa_opcji LIKE 'ilosc_uruchomien'  "));
         }
         const QString whatsNew =
             SelectValue(QStringLiteral("wartosc_opcji"), QStringLiteral("opcje"),

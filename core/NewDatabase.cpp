@@ -88,11 +88,6 @@ QString statementText(const char* begin, const char* end) {
     return QString::fromUtf8(p, static_cast<qsizetype>(end - p)).trimmed();
 }
 
-QString quotedName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 QList<SchemaObject> readObjects(sqlite3* db, const char* sql) {
     QList<SchemaObject> objects;
     sqlite3_stmt* stmt = nullptr;
@@ -246,7 +241,7 @@ QStringList schemaChanges(const ReferenceSchema& reference,
     }
     for (const SchemaObject& object : storedObjects) {
         if (suspended.contains(object.name.toUpper()))
-            changes << QStringLiteral("DROP TRIGGER ") + quotedName(object.name);
+            changes << QStringLiteral("DROP TRIGGER ") + platform::db::quotedName(object.name);
     }
     // Tables first, each with its rows, then what stands on them.
     for (const SchemaObject& object : reference.objects) {
@@ -257,7 +252,8 @@ QStringList schemaChanges(const ReferenceSchema& reference,
         if (!stored.contains(key))
             changes << object.sql << rows;
         else if (refilled.contains(key))
-            changes << QStringLiteral("DELETE FROM ") + quotedName(object.name) << rows;
+            changes << QStringLiteral("DELETE FROM ") + platform::db::quotedName(object.name)
+                    << rows;
     }
     for (const SchemaObject& object : reference.objects) {
         if (object.type == QLatin1String("table"))
@@ -271,7 +267,8 @@ QStringList schemaChanges(const ReferenceSchema& reference,
                                              "schematu (%2).")
                                   .arg(it->name, object.type));
             }
-            changes << QStringLiteral("DROP %1 %2").arg(it->type.toUpper(), quotedName(it->name));
+            changes << QStringLiteral("DROP %1 %2")
+                           .arg(it->type.toUpper(), platform::db::quotedName(it->name));
         }
         changes << object.sql;
     }

@@ -63,13 +63,13 @@ double PerformersCost(const QStringList& days, const QStringList& hours, const Q
             extra += extraCost;
             continue;
         }
-        const QString quoted = EscapeLike(names.value(i));
+        const QString pattern = LikeLiteral(names.value(i));
         QStringList ids;
         SelectToVector(ids, QStringLiteral(" SELECT ID_PRA FROM PRACOWNICY WHERE IMIE_PRA & ' ' & "
-                                           "NAZWISKO_PRA LIKE '") +
-                                quoted +
-                                QStringLiteral("' OR NAZWISKO_PRA & ' ' & IMIE_PRA LIKE '") +
-                                quoted + QStringLiteral("' "));
+                                           "NAZWISKO_PRA LIKE ") +
+                                pattern +
+                                QStringLiteral(" OR NAZWISKO_PRA & ' ' & IMIE_PRA LIKE ") +
+                                pattern + QStringLiteral(" "));
         double rate = 0;
         if (ids.isEmpty() || IsPositiveId(ids.first()) != 1) {
             TfrPobierzWartosc dialog;

@@ -12,6 +12,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
+#include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/files/RtfReader.h"
 #include "platform/ui/FlatButton.h"
@@ -123,8 +124,9 @@ void TfrCoNowego::sbOKClick() {
     bool stored = false;
     try {
         stored = DMMaszyny != nullptr &&
-                 DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = '") + value +
-                                     QStringLiteral("' WHERE nazwa_opcji LIKE 'popup_co_nowego' "));
+                 DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = ") +
+                                     TextLiteral(value) +
+                                     QStringLiteral(" WHERE nazwa_opcji LIKE 'popup_co_nowego' "));
     } catch (const platform::db::DbError&) {
         stored = false;
     }

@@ -155,15 +155,16 @@ QString SummaryStatement(const QString& query, const PeriodParams& p) {
                QStringLiteral(" group by id_mas_wyp, kod_mas, nazwa_mas, typ_wypozycznia_txt ");
     if (query == QLatin1String("qCze")) {
         const auto byKind = [](const QString& kind, const QString& name) {
-            return QStringLiteral(", iif ( sum( iif( typ_nap_pwz = '") + kind +
-                   QStringLiteral("', sztuk_pwz, 0 ) ) is null , 0, sum( iif( typ_nap_pwz = '") +
-                   kind + QStringLiteral("', sztuk_pwz, 0 ) ) ) as ") + name;
+            const QString literal = core::TextLiteral(kind);
+            return QStringLiteral(", iif ( sum( iif( typ_nap_pwz = ") + literal +
+                   QStringLiteral(", sztuk_pwz, 0 ) ) is null , 0, sum( iif( typ_nap_pwz = ") +
+                   literal + QStringLiteral(", sztuk_pwz, 0 ) ) ) as ") + name;
         };
         const auto valueByKind = [](const QString& kind, const QString& name) {
             return QStringLiteral(
                        ", iif ( sum( sztuk_pwz ) is null , 0, sum( iif( dolicz and "
-                       "typ_nap_pwz = '") +
-                   kind + QStringLiteral("', wart_cze_netto, 0 ) ) ) as ") + name;
+                       "typ_nap_pwz = ") +
+                   core::TextLiteral(kind) + QStringLiteral(", wart_cze_netto, 0 ) ) ) as ") + name;
         };
         return QStringLiteral(
                    " select kod_cze, nazwa_cze, iif ( sum( sztuk_pwz ) is null , 0, "

@@ -738,9 +738,9 @@ void TfmDeklaracjaZgodnosci::FillAcceptanceProtocol() {
             return;
         // The next number is taken whether the document was saved or not.
         cseNrProtokolu->setValue(cseNrProtokolu->value() + 1);
-        core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = '") +
-                                  QString::number(cseNrProtokolu->value()) +
-                                  QStringLiteral("' WHERE nazwa_opcji LIKE 'nr_pot' "));
+        core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = ") +
+                                  core::TextLiteral(QString::number(cseNrProtokolu->value())) +
+                                  QStringLiteral(" WHERE nazwa_opcji LIKE 'nr_pot' "));
     });
 }
 

@@ -82,9 +82,9 @@ QStringList TMaszynaPracownikForm::ExecuteEntry(const QString& machineCode,
     m_accessLevel = accessLevel;
     m_machine.clear();
     const QStringList row = core::DMMaszyny->DoSelect(
-        QStringLiteral(" SELECT id_mas, nazwa_mas, opis_mas FROM maszyny WHERE nazwa_mas LIKE '") +
-        core::EscapeLike(machineName) + QStringLiteral("' AND kod_mas LIKE '") +
-        core::EscapeLike(machineCode) + QStringLiteral("' "));
+        QStringLiteral(" SELECT id_mas, nazwa_mas, opis_mas FROM maszyny WHERE nazwa_mas LIKE ") +
+        core::LikeLiteral(machineName) + QStringLiteral(" AND kod_mas LIKE ") +
+        core::LikeLiteral(machineCode) + QStringLiteral(" "));
     if (row.size() == 4 && row.last() == QLatin1String("1")) {
         m_machine = QStringList{row[0], row[1], row[2], QStringLiteral("OK")};
         editMaszyna->setText(machineName);

@@ -14,7 +14,6 @@
 #include "platform/controls/XCheckBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
-#include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"
 
 namespace employees {
@@ -120,9 +119,8 @@ bool TPraUprawnienieForm::prepare(const QString& excludeCondition, QString& flag
             core::LikeLiteral((editNazwa->text().trimmed())) +
             QStringLiteral(") AND opis_upr LIKE ") +
             core::LikeLiteral((memoOpis->toPlainText().trimmed())) +
-            QStringLiteral(" AND data_wygasniecia_upr LIKE CDATE('") +
-            expiry.toString(platform::db::shortDateFormat()) + QStringLiteral("')") +
-            excludeCondition);
+            QStringLiteral(" AND data_wygasniecia_upr LIKE CDATE(") + core::DateLiteral(expiry) +
+            QStringLiteral(")") + excludeCondition);
     } catch (const std::exception&) {
         found.clear();
     }
@@ -150,15 +148,14 @@ int TPraUprawnienieForm::InsertPermission() {
     QString flag;
     if (!prepare(QString(), flag))
         return -1099;
-    const QString sql =
-        QStringLiteral(
-            " INSERT INTO uprawnienia ( nazwa_upr, opis_upr, data_wygasniecia_upr, "
-            "bezterminowe_upr , id_pra_upr )   VALUES ( UCASE(") +
-        core::TextLiteral(editNazwa->text().trimmed()) + QStringLiteral("), ") +
-        core::TextLiteral(memoOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
-        core::TextLiteral(dtpWygasniecie->pickerDate().toString(platform::db::shortDateFormat())) +
-        QStringLiteral(", ") + core::TextLiteral(flag) + QStringLiteral(", ") +
-        NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(" ) ");
+    const QString sql = QStringLiteral(
+                            " INSERT INTO uprawnienia ( nazwa_upr, opis_upr, data_wygasniecia_upr, "
+                            "bezterminowe_upr , id_pra_upr )   VALUES ( UCASE(") +
+                        core::TextLiteral(editNazwa->text().trimmed()) + QStringLiteral("), ") +
+                        core::TextLiteral(memoOpis->toPlainText().trimmed()) +
+                        QStringLiteral(", ") + core::DateLiteral(dtpWygasniecie->pickerDate()) +
+                        QStringLiteral(", ") + core::TextLiteral(flag) + QStringLiteral(", ") +
+                        NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(" ) ");
     if (core::DMMaszyny->DoInsert(sql))
         return 1;
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));
@@ -180,9 +177,8 @@ int TPraUprawnienieForm::UpdatePermission() {
         core::TextLiteral(editNazwa->text().trimmed()) + QStringLiteral("), opis_upr = ") +
         core::TextLiteral(memoOpis->toPlainText().trimmed()) +
         QStringLiteral(", data_wygasniecia_upr = ") +
-        core::TextLiteral(dtpWygasniecie->pickerDate().toString(platform::db::shortDateFormat())) +
-        QStringLiteral(", bezterminowe_upr = ") + core::TextLiteral(flag) +
-        QStringLiteral(" WHERE id_upr = ") + id + QStringLiteral(" ");
+        core::DateLiteral(dtpWygasniecie->pickerDate()) + QStringLiteral(", bezterminowe_upr = ") +
+        core::TextLiteral(flag) + QStringLiteral(" WHERE id_upr = ") + id + QStringLiteral(" ");
     if (core::DMMaszyny->DoUpdate(sql))
         return 1;
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));

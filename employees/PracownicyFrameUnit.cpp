@@ -713,8 +713,8 @@ void TPracownicyFrame::EditEmployeeTraining(const QString& assignmentId) {
         return;
     }
     if (core::DMMaszyny->DoInsert(
-            QStringLiteral(" INSERT INTO pra2szk ( id_pra_p2s, id_szk_p2s) VALUES ( '") + employee +
-            QStringLiteral("', '") + training + QStringLiteral("') ")))
+            QStringLiteral(" INSERT INTO pra2szk ( id_pra_p2s, id_szk_p2s) VALUES ( ") + employee +
+            QStringLiteral(", ") + training + QStringLiteral(") ")))
         rdSzkolenia->Refresh(true);
     else
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać danych o szkoleniu!"));

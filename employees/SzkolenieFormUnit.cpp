@@ -15,16 +15,11 @@
 #include "employees/PracownicyGui.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
-#include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"
 
 namespace employees {
 
 namespace {
-
-QString dateText(const TXDateTimePicker* picker) {
-    return picker->pickerDate().toString(platform::db::shortDateFormat());
-}
 
 const QString kDuplicate =
     QStringLiteral("Dane szkolenie już istnieje w bazie!\nNie można dodać szkolenia!");
@@ -159,17 +154,19 @@ bool TSzkolenieForm::validate() {
 bool TSzkolenieForm::isUnique(const QString& excludeCondition) {
     QStringList found;
     const core::DatabaseFailureMark failures;
+    const QString start = core::DateLiteral(dtpSzkolenia->pickerDate());
     try {
         found = core::DMMaszyny->DoSelect(
-            QStringLiteral(" SELECT id_szk FROM szkolenia WHERE data_szk LIKE CDATE('") +
-            dateText(dtpSzkolenia) + QStringLiteral("') AND prowadzacy_szk LIKE UCASE(") +
+            QStringLiteral(" SELECT id_szk FROM szkolenia WHERE data_szk LIKE CDATE(") + start +
+            QStringLiteral(") AND prowadzacy_szk LIKE UCASE(") +
             core::LikeLiteral(UpperLatin(editProwadzacy->text().trimmed())) +
             QStringLiteral(") AND nazwa_szk LIKE UCASE(") +
             core::LikeLiteral(UpperLatin(editNazwa->text().trimmed())) +
             QStringLiteral(") AND opis_szk LIKE ") +
             core::LikeLiteral(memoOpis->toPlainText().trimmed()) +
-            QStringLiteral(" AND data_koniec_szk LIKE CDATE('") + dateText(dtpKoniecSzkolenia) +
-            QStringLiteral("') ") + excludeCondition);
+            QStringLiteral(" AND data_koniec_szk LIKE CDATE(") +
+            core::DateLiteral(dtpKoniecSzkolenia->pickerDate()) + QStringLiteral(") ") +
+            excludeCondition);
     } catch (const std::exception&) {
         found.clear();
     }
@@ -190,11 +187,11 @@ int TSzkolenieForm::InsertTraining() {
         QStringLiteral(
             " INSERT INTO szkolenia ( data_szk, prowadzacy_szk, nazwa_szk, opis_szk, "
             "data_koniec_szk )  VALUES ( ") +
-        core::TextLiteral(dateText(dtpSzkolenia)) + QStringLiteral(", UCASE(") +
+        core::DateLiteral(dtpSzkolenia->pickerDate()) + QStringLiteral(", UCASE(") +
         core::TextLiteral(UpperLatin(editProwadzacy->text().trimmed())) +
         QStringLiteral("), UCASE(") + core::TextLiteral(UpperLatin(editNazwa->text().trimmed())) +
         QStringLiteral("), ") + core::TextLiteral(memoOpis->toPlainText().trimmed()) +
-        QStringLiteral(", ") + core::TextLiteral(dateText(dtpKoniecSzkolenia)) +
+        QStringLiteral(", ") + core::DateLiteral(dtpKoniecSzkolenia->pickerDate()) +
         QStringLiteral(" ) ");
     if (!core::DMMaszyny->DoInsert(sql)) {
         core::ShowAlert(core::AlertError,
@@ -214,15 +211,17 @@ int TSzkolenieForm::UpdateTraining() {
     const QString id = NumberOr(m_trainingId, QStringLiteral("0"));
     if (!isUnique(QStringLiteral(" AND id_szk <> ") + id + QStringLiteral(" ")))
         return -1099;
-    const QString sql =
-        QStringLiteral(" UPDATE szkolenia SET data_szk = ") +
-        core::TextLiteral(dateText(dtpSzkolenia)) + QStringLiteral(", prowadzacy_szk = UCASE(") +
-        core::TextLiteral(UpperLatin(editProwadzacy->text().trimmed())) +
-        QStringLiteral("), nazwa_szk = UCASE(") +
-        core::TextLiteral(UpperLatin(editNazwa->text().trimmed())) +
-        QStringLiteral("), opis_szk = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()) +
-        QStringLiteral(", data_koniec_szk = ") + core::TextLiteral(dateText(dtpKoniecSzkolenia)) +
-        QStringLiteral(" WHERE id_szk = ") + id + QStringLiteral(" ");
+    const QStringList assignments = {
+        QStringLiteral("data_szk = ") + core::DateLiteral(dtpSzkolenia->pickerDate()),
+        QStringLiteral("prowadzacy_szk = UCASE(") +
+            core::TextLiteral(UpperLatin(editProwadzacy->text().trimmed())) + QLatin1Char(')'),
+        QStringLiteral("nazwa_szk = UCASE(") +
+            core::TextLiteral(UpperLatin(editNazwa->text().trimmed())) + QLatin1Char(')'),
+        QStringLiteral("opis_szk = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
+        QStringLiteral("data_koniec_szk = ") + core::DateLiteral(dtpKoniecSzkolenia->pickerDate())};
+    const QString sql = QStringLiteral(" UPDATE szkolenia SET ") +
+                        assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE id_szk = ") + id + QStringLiteral(" ");
     if (!core::DMMaszyny->DoUpdate(sql)) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie można aktualizować danych szkolenia!"));

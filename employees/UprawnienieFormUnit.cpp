@@ -80,8 +80,8 @@ QString TUprawnienieForm::checkedName(const QString& excludeCondition) {
         found = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT id_upr FROM uprawnienia WHERE id_mas_upr = ") +
             NumberOr(m_machineId, QStringLiteral("0")) +
-            QStringLiteral(" AND nazwa_upr LIKE UCASE('") + core::EscapeLike(name) +
-            QStringLiteral("') ") + excludeCondition);
+            QStringLiteral(" AND nazwa_upr LIKE UCASE(") + core::LikeLiteral(name) +
+            QStringLiteral(") ") + excludeCondition);
     } catch (const std::exception&) {
         found.clear();
     }

@@ -34,7 +34,6 @@
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/JetValue.h"
-#include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -137,10 +136,9 @@ void TWypadkiFrame::RefreshList(bool keepPosition) {
         if (!CheckFilterPeriod(from, to))
             return;
         // The whole "Do:" day: up to the start of the next one.
-        const QString format = platform::db::shortDateFormat();
-        conditions << QStringLiteral("data_wypadku_wyp >= cdate('") + from.toString(format) +
-                          QStringLiteral("') and data_wypadku_wyp < cdate('") +
-                          to.addDays(1).toString(format) + QStringLiteral("')");
+        conditions << QStringLiteral("data_wypadku_wyp >= cdate(") + core::DateLiteral(from) +
+                          QStringLiteral(") and data_wypadku_wyp < cdate(") +
+                          core::DateLiteral(to.addDays(1)) + QStringLiteral(")");
     }
     // Production lines (kind 2) are listed only under "Wszystko".
     switch (grRodzaj->checkedId()) {

@@ -10,7 +10,6 @@
 #include "core/SaveCheck.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SystemFormats.h"
 
 namespace employees {
 
@@ -40,10 +39,6 @@ QString asciiUpper(const QString& text) {
             c = QChar(c.unicode() - 32);
     }
     return out;
-}
-
-QString dateText(const QDate& date) {
-    return core::TextLiteral(date.toString(platform::db::shortDateFormat()));
 }
 
 QString numberOr(const QString& text, const QString& fallback) {
@@ -206,34 +201,35 @@ int InsertEmployee(EmployeeValues& v, QString& newId) {
     QStringList machineIds;
     if (!prepare(v, QString(), ids, machineIds))
         return -1099;
-    const QString employment = dateText(v.EmploymentDate);
-    const QStringList values{upperText(v.Code),
-                             upperText(v.FirstName),
-                             upperText(v.Surname),
-                             dateText(v.BirthDate),
-                             QStringLiteral("''"),
-                             QStringLiteral("'0'"),
-                             upperText(v.Street),
-                             upperText(v.PostCode),
-                             upperText(v.Town),
-                             core::TextLiteral(ids.voivodeship),
-                             upperText(v.Nip),
-                             upperText(v.Pesel),
-                             upperText(v.IdCard),
-                             core::TextLiteral(ids.type),
-                             upperText(v.Landline),
-                             upperText(v.Mobile),
-                             employment,
-                             employment,
-                             QStringLiteral("''"),
-                             core::TextLiteral(ids.unit),
-                             core::TextLiteral(ids.position),
-                             core::TextLiteral(v.Description.trimmed()),
-                             core::TextLiteral(asciiUpper(v.Email.trimmed())),
-                             core::TextLiteral(v.Rate),
-                             v.Inactive ? QStringLiteral("-1") : QStringLiteral("0"),
-                             v.Dismissed ? dateText(v.DismissalDate) : QStringLiteral("NULL"),
-                             numberOr(v.EmploymentTypeId, QStringLiteral("1"))};
+    const QString employment = core::DateLiteral(v.EmploymentDate);
+    const QStringList values{
+        upperText(v.Code),
+        upperText(v.FirstName),
+        upperText(v.Surname),
+        core::DateLiteral(v.BirthDate),
+        QStringLiteral("''"),
+        QStringLiteral("'0'"),
+        upperText(v.Street),
+        upperText(v.PostCode),
+        upperText(v.Town),
+        core::TextLiteral(ids.voivodeship),
+        upperText(v.Nip),
+        upperText(v.Pesel),
+        upperText(v.IdCard),
+        core::TextLiteral(ids.type),
+        upperText(v.Landline),
+        upperText(v.Mobile),
+        employment,
+        employment,
+        QStringLiteral("''"),
+        core::TextLiteral(ids.unit),
+        core::TextLiteral(ids.position),
+        core::TextLiteral(v.Description.trimmed()),
+        core::TextLiteral(asciiUpper(v.Email.trimmed())),
+        core::TextLiteral(v.Rate),
+        v.Inactive ? QStringLiteral("-1") : QStringLiteral("0"),
+        v.Dismissed ? core::DateLiteral(v.DismissalDate) : QStringLiteral("NULL"),
+        numberOr(v.EmploymentTypeId, QStringLiteral("1"))};
     const QString sql = QStringLiteral(
                             " INSERT INTO pracownicy ( kod_pra, imie_pra, nazwisko_pra, "
                             "data_urodzenia_pra, miejsce_urodzenia_pra, id_woj_urodzenia_pra, "
@@ -286,12 +282,12 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
     QStringList machineIds;
     if (!prepare(v, id, ids, machineIds))
         return -1099;
-    const QString employment = dateText(v.EmploymentDate);
+    const QString employment = core::DateLiteral(v.EmploymentDate);
     const std::pair<const char*, QString> assignments[] = {
         {"kod_pra", upperText(v.Code)},
         {"imie_pra", upperText(v.FirstName)},
         {"nazwisko_pra", upperText(v.Surname)},
-        {"data_urodzenia_pra", dateText(v.BirthDate)},
+        {"data_urodzenia_pra", core::DateLiteral(v.BirthDate)},
         {"ulica_pra", upperText(v.Street)},
         {"kod_pocztowy_pra", upperText(v.PostCode)},
         {"miejscowosc_pra", upperText(v.Town)},
@@ -310,7 +306,8 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
         {"stawka_rbh_pra", core::TextLiteral(v.Rate)},
         {"email_pra", core::TextLiteral(v.Email.trimmed())},
         {"nieaktywny", v.Inactive ? QStringLiteral("-1") : QStringLiteral("0")},
-        {"data_zwolnienia", v.Dismissed ? dateText(v.DismissalDate) : QStringLiteral("NULL")},
+        {"data_zwolnienia",
+         v.Dismissed ? core::DateLiteral(v.DismissalDate) : QStringLiteral("NULL")},
         {"FK_RZT", numberOr(v.EmploymentTypeId, QStringLiteral("1"))}};
     QStringList set;
     QStringList columns;

@@ -49,8 +49,7 @@ QStringList selectRows(const QString& sql) {
 // error is shown then.
 bool isDuplicate(const AccidentValues& v, const QString& accidentId) {
     QString sql = QStringLiteral("SELECT id_wyp FROM wypadki WHERE data_wypadku_wyp LIKE CDATE(") +
-                  core::TextLiteral(v.Date.toString(platform::db::shortDateFormat())) +
-                  QStringLiteral(") AND przyczyna_wyp LIKE ") +
+                  core::DateLiteral(v.Date) + QStringLiteral(") AND przyczyna_wyp LIKE ") +
                   core::LikeLiteral(v.Cause.trimmed()) +
                   QStringLiteral(" AND okolicznosci_wyp LIKE ") +
                   core::LikeLiteral(v.Circumstances.trimmed()) +

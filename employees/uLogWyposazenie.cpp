@@ -8,7 +8,6 @@
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
-#include "platform/db/SystemFormats.h"
 
 namespace employees {
 
@@ -20,10 +19,6 @@ using core::TStringMap;
 QString numberOr(const QString& text, const QString& fallback) {
     return core::IsPositiveId(text.trimmed()) == 1 ? QString::number(text.trimmed().toLongLong())
                                                    : fallback;
-}
-
-QString dateText(const QDate& date) {
-    return date.toString(platform::db::shortDateFormat());
 }
 
 // The id of the item's notification, empty when there is none; false when the look-up
@@ -81,16 +76,15 @@ int SyncEquipmentReminder(const QString& itemId, const QDate& today) {
                            QStringLiteral(" dla pracownika: ") +
                            core::PeekMapValue(&person, QStringLiteral("PRACUS")) +
                            QStringLiteral("."))},
-        {QStringLiteral("DATA_DODANIA_POW"), core::TextLiteral(dateText(today))},
-        {QStringLiteral("DATA_ZDARZENIA_POW"), core::TextLiteral(dateText(usableUntil))},
-        {QStringLiteral("DATA_START_POW"),
-         core::TextLiteral(dateText(usableUntil.addDays(-days.toInt())))},
+        {QStringLiteral("DATA_DODANIA_POW"), core::DateLiteral(today)},
+        {QStringLiteral("DATA_ZDARZENIA_POW"), core::DateLiteral(usableUntil)},
+        {QStringLiteral("DATA_START_POW"), core::DateLiteral(usableUntil.addDays(-days.toInt()))},
         {QStringLiteral("ID_TPO_POW"), type},
         {QStringLiteral("ID_TYP_POW"), item},
         {QStringLiteral("CZESTOTLIWOSC_POW"), QStringLiteral("'1'")},
         {QStringLiteral("ID_CPO_POW"), QStringLiteral("1")},
         {QStringLiteral("ZAWSZE_POW"), QStringLiteral("1")},
-        {QStringLiteral("DATA_ZAZNACZENIA_POW"), core::TextLiteral(dateText(today.addDays(-1)))},
+        {QStringLiteral("DATA_ZAZNACZENIA_POW"), core::DateLiteral(today.addDays(-1))},
         {QStringLiteral("ID_WPS_POW"), item}};
     if (!reminderId.isEmpty()) {
         // Its state and its employee link stay as they are.

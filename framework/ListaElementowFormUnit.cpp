@@ -139,8 +139,8 @@ void TDodajElementForm::btZatwierdzClick() {
     const QString nameLiteral = core::TextLiteral(name.toUpper());
     QString check = QStringLiteral(" SELECT ") + NameColumn + QStringLiteral(" AS WYNIK FROM ") +
                     TableName + QStringLiteral(" WHERE ") + NameColumn +
-                    QStringLiteral(" LIKE UCASE('") + core::EscapeLike(name.toUpper()) +
-                    QStringLiteral("') ");
+                    QStringLiteral(" LIKE UCASE(") + core::LikeLiteral(name.toUpper()) +
+                    QStringLiteral(") ");
     if (EditMode)
         check += QStringLiteral(" AND ") + KeyColumn + QStringLiteral(" <> ") + Key +
                  QStringLiteral(" ");

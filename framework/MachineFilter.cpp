@@ -11,7 +11,6 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/Query.h"
-#include "platform/db/SystemFormats.h"
 
 bool CheckFilterPeriod(const QDate& from, const QDate& to) {
     if (from <= to)
@@ -22,9 +21,8 @@ bool CheckFilterPeriod(const QDate& from, const QDate& to) {
 }
 
 QString FilterPeriodBetween(const QDate& from, const QDate& to) {
-    const QString format = platform::db::shortDateFormat();
-    return QStringLiteral(" BETWEEN CDATE('") + from.toString(format) +
-           QStringLiteral("') AND CDATE('") + to.toString(format) + QStringLiteral("')");
+    return QStringLiteral(" BETWEEN CDATE(") + core::DateLiteral(from) +
+           QStringLiteral(") AND CDATE(") + core::DateLiteral(to) + QStringLiteral(")");
 }
 
 void FillLocationChoice(TXComboBox* combo) {

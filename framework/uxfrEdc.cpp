@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabBar>
@@ -521,24 +520,9 @@ void TxfrEdc::ReadControl(const QString& fieldName) {
     Values[fieldName] = value;
 }
 
-QString TxfrEdc::sqlValue(E_TYP_DANYCH kind, const QString& value) const {
-    if (core::NeedsQuotes(kind, value))
-        return core::TextLiteral(value);
-    // Bare kinds: a number, NULL or a truth keyword goes in as it stands; anything else
-    // is written as a text literal for the database to convert or refuse, so that no
-    // value can change what the statement does.
-    static const QRegularExpression bare(
-        QStringLiteral("^\\s*([-+]?\\d+(\\.\\d+)?|NULL|TRUE|FALSE)\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (value.trimmed().isEmpty())
-        return QStringLiteral("NULL");
-    if (bare.match(value).hasMatch())
-        return value.trimmed();
-    return core::TextLiteral(value);
-}
-
 void TxfrEdc::BuildSqlValue(const QString& fieldName) {
-    SqlValues[fieldName] = sqlValue(FieldKind(fieldName), core::PeekMapValue(&Values, fieldName));
+    SqlValues[fieldName] =
+        core::EditorLiteral(core::PeekMapValue(&Values, fieldName), FieldKind(fieldName));
 }
 
 void TxfrEdc::BuildSqlValues() {

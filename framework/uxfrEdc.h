@@ -175,8 +175,8 @@ public:
     void WriteControl(const QString& fieldName);
     void ReadControl(const QString& fieldName);
     void ReadControls();
-    // SqlValues of one field / of every entry of Values: text kinds as text literals
-    // (apostrophes doubled), bare kinds as numbers or NULL.
+    // SqlValues of one field / of every entry of Values, by core::EditorLiteral (a blank
+    // integer NULL, a blank amount '').
     void BuildSqlValue(const QString& fieldName);
     void BuildSqlValues();
     // The kind of a field (TD_DATA for one never registered).
@@ -251,7 +251,6 @@ private:
     // The columns the save writes: those of SqlValues, else the registered fields.
     QStringList savedColumns() const;
     void save();
-    QString sqlValue(core::E_TYP_DANYCH kind, const QString& value) const;
 
     int m_saveLevel = 0;
     platform::ui::SaveOnce m_confirm;

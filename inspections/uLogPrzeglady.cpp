@@ -65,7 +65,7 @@ QString counterLiteral(const QString& text) {
     const float value = counterValue(text);
     if (value < 0)
         return QStringLiteral("NULL");
-    return core::TextLiteral(platform::db::formatNumber(QString::number(value, 'g', 7).toDouble()));
+    return core::NumberLiteral(QString::number(value, 'g', 7).toDouble());
 }
 
 QString warrantyText(const QString& warranty) {
@@ -75,7 +75,7 @@ QString warrantyText(const QString& warranty) {
 }
 
 QString doneLiteral(const InspectionValues& v) {
-    return v.Done ? core::TextLiteral(dateText(v.DoneDate)) : QStringLiteral("NULL");
+    return v.Done ? core::DateLiteral(v.DoneDate) : QStringLiteral("NULL");
 }
 
 QString receiverId(const InspectionValues& v) {
@@ -110,8 +110,8 @@ QString insertStatement(const InspectionValues& v) {
                         QStringLiteral("czas_pos_prz")};
     QStringList values{
         core::TextLiteral(v.MachineId),
-        core::TextLiteral(dateText(v.LastDoneDate)),
-        core::TextLiteral(dateText(v.PlannedDate)),
+        core::DateLiteral(v.LastDoneDate),
+        core::DateLiteral(v.PlannedDate),
         QStringLiteral("UCASE(") + core::TextLiteral(v.PerformerNames[0].trimmed().toUpper()) +
             QLatin1Char(')'),
         core::TextLiteral(v.Orders.trimmed()),
@@ -154,9 +154,9 @@ QString insertStatement(const InspectionValues& v) {
             << QStringLiteral("ID_PRAODB_PRZ");
     values << core::TextLiteral(numberOr(v.InspectorId, QStringLiteral("1")))
            << core::TextLiteral(numberOr(v.RequestId, QStringLiteral("0"))) << doneLiteral(v)
-           << core::TextLiteral(dateText(QDate::currentDate())) << core::TextLiteral(v.Login)
+           << core::DateLiteral(QDate::currentDate()) << core::TextLiteral(v.Login)
            << (v.Overhaul ? QStringLiteral("true") : QStringLiteral("false"))
-           << core::TextLiteral(num(v.InvoiceCost)) << core::TextLiteral(dateText(v.StopDate))
+           << core::TextLiteral(num(v.InvoiceCost)) << core::DateLiteral(v.StopDate)
            << receiverId(v);
     for (int i = 0; i < 4; ++i) {
         columns << QStringLiteral("KWOTAPRA%1_PRZ").arg(i + 1);
@@ -185,8 +185,8 @@ QString updateStatement(const InspectionValues& v, const QString& recordId,
     add(QStringLiteral("zatwierdzono_prz"),
         v.Approved ? QStringLiteral("-1") : QStringLiteral("0"));
     add(QStringLiteral("id_mas_prz"), core::TextLiteral(v.MachineId));
-    add(QStringLiteral("data_prz"), core::TextLiteral(dateText(v.LastDoneDate)));
-    add(QStringLiteral("data_nastepnego_prz"), core::TextLiteral(dateText(v.PlannedDate)));
+    add(QStringLiteral("data_prz"), core::DateLiteral(v.LastDoneDate));
+    add(QStringLiteral("data_nastepnego_prz"), core::DateLiteral(v.PlannedDate));
     add(QStringLiteral("wykonawca_prz"),
         QStringLiteral("UCASE(") + core::TextLiteral(v.PerformerNames[0].trimmed().toUpper()) +
             QLatin1Char(')'));
@@ -221,12 +221,12 @@ QString updateStatement(const InspectionValues& v, const QString& recordId,
             core::TextLiteral(v.PerformerCounted[i] ? QStringLiteral("1") : QStringLiteral("0")));
     add(QStringLiteral("czas_pos_prz"), QString::number(v.DowntimeMinutes));
     add(QStringLiteral("data_wyk_prz"), doneLiteral(v));
-    add(QStringLiteral("data_zm"), core::TextLiteral(dateText(QDate::currentDate())));
+    add(QStringLiteral("data_zm"), core::DateLiteral(QDate::currentDate()));
     add(QStringLiteral("login_zm"), core::TextLiteral(v.Login));
     add(QStringLiteral("remont_prz"),
         v.Overhaul ? QStringLiteral("true") : QStringLiteral("false"));
     add(QStringLiteral("KOSZT_FAK_PRZ"), core::TextLiteral(num(v.InvoiceCost)));
-    add(QStringLiteral("data_zatrzymania_prz"), core::TextLiteral(dateText(v.StopDate)));
+    add(QStringLiteral("data_zatrzymania_prz"), core::DateLiteral(v.StopDate));
     add(QStringLiteral("ID_PRAODB_PRZ"), receiverId(v));
     for (int i = 0; i < 5; ++i)
         add(QStringLiteral("KWOTAPRA%1_PRZ").arg(i + 1),
@@ -249,17 +249,17 @@ QString notificationInsert(const QString& text, const QDate& added, const QStrin
                            const QString& sourceId) {
     QString columns = QStringLiteral(
         "opis_pow, data_dodania_pow, data_zdarzenia_pow, data_start_pow, id_tpo_pow, ");
-    QString values =
-        core::TextLiteral(text) + QStringLiteral(", ") + core::TextLiteral(dateText(added)) +
-        QStringLiteral(", ") + core::TextLiteral(eventDate) + QStringLiteral(", ") +
-        core::TextLiteral(startDate) + QStringLiteral(", ") + typeId + QStringLiteral(", ");
+    QString values = core::TextLiteral(text) + QStringLiteral(", ") + core::DateLiteral(added) +
+                     QStringLiteral(", ") + core::TextLiteral(eventDate) + QStringLiteral(", ") +
+                     core::TextLiteral(startDate) + QStringLiteral(", ") + typeId +
+                     QStringLiteral(", ");
     if (!sourceId.isEmpty()) {
         columns += QStringLiteral("id_typ_pow, ");
         values += sourceId + QStringLiteral(", ");
     }
     columns += QStringLiteral(
         "id_spo_pow, czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zaznaczenia_pow");
-    values += QStringLiteral("'1', '1', 1, 1, ") + core::TextLiteral(dateText(added.addDays(-1)));
+    values += QStringLiteral("'1', '1', 1, 1, ") + core::DateLiteral(added.addDays(-1));
     return QStringLiteral(" INSERT INTO powiadomienia ( ") + columns +
            QStringLiteral(" ) VALUES ( ") + values + QStringLiteral(" ) ");
 }

@@ -791,7 +791,7 @@ void TfrPrzeglad::ShowInspectionDates() {
         laDataPoprz->clear();
         return;
     }
-    const QString planned = shortDate(dtpNastepnyPrzeglad->pickerDate());
+    const QDate planned = dtpNastepnyPrzeglad->pickerDate();
     core::TStringMap last;
     core::SelectToMap(&last, QStringLiteral(" select max( data_wyk_prz ) as DATAO from przeglady "
                                             "where id_mas_prz = ") +
@@ -803,11 +803,11 @@ void TfrPrzeglad::ShowInspectionDates() {
                   machine + QStringLiteral(" and data_wyk_prz is not null and id_prz <> ") +
                   (core::IsPositiveId(RecordId) == 1 ? RecordId : QStringLiteral("0")) +
                   QStringLiteral("  ");
-    if (!planned.isEmpty())
+    if (planned.isValid())
         sql += QStringLiteral(
                    " and iif ( data_wyk_prz is null , false  , CDATE ( data_wyk_prz ) "
-                   "<= CDATE( '") +
-               planned + QStringLiteral("' ) ) ");
+                   "<= CDATE( ") +
+               core::DateLiteral(planned) + QStringLiteral(" ) ) ");
     core::TStringMap previous;
     core::SelectToMap(&previous, sql);
     laDataPoprz->setText(displayDate(core::PeekMapValue(&previous, QStringLiteral("DATAP"))));

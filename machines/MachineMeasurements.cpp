@@ -5,7 +5,6 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
-#include "platform/db/SystemFormats.h"
 
 namespace machines {
 
@@ -13,12 +12,6 @@ namespace {
 
 core::TDMMaszyny& dm() {
     return *core::DMMaszyny;
-}
-
-QString dateLiteral(const QDate& date) {
-    if (!date.isValid())
-        return QStringLiteral("NULL");
-    return core::TextLiteral(date.toString(platform::db::shortDateFormat()));
 }
 
 }  // namespace
@@ -45,9 +38,10 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
                         QStringLiteral(" (  id_mas_pom, data_pom, data_nast_pom, nr_protokolu_pom, "
                                        "uwagi_pom) ") +
                         QStringLiteral(" VALUES ( ") + machine + QStringLiteral(", ") +
-                        dateLiteral(m.Date) + QStringLiteral(", ") + dateLiteral(m.Next) +
-                        QStringLiteral(", ") + core::TextLiteral(m.Protocol) +
-                        QStringLiteral(", ") + core::TextLiteral(m.Remarks) + QStringLiteral(" ) "),
+                        core::DateLiteral(m.Date) + QStringLiteral(", ") +
+                        core::DateLiteral(m.Next) + QStringLiteral(", ") +
+                        core::TextLiteral(m.Protocol) + QStringLiteral(", ") +
+                        core::TextLiteral(m.Remarks) + QStringLiteral(" ) "),
                     QStringLiteral("POMIARY"), QStringLiteral("ID_POM"));
             ok = id > 0;
             if (ok && reminder.isValid()) {
@@ -71,11 +65,12 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
                                            "data_zaznaczenia_pow ) ") +
                             QStringLiteral(" VALUES ( ") +
                             core::TextLiteral(MeasurementNotificationText(code, name)) +
-                            QStringLiteral(", ") + dateLiteral(QDate::currentDate()) +
-                            QStringLiteral(", ") + dateLiteral(eventDate) + QStringLiteral(", ") +
-                            dateLiteral(reminder) + QStringLiteral(", ") + type +
-                            QStringLiteral(", '1', '1', 1, 1, ") +
-                            dateLiteral(QDate::currentDate().addDays(-1)) + QStringLiteral(" ) "),
+                            QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
+                            QStringLiteral(", ") + core::DateLiteral(eventDate) +
+                            QStringLiteral(", ") + core::DateLiteral(reminder) +
+                            QStringLiteral(", ") + type + QStringLiteral(", '1', '1', 1, 1, ") +
+                            core::DateLiteral(QDate::currentDate().addDays(-1)) +
+                            QStringLiteral(" ) "),
                         QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
                     ok = notification > 0 &&
                          dm().DoInsert(
@@ -104,8 +99,8 @@ bool UpdateMeasurement(const QString& measurementId, const Measurement& m) {
     const bool ok =
         !id.isEmpty() &&
         dm().DoUpdate(QStringLiteral(" UPDATE POMIARY SET ") + QStringLiteral(" data_pom =  ") +
-                      dateLiteral(m.Date) + QStringLiteral(", ") +
-                      QStringLiteral(" data_nast_pom  =  ") + dateLiteral(m.Next) +
+                      core::DateLiteral(m.Date) + QStringLiteral(", ") +
+                      QStringLiteral(" data_nast_pom  =  ") + core::DateLiteral(m.Next) +
                       QStringLiteral(", ") + QStringLiteral(" nr_protokolu_pom =  ") +
                       core::TextLiteral(m.Protocol) + QStringLiteral(", ") +
                       QStringLiteral(" uwagi_pom =  ") + core::TextLiteral(m.Remarks) +

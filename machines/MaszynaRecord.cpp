@@ -29,12 +29,8 @@ const QString kNotSaved = QStringLiteral("Nie można zapisać maszyny do bazy da
 const QString kNone = QStringLiteral("(brak)");
 constexpr int kRefused = -1099;
 
-QString dateLiteral(const QDate& date) {
-    return core::TextLiteral(date.toString(platform::db::shortDateFormat()));
-}
-
 QString optionalDate(const std::optional<QDate>& date) {
-    return date ? dateLiteral(*date) : QStringLiteral("NULL");
+    return date ? core::DateLiteral(*date) : QStringLiteral("NULL");
 }
 
 void warn(MachineSaveFault* fault, const QString& text, const QString& control = QString()) {
@@ -134,7 +130,7 @@ QString lowestContractor() {
 std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
                                                         const DictionaryIds& ids,
                                                         const QString& manufacturer, bool insert) {
-    const QString today = dateLiteral(QDate::currentDate());
+    const QString today = core::DateLiteral(QDate::currentDate());
     const QString login = core::UserSession().Login;
     double price = 0;
     if (!platform::db::parseNumber(r.RentalPrice, price, true))
@@ -179,7 +175,7 @@ std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
                  {QStringLiteral("udt_mas"),
                   core::TextLiteral(r.UdtAdmitted ? QStringLiteral("Tak") : QStringLiteral("Nie"))},
                  {QStringLiteral("data_udt_mas"),
-                  dateLiteral(r.UdtAdmitted ? r.UdtDate : QDate::currentDate())},
+                  core::DateLiteral(r.UdtAdmitted ? r.UdtDate : QDate::currentDate())},
                  {QStringLiteral("nr_udt_mas"), core::TextLiteral(r.UdtNumber.trimmed())},
                  {QStringLiteral("fk_knt"), core::TextLiteral(manufacturer)},
                  {QStringLiteral("rodzaj_mas"), QString::number(r.Kind)},
@@ -313,7 +309,7 @@ int InsertMachine(const MachineRecord& r, QString* newId, MachineSaveFault* faul
             if (RegisterMachineId(machineId) != 1)
                 return false;
             if (r.LastInspectionDate) {
-                const QString date = dateLiteral(*r.LastInspectionDate);
+                const QString date = core::DateLiteral(*r.LastInspectionDate);
                 if (!core::DMMaszyny->DoInsert(
                         QStringLiteral(" INSERT INTO przeglady ( id_mas_prz, data_prz, "
                                        "data_nastepnego_prz, data_wyk_prz, wykonawca_prz, "
@@ -332,7 +328,7 @@ int InsertMachine(const MachineRecord& r, QString* newId, MachineSaveFault* faul
                                        "data_pom, data_nast_pom, uwagi_pom ) VALUES ( ") +
                         machineId + QStringLiteral(", ") +
                         core::TextLiteral(r.MeasurementProtocol) + QStringLiteral(", ") +
-                        dateLiteral(*r.LastMeasurementDate) +
+                        core::DateLiteral(*r.LastMeasurementDate) +
                         QStringLiteral(", NULL, 'Pomiar dodany automatycznie.' ) "))) {
                     return false;
                 }

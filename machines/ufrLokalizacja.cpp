@@ -38,10 +38,6 @@ QDate readDate(const QString& text) {
     return date;
 }
 
-QString dateLiteral(const QDate& date) {
-    return core::TextLiteral(date.toString(platform::db::shortDateFormat()));
-}
-
 }  // namespace
 
 TfrLokalizacja::TfrLokalizacja(QWidget* owner) : QDialog(owner) {
@@ -229,13 +225,14 @@ QString TfrLokalizacja::permanentLiteral() const {
 }
 
 QString TfrLokalizacja::fromLiteral() const {
-    return ckLokalizacja->isChecked() ? QStringLiteral("NULL") : dateLiteral(dtOd->pickerDate());
+    return ckLokalizacja->isChecked() ? QStringLiteral("NULL")
+                                      : core::DateLiteral(dtOd->pickerDate());
 }
 
 QString TfrLokalizacja::toLiteral() const {
     if (ckLokalizacja->isChecked() || !dtDo->isChecked())
         return QStringLiteral("NULL");
-    return dateLiteral(dtDo->pickerDate());
+    return core::DateLiteral(dtDo->pickerDate());
 }
 
 bool TfrLokalizacja::insertLocation() {
@@ -247,8 +244,8 @@ bool TfrLokalizacja::insertLocation() {
             "data_do_lok, id_mas_lok, id_mie_lok ) ") +
         QStringLiteral(" VALUES ( ") + core::TextLiteral(edMiejsce->text().trimmed()) +
         QStringLiteral(", ") + permanentLiteral() + QStringLiteral(", ") + fromLiteral() +
-        QStringLiteral(", ") + toLiteral() + QStringLiteral(", '") + core::SqlId(m_machineId) +
-        QStringLiteral("', ") + core::SqlId(m_placeId) + QStringLiteral(" ) ");
+        QStringLiteral(", ") + toLiteral() + QStringLiteral(", ") + core::SqlId(m_machineId) +
+        QStringLiteral(", ") + core::SqlId(m_placeId) + QStringLiteral(" ) ");
     if (!core::DMMaszyny->DoInsert(sql)) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać wpisu do bazy danych!"));
         return false;

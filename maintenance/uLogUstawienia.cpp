@@ -35,8 +35,8 @@ int IsWorkingDay(const QDateTime& date) {
                              : date.toString(platform::db::dateTimeFormat());
     core::TStringMap row;
     const int found = core::SelectToMap(
-        &row, QStringLiteral("SELECT NAZWA , DATA FROM DNI_WOLNE WHERE DATA = CDATE('") + text +
-                  QStringLiteral("')"));
+        &row, QStringLiteral("SELECT NAZWA , DATA FROM DNI_WOLNE WHERE DATA = CDATE(") +
+                  core::TextLiteral(text) + QStringLiteral(")"));
     return found > 0 ? 0 : 1;
 }
 

@@ -433,7 +433,7 @@ int TfrAktualizator::ConvertIssueItem(const QString& documentId, const IssueItem
         const core::TStringMap values{
             {QStringLiteral("ID_WZ_PWZ"), documentId},
             {QStringLiteral("ID_PPZ_PWZ"), receiptItem},
-            {QStringLiteral("SZTUK_PWZ"), core::TextLiteral(platform::db::formatNumber(take))},
+            {QStringLiteral("SZTUK_PWZ"), core::NumberLiteral(take)},
             {QStringLiteral("SERIA_PWZ"), core::TextLiteral(item.series)},
             {QStringLiteral("CZE_NAZWA_PWZ"), core::TextLiteral(item.partName)},
             {QStringLiteral("CZE_KOD_PWZ"), core::TextLiteral(item.partCode)},

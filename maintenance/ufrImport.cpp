@@ -995,12 +995,12 @@ int TfrImport::ImportWarehouse() {
         return count;
     // The totals of the lines the run kept, written once: the run is one transaction, so
     // no one reads the receipt before they are there.
-    const auto text = [](double total) {
-        return core::TextLiteral(platform::db::formatNumber(total));
-    };
-    SetReceiptField(m_receipt.id, QStringLiteral("cena_netto_pz"), text(m_receipt.net));
-    SetReceiptField(m_receipt.id, QStringLiteral("cena_brutto_pz"), text(m_receipt.gross));
-    SetReceiptField(m_receipt.id, QStringLiteral("kwota_vat_pz"), text(m_receipt.vat));
+    SetReceiptField(m_receipt.id, QStringLiteral("cena_netto_pz"),
+                    core::NumberLiteral(m_receipt.net));
+    SetReceiptField(m_receipt.id, QStringLiteral("cena_brutto_pz"),
+                    core::NumberLiteral(m_receipt.gross));
+    SetReceiptField(m_receipt.id, QStringLiteral("kwota_vat_pz"),
+                    core::NumberLiteral(m_receipt.vat));
     // The common rate of the receipt's lines, as the receipt editor keeps it.
     const QString rate = m_receipt.rates.size() == 1 ? m_receipt.rates.constBegin().key()
                                                      : QStringLiteral("Różne stawki");

@@ -24,10 +24,6 @@ namespace {
 
 constexpr int kRefused = -1099;
 
-QString dateText(const QDate& date) {
-    return date.toString(platform::db::shortDateFormat());
-}
-
 QString dateTimeLiteral(const QDateTime& moment) {
     return core::TextLiteral(moment.toString(platform::db::dateTimeFormat()));
 }
@@ -37,12 +33,12 @@ QString amountText(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
 }
 
-// A number read from the text (0 when it is none), in the system's number format, quoted.
+// The number read from the text (0 when it is none) as a literal.
 QString numberLiteral(const QString& text) {
     double value = 0;
     if (!platform::db::parseNumber(text, value, true))
         value = 0;
-    return core::TextLiteral(platform::db::formatNumber(value));
+    return core::NumberLiteral(value);
 }
 
 QString idOrNull(const QString& text) {
@@ -92,7 +88,7 @@ std::vector<std::pair<QString, QString>> repairColumns(const RepairRecord& r, co
         {QStringLiteral("osoba_nap"), core::TextLiteral(p[0].Name)},
         {QStringLiteral("fk_knt"), idOrNull(firm)},
         {QStringLiteral("data_gwar_nap"),
-         r.WarrantyUntil ? core::TextLiteral(dateText(*r.WarrantyUntil)) : QStringLiteral("NULL")},
+         r.WarrantyUntil ? core::DateLiteral(*r.WarrantyUntil) : QStringLiteral("NULL")},
         {QStringLiteral("czas_nap"), QString::number(r.RepairMinutes)},
         {QStringLiteral("koszt_nap"), core::TextLiteral(amountText(r.TotalCost))},
         {QStringLiteral("nr_faktury_nap"), core::TextLiteral(r.InvoiceNumber)},
@@ -126,8 +122,7 @@ std::vector<std::pair<QString, QString>> repairColumns(const RepairRecord& r, co
                                                      ? core::SqlId(r.DefectTypeId)
                                                      : QStringLiteral("NULL"));
     c.emplace_back(QStringLiteral("koszt_fak_nap"), numberLiteral(r.InvoiceValue));
-    c.emplace_back(QStringLiteral("data_zatrzymania_nap"),
-                   core::TextLiteral(dateText(r.StoppedOn)));
+    c.emplace_back(QStringLiteral("data_zatrzymania_nap"), core::DateLiteral(r.StoppedOn));
     c.emplace_back(QStringLiteral("data_planowana_nap"), dateTimeLiteral(r.PlannedAt));
     c.emplace_back(QStringLiteral("ID_PRAODB_NAP"), idOrNull(receiver));
     for (int i = 0; i < 5; ++i)
@@ -153,9 +148,9 @@ int IsDuplicateRepair(const RepairRecord& r) {
         QStringLiteral(
             " SELECT id_nap FROM naprawy   WHERE DATEVALUE(data_uszkodzenia_nap) = "
             "CDATE(") +
-        core::TextLiteral(dateText(r.DamageAt.date())) +
+        core::DateLiteral(r.DamageAt.date()) +
         QStringLiteral(")   AND DATEVALUE(data_naprawy_nap) = CDATE(") +
-        core::TextLiteral(dateText(r.RepairAt.date())) +
+        core::DateLiteral(r.RepairAt.date()) +
         QStringLiteral(")   AND przyczyna_uszkodzenia_nap LIKE ") +
         core::LikeLiteral(r.Cause.trimmed()) + QStringLiteral("   AND podjete_srodki_nap LIKE ") +
         core::LikeLiteral(r.Measures.trimmed()) + QStringLiteral("   AND uwagi_nap LIKE ") +

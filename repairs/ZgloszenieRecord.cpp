@@ -9,7 +9,6 @@
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
-#include "platform/db/SystemFormats.h"
 
 namespace repairs {
 
@@ -77,8 +76,7 @@ int InsertBlankRequest(const QString& machineId) {
         const QString number = NextRequestNumber();
         if (!number.isEmpty()) {
             TStringMap values;
-            values[QStringLiteral("DATA_BIEZACA_ZGL")] =
-                core::TextLiteral(QDate::currentDate().toString(platform::db::shortDateFormat()));
+            values[QStringLiteral("DATA_BIEZACA_ZGL")] = core::DateLiteral(QDate::currentDate());
             values[QStringLiteral("ID_MIE_ZGL")] =
                 core::SqlId(core::CurrentLocationId(machineId)).isEmpty()
                     ? QStringLiteral("1")

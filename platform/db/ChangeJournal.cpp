@@ -230,11 +230,6 @@ QString textAt(sqlite3_stmt* stmt, int column) {
     return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
 }
 
-QString quotedName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
-}
-
 QStringList changedTables(const QByteArray& changeset) {
     QByteArray copy = changeset;
     sqlite3_changeset_iter* it = nullptr;

@@ -1188,4 +1188,9 @@ QString textForm(const QVariant& value, ColumnKind kind) {
     return value.toString();
 }
 
+QString quotedName(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
 }  // namespace platform::db

@@ -284,4 +284,8 @@ private:
 // "True"/"False", a number with the system decimal separator and no ".0".
 QString textForm(const QVariant& value, ColumnKind kind);
 
+// A name of SQLite's own (a table, column or trigger read from the schema) as an identifier:
+// between double quotes, its own doubled.
+QString quotedName(const QString& name);
+
 }  // namespace platform::db

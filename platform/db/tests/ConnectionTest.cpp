@@ -212,6 +212,20 @@ TEST_F(ConnectionTest, ApostrophePercentAndBracketRoundTrip) {
         QStringLiteral("1"));
 }
 
+TEST_F(ConnectionTest, QuotedNameNamesAnyTable) {
+    // Names read from a schema may hold blanks, quotes and keywords.
+    for (const QString& name :
+         {QStringLiteral("order"), QStringLiteral("Stan \"A\" 1"), QStringLiteral("\"")}) {
+        db.executeScript(QStringLiteral("CREATE TABLE ") + quotedName(name) +
+                         QStringLiteral(" (x INTEGER); INSERT INTO ") + quotedName(name) +
+                         QStringLiteral(" VALUES (7);"));
+        EXPECT_EQ(column(QStringLiteral("select name from sqlite_master where name = '") + name +
+                         QStringLiteral("' and sql like '%(x INTEGER)'")),
+                  QStringList{name});
+    }
+    EXPECT_EQ(quotedName(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
+}
+
 TEST_F(ConnectionTest, TransactionsNestAsSavepoints) {
     EXPECT_EQ(db.beginTransaction(), 1);
     db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('outer')"));
