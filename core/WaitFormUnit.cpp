@@ -75,7 +75,7 @@ void TWaitForm::setVisible(bool visible) {
 void TWaitForm::FormShow() {
     animacja->Play();
     // Paint now: the caller's work keeps the event loop from running until it is done.
-    platform::ui::waitUntilPainted(this);
+    platform::ui::WaitUntilPainted(this);
 }
 
 void TWaitForm::hideEvent(QHideEvent* event) {

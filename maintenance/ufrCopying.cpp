@@ -74,7 +74,7 @@ void TfrCopying::ShowWindow() {
     raise();
     // Painted before the copy starts; the copy keeps the event loop from running, and no
     // click or key meanwhile reaches the windows behind it.
-    platform::ui::waitUntilPainted(this, QEventLoop::ExcludeUserInputEvents);
+    platform::ui::WaitUntilPainted(this, QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrCopying::SetProgress(int percent) {

@@ -63,7 +63,7 @@ void centerWindow(QWidget* window, const QWidget* over) {
     window->move(topLeft);
 }
 
-void waitUntilPainted(QWidget* window, QEventLoop::ProcessEventsFlags flags) {
+void WaitUntilPainted(QWidget* window, QEventLoop::ProcessEventsFlags flags) {
     QElapsedTimer waited;
     waited.start();
     QCoreApplication::processEvents(flags);
