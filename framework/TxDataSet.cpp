@@ -1,6 +1,8 @@
 #include "framework/TxDataSet.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtDebug>
@@ -24,6 +26,8 @@ namespace {
 constexpr int kFirstRows = 200;
 // A slice read from the event loop takes about this long, so the window stays responsive.
 constexpr int kSliceMs = 25;
+// How long the rest waits for a shown grid to paint the first rows at most.
+constexpr int kPaintWaitMs = 50;
 
 // What the grids show under the rows of a list cut short or not read, and what the clerk is
 // told before the cause of a cut read. A list not read is told by its cause alone, as the
@@ -73,6 +77,60 @@ const std::shared_ptr<ResultSet>& emptyResult() {
 bool isPlainName(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return plain.match(name).hasMatch();
+}
+
+// Starts a dataset's timer of the rest of its rows after Open: at the first paint of a shown
+// grid's rows (a slice read before that paint would hold the first rows back from the
+// screen), or after kPaintWaitMs when none paints; at once when no grid is shown. A child
+// of the dataset, kept for its next Open.
+class FirstPaintStart : public QObject {
+public:
+    FirstPaintStart(QObject* dataSet, QTimer* timer) : QObject(dataSet), m_timer(timer) {}
+
+    void watch(const QList<TGridBase*>& grids) {
+        unwatch();
+        for (TGridBase* grid : grids) {
+            if (grid->isVisible()) {
+                grid->viewport()->installEventFilter(this);
+                m_watched << grid->viewport();
+            }
+        }
+        m_timer->start(m_watched.isEmpty() ? 0 : kPaintWaitMs);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            unwatch();
+            // Fires once this paint has ended.
+            if (m_timer->isActive())
+                m_timer->start(0);
+        }
+        return false;
+    }
+
+private:
+    void unwatch() {
+        for (const QPointer<QWidget>& viewport : std::as_const(m_watched)) {
+            if (viewport)
+                viewport->removeEventFilter(this);
+        }
+        m_watched.clear();
+    }
+
+    QTimer* m_timer;
+    QList<QPointer<QWidget>> m_watched;
+};
+
+void startAfterFirstPaint(QObject* dataSet, QTimer* timer, const QList<TGridBase*>& grids) {
+    FirstPaintStart* start = nullptr;
+    for (QObject* child : dataSet->children()) {
+        if ((start = dynamic_cast<FirstPaintStart*>(child)))
+            break;
+    }
+    if (!start)
+        start = new FirstPaintStart(dataSet, timer);
+    start->watch(grids);
 }
 
 // Rows a dataset no longer shows are released once the event loop runs again, so that
@@ -175,7 +233,7 @@ void TxDataSet::Open() {
     if (!cursor->atEnd()) {
         m_cursor = std::move(cursor);
         m_cursor->setRowsReadHandler([this] { rowsRead(); });
-        m_fetchTimer->start();
+        startAfterFirstPaint(this, m_fetchTimer, Grids());
     }
     m_boundParams = params;
     m_active = true;
@@ -557,7 +615,7 @@ void TxDataSet::rowsRead() {
         m_cursor.reset();
         m_fetchTimer->stop();
     } else {
-        m_fetchTimer->start();
+        m_fetchTimer->start(0);
     }
     if (failure) {
         qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << failure->what();

@@ -14,7 +14,6 @@
 #include "core/DatabaseErrors.h"
 #include "core/WaitFormUnit.h"
 #include "framework/TxDataSet.h"
-#include "framework/TxRefreshData.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/PaintScope.h"
@@ -138,21 +137,18 @@ TEST_F(BusyWaitCursorTest, AReadAGridsFetchStartedShowsTheWaitCursorWhileItWaits
         "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 1500) "
         "INSERT INTO KONTRAHENCI (KOD_KNT, NAZWA_KNT) "
         "SELECT printf('K%04d', n), printf('Firma %04d', n) FROM s;"));
+    // Read in pages: no statement, and no lock, stays open between two reads.
+    platform::db::PagedSelect select;
+    select.select = QStringLiteral("SELECT kod_knt, id_knt FROM KONTRAHENCI");
+    select.keys << platform::db::PagedSelect::Key{QStringLiteral("kod_knt"), true};
+    select.rowKey << QStringLiteral("id_knt");
     TxDataSet list;
     TXDBGrid grid;
-    grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
     list.AddGrid(&grid);
-    TADORefreshData rd;
-    rd.SetMainQuery(&list);
-    rd.SetMainGrid(&grid);
-    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
-    rd.SetPrimaryKey(QStringLiteral("id_knt"));
-    grid.SetSortData(true);
-    grid.SetFieldName(QStringLiteral("kod_knt"));
-    grid.SetAscendingSort(true);
-    rd.Refresh(false);
+    list.SetSql(select.statement());
+    list.SetPagedSelect(select);
+    list.Open();
     ASSERT_TRUE(list.Fetching());
-    ASSERT_TRUE(list.PagedSelect().has_value());
     const int first = list.FetchedCount();
 
     const auto other = lockHeld();

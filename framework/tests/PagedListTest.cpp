@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QStatusBar>
+#include <functional>
 
 #include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
@@ -22,6 +24,24 @@ using platform::grid::SummaryKind;
 using platform::grid::TXDBGrid;
 
 constexpr int kRows = 1500;
+
+// Calls painted at each paint of a widget.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> painted) : m_painted(std::move(painted)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            m_painted();
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 class PagedListTest : public shelltest::ShellTest {
 protected:
@@ -88,6 +108,28 @@ TEST_F(PagedListTest, PaintingTheFirstRowsReadsNoFurther) {
     EXPECT_EQ(grid.CellText(first + 1, 0),
               QStringLiteral("K%1").arg(first + 1, 4, 10, QLatin1Char('0')));
     EXPECT_EQ(grid.CellText(kRows + 1, 0), QString());
+}
+
+// A shown grid paints the first rows before the rest is read: no slice of the rest holds
+// them back from the screen.
+TEST_F(PagedListTest, AShownGridPaintsTheFirstRowsBeforeTheRestIsRead) {
+    TxDataSet list;
+    TXDBGrid grid;
+    grid.resize(400, 300);
+    grid.show();
+    QCoreApplication::processEvents();
+    int rowsAtFirstPaint = -1;
+    const PaintWatch paints(grid.viewport(), [&] {
+        if (rowsAtFirstPaint < 0 && list.Active())
+            rowsAtFirstPaint = list.FetchedCount();
+    });
+    open(list, grid);
+    const int first = list.FetchedCount();
+    ASSERT_TRUE(list.Fetching());
+    while (list.Fetching())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(rowsAtFirstPaint, first);
+    EXPECT_EQ(list.FetchedCount(), kRows);
 }
 
 // Each of these needs every row: it reads the rest first and answers as if the list had

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 namespace platform::db {
@@ -38,11 +39,11 @@ BusyWaitHooks setBusyWaitHooks(BusyWaitHooks hooks);
 // A statement of the database layer being run on this thread: the wait for a lock that it
 // began ends with the outermost such scope. A wait outside any scope calls no hook.
 class LockWaitScope {
+    Q_DISABLE_COPY(LockWaitScope)
+
 public:
     LockWaitScope();
     ~LockWaitScope();
-    LockWaitScope(const LockWaitScope&) = delete;
-    LockWaitScope& operator=(const LockWaitScope&) = delete;
 };
 
 // Every failure of a statement (or of an open) of this thread's connections is counted and
