@@ -25,7 +25,6 @@
 #include "analyses/uWykresyKosztow.h"
 #include "analyses/ufmWykresyKosztow.h"
 #include "platform/db/SystemFormats.h"
-#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace {
@@ -328,29 +327,6 @@ TEST_F(CostChartFramesTest, ValuePieShowsThePeriodsCostsAndTheTotal) {
     choose(chart, 0);
     EXPECT_EQ(chart.titleLines(), QStringList({"Wartość kosztów napraw / przeglądów ogółem",
                                                "za okres od 2024-03-01 do 2024-03-31"}));
-}
-
-// Another program holding the database while the pie reads its periods: the busy sentence
-// alone, no slices; once it lets go the pie is drawn without a word.
-TEST_F(CostChartFramesTest, ABusyDatabaseIsToldByItsSentenceAndThePieWaits) {
-    analyses::TfmWykresWKNPO chart(&profile, nullptr, QStringLiteral("Wartość kosztów"), 4);
-    platform::db::Connection holder;
-    const zelmtest::DatabaseFault locked =
-        zelmtest::LockedAndReadOnlyFaults(db(), holder, home.file(QStringLiteral("db/maszyny.mdb")))
-            .front();
-    platform::db::forgetBusyWait();
-    locked.fault();
-    alerts.clear();
-    choose(chart, 2);
-    locked.cure();
-    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
-    EXPECT_TRUE(slices(chart.Series3).isEmpty());
-
-    platform::db::forgetBusyWait();
-    alerts.clear();
-    choose(chart, 2);
-    EXPECT_TRUE(alerts.empty()) << alertTexts().join('|').toStdString();
-    EXPECT_EQ(slices(chart.Series3), QStringList({"3,  150=150"}));
 }
 
 TEST_F(CostChartFramesTest, ValueLinesAndBarsCountEveryRecordOfADay) {

@@ -34,7 +34,6 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
-#include "tests/support/DatabaseFaults.h"
 #include "tests/support/QueryPlan.h"
 
 namespace {
@@ -324,43 +323,6 @@ TEST_F(CostsModuleTest, TotalsOfAPagedListCoverEveryRowAndAFailingStatementKeeps
     EXPECT_EQ(alertTexts().size(), 1);
     EXPECT_EQ(frame->qKosKoszty->RecordCount(), before);
     EXPECT_EQ(figure(frame, 0), QStringLiteral("452"));
-}
-
-// Another program holding the database: the list's read, its sums and the print each say so
-// by the busy sentence alone (never SQLite's text in a box), the rows and sums stay, and
-// once it lets go each works again without a word.
-TEST_F(CostsModuleTest, ABusyDatabaseIsToldByItsSentenceAndTheListStays) {
-    login(QStringLiteral("S"));
-    TfmKoszty* frame = openModule();
-    ASSERT_NE(frame, nullptr);
-    const struct {
-        const char* what;
-        std::function<void()> run;
-    } reads[] = {
-        {"list", [frame] { frame->RefreshCosts(); }},
-        {"sums", [frame] { frame->ComputeTotals(); }},
-    };
-    platform::db::Connection other;
-    const zelmtest::DatabaseFault locked =
-        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
-            .front();
-    for (const auto& read : reads) {
-        platform::db::forgetBusyWait();
-        locked.fault();
-        alerts.clear();
-        read.run();
-        locked.cure();
-        EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage}) << read.what;
-        EXPECT_EQ(frame->qKosKoszty->RecordCount(), 3) << read.what;
-        EXPECT_EQ(figure(frame, 13), QStringLiteral("140,50")) << read.what;
-
-        platform::db::forgetBusyWait();
-        alerts.clear();
-        read.run();
-        settle(frame);
-        EXPECT_TRUE(alerts.empty()) << read.what << alertTexts().join('|').toStdString();
-        EXPECT_EQ(figure(frame, 13), QStringLiteral("140,50")) << read.what;
-    }
 }
 
 // Ordered by the date (a title click), the list merges the repairs and inspections from

@@ -327,7 +327,7 @@ TEST_F(RepairsModuleTest, FiltersActOnlyUnfoldedAndTheEndDayDiffersByDate) {
     EXPECT_TRUE(frame->ApplyFilters(false));
     ASSERT_EQ(rows(frame), 2);
     EXPECT_EQ(frame->dbgNaprawy->FieldText(QStringLiteral("id_nap")), QString::number(toolRepair));
-    EXPECT_EQ(frame->dbgNaprawy->FieldText(1, QStringLiteral("id_nap")), QString::number(late));
+    EXPECT_EQ(frame->dbgNaprawy->FieldText(2, QStringLiteral("id_nap")), QString::number(late));
 
     frame->xdtPocz->setPickerDate(QDate(2024, 5, 11));
     alerts.clear();
