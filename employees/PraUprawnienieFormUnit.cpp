@@ -16,6 +16,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 
 namespace employees {
 
@@ -200,8 +201,10 @@ void TPraUprawnienieForm::sbAnulujClick() {
 }
 
 void TPraUprawnienieForm::keyPressEvent(QKeyEvent* event) {
-    HandleEditKeys(
-        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
+    // Only the keys that reach the form itself; its controls keep theirs.
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
+        event->ignore();
 }
 
 }  // namespace employees

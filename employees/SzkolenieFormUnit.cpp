@@ -17,6 +17,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 
 namespace employees {
 
@@ -243,8 +244,10 @@ void TSzkolenieForm::sbAnulujClick() {
 }
 
 void TSzkolenieForm::keyPressEvent(QKeyEvent* event) {
-    HandleEditKeys(
-        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
+    // Only the keys that reach the form itself; its controls keep theirs.
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
+        event->ignore();
 }
 
 }  // namespace employees

@@ -998,6 +998,17 @@ bool TfmMag::checkWarehouseRight() {
     return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("G"));
 }
 
+QString TfmMag::warehouseForNewDocument() {
+    const QString warehouse = GetSelectedWarehouseId();
+    const core::DatabaseFailureMark failures;
+    if (IsActiveWarehouseId(warehouse))
+        return warehouse;
+    // Not read (the cause told) is not "no warehouse chosen".
+    if (!failures.tellIfFailed())
+        core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
+    return QString();
+}
+
 // A document editor commits each write at once and its cancel undoes them: after a cancel
 // as after a save the tab and the stock are read again.
 void TfmMag::addDocument(const DocumentTab& tab) {

@@ -94,16 +94,9 @@ bool TfmMag::MayDeleteDocuments() {
 }
 
 bool TfmMag::AddReceipt() {
-    const QString warehouse = GetSelectedWarehouseId();
-    const core::DatabaseFailureMark failures;
-    if (!IsActiveWarehouseId(warehouse)) {
-        // Not read (the cause told) is not "no warehouse chosen".
-        if (!failures.tellIfFailed())
-            core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
-        return false;
-    }
+    const QString warehouse = warehouseForNewDocument();
     // The editor's document session keeps or undoes everything it wrote as a whole.
-    return TfrMagPZ::NewDocument(warehouse, this) == 1;
+    return !warehouse.isEmpty() && TfrMagPZ::NewDocument(warehouse, this) == 1;
 }
 
 bool TfmMag::EditReceipt(const QString& documentId) {
