@@ -7,6 +7,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "platform/db/Query.h"
+#include "platform/db/SystemFormats.h"
 
 namespace core {
 
@@ -464,28 +465,54 @@ int IsNotSystemEmployeeId(const QString& id) {
     return id.toLongLong() != system ? 1 : 0;
 }
 
-QString QuoteByType(const QString& value, int kind) {
-    // Values written bare must be numbers (or keywords), so that no text changes what
-    // the statement does.
+namespace {
+
+// Values written bare must be numbers (or keywords), so that no text changes what the
+// statement does.
+bool isBareValue(const QString& value) {
     static const QRegularExpression bare(
         QStringLiteral("^\\s*([-+]?\\d+(\\.\\d+)?|NULL|TRUE|FALSE)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
+    return bare.match(value).hasMatch();
+}
+
+}  // namespace
+
+QString DateLiteral(const QDate& day) {
+    if (!day.isValid())
+        return QStringLiteral("NULL");
+    return TextLiteral(day.toString(platform::db::shortDateFormat()));
+}
+
+QString NumberLiteral(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+QString QuoteByType(const QString& value, int kind) {
     switch (kind) {
         case TD_TEKST:
             return TextLiteral(value);
         case TD_CALKOWITA:
             if (value.trimmed().isEmpty())
                 return QStringLiteral("0");
-            return bare.match(value).hasMatch() ? value : TextLiteral(value);
+            return isBareValue(value) ? value : TextLiteral(value);
         case TD_KWOTA:
         case TD_ILOSC:
             return value.trimmed().isEmpty() ? QStringLiteral("'0'") : TextLiteral(value);
         case TD_LOGICZNY:
         case TD_ID:
-            return bare.match(value).hasMatch() ? value : TextLiteral(value);
+            return isBareValue(value) ? value : TextLiteral(value);
         default:
             return value;
     }
+}
+
+QString EditorLiteral(const QString& value, int kind) {
+    if (NeedsQuotes(kind, value))
+        return TextLiteral(value);
+    if (value.trimmed().isEmpty())
+        return QStringLiteral("NULL");
+    return isBareValue(value) ? value.trimmed() : TextLiteral(value);
 }
 
 bool NeedsQuotes(int kind, const QString& value) {

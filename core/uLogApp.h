@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -131,11 +132,25 @@ int IsNotSystemEmployeeId(const QString& id);
 // The text as an SQL text literal: between apostrophes, every apostrophe doubled
 // ("O'Brien" gives 'O''Brien'; an empty or null text gives '').
 QString TextLiteral(const QString& text);
+// A day as a text literal in the short date form ('2024-03-05'), which a date column
+// stores as that day and CDATE reads; a null date gives NULL (a date column stores no day
+// for '' either).
+QString DateLiteral(const QDate& day);
+// A number as a bare SQL literal, stored as a number: a decimal point whatever the system
+// separator, up to 15 significant digits, no trailing zeros (12.5, -3, 0.1). A number a
+// column keeps as its text in the system form ('12,5') is TextLiteral(formatNumber(value)).
+QString NumberLiteral(double value);
 // The SQL literal of value for a field kind: TD_TEKST its TextLiteral; TD_CALKOWITA "0"
 // when blank; TD_KWOTA and TD_ILOSC "'0'" when blank, else a text literal; TD_DATA and
 // other kinds unchanged (ready literals). A TD_CALKOWITA, TD_LOGICZNY or TD_ID value that
 // is neither a number nor NULL/TRUE/FALSE is written as a text literal.
 QString QuoteByType(const QString& value, int kind);
+// The record editor's literal of a field's value; its blanks differ from QuoteByType's on
+// purpose, a blank number field being "no value", not zero: TD_CALKOWITA, TD_LOGICZNY and
+// TD_ID blank give NULL, a number or NULL/TRUE/FALSE goes in trimmed, anything else as a
+// text literal; TD_DATA "NULL" stays NULL; every other value (TD_KWOTA and TD_ILOSC blank
+// too, giving '') is a text literal.
+QString EditorLiteral(const QString& value, int kind);
 // The record editor's rule: false for TD_CALKOWITA, TD_LOGICZNY, TD_ID and for TD_DATA
 // with the value "NULL"; true otherwise.
 bool NeedsQuotes(int kind, const QString& value);

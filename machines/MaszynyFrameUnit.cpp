@@ -1027,8 +1027,8 @@ void TMaszynyFrame::EditMachineTraining(const QString& linkId, const QString& ma
         return;
     }
     if (core::DMMaszyny->DoInsert(
-            QStringLiteral(" INSERT INTO mas2szk ( id_mas_m2s, id_szk_m2s) VALUES ( '") + machine +
-            QStringLiteral("', '") + training + QStringLiteral("') ")))
+            QStringLiteral(" INSERT INTO mas2szk ( id_mas_m2s, id_szk_m2s) VALUES ( ") + machine +
+            QStringLiteral(", ") + training + QStringLiteral(") ")))
         tab.rd->Refresh(true);
     else
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać danych o szkoleniu!"));

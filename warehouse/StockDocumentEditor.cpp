@@ -1,5 +1,6 @@
 #include "warehouse/StockDocumentEditor.h"
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,6 +12,7 @@
 #include "framework/TxDataSet.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "warehouse/ReceiptControls.h"
@@ -115,7 +117,8 @@ void StockDocumentEditor::loadNewHeader(core::TStringMap& values, const core::TS
     const QString number = QStringLiteral("NUMER_") + suffix;
     values[number] = core::PeekMapValue(&row, number);
     values[QStringLiteral("NUMER")] = core::PeekMapValue(&row, QStringLiteral("NUMER"));
-    values[QStringLiteral("DATA_") + suffix] = DateText();
+    values[QStringLiteral("DATA_") + suffix] =
+        QDate::currentDate().toString(platform::db::shortDateFormat());
     values[personField] = core::UserSession().Login;
 }
 

@@ -78,14 +78,6 @@ QString IdLiteral(const QString& id) {
     return core::QuoteByType(id.trimmed(), core::TD_CALKOWITA);
 }
 
-QString DateText(const QDate& day) {
-    return day.toString(platform::db::shortDateFormat());
-}
-
-QString NumberLiteral(double value) {
-    return core::TextLiteral(platform::db::formatNumber(value));
-}
-
 double ToNumber(const QString& text) {
     double value = 0;
     return platform::db::parseNumber(text, value, true) ? value : 0.0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 
 #include "core/DatabaseErrors.h"
@@ -50,10 +49,6 @@ private:
 
 // An id for an SQL statement: the number itself, 0 when empty, a text literal otherwise.
 QString IdLiteral(const QString& id);
-// A day in the system's short date form ("yyyy-MM-dd"); today when none is given.
-QString DateText(const QDate& day = QDate::currentDate());
-// A quantity or amount as a quoted literal in the system decimal form, full precision.
-QString NumberLiteral(double value);
 // A number read from a field text (either decimal separator); 0 when it is none.
 double ToNumber(const QString& text);
 // Runs sql with no transaction of its own; false when it fails or there is no data module.

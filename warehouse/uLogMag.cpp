@@ -11,7 +11,6 @@
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/db/SystemFormats.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uMagStan.h"
 
@@ -35,13 +34,13 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
     } else if (prefix == QLatin1String("PZ") || prefix == QLatin1String("MM+")) {
         sql = head + QStringLiteral(" from pz where year( data_pz ) = ") + year +
               QStringLiteral("  and month( data_pz  ) = ") + month +
-              QStringLiteral("  and TYP_PZ = '") + prefix + QStringLiteral("' ") +
+              QStringLiteral("  and TYP_PZ = ") + core::TextLiteral(prefix) + QStringLiteral(" ") +
               excluding(QStringLiteral("id_pz"));
     } else if (prefix == QLatin1String("RW") || prefix == QLatin1String("WZ") ||
                prefix == QLatin1String("MM-")) {
         sql = head + QStringLiteral(" from wz where year( data_wz ) = ") + year +
               QStringLiteral("  and month( data_wz  ) = ") + month +
-              QStringLiteral("  and TYP_WZ = '") + prefix + QStringLiteral("' ") +
+              QStringLiteral("  and TYP_WZ = ") + core::TextLiteral(prefix) + QStringLiteral(" ") +
               excluding(QStringLiteral("id_wz"));
     } else {
         core::ShowSimpleMessage(QStringLiteral("Nieznany prefix ") + prefix);
@@ -72,11 +71,12 @@ int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts) 
     const QString id = lock.acquired()
                            ? core::GetNextNumber(QStringLiteral("id_wz"), QStringLiteral("WZ"))
                            : QString();
-    if (id.isEmpty() || core::DMMaszyny->auZELM.InsertRec(
-                            QStringLiteral("id_wz"), QStringLiteral("id_wz, data_wz, id_mgz_wz "),
-                            QStringLiteral("WZ"),
-                            IdLiteral(id) + QStringLiteral(", ") + core::TextLiteral(DateText()) +
-                                QStringLiteral(", ") + IdLiteral(warehouseId)) < 0) {
+    if (id.isEmpty() ||
+        core::DMMaszyny->auZELM.InsertRec(
+            QStringLiteral("id_wz"), QStringLiteral("id_wz, data_wz, id_mgz_wz "),
+            QStringLiteral("WZ"),
+            IdLiteral(id) + QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
+                QStringLiteral(", ") + IdLiteral(warehouseId)) < 0) {
         if (texts)
             core::ShowAlert(core::AlertError, texts->header);
         else
@@ -123,7 +123,7 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
             QStringLiteral(" id_pz, data_pz, cena_netto_pz, kwota_vat_pz, stawka_vat_pz, "
                            "cena_brutto_pz, uwagi_pz, id_mgz_pz, numer_pz, numer, typ_pz "),
             QStringLiteral("PZ"),
-            IdLiteral(id) + QStringLiteral(", ") + core::TextLiteral(DateText()) +
+            IdLiteral(id) + QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
                 QStringLiteral(", '0', '0', '23', '0', ") + core::TextLiteral(remarks) +
                 QStringLiteral(", ") + IdLiteral(warehouseId) + QStringLiteral(", ") +
                 core::TextLiteral(number) + QStringLiteral(", ") + IdLiteral(sequence) +
@@ -235,7 +235,7 @@ int AddIssueItem(const QString& documentId, core::TStringMap line) {
         wanted -= taken;
         const QString lot = lotList->fieldByName(QStringLiteral("ID_PPZ")).asString();
         item[QStringLiteral("ID_PPZ_PWZ")] = IdLiteral(lot);
-        item[QStringLiteral("SZTUK_PWZ")] = NumberLiteral(taken);
+        item[QStringLiteral("SZTUK_PWZ")] = core::NumberLiteral(taken);
         if (core::InsertMap(item, QStringLiteral("POZYCJE_WZ")) != 0)
             return -4;
         UpdateReceiptItemIssued(lot);
@@ -372,8 +372,7 @@ int CreateTransferReceipt(const QString& issueDocumentId) {
 }
 
 QString StockValueOnDaySql(const QDate& day) {
-    const QString d = QStringLiteral(" CDATE('") + day.toString(platform::db::shortDateFormat()) +
-                      QStringLiteral("') ");
+    const QString d = QStringLiteral(" CDATE(") + core::DateLiteral(day) + QStringLiteral(") ");
     // Each part and warehouse with a lot received up to the day: what its lots hold now
     // (WARTOSCI_MAGAZYNOWE), or where some lot came after the day, the sums of those up to
     // it (STANY_PARTII through its covering index), plus what the issues dated after the

@@ -35,7 +35,7 @@ int CreateOrderHeader() {
     const core::CompanyDetails company = core::ReadCompanyData();
     const QString town = company.kod + QLatin1Char(' ') + company.miasto;
     const QStringList values = {IdLiteral(id),
-                                core::TextLiteral(DateText()),
+                                core::DateLiteral(QDate::currentDate()),
                                 core::TextLiteral(company.nazwa),
                                 core::TextLiteral(company.ulica),
                                 core::TextLiteral(town),

@@ -49,7 +49,8 @@ void RecomputePartStockInfo(platform::db::Connection& connection, const QString&
                        "POZYCJE_PZ.id_pz_ppz where POZYCJE_PZ.id_cze_ppz = :P ORDER BY "
                        "PZ.data_pz DESC, POZYCJE_PZ.id_ppz DESC"));
     platform::db::Params values = part;
-    values.insert(QStringLiteral(":D"), DateText(QDate::currentDate()));
+    values.insert(QStringLiteral(":D"),
+                  QDate::currentDate().toString(platform::db::shortDateFormat()));
     values.insert(QStringLiteral(":K"),
                   price.isValid() && !price.isNull() ? price.toDouble() : 0.0);
     // The crossing day stays as stored while the part stays below its minimum.
@@ -328,7 +329,7 @@ bool addWarehouseNotice(const QString& notice, const QString& failure) {
     if (SelectRowSilent(type, QStringLiteral(" select id_tpo from TYPPOWIADOMIENIA where "
                                              "nazwa_tpo LIKE 'MAGAZYN' ")) < 1)
         return false;
-    const QString today = core::TextLiteral(DateText(QDate::currentDate()));
+    const QString today = core::DateLiteral(QDate::currentDate());
     const bool inserted =
         core::DMMaszyny &&
         core::DMMaszyny->DoInsert(
@@ -340,8 +341,7 @@ bool addWarehouseNotice(const QString& notice, const QString& failure) {
             today + QStringLiteral(",   ") + today + QStringLiteral(",    ") +
             IdLiteral(core::PeekMapValue(&type, QStringLiteral("ID_TPO"))) +
             QStringLiteral(",   '1',   '1',    1,    1,   ") +
-            core::TextLiteral(DateText(QDate::currentDate().addDays(-1))) +
-            QStringLiteral("   ) "));
+            core::DateLiteral(QDate::currentDate().addDays(-1)) + QStringLiteral("   ) "));
     if (!inserted)
         core::ShowAlert(core::AlertError, failure);
     return inserted;

@@ -36,7 +36,6 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
-#include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -190,11 +189,10 @@ void addDateBound(QStringList& conditions, const TXDateTimePicker* picker, const
                   bool upper) {
     if (!picker->isChecked())
         return;
-    const QString date = picker->pickerDate().toString(platform::db::shortDateFormat());
     conditions << QStringLiteral(" CDATE ( ") + column +
-                      (upper ? QStringLiteral(" ) <=  CDATE ( '")
-                             : QStringLiteral(" ) >= CDATE ( '")) +
-                      date + QStringLiteral("' ) ");
+                      (upper ? QStringLiteral(" ) <=  CDATE ( ")
+                             : QStringLiteral(" ) >= CDATE ( ")) +
+                      core::DateLiteral(picker->pickerDate()) + QStringLiteral(" ) ");
 }
 
 TXDateTimePicker* datePicker(QWidget* parent, const char* name, const QDate& date) {

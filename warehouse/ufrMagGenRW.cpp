@@ -415,7 +415,7 @@ void TfrMagGenRW::sbOKClick() {
     }
     const QString sql =
         QStringLiteral(" UPDATE WZ SET  numer_wz = ") + core::TextLiteral(xedNumer->text()) +
-        QStringLiteral(", data_wz = ") + core::TextLiteral(DateText(dtpData->pickerDate())) +
+        QStringLiteral(", data_wz = ") + core::DateLiteral(dtpData->pickerDate()) +
         QStringLiteral(", wystawil_wz = ") + core::TextLiteral(edWystawil->text()) +
         QStringLiteral(", uwagi_wz = ") + core::TextLiteral(meUwagi->toPlainText()) +
         QStringLiteral(", typ_wz = 'RW', numer = ") + IdLiteral(core::SqlId(m_sequence)) +

@@ -50,11 +50,6 @@ bool readNumber(const QString& text, double& value) {
     return platform::db::parseNumber(text.trimmed(), value, true);
 }
 
-// A checked number as an SQL literal (decimal point).
-QString numberLiteral(double value) {
-    return QString::number(value, 'g', 15);
-}
-
 }  // namespace
 
 TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
@@ -282,7 +277,7 @@ QString amountLiteral(const TXEdit* edit) {
     double value = 0;
     if (!readNumber(edit->text(), value))
         value = 0;
-    return numberLiteral(value);
+    return core::NumberLiteral(value);
 }
 
 }  // namespace

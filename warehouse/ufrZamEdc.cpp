@@ -836,7 +836,7 @@ bool addPartItems(const QString& order, const QString& list) {
         SelectRowSilent(
             stock, QStringLiteral("select stan_cze from qListaCzesci where id_cze = ") + partId);
         const auto number = [](const QString& text) {
-            return QString::number(typedNumber(text, 0), 'g', 15);
+            return core::NumberLiteral(typedNumber(text, 0));
         };
         const QStringList values = {
             order,
@@ -866,10 +866,8 @@ bool storeTotals(const QString& order) {
     QStringList assignments;
     for (const char* column : {"CENA_NETTO_ZAM", "KWOTA_VAT_ZAM", "CENA_BRUTTO_ZAM"})
         assignments << QLatin1String(column) + QStringLiteral(" = ") +
-                           QString::number(
-                               core::RoundToGrosz(typedNumber(
-                                   core::PeekMapValue(&totals, QLatin1String(column)), 0)),
-                               'f', 2);
+                           core::NumberLiteral(core::RoundToGrosz(
+                               typedNumber(core::PeekMapValue(&totals, QLatin1String(column)), 0)));
     assignments << QStringLiteral("STAWKA_VAT_ZAM = ") +
                        core::TextLiteral(
                            core::PeekMapValue(&totals, QStringLiteral("STAWKA_VAT_ZAM")));

@@ -4,11 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <tuple>
 
 #include "core/DatabaseErrors.h"
 #include "core/tests/CoreTestDatabase.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SystemFormats.h"
 #include "tests/support/DatabaseFaults.h"
 
 using core::TStringMap;
@@ -154,6 +156,90 @@ TEST(Quoting, NeedsQuotesIsTheEditorsRule) {
         EXPECT_EQ(core::NeedsQuotes(c.kind, QString::fromUtf8(c.value)), c.expected)
             << c.kind << " " << c.value;
     }
+}
+
+TEST(Quoting, EditorLiteralKeepsItsBlanksBesideQuoteByType) {
+    // The record editor writes a blank number field as no value; QuoteByType writes zero.
+    // Each case: value, kind, the editor's literal, QuoteByType's.
+    const std::tuple<const char*, int, const char*, const char*> cases[] = {
+        {"", core::TD_CALKOWITA, "NULL", "0"},
+        {"  ", core::TD_CALKOWITA, "NULL", "0"},
+        {"", core::TD_KWOTA, "''", "'0'"},
+        {"", core::TD_ILOSC, "''", "'0'"},
+        {"", core::TD_ID, "NULL", "''"},
+        {"", core::TD_LOGICZNY, "NULL", "''"},
+        {" 12 ", core::TD_CALKOWITA, "12", " 12 "},
+        {"-1", core::TD_LOGICZNY, "-1", "-1"},
+        {"1; delete from MASZYNY", core::TD_CALKOWITA, "'1; delete from MASZYNY'",
+         "'1; delete from MASZYNY'"},
+        {"12,50", core::TD_KWOTA, "'12,50'", "'12,50'"},
+        {"2024-03-05", core::TD_DATA, "'2024-03-05'", "2024-03-05"},
+        {"NULL", core::TD_DATA, "NULL", "NULL"},
+        {"O'Brien", core::TD_TEKST, "'O''Brien'", "'O''Brien'"},
+    };
+    for (const auto& [text, kind, editor, byType] : cases) {
+        const QString value = QString::fromUtf8(text);
+        EXPECT_EQ(core::EditorLiteral(value, kind), QString::fromUtf8(editor))
+            << "'" << text << "' kind " << kind;
+        EXPECT_EQ(core::QuoteByType(value, kind), QString::fromUtf8(byType))
+            << "'" << text << "' kind " << kind;
+    }
+}
+
+TEST(Quoting, DateAndNumberLiteralsWhateverTheDecimalSeparator) {
+    const std::pair<double, const char*> numbers[] = {
+        {12.5, "12.5"},      {-3, "-3"},       {0, "0"},
+        {0.1 + 0.2, "0.3"},  {1.005, "1.005"}, {1234567.25, "1234567.25"},
+        {-0.0625, "-0.0625"}};
+    for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
+        platform::db::setDecimalSeparator(separator);
+        for (const auto& [value, expected] : numbers)
+            EXPECT_EQ(core::NumberLiteral(value), QString::fromUtf8(expected))
+                << value << " with '" << separator.toLatin1() << "'";
+        EXPECT_EQ(core::DateLiteral(QDate(2024, 3, 5)), QStringLiteral("'2024-03-05'"));
+        EXPECT_EQ(core::DateLiteral(QDate(1999, 12, 31)), QStringLiteral("'1999-12-31'"));
+        EXPECT_EQ(core::DateLiteral(QDate()), QStringLiteral("NULL"));
+    }
+    platform::db::setDecimalSeparator(QLatin1Char(','));
+}
+
+TEST_F(LogAppTest, NumberAndDateLiteralsStoreWhatTheirTextsStored) {
+    // Each value goes in once as its text in the system form, once as the new literal: a
+    // number column keeps the same number, a text column the same text, a date column the
+    // same day (none for a blank day).
+    for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
+        platform::db::setDecimalSeparator(separator);
+        exec(QStringLiteral("delete from MASZYNY"));
+        const std::pair<double, QDate> values[] = {
+            {12.5, QDate(2024, 2, 29)}, {-3, QDate(1999, 12, 31)}, {1234.0625, QDate()}};
+        for (const auto& [number, day] : values) {
+            const QString asText = core::TextLiteral(platform::db::formatNumber(number));
+            const QString dayText = core::TextLiteral(day.toString(QStringLiteral("yyyy-MM-dd")));
+            for (const auto& [n, d] :
+                 {std::pair{asText, dayText},
+                  std::pair{core::NumberLiteral(number), core::DateLiteral(day)}}) {
+                ASSERT_EQ(core::RunSql(QStringLiteral("insert into MASZYNY (kod_mas, cena_mas, "
+                                                      "uwagi_mas, data_rej) values ('x', ") +
+                                       n + QStringLiteral(", ") + n + QStringLiteral(", ") + d +
+                                       QStringLiteral(")")),
+                          1);
+            }
+        }
+        QStringList stored;
+        core::SelectToVector(stored,
+                             QStringLiteral("select typeof(cena_mas) || ' ' || cena_mas || "
+                                            "' ' || typeof(uwagi_mas) || ' ' || uwagi_mas "
+                                            "|| ' ' || typeof(data_rej) || ' ' || "
+                                            "ifnull(data_rej, '-') from MASZYNY order by ID_MAS"));
+        ASSERT_EQ(stored.size(), 6);
+        for (int i = 0; i < stored.size(); i += 2)
+            EXPECT_EQ(stored[i + 1], stored[i]) << separator.toLatin1();
+        EXPECT_TRUE(stored[0].startsWith(QStringLiteral("real 12.5 text 12") + separator +
+                                         QStringLiteral("5 ")))
+            << stored[0].toStdString();
+        EXPECT_TRUE(stored[4].endsWith(QStringLiteral("null -"))) << stored[4].toStdString();
+    }
+    platform::db::setDecimalSeparator(QLatin1Char(','));
 }
 
 TEST(Quoting, EscapeQuotesDoublesEveryApostrophe) {

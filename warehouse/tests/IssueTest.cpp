@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/db/SystemFormats.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 
@@ -246,6 +247,29 @@ TEST_F(IssueTest, TwoWorkstationsNeverOverdrawALot) {
     EXPECT_THROW(second.beginTransaction(true), platform::db::DbError);
     db().commit();
     EXPECT_EQ(left(single), QStringLiteral("0"));
+}
+
+TEST_F(IssueTest, IssuedQuantityIsStoredAsANumberWhateverTheSeparator) {
+    // The quantity taken from a lot is written as a number literal: stored as the real number,
+    // so that the stock's sums add it, under either decimal separator.
+    int round = 0;
+    for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
+        platform::db::setDecimalSeparator(separator);
+        const QString p = part(QStringLiteral("P%1").arg(++round));
+        const QString l = lot(receipt(QStringLiteral("1"), QStringLiteral("2024-01-10")), p, 4);
+        const QString document = issueDocument(QStringLiteral("1"));
+        ASSERT_EQ(warehouse::AddIssueItem(document, issueLine(p, QStringLiteral("2") + separator +
+                                                                     QStringLiteral("5"))),
+                  1);
+        EXPECT_EQ(one(QStringLiteral("select typeof(sztuk_pwz) || ' ' || sztuk_pwz from "
+                                     "POZYCJE_WZ where id_wz_pwz = ") +
+                      document),
+                  QStringLiteral("real 2.5"))
+            << separator.toLatin1();
+        EXPECT_EQ(one(QStringLiteral("select wydano_ppz * 10 from POZYCJE_PZ where id_ppz = ") + l),
+                  QStringLiteral("25"));
+    }
+    platform::db::setDecimalSeparator(QLatin1Char(','));
 }
 
 TEST_F(IssueTest, StockValueOnADay) {
