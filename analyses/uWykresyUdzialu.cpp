@@ -5,23 +5,43 @@
 
 namespace analyses {
 
+namespace {
+
+// The repair charts' statements begin alike: each machine with its repairs and all repairs
+// of the period (start and end are date literals), up to the opening of the value's column.
+QString repairCountHead(const QString& start, const QString& end) {
+    return QStringLiteral(
+               " SELECT DISTINCT NAP.ID_MAS_NAP,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
+               "& MAS.NAZWA_MAS & ')' as KM,             COUNT( NAP.ID_MAS_NAP ) AS "
+               "ILOSC_NAPRAW_MASZYNY,            (                                         "
+               "                      SELECT   COUNT( NAP2.ID_MAS_NAP )                    "
+               "   FROM     NAPRAWY NAP2                                   WHERE    "
+               "NAP2.DATA_NAPRAWY_NAP >= CDate(") +
+           start + QStringLiteral(")              AND      NAP2.DATA_NAPRAWY_NAP <= CDate(") + end +
+           QStringLiteral(
+               ")          ) AS ILOSC_NAPRAW,                                          (  ");
+}
+
+// ... and end alike: the end of the period, the chosen machines, grouped by machine.
+QString repairsOfMachinesTail(const QString& end, const QString& machines) {
+    return QStringLiteral(")    AND     NAP.DATA_NAPRAWY_NAP <= CDATE(") + end +
+           QStringLiteral(")    AND     NAP.ID_MAS_NAP IN ( ") + machines +
+           QStringLiteral(
+               " )      GROUP BY                                                           "
+               " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
+               "                   ");
+}
+
+}  // namespace
+
 QString ShareChartStatement(ShareChart chart, const QString& from, const QString& to,
                             const QString& machines) {
     const QString start = core::TextLiteral(from);
     const QString end = core::TextLiteral(to);
     switch (chart) {
         case ShareChart::RepairShare:
-            return QStringLiteral(
-                       " SELECT DISTINCT NAP.ID_MAS_NAP,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
-                       "& MAS.NAZWA_MAS & ')' as KM,             COUNT( NAP.ID_MAS_NAP ) AS "
-                       "ILOSC_NAPRAW_MASZYNY,            (                                         "
-                       "                      SELECT   COUNT( NAP2.ID_MAS_NAP )                    "
-                       "   FROM     NAPRAWY NAP2                                   WHERE    "
-                       "NAP2.DATA_NAPRAWY_NAP >= CDate(") +
-                   start +
-                   QStringLiteral(")              AND      NAP2.DATA_NAPRAWY_NAP <= CDate(") + end +
+            return repairCountHead(start, end) +
                    QStringLiteral(
-                       ")          ) AS ILOSC_NAPRAW,                                          (  "
                        "                                                             COUNT( "
                        "NAP.ID_MAS_NAP )                                     /                     "
                        "                                      (                                    "
@@ -37,12 +57,7 @@ QString ShareChartStatement(ShareChart chart, const QString& from, const QString
                        "                                           MASZYNY MAS                     "
                        "                    WHERE   MAS.ID_MAS   = NAP.ID_MAS_NAP                  "
                        "     AND     NAP.DATA_NAPRAWY_NAP >= CDATE(") +
-                   start + QStringLiteral(")    AND     NAP.DATA_NAPRAWY_NAP <= CDATE(") + end +
-                   QStringLiteral(")    AND     NAP.ID_MAS_NAP IN ( ") + machines +
-                   QStringLiteral(
-                       " )      GROUP BY                                                           "
-                       " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
-                       "                   ");
+                   start + repairsOfMachinesTail(end, machines);
         case ShareChart::InspectionShare:
             return QStringLiteral(
                        " SELECT DISTINCT PRZ.ID_MAS_PRZ,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
@@ -88,17 +103,8 @@ QString ShareChartStatement(ShareChart chart, const QString& from, const QString
                        " ID_MAS_PRZ, KOD_MAS, MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
                        "                   ");
         case ShareChart::RepairTime:
-            return QStringLiteral(
-                       " SELECT DISTINCT NAP.ID_MAS_NAP,          MAS.KOD_MAS, MAS.KOD_MAS & ' (' "
-                       "& MAS.NAZWA_MAS & ')' as KM,             COUNT( NAP.ID_MAS_NAP ) AS "
-                       "ILOSC_NAPRAW_MASZYNY,            (                                         "
-                       "                      SELECT   COUNT( NAP2.ID_MAS_NAP )                    "
-                       "   FROM     NAPRAWY NAP2                                   WHERE    "
-                       "NAP2.DATA_NAPRAWY_NAP >= CDate(") +
-                   start +
-                   QStringLiteral(")              AND      NAP2.DATA_NAPRAWY_NAP <= CDate(") + end +
+            return repairCountHead(start, end) +
                    QStringLiteral(
-                       ")          ) AS ILOSC_NAPRAW,                                          (  "
                        "                                                           SELECT   Avg( "
                        "iif ( NAP3.czas_nap is null, 0 , NAP3.czas_nap)  )                    FROM "
                        "    NAPRAWY NAP3                                       WHERE    "
@@ -113,12 +119,7 @@ QString ShareChartStatement(ShareChart chart, const QString& from, const QString
                        "MASZYNY MAS                                         WHERE   MAS.ID_MAS   = "
                        "NAP.ID_MAS_NAP                       AND     NAP.DATA_NAPRAWY_NAP >= "
                        "CDATE(") +
-                   start + QStringLiteral(")    AND     NAP.DATA_NAPRAWY_NAP <= CDATE(") + end +
-                   QStringLiteral(")    AND     NAP.ID_MAS_NAP IN ( ") + machines +
-                   QStringLiteral(
-                       " )      GROUP BY                                                           "
-                       " ID_MAS_NAP, KOD_MAS ,MAS.KOD_MAS & ' (' & MAS.NAZWA_MAS & ')'             "
-                       "                   ");
+                   start + repairsOfMachinesTail(end, machines);
         case ShareChart::DefectShare:
             return QStringLiteral(
                        " select COUNT( * ) AS ILOSC, fk_urd_nap, kod_urd, nazwa_urd from "

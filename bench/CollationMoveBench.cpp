@@ -5,7 +5,6 @@
 // written back to NOCASE as the earlier builds wrote it. Each run moves a fresh copy.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -54,11 +53,3 @@ void BM_MoveToPolishCollationName(benchmark::State& state) {
 BENCHMARK(BM_MoveToPolishCollationName)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

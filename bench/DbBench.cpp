@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -180,11 +179,3 @@ BENCHMARK(BM_Count_Dataset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Count_DoSelect)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Sort_Polish)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort_Binary)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,7 +7,6 @@
 // the save's transaction) against the same save without the check.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -181,11 +180,3 @@ void BM_SaveWithCheckAgainstPlain(benchmark::State& state) {
 BENCHMARK(BM_CancelDocumentOf200Rows)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SaveInDocumentAgainstPlain)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_SaveWithCheckAgainstPlain)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -279,11 +279,10 @@ void TKomunikatyForm::ShowWindow() {
 }
 
 void TKomunikatyForm::keyPressEvent(QKeyEvent* event) {
-    // Only keys that reach the window itself; the lists keep theirs.
-    const QWidget* focus = QApplication::focusWidget();
-    const bool own = focus == nullptr || focus == this || !isAncestorOf(focus);
-    if (own && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
-                event->key() == Qt::Key_Enter)) {
+    // Only keys that reach the window itself, the lists keeping theirs; either key closes it.
+    if (platform::ui::formHasFocus(this) &&
+        (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+         event->key() == Qt::Key_Enter)) {
         sbOK->click();
         return;
     }

@@ -26,6 +26,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/CheckDatePicker.h"
+#include "platform/ui/FormStyle.h"
 
 namespace core {
 
@@ -322,8 +323,7 @@ void InstallKeyFilter(QWidget* control) {
 }
 
 bool FormHasFocus(const QWidget* dialog) {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus == nullptr || focus == dialog || !dialog->isAncestorOf(focus);
+    return platform::ui::formHasFocus(dialog);
 }
 
 void ZeroIfEmpty(QWidget* control) {

@@ -26,12 +26,9 @@
 namespace employees {
 
 TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TListaPracownikowForm"));
-    setWindowTitle(QStringLiteral("Lista Pracowników"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QVBoxLayout* layout =
+        NewPickWindow(this, "TListaPracownikowForm", QStringLiteral("Lista Pracowników"));
     platform::ui::setBackground(this, DialogColor());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     lblHeader =
         new platform::ui::THeaderLabel(QStringLiteral("Wybierz Pracownika"), HeaderColor(), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
@@ -57,36 +54,20 @@ TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
     search->addWidget(sbPokazWszystko);
     layout->addLayout(search);
 
-    dbgLista = NewPickGrid(this, {{"nazwisko_pra", "Nazwisko", 130},
-                                  {"imie_pra", "Imię", 100},
-                                  {"nazwa_sta", "Stanowisko", 120},
-                                  {"nazwa_tpr", "Typ", 100},
-                                  {"nazwa_kor", "Komórka", 120}});
+    PickListSpec spec = PickListOf("qListaPracownikow", "rdListaPracownikow", "id_pra");
+    spec.columns = {{"nazwisko_pra", "Nazwisko", 130},
+                    {"imie_pra", "Imię", 100},
+                    {"nazwa_sta", "Stanowisko", 120},
+                    {"nazwa_tpr", "Typ", 100},
+                    {"nazwa_kor", "Komórka", 120}};
+    NewPickList(this, spec, xcbSzukaj, xeditSzukaj, dbgLista, qListaPracownikow,
+                rdListaPracownikow);
     layout->addWidget(dbgLista, 1);
-
-    auto* bar = NewPickBar(this, &sbOK, &sbAnuluj);
-    layout->addWidget(bar);
-
-    qListaPracownikow = new TxDataSet(this);
-    qListaPracownikow->setObjectName(QStringLiteral("qListaPracownikow"));
-    qListaPracownikow->AddGrid(dbgLista);
-    rdListaPracownikow = new TADORefreshData(this);
-    rdListaPracownikow->setObjectName(QStringLiteral("rdListaPracownikow"));
-    SetUpPickRefresh(rdListaPracownikow, QStringLiteral("qListaPracownikow"),
-                     QStringLiteral("id_pra"), qListaPracownikow, dbgLista, xcbSzukaj, xeditSzukaj);
+    layout->addWidget(NewPickBar(this, &sbOK, &sbAnuluj));
     // Inactive employees are never offered, "Pokaż Wszystko" included.
     rdListaPracownikow->SetUserConditions({QStringLiteral("nieaktywny = false")});
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TListaPracownikowForm::sbOKClick);
-    connect(dbgLista, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TListaPracownikowForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TListaPracownikowForm::sbAnulujClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            &TListaPracownikowForm::sbPokazWszystkoClick);
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TListaPracownikowForm::xeditSzukajChange);
-    connect(dbgLista, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { rdListaPracownikow->Refresh(true); });
+    ConnectPickDialog(this, dbgLista, [this] { rdListaPracownikow->Refresh(true); });
 
     xcbSzukaj->clear();
     xeditSzukaj->clear();
@@ -126,7 +107,8 @@ void TListaPracownikowForm::sbAnulujClick() {
 }
 
 void TListaPracownikowForm::sbPokazWszystkoClick() {
-    ShowAllPicks(rdListaPracownikow, xcbSzukaj, xeditSzukaj);
+    ResetPickSearch(rdListaPracownikow, xcbSzukaj, xeditSzukaj);
+    rdListaPracownikow->Refresh(false);
 }
 
 void TListaPracownikowForm::xeditSzukajChange() {
@@ -141,8 +123,10 @@ void TListaPracownikowForm::keyPressEvent(QKeyEvent* event) {
         rdListaPracownikow->Refresh(false);
         return;
     }
-    HandleEditKeys(
-        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
+    // Only the keys that reach the form itself; its controls keep theirs.
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
+        event->ignore();
 }
 
 }  // namespace employees

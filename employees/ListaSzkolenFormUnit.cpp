@@ -32,12 +32,8 @@
 namespace employees {
 
 TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TListaSzkolenForm"));
-    setWindowTitle(QStringLiteral("Lista Szkoleń"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QVBoxLayout* layout = NewPickWindow(this, "TListaSzkolenForm", QStringLiteral("Lista Szkoleń"));
     platform::ui::setBackground(this, DialogColor());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     lblHeader =
         new platform::ui::THeaderLabel(QStringLiteral("Wybierz Szkolenie"), HeaderColor(), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
@@ -70,36 +66,20 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     tools->addWidget(sbPokazWszystko);
     layout->addLayout(tools);
 
-    dbgLista = NewPickGrid(this, {{"data_szk", "Data", 80},
-                                  {"nazwa_szk", "Nazwa", 150},
-                                  {"prowadzacy_szk", "Prowadzący", 100},
-                                  {"opis_szk", "Opis", 350}});
+    PickListSpec spec = PickListOf("qListaSzkolen", "rdListaSzkolen", "id_szk");
+    spec.columns = {{"data_szk", "Data", 80},
+                    {"nazwa_szk", "Nazwa", 150},
+                    {"prowadzacy_szk", "Prowadzący", 100},
+                    {"opis_szk", "Opis", 350}};
+    NewPickList(this, spec, xcbSzukaj, xeditSzukaj, dbgLista, qListaSzkolen, rdListaSzkolen);
     layout->addWidget(dbgLista, 1);
+    layout->addWidget(NewPickBar(this, &sbOK, &sbAnuluj));
 
-    auto* bar = NewPickBar(this, &sbOK, &sbAnuluj);
-    layout->addWidget(bar);
-
-    qListaSzkolen = new TxDataSet(this);
-    qListaSzkolen->setObjectName(QStringLiteral("qListaSzkolen"));
-    qListaSzkolen->AddGrid(dbgLista);
-    rdListaSzkolen = new TADORefreshData(this);
-    rdListaSzkolen->setObjectName(QStringLiteral("rdListaSzkolen"));
-    SetUpPickRefresh(rdListaSzkolen, QStringLiteral("qListaSzkolen"), QStringLiteral("id_szk"),
-                     qListaSzkolen, dbgLista, xcbSzukaj, xeditSzukaj);
-
-    connect(sbOK, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbOKClick);
-    connect(dbgLista, &platform::grid::TXDBGrid::OnDblClick, this, &TListaSzkolenForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbAnulujClick);
+    ConnectPickDialog(this, dbgLista, [this] { rdListaSzkolen->Refresh(true); });
     connect(sbDodaj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbDodajClick);
     connect(sbEdytuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbEdytujClick);
     connect(sbKlonuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbKlonujClick);
     connect(sbUsun, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbUsunClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            &TListaSzkolenForm::sbPokazWszystkoClick);
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TListaSzkolenForm::xeditSzukajChange);
-    connect(dbgLista, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { rdListaSzkolen->Refresh(true); });
 
     xeditSzukaj->clear();
     rdListaSzkolen->Refresh(false);
@@ -201,7 +181,8 @@ void TListaSzkolenForm::sbUsunClick() {
 }
 
 void TListaSzkolenForm::sbPokazWszystkoClick() {
-    ShowAllPicks(rdListaSzkolen, xcbSzukaj, xeditSzukaj);
+    ResetPickSearch(rdListaSzkolen, xcbSzukaj, xeditSzukaj);
+    rdListaSzkolen->Refresh(false);
 }
 
 void TListaSzkolenForm::xeditSzukajChange() {
@@ -210,8 +191,10 @@ void TListaSzkolenForm::xeditSzukajChange() {
 }
 
 void TListaSzkolenForm::keyPressEvent(QKeyEvent* event) {
-    HandleEditKeys(
-        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
+    // Only the keys that reach the form itself; its controls keep theirs.
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
+        event->ignore();
 }
 
 }  // namespace employees

@@ -13,6 +13,7 @@
 #include "platform/controls/XCheckBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 
 namespace employees {
 
@@ -155,8 +156,10 @@ void TMaszynaPracownikForm::sbAnulujClick() {
 }
 
 void TMaszynaPracownikForm::keyPressEvent(QKeyEvent* event) {
-    HandleEditKeys(
-        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
+    // Only the keys that reach the form itself; its controls keep theirs.
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
+        event->ignore();
 }
 
 }  // namespace employees

@@ -15,6 +15,7 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 
 namespace employees {
 
@@ -196,8 +197,10 @@ void TPraUprawnienieForm::sbAnulujClick() {
 }
 
 void TPraUprawnienieForm::keyPressEvent(QKeyEvent* event) {
-    HandleEditKeys(
-        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
+    // Only the keys that reach the form itself; its controls keep theirs.
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
+        event->ignore();
 }
 
 }  // namespace employees

@@ -19,7 +19,6 @@
 #include "framework/DrawnTabs.h"
 #include "framework/FormInput.h"
 #include "framework/TxDataSet.h"
-#include "framework/TxRefreshData.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -56,26 +55,12 @@ QTabWidget* NewPageControl(QWidget* parent) {
     return NewDrawnPageControl(parent);
 }
 
-platform::grid::TXDBGrid* NewPickGrid(
-    QWidget* parent, std::initializer_list<std::tuple<const char*, const char*, int>> columns) {
-    auto* grid = new platform::grid::TXDBGrid(parent);
-    grid->setObjectName(QStringLiteral("dbgLista"));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    for (const auto& [field, title, width] : columns)
-        grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), width);
-    grid->SetSortData(true);
-    grid->SetFieldName(QString::fromLatin1(std::get<0>(*columns.begin())));
-    grid->SetColumnNr(0);
-    grid->SetAscendingSort(true);
-    grid->SetFormatColumnTitles(true);
-    grid->SetShowSortDirection(true);
-    grid->SetOnDrawColumnCell([grid](QPainter& painter, const QRect& rect, int recNo, int column,
-                                     const platform::grid::TGridDrawState& state) {
-        core::PaintGridCell(*grid, painter, rect, recNo, column, state);
-    });
-    return grid;
+PickListSpec PickListOf(const char* query, const char* refresher, const char* key) {
+    PickListSpec spec(query, key, query, refresher);
+    spec.paintCells = true;
+    spec.search.specialChars = QStringLiteral("[]%-_^");
+    spec.search.doubleApostrophe = true;
+    return spec;
 }
 
 platform::ui::TButtonBar* NewPickBar(QWidget* parent, platform::ui::TFlatButton** ok,
@@ -86,32 +71,6 @@ platform::ui::TButtonBar* NewPickBar(QWidget* parent, platform::ui::TFlatButton*
     *cancel = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
                              platform::ui::Icon(QStyle::SP_DialogCancelButton));
     return bar;
-}
-
-void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& key,
-                      TxDataSet* query, platform::grid::TXDBGrid* grid, TXComboBox* combo,
-                      TXEdit* edit) {
-    rd->SetViewName(view);
-    rd->SetPrimaryKey(key);
-    rd->SetMainQuery(query);
-    rd->SetMainGrid(grid);
-    rd->SetMainCombo(combo);
-    rd->SetMainEdit(edit);
-    rd->SetSortData(true);
-    rd->SetUseFilters(true);
-    rd->SetSpecialChars(QStringLiteral("[]%-_^"));
-    rd->SetCharsToDouble(QStringLiteral("'"));
-    rd->SetConversionSequence(QStringLiteral("[a]"));
-}
-
-void ShowAllPicks(TADORefreshData* rd, TXComboBox* combo, TXEdit* edit) {
-    SelectFirstSearchField(combo);
-    {
-        const QSignalBlocker block(edit);
-        edit->clear();
-    }
-    rd->AddConditions().clear();
-    rd->Refresh(false);
 }
 
 bool IsNewId(const QString& id) {
@@ -243,20 +202,6 @@ void ConfirmEdit(QDialog* dialog, bool isNew, bool changed, const std::function<
         return;
     }
     dialog->done(1);
-}
-
-void HandleEditKeys(QDialog* dialog, QKeyEvent* event, const std::function<void()>& ok,
-                    const std::function<void()>& cancel) {
-    if (!FormHasFocus(dialog)) {
-        event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape)
-        cancel();
-    else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        ok();
-    else
-        event->ignore();
 }
 
 }  // namespace employees

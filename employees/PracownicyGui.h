@@ -8,6 +8,7 @@
 
 #include "core/MainFormServices.h"
 #include "core/uLogAppCtl.h"
+#include "framework/PickDialog.h"
 
 class QDialog;
 class QGridLayout;
@@ -59,19 +60,12 @@ QString NumberOr(const QString& text, const QString& fallback);
 // A tab control whose tabs are drawn as the program draws them (DrawPageTab).
 QTabWidget* NewPageControl(QWidget* parent);
 
-// The pick lists' pieces. The grid "dbgLista": one row at a time, the columns (field, title,
-// width), sorted by the first column's field.
-platform::grid::TXDBGrid* NewPickGrid(
-    QWidget* parent, std::initializer_list<std::tuple<const char*, const char*, int>> columns);
+// The pick lists' pieces. The list (framework/PickDialog.h): the grid "dbgLista" painted by
+// the program, sorted by its first column, over the saved query of the query's name.
+PickListSpec PickListOf(const char* query, const char* refresher, const char* key);
 // The bottom bar with "&Wybierz" (sbOK) and "&Anuluj" (sbAnuluj).
 platform::ui::TButtonBar* NewPickBar(QWidget* parent, platform::ui::TFlatButton** ok,
                                      platform::ui::TFlatButton** cancel);
-// The refresher of a pick list over view, searched through combo and edit.
-void SetUpPickRefresh(TADORefreshData* rd, const QString& view, const QString& key,
-                      TxDataSet* query, platform::grid::TXDBGrid* grid, TXComboBox* combo,
-                      TXEdit* edit);
-// "Pokaż wszystko" of a picker: no search field, no search text, no added conditions.
-void ShowAllPicks(TADORefreshData* rd, TXComboBox* combo, TXEdit* edit);
 
 // The SQL pieces of the editing dialogs (their literals: core::TextLiteral, core::LikeLiteral).
 // A record id that adds a row: empty or "0".
@@ -120,9 +114,5 @@ int RunEditDialog(QDialog* dialog, platform::ui::THeaderLabel* header, const QSt
 // answered 1), at once when nothing changed or the question was declined.
 void ConfirmEdit(QDialog* dialog, bool isNew, bool changed, const std::function<int()>& insert,
                  const std::function<int()>& update);
-// The keys of the editing dialogs while they hold the focus: Escape cancels, Enter or
-// Return confirms; other keys, and all keys without the focus, go on.
-void HandleEditKeys(QDialog* dialog, QKeyEvent* event, const std::function<void()>& ok,
-                    const std::function<void()>& cancel);
 
 }  // namespace employees

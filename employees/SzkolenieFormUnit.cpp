@@ -16,6 +16,7 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 
 namespace employees {
 
@@ -242,8 +243,10 @@ void TSzkolenieForm::sbAnulujClick() {
 }
 
 void TSzkolenieForm::keyPressEvent(QKeyEvent* event) {
-    HandleEditKeys(
-        this, event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
+    // Only the keys that reach the form itself; its controls keep theirs.
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
+        event->ignore();
 }
 
 }  // namespace employees

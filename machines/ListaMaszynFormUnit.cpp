@@ -12,6 +12,7 @@
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "framework/FormInput.h"
+#include "framework/PickDialog.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "machines/MachineForms.h"
@@ -23,12 +24,8 @@
 #include "platform/ui/ModalSeam.h"
 
 TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TListaMaszynForm"));
-    setWindowTitle(QStringLiteral("ZELM"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout =
+        NewPickWindow(this, "TListaMaszynForm", QStringLiteral("ZELM"), /*spacing=*/0);
     lblHeader = machines::headerLabel(QStringLiteral("Wybierz Urządzenie"), this);
     layout->addWidget(lblHeader);
 
@@ -70,61 +67,30 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     grRodzaj->button(0)->setChecked(true);
     layout->addWidget(paFilters);
 
-    dbgLista = new platform::grid::TXDBGrid(this);
-    dbgLista->setObjectName(QStringLiteral("dbgLista"));
-    dbgLista->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgLista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PickListSpec spec("qListaMaszyn", "id_mas", "qListaMaszyn", "rdListaMaszyn");
+    spec.columns = {{"kod_mas", "Kod", 90},
+                    {"nazwa_mas", "Nazwa", 90},
+                    {"nazwa_gru", "Grupa", 100},
+                    {"nr_inwentarzowy_mas", "Nr inwentarzowy", 110},
+                    {"rodzaj_mas_text", "Rodzaj", 80},
+                    {"nazwa_tma", "Typ", 90},
+                    {"nazwa_cma", "Czynności", 90},
+                    {"opis_mas", "Opis", 100}};
+    spec.singleRow = false;
+    spec.paintCells = true;
+    spec.sql = QStringLiteral("select * from qListaMaszyn");
+    spec.search.specialChars = QStringLiteral("[]-_^");
+    NewPickList(this, spec, xcbSzukaj, xeditSzukaj, dbgLista, qListaMaszyn, rdListaMaszyn);
     QFont bold = dbgLista->font();
     bold.setBold(true);
     dbgLista->SetActiveColumnFont(bold);
     dbgLista->SetInactiveColumnFont(bold);
-    dbgLista->AddColumn(QStringLiteral("kod_mas"), QStringLiteral("Kod"), 90);
-    dbgLista->AddColumn(QStringLiteral("nazwa_mas"), QStringLiteral("Nazwa"), 90);
-    dbgLista->AddColumn(QStringLiteral("nazwa_gru"), QStringLiteral("Grupa"), 100);
-    dbgLista->AddColumn(QStringLiteral("nr_inwentarzowy_mas"), QStringLiteral("Nr inwentarzowy"),
-                        110);
-    dbgLista->AddColumn(QStringLiteral("rodzaj_mas_text"), QStringLiteral("Rodzaj"), 80);
-    dbgLista->AddColumn(QStringLiteral("nazwa_tma"), QStringLiteral("Typ"), 90);
-    dbgLista->AddColumn(QStringLiteral("nazwa_cma"), QStringLiteral("Czynności"), 90);
-    dbgLista->AddColumn(QStringLiteral("opis_mas"), QStringLiteral("Opis"), 100);
-    dbgLista->SetSortData(true);
-    dbgLista->SetFormatColumnTitles(true);
-    dbgLista->SetShowSortDirection(true);
-    dbgLista->SetFieldName(QStringLiteral("kod_mas"));
-    dbgLista->SetColumnNr(0);
-    dbgLista->SetAscendingSort(true);
-    machines::paintPlainCells(dbgLista);
     layout->addWidget(dbgLista, 1);
     auto* bottom = machines::okCancelBar(this, sbOK, sbAnuluj, QStringLiteral("&Wybierz"));
     bottom->setFixedHeight(41);
     layout->addWidget(bottom);
 
-    qListaMaszyn = new TxDataSet(this);
-    qListaMaszyn->setObjectName(QStringLiteral("qListaMaszyn"));
-    qListaMaszyn->SetSql(QStringLiteral("select * from qListaMaszyn"));
-    qListaMaszyn->AddGrid(dbgLista);
-    rdListaMaszyn = new TADORefreshData(this);
-    rdListaMaszyn->setObjectName(QStringLiteral("rdListaMaszyn"));
-    rdListaMaszyn->SetMainQuery(qListaMaszyn);
-    rdListaMaszyn->SetViewName(QStringLiteral("qListaMaszyn"));
-    rdListaMaszyn->SetPrimaryKey(QStringLiteral("id_mas"));
-    rdListaMaszyn->SetMainGrid(dbgLista);
-    rdListaMaszyn->SetMainCombo(xcbSzukaj);
-    rdListaMaszyn->SetMainEdit(xeditSzukaj);
-    rdListaMaszyn->SetSortData(true);
-    rdListaMaszyn->SetUseFilters(true);
-    rdListaMaszyn->SetSpecialChars(QStringLiteral("[]-_^"));
-    rdListaMaszyn->SetConversionSequence(QStringLiteral("[a]"));
-
-    machines::installKeyFilter(xeditSzukaj);
-    connect(sbOK, &QPushButton::clicked, this, &TListaMaszynForm::sbOKClick);
-    connect(dbgLista, &platform::grid::TXDBGrid::OnDblClick, this, &TListaMaszynForm::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TListaMaszynForm::sbAnulujClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            &TListaMaszynForm::sbPokazWszystkoClick);
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TListaMaszynForm::xeditSzukajChange);
-    connect(dbgLista, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { ApplyFilter(false); });
+    ConnectPickDialog(this, dbgLista, [this] { ApplyFilter(false); });
     connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { ApplyFilter(true); });
 
     xcbSzukaj->clear();
@@ -177,11 +143,7 @@ void TListaMaszynForm::sbAnulujClick() {
 }
 
 void TListaMaszynForm::sbPokazWszystkoClick() {
-    SelectFirstSearchField(xcbSzukaj);
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
-    rdListaMaszyn->AddConditions().clear();
+    ResetPickSearch(rdListaMaszyn, xcbSzukaj, xeditSzukaj);
     ApplyFilter(false);
 }
 

@@ -6,6 +6,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
+#include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 
@@ -275,6 +276,100 @@ int UnmountEquipment(const QString& linkId) {
                      QLatin1Char(' '));
     }
     return 1;
+}
+
+bool ReadLowestContractorId(QString& id) {
+    QStringList lowest;
+    if (core::SelectToVector(lowest, QStringLiteral(" select id_knt from kontrahenci where id_knt "
+                                                    "= (select min(id_knt) from kontrahenci ) ")) !=
+            0 ||
+        lowest.size() != 1)
+        return false;
+    id = lowest.first();
+    return true;
+}
+
+bool DeleteMachineAccident(const QString& accidentId) {
+    const QString& key = accidentId;
+    // The accident and its people go together or not at all.
+    return core::RunWriteTransaction(QStringLiteral("Nie mogę usunąć wpisu!"), [&] {
+        return core::DMMaszyny->DoDelete(
+                   QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p =  ") + key +
+                   QStringLiteral(" ")) &&
+               core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM wypadki WHERE id_wyp = ") +
+                                         key + QStringLiteral(" "));
+    });
+}
+
+bool EquipmentMountedElsewhere(const QString& machine, const QString& equipment,
+                               TStringMap* otherMachine) {
+    TStringMap elsewhere;
+    if (core::SelectToMap(&elsewhere,
+                          QStringLiteral(" select * from mas2mas where id_mas_m2m <> ") + machine +
+                              QStringLiteral(" and id_osp_m2m = ") + equipment +
+                              QStringLiteral(" and wyp_m2m = true ")) <= 0)
+        return false;
+    core::SelectToMap(otherMachine, QStringLiteral(" select * from maszyny where id_mas = ") +
+                                        core::SqlId(core::PeekMapValue(
+                                            &elsewhere, QStringLiteral("ID_MAS_M2M"))) +
+                                        QStringLiteral(" "));
+    return true;
+}
+
+bool ReadLinkedTraining(const QString& linkId, QString& training) {
+    QStringList found;
+    const QString key = core::SqlId(linkId);
+    if (key.isEmpty() ||
+        core::SelectToVector(
+            found, QStringLiteral(" SELECT id_szk_m2s FROM mas2szk WHERE id_m2s = ") + key +
+                       QStringLiteral(" ")) != 0 ||
+        found.size() != 1)
+        return false;
+    training = found.first();
+    return true;
+}
+
+bool MachineHasTraining(const QString& machine, const QString& training) {
+    QStringList existing;
+    return core::SelectToVector(
+               existing, QStringLiteral(" SELECT id_mas_m2s FROM mas2szk WHERE id_szk_m2s = ") +
+                             training + QStringLiteral(" AND id_mas_m2s = ") + machine +
+                             QStringLiteral(" ")) != 0 ||
+           !existing.isEmpty();
+}
+
+bool LinkTrainingToMachine(const QString& machine, const QString& training) {
+    return core::DMMaszyny->DoInsert(
+        QStringLiteral(" INSERT INTO mas2szk ( id_mas_m2s, id_szk_m2s) VALUES ( ") + machine +
+        QStringLiteral(", ") + training + QStringLiteral(") "));
+}
+
+QString TrainingLinkDeleteStatement(const QString& key) {
+    return QStringLiteral(" DELETE FROM mas2szk WHERE id_m2s =  ") + key + QStringLiteral(" ");
+}
+
+QString EmployeeLinkDeleteStatement(const QString& key) {
+    return QStringLiteral(" DELETE FROM pra2mas WHERE id_p2m =  ") + key + QStringLiteral(" ");
+}
+
+QString PermissionDeleteStatement(const QString& key) {
+    return QStringLiteral(" DELETE FROM uprawnienia WHERE id_upr = ") + key + QStringLiteral(" ");
+}
+
+bool DeleteDocumentRow(const QString& documentId) {
+    const QString id = core::SqlId(documentId);
+    return !id.isEmpty() &&
+           core::DMMaszyny->DoInsert(QStringLiteral("delete from dokumenty where id_dok=") + id +
+                                     QStringLiteral(" "));
+}
+
+int ReadMachineRow(const QString& id, TStringMap* row) {
+    return core::SelectToMap(row, QStringLiteral(" select * from maszyny where id_mas = ") + id);
+}
+
+int ReadLocationRow(const QString& id, TStringMap* row) {
+    return core::SelectToMap(row,
+                             QStringLiteral(" select * from lokalizacje where id_lok = ") + id);
 }
 
 QString DefaultFeatureName(int feature) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/TStringMap.h"
+
 // Free functions of the machine register that other modules call without the machines
 // frame: the delete cascade of a machine, the id register, location deletes and the links
 // of parts and equipment to machines. Ids are passed as text and written into SQL only
@@ -48,6 +50,33 @@ bool UnlinkEquipment(const QString& linkId);
 int MountEquipment(const QString& machineId, const QString& equipmentId);
 // Unmounts the equipment of one link. 1.
 int UnmountEquipment(const QString& linkId);
+
+// The rows and links the machines frame's tabs read and write.
+// The lowest contractor's id (a new repair's first service firm); false unless one row was
+// read.
+bool ReadLowestContractorId(QString& id);
+// Deletes the accident and its people together, the failure told ("Nie mogę usunąć
+// wpisu!"); true when committed. accidentId is an SQL id.
+bool DeleteMachineAccident(const QString& accidentId);
+// True when the equipment is mounted on a machine other than machine (both SQL ids), that
+// machine's row read into otherMachine.
+bool EquipmentMountedElsewhere(const QString& machine, const QString& equipment,
+                               core::TStringMap* otherMachine);
+// The training of a machine's training link; false unless one row was read.
+bool ReadLinkedTraining(const QString& linkId, QString& training);
+// True when the machine has the training (both SQL ids), or the test failed.
+bool MachineHasTraining(const QString& machine, const QString& training);
+// Links the training to the machine (both SQL ids); true when inserted.
+bool LinkTrainingToMachine(const QString& machine, const QString& training);
+// The deletes of one training link, employee link and permission (key: an SQL id).
+QString TrainingLinkDeleteStatement(const QString& key);
+QString EmployeeLinkDeleteStatement(const QString& key);
+QString PermissionDeleteStatement(const QString& key);
+// Deletes a machine's document row; false for an id that is none or a failed statement.
+bool DeleteDocumentRow(const QString& documentId);
+// Reads the row of machine or location id (an SQL id) into row: as core::SelectToMap.
+int ReadMachineRow(const QString& id, core::TStringMap* row);
+int ReadLocationRow(const QString& id, core::TStringMap* row);
 
 // The default names of a group's features 1 to 10: "Cecha I" .. "Cecha X"; empty outside.
 QString DefaultFeatureName(int feature);

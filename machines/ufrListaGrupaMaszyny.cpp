@@ -11,6 +11,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "framework/FormInput.h"
+#include "framework/PickDialog.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "machines/MachineForms.h"
@@ -33,16 +34,12 @@ const QString kCannotDelete = QStringLiteral(
 }  // namespace
 
 TfrListaGrupaMaszyny::TfrListaGrupaMaszyny(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TfrListaGrupaMaszyny"));
-    setWindowTitle(QStringLiteral("Lista Grup"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QVBoxLayout* layout =
+        NewPickWindow(this, "TfrListaGrupaMaszyny", QStringLiteral("Lista Grup"), /*spacing=*/0);
     for (int i = 0; i < 13; ++i)
         m_result << QString();
     m_result << QStringLiteral("CANCEL");
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
     lblHeader = machines::headerLabel(QStringLiteral("Wybierz Grupę"), this);
     layout->addWidget(lblHeader);
     auto* bar = new QFrame(this);
@@ -74,49 +71,21 @@ TfrListaGrupaMaszyny::TfrListaGrupaMaszyny(QWidget* owner) : QDialog(owner) {
     tools->addStretch(1);
     layout->addWidget(bar);
 
-    grid = new platform::grid::TXDBGrid(this);
-    grid->setObjectName(QStringLiteral("grid"));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->AddColumn(QStringLiteral("nazwa_gru"), QStringLiteral("Nazwa"), 200);
-    grid->AddColumn(QStringLiteral("opis_gru"), QStringLiteral("Opis"), 300);
-    grid->SetSortData(true);
-    grid->SetFormatColumnTitles(true);
-    grid->SetShowSortDirection(true);
-    grid->SetFieldName(QStringLiteral("nazwa_gru"));
-    grid->SetColumnNr(0);
-    grid->SetAscendingSort(true);
-    machines::paintPlainCells(grid);
+    PickListSpec spec("qListaGrupaMaszyny", "id_gru", nullptr, "rd");
+    spec.gridName = "grid";
+    spec.columns = {{"nazwa_gru", "Nazwa", 200}, {"opis_gru", "Opis", 300}};
+    spec.singleRow = false;
+    spec.paintCells = true;
+    spec.search.specialChars = QStringLiteral("[]%-_^");
+    NewPickList(this, spec, xcbSzukaj, xeditSzukaj, grid, qListaGrupaMaszyny, rd);
+    rd->SetSecondOrderField(QStringLiteral("nazwa_gru"));
     layout->addWidget(grid, 1);
     layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj, QStringLiteral("&Wybierz")));
 
-    qListaGrupaMaszyny = new TxDataSet(this);
-    qListaGrupaMaszyny->AddGrid(grid);
-    rd = new TADORefreshData(this);
-    rd->setObjectName(QStringLiteral("rd"));
-    rd->SetMainQuery(qListaGrupaMaszyny);
-    rd->SetViewName(QStringLiteral("qListaGrupaMaszyny"));
-    rd->SetPrimaryKey(QStringLiteral("id_gru"));
-    rd->SetMainGrid(grid);
-    rd->SetMainCombo(xcbSzukaj);
-    rd->SetMainEdit(xeditSzukaj);
-    rd->SetSortData(true);
-    rd->SetSecondOrderField(QStringLiteral("nazwa_gru"));
-    rd->SetUseFilters(true);
-    rd->SetSpecialChars(QStringLiteral("[]%-_^"));
-    rd->SetConversionSequence(QStringLiteral("[a]"));
-
-    machines::installKeyFilter(xeditSzukaj);
-    connect(sbOK, &QPushButton::clicked, this, &TfrListaGrupaMaszyny::sbOKClick);
-    connect(grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfrListaGrupaMaszyny::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TfrListaGrupaMaszyny::sbAnulujClick);
+    ConnectPickDialog(this, grid, [this] { requery(); });
     connect(sbDodaj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbDodajClick);
     connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbEdytujClick);
     connect(sbUsun, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbUsunClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            &TfrListaGrupaMaszyny::sbPokazWszystkoClick);
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfrListaGrupaMaszyny::xeditSzukajChange);
-    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [this](int) { requery(); });
 
     xeditSzukaj->clear();
     xcbSzukaj->FillFromGrid(grid, true);
@@ -205,11 +174,7 @@ void TfrListaGrupaMaszyny::sbUsunClick() {
 }
 
 void TfrListaGrupaMaszyny::sbPokazWszystkoClick() {
-    SelectFirstSearchField(xcbSzukaj);
-    xeditSzukaj->blockSignals(true);
-    xeditSzukaj->clear();
-    xeditSzukaj->blockSignals(false);
-    rd->AddConditions().clear();
+    ResetPickSearch(rd, xcbSzukaj, xeditSzukaj);
     requery();
 }
 

@@ -31,6 +31,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "repairs/NaprawaPrintFormUnit.h"
@@ -727,15 +728,9 @@ void TPokazNapraweForm::sbAnulujClick() {
 }
 
 void TPokazNapraweForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        sbAnuluj->click();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        sbOK->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { sbOK->click(); }, [this] { sbAnuluj->click(); }))
+        QDialog::keyPressEvent(event);
 }
 
 void TPokazNapraweForm::sbSzukajMaszyneClick() {

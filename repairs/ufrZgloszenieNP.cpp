@@ -754,6 +754,7 @@ void TfrZgloszenieNP::sbUsunCzeClick() {
 }
 
 void TfrZgloszenieNP::keyPressEvent(QKeyEvent* event) {
+    // Esc cancels from any control; Enter confirms only when it reaches the form itself.
     if (core::FormHasFocus(this) || event->key() == Qt::Key_Escape) {
         if (event->key() == Qt::Key_Escape) {
             sbAnuluj->click();

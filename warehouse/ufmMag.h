@@ -306,6 +306,8 @@ private:
     static bool hasRows(const TabList& list);
     // The right "G" of changing the warehouse's data (else the standard warning).
     static bool checkWarehouseRight();
+    // The warehouse a new receipt or issue goes to; empty after telling why there is none.
+    QString warehouseForNewDocument();
     void addDocument(const DocumentTab& tab);
     void editDocument(const DocumentTab& tab);
     void deleteDocuments(const DocumentTab& tab);

@@ -16,6 +16,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "warehouse/WarehouseModuleSql.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMagPz.h"
 #include "warehouse/uMagStan.h"
@@ -43,12 +44,8 @@ const TfmMag::DocumentSums kReceiptSums{"qPz",
 QString documentTotalsText(const TfmMag::DocumentSums& sums, const QString& fromPart) {
     core::TStringMap values;
     if (!fromPart.isEmpty())
-        SelectRowSilent(values,
-                        QStringLiteral(" select iif(  sum( %1 ) is NULL, 0, sum(  %1 )) AS "
-                                       "%2, iif( sum( %3 ) is NULL, 0, sum( %3 )) AS %4 ")
-                                .arg(QLatin1String(sums.net), QLatin1String(sums.netAlias),
-                                     QLatin1String(sums.gross), QLatin1String(sums.grossAlias)) +
-                            fromPart);
+        ReadDocumentSums(values, QLatin1String(sums.net), QLatin1String(sums.netAlias),
+                         QLatin1String(sums.gross), QLatin1String(sums.grossAlias), fromPart);
     const auto amount = [&values](const char* field) {
         const QString value = core::PeekMapValue(&values, QLatin1String(field));
         return core::TMainForm::FormatAmountText(value.isEmpty() ? QStringLiteral("0") : value);
@@ -94,16 +91,9 @@ bool TfmMag::MayDeleteDocuments() {
 }
 
 bool TfmMag::AddReceipt() {
-    const QString warehouse = GetSelectedWarehouseId();
-    const core::DatabaseFailureMark failures;
-    if (!IsActiveWarehouseId(warehouse)) {
-        // Not read (the cause told) is not "no warehouse chosen".
-        if (!failures.tellIfFailed())
-            core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
-        return false;
-    }
+    const QString warehouse = warehouseForNewDocument();
     // The editor's document session keeps or undoes everything it wrote as a whole.
-    return TfrMagPZ::NewDocument(warehouse, this) == 1;
+    return !warehouse.isEmpty() && TfrMagPZ::NewDocument(warehouse, this) == 1;
 }
 
 bool TfmMag::EditReceipt(const QString& documentId) {
@@ -144,9 +134,8 @@ void TfmMag::printDocumentList(TabList& list, platform::grid::TXDBGrid* grid, co
                         numbers << number;
                 }
                 if (!numbers.isEmpty())
-                    fromPart = QStringLiteral("from ( select * from %1 where %2  IN ( ")
-                                   .arg(QLatin1String(sums.view), QLatin1String(sums.key)) +
-                               numbers.join(QStringLiteral(" ,")) + QStringLiteral(" ) )");
+                    fromPart = DocumentsWithIds(QLatin1String(sums.view), QLatin1String(sums.key),
+                                                numbers);
             }
             map[QStringLiteral("ADD_PRINT_TEXT")] = documentTotalsText(sums, fromPart);
         });

@@ -53,16 +53,9 @@ void TfmMag::buildIssueButtons(QWidget* sheet) {
 }
 
 bool TfmMag::AddIssue() {
-    const QString warehouse = GetSelectedWarehouseId();
-    const core::DatabaseFailureMark failures;
-    if (!IsActiveWarehouseId(warehouse)) {
-        // Not read (the cause told) is not "no warehouse chosen".
-        if (!failures.tellIfFailed())
-            core::ShowAlert(core::AlertError, QStringLiteral("Proszę wybrać magazyn!"));
-        return false;
-    }
+    const QString warehouse = warehouseForNewDocument();
     // The editor's document session keeps or undoes everything it wrote as a whole.
-    return TfrMagWz::ExecuteNew(warehouse, this) == 1;
+    return !warehouse.isEmpty() && TfrMagWz::ExecuteNew(warehouse, this) == 1;
 }
 
 bool TfmMag::EditIssue(const QString& documentId) {

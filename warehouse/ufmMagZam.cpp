@@ -29,6 +29,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "warehouse/WarehouseModuleSql.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -175,9 +176,7 @@ void TfmMag::SpeedButton3Click() {
 int TfmMag::EmailOrder(const QString& id) {
     const QString key = core::SqlId(id);
     core::TStringMap order;
-    if (key.isEmpty() ||
-        core::SelectToMap(&order, QStringLiteral(" select * from zamowienia where id_zam = ") +
-                                      key + QStringLiteral(" ")) != 1)
+    if (key.isEmpty() || ReadOrderRow(key, &order) != 1)
         return 0;
     const QString type = core::PeekMapValue(&order, QStringLiteral("FK_ZTP_ZAM")).trimmed();
     const QString number = core::PeekMapValue(&order, QStringLiteral("NUMER_ZAM"));
@@ -247,34 +246,7 @@ void TfmMag::orderClosed(int savedId) {
 }
 
 bool TfmMag::DeleteOrder(const QString& id) {
-    const QString key = core::SqlId(id);
-    if (key.isEmpty() || !core::DMMaszyny)
-        return false;
-    const QString failed = QStringLiteral(" Nie można usunąć zamówienia!");
-    const QString table = QStringLiteral("ZAMOWIENIA");
-    // An abandoned mark is asked about before the lock; one still open refuses under it.
-    core::ReleaseAbandonedDocument(table, key);
-    // Items and order as one unit; the warning waits until the lock's rollback, with the
-    // database's cause when the database refused.
-    const core::DatabaseFailureMark failures;
-    WarehouseWriteLock lock;
-    QString failure;
-    if (!lock.acquired())
-        failure = failed;
-    else if (!core::CheckDocumentNotOpenElsewhere(table, key))
-        return false;
-    else if (core::RunSql(QStringLiteral(" delete from pozycje_zam where id_zam_poz = ") + key +
-                          QStringLiteral(" ")) < 0)
-        failure = QStringLiteral(" Nie można usunąć pozycji zamowienia!");
-    else if (core::RunSql(QStringLiteral(" delete from zamowienia where id_zam = ") + key +
-                          QStringLiteral(" ")) < 0)
-        failure = failed;
-    else if (!lock.commit())
-        failure = failed;
-    if (failure.isEmpty())
-        return true;
-    failures.tellOr(failure, core::AlertWarning);
-    return false;
+    return DeleteOrderDocument(id);
 }
 
 void TfmMag::sbUsZamClick() {

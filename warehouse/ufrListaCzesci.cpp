@@ -7,6 +7,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/ModuleFrame.h"
+#include "framework/PickDialog.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
@@ -31,15 +32,11 @@ const char* const kAnswerFields[] = {"id_cze",   "nazwa_cze", "kod_cze",   "nr_k
 }  // namespace
 
 TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TfrListaCzesci"));
-    setWindowTitle(QStringLiteral("Lista części"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    QVBoxLayout* layout = NewPickWindow(this, "TfrListaCzesci", QStringLiteral("Lista części"));
     for (int i = 0; i < 8; ++i)
         m_answer << QString();
     m_answer << QStringLiteral("CANCEL");
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
     lblHeader = new platform::ui::THeaderLabel(QStringLiteral("Wybierz część"),
                                                platform::ui::winColor(12093025), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
@@ -51,58 +48,26 @@ TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
     xcbSzukaj = search.column;
     xeditSzukaj = search.text;
     AddToolButtons(pnlAction, actions, this,
-                   {{&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
-                     [this] { sbPokazWszystkoClick(); }},
+                   {{&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh", {}},
                     AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
                     EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
                     DeleteCommand(&sbUsun, [this] { sbUsunClick(); })});
     layout->addWidget(pnlAction);
 
-    dbListaCzesci = new platform::grid::TXDBGrid(this);
-    dbListaCzesci->setObjectName(QStringLiteral("dbListaCzesci"));
-    dbListaCzesci->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbListaCzesci->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbListaCzesci->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const std::pair<const char*, const char*> columns[] = {
-        {"kod_cze", "Kod Części"},    {"nazwa_cze", "Nazwa"},     {"jednostka_cze", "Jednostka"},
-        {"nr_kat_cze", "Numer Kat."}, {"nazwa_knt", "Producent"}, {"kod_knt", "Kod Producenta"}};
-    for (const auto& [field, title] : columns)
-        dbListaCzesci->AddColumn(QLatin1String(field), QString::fromUtf8(title), 120);
-    dbListaCzesci->SetSortData(true);
-    dbListaCzesci->SetFieldName(QStringLiteral("nazwa_cze"));
-    dbListaCzesci->SetColumnNr(1);
-    dbListaCzesci->SetAscendingSort(true);
-    dbListaCzesci->SetFormatColumnTitles(true);
-    dbListaCzesci->SetShowSortDirection(true);
+    PickListSpec spec("qListaCzesci", "id_cze", "qListaCzesci", "adrdCze");
+    spec.gridName = "dbListaCzesci";
+    spec.columns = {{"kod_cze", "Kod Części", 120},      {"nazwa_cze", "Nazwa", 120},
+                    {"jednostka_cze", "Jednostka", 120}, {"nr_kat_cze", "Numer Kat.", 120},
+                    {"nazwa_knt", "Producent", 120},     {"kod_knt", "Kod Producenta", 120}};
+    spec.sortColumn = 1;
+    spec.sql = QStringLiteral("SELECT * FROM qListaCzesci");
+    spec.search.specialChars = QStringLiteral("[]-_^");
+    spec.search.doubleApostrophe = true;
+    NewPickList(this, spec, xcbSzukaj, xeditSzukaj, dbListaCzesci, qListaCzesci, adrdCze);
     layout->addWidget(dbListaCzesci, 1);
-
     layout->addWidget(NewChoiceBar(this, &sbOK, &sbAnuluj));
 
-    qListaCzesci = new TxDataSet(this);
-    qListaCzesci->setObjectName(QStringLiteral("qListaCzesci"));
-    qListaCzesci->SetSql(QStringLiteral("SELECT * FROM qListaCzesci"));
-    qListaCzesci->AddGrid(dbListaCzesci);
-    adrdCze = new TADORefreshData(this);
-    adrdCze->setObjectName(QStringLiteral("adrdCze"));
-    adrdCze->SetViewName(QStringLiteral("qListaCzesci"));
-    adrdCze->SetPrimaryKey(QStringLiteral("id_cze"));
-    adrdCze->SetMainQuery(qListaCzesci);
-    adrdCze->SetMainGrid(dbListaCzesci);
-    adrdCze->SetMainCombo(xcbSzukaj);
-    adrdCze->SetMainEdit(xeditSzukaj);
-    adrdCze->SetSortData(true);
-    adrdCze->SetUseFilters(true);
-    adrdCze->SetSpecialChars(QStringLiteral("[]-_^"));
-    adrdCze->SetCharsToDouble(QStringLiteral("'"));
-    adrdCze->SetConversionSequence(QStringLiteral("[a]"));
-
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrListaCzesci::sbOKClick);
-    connect(dbListaCzesci, &platform::grid::TXDBGrid::OnDblClick, this, &TfrListaCzesci::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrListaCzesci::sbAnulujClick);
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfrListaCzesci::xeditSzukajChange);
-    connect(dbListaCzesci, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { Refresh(false); });
+    ConnectPickDialog(this, dbListaCzesci, [this] { Refresh(false); });
 
     {
         const QSignalBlocker block(xeditSzukaj);
@@ -143,10 +108,7 @@ void TfrListaCzesci::sbAnulujClick() {
 
 void TfrListaCzesci::sbPokazWszystkoClick() {
     // The chosen column stays; only the text goes.
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
+    ResetPickSearch(adrdCze, nullptr, xeditSzukaj);
     Refresh(false);
 }
 

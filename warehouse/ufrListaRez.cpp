@@ -7,6 +7,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/ModuleFrame.h"
+#include "framework/PickDialog.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -20,13 +21,8 @@
 namespace warehouse {
 
 TfrListaRez::TfrListaRez(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("TfrListaRez"));
-    setWindowTitle(QStringLiteral("Lista Rezerwacji"));
     // Ends only through its two buttons.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout* layout = NewPickWindow(this, "TfrListaRez", QStringLiteral("Lista Rezerwacji"));
     lblHeader = new platform::ui::THeaderLabel(QStringLiteral("Rezerwacje"),
                                                platform::ui::winColor(12093025), this);
     lblHeader->setObjectName(QStringLiteral("lblHeader"));
@@ -38,58 +34,28 @@ TfrListaRez::TfrListaRez(QWidget* owner) : QDialog(owner) {
     xcbSzukaj = search.column;
     xeditSzukaj = search.text;
     AddToolButtons(bar, actions, this,
-                   {{&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
-                     [this] { sbPokazWszystkoClick(); }}});
+                   {{&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh", {}}});
     layout->addWidget(bar);
 
-    dbMain = new platform::grid::TXDBGrid(this);
-    dbMain->setObjectName(QStringLiteral("dbMain"));
+    PickListSpec spec("qListaRez", "id_napprz_rez", "qListaRez", "rdMain");
+    spec.gridName = "dbMain";
+    spec.columns = {{"typ", "Typ Rezerwacji", 140},
+                    {"id_napprz_rez", "Numer Naprawy/Przeglądu", 140},
+                    {"kod_mas", "Kod Maszyny", 140},
+                    {"nazwa_mas", "Nazwa Maszyny", 140},
+                    {"NAZWA_MGZ", "Magazyn", 140}};
+    spec.sortColumn = 1;
+    spec.sql = QStringLiteral("SELECT * FROM qListaRez");
+    spec.search.plainLetters = false;
+    NewPickList(this, spec, xcbSzukaj, xeditSzukaj, dbMain, qMain, rdMain);
     dbMain->SetUniqueName(QStringLiteral("dbRez"));
-    dbMain->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbMain->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbMain->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const std::pair<const char*, const char*> columns[] = {
-        {"typ", "Typ Rezerwacji"},
-        {"id_napprz_rez", "Numer Naprawy/Przeglądu"},
-        {"kod_mas", "Kod Maszyny"},
-        {"nazwa_mas", "Nazwa Maszyny"},
-        {"NAZWA_MGZ", "Magazyn"}};
-    for (const auto& [field, title] : columns)
-        dbMain->AddColumn(QLatin1String(field), QString::fromUtf8(title), 140);
-    dbMain->SetSortData(true);
-    dbMain->SetFieldName(QStringLiteral("id_napprz_rez"));
-    dbMain->SetColumnNr(1);
-    dbMain->SetAscendingSort(true);
-    dbMain->SetFormatColumnTitles(true);
-    dbMain->SetShowSortDirection(true);
-    layout->addWidget(dbMain, 1);
-
-    layout->addWidget(NewChoiceBar(this, &sbOK, &sbAnuluj));
-
-    qMain = new TxDataSet(this);
-    qMain->setObjectName(QStringLiteral("qListaRez"));
-    qMain->SetSql(QStringLiteral("SELECT * FROM qListaRez"));
-    qMain->AddGrid(dbMain);
-    rdMain = new TADORefreshData(this);
-    rdMain->setObjectName(QStringLiteral("rdMain"));
-    rdMain->SetViewName(QStringLiteral("qListaRez"));
-    rdMain->SetPrimaryKey(QStringLiteral("id_napprz_rez"));
     // A row per repair or inspection and warehouse.
     rdMain->SetRowKey(
         {QStringLiteral("id_napprz_rez"), QStringLiteral("typ_rez"), QStringLiteral("ID_MGZ_REZ")});
-    rdMain->SetMainQuery(qMain);
-    rdMain->SetMainGrid(dbMain);
-    rdMain->SetMainCombo(xcbSzukaj);
-    rdMain->SetMainEdit(xeditSzukaj);
-    rdMain->SetSortData(true);
-    rdMain->SetUseFilters(true);
+    layout->addWidget(dbMain, 1);
+    layout->addWidget(NewChoiceBar(this, &sbOK, &sbAnuluj));
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrListaRez::sbOKClick);
-    connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this, &TfrListaRez::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrListaRez::sbAnulujClick);
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TfrListaRez::xeditSzukajChange);
-    connect(dbMain, &platform::grid::TXDBGrid::OnTitleClick, this, [this](int) { Refresh(true); });
+    ConnectPickDialog(this, dbMain, [this] { Refresh(true); });
 
     {
         const QSignalBlocker block(xeditSzukaj);
@@ -137,10 +103,7 @@ void TfrListaRez::sbAnulujClick() {
 }
 
 void TfrListaRez::sbPokazWszystkoClick() {
-    {
-        const QSignalBlocker block(xeditSzukaj);
-        xeditSzukaj->clear();
-    }
+    ResetPickSearch(rdMain, nullptr, xeditSzukaj);
     Refresh(false);
 }
 

@@ -43,13 +43,17 @@
 #include "documents/ufrDok.h"
 #include "documents/ufrMDTytul.h"
 #include "documents/ufrWlasciwosci.h"
+#include "employees/ListaPracownikowFormUnit.h"
+#include "employees/ListaSzkolenFormUnit.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/WypadekFormUnit.h"
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/ufrPrintReport.h"
 #include "framework/uxfmLstBaz.h"
 #include "inspections/ufrPrzeglad.h"
+#include "machines/ListaMaszynFormUnit.h"
 #include "machines/PokazMaszynyFormUnit.h"
+#include "machines/ufrListaGrupaMaszyny.h"
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrDefinicje.h"
 #include "maintenance/ufrDwlEdc.h"
@@ -206,6 +210,12 @@ TEST_F(LookTest, EveryDialogFitsHasNoMaximizeWhenFixedAndGivesUpLast) {
         {QStringLiteral("TWidokKolumnForm"), [] { return new core::TWidokKolumnForm; }},
         {QStringLiteral("TfrNazwaRaportu"), [] { return new TfrNazwaRaportu; }},
         {QStringLiteral("TListaElementowForm"), [] { return new TListaElementowForm; }},
+        // The pick lists.
+        {QStringLiteral("TListaPracownikowForm"),
+         [] { return new employees::TListaPracownikowForm; }},
+        {QStringLiteral("TListaSzkolenForm"), [] { return new employees::TListaSzkolenForm; }},
+        {QStringLiteral("TListaMaszynForm"), [] { return new TListaMaszynForm; }},
+        {QStringLiteral("TfrListaGrupaMaszyny"), [] { return new TfrListaGrupaMaszyny; }},
         {QStringLiteral("TDodajElementForm"), [] { return new TDodajElementForm; }},
         {QStringLiteral("TfrBackuper"), [] { return new maintenance::TfrBackuper; }},
         {QStringLiteral("TfrKnfEdc"),

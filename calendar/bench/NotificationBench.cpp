@@ -4,7 +4,6 @@
 // employee and for an unrestricted user.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QRandomGenerator>
@@ -145,12 +144,3 @@ void BM_DueStatementOnly(benchmark::State& state) {
 BENCHMARK(BM_DueNotifications_Restricted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DueNotifications_Unrestricted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DueStatementOnly)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    core::DMMaszyny = nullptr;
-    return 0;
-}

@@ -4,7 +4,6 @@
 // Links only the data libraries, so it also shows that they build without Qt Widgets.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
@@ -94,11 +93,3 @@ void BM_DeleteRepair(benchmark::State& state) {
 BENCHMARK(BM_DeleteRepair)->Arg(10000)->Arg(100000)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "maintenance/ufrAktualizator.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "platform/files/Zip.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TestHome.h"
 
@@ -127,7 +129,21 @@ protected:
                 QStringLiteral("Wersja %1").arg(version)};
     }
 
+    // Opens read-only the database a safety copy holds, its one entry "maszyny.mdb"
+    // unpacked into a folder of the test's; false when the archive holds anything else.
+    bool openSafetyCopy(const QString& archive, platform::db::Connection& copy) {
+        const QStringList entries = platform::files::ZipEntryNames(archive);
+        EXPECT_EQ(entries, QStringList{"maszyny.mdb"});
+        if (entries != QStringList{"maszyny.mdb"})
+            return false;
+        const QString file = unpacked.filePath(QStringLiteral("maszyny.mdb"));
+        platform::files::ExtractZipEntry(archive, QStringLiteral("maszyny.mdb"), file);
+        copy.open(file, false, true);
+        return true;
+    }
+
     zelmtest::TestHome home;
+    QTemporaryDir unpacked;
     std::unique_ptr<core::TDMMaszyny> dm;
 };
 

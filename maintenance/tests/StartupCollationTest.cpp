@@ -1,14 +1,12 @@
 #include <sqlite3.h>
 
 #include <QSysInfo>
-#include <QTemporaryDir>
 
 #include "core/DatabaseBusy.h"
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/SchemaCollation.h"
-#include "platform/files/Zip.h"
 #include "tests/support/LockHolder.h"
 
 namespace maintenancetest {
@@ -68,12 +66,8 @@ TEST_F(StartupCollationTest, AnOldDatabaseIsCopiedAndMoved) {
     EXPECT_EQ(integrity(), QStringLiteral("ok"));
     EXPECT_EQ(machines(), (QStringList{"ld-2", "ŁD-1"}));
     // The copy holds the database as it was.
-    ASSERT_EQ(platform::files::ZipEntryNames(safetyCopy()), QStringList{"maszyny.mdb"});
-    QTemporaryDir out;
-    platform::files::ExtractZipEntry(safetyCopy(), QStringLiteral("maszyny.mdb"),
-                                     out.filePath(QStringLiteral("maszyny.mdb")));
     platform::db::Connection copy;
-    copy.open(out.filePath(QStringLiteral("maszyny.mdb")), false, true);
+    ASSERT_TRUE(openSafetyCopy(safetyCopy(), copy));
     EXPECT_TRUE(platform::db::usesOldCollationName(copy));
 
     // Once moved, a start neither copies nor writes.

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QSysInfo>
-#include <QTemporaryDir>
 
 #include "core/UpgradeHook.h"
 #include "core/UserSession.h"
@@ -89,12 +88,8 @@ TEST_F(StartupUpgradeTest, AnOlderDatabaseIsCopiedAndUpgraded) {
               (QStringList{"przed", "27"}));
     EXPECT_TRUE(alerts.empty());
     // The copy holds the database as it was before the upgrade.
-    ASSERT_EQ(platform::files::ZipEntryNames(safetyCopy()), QStringList{"maszyny.mdb"});
-    QTemporaryDir out;
-    platform::files::ExtractZipEntry(safetyCopy(), QStringLiteral("maszyny.mdb"),
-                                     out.filePath(QStringLiteral("maszyny.mdb")));
     platform::db::Connection copy;
-    copy.open(out.filePath(QStringLiteral("maszyny.mdb")), false, true);
+    ASSERT_TRUE(openSafetyCopy(safetyCopy(), copy));
     EXPECT_EQ(copy.select(QStringLiteral("select count(*) from T_UPG")).rows[0][0].toInt(), 1);
 }
 

@@ -84,8 +84,15 @@ int titleBarWidth(const QWidget* window) {
     return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + 4 * bar;
 }
 
+bool formHasFocus(const QWidget* form) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus == nullptr || focus == form || !form->isAncestorOf(focus);
+}
+
 bool handleOkCancelKeys(QKeyEvent* event, const std::function<void()>& ok,
-                        const std::function<void()>& cancel) {
+                        const std::function<void()>& cancel, const QWidget* form) {
+    if (form && !formHasFocus(form))
+        return false;
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -29,8 +29,13 @@ void centerWindow(QWidget* window, const QWidget* over = nullptr);
 int titleBarWidth(const QWidget* window);
 
 // Enter (either key) runs ok and Esc runs cancel, as the program's dialogs answer them.
-// True when the key was one of them.
+// True when the key was one of them. With a form, only the keys that reach the form
+// itself count: while one of its controls has the focus a key is left to it (false).
 bool handleOkCancelKeys(QKeyEvent* event, const std::function<void()>& ok,
-                        const std::function<void()>& cancel);
+                        const std::function<void()>& cancel, const QWidget* form = nullptr);
+
+// True when the keyboard focus is on the window itself, on no widget, or outside it: a key
+// then reaches the window, not one of its controls.
+bool formHasFocus(const QWidget* form);
 
 }  // namespace platform::ui

@@ -5,7 +5,6 @@
 // contractor and production data libraries, so it shows that they build without Qt Widgets.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
@@ -101,11 +100,3 @@ void BM_AddLineComponent(benchmark::State& state) {
 BENCHMARK(BM_AddLineComponent)->Arg(100000)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

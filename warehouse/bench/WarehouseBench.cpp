@@ -7,7 +7,6 @@
 // same lots), and the first 100 rows of the stock view sorted by part code.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QRandomGenerator>
@@ -105,12 +104,3 @@ void BM_StockViewFirstRows(benchmark::State& state) {
 BENCHMARK(BM_StockValueOnDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AddIssueItem)->Arg(25)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockViewFirstRows)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    core::DMMaszyny = nullptr;
-    return 0;
-}

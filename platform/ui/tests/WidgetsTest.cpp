@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
@@ -16,6 +18,44 @@ TEST(FormStyle, WindowsColourValuesHaveRedInTheLowestByte) {
     EXPECT_EQ(winColor(15391696), QColor(208, 219, 234));
     EXPECT_EQ(winColor(9988927), QColor(63, 107, 152));
     EXPECT_EQ(winColor(0x0000FF), QColor(255, 0, 0));
+}
+
+// Enter and Esc run the dialog's buttons; given the form, only while no control of it has
+// the focus (a key typed in a control stays the control's).
+TEST(FormStyle, OkAndCancelKeysOnlyReachTheFormWhenAsked) {
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    form.show();
+    form.activateWindow();
+    QApplication::processEvents();
+    const struct {
+        bool controlFocused;
+        bool onlyForm;
+        int key;
+        const char* ran;  // "ok", "cancel" or "" (the key not taken)
+    } cases[] = {
+        {false, true, Qt::Key_Return, "ok"},     {false, true, Qt::Key_Enter, "ok"},
+        {false, true, Qt::Key_Escape, "cancel"}, {false, true, Qt::Key_A, ""},
+        {true, true, Qt::Key_Return, ""},        {true, true, Qt::Key_Escape, ""},
+        {true, false, Qt::Key_Return, "ok"},     {true, false, Qt::Key_Escape, "cancel"},
+        {false, false, Qt::Key_Tab, ""},
+    };
+    for (const auto& c : cases) {
+        if (c.controlFocused)
+            edit->setFocus();
+        else
+            form.setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(),
+                  c.controlFocused ? static_cast<QWidget*>(edit) : &form);
+        QString ran;
+        QKeyEvent event(QEvent::KeyPress, c.key, Qt::NoModifier);
+        const bool taken = handleOkCancelKeys(
+            &event, [&ran] { ran = QStringLiteral("ok"); },
+            [&ran] { ran = QStringLiteral("cancel"); }, c.onlyForm ? &form : nullptr);
+        EXPECT_EQ(ran, QLatin1String(c.ran)) << c.key << " " << c.controlFocused;
+        EXPECT_EQ(taken, !ran.isEmpty()) << c.key << " " << c.controlFocused;
+    }
 }
 
 struct BarCase {
