@@ -78,12 +78,6 @@ std::vector<SchemaEntry> renamedEntries(sqlite3* db) {
     return entries;
 }
 
-QString identifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString literal(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -169,7 +163,7 @@ std::optional<CaseDuplicate> findCaseDuplicate(Connection& db) {
                                        "ORDER BY name"))) {
         // seq, name, unique, origin, partial
         for (const QStringList& index : rowsOf(
-                 handle, QStringLiteral("PRAGMA main.index_list(%1)").arg(identifier(table[0])))) {
+                 handle, QStringLiteral("PRAGMA main.index_list(%1)").arg(quotedName(table[0])))) {
             // A partial index holds only some rows: its condition is not read here.
             if (index.at(2) != QLatin1String("1") || index.at(4) == QLatin1String("1"))
                 continue;
@@ -181,7 +175,7 @@ std::optional<CaseDuplicate> findCaseDuplicate(Connection& db) {
             bool plain = true;
             for (const QStringList& column :
                  rowsOf(handle,
-                        QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(identifier(index[1])))) {
+                        QStringLiteral("PRAGMA main.index_xinfo(%1)").arg(quotedName(index[1])))) {
                 if (column.at(5) != QLatin1String("1"))
                     continue;
                 if (column.at(1).toInt() < 0) {
@@ -192,7 +186,7 @@ std::optional<CaseDuplicate> findCaseDuplicate(Connection& db) {
                     column.at(4).compare(QLatin1String("NOCASE"), Qt::CaseInsensitive) == 0 ||
                     column.at(4).compare(polish, Qt::CaseInsensitive) == 0;
                 text = text || folded;
-                const QString name = identifier(column.at(2));
+                const QString name = quotedName(column.at(2));
                 names << column.at(2);
                 groups << name + QStringLiteral(" COLLATE ") +
                               (folded ? polish : QStringLiteral("BINARY"));
@@ -204,11 +198,11 @@ std::optional<CaseDuplicate> findCaseDuplicate(Connection& db) {
             // Read past the indexes, whose order another tool may have left wrong.
             QStringList conditions;
             for (const QString& name : names)
-                conditions << identifier(name) + QStringLiteral(" IS NOT NULL");
+                conditions << quotedName(name) + QStringLiteral(" IS NOT NULL");
             const std::vector<QStringList> found = rowsOf(
                 handle, QStringLiteral("SELECT %1 FROM main.%2 NOT INDEXED WHERE %3 GROUP BY %4 "
                                        "HAVING count(*) > 1 LIMIT 1")
-                            .arg(spread.join(QStringLiteral(", ")), identifier(table[0]),
+                            .arg(spread.join(QStringLiteral(", ")), quotedName(table[0]),
                                  conditions.join(QStringLiteral(" AND ")),
                                  groups.join(QStringLiteral(", "))));
             if (found.empty())
