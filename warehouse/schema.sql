@@ -181,7 +181,9 @@ CREATE TABLE POZYCJE_WZ (
     -- Older column, not written.
     cze_stan_pwz REAL
 );
-CREATE INDEX IX_POZYCJE_WZ_ID_WZ_PWZ ON POZYCJE_WZ(ID_WZ_PWZ);
+-- A document's items with what its value sums read (the lot drawn from, the quantity), so
+-- that the issues list sums each document's items without reading their rows.
+CREATE INDEX IX_POZYCJE_WZ_ID_WZ_PWZ ON POZYCJE_WZ(ID_WZ_PWZ, ID_PPZ_PWZ, SZTUK_PWZ);
 CREATE INDEX IX_POZYCJE_WZ_ID_CZE_PWZ ON POZYCJE_WZ(ID_CZE_PWZ);
 -- Covers what the stock statements read of the items drawn from a lot (document, quantity).
 CREATE INDEX IX_POZYCJE_WZ_ID_PPZ_PWZ ON POZYCJE_WZ(ID_PPZ_PWZ, ID_WZ_PWZ, SZTUK_PWZ);

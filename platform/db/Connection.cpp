@@ -566,6 +566,11 @@ void Connection::open(const QString& path, bool create, bool readOnly,
     registerJetFunctions(m_db);
     try {
         run(QStringLiteral("PRAGMA foreign_keys=ON"));
+        // A page cache of 32 MB instead of SQLite's 2 MB: a document's writes and their undo
+        // touch the pages of the items' tables and indexes again and again, which would
+        // otherwise be read from the file each time. SQLite drops the cache when another
+        // workstation has written the file.
+        run(QStringLiteral("PRAGMA cache_size=-32768"));
         // Reading the schema here makes a file that is not a database fail at once.
         run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         if (ask)

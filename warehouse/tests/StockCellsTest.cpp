@@ -338,6 +338,19 @@ TEST_F(StockCellsTest, ThePartPickerStreamsInNameOrder) {
     }
 }
 
+// The issues list reads its documents in their order and sums each one's items from the
+// item index alone: neither a sort of the whole list nor a read of the item rows.
+TEST_F(StockCellsTest, TheIssuesListSumsItsItemsFromTheItemIndex) {
+    const QString plan =
+        rows(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM qWZ WHERE AKTYWNY_MGZ = -1 "
+                            "ORDER BY id_wz"))
+            .join(QLatin1Char('\n'));
+    EXPECT_EQ(plan.count(QStringLiteral("SEARCH pwz USING COVERING INDEX IX_POZYCJE_WZ_ID_WZ_PWZ")),
+              2)
+        << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << plan.toStdString();
+}
+
 // A database made before the tables: it gets them filled from the rows it holds, their
 // triggers and the views that read them, once.
 TEST_F(StockCellsTest, AnExistingDatabaseGetsTheTableFilledOnce) {
