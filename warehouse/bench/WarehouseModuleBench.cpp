@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
@@ -40,7 +41,6 @@
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
@@ -203,17 +203,27 @@ int main(int argc, char** argv) {
                return rows == static_cast<size_t>(valueRows) ? ms : -1;
            }));
     std::printf("(%d rows)\n", valueRows);
-    // The yardstick of the value: one pass over every receipt item, in the same run.
+    // The yardstick of the value and of the figures below: one pass over every receipt item,
+    // in the same run. It measures the machine, not the program: a connection of its own
+    // with SQLite's own settings (its 2 MB page cache), so the program's connection settings
+    // do not move it.
+    sqlite3* plain = nullptr;
+    sqlite3_open_v2(QFile::encodeName(home.databasePath()).constData(), &plain,
+                    SQLITE_OPEN_READONLY, nullptr);
     report("the plain sum over every receipt item", best([&] {
                QElapsedTimer timer;
                timer.start();
-               platform::db::Query sum(&dm.ADOConnection);
-               sum.setSql(QStringLiteral("SELECT sum(sztuk_ppz * cena_netto_ppz) FROM POZYCJE_PZ"));
-               sum.open();
-               const bool read = !sum.eof();
+               sqlite3_stmt* sum = nullptr;
+               const bool read =
+                   sqlite3_prepare_v2(plain,
+                                      "SELECT sum(sztuk_ppz * cena_netto_ppz) FROM POZYCJE_PZ", -1,
+                                      &sum, nullptr) == SQLITE_OK &&
+                   sqlite3_step(sum) == SQLITE_ROW;
+               sqlite3_finalize(sum);
                const qint64 ms = timer.elapsed();
                return read ? ms : -1;
            }));
+    sqlite3_close(plain);
 
     // Stock-taking: every part gets a bar code; one stock-taking of 5,000 items and an empty
     // one that the scans go to.
