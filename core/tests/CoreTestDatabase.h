@@ -11,24 +11,14 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ProgramTables.h"
 #include "tests/support/TestHome.h"
 
 namespace coretest {
 
-// A small database of our own with the tables the core's routines reach (OPCJE with its
-// version, UZYTKOWNICY and MASZYNY: the data module opens only a file with the program's
-// tables).
+// A small database of our own with the tables the core's routines reach, after the
+// program's own (zelmtest::kProgramTables).
 inline const char* const kSchema = R"(
-CREATE TABLE OPCJE (
-    nazwa_opcji TEXT(50) COLLATE POLISH_NOCASE,
-    wartosc_opcji TEXT(255) COLLATE POLISH_NOCASE
-);
-INSERT INTO OPCJE (nazwa_opcji, wartosc_opcji) VALUES ('db_wersja', '28');
-CREATE TABLE UZYTKOWNICY (
-    ID_UZY INTEGER PRIMARY KEY AUTOINCREMENT,
-    LOGIN_UZY TEXT(50) COLLATE POLISH_NOCASE,
-    HASLO_UZY TEXT(255) COLLATE POLISH_NOCASE
-);
 CREATE TABLE MASZYNY (
     ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT,
     kod_mas TEXT(50) COLLATE POLISH_NOCASE,
@@ -72,7 +62,8 @@ protected:
         recordMessages();
         platform::db::Connection setup;
         setup.open(home.file(QStringLiteral("db/maszyny.mdb")), true);
-        setup.executeScript(QString::fromUtf8(kSchema));
+        setup.executeScript(QString::fromUtf8(zelmtest::kProgramTables) +
+                            QString::fromUtf8(kSchema));
         setup.close();
         createDataModule();
     }

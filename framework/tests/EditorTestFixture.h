@@ -29,6 +29,7 @@
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/GradientPanel.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/ProgramTables.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestHome.h"
 
@@ -36,19 +37,9 @@
 // detail tab, and the list frames they pick from.
 namespace edctest {
 
-// OPCJE with its version, UZYTKOWNICY and MASZYNY: the data module opens only a file with
-// the program's tables.
+// The tables of the editors and lists under test, after the program's own
+// (zelmtest::kProgramTables).
 inline const char* const kSchema = R"(
-CREATE TABLE OPCJE (
-    nazwa_opcji TEXT(50) COLLATE POLISH_NOCASE,
-    wartosc_opcji TEXT(255) COLLATE POLISH_NOCASE
-);
-INSERT INTO OPCJE (nazwa_opcji, wartosc_opcji) VALUES ('db_wersja', '28');
-CREATE TABLE UZYTKOWNICY (
-    ID_UZY INTEGER PRIMARY KEY AUTOINCREMENT,
-    LOGIN_UZY TEXT(50) COLLATE POLISH_NOCASE,
-    HASLO_UZY TEXT(255) COLLATE POLISH_NOCASE
-);
 CREATE TABLE MASZYNY (
     ID_MAS INTEGER PRIMARY KEY AUTOINCREMENT
 );
@@ -446,7 +437,8 @@ protected:
         recordMessages();
         platform::db::Connection setup;
         setup.open(dbPath(), true);
-        setup.executeScript(QString::fromUtf8(kSchema));
+        setup.executeScript(QString::fromUtf8(zelmtest::kProgramTables) +
+                            QString::fromUtf8(kSchema));
         setup.close();
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
