@@ -303,6 +303,16 @@ bool HasRemainingReceiptItems(const QString& partId) {
                   IdLiteral(partId));
 }
 
+bool CheckPartHasNoReceiptItems(const QString& partId, const QString& refusal) {
+    const core::DatabaseFailureMark failures;
+    const bool held = HasRemainingReceiptItems(partId);
+    if (failures.tellIfFailed())
+        return false;
+    if (held)
+        core::ShowAlert(core::AlertWarning, refusal);
+    return !held;
+}
+
 bool IsBelowMinimumStock(const QString& partId) {
     const double remaining = GetRemainingReceiptQuantity(partId, QString());
     core::TStringMap row;
@@ -401,19 +411,13 @@ void CheckReservedAgainstStock(const QString& partId) {
 }
 
 bool DeletePart(const QString& partId) {
-    // Not read (the cause told) is not "no lots left".
-    const core::DatabaseFailureMark failures;
-    const bool held = HasRemainingReceiptItems(partId);
-    if (failures.tellIfFailed())
+    if (!CheckPartHasNoReceiptItems(partId,
+                                    QStringLiteral(" Nie można usunąć wybranej pozycji! Część "
+                                                   "powiązana z dokumentami przyjęcia/wydania!")))
         return false;
-    if (held) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral(" Nie można usunąć wybranej pozycji! Część powiązana "
-                                       "z dokumentami przyjęcia/wydania!"));
-        return false;
-    }
     if (!core::DMMaszyny)
         return false;
+    const core::DatabaseFailureMark failures;
     const QString part = IdLiteral(partId);
     // Links and part as one unit: a part the database keeps keeps its machine links too.
     try {

@@ -45,6 +45,9 @@ QString GetLastPurchasePrice(const QString& partId);
 double GetRemainingReceiptQuantity(const QString& partId, const QString& warehouseId);
 // Whether the part stands on any receipt item, issued or not.
 bool HasRemainingReceiptItems(const QString& partId);
+// Whether the part stands on no receipt item, so that it may be deleted; otherwise shows
+// refusal, or the cause of a read that failed (which is not "no receipt items").
+bool CheckPartHasNoReceiptItems(const QString& partId, const QString& refusal);
 // Whether the part's stock over all warehouses is below its minimum.
 bool IsBelowMinimumStock(const QString& partId);
 // When the part is below its minimum, asks whether to add a notice, and adds it on "Tak".

@@ -126,17 +126,10 @@ void TfmCzeMagLst::sbUsunClick() {
     if (current <= 0 || !CanModify())
         return;
     const QString id = QString::number(current);
-    // Not read (the cause told) is not "no lots left".
-    const core::DatabaseFailureMark failures;
-    const bool held = HasRemainingReceiptItems(id);
-    if (failures.tellIfFailed())
+    if (!CheckPartHasNoReceiptItems(id, QStringLiteral("Nie można usunąć wybranej pozycji! "
+                                                       "Część powiązana z dokumentami "
+                                                       "przyjęcia/wydania!")))
         return;
-    if (held) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral("Nie można usunąć wybranej pozycji! Część powiązana z "
-                                       "dokumentami przyjęcia/wydania!"));
-        return;
-    }
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną część?")) ==
         core::AlertNo)
         return;

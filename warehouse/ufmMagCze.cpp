@@ -93,17 +93,11 @@ void TfmMag::sbEdytujCzescClick() {
 void TfmMag::sbUsunCzescClick() {
     if (!hasRows(Czesci) || !checkWarehouseRight())
         return;
-    // Not read (the cause told) is not "no lots left".
-    const core::DatabaseFailureMark failures;
-    const bool held = HasRemainingReceiptItems(Czesci.query->FieldText(QStringLiteral("id_cze")));
-    if (failures.tellIfFailed())
+    if (!CheckPartHasNoReceiptItems(Czesci.query->FieldText(QStringLiteral("id_cze")),
+                                    QStringLiteral("Nie można usunąć wybranej pozycji! "
+                                                   "Część powiązana z dokumentami "
+                                                   "przyjęcia/wydania!")))
         return;
-    if (held) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral("Nie można usunąć wybranej pozycji! Część powiązana z "
-                                       "dokumentami przyjęcia/wydania!"));
-        return;
-    }
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) część(ci)?")) !=
         core::AlertYes)
