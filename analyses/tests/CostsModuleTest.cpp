@@ -38,6 +38,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DamagedPages.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/QueryPlan.h"
 
 namespace {
@@ -593,14 +594,15 @@ TEST_F(CostsModuleTest, TotalsAreBlankWhileTheirListIsNotWholeAndItsPrintIsRefus
         return shown;
     };
     platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
+            .front();
     const auto lock = [&] {
-        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
-        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-        db().setBusyTimeout(200);
+        locked.fault();
         platform::db::forgetBusyWait();
     };
     const auto unlock = [&] {
-        other.close();
+        locked.cure();
         platform::db::forgetBusyWait();
     };
     const QString refused = QStringLiteral(
