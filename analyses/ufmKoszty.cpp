@@ -383,6 +383,12 @@ void TfmKoszty::buildForm() {
     qKosKoszty = new TxDataSet(this);
     qKosKoszty->setObjectName(QStringLiteral("qKosKoszty"));
     qKosKoszty->AddGrid(xdgrKosz);
+    // A read cut short after the first rows: the totals of the whole statement would not be
+    // those of the rows shown.
+    connect(qKosKoszty, &TxDataSet::RowsFetched, this, [this] {
+        if (qKosKoszty->ReadCut())
+            blankTotals();
+    });
 
     paKoszNapSuma = new QWidget(AdvTabSheet1);
     paKoszNapSuma->setObjectName(QStringLiteral("paKoszNapSuma"));
@@ -498,6 +504,9 @@ void TfmKoszty::RefreshCosts() {
         qKosKoszty->SetSql(sql);
         qKosKoszty->Open();
     } catch (const platform::db::DbError& e) {
+        // A list closed by the failure (not read) takes its totals with it.
+        if (!listWhole())
+            blankTotals();
         core::ShowFailure(e, QStringLiteral("Nie można odczytać listy kosztów!"));
         return;
     }
@@ -507,6 +516,7 @@ void TfmKoszty::RefreshCosts() {
     // The totals follow once the first rows are on screen; a later reload supersedes them.
     const int run = ++m_totalsRun;
     m_totalsPending = true;
+    m_totalsShown = false;
     QTimer::singleShot(0, this, [this, run] {
         if (run == m_totalsRun && m_totalsPending)
             ComputeTotals();
@@ -514,10 +524,15 @@ void TfmKoszty::RefreshCosts() {
 }
 
 bool TfmKoszty::ComputeTotals() {
+    if (!listWhole()) {
+        blankTotals();
+        return false;
+    }
     m_totalsPending = false;
     try {
         showTotals(ReadCostsTotals(m_filter));
     } catch (const platform::db::DbError& e) {
+        blankTotals();
         core::ShowFailure(e, QStringLiteral("Nie można wyliczyć sum kosztów!"));
         return false;
     }
@@ -528,6 +543,19 @@ void TfmKoszty::showTotals(const CostsTotals& totals) {
     const QStringList texts = CostsTotalsTexts(totals);
     for (size_t i = 0; i < laSuma.size(); ++i)
         laSuma[i]->setText(texts.value(static_cast<int>(i)));
+    m_totalsShown = true;
+}
+
+void TfmKoszty::blankTotals() {
+    ++m_totalsRun;
+    m_totalsPending = false;
+    m_totalsShown = false;
+    for (QLabel* label : laSuma)
+        label->clear();
+}
+
+bool TfmKoszty::listWhole() const {
+    return qKosKoszty->Active() && !qKosKoszty->ReadCut();
 }
 
 void TfmKoszty::SetColumnVisible(const QString& field, bool visible) {
@@ -653,9 +681,13 @@ void TfmKoszty::xdgrKoszKeyUp(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void TfmKoszty::sbDrukujPrzegladyClick() {
+    // The print carries the totals: not of a list not read or cut short (its notice told),
+    // nor without totals that can be read now (their failure told).
+    if (core::TellListNotWhole(xdgrKosz, QStringLiteral("Nie można pokazać wydruku")))
+        return;
     try {
-        if (m_totalsPending)
-            ComputeTotals();
+        if (!m_totalsShown && !ComputeTotals())
+            return;
         QStringList texts;
         for (QLabel* label : laSuma)
             texts << label->text();

@@ -85,12 +85,17 @@ public:
 
     // The filter the controls give now.
     CostsFilter CurrentFilter() const;
-    // Rebuilds and runs the statement; a failing one leaves the previous list and totals
-    // and tells the database's reason. The totals follow from the event loop.
+    // Rebuilds and runs the statement; one that fails before the list closes leaves the
+    // previous list and totals, and tells the database's reason. The totals follow from the
+    // event loop. Whenever the list is not read or its read is cut short, the totals are
+    // blank (an empty list's are zeros), and so are they after their own read failed.
     void RefreshCosts();
-    // Computes the totals of the current statement now (false when it failed).
+    // Computes the totals of the current statement now (false when it failed, or when the
+    // list is not whole: the totals blank then).
     bool ComputeTotals();
     bool TotalsPending() const { return m_totalsPending; }
+    // Whether the labels show the totals of the list on screen.
+    bool TotalsShown() const { return m_totalsShown; }
     const QString& Statement() const { return m_statement; }
 
     // Handlers.
@@ -138,6 +143,10 @@ private:
     // The kinds, the period and its button in the filter panel's row.
     void buildFilterBody(QHBoxLayout* body);
     void showTotals(const CostsTotals& totals);
+    // Blanks the totals and drops any waiting to be computed.
+    void blankTotals();
+    // Whether the list on screen is every row of its statement.
+    bool listWhole() const;
     // Shows or hides every grid column of the field.
     void SetColumnVisible(const QString& field, bool visible);
     void applyKindVisibility(int kind);
@@ -149,6 +158,7 @@ private:
     // The filter of the list shown, which its totals follow.
     CostsFilter m_filter;
     bool m_totalsPending = false;
+    bool m_totalsShown = false;
     int m_totalsRun = 0;
 };
 

@@ -83,18 +83,15 @@ QString systemNumber(double value, int decimals) {
     return text;
 }
 
-// Whether the grid says that its rows are not its whole list (a read cut short, a list not
-// read); if so, the action refused (lead) is told with the grid's notice (its cause was told
-// when the read stopped) and how to go on.
-bool toldListNotWhole(const platform::grid::TGridBase* grid, const QString& lead) {
+}  // namespace
+
+bool TellListNotWhole(const platform::grid::TGridBase* grid, const QString& lead) {
     if (!grid || grid->Notice().isEmpty())
         return false;
     ShowAlert(AlertError, lead + QLatin1Char('\n') + grid->Notice() +
                               QStringLiteral("\nWczytaj listę ponownie i spróbuj jeszcze raz."));
     return true;
 }
-
-}  // namespace
 
 // Grid report.
 
@@ -187,7 +184,7 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
                                 QStringList* headerLines, TStringMap* options) {
     // A report of the whole list is not made of a list cut short or not read (its cause was
     // told then); the marked rows of one are whole rows and may be printed.
-    if (allRows && toldListNotWhole(grid, QStringLiteral("Nie można pokazać wydruku")))
+    if (allRows && TellListNotWhole(grid, QStringLiteral("Nie można pokazać wydruku")))
         return;
     if (grid)
         grid->DisableControls();
@@ -301,7 +298,7 @@ void ShowExportFailed(const QString& fileName, QWidget* owner, const DatabaseFai
                       const platform::grid::TGridBase* grid) {
     if (failures.tellIfFailed())
         return;
-    if (toldListNotWhole(grid, QStringLiteral("Nie można wyeksportować danych.")))
+    if (TellListNotWhole(grid, QStringLiteral("Nie można wyeksportować danych.")))
         return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
                     QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +

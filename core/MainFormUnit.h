@@ -97,6 +97,11 @@ ShellServiceSlots& ShellServices();
 bool ShellOpen(const QString& target);
 void SetShellOpenHook(std::function<bool(const QString& target)> hook);
 
+// Whether the grid says that its rows are not its whole list (a read cut short, a list not
+// read); if so, the action refused (lead, "Nie można pokazać wydruku") is told with the
+// grid's notice (its cause was told when the read stopped) and how to go on.
+bool TellListNotWhole(const platform::grid::TGridBase* grid, const QString& lead);
+
 // The main window: side panel of module buttons, menus, the module panel that hosts one
 // module at a time, the status bar; it holds the logged-in user and offers the rights
 // checks and other services to every module through MainForm.

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "platform/db/DbError.h"
 
 // The guard of the actions that replace or change the whole database file (a restore, the
 // upgrade at start): other copies of the program must not work on the file meanwhile.
@@ -17,9 +20,13 @@ struct OtherCopies {
     // program ended without a logout (a crash), or runs where its lock cannot be seen (an
     // earlier version, a network folder that does not pass locks on).
     QStringList marked;
+    // Why the users could not be read (a damaged or busy file, no connection); empty when
+    // they were.
+    std::optional<platform::db::DbError> usersUnread;
 };
 
-// false when the users cannot be read (reported).
+// Finds the running copies, then reads the users quietly: false, with usersUnread, when
+// they cannot be read (nothing shown; the running copies are found all the same).
 bool FindOtherCopies(const QString& databasePath, OtherCopies& found);
 
 // What the guard says for one action.
@@ -28,11 +35,17 @@ struct ReplaceGuardTexts {
     QString refusalHint;  // "Poproś o zamknięcie programu."
     QString consequence;  // "przywrócenie zastąpi bazę danych pod nim"
     QString question;     // "Czy mimo to przywrócić bazę danych?"
+    // When the users cannot be read: ask question (an action that mends the file, as a
+    // restore does) instead of refusing with the cause.
+    bool askWhenUsersUnread = false;
 };
 
 // Refuses (a warning; false) while other copies run; asks when only users marked as
-// logged in stand in the way (true on "Tak"); true at once when nothing does. asked tells
-// whether the question was put.
+// logged in stand in the way (true on "Tak"); true at once when nothing does. Users that
+// cannot be read make it ask (askWhenUsersUnread: saying that the list of logged-in users
+// could not be read, and why) or refuse with the cause; another workstation's lock always
+// refuses (the busy sentence). asked tells whether a question was put. Call it with no
+// transaction open: it may ask.
 bool MayChangeWholeDatabase(const QString& databasePath, const ReplaceGuardTexts& texts,
                             bool* asked = nullptr);
 

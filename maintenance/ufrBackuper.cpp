@@ -605,14 +605,16 @@ void TfrBackuper::RestoreBackup() {
         return;
     }
     // The copies of the program open on the database would go on with the file that the
-    // restore replaces: they must be closed first.
+    // restore replaces: they must be closed first. A file whose users cannot be read (damaged
+    // while the program ran) is what a restore mends: the guard asks then instead of refusing.
     bool asked = false;
-    if (!MayChangeWholeDatabase(core::ProgramPath(core::DatabaseFile),
-                                {QStringLiteral("Nie można przywrócić bazy danych"),
-                                 QStringLiteral("Poproś o zamknięcie programu."),
-                                 QStringLiteral("przywrócenie zastąpi bazę danych pod nim"),
-                                 QStringLiteral("Czy mimo to przywrócić wybraną bazę danych?")},
-                                &asked)) {
+    if (!MayChangeWholeDatabase(
+            core::ProgramPath(core::DatabaseFile),
+            {QStringLiteral("Nie można przywrócić bazy danych"),
+             QStringLiteral("Poproś o zamknięcie programu."),
+             QStringLiteral("przywrócenie zastąpi bazę danych pod nim"),
+             QStringLiteral("Czy mimo to przywrócić wybraną bazę danych?"), true},
+            &asked)) {
         return;
     }
     if (!asked) {

@@ -81,7 +81,9 @@ public:
 
     // The window's actions. A restore is refused while other copies of the program run on
     // the database, since they hold the file that it replaces; users marked as logged in
-    // without a running copy seen make it ask (MayChangeWholeDatabase).
+    // without a running copy seen make it ask, and so do users that cannot be read (a file
+    // damaged while the program runs, which the restore then replaces by the checked copy;
+    // MayChangeWholeDatabase).
     void MakeBackup();
     void RestoreBackup();
     void DeleteBackup();

@@ -19,6 +19,7 @@
 #include "analyses/ufmKntKosztyLst.h"
 #include "analyses/ufmKoszty.h"
 #include "analyses/ufmPraKosztyLst.h"
+#include "core/DatabaseBusy.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
@@ -31,9 +32,13 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DamagedPages.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/QueryPlan.h"
 
 namespace {
@@ -561,6 +566,118 @@ TEST_F(CostsModuleTest, PrintPutsTheSummaryUnderTheTitle) {
         QStringLiteral("Liczba napraw: 2\n\rKoszt napraw: 100,50\n\r")))
         << form->CostsPrintText.toStdString();
     EXPECT_TRUE(QFileInfo::exists(pdf));
+}
+
+// The totals follow their list: blank while the list is not read (another workstation's
+// lock), and blank when their own read fails, never the figures of an earlier list; the print,
+// which carries them, is refused meanwhile as for a list cut short. Zeros stay for an empty
+// list (above).
+TEST_F(CostsModuleTest, TotalsAreBlankWhileTheirListIsNotWholeAndItsPrintIsRefused) {
+    int asked = 0;
+    core::PrintServices().AskReportOptions = [&asked](core::ReportOptionsDialogData&, QWidget*) {
+        ++asked;
+        return true;
+    };
+    core::PrintServices().BuildGridReport = [](const core::GridReportRequest& request) {
+        return BuildGridReport(request);
+    };
+    core::PrintServices().Preview = [](const platform::report::Document&, QWidget*) {};
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(figure(frame, 13), QStringLiteral("140,50"));
+    const auto blank = [frame] {
+        QStringList shown;
+        for (QLabel* label : frame->laSuma)
+            if (!label->text().isEmpty())
+                shown << label->objectName() + QLatin1Char('=') + label->text();
+        return shown;
+    };
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
+            .front();
+    const auto lock = [&] {
+        locked.fault();
+        platform::db::forgetBusyWait();
+    };
+    const auto unlock = [&] {
+        locked.cure();
+        platform::db::forgetBusyWait();
+    };
+    const QString refused = QStringLiteral(
+        "Nie można pokazać wydruku\nLista nie została odczytana z bazy danych.\nWczytaj listę "
+        "ponownie i spróbuj jeszcze raz.");
+
+    // The list not read.
+    lock();
+    alerts.clear();
+    frame->sbFiltruj->click();
+    settle(frame);
+    EXPECT_TRUE(frame->qKosKoszty->NotRead());
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    EXPECT_EQ(blank(), QStringList());
+    EXPECT_FALSE(frame->TotalsShown());
+    alerts.clear();
+    frame->sbDrukujPrzeglady->click();
+    EXPECT_EQ(alertTexts(), QStringList{refused});
+    EXPECT_EQ(asked, 0);
+    unlock();
+
+    // The list read, its totals' own read refused.
+    frame->RefreshCosts();
+    ASSERT_TRUE(frame->TotalsPending());
+    lock();
+    alerts.clear();
+    settle(frame);
+    EXPECT_EQ(frame->qKosKoszty->RecordCount(), 3);
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    EXPECT_EQ(blank(), QStringList());
+    alerts.clear();
+    platform::db::forgetBusyWait();
+    frame->sbDrukujPrzeglady->click();
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(blank(), QStringList());
+
+    // The lock gone: the print reads the totals, shows them and carries them.
+    unlock();
+    alerts.clear();
+    frame->sbDrukujPrzeglady->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(figure(frame, 13), QStringLiteral("140,50"));
+    EXPECT_TRUE(form->CostsPrintText.startsWith(QStringLiteral("Liczba napraw: 2\n\r")));
+
+    // A read cut short after the first rows (the date index damaged further down, the table
+    // whole): the totals of the whole statement, read meanwhile, go with the rest of the list.
+    db().executeScript(
+        QStringLiteral(
+            "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+            "INSERT INTO naprawy (id_mas_nap, data_naprawy_nap, fk_knt) SELECT %1, "
+            "date('2020-01-01', '+' || (n % 900) || ' days'), 7 FROM s;")
+            .arg(machineA));
+    frame->xdgrKosz->SetFieldName(QStringLiteral("data"));
+    const QByteArray sound =
+        zelmtest::DamageTableMiddle(db(), QStringLiteral("IX_NAPRAWY_DATA_NAPRAWY_NAP"));
+    alerts.clear();
+    frame->RefreshCosts();
+    ASSERT_TRUE(frame->qKosKoszty->Fetching());
+    ASSERT_TRUE(frame->ComputeTotals());
+    EXPECT_EQ(figure(frame, 0), QStringLiteral("3002"));  // the table itself reads whole
+    while (frame->qKosKoszty->Fetching())
+        frame->qKosKoszty->FetchAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->qKosKoszty->ReadCut());
+    EXPECT_EQ(blank(), QStringList());
+    alerts.clear();
+    frame->sbDrukujPrzeglady->click();
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral(
+                                "Nie można pokazać wydruku\nLista niepełna: nie udało się "
+                                "odczytać wszystkich wierszy.\nWczytaj listę ponownie i spróbuj "
+                                "jeszcze raz.")});
+    EXPECT_EQ(asked, 1);
+    zelmtest::RewriteFile(db(), sound);
 }
 
 class CostListsTest : public CostsModuleTest {

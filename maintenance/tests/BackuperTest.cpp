@@ -1,3 +1,4 @@
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <QWindow>
 
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MainFormUnit.h"
 #include "core/ProgramDatabase.h"
@@ -23,6 +25,7 @@
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrCopying.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
@@ -750,6 +753,98 @@ TEST_F(BackuperTest, ASoundCopyIsRestoredOverADamagedDataFile) {
                   kept)
             << c.what;
     }
+}
+
+// The live file's first page overwritten while the program runs: the guard cannot read the
+// logged-in users and asks (quietly read, no statement shown, no transaction open), a
+// running copy still refuses, and "Tak" replaces the file by the checked copy.
+TEST_F(BackuperTest, ARestoreMendsTheLiveFileWhoseFirstPageWasDamagedWhileTheProgramRuns) {
+    TfrBackuper backuper;
+    const QString archive = QStringLiteral("maszyny.mdb_2024-01-01_10-00-00.bak");
+    ASSERT_EQ(backuper.ZipFiles(databasePath(), backupDir() + QLatin1Char('/') + archive, false),
+              0);
+    const QString kept = runCounter();
+    setRunCounter(QStringLiteral("999"));
+    const int pageSize = one(QStringLiteral("PRAGMA page_size")).toInt();
+    ASSERT_GT(pageSize, 0);
+    const FileState before = stateOf(databasePath());
+    QByteArray damaged;
+    zelmtest::LockHolder other;
+
+    zelmtest::ScriptedDialogs dialogs;
+    openWindow(dialogs, [&](TfrBackuper* w) {
+        const auto found = w->flPlikiArchiwum->findItems(archive, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        w->flPlikiArchiwum->setCurrentItem(found.first());
+
+        // Users unread under another workstation's lock: the busy sentence alone, no question.
+        {
+            platform::db::Connection holder;
+            holder.open(databasePath());
+            holder.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+            dm->ADOConnection.setBusyTimeout(100);
+            platform::db::forgetBusyWait();
+            w->sbPrzywroc->click();
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+        }
+        alerts.clear();
+        ASSERT_TRUE(other.holdInstance(databasePath(), QStringLiteral("jan")));
+
+        // The first page overwritten under the program's open connection.
+        {
+            QFile file(databasePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            file.write(QByteArray(pageSize, '\xA5'));
+        }
+        ASSERT_TRUE(dm->ADOConnection.isOpen());
+        damaged = bytes(databasePath());
+
+        // Another copy's mark still refuses, without a question.
+        w->sbPrzywroc->click();
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, core::AlertWarning);
+        EXPECT_TRUE(alerts[0].text.startsWith(QStringLiteral(
+            "Nie można przywrócić bazy danych, dopóki pracują na niej inne kopie programu: jan")))
+            << alerts[0].text.toStdString();
+        other.kill();
+
+        // The users cannot be read: a question saying so and why; "Nie" leaves the file.
+        alerts.clear();
+        alertAnswer = core::AlertNo;
+        w->sbPrzywroc->click();
+        EXPECT_TRUE(w->isVisible());
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
+        EXPECT_EQ(alerts[0].transactionLevel, 0);
+        EXPECT_TRUE(alerts[0].text.startsWith(
+            QStringLiteral("Nie można odczytać listy zalogowanych użytkowników.\n") +
+            core::DatabaseErrorMessage(SQLITE_NOTADB, databasePath()) + QLatin1Char('\n')))
+            << alerts[0].text.toStdString();
+        EXPECT_TRUE(alerts[0].text.endsWith(
+            QStringLiteral("\n\nCzy mimo to przywrócić wybraną bazę danych?")));
+        EXPECT_EQ(bytes(databasePath()), damaged);
+
+        // "Tak": restored without a second question, and the program ends.
+        alerts.clear();
+        alertAnswer = core::AlertYes;
+        w->sbPrzywroc->click();
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QLatin1Char('/')).toStdString();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
+    EXPECT_EQ(alerts[1].text,
+              QStringLiteral("Aby połączyć się z bazą danych należy ponownie uruchomić program."));
+    EXPECT_EQ(terminations, 1);
+    const FileState after = stateOf(databasePath());
+    EXPECT_EQ(after.mode, before.mode);
+    EXPECT_EQ(core::CheckDatabaseFile(databasePath()).fault, core::DatabaseFileCheck::Sound);
+    // The connection was opened again, on the restored file.
+    ASSERT_NE(dm->SharedConnection(), nullptr);
+    EXPECT_EQ(runCounter(), kept);
 }
 
 // Another workstation holding the database: the backup tells the busy sentence, not
