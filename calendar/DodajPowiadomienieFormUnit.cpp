@@ -181,15 +181,15 @@ int TDodajPowiadomienieForm::Save() {
                     "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zaznaczenia_pow "
                     ")  VALUES ( ") +
                 QStringList{core::TextLiteral(memoOpis->toPlainText()),
-                            DateLiteral(today),
-                            DateLiteral(dtpZdarzenie->date()),
-                            DateLiteral(dtpPrzypomnij->date()),
+                            core::DateLiteral(today),
+                            core::DateLiteral(dtpZdarzenie->date()),
+                            core::DateLiteral(dtpPrzypomnij->date()),
                             type,
                             QStringLiteral("'1'"),
                             core::TextLiteral(QString::number(cseCzestotliwosc->value())),
                             unitId,
                             cbNieKonczy->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-                            DateLiteral(today.addDays(-1))}
+                            core::DateLiteral(today.addDays(-1))}
                     .join(QStringLiteral(", ")) +
                 QStringLiteral("  ) ");
             // The key of the row this connection inserted.

@@ -210,7 +210,7 @@ void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
 }
 
 void TKomunikatyForm::AcknowledgeChecked() {
-    const QString today = DateLiteral(QDate::currentDate());
+    const QString today = core::DateLiteral(QDate::currentDate());
     try {
         for (int i = 0; i < lvPowiadomienia->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = lvPowiadomienia->topLevelItem(i);

@@ -600,17 +600,17 @@ int TPokazPowiadomienieForm::SaveNew() {
             "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zm, login_zm, "
             "data_zaznaczenia_pow )  VALUES ( ") +
         QStringList{core::TextLiteral(memoOpis->toPlainText().trimmed()),
-                    DateLiteral(today),
-                    DateLiteral(dtpZdarzenie->date()),
-                    DateLiteral(dtpPrzypomnij->date()),
+                    core::DateLiteral(today),
+                    core::DateLiteral(dtpZdarzenie->date()),
+                    core::DateLiteral(dtpPrzypomnij->date()),
                     keys.type,
                     core::TextLiteral(keys.status),
                     core::TextLiteral(QString::number(cseCzestotliwosc->value())),
                     keys.unit,
                     keys.never,
-                    DateLiteral(today),
+                    core::DateLiteral(today),
                     core::TextLiteral(core::UserSession().Login),
-                    DateLiteral(today.addDays(-1))}
+                    core::DateLiteral(today.addDays(-1))}
             .join(QStringLiteral(", ")) +
         QStringLiteral("  ) ");
     // SaveLinks' failure boxes wait until the transaction has ended; the caller says that
@@ -642,9 +642,9 @@ int TPokazPowiadomienieForm::SaveExisting() {
         QStringLiteral(" UPDATE powiadomienia SET ") +
         QStringList{
             QStringLiteral("opis_pow = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
-            QStringLiteral("data_dodania_pow = ") + DateLiteral(today),
-            QStringLiteral("data_zdarzenia_pow = ") + DateLiteral(dtpZdarzenie->date()),
-            QStringLiteral("data_start_pow = ") + DateLiteral(dtpPrzypomnij->date()),
+            QStringLiteral("data_dodania_pow = ") + core::DateLiteral(today),
+            QStringLiteral("data_zdarzenia_pow = ") + core::DateLiteral(dtpZdarzenie->date()),
+            QStringLiteral("data_start_pow = ") + core::DateLiteral(dtpPrzypomnij->date()),
             QStringLiteral("czestotliwosc_pow = ") +
                 core::TextLiteral(QString::number(cseCzestotliwosc->value())),
             QStringLiteral("id_tpo_pow = ") + core::TextLiteral(keys.type),
@@ -652,8 +652,8 @@ int TPokazPowiadomienieForm::SaveExisting() {
             QStringLiteral("id_cpo_pow = ") + core::TextLiteral(keys.unit),
             QStringLiteral("zawsze_pow = ") + keys.never,
             QStringLiteral("login_zm = ") + core::TextLiteral(core::UserSession().Login),
-            QStringLiteral("data_zm = ") + DateLiteral(today),
-            QStringLiteral("data_zaznaczenia_pow = ") + DateLiteral(today.addDays(-1))}
+            QStringLiteral("data_zm = ") + core::DateLiteral(today),
+            QStringLiteral("data_zaznaczenia_pow = ") + core::DateLiteral(today.addDays(-1))}
             .join(QStringLiteral(", ")) +
         QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
     // SaveLinks' failure boxes wait until the transaction has ended; the caller says that

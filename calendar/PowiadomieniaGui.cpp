@@ -3,7 +3,6 @@
 #include <QPlainTextEdit>
 
 #include "core/MainFormServices.h"
-#include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/report/ReportOutput.h"
@@ -25,10 +24,6 @@ QColor BarColor() {
 
 QString DateText(const QDate& day) {
     return day.toString(platform::db::shortDateFormat());
-}
-
-QString DateLiteral(const QDate& day) {
-    return core::DateLiteral(day);
 }
 
 QString NumberText(const QString& text) {

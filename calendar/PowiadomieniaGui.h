@@ -29,15 +29,12 @@ QColor DialogColor();
 QColor HeaderColor();
 QColor BarColor();
 
-// The memo key filter and length limit, the form-focus test and the print preview are the
-// core's.
-using core::FormHasFocus;
+// The memo key filter and length limit and the print preview are the core's.
 using core::InstallKeyFilter;
 using core::ShowPrintPreview;
 
-// The day as a short date text and as an SQL text literal.
+// The day as a short date text.
 QString DateText(const QDate& day);
-QString DateLiteral(const QDate& day);
 // The text's integer when it is one, else an empty text.
 QString NumberText(const QString& text);
 

@@ -311,21 +311,20 @@ int AddLeaseReminder(const QString& leaseId) {
         return -1;
     const qlonglong days =
         wholeNumber(core::PeekMapValue(&lease, QStringLiteral("PRZYPOMNIJ_DNI_LSN")));
-    const auto date = [](const QDate& day) { return core::TextLiteral(day.toString(Qt::ISODate)); };
     const QDate today = QDate::currentDate();
     const TStringMap reminder{
         {QStringLiteral("OPIS_POW"),
          QStringLiteral("'Spłata raty leasingu. Powiadomienie dodane automatycznie.'")},
-        {QStringLiteral("DATA_DODANIA_POW"), date(today)},
-        {QStringLiteral("DATA_ZDARZENIA_POW"), date(payment)},
-        {QStringLiteral("DATA_START_POW"), date(payment.addDays(-days))},
+        {QStringLiteral("DATA_DODANIA_POW"), core::DateLiteral(today)},
+        {QStringLiteral("DATA_ZDARZENIA_POW"), core::DateLiteral(payment)},
+        {QStringLiteral("DATA_START_POW"), core::DateLiteral(payment.addDays(-days))},
         {QStringLiteral("ID_TPO_POW"), type},
         {QStringLiteral("ID_TYP_POW"), key},
         {QStringLiteral("ID_SPO_POW"), QStringLiteral("'1'")},
         {QStringLiteral("CZESTOTLIWOSC_POW"), QStringLiteral("'1'")},
         {QStringLiteral("ID_CPO_POW"), QStringLiteral("1")},
         {QStringLiteral("ZAWSZE_POW"), QStringLiteral("1")},
-        {QStringLiteral("DATA_ZAZNACZENIA_POW"), date(today.addDays(-1))}};
+        {QStringLiteral("DATA_ZAZNACZENIA_POW"), core::DateLiteral(today.addDays(-1))}};
     const int id =
         core::InsertMapGetId(reminder, QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
     return id > 0 ? id : -1;
@@ -344,7 +343,7 @@ int PayLeaseInstalment(const QString& leaseId) {
         return 0;
     const QString key = core::SqlId(leaseId);
     const TStringMap values{
-        {QStringLiteral("DATA_SPLATY_RATY_LSN"), core::TextLiteral(next.toString(Qt::ISODate))},
+        {QStringLiteral("DATA_SPLATY_RATY_LSN"), core::DateLiteral(next)},
         {QStringLiteral("POZ_KWOTA_AMORTYZACJI_LSN"), core::TextLiteral(depreciation)},
         {QStringLiteral("POZ_KWOTA_SPLATY_LSN"), core::TextLiteral(repayment)}};
     // Messages wait until the transaction has ended.

@@ -257,6 +257,7 @@ public:
     QString GetCompanyHeader();
     QString GetCompanyHeaderCrLf();
     QStringList GetCompanyData();
+    // Kept as part of the public interface; nothing else in the program calls them.
     static void RemoveApostrophesInList(QStringList& list);
     static QString RemoveApostrophes(const QString& text);
     bool GetCompanyMap(TStringMap* map);
@@ -272,6 +273,7 @@ public:
     static void SetDatePickers(TXDateTimePicker* a, TXDateTimePicker* b, const QDateTime& value);
     static void SelectComboItem(TXComboBox* combo, const QString& text);
     QString GetNextNumber(const QString& field, const QString& table);
+    // Kept as part of the public interface; nothing in the program calls it.
     QString GetLogin() const { return UserLogin; }
     bool PatchIssueItemMachines();
     QString MachineFromIssueRemark(const QString& remark);

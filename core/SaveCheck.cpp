@@ -61,10 +61,9 @@ void SaveCheck::watch() {
     watch->db = DMMaszyny->ADOConnection.handle();
     watch->number = ++watches;
     try {
-        const QString quote = QStringLiteral("\"");
         QStringList changed;
         for (const QString& column : connection().columns(m_table)) {
-            const QString name = quote + QString(column).replace(quote, quote + quote) + quote;
+            const QString name = platform::db::quotedName(column);
             changed << QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN '%2,' ELSE '' END")
                            .arg(name, column.toUpper().replace(QLatin1Char('\''), QString()));
         }
@@ -73,8 +72,9 @@ void SaveCheck::watch() {
         connection().executeScript(
             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zelm_own_writes (watch INTEGER, "
                            "cols TEXT); CREATE TEMP TRIGGER ") +
-            watch->trigger() + QStringLiteral(" AFTER UPDATE ON main.\"") + m_table +
-            QStringLiteral("\" WHEN OLD.\"") + m_keyField + QStringLiteral("\" = ") + m_id +
+            watch->trigger() + QStringLiteral(" AFTER UPDATE ON main.") +
+            platform::db::quotedName(m_table) + QStringLiteral(" WHEN OLD.") +
+            platform::db::quotedName(m_keyField) + QStringLiteral(" = ") + m_id +
             QStringLiteral(" BEGIN INSERT INTO zelm_own_writes (watch, cols) VALUES (%1, ")
                 .arg(watch->number) +
             changed.join(QStringLiteral(" || ")) + QStringLiteral("); END;"));

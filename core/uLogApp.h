@@ -179,6 +179,7 @@ QString LastChangeText(const TStringMap* map);
 // the file cannot be written; a failing query or a missing field throws DbError.
 int SaveBlobToFile(const QString& sql, const QString& fieldName, const QString& fileName);
 // Hook handed SQL texts before they run; records nothing. Answers 1.
+// Kept as part of the public interface; nothing in the program calls it.
 int TraceSql(const QString& sql);
 
 }  // namespace core

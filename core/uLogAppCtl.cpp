@@ -26,7 +26,6 @@
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/CheckDatePicker.h"
-#include "platform/ui/FormStyle.h"
 
 namespace core {
 
@@ -320,10 +319,6 @@ protected:
 
 void InstallKeyFilter(QWidget* control) {
     control->installEventFilter(new KeyFilter(control));
-}
-
-bool FormHasFocus(const QWidget* dialog) {
-    return platform::ui::formHasFocus(dialog);
 }
 
 void ZeroIfEmpty(QWidget* control) {

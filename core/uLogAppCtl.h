@@ -110,9 +110,6 @@ QChar FilterKey(QChar key);
 // Drops the keys FilterKey refuses when they are typed into the control (a memo or any
 // other widget that is no TXEdit); the filter belongs to the control.
 void InstallKeyFilter(QWidget* control);
-// True when the dialog itself has the keyboard focus, not one of its controls: only then
-// do Enter and Esc act as the dialog's buttons.
-bool FormHasFocus(const QWidget* dialog);
 
 // Makes the edit box a password box: masked, and taking every character (an apostrophe
 // too), since a password is only ever hashed and never goes into SQL.

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "core/MainFormUnit.h"
@@ -20,7 +19,6 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
-#include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace employees {
@@ -36,22 +34,9 @@ TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
 
     auto* search = new QHBoxLayout;
     search->setContentsMargins(8, 4, 8, 4);
-    Label1 = new QLabel(QStringLiteral("Szukaj wg"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    xcbSzukaj = new TXComboBox(this);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(150);
-    xeditSzukaj = new TXEdit(this);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    sbPokazWszystko = new platform::ui::TFlatButton(
-        QString(), platform::ui::Icon(QStyle::SP_BrowserReload), this);
-    sbPokazWszystko->setObjectName(QStringLiteral("sbPokazWszystko"));
-    sbPokazWszystko->setToolTip(QStringLiteral("Pokaż Wszystko"));
-    sbPokazWszystko->setFixedSize(28, 28);
-    search->addWidget(Label1);
-    search->addWidget(xcbSzukaj);
-    search->addWidget(xeditSzukaj, 1);
-    search->addWidget(sbPokazWszystko);
+    PickSearchRow look;
+    look.captionName = "Label1";
+    Label1 = AddPickSearch(this, this, search, look);
     layout->addLayout(search);
 
     PickListSpec spec = PickListOf("qListaPracownikow", "rdListaPracownikow", "id_pra");
@@ -67,7 +52,8 @@ TListaPracownikowForm::TListaPracownikowForm(QWidget* owner) : QDialog(owner) {
     // Inactive employees are never offered, "Pokaż Wszystko" included.
     rdListaPracownikow->SetUserConditions({QStringLiteral("nieaktywny = false")});
 
-    ConnectPickDialog(this, dbgLista, [this] { rdListaPracownikow->Refresh(true); });
+    ConnectPickDialog(this, dbgLista, [this] { rdListaPracownikow->Refresh(true); },
+                      {rdListaPracownikow, [this](bool) { rdListaPracownikow->Refresh(false); }});
 
     xcbSzukaj->clear();
     xeditSzukaj->clear();
@@ -104,16 +90,6 @@ void TListaPracownikowForm::sbAnulujClick() {
     if (m_answer.size() >= 6)
         m_answer[5] = QStringLiteral("CANCEL");
     done(-1);
-}
-
-void TListaPracownikowForm::sbPokazWszystkoClick() {
-    ResetPickSearch(rdListaPracownikow, xcbSzukaj, xeditSzukaj);
-    rdListaPracownikow->Refresh(false);
-}
-
-void TListaPracownikowForm::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        rdListaPracownikow->Refresh(false);
 }
 
 void TListaPracownikowForm::keyPressEvent(QKeyEvent* event) {

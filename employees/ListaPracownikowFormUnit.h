@@ -33,8 +33,6 @@ public:
 
     void sbOKClick();
     void sbAnulujClick();
-    void sbPokazWszystkoClick();
-    void xeditSzukajChange();
 
     platform::ui::THeaderLabel* lblHeader = nullptr;
     QLabel* Label1 = nullptr;

@@ -47,23 +47,14 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
                              QStyle::SP_FileDialogDetailedView);
     sbKlonuj = NewToolButton(this, "sbKlonuj", QStringLiteral("Klonuj"), QStyle::SP_FileLinkIcon);
     sbUsun = NewToolButton(this, "sbUsun", QStringLiteral("Usuń"), QStyle::SP_TrashIcon);
-    Label1 = new QLabel(QStringLiteral("Szukaj wg"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    xcbSzukaj = new TXComboBox(this);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(150);
-    xeditSzukaj = new TXEdit(this);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    sbPokazWszystko = NewToolButton(this, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
-                                    QStyle::SP_BrowserReload);
     for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
                        static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun)})
         tools->addWidget(w);
     tools->addSpacing(12);
-    tools->addWidget(Label1);
-    tools->addWidget(xcbSzukaj);
-    tools->addWidget(xeditSzukaj, 1);
-    tools->addWidget(sbPokazWszystko);
+    PickSearchRow look;
+    look.captionName = "Label1";
+    look.buttonSize = 30;
+    Label1 = AddPickSearch(this, this, tools, look);
     layout->addLayout(tools);
 
     PickListSpec spec = PickListOf("qListaSzkolen", "rdListaSzkolen", "id_szk");
@@ -75,7 +66,8 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     layout->addWidget(dbgLista, 1);
     layout->addWidget(NewPickBar(this, &sbOK, &sbAnuluj));
 
-    ConnectPickDialog(this, dbgLista, [this] { rdListaSzkolen->Refresh(true); });
+    ConnectPickDialog(this, dbgLista, [this] { rdListaSzkolen->Refresh(true); },
+                      {rdListaSzkolen, [this](bool) { rdListaSzkolen->Refresh(false); }});
     connect(sbDodaj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbDodajClick);
     connect(sbEdytuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbEdytujClick);
     connect(sbKlonuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbKlonujClick);
@@ -177,16 +169,6 @@ void TListaSzkolenForm::sbUsunClick() {
                             QStringLiteral("?")) != core::AlertYes)
         return;
     if (DeleteTraining(qListaSzkolen->FieldText(QStringLiteral("id_szk"))) == 1)
-        rdListaSzkolen->Refresh(false);
-}
-
-void TListaSzkolenForm::sbPokazWszystkoClick() {
-    ResetPickSearch(rdListaSzkolen, xcbSzukaj, xeditSzukaj);
-    rdListaSzkolen->Refresh(false);
-}
-
-void TListaSzkolenForm::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
         rdListaSzkolen->Refresh(false);
 }
 

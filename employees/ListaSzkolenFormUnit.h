@@ -41,8 +41,6 @@ public:
     void sbEdytujClick();
     void sbKlonujClick();
     void sbUsunClick();
-    void sbPokazWszystkoClick();
-    void xeditSzukajChange();
 
     platform::ui::THeaderLabel* lblHeader = nullptr;
     platform::ui::TFlatButton* sbDodaj = nullptr;

@@ -48,9 +48,7 @@ QColor DialogColor();
 QColor HeaderColor();
 QColor BarColor();
 
-// The memo key filter and length limit, the form-focus test and the print preview are the
-// core's.
-using core::FormHasFocus;
+// The memo key filter and length limit and the print preview are the core's.
 using core::InstallKeyFilter;
 using core::ShowPrintPreview;
 

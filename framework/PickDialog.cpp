@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
 
 QVBoxLayout* NewPickWindow(QDialog* dialog, const char* name, const QString& title, int spacing) {
     dialog->setObjectName(QLatin1String(name));
@@ -82,29 +84,46 @@ void NewPickList(QWidget* dialog, const PickListSpec& spec, TXComboBox* combo, T
         rd->SetConversionSequence(QStringLiteral("[a]"));
 }
 
+PickSearchParts NewPickSearch(QWidget* parent, QHBoxLayout* row, const PickSearchRow& look) {
+    const ToolBarSearch search = AddToolBarSearch(parent, row, look.width, look.stretchText);
+    if (look.captionName)
+        search.caption->setObjectName(QLatin1String(look.captionName));
+    if (look.fixedWidth) {
+        search.column->setFixedWidth(look.width);
+        search.text->setFixedWidth(look.width);
+    }
+    auto* showAll = NewToolButton(parent, "sbPokazWszystko", QStringLiteral("Pokaż Wszystko"),
+                                  look.icon.icon, look.buttonSize);
+    row->addWidget(showAll);
+    return {search.caption, search.column, search.text, showAll};
+}
+
 void ConnectPickParts(platform::grid::TXDBGrid* grid, QAbstractButton* ok, QAbstractButton* cancel,
-                      QAbstractButton* showAll, TXEdit* search, const PickActions& actions) {
+                      const PickSearchParts& search, const PickActions& actions,
+                      const PickSearch& searchActions) {
     QObject::connect(ok, &QAbstractButton::clicked, ok, [run = actions.ok] { run(); });
     QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, grid,
                      [run = actions.ok] { run(); });
     QObject::connect(cancel, &QAbstractButton::clicked, cancel, [run = actions.cancel] { run(); });
-    QObject::connect(showAll, &QAbstractButton::clicked, showAll,
-                     [run = actions.showAll] { run(); });
-    if (actions.filterKeys)
-        QObject::connect(search, &TXEdit::OnKeyPress, search,
-                         [](QChar& key) { key = core::FilterKey(key); });
-    QObject::connect(search, &QLineEdit::textChanged, search,
-                     [run = actions.searchChanged] { run(); });
+    TXComboBox* column = search.column;
+    TXEdit* text = search.text;
+    QObject::connect(search.showAll, &QAbstractButton::clicked, search.showAll,
+                     [column, text, searchActions] {
+                         if (!searchActions.keepColumn)
+                             SelectFirstSearchField(column);
+                         {
+                             const QSignalBlocker block(text);
+                             text->clear();
+                         }
+                         searchActions.rd->AddConditions().clear();
+                         searchActions.read(false);
+                     });
+    QObject::connect(text, &TXEdit::OnKeyPress, text,
+                     [](QChar& key) { key = core::FilterKey(key); });
+    QObject::connect(text, &QLineEdit::textChanged, text, [column, searchActions] {
+        if (searchActions.anyColumn || !column->currentText().trimmed().isEmpty())
+            searchActions.read(searchActions.searchKeepsPosition);
+    });
     QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, grid,
                      [run = actions.titleClick](int) { run(); });
-}
-
-void ResetPickSearch(TADORefreshData* rd, TXComboBox* combo, TXEdit* edit) {
-    if (combo)
-        SelectFirstSearchField(combo);
-    {
-        const QSignalBlocker block(edit);
-        edit->clear();
-    }
-    rd->AddConditions().clear();
 }

@@ -8,10 +8,12 @@
 
 class QAbstractButton;
 class QDialog;
+class QHBoxLayout;
+class QLabel;
 
 // The pick dialogs: a searchable list over a saved query of which the user takes one row.
-// What they all make alike is built here; each dialog keeps its header, its bars, its
-// first search and its answer.
+// What they all make alike is built here: the window, the list, the search row and what it
+// runs; each dialog keeps its header, its bars, its first search and its answer.
 
 // The window: its object name and title, a title bar without buttons and a column layout
 // without margins (spacing -1: the style's), which is returned.
@@ -53,34 +55,74 @@ struct PickListSpec {
 void NewPickList(QWidget* dialog, const PickListSpec& spec, TXComboBox* combo, TXEdit* edit,
                  platform::grid::TXDBGrid*& grid, TxDataSet*& query, TADORefreshData*& rd);
 
-// What the parts of a pick dialog run: "&Wybierz" and a double click on a row, "&Anuluj",
-// "Pokaż Wszystko", a change of the searched text, a click on a column title. filterKeys
-// drops from the search box the keys core::FilterKey refuses.
+// The search row of a pick dialog, added to its bar's row in this order: the caption "Szukaj
+// wg", the column choice (xcbSzukaj), the search box (xeditSzukaj) and "Pokaż Wszystko"
+// (sbPokazWszystko, a square button without caption). How it looks:
+struct PickSearchRow {
+    // The caption's object name (null: none).
+    const char* captionName = nullptr;
+    // The column choice's least width; the box takes the room left in the row, or is at least
+    // as wide (stretchText false); both exactly this wide with fixedWidth.
+    int width = 150;
+    bool stretchText = true;
+    bool fixedWidth = false;
+    // "Pokaż Wszystko": its size and picture.
+    int buttonSize = 28;
+    ToolIcon icon = QStyle::SP_BrowserReload;
+};
+struct PickSearchParts {
+    QLabel* caption = nullptr;
+    TXComboBox* column = nullptr;
+    TXEdit* text = nullptr;
+    platform::ui::TFlatButton* showAll = nullptr;
+};
+PickSearchParts NewPickSearch(QWidget* parent, QHBoxLayout* row, const PickSearchRow& look);
+
+// The same into a dialog's members xcbSzukaj, xeditSzukaj and sbPokazWszystko; the caption
+// is answered.
+template <class Dialog>
+QLabel* AddPickSearch(Dialog* dialog, QWidget* parent, QHBoxLayout* row,
+                      const PickSearchRow& look = {}) {
+    const PickSearchParts parts = NewPickSearch(parent, row, look);
+    dialog->xcbSzukaj = parts.column;
+    dialog->xeditSzukaj = parts.text;
+    dialog->sbPokazWszystko = parts.showAll;
+    return parts.caption;
+}
+
+// What the search row runs on the list of rd. "Pokaż Wszystko" empties the searched text
+// without its search, drops the added conditions, chooses the first search column (the
+// chosen one stays with keepColumn) and reads the list, read(false). A change of the
+// searched text reads it, read(searchKeepsPosition), when a column is chosen (always with
+// anyColumn). A key typed into the search box passes core::FilterKey.
+struct PickSearch {
+    TADORefreshData* rd = nullptr;
+    std::function<void(bool keepPosition)> read;
+    bool keepColumn = false;
+    bool anyColumn = false;
+    bool searchKeepsPosition = false;
+};
+
+// What the other parts run: "&Wybierz" and a double click on a row, "&Anuluj", a click on a
+// column title.
 struct PickActions {
     std::function<void()> ok;
     std::function<void()> cancel;
-    std::function<void()> showAll;
-    std::function<void()> searchChanged;
     std::function<void()> titleClick;
-    bool filterKeys = true;
 };
 void ConnectPickParts(platform::grid::TXDBGrid* grid, QAbstractButton* ok, QAbstractButton* cancel,
-                      QAbstractButton* showAll, TXEdit* search, const PickActions& actions);
+                      const PickSearchParts& search, const PickActions& actions,
+                      const PickSearch& searchActions);
 
-// The same for a dialog with the pick dialogs' members (sbOK, sbAnuluj, sbPokazWszystko,
-// xeditSzukaj) and handlers (sbOKClick, sbAnulujClick, sbPokazWszystkoClick,
-// xeditSzukajChange); a click on a title of grid runs titleClick.
+// The same for a dialog with the pick dialogs' members (sbOK, sbAnuluj, xcbSzukaj,
+// xeditSzukaj, sbPokazWszystko) and handlers (sbOKClick, sbAnulujClick); a click on a title
+// of grid runs titleClick.
 template <class Dialog>
 void ConnectPickDialog(Dialog* dialog, platform::grid::TXDBGrid* grid,
-                       std::function<void()> titleClick) {
-    ConnectPickParts(grid, dialog->sbOK, dialog->sbAnuluj, dialog->sbPokazWszystko,
-                     dialog->xeditSzukaj,
+                       std::function<void()> titleClick, const PickSearch& search) {
+    ConnectPickParts(grid, dialog->sbOK, dialog->sbAnuluj,
+                     {nullptr, dialog->xcbSzukaj, dialog->xeditSzukaj, dialog->sbPokazWszystko},
                      {[dialog] { dialog->sbOKClick(); }, [dialog] { dialog->sbAnulujClick(); },
-                      [dialog] { dialog->sbPokazWszystkoClick(); },
-                      [dialog] { dialog->xeditSzukajChange(); }, std::move(titleClick)});
+                      std::move(titleClick)},
+                     search);
 }
-
-// "Pokaż Wszystko" before the list is read again: the searched text emptied without its
-// search, the added conditions dropped, and with combo the first search field chosen (the
-// chosen one stays without).
-void ResetPickSearch(TADORefreshData* rd, TXComboBox* combo, TXEdit* edit);

@@ -11,6 +11,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "framework/StatementParameters.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
@@ -41,32 +42,6 @@ const QString kCutTold = QStringLiteral(
     "odczytane.");
 // The cause of a failure that is not one of the database's (a fault of the statement).
 const QString kReadFailed = QStringLiteral("Nie udało się odczytać danych z bazy danych.");
-
-// The named parameters (":name") of a statement, outside its text literals.
-QStringList parameterNames(const QString& sql) {
-    QStringList names;
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char(':') && i + 1 < sql.size() &&
-                   (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_'))) {
-            int end = i + 1;
-            while (end < sql.size() &&
-                   (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
-                ++end;
-            names << sql.mid(i, end - i);
-            i = end - 1;
-        }
-    }
-    return names;
-}
 
 // The result of a closed dataset; never written (it has no rows to write to).
 const std::shared_ptr<ResultSet>& emptyResult() {
@@ -205,7 +180,7 @@ void TxDataSet::Open() {
                                     ? master.rows[static_cast<size_t>(row)][static_cast<size_t>(f)]
                                     : QVariant());
         }
-        for (const QString& name : parameterNames(m_sql)) {
+        for (const QString& name : StatementParameters(m_sql, ParameterForm::AsWritten)) {
             if (find(name) == params.end())
                 params.insert(name, QVariant());
         }

@@ -5,41 +5,8 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "framework/StatementParameters.h"
 #include "platform/report/ReportOutput.h"
-
-namespace {
-
-// The names of the parameters of a statement (":ID_MAS" gives "ID_MAS"), outside its
-// string literals, each once.
-QStringList parameterNames(const QString& sql) {
-    QStringList names;
-    QChar quote;
-    for (int i = 0; i < sql.size(); ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('#')) {
-            quote = c;
-            continue;
-        }
-        if (c != QLatin1Char(':') || i + 1 >= sql.size() ||
-            !(sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')))
-            continue;
-        int end = i + 1;
-        while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == QLatin1Char('_')))
-            ++end;
-        const QString name = sql.mid(i + 1, end - i - 1);
-        if (!names.contains(name, Qt::CaseInsensitive))
-            names << name;
-        i = end - 1;
-    }
-    return names;
-}
-
-}  // namespace
 
 TfrBazowyPrn::TfrBazowyPrn(QWidget* owner, core::TStringMap* params)
     : QObject(owner), Params(params), m_owner(owner) {
@@ -110,7 +77,7 @@ void TfrBazowyPrn::OpenDetails() {
     const platform::db::ResultSet& master = qMain.data();
     for (DetailQuery& detail : m_details) {
         detail.rows = QVector<platform::report::ReportData>(masterRows);
-        const QStringList names = parameterNames(detail.sql);
+        const QStringList names = StatementParameters(detail.sql, ParameterForm::EachNameOnce);
         platform::db::Query query(qMain.connection());
         for (int row = 0; row < masterRows; ++row) {
             for (const QString& name : names) {

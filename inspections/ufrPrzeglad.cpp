@@ -35,6 +35,7 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/GradientPanel.h"
 #include "platform/ui/Icons.h"
 
@@ -764,21 +765,10 @@ void TfrPrzeglad::sbCyklicznieClick() {
 }
 
 void TfrPrzeglad::keyPressEvent(QKeyEvent* event) {
-    QWidget* focus = focusWidget();
-    if (focus && focus != this) {
-        // The controls' keys are not previewed: Esc and Enter in a control do nothing here.
+    // Only the keys that reach the form itself; Esc and Enter in a control do nothing here.
+    if (!platform::ui::handleOkCancelKeys(
+            event, [this] { Confirm(); }, [this] { btAnulujClick(); }, this))
         event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        btAnulujClick();
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        Confirm();
-        return;
-    }
-    TxfrEdc::keyPressEvent(event);
 }
 
 // Links and follow-ups.

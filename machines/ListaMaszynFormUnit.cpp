@@ -34,19 +34,10 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     machines::paintPanel(pnlAction, 14005919);
     auto* tools = new QHBoxLayout(pnlAction);
     tools->setContentsMargins(4, 2, 4, 2);
-    tools->addWidget(new QLabel(QStringLiteral("Szukaj wg"), pnlAction));
-    xcbSzukaj = new TXComboBox(pnlAction);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setFixedWidth(150);
-    tools->addWidget(xcbSzukaj);
-    xeditSzukaj = new TXEdit(pnlAction);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setFixedWidth(150);
-    tools->addWidget(xeditSzukaj);
-    sbPokazWszystko =
-        machines::toolButton(pnlAction, QStringLiteral("sbPokazWszystko"),
-                             QStringLiteral("Pokaż Wszystko"), QStyle::SP_BrowserReload);
-    tools->addWidget(sbPokazWszystko);
+    PickSearchRow look;
+    look.stretchText = false;
+    look.fixedWidth = true;
+    AddPickSearch(this, pnlAction, tools, look);
     tools->addStretch(1);
     layout->addWidget(pnlAction);
 
@@ -90,7 +81,10 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     bottom->setFixedHeight(41);
     layout->addWidget(bottom);
 
-    ConnectPickDialog(this, dbgLista, [this] { ApplyFilter(false); });
+    PickSearch search{rdListaMaszyn, [this](bool keep) { ApplyFilter(keep); }};
+    search.searchKeepsPosition = true;
+    ConnectPickDialog(
+        this, dbgLista, [this] { ApplyFilter(false); }, search);
     connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { ApplyFilter(true); });
 
     xcbSzukaj->clear();
@@ -140,16 +134,6 @@ void TListaMaszynForm::sbAnulujClick() {
         m_result = {QString(), QString(), QString(), QStringLiteral("CANCEL")};
     m_result[3] = QStringLiteral("CANCEL");
     done(-1);
-}
-
-void TListaMaszynForm::sbPokazWszystkoClick() {
-    ResetPickSearch(rdListaMaszyn, xcbSzukaj, xeditSzukaj);
-    ApplyFilter(false);
-}
-
-void TListaMaszynForm::xeditSzukajChange() {
-    if (!xcbSzukaj->currentText().trimmed().isEmpty())
-        ApplyFilter(true);
 }
 
 void TListaMaszynForm::keyPressEvent(QKeyEvent* event) {

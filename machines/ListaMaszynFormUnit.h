@@ -32,8 +32,6 @@ public:
 
     void sbOKClick();
     void sbAnulujClick();
-    void sbPokazWszystkoClick();
-    void xeditSzukajChange();
 
     QLabel* lblHeader;
     TXComboBox* xcbSzukaj;

@@ -5,12 +5,12 @@
 
 #include "core/TStringMap.h"
 
-// Free functions of the machine register that other modules call without the machines
-// frame: the delete cascade of a machine, the id register, location deletes and the links
-// of parts and equipment to machines. Ids are passed as text and written into SQL only
-// after they were read as integers; an id that is not one fails like a failed statement.
-// Messages go through core::ShowAlert, never while a transaction of these functions is
-// open.
+// The statements of the machine register: what other modules call without the machines
+// frame (the delete cascade of a machine, the id register, location deletes, the links of
+// parts and equipment to machines), and the rows and links that the machines frame's files
+// and its dialogs read and write. Ids are passed as text and written into SQL only after
+// they were read as integers; an id that is not one fails like a failed statement. Messages
+// go through core::ShowAlert, never while a transaction of these functions is open.
 namespace machines {
 
 // Deletes machine N with every row that refers to it (22 tables), in one transaction, and

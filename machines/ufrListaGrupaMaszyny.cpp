@@ -47,26 +47,17 @@ TfrListaGrupaMaszyny::TfrListaGrupaMaszyny(QWidget* owner) : QDialog(owner) {
     machines::paintPanel(bar, 14005919);
     auto* tools = new QHBoxLayout(bar);
     tools->setContentsMargins(4, 2, 4, 2);
-    tools->addWidget(new QLabel(QStringLiteral("Szukaj wg"), bar));
-    xcbSzukaj = new TXComboBox(bar);
-    xcbSzukaj->setObjectName(QStringLiteral("xcbSzukaj"));
-    xcbSzukaj->setMinimumWidth(150);
-    tools->addWidget(xcbSzukaj);
-    xeditSzukaj = new TXEdit(bar);
-    xeditSzukaj->setObjectName(QStringLiteral("xeditSzukaj"));
-    xeditSzukaj->setMinimumWidth(150);
-    tools->addWidget(xeditSzukaj);
-    sbPokazWszystko =
-        machines::toolButton(bar, QStringLiteral("sbPokazWszystko"),
-                             QStringLiteral("Pokaż Wszystko"), QStyle::SP_BrowserReload);
+    PickSearchRow look;
+    look.stretchText = false;
+    AddPickSearch(this, bar, tools, look);
     sbDodaj = machines::toolButton(bar, QStringLiteral("sbDodaj"), QStringLiteral("Dodaj"),
                                    QStyle::SP_FileDialogNewFolder);
     sbEdytuj = machines::toolButton(bar, QStringLiteral("sbEdytuj"), QStringLiteral("Edytuj"),
                                     QStyle::SP_FileDialogDetailedView);
     sbUsun = machines::toolButton(bar, QStringLiteral("sbUsun"), QStringLiteral("Usuń"),
                                   QStyle::SP_TrashIcon);
-    for (QWidget* w : {static_cast<QWidget*>(sbPokazWszystko), static_cast<QWidget*>(sbDodaj),
-                       static_cast<QWidget*>(sbEdytuj), static_cast<QWidget*>(sbUsun)})
+    for (QWidget* w : {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
+                       static_cast<QWidget*>(sbUsun)})
         tools->addWidget(w);
     tools->addStretch(1);
     layout->addWidget(bar);
@@ -82,7 +73,7 @@ TfrListaGrupaMaszyny::TfrListaGrupaMaszyny(QWidget* owner) : QDialog(owner) {
     layout->addWidget(grid, 1);
     layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj, QStringLiteral("&Wybierz")));
 
-    ConnectPickDialog(this, grid, [this] { requery(); });
+    ConnectPickDialog(this, grid, [this] { requery(); }, {rd, [this](bool) { requery(); }});
     connect(sbDodaj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbDodajClick);
     connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbEdytujClick);
     connect(sbUsun, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbUsunClick);
@@ -171,15 +162,4 @@ void TfrListaGrupaMaszyny::sbUsunClick() {
     // A database that refused the delete is told by its cause, not as a link.
     if (!failures.tell())
         core::ShowAlert(core::AlertError, kCannotDelete);
-}
-
-void TfrListaGrupaMaszyny::sbPokazWszystkoClick() {
-    ResetPickSearch(rd, xcbSzukaj, xeditSzukaj);
-    requery();
-}
-
-void TfrListaGrupaMaszyny::xeditSzukajChange() {
-    if (xcbSzukaj->currentText().trimmed().isEmpty())
-        return;
-    requery();
 }

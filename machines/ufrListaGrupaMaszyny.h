@@ -35,8 +35,6 @@ public:
     void sbDodajClick();
     void sbEdytujClick();
     void sbUsunClick();
-    void sbPokazWszystkoClick();
-    void xeditSzukajChange();
 
     QLabel* lblHeader;
     TXComboBox* xcbSzukaj;

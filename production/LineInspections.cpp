@@ -16,10 +16,6 @@ namespace production {
 
 namespace {
 
-QString dateText(const QDate& date) {
-    return core::TextLiteral(date.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
 // The reminder of the line inspection id (a number) is of this type with this record id.
 QString reminderCondition(const QString& id) {
     return QStringLiteral("id_tpo_pow = ") + core::NotificationTypeLineInspection +
@@ -31,7 +27,7 @@ QString reminderCondition(const QString& id) {
 int AddLineMachineInspection(int lineInspectionId, int machineId) {
     if (lineInspectionId <= 0 || machineId <= 0)
         return -1;
-    const QString today = dateText(QDate::currentDate());
+    const QString today = core::DateLiteral(QDate::currentDate());
     const core::TStringMap values{{QStringLiteral("ID_MAS_PRZ"), QString::number(machineId)},
                                   {QStringLiteral("ID_PGR_PRZ"), QString::number(lineInspectionId)},
                                   {QStringLiteral("DATA_PRZ"), today},
@@ -116,16 +112,16 @@ int SyncLineInspectionReminder(int lineInspectionId, int leadDays) {
                            QStringLiteral(") ") +
                            core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")) +
                            QStringLiteral(" Powiadomienie dodane automatycznie."))},
-        {QStringLiteral("DATA_DODANIA_POW"), dateText(today)},
-        {QStringLiteral("DATA_ZDARZENIA_POW"), dateText(planned)},
-        {QStringLiteral("DATA_START_POW"), dateText(planned.addDays(-leadDays))},
+        {QStringLiteral("DATA_DODANIA_POW"), core::DateLiteral(today)},
+        {QStringLiteral("DATA_ZDARZENIA_POW"), core::DateLiteral(planned)},
+        {QStringLiteral("DATA_START_POW"), core::DateLiteral(planned.addDays(-leadDays))},
         {QStringLiteral("ID_TPO_POW"), core::NotificationTypeLineInspection},
         {QStringLiteral("ID_TYP_POW"), id},
         {QStringLiteral("ID_SPO_POW"), QStringLiteral("'1'")},
         {QStringLiteral("CZESTOTLIWOSC_POW"), QStringLiteral("'1'")},
         {QStringLiteral("ID_CPO_POW"), QStringLiteral("1")},
         {QStringLiteral("ZAWSZE_POW"), QStringLiteral("1")},
-        {QStringLiteral("DATA_ZAZNACZENIA_POW"), dateText(today.addDays(-1))}};
+        {QStringLiteral("DATA_ZAZNACZENIA_POW"), core::DateLiteral(today.addDays(-1))}};
     // The reminder and its link to the line are kept together or not at all (a savepoint
     // inside the caller's save).
     if (!core::DMMaszyny)

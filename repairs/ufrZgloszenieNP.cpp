@@ -36,6 +36,7 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ModalSeam.h"
 #include "repairs/RequestDispatch.h"
@@ -755,7 +756,7 @@ void TfrZgloszenieNP::sbUsunCzeClick() {
 
 void TfrZgloszenieNP::keyPressEvent(QKeyEvent* event) {
     // Esc cancels from any control; Enter confirms only when it reaches the form itself.
-    if (core::FormHasFocus(this) || event->key() == Qt::Key_Escape) {
+    if (platform::ui::formHasFocus(this) || event->key() == Qt::Key_Escape) {
         if (event->key() == Qt::Key_Escape) {
             sbAnuluj->click();
             return;

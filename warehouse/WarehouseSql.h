@@ -47,7 +47,8 @@ private:
     bool m_busy = false;
 };
 
-// An id for an SQL statement: the number itself, 0 when empty, a text literal otherwise.
+// An id that may be blank for an SQL statement (CONTRIBUTING, "SQL literals"): the number
+// itself, 0 when empty, a text literal otherwise.
 QString IdLiteral(const QString& id);
 // A number read from a field text (either decimal separator); 0 when it is none.
 double ToNumber(const QString& text);

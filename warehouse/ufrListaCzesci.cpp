@@ -44,12 +44,12 @@ TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
 
     QHBoxLayout* actions = nullptr;
     QFrame* pnlAction = NewToolBar(this, QColor(), &actions);
-    const ToolBarSearch search = AddToolBarSearch(pnlAction, actions, 150, true);
-    xcbSzukaj = search.column;
-    xeditSzukaj = search.text;
+    PickSearchRow look;
+    look.buttonSize = 30;
+    look.icon = "view-refresh";
+    AddPickSearch(this, pnlAction, actions, look);
     AddToolButtons(pnlAction, actions, this,
-                   {{&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh", {}},
-                    AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
+                   {AddCommand(&sbDodaj, [this] { sbDodajClick(); }),
                     EditCommand(&sbEdytuj, [this] { sbEdytujClick(); }),
                     DeleteCommand(&sbUsun, [this] { sbUsunClick(); })});
     layout->addWidget(pnlAction);
@@ -67,7 +67,11 @@ TfrListaCzesci::TfrListaCzesci(QWidget* owner) : QDialog(owner) {
     layout->addWidget(dbListaCzesci, 1);
     layout->addWidget(NewChoiceBar(this, &sbOK, &sbAnuluj));
 
-    ConnectPickDialog(this, dbListaCzesci, [this] { Refresh(false); });
+    PickSearch search{adrdCze, [this](bool) { Refresh(false); }};
+    search.keepColumn = true;
+    search.anyColumn = true;
+    ConnectPickDialog(
+        this, dbListaCzesci, [this] { Refresh(false); }, search);
 
     {
         const QSignalBlocker block(xeditSzukaj);
@@ -104,16 +108,6 @@ void TfrListaCzesci::sbOKClick() {
 
 void TfrListaCzesci::sbAnulujClick() {
     done(QDialog::Rejected);
-}
-
-void TfrListaCzesci::sbPokazWszystkoClick() {
-    // The chosen column stays; only the text goes.
-    ResetPickSearch(adrdCze, nullptr, xeditSzukaj);
-    Refresh(false);
-}
-
-void TfrListaCzesci::xeditSzukajChange() {
-    Refresh(false);
 }
 
 bool TfrListaCzesci::checkRight() const {

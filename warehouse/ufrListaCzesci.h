@@ -34,8 +34,6 @@ public:
 
     void sbOKClick();
     void sbAnulujClick();
-    void sbPokazWszystkoClick();
-    void xeditSzukajChange();
     void sbDodajClick();
     void sbEdytujClick();
     void sbUsunClick();

@@ -30,11 +30,10 @@ TfrListaRez::TfrListaRez(QWidget* owner) : QDialog(owner) {
 
     QHBoxLayout* actions = nullptr;
     QFrame* bar = NewToolBar(this, QColor(), &actions);
-    const ToolBarSearch search = AddToolBarSearch(bar, actions, 150, true);
-    xcbSzukaj = search.column;
-    xeditSzukaj = search.text;
-    AddToolButtons(bar, actions, this,
-                   {{&sbPokazWszystko, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh", {}}});
+    PickSearchRow look;
+    look.buttonSize = 30;
+    look.icon = "view-refresh";
+    AddPickSearch(this, bar, actions, look);
     layout->addWidget(bar);
 
     PickListSpec spec("qListaRez", "id_napprz_rez", "qListaRez", "rdMain");
@@ -55,7 +54,11 @@ TfrListaRez::TfrListaRez(QWidget* owner) : QDialog(owner) {
     layout->addWidget(dbMain, 1);
     layout->addWidget(NewChoiceBar(this, &sbOK, &sbAnuluj));
 
-    ConnectPickDialog(this, dbMain, [this] { Refresh(true); });
+    PickSearch search{rdMain, [this](bool) { Refresh(false); }};
+    search.keepColumn = true;
+    search.anyColumn = true;
+    ConnectPickDialog(
+        this, dbMain, [this] { Refresh(true); }, search);
 
     {
         const QSignalBlocker block(xeditSzukaj);
@@ -100,15 +103,6 @@ void TfrListaRez::sbOKClick() {
 
 void TfrListaRez::sbAnulujClick() {
     done(2);
-}
-
-void TfrListaRez::sbPokazWszystkoClick() {
-    ResetPickSearch(rdMain, nullptr, xeditSzukaj);
-    Refresh(false);
-}
-
-void TfrListaRez::xeditSzukajChange() {
-    Refresh(false);
 }
 
 }  // namespace warehouse

@@ -33,8 +33,6 @@ public:
     void FormShow();
     void sbOKClick();
     void sbAnulujClick();
-    void sbPokazWszystkoClick();
-    void xeditSzukajChange();
 
     // Set by the opener before showing; 0 lists every record.
     int RepairId = 0;

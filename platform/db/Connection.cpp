@@ -1134,9 +1134,7 @@ const Connection::TableInfo& Connection::tableInfo(const QString& table) {
         const LockWaitScope statement;
         sqlite3_stmt* stmt = nullptr;
         const QByteArray sql =
-            QStringLiteral("PRAGMA table_info(\"%1\")")
-                .arg(QString(table).replace(QLatin1Char('"'), QLatin1String("\"\"")))
-                .toUtf8();
+            (QStringLiteral("PRAGMA table_info(") + quotedName(table) + QLatin1Char(')')).toUtf8();
         if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 const QString name =
