@@ -38,10 +38,6 @@ DocumentSession* WindowDocument::session() const {
     return m_lent ? m_lent : m_own.get();
 }
 
-bool WindowDocument::active() const {
-    return session() && session()->active();
-}
-
 bool WindowDocument::closeCancelled(const std::function<void()>& close) {
     DocumentSession* document = session();
     const UndoResult result = document ? document->cancel() : UndoResult::Undone;

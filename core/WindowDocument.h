@@ -39,8 +39,6 @@ public:
     // Takes the session lent to the next window; else, when own, begins one of its own (else
     // has none). Once per window.
     void begin(bool own = true);
-    // Whether the session (lent or own) is open.
-    bool active() const;
 
     // The window is cancelled: undoes the document, then close() closes the window (the
     // window's own done), and a refused undo is told after that. When the undo cannot be
