@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
 #include "platform/db/ChangeJournal.h"
@@ -23,6 +24,8 @@ const QString DocumentUndoRefusedText =
     QStringLiteral("Nie można anulować zmian dokumentu: dane zmieniono na innym stanowisku.");
 
 namespace {
+
+const QString UndoFailedText = QStringLiteral("Nie udało się anulować zmian dokumentu!");
 
 platform::db::Connection* dataModuleConnection() {
     return DMMaszyny ? DMMaszyny->SharedConnection() : nullptr;
@@ -190,11 +193,8 @@ DocumentSession::DocumentSession(platform::db::Connection* connection) {
 }
 
 DocumentSession::~DocumentSession() {
-    if (active()) {
-        QString reason;
-        const UndoResult result = cancel(&reason);
-        ReportUndoResult(result, reason);
-    }
+    if (active())
+        cancelOrLeave();
     auto& sessions = openSessions();
     sessions.erase(std::remove(sessions.begin(), sessions.end(), this), sessions.end());
 }
@@ -279,39 +279,62 @@ void DocumentSession::commit() {
 }
 
 UndoResult DocumentSession::cancel(QString* reason) {
+    m_failure.reset();
     auto journal = openJournal();
     if (!journal)
         return UndoResult::Undone;
     const int level = m_level;
     reachOwnLevel();
     m_level = level;
-    UndoResult result = UndoResult::Undone;
     // The marks go in the undo's own transaction, which saves the database a commit.
     bool marksRemoved = false;
     const auto removeOwnMarks = [&](platform::db::Connection& connection) {
         removeMarks(connection, m_workstation, ownMarks(nullptr));
         marksRemoved = true;
     };
+    UndoResult result = UndoResult::Undone;
     try {
         result = journal->undo(m_marks.empty() ? std::function<void(platform::db::Connection&)>()
                                                : removeOwnMarks) == UndoOutcome::Refused
                      ? UndoResult::Refused
                      : UndoResult::Undone;
     } catch (const DbError& e) {
-        journal->abandon();
+        // The journal keeps the level: the session stays open with its changes and marks
+        // (the undo's transaction, the marks' delete with it, was rolled back).
+        m_failure = e;
         if (reason)
             *reason = e.message();
-        result = UndoResult::Failed;
-        marksRemoved = false;
+        return UndoResult::Failed;
     }
-    // After a failure the changes wait in the enclosing session or the undo file, and so do
-    // the marks: the document is not undone yet.
     if (marksRemoved)
         m_marks.clear();
     else
-        endMarks(result == UndoResult::Failed, result != UndoResult::Failed);
+        endMarks(false, true);
     m_level = 0;
     return result;
+}
+
+UndoResult DocumentSession::cancelOrLeave() {
+    const UndoResult result = cancel();
+    if (result == UndoResult::Refused)
+        ReportUndoResult(result);
+    if (result != UndoResult::Failed)
+        return result;
+    tellFailure();
+    auto journal = openJournal();
+    if (!journal)
+        return result;
+    // The changes wait in the enclosing session, or in the undo file for the next start, and
+    // so do the marks: the document is not undone yet.
+    endMarks(true, false);
+    m_level = 0;
+    journal->abandon(true);
+    return result;
+}
+
+void DocumentSession::tellFailure() const {
+    if (m_failure)
+        ShowFailure(*m_failure, UndoFailedText);
 }
 
 void ReportUndoResult(UndoResult result, const QString& reason) {
@@ -322,8 +345,7 @@ void ReportUndoResult(UndoResult result, const QString& reason) {
             ShowAlert(core::AlertWarning, DocumentUndoRefusedText);
             return;
         case UndoResult::Failed:
-            ShowAlert(core::AlertError, QStringLiteral("Nie udało się anulować zmian dokumentu!"),
-                      reason);
+            ShowAlert(core::AlertError, UndoFailedText, reason);
             return;
     }
 }
@@ -437,28 +459,46 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString
         refusedTags << file.refused;
     recomputeKeptDocuments(*connection, refusedTags);
 
-    QStringList undone, refused;
-    bool refusedUnnamed = false;
-    for (const platform::db::RecoveredUndoFile& file : files) {
-        for (const QString& tag : file.undone)
-            undone << names.value(tag);
-        for (const QString& tag : file.refused)
-            refused << names.value(tag);
-        refusedUnnamed = refusedUnnamed || file.refusedUntagged;
-    }
+    // What a crash left, and what a cancel that could not be finished left, each told in
+    // its own words.
     QStringList report;
-    if (!undone.isEmpty())
-        report << QStringLiteral("Po awarii programu wycofano otwarte dokumenty: %1.")
-                      .arg(undone.join(QStringLiteral(", ")));
-    if (!refused.isEmpty()) {
-        report << QStringLiteral(
-                      "Po awarii programu nie można wycofać dokumentów: %1 (dane "
-                      "zmieniono na innym stanowisku).")
-                      .arg(refused.join(QStringLiteral(", ")));
-    } else if (refusedUnnamed) {
-        report << QStringLiteral(
-            "Po awarii programu nie można wycofać zmian otwartego "
-            "dokumentu: dane zmieniono na innym stanowisku.");
+    for (const bool unfinished : {false, true}) {
+        QStringList undone, refused;
+        bool refusedUnnamed = false;
+        for (const platform::db::RecoveredUndoFile& file : files) {
+            if (file.cancelUnfinished != unfinished)
+                continue;
+            for (const QString& tag : file.undone)
+                undone << names.value(tag);
+            for (const QString& tag : file.refused)
+                refused << names.value(tag);
+            refusedUnnamed = refusedUnnamed || file.refusedUntagged;
+        }
+        if (!undone.isEmpty())
+            report << (unfinished
+                           ? QStringLiteral("Wycofano dokumenty, których anulowania nie udało się "
+                                            "dokończyć podczas poprzedniej pracy programu: %1.")
+                           : QStringLiteral("Po awarii programu wycofano otwarte "
+                                            "dokumenty: %1."))
+                          .arg(undone.join(QStringLiteral(", ")));
+        if (!refused.isEmpty()) {
+            report << (unfinished
+                           ? QStringLiteral("Nie można wycofać dokumentów, których anulowania nie "
+                                            "udało się dokończyć podczas poprzedniej pracy "
+                                            "programu: %1 (dane zmieniono na innym stanowisku).")
+                           : QStringLiteral("Po awarii programu nie można wycofać "
+                                            "dokumentów: %1 (dane zmieniono na innym "
+                                            "stanowisku)."))
+                          .arg(refused.join(QStringLiteral(", ")));
+        } else if (refusedUnnamed) {
+            report << (unfinished
+                           ? QStringLiteral("Nie można wycofać zmian dokumentu, którego anulowania "
+                                            "nie udało się dokończyć podczas poprzedniej pracy "
+                                            "programu: dane zmieniono na innym stanowisku.")
+                           : QStringLiteral("Po awarii programu nie można wycofać zmian "
+                                            "otwartego dokumentu: dane zmieniono na "
+                                            "innym stanowisku."));
+        }
     }
     recoveryReport() = report.join(QLatin1Char('\n'));
     return result;

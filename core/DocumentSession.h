@@ -4,10 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/db/ChangeJournal.h"
+#include "platform/db/DbError.h"
 
 namespace platform::db {
 class Connection;
@@ -23,8 +25,8 @@ extern const QString DocumentUndoRefusedText;
 enum class UndoResult {
     Undone,   // the database is as it was when the session began
     Refused,  // another workstation changed a value the document changed: the data stays
-    // The database could not be written: the changes stay in the enclosing session, or
-    // for the outermost wait in the undo file for the next start of the program.
+    // The database could not be written (busy, read-only): the session stays open as it
+    // was, with its changes and marks, so that the next cancel() undoes them.
     Failed,
 };
 
@@ -39,6 +41,10 @@ enum class UndoResult {
 // Sessions nest: an inner cancel() undoes only the inner session's changes; an inner commit()
 // hands them to the outer session, whose cancel() undoes them too. Sessions begin and end
 // outside write transactions.
+//
+// A cancel() that cannot write its undo (another workstation's lock, a read-only file) is
+// not finished: the session stays open, so that a window keeps the document and the next
+// cancel() undoes it (WindowDocument). Only a path with no window (cancelOrLeave) gives it up.
 //
 // Derived values (RegisterDerivedColumns: a lot's issued quantity, who changed a part last,
 // a document's totals, a repair's part cost) never make a cancel() refuse: they follow from
@@ -59,18 +65,26 @@ public:
     // A session on the data module's connection; without one it records nothing.
     DocumentSession();
     explicit DocumentSession(platform::db::Connection* connection);
-    // Cancels a session that neither commit() nor cancel() ended; a refused or failed undo is
-    // reported (ReportUndoResult).
+    // Ends a session that neither commit() nor cancel() ended as cancelOrLeave() does.
     ~DocumentSession();
     DocumentSession(const DocumentSession&) = delete;
     DocumentSession& operator=(const DocumentSession&) = delete;
 
     // Keeps the changes (for an inner session: hands them to the outer one).
     void commit();
-    // Undoes the changes. Sessions begun inside this one and still open go with it.
-    // reason says why it Failed.
+    // Undoes the changes. Sessions begun inside this one and still open go with it (also
+    // when it fails: their changes and marks are this session's then). reason says why it
+    // Failed; the failure itself is kept for tellFailure().
     UndoResult cancel(QString* reason = nullptr);
+    // For a path with no window to keep open (a document never shown, the program's end):
+    // cancel(), its refusal or failure told (tellFailure); after a failure the session
+    // is given up: its changes and marks go to the enclosing session, or for the outermost
+    // wait in the undo file for the next start, noted as a cancel not finished.
+    UndoResult cancelOrLeave();
     bool active() const;
+    // Tells why the last cancel() failed, once (the cause's sentence: the busy one alone for
+    // another workstation's lock); nothing when it did not fail.
+    void tellFailure() const;
 
     // The documents marked open for this session (table, key).
     const std::vector<std::pair<QString, QString>>& marks() const { return m_marks; }
@@ -97,6 +111,7 @@ private:
     platform::db::Connection* m_connection = nullptr;
     std::vector<std::pair<QString, QString>> m_marks;
     QString m_workstation;  // the marks' workstation, while the journal holds its slot
+    std::optional<platform::db::DbError> m_failure;  // of the last cancel()
 };
 
 // Tells the user of an undo that did not happen: nothing for Undone, the refusal message,
@@ -104,7 +119,8 @@ private:
 void ReportUndoResult(UndoResult result, const QString& reason = QString());
 
 // Undoes the open document sessions that a run of the program on this workstation left
-// behind when it ended without closing them (a crash), as its undo files keep them, and
+// behind when it ended without closing them (a crash) or gave up a cancel it could not write
+// (DocumentSession::cancelOrLeave), as its undo files keep them, and
 // removes the marks of the documents it had open. A document whose mark another
 // workstation took over (or removed) meanwhile is not touched: its changes are the other's
 // now. To be called at start-up, before the login, once the subsystems registered their
@@ -113,7 +129,7 @@ void ReportUndoResult(UndoResult result, const QString& reason = QString());
 UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason = nullptr);
 // The message naming the documents that the last RecoverDocumentSessions withdrew and those
 // it could not, once (empty when there are none, and after the first call): for the user
-// after the login.
+// after the login. A cancel that could not be finished is named as such, not as a crash.
 QString TakeDocumentRecoveryReport();
 
 // Registers columns of table as derived (see DocumentSession): an undo writes over another

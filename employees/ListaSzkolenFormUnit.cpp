@@ -6,9 +6,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/DocumentSession.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WindowDocument.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
@@ -142,18 +142,23 @@ void TListaSzkolenForm::sbKlonujClick() {
 int TListaSzkolenForm::CloneTraining(const QString& trainingId) {
     if (core::IsPositiveId(trainingId.trimmed()) != 1)
         return -1;
-    // The copy commits at once, so no transaction waits on the editor; a cancelled editor
-    // undoes it.
+    // The copy commits at once, so no transaction waits on the editor; the editor's cancel
+    // undoes it before the editor closes.
     core::DocumentSession session;
     const int id = core::CopyRecord(QString::number(trainingId.trimmed().toLongLong()),
                                     QStringLiteral("ID_SZK"), QStringLiteral("SZKOLENIA"));
     if (id < 1) {
-        session.cancel();
+        session.cancelOrLeave();
         return -1;
     }
-    TSzkolenieForm editor;
-    if (editor.EditAndGetName(QString::number(id), 200).isEmpty()) {
-        core::ReportUndoResult(session.cancel());
+    bool saved = false;
+    {
+        const core::LendToWindow lend(session);
+        TSzkolenieForm editor;
+        saved = !editor.EditAndGetName(QString::number(id), 200).isEmpty();
+    }
+    if (!saved) {
+        session.cancelOrLeave();
         return -1;
     }
     session.commit();

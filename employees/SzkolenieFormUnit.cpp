@@ -81,6 +81,8 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
 int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel) {
     m_trainingId = trainingId;
     m_accessLevel = accessLevel;
+    // Only a copy's opener lends a session: its writes are made at "&Zatwierdź" alone.
+    m_document.begin(false);
     const bool adding = IsNewId(trainingId);
     return RunEditDialog(
         this, lblHeader,
@@ -240,6 +242,13 @@ void TSzkolenieForm::sbOKClick() {
 
 void TSzkolenieForm::sbAnulujClick() {
     done(2);
+}
+
+void TSzkolenieForm::done(int result) {
+    if (result == 1)
+        QDialog::done(result);
+    else
+        m_document.closeCancelled([this, result] { QDialog::done(result); });
 }
 
 void TSzkolenieForm::keyPressEvent(QKeyEvent* event) {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "core/WindowDocument.h"
+
 class QKeyEvent;
 class QPlainTextEdit;
 class TXDateTimePicker;
@@ -14,7 +16,9 @@ class TFlatButton;
 namespace employees {
 
 // The training editor: adds a training or shows and changes one (SZKOLENIA), refuses a
-// second training with the same five values and keeps its calendar event in step.
+// second training with the same five values and keeps its calendar event in step. Opened on
+// a copy that its opener lent the session of (core::LendToWindow), its cancel undoes the
+// copy before it closes, and it stays open when that cannot be written.
 class TSzkolenieForm : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +49,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Any result but 1 undoes a lent document first (core::WindowDocument::closeCancelled).
+    void done(int result) override;
 
 private:
     void clearFields();
@@ -56,6 +62,7 @@ private:
     QString m_trainingId = QStringLiteral("0");
     int m_accessLevel = 0;
     bool m_changed = false;
+    core::WindowDocument m_document;
 };
 
 }  // namespace employees

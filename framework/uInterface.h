@@ -23,7 +23,8 @@ namespace Interface {
 
 // Execute, then the modal editor when Execute answered 0 or more; the editor's ResultId,
 // or Execute's negative result. The editor's document session keeps its changes for a
-// result above 0 and undoes them otherwise.
+// result above 0; the editor's close without one has undone them (an editor never shown:
+// undone here).
 int RunEditor(TxfrEdc* editor);
 
 // What a pick list answers.

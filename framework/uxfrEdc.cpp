@@ -172,8 +172,7 @@ TxfrEdc::~TxfrEdc() {
         }
     }
     // An editor ended without RunEditor decides by its own result.
-    if (m_session)
-        EndSession(ResultId);
+    EndSession(ResultId);
 }
 
 // Opening.
@@ -213,8 +212,7 @@ int TxfrEdc::openRecord() {
 int TxfrEdc::Execute() {
     // Everything the editor and the editors and lists opened from it write, from the row
     // inserted for the key on, is one document: cancelling the editor undoes it.
-    if (!m_session)
-        m_session = std::make_unique<core::DocumentSession>();
+    m_document.begin();
     int id = -1;
     {
         // The cause of a database fault follows the box of the failed opening.
@@ -718,16 +716,18 @@ void TxfrEdc::ReportSaveError(const QString& text, const QString& details) {
 }
 
 void TxfrEdc::EndSession(int result) {
-    if (!m_session)
-        return;
-    const std::unique_ptr<core::DocumentSession> session = std::move(m_session);
-    if (result > 0) {
-        session->commit();
+    if (result > 0)
+        m_document.keep();
+    else
+        m_document.end();
+}
+
+void TxfrEdc::done(int result) {
+    if (ResultId > 0) {
+        QDialog::done(result);
         return;
     }
-    QString reason;
-    const core::UndoResult undo = session->cancel(&reason);
-    core::ReportUndoResult(undo, reason);
+    m_document.closeCancelled([this, result] { QDialog::done(result); });
 }
 
 void TxfrEdc::OkClicked() {

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-#include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
+#include "core/WindowDocument.h"
 #include "core/uLogApp.h"
 #include "platform/ui/SaveOnce.h"
 
@@ -49,13 +49,15 @@ class TGradientPanel;
 // it is committed when the save is accepted and rolled back otherwise. An editor that
 // needs its key before the user confirms (CreateNewId) has its new row inserted and
 // committed at once. That the editor can still be cancelled as a whole is the work of its
-// document session (core::DocumentSession), begun by Execute: it records the changes of
-// every write made meanwhile (the row inserted for the key, the save, the lines saved or
-// deleted in the detail tabs, the editors opened from it) and EndSession, called by
-// Interface::RunEditor with the editor's result, keeps them for a positive result and
-// undoes them otherwise ("&Anuluj", Esc, closing the window, a refused save), as one
-// transaction that is refused when another workstation changed a value the document changed
-// meanwhile. Other workstations see the record while it is edited.
+// document session (core::WindowDocument: its own, or the one its opener lent it), begun by
+// Execute: it records the changes of every write made meanwhile (the row inserted for the
+// key, the save, the lines saved or deleted in the detail tabs, the editors opened from it).
+// A close without a result ("&Anuluj", Esc, closing the window, a refused save) undoes them
+// before the window closes, as one transaction that is refused when another workstation
+// changed a value the document changed meanwhile; when the undo cannot be written (another
+// workstation's lock) the cause is told and the editor stays open as it was. EndSession,
+// called by Interface::RunEditor with the editor's result, keeps them for a positive result.
+// Other workstations see the record while it is edited.
 //
 // Overwrites: the row as loaded is remembered in SaveCheck (also a row that CreateNewId
 // inserted); the save of "&Zatwierdź" compares the columns it writes with the stored ones
@@ -134,9 +136,10 @@ public:
     // The user's "&Zatwierdź" (its button, Enter, a double click): OkClicked, unless it is
     // still running or already saved the record (ResultId above 0); then nothing.
     void Confirm();
-    // Ends the document session that Execute began: a result above 0 keeps the changes,
-    // any other undoes them (a refused or failed undo is reported). The destructor ends a
-    // session still open by ResultId.
+    // Ends the document session that Execute began: a result above 0 keeps the changes; any
+    // other undoes what a close without a result has not undone yet (an editor never shown),
+    // told when refused or failed (core::DocumentSession::cancelOrLeave). The destructor ends
+    // a session still open by ResultId.
     void EndSession(int result);
 
     // Operations for subclasses.
@@ -234,6 +237,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Without a result (ResultId 0 or less) the document is undone first; the editor stays
+    // open when that cannot be written.
+    void done(int result) override;
 
     void btOKClick();
     void btAnulujClick();
@@ -257,7 +263,7 @@ private:
     // Set while "&Zatwierdź" saves: BeginSave then runs the check.
     bool m_checkOnBegin = false;
     std::optional<core::DeferredMessages> m_deferred;
-    std::unique_ptr<core::DocumentSession> m_session;
+    core::WindowDocument m_document;
     int m_currentTab = -1;
     bool m_shownOnce = false;
     bool m_executed = false;

@@ -15,7 +15,6 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
-#include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -456,6 +455,7 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
     RequestId = requestId;
     MachineId = machineId;
     Editable = accessLevel != 0;
+    m_document.begin(false);
     const bool isNew = requestId.trimmed().isEmpty() || requestId.trimmed() == QLatin1String("0");
     if (isNew) {
         LocationId = core::CurrentLocationId(machineId);
@@ -678,6 +678,13 @@ void TfrZgloszenieNP::sbAnulujClick() {
     done(2);
 }
 
+void TfrZgloszenieNP::done(int result) {
+    if (result == 1)
+        QDialog::done(result);
+    else
+        m_document.closeCancelled([this, result] { QDialog::done(result); });
+}
+
 void TfrZgloszenieNP::sbDrukujClick() {
     const bool saved = Editable && SaveRequest();
     TfrPrintZNP print;
@@ -790,6 +797,7 @@ int EditMachineRequest(const QString& requestId, const QString& machineId,
     int result = 2;
     QString id;
     {
+        const core::LendToWindow lend(session);
         TfrZgloszenieNP form(nullptr);
         result = form.Execute(requestId, kAccessLevel, machineId, machineName, machineCode);
         id = form.RequestId;
@@ -798,9 +806,8 @@ int EditMachineRequest(const QString& requestId, const QString& machineId,
         session.commit();
         return id.toInt();
     }
-    QString reason;
-    const core::UndoResult undone = session.cancel(&reason);
-    core::ReportUndoResult(undone, reason);
+    // Undone by the form's cancel already, unless the form was never shown.
+    session.cancelOrLeave();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/SaveCheck.h"
+#include "core/WindowDocument.h"
 #include "repairs/ZgloszenieRecord.h"
 
 class QButtonGroup;
@@ -39,7 +40,8 @@ namespace repairs {
 // parts. A new request's row is inserted before the window shows; part links are written
 // when added or removed; every confirmation rewrites the whole row and the request's
 // calendar event. Whether any of it stays is the opener's (EditMachineRequest runs the
-// form as one undoable document).
+// form as one undoable document, lent to the form: its cancel undoes the document before
+// it closes, and it stays open when that cannot be written).
 class TfrZgloszenieNP : public QDialog {
     Q_OBJECT
 public:
@@ -142,6 +144,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Any result but 1 undoes the lent document first (core::WindowDocument::closeCancelled).
+    void done(int result) override;
     // Insert and Delete in the action list add and remove an action.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -160,6 +164,7 @@ private:
     std::unique_ptr<TxDBTable> m_table;
     // The stored request as the form loaded it, compared at the save.
     core::SaveCheck m_saveCheck;
+    core::WindowDocument m_document;
 };
 
 // The request form for machine id, name and code, run as one document that is undone

@@ -9,12 +9,12 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
-#include "core/DocumentSession.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/WidokKolumnFormUnit.h"
+#include "core/WindowDocument.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
@@ -151,19 +151,24 @@ void TfmMag::sbGenPzFromZamClick() {
         core::ReportMissingModule();
         return;
     }
-    // The receipt and whatever its editor writes are one document: a cancelled editor
-    // leaves no receipt behind.
+    // The receipt and whatever its editor writes are one document: the editor's cancel
+    // undoes the receipt too, before the editor closes.
     core::DocumentSession session;
     const int receipt =
         GenerateReceiptFromOrder(Zam.query->FieldText(QStringLiteral("id_zam")), warehouseId);
     if (receipt < 0) {
-        core::ReportUndoResult(session.cancel());
+        session.cancelOrLeave();
         return;
     }
-    if (ReceiptEditor()(*this, receipt))
+    bool saved = false;
+    {
+        const core::LendToWindow lend(session);
+        saved = ReceiptEditor()(*this, receipt);
+    }
+    if (saved)
         session.commit();
     else
-        core::ReportUndoResult(session.cancel());
+        session.cancelOrLeave();
     RefreshTab(true);
     RefreshStock(true);
 }

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "core/DataEvents.h"
-#include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
@@ -230,22 +229,19 @@ TfrMagGenRW::TfrMagGenRW(QWidget* owner) : QDialog(owner) {
     resize(1000, 600);
 }
 
-TfrMagGenRW::~TfrMagGenRW() {
-    // A dialog that ended without either button leaves nothing behind.
-    if (m_session && m_session->active())
-        core::ReportUndoResult(m_session->cancel());
-}
+// The document's session ends with the dialog: one never shown leaves nothing behind.
+TfrMagGenRW::~TfrMagGenRW() = default;
 
 int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString& warehouseId) {
     m_recordId = core::SqlId(recordId);
     m_kind = kind == QStringLiteral("P") ? QStringLiteral("P") : QStringLiteral("N");
     m_warehouseId = core::SqlId(warehouseId);
     showRecord();
-    m_session = std::make_unique<core::DocumentSession>();
+    m_document.begin();
     const int document = CreateRwDocument(m_warehouseId);
     if (document < 0) {
         // Whatever went wrong (the header or its number), no document: -1.
-        core::ReportUndoResult(m_session->cancel());
+        m_document.end();
         return -1;
     }
     m_documentId = QString::number(document);
@@ -437,15 +433,20 @@ void TfrMagGenRW::sbOKClick() {
         if (cost < 0)
             return;
     }
-    m_session->commit();
+    m_document.keep();
     emit core::DataEvents().partsIssued(m_recordId, m_kind);
     done(1);
 }
 
 void TfrMagGenRW::sbAnulujClick() {
-    if (m_session && m_session->active())
-        core::ReportUndoResult(m_session->cancel());
     done(2);
+}
+
+void TfrMagGenRW::done(int result) {
+    if (result == 1)
+        QDialog::done(result);
+    else
+        m_document.closeCancelled([this, result] { QDialog::done(result); });
 }
 
 int GenerateRwFromReservations(const QString& recordId, const QString& kind,

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QDialog>
-#include <memory>
+
+#include "core/WindowDocument.h"
 
 class QComboBox;
 class QGroupBox;
@@ -13,9 +14,6 @@ class TXComboBox;
 class TXDateTimePicker;
 class TXEdit;
 class TxDataSet;
-namespace core {
-class DocumentSession;
-}
 namespace platform::grid {
 class TXDBGrid;
 }
@@ -29,9 +27,10 @@ namespace warehouse {
 // in one warehouse into an internal issue document (RW). The document is created when the
 // dialog opens; ">" issues the current reservation onto it in full, "<" takes an item back
 // to its reservation. "&Zatwierdź" stores the header (number, date, issuer, receiver,
-// remarks) and may write the issued parts' cost into the record; "&Anuluj" undoes all of
-// it. The whole dialog is one document session: every write commits at once, no
-// transaction waits for the user.
+// remarks) and may write the issued parts' cost into the record; "&Anuluj" (Esc, closing
+// the window) undoes all of it before the dialog closes, which stays open when the undo
+// cannot be written. The whole dialog is one document session: every write commits at once,
+// no transaction waits for the user.
 class TfrMagGenRW : public QDialog {
     Q_OBJECT
 public:
@@ -80,11 +79,15 @@ public:
     TADORefreshData* rdCzesci = nullptr;
     TADORefreshData* rdRw = nullptr;
 
+protected:
+    // Any result but 1 undoes the document first (core::WindowDocument::closeCancelled).
+    void done(int result) override;
+
 private:
     void showRecord();
     void showHeader();
 
-    std::unique_ptr<core::DocumentSession> m_session;
+    core::WindowDocument m_document;
     QString m_recordId;
     QString m_kind;
     QString m_warehouseId;

@@ -15,12 +15,12 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
-#include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/UserSession.h"
+#include "core/WindowDocument.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -906,17 +906,22 @@ int GenerateOrderForParts(const QString& partIds, QWidget* owner) {
         }
     }
     if (order <= 0) {
-        core::ReportUndoResult(session.cancel());
+        session.cancelOrLeave();
         return -1;
     }
     const QString key = QString::number(order);
-    const int result = Interface::EdcSimple<TfrZamEdc>(key, nullptr, owner);
+    int result = 0;
+    {
+        // The editor's cancel undoes the order too, before the editor closes.
+        const core::LendToWindow lend(session);
+        result = Interface::EdcSimple<TfrZamEdc>(key, nullptr, owner);
+    }
     if (result > 0) {
         session.commit();
         return result;
     }
-    core::ReportUndoResult(session.cancel());
-    return result > 0 ? result : 0;
+    session.cancelOrLeave();
+    return 0;
 }
 
 }  // namespace warehouse

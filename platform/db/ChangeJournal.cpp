@@ -694,6 +694,8 @@ const QString kUndoSuffix = QStringLiteral(".zmiany");
 constexpr int kMaxUndoSlots = 32;
 const QByteArray kUndoMagic = QByteArrayLiteral("ZELMUNDO");
 const QByteArray kTaggedMagic = QByteArrayLiteral("ZELMUNDT");
+// The last record of a file whose outermost level was given up after its undo failed.
+const QByteArray kCancelMagic = QByteArrayLiteral("ZELMUNDA");
 
 QByteArray hashOf(const QByteArray& data) {
     return QCryptographicHash::hash(data, QCryptographicHash::Sha1);
@@ -715,10 +717,12 @@ quint64 lengthAt(const QByteArray& bytes, qsizetype at, int size) {
 // level was undone): the mark, the length of the body (8 bytes, little-endian), its hash,
 // and the body. The body is the inverse changes, after the tags of the levels open at the
 // write (their length in 4 bytes, then the tags one a line); files written before the tags
-// have bodies of changes alone under the older mark.
+// have bodies of changes alone under the older mark. A file whose cancel could not be
+// finished ends in a record of its own mark with an empty body.
 struct UndoRecord {
     QStringList tags;
     QByteArray changes;
+    bool cancelUnfinished = false;
 };
 
 QByteArray undoRecord(const QByteArray& changes, const QStringList& tags) {
@@ -734,6 +738,13 @@ QByteArray undoRecord(const QByteArray& changes, const QStringList& tags) {
     return record;
 }
 
+QByteArray cancelNote() {
+    QByteArray record = kCancelMagic;
+    appendLength(record, 0, 8);
+    record += hashOf(QByteArray());
+    return record;
+}
+
 // The records of an undo file, in the order written; false when one is damaged.
 bool readUndoRecords(const QByteArray& bytes, QList<UndoRecord>& records) {
     const qsizetype head = kUndoMagic.size() + 8;
@@ -744,7 +755,8 @@ bool readUndoRecords(const QByteArray& bytes, QList<UndoRecord>& records) {
             return false;
         const QByteArray magic = bytes.mid(at, kUndoMagic.size());
         const bool tagged = magic == kTaggedMagic;
-        if (!tagged && magic != kUndoMagic)
+        const bool note = magic == kCancelMagic;
+        if (!tagged && !note && magic != kUndoMagic)
             return false;
         const quint64 length = lengthAt(bytes, at + kUndoMagic.size(), 8);
         if (length > static_cast<quint64>(bytes.size() - at - head - hashSize))
@@ -753,6 +765,7 @@ bool readUndoRecords(const QByteArray& bytes, QList<UndoRecord>& records) {
         if (hashOf(body) != bytes.mid(at + head, hashSize))
             return false;
         UndoRecord record;
+        record.cancelUnfinished = note;
         if (tagged) {
             if (body.size() < 4)
                 return false;
@@ -763,7 +776,7 @@ bool readUndoRecords(const QByteArray& bytes, QList<UndoRecord>& records) {
             if (!tags.isEmpty())
                 record.tags = tags.split(QLatin1Char('\n'));
             record.changes = body.mid(4 + static_cast<qsizetype>(tagLength));
-        } else {
+        } else if (!note) {
             record.changes = body;
         }
         records << record;
@@ -837,12 +850,18 @@ UndoOutcome ChangeJournal::undo(const std::function<void(Connection&)>& alongsid
     return outcome;
 }
 
-void ChangeJournal::abandon() {
+void ChangeJournal::abandon(bool unfinishedCancel) {
     if (m_levels.empty())
         return;
     popLevel(true);
-    if (m_levels.empty())
+    if (m_levels.empty()) {
+        // The next start then says that a cancel could not be finished, not that the
+        // program ended without closing its documents.
+        if (unfinishedCancel && QFileInfo::exists(m_undoFile)) {
+            writeUndoRecord(cancelNote(), false);
+        }
         releaseUndoFile(false);
+    }
 }
 
 void ChangeJournal::popLevel(bool handDown) {
@@ -1186,6 +1205,7 @@ UndoOutcome recoverUndoFiles(Connection& connection,
             QStringList applied;
             bool untagged = false;
             for (auto it = records.crbegin(); it != records.crend(); ++it) {
+                recovered.cancelUnfinished = recovered.cancelUnfinished || it->cancelUnfinished;
                 if (std::any_of(it->tags.cbegin(), it->tags.cend(),
                                 [&holds](const QString& tag) { return !holds.value(tag); }))
                     continue;

@@ -61,8 +61,9 @@ public:
     // undo, runs inside the undo's transaction just before its commit (not after a refusal).
     UndoOutcome undo(const std::function<void(Connection&)>& alongside = {});
     // Ends the innermost level without touching the database: its changes go to the level
-    // below; the outermost leaves the undo file for the next start of the program.
-    void abandon();
+    // below; the outermost leaves the undo file for the next start of the program, noted as
+    // a cancel that could not be finished when unfinishedCancel (its undo failed).
+    void abandon(bool unfinishedCancel = false);
 
     // Names the changes of open level (1 the outermost) with tag: each record of the undo
     // file carries the tags of the levels open when it was written, so that recovery can
@@ -168,6 +169,9 @@ struct RecoveredUndoFile {
     QStringList undone;            // tags whose changes were undone
     QStringList refused;           // tags whose changes stayed: the undo was refused
     bool refusedUntagged = false;  // the refused undo had changes of no tag
+    // The file was left by a cancel whose undo failed (ChangeJournal::abandon), not by a
+    // program that ended with its levels open.
+    bool cancelUnfinished = false;
 };
 
 // Applies the undo files that programs which ended with open levels left for the database

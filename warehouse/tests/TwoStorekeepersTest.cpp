@@ -406,36 +406,61 @@ TEST_F(TwoStorekeepersTest, TheNextStartRemovesTheMarksOfACrashedRun) {
     EXPECT_EQ(count(QStringLiteral("from WZ")), 0);
 }
 
-TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheDocumentForTheNextStart) {
+// An undo that cannot be written leaves the session open as it was (its changes, its level
+// and its mark): the next cancel undoes the document. Given up with no window to keep it,
+// the document waits for the next start, which undoes it and removes its mark.
+TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheSessionOpenForTheNextCancel) {
     asA();
-    auto session = std::make_unique<core::DocumentSession>();
-    const QString document = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
-    ASSERT_EQ(warehouse::AddIssueItem(document, issueLine(thePart, QStringLiteral("2"))), 1);
-    // The recompute of the part's figures fails inside the undo.
-    exec(
-        QStringLiteral("create trigger test_refuse before update of cena_jednostkowa on CZESCI "
-                       "begin select raise(abort, 'test'); end"));
-    db().invalidateSchema();
     const auto snapshot = [this] {
         return rows(QStringLiteral("select * from WZ")) +
                rows(QStringLiteral("select * from POZYCJE_WZ")) +
                rows(QStringLiteral("select * from POZYCJE_PZ")) +
                rows(QStringLiteral("select * from DOKUMENTY_OTWARTE"));
     };
-    const QStringList before = snapshot();
-    QString reason;
-    EXPECT_EQ(session->cancel(&reason), core::UndoResult::Failed);
-    EXPECT_FALSE(reason.isEmpty());
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_FALSE(session->active());
-
-    // The next start undoes it and removes its mark.
-    exec(QStringLiteral("drop trigger test_refuse"));
-    db().invalidateSchema();
-    EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
-    EXPECT_EQ(count(QStringLiteral("from WZ where id_wz = ") + document), 0);
-    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
-    EXPECT_EQ(issued(lotP), QStringLiteral("0"));
+    const QStringList untouched = snapshot();
+    const auto refuseUndo = [this](bool on) {
+        // The recompute of the part's figures fails inside the undo.
+        exec(on ? QStringLiteral("create trigger test_refuse before update of "
+                                 "cena_jednostkowa on CZESCI begin select raise(abort, "
+                                 "'test'); end")
+                : QStringLiteral("drop trigger test_refuse"));
+        db().invalidateSchema();
+    };
+    for (const bool givenUp : {false, true}) {
+        SCOPED_TRACE(givenUp ? "given up" : "cancelled again");
+        auto session = std::make_unique<core::DocumentSession>();
+        const QString document = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
+        ASSERT_EQ(warehouse::AddIssueItem(document, issueLine(thePart, QStringLiteral("2"))), 1);
+        refuseUndo(true);
+        const QStringList before = snapshot();
+        QString reason;
+        EXPECT_EQ(session->cancel(&reason), core::UndoResult::Failed);
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(session->active());
+        EXPECT_EQ(session->marks().size(), 1u);
+        if (givenUp) {
+            const QString number =
+                one(QStringLiteral("select numer_wz from WZ where id_wz = ") + document);
+            messages.clear();
+            session.reset();
+            EXPECT_EQ(messages, QStringList{QStringLiteral("Nie udało się anulować zmian "
+                                                           "dokumentu!")});
+            EXPECT_EQ(snapshot(), before);
+            refuseUndo(false);
+            EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
+            EXPECT_EQ(core::TakeDocumentRecoveryReport(),
+                      QStringLiteral("Wycofano dokumenty, których anulowania nie udało się "
+                                     "dokończyć podczas poprzedniej pracy programu: %1.")
+                          .arg(number.trimmed()));
+        } else {
+            refuseUndo(false);
+            EXPECT_EQ(session->cancel(), core::UndoResult::Undone);
+            EXPECT_FALSE(session->active());
+        }
+        EXPECT_EQ(snapshot(), untouched);
+        EXPECT_EQ(issued(lotP), QStringLiteral("0"));
+    }
 }
 
 // A crashed workstation's open receipt whose lot another workstation issued from stays at
