@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "core/DatabaseErrors.h"
@@ -9,6 +10,7 @@
 #include "core/ProgramDatabase.h"
 #include "core/uConst.h"
 #include "platform/db/Transaction.h"
+#include "platform/db/UntouchedRead.h"
 #include "platform/files/IniFile.h"
 
 namespace core {
@@ -17,6 +19,15 @@ using platform::db::DbError;
 using platform::db::Query;
 
 TDMMaszyny* DMMaszyny = nullptr;
+
+namespace {
+
+// What the start adds when SQLite cannot read the file as a database at all.
+const QString kPutBackHint = QStringLiteral(
+    " Bazę danych programu można przywrócić z kopii zapasowej (ręcznie, jak opisuje plik "
+    "README).");
+
+}  // namespace
 
 QString DatabasePassword() {
     const platform::files::TIniFile ini(ProgramPath(SettingsFile));
@@ -87,25 +98,42 @@ void TDMMaszyny::DataModuleCreate() {
         RequestTerminate();
     });
     // Whether the file is the program's database is asked before anything is written into
-    // it: a file that is not (or holds no version row) is closed as it was found.
+    // it: a file that is not (or holds no version row) is left as it was found, with its
+    // journals. Only then is it opened for writing, which recovers the program's own file
+    // from a hot journal or a WAL as SQLite does.
+    const QString lead = QStringLiteral("Bład przy lączeniu z bazą danych: ");
     DatabaseFileCheck answer;
     try {
-        ADOConnection.open(path, false, false, [&answer](platform::db::Connection& db) {
-            answer = AskProgramDatabase(db);
-            if (answer.fault != DatabaseFileCheck::Sound)
-                throw DbError(answer.details, QString(), SQLITE_NOTADB);
-        });
+        answer = AskDatabaseFileUntouched(path, ADOConnection.busyTimeout());
+        if (answer.fault == DatabaseFileCheck::Sound)
+            ADOConnection.open(path);
+    } catch (const platform::db::CopyWriteError& e) {
+        ADOConnection.close();
+        LogDbError(e);
+        ShowSimpleMessage(lead + QStringLiteral("Nie można sprawdzić pliku bazy danych '%1': nie "
+                                                "udało się zapisać jego kopii w folderze "
+                                                "tymczasowym (brak miejsca na dysku albo prawa "
+                                                "zapisu).")
+                                     .arg(QDir::toNativeSeparators(path)));
+        RequestTerminate();
+        return;
     } catch (const DbError& e) {
         ADOConnection.close();
         LogDbError(e);
-        if (answer.fault == DatabaseFileCheck::NoVersion) {
+        // The cause is told in Polish (SQLite's own text goes to the log). A file SQLite
+        // cannot read as a database may be the program's, damaged at its start.
+        const QString cause = DatabaseErrorMessage(e, path);
+        ShowSimpleMessage(lead + (cause.isEmpty() ? e.message() : cause) +
+                          ((e.code() & 0xff) == SQLITE_NOTADB ? kPutBackHint : QString()));
+        RequestTerminate();
+        return;
+    }
+    if (answer.fault != DatabaseFileCheck::Sound) {
+        LogDbError(DbError(answer.details, QString(), SQLITE_NOTADB));
+        if (answer.fault == DatabaseFileCheck::NoVersion)
             TellMissingDatabaseVersion();
-        } else {
-            // The cause is told in Polish (SQLite's own text goes to the log).
-            const QString cause = DatabaseErrorMessage(e);
-            ShowSimpleMessage(QStringLiteral("Bład przy lączeniu z bazą danych: ") +
-                              (cause.isEmpty() ? e.message() : cause));
-        }
+        else
+            ShowSimpleMessage(lead + DatabaseErrorMessage(SQLITE_NOTADB, path));
         RequestTerminate();
         return;
     }

@@ -2,14 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
+#include <memory>
 
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/UntouchedRead.h"
+#include "platform/files/LockedFiles.h"
 
 namespace core {
 
@@ -87,6 +92,26 @@ DatabaseFileCheck AskProgramDatabase(platform::db::Connection& connection) {
         answer.details = e.message();
         return answer;
     }
+}
+
+DatabaseFileCheck AskDatabaseFileUntouched(const QString& path, int busyTimeoutMs) {
+    std::unique_ptr<platform::files::ScratchDir> scratch;
+    const auto scratchFolder = [&scratch, &path](qint64 bytes) {
+        const QString own = QFileInfo(path).absolutePath();
+        // What a check ended by a crash left in the file's folder.
+        platform::files::RemoveAbandonedScratch(own);
+        const QString parent = platform::files::ScratchParent(bytes, {QDir::tempPath(), own});
+        if (parent.isEmpty())
+            return QString();
+        scratch = std::make_unique<platform::files::ScratchDir>(parent);
+        return scratch->isValid() ? scratch->path() : QString();
+    };
+    DatabaseFileCheck answer;
+    platform::db::readUntouched(path, busyTimeoutMs, scratchFolder,
+                                [&answer](platform::db::Connection& connection) {
+                                    answer = AskProgramDatabase(connection);
+                                });
+    return answer;
 }
 
 void TellMissingDatabaseVersion() {

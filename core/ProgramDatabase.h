@@ -38,6 +38,14 @@ struct DatabaseFileCheck {
 // or NoVersion, with what is missing in details. A failed read throws its DbError.
 DatabaseFileCheck AskProgramDatabase(platform::db::Connection& connection);
 
+// AskProgramDatabase of the database file at path, asked before anything is written into
+// it, so that the file and its side files stay byte for byte whatever the answer
+// (platform::db::readUntouched: another connection's write lock waited for up to
+// busyTimeoutMs). The copy it may need lies in a scratch folder ".zelm-kopia-XXXXXX" of the
+// local temporary folder, or of the file's own folder when that has no room. A failed read
+// throws its DbError (platform::db::CopyWriteError when no folder took the copy).
+DatabaseFileCheck AskDatabaseFileUntouched(const QString& path, int busyTimeoutMs);
+
 // Tells that the database holds no version row, or more than one (the start ends then).
 void TellMissingDatabaseVersion();
 

@@ -65,19 +65,26 @@ bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion)
     }
 
     bool upgraded = false;
+    int committed = 0;
     {
         TfrAktualizator upgrader;
         upgraded = upgrader.Upgrade(fromVersion, toVersion);
+        committed = upgrader.CommittedVersions();
     }
     if (upgraded)
         return true;
+    // Nothing was committed (a version the upgrade cannot start from, the first version
+    // failed): the file is as it was and stays so.
+    if (committed == 0)
+        return false;
 
     // The copy, checked, is written back into the database file itself (the file is not
-    // replaced), with the connection closed meanwhile and opened again afterwards.
+    // replaced), with the connection closed meanwhile and opened again afterwards. It is
+    // the copy of this very file, taken moments ago: whatever version it holds goes back.
     const QString database = core::ProgramPath(core::DatabaseFile);
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleDestroy();
-    if (backuper.PutBackDatabase(copy, database) != 0) {
+    if (backuper.PutBackDatabase(copy, database, false, true) != 0) {
         backuper.TellLastFailure(QStringLiteral("Nie można przywrócić bazy danych!"),
                                  QStringLiteral("Kopia '%1': ").arg(copy));
     }

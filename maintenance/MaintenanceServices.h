@@ -16,9 +16,11 @@ void RegisterMaintenance();
 // The start-up upgrade: refuses while other copies of the program run on the database
 // and asks about users marked as logged in (MayChangeWholeDatabase); packs "db/maszyny.mdb"
 // into "maszyny_kopia.mdb" in the backup folder, upgrades the database from fromVersion to
-// toVersion and, when the upgrade fails, puts the copy back into the database file. When the copy
-// cannot be made, the upgrade does not run (so no older copy is ever put back): an error box and
-// false. Answers whether the database is at toVersion; reports its failures.
+// toVersion and, when the upgrade fails after it committed a version, puts the copy back into
+// the database file whatever version the copy holds (one that committed none left the file as
+// it was: nothing is put back). When the copy cannot be made, the upgrade does not run (so no
+// older copy is ever put back): an error box and false. Answers whether the database is at
+// toVersion; reports its failures.
 bool UpgradeWithSafetyCopy(const QString& fromVersion, const QString& toVersion);
 
 // The start-up step of a database whose schema still declares the Polish collation as

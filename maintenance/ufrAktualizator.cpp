@@ -164,6 +164,7 @@ TfrAktualizator::~TfrAktualizator() = default;
 bool TfrAktualizator::Upgrade(const QString& currentVersion, const QString& targetVersion) {
     m_currentVersion = currentVersion;
     m_targetVersion = targetVersion;
+    m_committed = 0;
     laNrWersji->setText(QStringLiteral("Aktualizacja do wersji ") + targetVersion);
     m_result = RunUpgrade();
     return m_result;
@@ -233,7 +234,8 @@ bool TfrAktualizator::RunUpgrade() {
         // A database newer than the program is not something this program can run on.
         if (target < current) {
             throw std::runtime_error(
-                QStringLiteral("Baza danych ma wersję %1, nowszą niż wersja programu %2.")
+                QStringLiteral("Baza danych ma wersję %1, nowszą niż wersja programu %2. Do "
+                               "pracy z nią potrzebna jest nowsza wersja programu.")
                     .arg(current)
                     .arg(target)
                     .toStdString());
@@ -245,6 +247,7 @@ bool TfrAktualizator::RunUpgrade() {
                 failed = true;
                 break;
             }
+            ++m_committed;
             gaWersja->setValue(gaWersja->value() + 1);
         }
     } catch (const std::exception& e) {

@@ -69,6 +69,9 @@ public:
     bool RecalcInspectionDates();
 
     bool Result() const { return m_result; }
+    // How many versions the last Upgrade committed (before its failure, if it failed): none
+    // leaves the database as it was.
+    int CommittedVersions() const { return m_committed; }
     QString CurrentVersion() const { return m_currentVersion; }
     QString TargetVersion() const { return m_targetVersion; }
     // The wait after a failed connection attempt (1000 ms).
@@ -91,6 +94,7 @@ private:
     QString m_currentVersion;
     QString m_targetVersion;
     bool m_result = false;
+    int m_committed = 0;
     int m_retryDelayMs = 1000;
 };
 

@@ -14,7 +14,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRegularExpression>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -53,8 +52,6 @@ namespace {
 const QString kSettingsSection = QStringLiteral("zelm");
 const QString kDescriptionsSection = QStringLiteral("Kopie");
 const QString kDescriptionsFile = QStringLiteral("Backup.inf");
-// Room kept free in the local temporary folder beyond the image and the archive.
-constexpr qint64 kScratchReserve = 64 * 1024 * 1024;
 
 bool isSqliteDatabase(const QString& path) {
     QFile file(path);
@@ -419,12 +416,7 @@ int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, b
 QString TfrBackuper::ScratchParent(qint64 bytes, const QString& archiveFolder) {
     // The local temporary folder, private to the user, when it has room; otherwise the
     // archive's folder, when that has.
-    for (const QString& folder : {QDir::tempPath(), archiveFolder}) {
-        const QStorageInfo storage(folder);
-        if (storage.isValid() && storage.bytesAvailable() - kScratchReserve >= bytes)
-            return folder;
-    }
-    return QString();
+    return platform::files::ScratchParent(bytes, {QDir::tempPath(), archiveFolder});
 }
 
 void TfrBackuper::RemoveLeftovers(const QString& backupFolder) {
@@ -437,7 +429,7 @@ void TfrBackuper::RemoveLeftovers(const QString& backupFolder) {
 }
 
 int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& databasePath,
-                                 bool showProgress) {
+                                 bool showProgress, bool anyVersion) {
     clearFailure();
     // A window of its own would open behind this one, the restore's modal window.
     const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, this);
@@ -480,7 +472,7 @@ int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& data
         return refuse(noScratch,
                       QStringLiteral("Brak %1 B wolnego miejsca (rozmiar pliku '%2' w archiwum "
                                      "i zapas) w katalogach '%3' i '%4'.")
-                          .arg(size + kScratchReserve)
+                          .arg(size + platform::files::ScratchReserve)
                           .arg(name, QDir::tempPath(), archiveFolder));
     }
     const platform::files::ScratchDir scratch(parent);
@@ -510,6 +502,8 @@ int TfrBackuper::PutBackDatabase(const QString& archivePath, const QString& data
                 QStringLiteral("Baza danych w kopii zapasowej '%1' jest uszkodzona.").arg(copy),
                 check.details);
         case core::DatabaseFileCheck::UnknownVersion:
+            if (anyVersion)
+                break;
             return refuse(
                 QStringLiteral("Kopia zapasowa '%1' zawiera bazę danych w wersji %2, "
                                "której program nie obsługuje (obsługuje wersje od 1 do %3).")

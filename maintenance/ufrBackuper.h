@@ -55,10 +55,11 @@ public:
     // transaction, so that the file keeps its place, owner and rights, and a crash
     // meanwhile leaves it as it was. A database file that is damaged or no database, so
     // that the online backup cannot write into it, is replaced by the checked copy,
-    // keeping its rights (and owner where the account may). 0, or -1 with LastMessage()
-    // and LastError().
+    // keeping its rights (and owner where the account may). anyVersion takes a copy whose
+    // version the program neither opens nor upgrades (the copy the program itself took of
+    // the file before an upgrade). 0, or -1 with LastMessage() and LastError().
     int PutBackDatabase(const QString& archivePath, const QString& databasePath,
-                        bool showProgress = false);
+                        bool showProgress = false, bool anyVersion = false);
     // The library's text of the last failure (for the details).
     QString LastError() const { return m_lastError; }
     // The Polish sentence of the last failure's cause, when one is known: the chosen copy,

@@ -70,6 +70,7 @@ TEST_F(AktualizatorTest, AFailingStepUndoesItsVersionAndKeepsTheVersionsBefore) 
     EXPECT_EQ(insertedRows(), QStringList{"26a"});
     EXPECT_EQ(storedVersion(), QStringLiteral("26"));
     EXPECT_EQ(upgrader.gaWersja->value(), 1);
+    EXPECT_EQ(upgrader.CommittedVersions(), 1);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].kind, 2);
     EXPECT_EQ(alerts[0].text, kUpgradeFailed);
@@ -114,7 +115,10 @@ TEST_F(AktualizatorTest, ReportsEachKindOfFailure) {
         {"version that is no number", [this] { writeUpgradeDatabase({stamp(26, 1)}); },
          QStringLiteral("abc"), kUpgradeFailed, QStringLiteral("[ZELM0009] 'abc'"), true},
         {"database newer than the program", [this] { writeUpgradeDatabase({stamp(26, 1)}); },
-         QStringLiteral("30"), kUpgradeFailed, QStringLiteral("[ZELM0009] "), true},
+         QStringLiteral("30"), kUpgradeFailed,
+         QStringLiteral("[ZELM0009] Baza danych ma wersję 30, nowszą niż wersja programu 28. Do "
+                        "pracy z nią potrzebna jest nowsza wersja programu."),
+         true},
         {"migration name in another letter case runs as SQL",
          [this] {
              writeUpgradeDatabase({{26, 1, QStringLiteral("patch171"), QStringLiteral("Łatka")}});
@@ -165,6 +169,7 @@ TEST_F(AktualizatorTest, ReportsEachKindOfFailure) {
         EXPECT_EQ(c.detailsStart.isEmpty(), alerts[0].details.isEmpty());
         EXPECT_EQ(upgrader.testAttribute(Qt::WA_WState_ExplicitShowHide), c.windowShown);
         // Nothing of the failed version stays.
+        EXPECT_EQ(upgrader.CommittedVersions(), 0);
         EXPECT_EQ(storedVersion(), QStringLiteral("25"));
         EXPECT_EQ(db().transactionLevel(), 0);
         EXPECT_FALSE(upgrader.adoConnUpgrade.isOpen());

@@ -93,6 +93,8 @@ TEST_F(StartupUpgradeTest, AnOlderDatabaseIsCopiedAndUpgraded) {
     EXPECT_EQ(copy.select(QStringLiteral("select count(*) from T_UPG")).rows[0][0].toInt(), 1);
 }
 
+// The copy put back is the one the upgrade took of this file, whatever version it holds
+// (version 0 is none the program opens or upgrades).
 TEST_F(StartupUpgradeTest, AFailedUpgradeBringsBackTheCopy) {
     writeUpgradeDatabase({{27, 1, QStringLiteral("INSERT INTO T_UPG (NAZWA) VALUES ('27')"),
                            QStringLiteral("Wiersz")},
@@ -102,24 +104,30 @@ TEST_F(StartupUpgradeTest, AFailedUpgradeBringsBackTheCopy) {
                           {28, 2, QStringLiteral("DROP TABLE NIE_MA"), QStringLiteral("Błąd")},
                           stamp(28, 3)});
     maintenance::RegisterMaintenance();
-    const QStringList before = contentOf(databasePath());
     const auto inode = [this] {
         struct stat info {};
         ::stat(QFile::encodeName(databasePath()).constData(), &info);
         return info.st_ino;
     };
-    const auto fileBefore = inode();
+    for (const QString& version : {QStringLiteral("26"), QStringLiteral("0")}) {
+        SCOPED_TRACE(version.toStdString());
+        setStoredVersion(version);
+        const QStringList before = contentOf(databasePath());
+        const auto fileBefore = inode();
+        alerts.clear();
 
-    EXPECT_FALSE(core::UpgradeStoredVersion(QStringLiteral("26")));
+        EXPECT_FALSE(core::UpgradeStoredVersion(version));
 
-    // Version 27 was committed before 28 failed; the copy undoes it.
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_TRUE(alerts[0].details.startsWith(QStringLiteral("[ZELM0011] Błąd w zapytaniu: Błąd")));
-    EXPECT_EQ(contentOf(databasePath()), before);
-    // Written back into the same file, which was not replaced.
-    EXPECT_EQ(inode(), fileBefore);
-    ASSERT_NE(dm->SharedConnection(), nullptr);
-    EXPECT_EQ(storedVersion(), QStringLiteral("26"));
+        // Version 27 was committed before 28 failed; the copy undoes it.
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(
+            alerts[0].details.startsWith(QStringLiteral("[ZELM0011] Błąd w zapytaniu: Błąd")));
+        EXPECT_EQ(contentOf(databasePath()), before);
+        // Written back into the same file, which was not replaced.
+        EXPECT_EQ(inode(), fileBefore);
+        ASSERT_NE(dm->SharedConnection(), nullptr);
+        EXPECT_EQ(storedVersion(), version);
+    }
 }
 
 TEST_F(StartupUpgradeTest, TheUpgradeWaitsForTheOtherCopies) {

@@ -529,8 +529,7 @@ Connection::~Connection() {
     close();
 }
 
-void Connection::open(const QString& path, bool create, bool readOnly,
-                      const std::function<void(Connection&)>& ask) {
+void Connection::open(const QString& path, bool create, bool readOnly) {
     close();
     if (!create && !QFileInfo::exists(path)) {
         const QString message =
@@ -573,8 +572,6 @@ void Connection::open(const QString& path, bool create, bool readOnly,
         run(QStringLiteral("PRAGMA cache_size=-32768"));
         // Reading the schema here makes a file that is not a database fail at once.
         run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        if (ask)
-            ask(*this);
         // A rollback journal beside the file is safe on a shared network folder, where
         // the shared memory of WAL is not. Setting it writes into a file in WAL mode.
         if (!readOnly)

@@ -148,11 +148,10 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens (creating when create is true) the file. Throws DbError on failure. ask, when
-    // given, reads the open file before anything is written into it (the journal mode of a
-    // connection that writes): what it throws closes the file as it was found and goes on.
-    void open(const QString& path, bool create = false, bool readOnly = false,
-              const std::function<void(Connection&)>& ask = {});
+    // Opens (creating when create is true) the file. Throws DbError on failure. A connection
+    // that writes sets the rollback journal, which writes into a file in WAL mode (see
+    // readUntouched for a file that must first be asked without a write).
+    void open(const QString& path, bool create = false, bool readOnly = false);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -229,6 +228,7 @@ public:
     // SQLITE_BUSY (see forgetBusyWait for the one wait per action).
     static constexpr int DefaultBusyTimeoutMs = 10000;
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
     // The change journal of this connection (see ChangeJournal.h), also as a handle that
     // expires with the connection object.

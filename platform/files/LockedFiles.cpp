@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QThread>
 #include <cerrno>
@@ -19,6 +20,7 @@
 namespace platform::files {
 
 const QString ScratchPrefix = QStringLiteral(".zelm-kopia-");
+const qint64 ScratchReserve = 64 * 1024 * 1024;
 
 namespace {
 
@@ -254,6 +256,15 @@ ScratchDir::~ScratchDir() {
 
 QString ScratchDir::filePath(const QString& name) const {
     return m_path + QLatin1Char('/') + name;
+}
+
+QString ScratchParent(qint64 bytes, const QStringList& folders) {
+    for (const QString& folder : folders) {
+        const QStorageInfo storage(folder);
+        if (storage.isValid() && storage.bytesAvailable() - ScratchReserve >= bytes)
+            return folder;
+    }
+    return QString();
 }
 
 void MoveFileIntoPlace(const QString& source, const QString& target) {

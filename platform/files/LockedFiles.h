@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 // Files that say a process is alive by an operating-system lock on them (fcntl, released
 // by the system when the process ends, however it ends): the mark of a running copy of
@@ -77,6 +78,13 @@ private:
     int m_fd = -1;
     QString m_path;
 };
+
+// Room a scratch folder leaves free on its disk beyond what it takes (64 MB).
+extern const qint64 ScratchReserve;
+
+// Where a scratch folder for bytes goes: the first of folders with room for them and the
+// reserve; empty when none has.
+QString ScratchParent(qint64 bytes, const QStringList& folders);
 
 // Moves source to target, replacing target only once the whole file is there: renamed
 // when both are on one file system, otherwise copied through a locked temporary beside

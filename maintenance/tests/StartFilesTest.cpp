@@ -1,0 +1,327 @@
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QMap>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "core/DatabaseBusy.h"
+#include "core/UpgradeHook.h"
+#include "maintenance/MaintenanceServices.h"
+#include "maintenance/tests/MaintenanceTestFixture.h"
+#include "platform/db/BusyFailures.h"
+
+namespace maintenancetest {
+namespace {
+
+const char* const kSuffixes[] = {"", "-journal", "-wal", "-shm"};
+
+// The database file and each side file beside it, keyed by suffix ("" the file itself).
+QMap<QString, QByteArray> filesOf(const QString& path) {
+    QMap<QString, QByteArray> files;
+    for (const char* suffix : kSuffixes) {
+        QFile file(path + QLatin1String(suffix));
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(QLatin1String(suffix), file.readAll());
+    }
+    return files;
+}
+
+// Puts the file at source and its side files in place of those at target.
+void copyFiles(const QString& source, const QString& target) {
+    for (const char* suffix : kSuffixes) {
+        QFile::remove(target + QLatin1String(suffix));
+        if (QFile::exists(source + QLatin1String(suffix))) {
+            ASSERT_TRUE(
+                QFile::copy(source + QLatin1String(suffix), target + QLatin1String(suffix)));
+        }
+    }
+}
+
+void run(platform::db::Connection& db, const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db.handle());
+}
+
+// Puts at target what a writer killed in the middle of a transaction on source leaves: the
+// file with the pages it spilled into it, and the hot journal of its old pages. insert
+// writes 5000 rows of n(i), more pages than the writer's cache of two holds.
+void placeKilledWriter(const QString& source, const QString& target, const char* insert) {
+    platform::db::Connection writer;
+    writer.open(source);
+    const qint64 committed = QFileInfo(source).size();
+    run(writer, "PRAGMA cache_size = 2; BEGIN");
+    run(writer, (QByteArray("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 5000) ") +
+                 insert)
+                    .constData());
+    copyFiles(source, target);
+    run(writer, "ROLLBACK");
+    // The transaction wrote into the file itself, which only the journal can undo.
+    EXPECT_GT(QFileInfo(target).size(), committed);
+    EXPECT_TRUE(QFile::exists(target + QStringLiteral("-journal")));
+}
+
+class StartFilesTest : public MaintenanceTest {
+protected:
+    // The program's start on the file in db/: the data module, then the version check.
+    bool start() {
+        dm = std::make_unique<core::TDMMaszyny>();
+        core::DMMaszyny = dm.get();
+        dm->ADOConnection.setBusyTimeout(300);
+        dm->DataModuleCreate();
+        if (dm->SharedConnection() == nullptr)
+            return false;
+        const QStringList version = dm->DoSelect(
+            QStringLiteral(" SELECT wartosc_opcji FROM opcje WHERE nazwa_opcji LIKE 'db_wersja' "));
+        return core::UpgradeStoredVersion(version.first());
+    }
+    // Everything the start said: the simple messages, then the alerts with their details.
+    QStringList said() const {
+        QStringList texts = messages;
+        for (const Alert& alert : alerts)
+            texts << alert.text + QLatin1Char('|') + alert.details;
+        return texts;
+    }
+};
+
+// Whatever lies in db/ is asked whether it is the program's database before anything is
+// written into it: a file refused, or held by another connection, stays byte for byte with
+// every side file; the program's own file is recovered as SQLite recovers it; a version the
+// upgrade cannot start from leaves the file as it was, with the upgrade's box alone.
+TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
+    writeUpgradeDatabase({stamp(28, 1)});
+    maintenance::RegisterMaintenance();
+    const QString live = databasePath();
+    const QString program = home.file(QStringLiteral("program.mdb"));
+    const QString staged = home.file(QStringLiteral("inny.mdb"));
+    exec(QStringLiteral("insert into MASZYNY (kod_mas) values ('M1')"));
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    ASSERT_TRUE(QFile::copy(live, program));
+
+    const auto foreignFile = [&staged](const char* script) {
+        for (const char* suffix : kSuffixes)
+            QFile::remove(staged + QLatin1String(suffix));
+        auto writer = std::make_unique<platform::db::Connection>();
+        writer->open(staged, true);
+        run(*writer, script);
+        return writer;
+    };
+    const auto programFile = [&program, &live](const QString& version) {
+        copyFiles(program, live);
+        platform::db::Connection writer;
+        writer.open(live);
+        writer.execute(
+            QStringLiteral("update OPCJE set wartosc_opcji = '%1' where nazwa_opcji = 'db_wersja'")
+                .arg(version));
+    };
+    platform::db::Connection other;
+    const auto held = [&other, &live, &program](const char* lock) {
+        return std::function<void()>([&other, &live, &program, lock] {
+            copyFiles(program, live);
+            other.open(live);
+            run(other, lock);
+        });
+    };
+
+    const QString lead = QStringLiteral("Bład przy lączeniu z bazą danych: ");
+    const QString notProgram = lead + QStringLiteral(
+                                          "Plik '%1' nie jest bazą danych programu albo jest "
+                                          "pusty.")
+                                          .arg(QDir::toNativeSeparators(live));
+    const QString upgradeFailed = QStringLiteral("Nie można zaktualizować bazy danych!|");
+    const QStringList busy{lead + core::DatabaseBusyMessage};
+    const struct {
+        const char* what;
+        std::function<void()> place;
+        bool started;
+        QStringList said;
+        bool untouched;                // the file and its side files byte for byte
+        QString machines = QString();  // a started file's machines
+    } cases[] = {
+        {"a foreign WAL file with its -wal",
+         [&] {
+             const auto writer = foreignFile(
+                 "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                 "CREATE TABLE notatki (tresc TEXT); INSERT INTO notatki VALUES "
+                 "('zakupy');");
+             copyFiles(staged, live);
+             EXPECT_TRUE(QFile::exists(live + QStringLiteral("-wal")));
+         },
+         false,
+         {notProgram},
+         true,
+         QString()},
+        {"a clean foreign file in WAL mode",
+         [&] {
+             foreignFile(
+                 "PRAGMA journal_mode = WAL; CREATE TABLE notatki (tresc TEXT); INSERT INTO "
+                 "notatki VALUES ('zakupy');");
+             copyFiles(staged, live);
+             EXPECT_EQ(filesOf(live).keys(), QStringList{QString()});
+         },
+         false,
+         {notProgram},
+         true,
+         QString()},
+        {"a foreign file with a hot journal",
+         [&] {
+             foreignFile("CREATE TABLE notatki (tresc TEXT); INSERT INTO notatki VALUES ('x');");
+             placeKilledWriter(staged, live,
+                               "INSERT INTO notatki SELECT printf('%0200d', i) FROM n");
+         },
+         false,
+         {notProgram},
+         true,
+         QString()},
+        {"the program's file with its first page damaged",
+         [&] {
+             copyFiles(program, live);
+             QFile file(live);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write(QByteArray(4096, '\xA5'));
+         },
+         false,
+         {notProgram + QStringLiteral(" Bazę danych programu można przywrócić z kopii zapasowej "
+                                      "(ręcznie, jak opisuje plik README).")},
+         true,
+         QString()},
+        {"the program's file with a hot journal",
+         [&] {
+             copyFiles(program, staged);
+             placeKilledWriter(staged, live,
+                               "INSERT INTO MASZYNY (kod_mas, nazwa_mas) SELECT 'K' || i, "
+                               "printf('%0200d', i) FROM n");
+         },
+         true,
+         {},
+         false,
+         QStringLiteral("M1")},
+        {"the program's file with a -wal",
+         [&] {
+             copyFiles(program, staged);
+             platform::db::Connection writer;
+             writer.open(staged);
+             run(writer, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+             writer.execute(QStringLiteral("insert into MASZYNY (kod_mas) values ('W1')"));
+             copyFiles(staged, live);
+             EXPECT_TRUE(QFile::exists(live + QStringLiteral("-wal")));
+         },
+         true,
+         {},
+         false,
+         QStringLiteral("M1,W1")},
+        {"another connection's RESERVED lock, its journal written",
+         held("BEGIN IMMEDIATE; INSERT INTO MASZYNY (kod_mas) VALUES ('X1')"),
+         true,
+         {},
+         true,
+         QStringLiteral("M1")},
+        {"another connection's EXCLUSIVE lock, its journal written",
+         held("BEGIN EXCLUSIVE; INSERT INTO MASZYNY (kod_mas) VALUES ('X1')"), false, busy, true},
+        {"another connection's EXCLUSIVE lock before a write", held("BEGIN EXCLUSIVE"), false, busy,
+         true},
+        {"version 99",
+         [&] { programFile(QStringLiteral("99")); },
+         false,
+         {upgradeFailed +
+          QStringLiteral("[ZELM0009] Baza danych ma wersję 99, nowszą niż wersja programu 28. Do "
+                         "pracy z nią potrzebna jest nowsza wersja programu.")},
+         true,
+         QString()},
+        {"version 'abc'",
+         [&] { programFile(QStringLiteral("abc")); },
+         false,
+         {upgradeFailed +
+          QStringLiteral("[ZELM0009] 'abc' nie jest prawidłową wartością całkowitą")},
+         true,
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place();
+        const QMap<QString, QByteArray> before = filesOf(live);
+        messages.clear();
+        alerts.clear();
+        platform::db::forgetBusyWait();
+
+        EXPECT_EQ(start(), c.started);
+
+        EXPECT_EQ(said(), c.said);
+        if (c.untouched) {
+            EXPECT_TRUE(filesOf(live) == before)
+                << "files now: " << filesOf(live).keys().join(',').toStdString();
+        }
+        if (c.started) {
+            EXPECT_EQ(column(QStringLiteral("select kod_mas from MASZYNY order by id_mas"))
+                          .join(QLatin1Char(',')),
+                      c.machines);
+        }
+        if (other.isOpen()) {
+            run(other, "ROLLBACK");
+            other.close();
+        }
+        dm.reset();
+        core::DMMaszyny = nullptr;
+        // A file recovered at start is left without side files; none is added to any other,
+        // and no scratch copy stays in db/.
+        if (!c.untouched) {
+            EXPECT_EQ(filesOf(live).keys(), QStringList{QString()});
+        }
+        EXPECT_EQ(
+            QDir(home.file(QStringLiteral("db")))
+                .entryList({QStringLiteral(".zelm-kopia-*")}, QDir::AllEntries | QDir::Hidden),
+            QStringList());
+    }
+    platform::db::forgetBusyWait();
+}
+
+// Another workstation commits one write after another while the program starts again and
+// again: the start meets the file with its journal and without, between and in the middle of
+// the commits, and never takes it for another program's.
+TEST_F(StartFilesTest, AFileAnotherWorkstationWritesIsNeverRefused) {
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    std::atomic<bool> stop{false};
+    std::atomic<int> commits{0};
+    QString failure;
+    std::thread writer([&] {
+        try {
+            platform::db::Connection other;
+            other.open(databasePath());
+            for (int i = 0; !stop; ++i) {
+                other.execute(
+                    QStringLiteral("insert into MASZYNY (kod_mas) values ('K%1')").arg(i));
+                ++commits;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        } catch (const platform::db::DbError& e) {
+            failure = e.message();
+        }
+    });
+    int started = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        messages.clear();
+        platform::db::forgetBusyWait();
+        dm = std::make_unique<core::TDMMaszyny>();
+        core::DMMaszyny = dm.get();
+        dm->DataModuleCreate();
+        if (dm->SharedConnection() != nullptr)
+            ++started;
+        else
+            EXPECT_EQ(messages, QStringList{QStringLiteral("Bład przy lączeniu z bazą danych: ") +
+                                            core::DatabaseBusyMessage});
+        dm.reset();
+        core::DMMaszyny = nullptr;
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(failure, QString());
+    EXPECT_GT(started, 0);
+    EXPECT_GT(commits.load(), 10);
+}
+
+}  // namespace
+}  // namespace maintenancetest
