@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "admin/AdminRegistration.h"
 #include "analyses/AnalysesRegistration.h"
@@ -155,11 +156,13 @@ int main(int argc, char** argv) {
         // before anyone logs in, once the subsystems registered what an undo recomputes;
         // the login names them (core::TakeDocumentRecoveryReport).
         if (!terminating) {
-            QString reason;
+            // A failed recovery is told by its cause (the busy sentence alone for another
+            // workstation's lock); the undo files wait for the next start.
+            std::optional<platform::db::DbError> failure;
             const core::UndoResult undone =
-                core::RecoverDocumentSessions(dataModule->SharedConnection(), &reason);
-            if (undone == core::UndoResult::Failed)
-                core::ReportUndoResult(undone, reason);
+                core::RecoverDocumentSessions(dataModule->SharedConnection(), nullptr, &failure);
+            if (undone == core::UndoResult::Failed && failure)
+                core::ShowFailure(*failure, core::UndoFailedText);
         }
 
         mainForm->show();

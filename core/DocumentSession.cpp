@@ -23,9 +23,9 @@ using platform::db::UndoOutcome;
 const QString DocumentUndoRefusedText =
     QStringLiteral("Nie można anulować zmian dokumentu: dane zmieniono na innym stanowisku.");
 
-namespace {
-
 const QString UndoFailedText = QStringLiteral("Nie udało się anulować zmian dokumentu!");
+
+namespace {
 
 platform::db::Connection* dataModuleConnection() {
     return DMMaszyny ? DMMaszyny->SharedConnection() : nullptr;
@@ -418,7 +418,8 @@ QString& recoveryReport() {
 
 }  // namespace
 
-UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason) {
+UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason,
+                                   std::optional<platform::db::DbError>* failure) {
     if (!connection || !connection->isOpen())
         return UndoResult::Undone;
     // The documents are named before the undo, which may remove them. One whose mark the
@@ -451,6 +452,8 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString
     } catch (const DbError& e) {
         if (reason)
             *reason = e.message();
+        if (failure)
+            *failure = e;
         return UndoResult::Failed;
     }
     removeLeftMarks(*connection);

@@ -20,6 +20,8 @@ namespace core {
 // The message of an undo refused because another workstation changed a value that the
 // document changed.
 extern const QString DocumentUndoRefusedText;
+// The lead of a cancel whose undo could not be written, before its cause.
+extern const QString UndoFailedText;
 
 // What became of a cancelled document session.
 enum class UndoResult {
@@ -126,7 +128,9 @@ void ReportUndoResult(UndoResult result, const QString& reason = QString());
 // now. To be called at start-up, before the login, once the subsystems registered their
 // derived values and document titles. Undone when there was nothing to undo; Refused when
 // an undo was refused (named by TakeDocumentRecoveryReport, not reported here).
-UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason = nullptr);
+// failure, when given, keeps the database's failure of a Failed recovery, for ShowFailure.
+UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason = nullptr,
+                                   std::optional<platform::db::DbError>* failure = nullptr);
 // The message naming the documents that the last RecoverDocumentSessions withdrew and those
 // it could not, once (empty when there are none, and after the first call): for the user
 // after the login. A cancel that could not be finished is named as such, not as a crash.
