@@ -121,6 +121,19 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
             [this] { RunGuarded([this] { pnlFiltrowanie2ChangeState(); }); });
     BindClick(sbWyd, [this] { sbWydClick(); });
     BindClick(SpeedButton2, [this] { SpeedButton2Click(); });
+    // The summary follows its list: it goes with a list closed by a failed read or cut short
+    // (AfterRefresh writes it again for a list read whole).
+    connect(qMain, &TxDataSet::AfterClose, this, [this] { blankSummary(); });
+    connect(qMain, &TxDataSet::RowsFetched, this, [this] {
+        if (qMain->ReadCut())
+            blankSummary();
+    });
+}
+
+void CostListFrame::blankSummary() {
+    m_totals.clear();
+    m_summary.clear();
+    laSum->clear();
 }
 
 bool CostListFrame::personChosen() const {
@@ -158,7 +171,10 @@ void CostListFrame::AfterRefresh() {
         return;
     }
     paSum->show();
-    m_totals.clear();
+    blankSummary();
+    // The summary follows its list: none for a list not read or cut short.
+    if (!qMain->Active() || qMain->ReadCut())
+        return;
     const QString statement = qMain->Sql();
     QString text;
     for (int kind = 0; kind < 2; ++kind) {
@@ -174,8 +190,11 @@ void CostListFrame::AfterRefresh() {
         sql += QStringLiteral(" from (") + statement + QStringLiteral(" ) where typ = '") +
                (repairs ? QStringLiteral("N") : QStringLiteral("P")) + QStringLiteral("' ");
         core::TStringMap row;
-        if (core::SelectToMap(&row, sql) == 0 || row.empty())
-            continue;
+        // A summary read that fails leaves none rather than half of one.
+        if (core::SelectToMap(&row, sql) == 0 || row.empty()) {
+            blankSummary();
+            return;
+        }
         if (!repairs)
             text += kEol;
         const QString count = core::PeekMapValue(&row, countKey);
@@ -260,6 +279,10 @@ void CostListFrame::SpeedButton2Click() {
 }
 
 void CostListFrame::sbDrukujMaszynaRepClick() {
+    // The print carries the person's summary: not of a list not read or cut short.
+    if (personChosen() &&
+        core::TellListNotWhole(dbMain, QStringLiteral("Nie można pokazać wydruku")))
+        return;
     PrintCostGrid(dbMain, QStringLiteral("Wydruk: Koszty Pracownika"), printText());
 }
 

@@ -105,6 +105,8 @@ protected:
 
 private:
     bool personChosen() const;
+    // Blanks the person's summary (laSum and the print's figures).
+    void blankSummary();
 
     CostListKind m_kind;
     QString m_personId = QStringLiteral("0");

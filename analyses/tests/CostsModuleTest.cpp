@@ -780,6 +780,59 @@ TEST_F(CostListsTest, EmployeeSummaryDatesAndFolding) {
     EXPECT_EQ(list->qMain->RecordCount(), 2);
 }
 
+TEST_F(CostListsTest, ThePersonsSummaryIsBlankWhileTheListIsNotWholeAndItsPrintIsRefused) {
+    int asked = 0;
+    core::PrintServices().AskReportOptions = [&asked](core::ReportOptionsDialogData&, QWidget*) {
+        ++asked;
+        return true;
+    };
+    core::PrintServices().BuildGridReport = [](const core::GridReportRequest&) {
+        return platform::report::Document();
+    };
+    core::PrintServices().Preview = [](const platform::report::Document&, QWidget*) {};
+    db().executeScript(
+        QStringLiteral(
+            "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+            "INSERT INTO naprawy (id_mas_nap, data_naprawy_nap, ID_WYK1_NAP, "
+            "czas_wykonawca1_nap) SELECT %1, date('2020-01-01', '+' || (n % 900) || ' days'), "
+            "%2, 10 FROM s;")
+            .arg(machineA)
+            .arg(employee));
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    auto* list = openList<TfmPraKosztyLst>(frame, 1);
+    ASSERT_NE(list, nullptr);
+    unfold(list->pnlFiltrowanie2);
+    list->setPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
+    list->SpeedButton2->click();
+    ASSERT_TRUE(list->laSum->text().startsWith(QStringLiteral("Liczba napraw: 3001")));
+
+    // The repairs damaged further down: the list is not whole, and the inspections' figures,
+    // which still read, are no summary of it.
+    const QByteArray sound = zelmtest::DamageTableMiddle(db(), QStringLiteral("NAPRAWY"));
+    alerts.clear();
+    list->SpeedButton2->click();
+    ASSERT_FALSE(list->qMain->Active() && !list->qMain->ReadCut());
+    EXPECT_TRUE(list->laSum->text().isEmpty()) << list->laSum->text().toStdString();
+    EXPECT_TRUE(list->totals().empty());
+    EXPECT_EQ(alertTexts().size(), 1) << alertTexts().join(QLatin1Char('/')).toStdString();
+    alerts.clear();
+    list->sbDrukujMaszynaRep->click();
+    ASSERT_EQ(alertTexts().size(), 1);
+    EXPECT_TRUE(alertTexts()[0].startsWith(QStringLiteral("Nie można pokazać wydruku\nLista ")))
+        << alertTexts()[0].toStdString();
+    EXPECT_EQ(asked, 0);
+
+    zelmtest::RewriteFile(db(), sound);
+    alerts.clear();
+    list->SpeedButton2->click();
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(list->laSum->text().startsWith(QStringLiteral("Liczba napraw: 3001")));
+    list->sbDrukujMaszynaRep->click();
+    EXPECT_EQ(asked, 1);
+}
+
 TEST_F(CostListsTest, ARepairOnThePeriodsLastDayCountsInThatPeriodOnly) {
     db().execute(QStringLiteral("update naprawy set data_naprawy_nap = '2024-03-05 09:00:00' "
                                 "where id_nap = %1")
