@@ -712,6 +712,19 @@ protected:
         if (panel->Folded())
             panel->ChangeState();
     }
+    // Logs in, opens the employee's cost list and chooses the employee in its filter.
+    TfmPraKosztyLst* openEmployeeList() {
+        login(QStringLiteral("S"));
+        TfmKoszty* frame = openModule();
+        if (!frame)
+            return nullptr;
+        auto* list = openList<TfmPraKosztyLst>(frame, 1);
+        if (list) {
+            unfold(list->pnlFiltrowanie2);
+            list->setPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
+        }
+        return list;
+    }
     qint64 employee = 0;
     qint64 idle = 0;
 };
@@ -798,13 +811,8 @@ TEST_F(CostListsTest, ThePersonsSummaryIsBlankWhileTheListIsNotWholeAndItsPrintI
             "%2, 10 FROM s;")
             .arg(machineA)
             .arg(employee));
-    login(QStringLiteral("S"));
-    TfmKoszty* frame = openModule();
-    ASSERT_NE(frame, nullptr);
-    auto* list = openList<TfmPraKosztyLst>(frame, 1);
+    TfmPraKosztyLst* list = openEmployeeList();
     ASSERT_NE(list, nullptr);
-    unfold(list->pnlFiltrowanie2);
-    list->setPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
     list->SpeedButton2->click();
     ASSERT_TRUE(list->laSum->text().startsWith(QStringLiteral("Liczba napraw: 3001")));
 
@@ -837,13 +845,8 @@ TEST_F(CostListsTest, ARepairOnThePeriodsLastDayCountsInThatPeriodOnly) {
     db().execute(QStringLiteral("update naprawy set data_naprawy_nap = '2024-03-05 09:00:00' "
                                 "where id_nap = %1")
                      .arg(repairPaid));
-    login(QStringLiteral("S"));
-    TfmKoszty* frame = openModule();
-    ASSERT_NE(frame, nullptr);
-    auto* list = openList<TfmPraKosztyLst>(frame, 1);
+    TfmPraKosztyLst* list = openEmployeeList();
     ASSERT_NE(list, nullptr);
-    unfold(list->pnlFiltrowanie2);
-    list->setPerson(QString::number(employee), QStringLiteral("Nowak Jan"));
     struct Period {
         QDate from, to;
         const char* repairs;
