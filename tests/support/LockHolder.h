@@ -6,9 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-// Another process holding a lock of platform/files/LockedFiles as a running copy of the
-// program does (tests/support/LockHolderMain.cpp): the mark of a copy on a database or a
-// backup's scratch folder. Killed as a crash kills, with SIGKILL.
+// Another process holding a lock as another workstation does (tests/support/LockHolderMain.cpp):
+// the mark of a running copy on a database or a backup's scratch folder (as
+// platform/files/LockedFiles takes them), or the database's write lock of a workstation that
+// writes. Killed as a crash kills, with SIGKILL.
 namespace zelmtest {
 
 class LockHolder {
@@ -21,6 +22,17 @@ public:
     }
     // A scratch folder in parent.
     bool holdScratch(const QString& parent) { return start({QStringLiteral("scratch"), parent}); }
+    // Another workstation writing the database: each commit adds a row to its own table
+    // zelm_other_workstation after it held the write lock for holdMs; pauseMs later it
+    // writes again. Answers once its first write lock is held (a -journal beside the file).
+    bool holdWrites(const QString& database, int holdMs, int pauseMs) {
+        return start({QStringLiteral("writes"), database, QString::number(holdMs),
+                      QString::number(pauseMs)});
+    }
+    // One write whose lock is held for holdMs from the moment this answers, then committed.
+    bool holdWriteLockFor(const QString& database, int holdMs) {
+        return holdWrites(database, holdMs, -1);
+    }
 
     void kill() {
         if (m_process.state() == QProcess::NotRunning)
