@@ -121,13 +121,9 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
             [this] { RunGuarded([this] { pnlFiltrowanie2ChangeState(); }); });
     BindClick(sbWyd, [this] { sbWydClick(); });
     BindClick(SpeedButton2, [this] { SpeedButton2Click(); });
-    // The summary follows its list: it goes with a list closed by a failed read or cut short
-    // (AfterRefresh writes it again for a list read whole).
-    connect(qMain, &TxDataSet::AfterClose, this, [this] { blankSummary(); });
-    connect(qMain, &TxDataSet::RowsFetched, this, [this] {
-        if (qMain->ReadCut())
-            blankSummary();
-    });
+    // The summary follows its list: it goes with a list not read or cut short (AfterRefresh
+    // writes it again for a list read whole).
+    connect(qMain, &TxDataSet::ReadNotWhole, this, &CostListFrame::blankSummary);
 }
 
 void CostListFrame::blankSummary() {

@@ -383,12 +383,9 @@ void TfmKoszty::buildForm() {
     qKosKoszty = new TxDataSet(this);
     qKosKoszty->setObjectName(QStringLiteral("qKosKoszty"));
     qKosKoszty->AddGrid(xdgrKosz);
-    // A read cut short after the first rows: the totals of the whole statement would not be
-    // those of the rows shown.
-    connect(qKosKoszty, &TxDataSet::RowsFetched, this, [this] {
-        if (qKosKoszty->ReadCut())
-            blankTotals();
-    });
+    // A list not read, or cut short after its first rows: the totals of the whole statement
+    // would not be those of the rows shown.
+    connect(qKosKoszty, &TxDataSet::ReadNotWhole, this, &TfmKoszty::blankTotals);
 
     paKoszNapSuma = new QWidget(AdvTabSheet1);
     paKoszNapSuma->setObjectName(QStringLiteral("paKoszNapSuma"));
@@ -504,9 +501,6 @@ void TfmKoszty::RefreshCosts() {
         qKosKoszty->SetSql(sql);
         qKosKoszty->Open();
     } catch (const platform::db::DbError& e) {
-        // A list closed by the failure (not read) takes its totals with it.
-        if (!listWhole())
-            blankTotals();
         core::ShowFailure(e, QStringLiteral("Nie można odczytać listy kosztów!"));
         return;
     }

@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
             // workstation's lock); the undo files wait for the next start.
             std::optional<platform::db::DbError> failure;
             const core::UndoResult undone =
-                core::RecoverDocumentSessions(dataModule->SharedConnection(), nullptr, &failure);
+                core::RecoverDocumentSessions(dataModule->SharedConnection(), &failure);
             if (undone == core::UndoResult::Failed && failure)
                 core::ShowFailure(*failure, core::UndoFailedText);
         }

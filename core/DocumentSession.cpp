@@ -418,7 +418,7 @@ QString& recoveryReport() {
 
 }  // namespace
 
-UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason,
+UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
                                    std::optional<platform::db::DbError>* failure) {
     if (!connection || !connection->isOpen())
         return UndoResult::Undone;
@@ -450,8 +450,6 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString
                      ? UndoResult::Refused
                      : UndoResult::Undone;
     } catch (const DbError& e) {
-        if (reason)
-            *reason = e.message();
         if (failure)
             *failure = e;
         return UndoResult::Failed;
@@ -464,8 +462,27 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString
 
     // What a crash left, and what a cancel that could not be finished left, each told in
     // its own words.
+    struct ReportTexts {
+        const char* undone;
+        const char* refused;
+        const char* refusedUnnamed;
+    };
+    static const ReportTexts kTexts[] = {
+        {"Po awarii programu wycofano otwarte dokumenty: %1.",
+         "Po awarii programu nie można wycofać dokumentów: %1 (dane zmieniono na innym "
+         "stanowisku).",
+         "Po awarii programu nie można wycofać zmian otwartego dokumentu: dane zmieniono na "
+         "innym stanowisku."},
+        {"Wycofano dokumenty, których anulowania nie udało się dokończyć podczas poprzedniej "
+         "pracy programu: %1.",
+         "Nie można wycofać dokumentów, których anulowania nie udało się dokończyć podczas "
+         "poprzedniej pracy programu: %1 (dane zmieniono na innym stanowisku).",
+         "Nie można wycofać zmian dokumentu, którego anulowania nie udało się dokończyć "
+         "podczas poprzedniej pracy programu: dane zmieniono na innym stanowisku."},
+    };
     QStringList report;
     for (const bool unfinished : {false, true}) {
+        const ReportTexts& texts = kTexts[unfinished ? 1 : 0];
         QStringList undone, refused;
         bool refusedUnnamed = false;
         for (const platform::db::RecoveredUndoFile& file : files) {
@@ -478,30 +495,11 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString
             refusedUnnamed = refusedUnnamed || file.refusedUntagged;
         }
         if (!undone.isEmpty())
-            report << (unfinished
-                           ? QStringLiteral("Wycofano dokumenty, których anulowania nie udało się "
-                                            "dokończyć podczas poprzedniej pracy programu: %1.")
-                           : QStringLiteral("Po awarii programu wycofano otwarte "
-                                            "dokumenty: %1."))
-                          .arg(undone.join(QStringLiteral(", ")));
-        if (!refused.isEmpty()) {
-            report << (unfinished
-                           ? QStringLiteral("Nie można wycofać dokumentów, których anulowania nie "
-                                            "udało się dokończyć podczas poprzedniej pracy "
-                                            "programu: %1 (dane zmieniono na innym stanowisku).")
-                           : QStringLiteral("Po awarii programu nie można wycofać "
-                                            "dokumentów: %1 (dane zmieniono na innym "
-                                            "stanowisku)."))
-                          .arg(refused.join(QStringLiteral(", ")));
-        } else if (refusedUnnamed) {
-            report << (unfinished
-                           ? QStringLiteral("Nie można wycofać zmian dokumentu, którego anulowania "
-                                            "nie udało się dokończyć podczas poprzedniej pracy "
-                                            "programu: dane zmieniono na innym stanowisku.")
-                           : QStringLiteral("Po awarii programu nie można wycofać zmian "
-                                            "otwartego dokumentu: dane zmieniono na "
-                                            "innym stanowisku."));
-        }
+            report << QString::fromUtf8(texts.undone).arg(undone.join(QStringLiteral(", ")));
+        if (!refused.isEmpty())
+            report << QString::fromUtf8(texts.refused).arg(refused.join(QStringLiteral(", ")));
+        else if (refusedUnnamed)
+            report << QString::fromUtf8(texts.refusedUnnamed);
     }
     recoveryReport() = report.join(QLatin1Char('\n'));
     return result;

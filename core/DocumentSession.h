@@ -129,7 +129,7 @@ void ReportUndoResult(UndoResult result, const QString& reason = QString());
 // derived values and document titles. Undone when there was nothing to undo; Refused when
 // an undo was refused (named by TakeDocumentRecoveryReport, not reported here).
 // failure, when given, keeps the database's failure of a Failed recovery, for ShowFailure.
-UndoResult RecoverDocumentSessions(platform::db::Connection* connection, QString* reason = nullptr,
+UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
                                    std::optional<platform::db::DbError>* failure = nullptr);
 // The message naming the documents that the last RecoverDocumentSessions withdrew and those
 // it could not, once (empty when there are none, and after the first call): for the user

@@ -14,11 +14,21 @@ DocumentSession*& lentSession() {
 
 }  // namespace
 
-LendToWindow::LendToWindow(DocumentSession& session)
-    : m_previous(std::exchange(lentSession(), &session)) {}
-
-LendToWindow::~LendToWindow() {
-    lentSession() = m_previous;
+bool RunInLentWindow(DocumentSession& session, const std::function<bool()>& run) {
+    bool confirmed = false;
+    {
+        // Put back whatever was lent before, also when run throws.
+        struct Lend {
+            DocumentSession* previous;
+            ~Lend() { lentSession() = previous; }
+        } lend{std::exchange(lentSession(), &session)};
+        confirmed = run();
+    }
+    if (confirmed)
+        session.commit();
+    else
+        session.cancelOrLeave();
+    return confirmed;
 }
 
 WindowDocument::~WindowDocument() {
@@ -38,17 +48,20 @@ DocumentSession* WindowDocument::session() const {
     return m_lent ? m_lent : m_own.get();
 }
 
-bool WindowDocument::closeCancelled(const std::function<void()>& close) {
+void WindowDocument::close(bool confirmed, const std::function<void()>& closeWindow) {
+    if (confirmed) {
+        closeWindow();
+        return;
+    }
     DocumentSession* document = session();
     const UndoResult result = document ? document->cancel() : UndoResult::Undone;
     if (result == UndoResult::Failed) {
         document->tellFailure();
-        return false;
+        return;
     }
     m_own.reset();
-    close();
+    closeWindow();
     ReportUndoResult(result);
-    return true;
 }
 
 void WindowDocument::keep() {

@@ -151,18 +151,11 @@ int TListaSzkolenForm::CloneTraining(const QString& trainingId) {
         session.cancelOrLeave();
         return -1;
     }
-    bool saved = false;
-    {
-        const core::LendToWindow lend(session);
+    const bool saved = core::RunInLentWindow(session, [id] {
         TSzkolenieForm editor;
-        saved = !editor.EditAndGetName(QString::number(id), 200).isEmpty();
-    }
-    if (!saved) {
-        session.cancelOrLeave();
-        return -1;
-    }
-    session.commit();
-    return id;
+        return !editor.EditAndGetName(QString::number(id), 200).isEmpty();
+    });
+    return saved ? id : -1;
 }
 
 void TListaSzkolenForm::sbUsunClick() {

@@ -245,10 +245,7 @@ void TSzkolenieForm::sbAnulujClick() {
 }
 
 void TSzkolenieForm::done(int result) {
-    if (result == 1)
-        QDialog::done(result);
-    else
-        m_document.closeCancelled([this, result] { QDialog::done(result); });
+    m_document.close(result == 1, [this, result] { QDialog::done(result); });
 }
 
 void TSzkolenieForm::keyPressEvent(QKeyEvent* event) {

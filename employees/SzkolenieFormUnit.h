@@ -17,7 +17,7 @@ namespace employees {
 
 // The training editor: adds a training or shows and changes one (SZKOLENIA), refuses a
 // second training with the same five values and keeps its calendar event in step. Opened on
-// a copy that its opener lent the session of (core::LendToWindow), its cancel undoes the
+// a copy that its opener lent the session of (core::RunInLentWindow), its cancel undoes the
 // copy before it closes, and it stays open when that cannot be written.
 class TSzkolenieForm : public QDialog {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // Any result but 1 undoes a lent document first (core::WindowDocument::closeCancelled).
+    // Any result but 1 undoes a lent document first (core::WindowDocument::close).
     void done(int result) override;
 
 private:

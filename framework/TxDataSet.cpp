@@ -623,6 +623,8 @@ void TxDataSet::setReadState(ReadState state, const platform::db::DbError* error
             m_failureText = kReadFailed;
         m_failureWait = platform::db::busyWaitsRunOut();
     }
+    if (state != ReadState::Whole)
+        emit ReadNotWhole();
     // The grids' layout changes once a paint that cut the read has ended.
     if (platform::ui::Painting()) {
         QTimer::singleShot(0, this, [this] {

@@ -162,6 +162,9 @@ signals:
     void DataChanged();
     // More rows were read; the last ones when Fetching() turned false.
     void RowsFetched();
+    // The read ended without every row: NotRead() or ReadCut() has just turned true (what
+    // follows from the whole list, a sum, goes with it).
+    void ReadNotWhole();
 
 private:
     void publish();

@@ -723,11 +723,7 @@ void TxfrEdc::EndSession(int result) {
 }
 
 void TxfrEdc::done(int result) {
-    if (ResultId > 0) {
-        QDialog::done(result);
-        return;
-    }
-    m_document.closeCancelled([this, result] { QDialog::done(result); });
+    m_document.close(ResultId > 0, [this, result] { QDialog::done(result); });
 }
 
 void TxfrEdc::OkClicked() {

@@ -679,10 +679,7 @@ void TfrZgloszenieNP::sbAnulujClick() {
 }
 
 void TfrZgloszenieNP::done(int result) {
-    if (result == 1)
-        QDialog::done(result);
-    else
-        m_document.closeCancelled([this, result] { QDialog::done(result); });
+    m_document.close(result == 1, [this, result] { QDialog::done(result); });
 }
 
 void TfrZgloszenieNP::sbDrukujClick() {
@@ -794,21 +791,15 @@ bool TfrZgloszenieNP::eventFilter(QObject* watched, QEvent* event) {
 int EditMachineRequest(const QString& requestId, const QString& machineId,
                        const QString& machineName, const QString& machineCode) {
     core::DocumentSession session;
-    int result = 2;
     QString id;
-    {
-        const core::LendToWindow lend(session);
+    const bool saved = core::RunInLentWindow(session, [&] {
         TfrZgloszenieNP form(nullptr);
-        result = form.Execute(requestId, kAccessLevel, machineId, machineName, machineCode);
+        const int result =
+            form.Execute(requestId, kAccessLevel, machineId, machineName, machineCode);
         id = form.RequestId;
-    }
-    if (result == 1) {
-        session.commit();
-        return id.toInt();
-    }
-    // Undone by the form's cancel already, unless the form was never shown.
-    session.cancelOrLeave();
-    return 0;
+        return result == 1;
+    });
+    return saved ? id.toInt() : 0;
 }
 
 int OpenRequest(const QString& requestId) {

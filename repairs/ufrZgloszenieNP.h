@@ -144,7 +144,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // Any result but 1 undoes the lent document first (core::WindowDocument::closeCancelled).
+    // Any result but 1 undoes the lent document first (core::WindowDocument::close).
     void done(int result) override;
     // Insert and Delete in the action list add and remove an action.
     bool eventFilter(QObject* watched, QEvent* event) override;

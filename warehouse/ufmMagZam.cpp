@@ -160,15 +160,7 @@ void TfmMag::sbGenPzFromZamClick() {
         session.cancelOrLeave();
         return;
     }
-    bool saved = false;
-    {
-        const core::LendToWindow lend(session);
-        saved = ReceiptEditor()(*this, receipt);
-    }
-    if (saved)
-        session.commit();
-    else
-        session.cancelOrLeave();
+    core::RunInLentWindow(session, [this, receipt] { return ReceiptEditor()(*this, receipt); });
     RefreshTab(true);
     RefreshStock(true);
 }

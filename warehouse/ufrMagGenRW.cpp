@@ -443,10 +443,7 @@ void TfrMagGenRW::sbAnulujClick() {
 }
 
 void TfrMagGenRW::done(int result) {
-    if (result == 1)
-        QDialog::done(result);
-    else
-        m_document.closeCancelled([this, result] { QDialog::done(result); });
+    m_document.close(result == 1, [this, result] { QDialog::done(result); });
 }
 
 int GenerateRwFromReservations(const QString& recordId, const QString& kind,

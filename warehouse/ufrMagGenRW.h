@@ -80,7 +80,7 @@ public:
     TADORefreshData* rdRw = nullptr;
 
 protected:
-    // Any result but 1 undoes the document first (core::WindowDocument::closeCancelled).
+    // Any result but 1 undoes the document first (core::WindowDocument::close).
     void done(int result) override;
 
 private:

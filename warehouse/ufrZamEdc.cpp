@@ -910,18 +910,13 @@ int GenerateOrderForParts(const QString& partIds, QWidget* owner) {
         return -1;
     }
     const QString key = QString::number(order);
+    // The editor's cancel undoes the order too, before the editor closes.
     int result = 0;
-    {
-        // The editor's cancel undoes the order too, before the editor closes.
-        const core::LendToWindow lend(session);
+    const bool saved = core::RunInLentWindow(session, [&] {
         result = Interface::EdcSimple<TfrZamEdc>(key, nullptr, owner);
-    }
-    if (result > 0) {
-        session.commit();
-        return result;
-    }
-    session.cancelOrLeave();
-    return 0;
+        return result > 0;
+    });
+    return saved ? result : 0;
 }
 
 }  // namespace warehouse
