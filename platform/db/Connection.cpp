@@ -1188,9 +1188,8 @@ QString textForm(const QVariant& value, ColumnKind kind) {
     return value.toString();
 }
 
-QString quotedName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
+QString quotedName(const QString& name, QChar quote) {
+    return quote + QString(name).replace(quote, QString(2, quote)) + quote;
 }
 
 }  // namespace platform::db

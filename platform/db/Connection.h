@@ -285,7 +285,8 @@ private:
 QString textForm(const QVariant& value, ColumnKind kind);
 
 // A name of SQLite's own (a table, column or trigger read from the schema) as an identifier:
-// between double quotes, its own doubled.
-QString quotedName(const QString& name);
+// between double quotes, its own doubled (or between the quote given, such as the grave
+// accents of a workbook's column definition).
+QString quotedName(const QString& name, QChar quote = QLatin1Char('"'));
 
 }  // namespace platform::db
