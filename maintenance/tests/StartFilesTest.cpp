@@ -12,6 +12,7 @@
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/UntouchedRead.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/SideFiles.h"
 
@@ -373,6 +374,61 @@ TEST_F(StartFilesTest, EveryStartStartsUnderAnotherWorkstationsWrites) {
     EXPECT_EQ(said(), QStringList());
     EXPECT_EQ(copies, 0);
     platform::db::forgetBusyWait();
+}
+
+// Damage that keeps the program from starting, and so from its backup window, is told in
+// one sentence that points to putting a backup back by hand; the file stays as it was.
+TEST_F(StartFilesTest, DamageThatStopsTheStartPointsToTheRestoreByHand) {
+    const QString live = databasePath();
+    const QString sound = home.file(QStringLiteral("program.mdb"));
+    const int pageSize = db().select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
+    const QList<int> schemaLeaves = zelmtest::TableLeafPages(db(), QStringLiteral("sqlite_schema"));
+    const QList<int> optionPages = zelmtest::TableRootPages(db(), "OPCJE");
+    ASSERT_FALSE(schemaLeaves.isEmpty());
+    ASSERT_FALSE(optionPages.isEmpty());
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    ASSERT_TRUE(QFile::copy(live, sound));
+
+    // Writes bytes at offset of the sound file put in place of the program's.
+    const auto damage = [&](qint64 offset, const QByteArray& bytes) {
+        CopyFiles(sound, live);
+        QFile file(live);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(offset);
+        file.write(bytes);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> place;
+    } cases[] = {
+        {"its first page past the header",
+         [&] { damage(100, QByteArray(pageSize - 100, '\xa5')); }},
+        {"a page of its schema",
+         [&] { damage(qint64(schemaLeaves.last() - 1) * pageSize, QByteArray(pageSize, '\xa5')); }},
+        {"the table the question reads its version from",
+         [&] { damage(qint64(optionPages.first() - 1) * pageSize, QByteArray(8, '\xff')); }},
+    };
+    const QString told =
+        QStringLiteral(
+            "Bład przy lączeniu z bazą danych: Plik bazy danych '%1' jest uszkodzony: części "
+            "danych nie można odczytać. Bazę danych programu można przywrócić z kopii "
+            "zapasowej (ręcznie, jak opisuje plik README).")
+            .arg(QDir::toNativeSeparators(live));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place();
+        const auto before = FilesOf(live);
+        messages.clear();
+        alerts.clear();
+
+        EXPECT_FALSE(start());
+
+        EXPECT_EQ(said(), QStringList{told});
+        EXPECT_TRUE(FilesOf(live) == before);
+        dm.reset();
+        core::DMMaszyny = nullptr;
+    }
 }
 
 }  // namespace
