@@ -228,10 +228,11 @@ void readUntouched(const QString& path, int busyTimeoutMs,
                 : QStringLiteral("Plik '%1' nie jest plikiem bazy danych SQLite").arg(path),
             QString(), SQLITE_NOTADB);
     }
-    // A file with a rollback journal is read in place beside whatever -journal or -shm it
-    // has (a file whose header is no SQLite's but has one of them too: SQLite tells whether
-    // a hot journal would make it one). Only a connection that writes can roll a hot journal
-    // back, and only one that may create the -shm can read a WAL: their files are copied.
+    // A rollback file is read in place whatever -journal or -shm lies beside it, and so is a
+    // file without SQLite's header that has one of them (SQLite tells a hot journal that
+    // would make it a database from a file that is none). A hot journal needs a connection
+    // that writes to roll it back, and a WAL one that may create its -shm: both are read on
+    // the copy, also when met only as the file is opened.
     if (!walOrUnknown(path, header)) {
         Connection connection;
         connection.setBusyTimeout(busyTimeoutMs);
