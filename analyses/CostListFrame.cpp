@@ -133,7 +133,7 @@ void CostListFrame::blankSummary() {
 }
 
 bool CostListFrame::personChosen() const {
-    return m_kind.counts(m_personId);
+    return m_personCounts;
 }
 
 void CostListFrame::setPerson(const QString& id, const QString& text) {
@@ -142,6 +142,9 @@ void CostListFrame::setPerson(const QString& id, const QString& text) {
 }
 
 void CostListFrame::FillAddConditions(int, QStringList& addConditions) {
+    // Whether the person counts is settled once per read (it may read the database): the
+    // summary and the print follow the list as read.
+    m_personCounts = false;
     if (m_kind.fixedCondition && *m_kind.fixedCondition)
         addConditions << QLatin1String(m_kind.fixedCondition);
     if (pnlFiltrowanie2->Folded())
@@ -154,8 +157,9 @@ void CostListFrame::FillAddConditions(int, QStringList& addConditions) {
     if (dtpWypDo->isChecked())
         addConditions << QStringLiteral(" DateValue( data ) <= CDATE(") +
                              core::DateLiteral(dtpWypDo->pickerDate()) + QStringLiteral(") ");
+    m_personCounts = m_kind.counts(m_personId);
     const QString id = core::SqlId(m_personId);
-    if (personChosen() && !id.isEmpty())
+    if (m_personCounts && !id.isEmpty())
         addConditions << QLatin1Char(' ') + QLatin1String(m_kind.personField) +
                              QStringLiteral(" = ") + id + QLatin1Char(' ');
 }

@@ -104,12 +104,15 @@ protected:
     int AfterInit() override;
 
 private:
+    // Whether the chosen person counts (CostListKind::counts), as the last read of the list
+    // settled it.
     bool personChosen() const;
     // Blanks the person's summary (laSum and the print's figures).
     void blankSummary();
 
     CostListKind m_kind;
     QString m_personId = QStringLiteral("0");
+    bool m_personCounts = false;
     core::TStringMap m_totals;
     QString m_summary;
 };

@@ -7,7 +7,8 @@
 // of the analysed period with their day and machine (ANALIZY_SUMA_KOSZTOW) and one row per
 // day of that period (ANALIZY_DATY), both refilled when the charts tab is entered. Each
 // fill runs in one savepoint; a failing statement rolls it back without a message, so the
-// table keeps what it held (the answer is then false). A fill writes only these tables, so
+// table keeps what it held (the answer is then false: the module tells why and draws no chart
+// from the tables until a fill succeeds). A fill writes only these tables, so
 // it does not wait for the lists of the module still reading their rest.
 namespace analyses {
 

@@ -203,6 +203,11 @@ void TfmAnalizy::buildForm() {
     paRodzic->setObjectName(QStringLiteral("paRodzic"));
     new QVBoxLayout(paRodzic);
     paRodzic->layout()->setContentsMargins(0, 0, 0, 0);
+    m_notRead = new QLabel(TxDataSet::NotReadNotice(), paRodzic);
+    m_notRead->setObjectName(QStringLiteral("chartNotRead"));
+    m_notRead->setAlignment(Qt::AlignCenter);
+    m_notRead->hide();
+    paRodzic->layout()->addWidget(m_notRead);
     chartsLayout->addWidget(paRodzic, 1);
     pcAnalizy->addTab(charts, QStringLiteral("  Wykresy  "));
 
@@ -385,15 +390,26 @@ void TfmAnalizy::pcAnalizyChange(int page) {
             deleteChart();
             break;
         case 2: {
+            // A chart draws this fill only: when a table cannot be filled (the cause told once,
+            // after the wait window) the earlier fill it still holds is drawn by no chart until
+            // an entry of the tab fills them again.
+            const core::DatabaseFailureMark failures;
+            bool filled = false;
             {
                 const auto wait = std::make_unique<core::TWaitForm>(this);
                 wait->show();
-                FillCostTable(FProfile->GetMachines(), FProfile->GetDateFrom(),
-                              FProfile->GetDateTo());
-                ClearDateTable();
-                FillDateTable(FProfile->GetDateFrom(), FProfile->GetDateTo());
+                filled = FillCostTable(FProfile->GetMachines(), FProfile->GetDateFrom(),
+                                       FProfile->GetDateTo()) &&
+                         ClearDateTable() &&
+                         FillDateTable(FProfile->GetDateFrom(), FProfile->GetDateTo());
                 wait->hide();
             }
+            m_fillFailed = !filled;
+            if (m_fillFailed) {
+                deleteChart();
+                failures.tellIfFailed();
+            }
+            m_notRead->setVisible(m_fillFailed);
             CreateChart(FProfile->GetLastChart());
             break;
         }
@@ -420,6 +436,8 @@ void TfmAnalizy::CreateChart(int id) {
     if (id < 0 || id > 9)
         return;
     deleteChart();
+    if (m_fillFailed)
+        return;
     const ChartFactory& factory = chartFactories()[static_cast<size_t>(id)];
     if (!factory)
         return;

@@ -49,7 +49,9 @@ public:
     explicit TfmAnalizy(QWidget* owner);
     ~TfmAnalizy() override;
 
-    // Replaces the chart frame; ids outside 0 to 9 do nothing.
+    // Replaces the chart frame; ids outside 0 to 9 do nothing. While the work tables could not
+    // be filled no chart is made (they may hold an earlier fill): the charts' panel shows that
+    // the data was not read.
     void CreateChart(int id);
     // Rebuilds both machine lists and the profile's machine list.
     void ApplyMachineFilter();
@@ -64,6 +66,8 @@ public:
     TxfmAnlWkr* Chart() const { return FChart; }
     TfmMasZestLst* SummaryList() const { return FSummaryList; }
     TfmMasZestLst* BalanceList() const { return FBalanceList; }
+    // Whether the last entry of the charts tab could not fill the work tables.
+    bool ChartsNotRead() const { return m_fillFailed; }
 
     QTabWidget* pcAnalizy = nullptr;
     platform::ui::TFlatButton* sbWyslijUwagi = nullptr;
@@ -116,6 +120,9 @@ private:
     TfmMasZestLst* FBalanceList = nullptr;
     // The purchase/acceptance date and place filter of the available machines.
     MachineDateFilter m_dateFilter;
+    // In the charts' panel, in place of a chart, while the last fill failed.
+    QLabel* m_notRead = nullptr;
+    bool m_fillFailed = false;
 };
 
 }  // namespace analyses

@@ -19,6 +19,7 @@
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/ufrPowPrn.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -240,6 +241,9 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
         sbDrukuj->setVisible(false);
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Powiadomienia"));
+        // The card opens only on what it read: a read the database refused (told once) leaves
+        // it closed rather than open on blanks that a save would write over the notification.
+        const core::DatabaseFailureMark opening;
         LoadRecord();
         m_loadingEmployees = true;
         LoadEmployees();
@@ -247,6 +251,8 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
         m_loadingMachines = true;
         LoadMachines();
         m_loadingMachines = false;
+        if (opening.tellIfFailed())
+            return QDialog::Rejected;
         sbDrukuj->setVisible(true);
     }
     setWindowTitle(lblHeader->text());
@@ -266,8 +272,13 @@ void TPokazPowiadomienieForm::ClearFields() {
 
 void TPokazPowiadomienieForm::LoadRecord() {
     core::TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral(" select * from powiadomienia where id_pow = ") +
-                                    m_id + QStringLiteral(" ")) != 1) {
+    const int found =
+        core::SelectToMap(&row, QStringLiteral(" select * from powiadomienia where id_pow = ") +
+                                    m_id + QStringLiteral(" "));
+    // Not read (told) is no missing notification: the card does not open (Execute).
+    if (found < 0)
+        return;
+    if (found != 1) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o powiadomieniu!"));
         ClearFields();

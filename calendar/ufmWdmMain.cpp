@@ -7,13 +7,16 @@
 #include <utility>
 
 #include "calendar/ufrWdmEdc.h"
+#include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
+#include "core/TxAccessUtils.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "framework/ModuleFrame.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/FlatButton.h"
 
@@ -142,11 +145,22 @@ int CountUnreadMessages() {
     // Nobody logged in has no messages.
     if (core::UserSession().UserId.trimmed().toInt() <= 0)
         return 0;
-    core::TStringMap row;
-    const int count = core::SelectToMap(
-        &row, QStringLiteral(" select * from wiadomosci where fk_uzt_odb = ") +
-                  core::UserSession().UserId + QStringLiteral(" and przeczytano = false "));
-    return count < 0 ? -1 : count;
+    const QString user = core::SqlId(core::UserSession().UserId);
+    if (user.isEmpty() || !core::DMMaszyny)
+        return 0;
+    // Quiet: the count decorates a button; whatever reads the messages themselves tells why
+    // they could not be read (the module's list, as it opens, the busy sentence alone).
+    try {
+        return core::DMMaszyny->ADOConnection
+            .select(QStringLiteral(" select count(*) from wiadomosci where fk_uzt_odb = ") + user +
+                    QStringLiteral(" and przeczytano = false "))
+            .rows.front()
+            .front()
+            .toInt();
+    } catch (const platform::db::DbError& e) {
+        core::LogDbError(e);
+        return -1;
+    }
 }
 
 }  // namespace calendar

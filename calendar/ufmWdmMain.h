@@ -29,7 +29,8 @@ public:
     void ckNoweClick();
 };
 
-// The number of unread messages addressed to the logged-in user; -1 when the query fails.
+// The number of unread messages addressed to the logged-in user; -1, quietly (logged), when
+// the query fails.
 int CountUnreadMessages();
 
 }  // namespace calendar

@@ -206,6 +206,9 @@ void TMainForm::UpdateMessagesButton() {
         return;
     const auto& count = ShellServices().CountUnreadMessages;
     const int n = count ? count() : -1;
+    // A count not read is no count of none: the button stays as it was.
+    if (n < 0)
+        return;
     QFont font = MessagesButton->font();
     font.setBold(n > 0);
     MessagesButton->setFont(font);

@@ -139,6 +139,7 @@ public:
     // Requests dated today; -1 when the query fails.
     int CountTodaysRequests();
     void ShowTodaysRequests();
+    // The unread messages count on the messages button (unchanged when it cannot be read).
     void UpdateMessagesButton();
     void miZalogowaniUztClick();
 

@@ -445,7 +445,11 @@ QString SqlId(const QString& text) {
 
 QString SystemEmployeeId() {
     TStringMap row;
-    SelectToMap(&row, QStringLiteral(" select ID_PRA from pracownicy where systemowy = true "));
+    // A read that failed is told by its cause, not as a missing key: only a read that found
+    // no row is one.
+    if (SelectToMap(&row,
+                    QStringLiteral(" select ID_PRA from pracownicy where systemowy = true ")) < 0)
+        return QString();
     return GetMapValue(&row, QStringLiteral("ID_PRA"));
 }
 

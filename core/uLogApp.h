@@ -117,7 +117,9 @@ int IsPositiveId(const QString& text);
 // The integer in text (blanks around it allowed) as the decimal text to write into SQL;
 // empty when text is no integer, so that no other text reaches a statement as a key.
 QString SqlId(const QString& text);
-// ID_PRA of the system employee (pracownicy.systemowy); reported and empty when none.
+// ID_PRA of the system employee (pracownicy.systemowy); reported and empty when none, empty
+// also when the read failed (its cause told): a caller that acts on the answer takes a
+// DatabaseFailureMark to tell the two apart.
 QString SystemEmployeeId();
 // 1 when id is a positive integer whose text differs from SystemEmployeeId().
 int IsNotSystemEmployee(const QString& id);

@@ -226,7 +226,12 @@ void TPracownicyFrame::sbEdytujClick() {
     if (!canModify() || !hasRows())
         return;
     const QString id = qPraPracownicy->FieldText(QStringLiteral("id_pra"));
-    if (id == core::SystemEmployeeId()) {
+    // Not read (told) is not "another employee than the system one".
+    const core::DatabaseFailureMark systemRead;
+    const QString systemEmployee = core::SystemEmployeeId();
+    if (systemRead.failed())
+        return;
+    if (id == systemEmployee) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie można edytować wybranego rekordu!"));
         return;
     }

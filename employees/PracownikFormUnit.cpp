@@ -333,6 +333,9 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
     wait->show();
     m_recordId = id;
     m_accessLevel = accessLevel;
+    // The editor opens only on what it read: the machines it lists are written back whole at
+    // "Zatwierdź", so a read the database refused (told once) leaves it closed.
+    const core::DatabaseFailureMark opening;
     core::SetDatePickerValue(dtDataZwolnienia,
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     QString caption;
@@ -358,6 +361,8 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
     setWindowTitle(caption);
     wait->hide();
     wait.reset();
+    if (opening.tellIfFailed())
+        return QDialog::Rejected;
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
 }
@@ -394,11 +399,14 @@ void TPracownikForm::lookupName(TXEdit* box, const QString& sql, const QString& 
         box->clear();
         return;
     }
+    const core::DatabaseFailureMark read;
     const QStringList row = core::DMMaszyny->DoSelect(sql + key);
     if (row.size() == 2 && row.last() == QLatin1String("1")) {
         box->setText(row.first());
     } else {
-        core::ShowAlert(core::AlertError, message);
+        // Not read (told) is no missing row; the editor does not open then (Execute).
+        if (!read.failed())
+            core::ShowAlert(core::AlertError, message);
         box->clear();
     }
 }
@@ -408,6 +416,7 @@ void TPracownikForm::LoadEmployee() {
     if (id.isEmpty() || id.toLongLong() < 1)
         return;
     saveCheck.remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
+    const core::DatabaseFailureMark read;
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral("SELECT kod_pra, imie_pra, nazwisko_pra, data_urodzenia_pra, ulica_pra, "
                        "kod_pocztowy_pra, miejscowosc_pra, id_woj_pra, nip_pra, pesel_pra, "
@@ -416,6 +425,9 @@ void TPracownikForm::LoadEmployee() {
                        "opis_pra, email_pra, stawka_rbh_pra, nieaktywny, data_zwolnienia, fk_rzt "
                        "FROM pracownicy WHERE id_pra = ") +
         id);
+    // Not read (told) is no missing employee: the editor does not open (Execute).
+    if (read.failed())
+        return;
     if (row.size() != 24 || row.last() != QLatin1String("1")) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o pracowniku!"));

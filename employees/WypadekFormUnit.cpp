@@ -245,6 +245,9 @@ void AccidentForm::setCaption(const QString& caption) {
 
 int AccidentForm::run() {
     const bool module = m_kind == AccidentEditor::Module;
+    // The editor opens only on what it read: the employees involved are rewritten whole at
+    // "Zatwierdź", so a read the database refused (told once) leaves it closed.
+    const core::DatabaseFailureMark opening;
     std::unique_ptr<core::TWaitForm> wait;
     if (module) {
         wait = std::make_unique<core::TWaitForm>(this);
@@ -265,6 +268,8 @@ int AccidentForm::run() {
         Loading = false;
     }
     wait.reset();
+    if (opening.tellIfFailed())
+        return QDialog::Rejected;
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
 }

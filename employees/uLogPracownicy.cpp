@@ -407,8 +407,12 @@ int DeleteEmployee(const QString& employeeId) {
                                        "wypadkiem. Można go oznaczyć jako nieaktywnego."));
         return 0;
     }
-    // His repairs stay in the machines' history, performed by the system employee.
+    // His repairs stay in the machines' history, performed by the system employee; not read
+    // (told) is no employee to hand them to.
+    const core::DatabaseFailureMark systemRead;
     const QString systemEmployee = numberOr(core::SystemEmployeeId(), QStringLiteral("0"));
+    if (systemRead.failed())
+        return 0;
     const QStringList statements{
         QStringLiteral(" UPDATE naprawy SET id_pra_nap = ") + systemEmployee +
             QStringLiteral(" WHERE id_pra_nap = ") + id + QLatin1Char(' '),

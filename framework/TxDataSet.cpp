@@ -152,6 +152,10 @@ void TxDataSet::SetParam(const QString& name, const QVariant& value) {
     m_params.insert(name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name, value);
 }
 
+const QString& TxDataSet::NotReadNotice() {
+    return kNotReadNotice;
+}
+
 void TxDataSet::Open() {
     platform::db::Connection* connection = Connection();
     if (!connection)

@@ -90,6 +90,9 @@ public:
     // failed (closed, no rows); both until the next Open or Close.
     bool ReadCut() const { return m_readState == ReadState::Cut; }
     bool NotRead() const { return m_readState == ReadState::NotRead; }
+    // What the grids show in place of the rows of a list not read; also what a view drawn from
+    // data that could not be read shows.
+    static const QString& NotReadNotice();
     // The clerk's sentence of why (empty while neither).
     QString ReadFailure() const {
         return m_readState == ReadState::Whole ? QString() : m_failureText;

@@ -1,7 +1,5 @@
 #include "framework/TxRefreshData.h"
 
-#include <sqlite3.h>
-
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,7 +9,6 @@
 #include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XStatusBar.h"
-#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/XDBGrid.h"
 
@@ -362,12 +359,9 @@ TADORefreshData::TADORefreshData(QObject* parent) : TxRefreshData(parent) {
 void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
     if (!dataSet)
         return;
-    // The action has given up on another workstation's lock already: the list is not read
-    // again (it would fail at once and show no rows, as if there were none); the rows
-    // shown stay and the failure goes on to the caller.
-    if (platform::db::busyWaitedOut())
-        throw platform::db::DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)), sql,
-                                    SQLITE_BUSY);
+    // In an action that has given up on another workstation's lock already, the read fails at
+    // once: the list is then closed and says that it was not read, never keeping the rows of
+    // an earlier read as if they were the new ones.
     dataSet->Close();
     dataSet->SetSql(sql);
     // The list's own statement is read in pages, by the grid's order and the primary key.

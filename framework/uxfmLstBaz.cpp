@@ -735,9 +735,14 @@ void TxfmLstBaz::defaultOrder() {
         rdMain->ViewName().isEmpty() || rdMain->PrimaryKey().isEmpty())
         return;
     platform::db::Connection* connection = qMain->Connection();
-    if (!connection ||
-        connection->columns(rdMain->ViewName()).contains(designField, Qt::CaseInsensitive))
+    try {
+        if (!connection ||
+            connection->columns(rdMain->ViewName()).contains(designField, Qt::CaseInsensitive))
+            return;
+    } catch (const platform::db::DbError&) {
+        // The view not described now: the order stays, and the list's read tells the cause.
         return;
+    }
     // No column is the sort column until a title is clicked.
     dbMain->SetFieldName(rdMain->PrimaryKey());
     dbMain->SetColumnNr(-1);

@@ -236,20 +236,41 @@ int TxfrEdc::Execute(core::DocumentSession* lent) {
     if (!title.isEmpty())
         paTitle->setCaption(title);
 
-    SetControls();
-    LoadRecord();
-    // A row of its own (the one CreateNewId inserted, or one a subclass loaded itself) is
-    // remembered as it is stored now.
-    if (HasRecord && !saveCheck.isSet())
-        saveCheck.remember(TableName, KeyField, Id);
-    AfterLoad(Values);
-    WriteControls();
-    SetFieldFromControlConnection();
+    if (!loadRecordWhole())
+        return -1;
     m_currentTab = pcDetails->currentIndex();
     m_executed = true;
     if (!pcDetails->isHidden())
         TabChanged(0);
     return 1;
+}
+
+bool TxfrEdc::loadRecordWhole() {
+    // What the opening reads fills the fields that a save writes back: a read the database
+    // refused (its cause told once, after the boxes of the helper that read) leaves the editor
+    // closed rather than open on blanks a save would write over the record. A row that is
+    // not there is no failure: the fields are empty then.
+    const core::DatabaseFailureMark opening;
+    try {
+        SetControls();
+        if (LoadRecord() < 0 || opening.failed()) {
+            opening.tellIfFailed();
+            return false;
+        }
+        // A row of its own (the one CreateNewId inserted, or one a subclass loaded itself) is
+        // remembered as it is stored now.
+        if (HasRecord && !saveCheck.isSet())
+            saveCheck.remember(TableName, KeyField, Id);
+        AfterLoad(Values);
+        WriteControls();
+        SetFieldFromControlConnection();
+    } catch (const platform::db::DbError& e) {
+        // A list of the editor (its lines) that could not be read.
+        if (!opening.tellIfFailed())
+            core::ShowFailure(e);
+        return false;
+    }
+    return !opening.tellIfFailed();
 }
 
 int TxfrEdc::Prepare() {
@@ -393,6 +414,9 @@ int TxfrEdc::SetFieldFromControlConnection() {
                                                         lookup.Table + QStringLiteral(" where ") +
                                                         lookup.KeyColumn + QStringLiteral(" = ") +
                                                         key + QLatin1Char(' '));
+        // Not read (told by SelectToMap) is no missing row; the opening stops on it.
+        if (count < 0)
+            return 1;
         if (count >= 1) {
             if (!lookup.Edit) {
                 core::ShowSimpleMessage(

@@ -111,7 +111,7 @@ public:
     // Every editor registers its fields here; the base reports that it was not done.
     virtual int SetControls();
     // Loads the row (not for a new record), applies the "_@VAL#" presets and copies Values
-    // into SavedValues; the row count (1 when nothing was loaded).
+    // into SavedValues; the row count (1 when nothing was loaded, -1 when the read failed).
     virtual int LoadRecord();
     // Follow-up statements after the insert or update, inside the save transaction; a
     // result above 0 accepts the save, 0 or less refuses it.
@@ -125,7 +125,8 @@ public:
     // Called after a successful insert or update; false refuses the save.
     virtual bool ConfirmSave(const core::TStringMap& savedValues,
                              const core::TStringMap& currentValues);
-    // The opening sequence: 1, or -1 when the editor must not be shown.
+    // The opening sequence: 1, or -1 when the editor must not be shown (also when a read of
+    // the opening failed: the cause told, nothing shown to save over the record).
     virtual int Execute();
     // The same on the document its opener lent it (an opener that wrote before it opened the
     // editor: core::EndLentSession): the editor's cancel undoes the opener's writes too.
@@ -256,6 +257,9 @@ public:
 protected:
 private:
     int openRecord();
+    // SetControls, LoadRecord, AfterLoad, WriteControls and the lookups; false, told, when a
+    // read of them failed.
+    bool loadRecordWhole();
     bool endSave(bool commit);
     // The columns the save writes: those of SqlValues, else the registered fields.
     QStringList savedColumns() const;

@@ -324,9 +324,15 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
         core::ShowAlert(core::AlertError, text);
         return -1099;
     };
+    // The receiver the statement names for no one chosen is the system employee: not read
+    // (told), nothing is written.
+    const core::DatabaseFailureMark reads;
+    const QString insert = insertStatement(values);
+    if (reads.failed())
+        return -1099;
     dm().DoStartTransaction();
     try {
-        if (!dm().DoInsert(insertStatement(values)))
+        if (!dm().DoInsert(insert))
             return fail(QStringLiteral("Nie można dodać przeglądu do bazy danych!"));
         const int newId = core::LastIdentity(QStringLiteral("PRZEGLADY"));
         resultId = newId > 0 ? QString::number(newId) : QString();
@@ -379,7 +385,10 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
     const QString copyTarget = OfferReservationsCopy(id, openedRow, values.Done);
     QStringList copiedParts;
     QStringList columns;
+    const core::DatabaseFailureMark reads;
     const QString sql = updateStatement(values, id, &columns);
+    if (reads.failed())
+        return -1099;
     // With a check, the write lock is taken first and another workstation's change since
     // the editor loaded the inspection stops the save before it writes.
     const auto save = [&] {
@@ -501,7 +510,10 @@ int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
         core::RecordToMap(*reservations, &row);
         rows.push_back(std::move(row));
     }
+    const core::DatabaseFailureMark systemRead;
     const QString reserver = numberOr(core::SystemEmployeeId(), QStringLiteral("0"));
+    if (systemRead.failed())
+        return 0;
     int copied = 0;
     for (const TStringMap& row : rows) {
         const QString warehouseId = core::PeekMapValue(&row, QStringLiteral("ID_MGZ_REZ"));

@@ -470,11 +470,14 @@ int LoadMachine(const QString& id, MachineRecord& record) {
     const QString n = core::SqlId(id);
     if (n.isEmpty())
         return 0;
+    // Any read the database refuses fails the whole: the card saves what it shows (its
+    // certificates rewritten whole), so it never shows a machine read in part.
+    const core::DatabaseFailureMark reads;
     TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral(" select * from maszyny where id_mas = ") + n) !=
-        1) {
-        return 0;
-    }
+    const int found =
+        core::SelectToMap(&row, QStringLiteral(" select * from maszyny where id_mas = ") + n);
+    if (found != 1)
+        return found < 0 ? -1 : 0;
     auto value = [&](const char* column) {
         return core::PeekMapValue(&row, QString::fromLatin1(column));
     };
@@ -482,11 +485,14 @@ int LoadMachine(const QString& id, MachineRecord& record) {
         const QDate d = QDate::fromString(value(column).left(10), QStringLiteral("yyyy-MM-dd"));
         return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
     };
-    // The name of a linked dictionary row; a missing row is shown and gives an empty name.
+    // The name of a linked dictionary row; a missing row is shown and gives an empty name (a
+    // read that failed was told as such).
     auto lookup = [](const QString& sql, const QString& error) {
         TStringMap name;
-        if (core::SelectToMap(&name, sql) != 1) {
-            core::ShowAlert(core::AlertError, error);
+        const int names = core::SelectToMap(&name, sql);
+        if (names != 1) {
+            if (names == 0)
+                core::ShowAlert(core::AlertError, error);
             return QString();
         }
         return name.empty() ? QString() : name.begin()->second;
@@ -577,8 +583,10 @@ int LoadMachine(const QString& id, MachineRecord& record) {
         for (; !q.eof(); q.next())
             r.Certificates.append({q.text(0), q.text(1)});
     } catch (const platform::db::DbError&) {
-        // The certificates read so far stay, as the card's loading does.
+        return -1;
     }
+    if (reads.failed())
+        return -1;
     record = r;
     return 1;
 }

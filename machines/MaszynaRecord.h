@@ -87,8 +87,9 @@ int UpdateMachine(const MachineRecord& record, MachineSaveFault* fault = nullptr
 // Remembers machine id's row and certificates as stored now, for UpdateMachine's check.
 void RememberMachine(const QString& id, core::SaveCheck& check);
 // Reads machine id with its names, certificates and last inspection and measurement. 1, or
-// 0 when there is no such machine (record untouched). A missing dictionary name is shown as
-// an error and left empty.
+// 0 when there is no such machine, -1 when a read failed (record untouched both times; the
+// failure's cause told by the reads that show it, or for the caller to tell). A missing
+// dictionary name is shown as an error and left empty.
 int LoadMachine(const QString& id, MachineRecord& record);
 
 // The row of MASZYNY_FOTO of the machine replaced by the bytes of the file; nothing when

@@ -543,6 +543,8 @@ bool TPokazMaszyneForm::loadMachine(const QString& id) {
 }
 
 int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
+    // The card opens only on what it read (see loadMachine).
+    const core::DatabaseFailureMark opening;
     m_id = id.trimmed().isEmpty() ? QStringLiteral("0") : id.trimmed();
     m_accessLevel = accessLevel;
     m_loading = true;
@@ -558,6 +560,9 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
         sbDrukuj->show();
         if (!loadMachine(m_id)) {
             m_loading = false;
+            wait.reset();
+            // A machine not read (told once) is not shown to be saved over.
+            opening.tellIfFailed();
             return 2;
         }
         dtpPrzeglad->setEnabled(false);
@@ -567,16 +572,20 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
     wait.reset();
     m_loading = false;
     m_changed = false;
+    if (opening.tellIfFailed())
+        return 2;
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
 }
 
 int TPokazMaszyneForm::Clone(const QString& sourceId) {
+    const core::DatabaseFailureMark opening;
     m_id = sourceId.trimmed();
     m_loading = true;
     if (!loadMachine(m_id)) {
         m_loading = false;
+        opening.tellIfFailed();
         return 2;
     }
     editKod->clear();
@@ -590,6 +599,8 @@ int TPokazMaszyneForm::Clone(const QString& sourceId) {
     lblDataZmian->clear();
     m_loading = false;
     m_changed = false;
+    if (opening.tellIfFailed())
+        return 2;
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/TStringMap.h"
@@ -106,7 +107,13 @@ int TPra2MasForm::Execute(const QString& assignmentId, const QString& machineId,
         meUwagi->clear();
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Przypisania"));
+        // Opened only on what it read (told once when not).
+        const core::DatabaseFailureMark opening;
         loadAssignment();
+        if (opening.tellIfFailed()) {
+            m_loading = false;
+            return -1099;
+        }
     }
     m_loading = false;
     m_changed = false;
@@ -118,6 +125,7 @@ int TPra2MasForm::Execute(const QString& assignmentId, const QString& machineId,
 void TPra2MasForm::loadAssignment() {
     core::TStringMap row;
     const QString id = core::SqlId(m_assignmentId);
+    const core::DatabaseFailureMark read;
     if (id.isEmpty() ||
         core::SelectToMap(
             &row, QStringLiteral(" SELECT pra.nazwisko_pra, pra.imie_pra, p2m.czynnosci_p2m, "
@@ -125,6 +133,9 @@ void TPra2MasForm::loadAssignment() {
                       QStringLiteral(" FROM pra2mas p2m, pracownicy pra ") +
                       QStringLiteral(" WHERE p2m.id_p2m = ") + id + QStringLiteral(" ") +
                       QStringLiteral(" AND   pra.id_pra = p2m.id_pra_p2m ")) != 1) {
+        // Not read (told) is not what this warning says; the form does not open then.
+        if (read.failed())
+            return;
         core::ShowAlert(
             core::AlertWarning,
             QStringLiteral("Nie mogę odczytać danych o przypisanym pracowniku z bazy!"));

@@ -82,7 +82,11 @@ int TfrGrupaMaszyny::Execute(const QString& id) {
             edit->clear();
     } else {
         lblHeader->setText(QStringLiteral("Edytuj Grupę"));
+        // Opened only on what it read (told once when not).
+        const core::DatabaseFailureMark opening;
         loadGroup();
+        if (opening.tellIfFailed())
+            return QDialog::Rejected;
     }
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this);
@@ -92,12 +96,19 @@ int TfrGrupaMaszyny::Execute(const QString& id) {
 void TfrGrupaMaszyny::loadGroup() {
     const QString id = core::SqlId(m_id);
     core::TStringMap row;
-    if (id.isEmpty() ||
-        core::SelectToMap(&row, QStringLiteral(" SELECT id_gru, nazwa_gru, opis_gru, cecha1_gru, "
-                                               "cecha2_gru, cecha3_gru, cecha4_gru, cecha5_gru, "
-                                               "cecha6_gru, cecha7_gru, cecha8_gru, cecha9_gru, "
-                                               "cecha10_gru  FROM grupa WHERE id_gru = ") +
-                                    id + QStringLiteral(" ")) != 1) {
+    const int found =
+        id.isEmpty()
+            ? 0
+            : core::SelectToMap(&row, QStringLiteral(" SELECT id_gru, nazwa_gru, opis_gru, "
+                                                     "cecha1_gru, cecha2_gru, cecha3_gru, "
+                                                     "cecha4_gru, cecha5_gru, cecha6_gru, "
+                                                     "cecha7_gru, cecha8_gru, cecha9_gru, "
+                                                     "cecha10_gru  FROM grupa WHERE id_gru = ") +
+                                          id + QStringLiteral(" "));
+    // Not read (told) is no missing group.
+    if (found < 0)
+        return;
+    if (found != 1) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę odnaleźć grupy w bazie!"));
         return;
     }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
@@ -124,7 +125,11 @@ int TfrLokalizacja::Execute(const QString& locationId, int accessLevel, const QS
         setDatesEnabled(false);
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Lokalizacji"));
+        // Opened only on what it read (told once when not).
+        const core::DatabaseFailureMark opening;
         loadLocation();
+        if (opening.tellIfFailed())
+            return kCancelled;
     }
     m_loading = false;
     m_changed = false;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
@@ -93,7 +94,11 @@ int TfrPomiar::ExecuteEdit(const QString& measurementId) {
     m_new = false;
     laPom->hide();
     dtpPow->hide();
+    // Opened only on what it read (told once when not).
+    const core::DatabaseFailureMark opening;
     loadMeasurement();
+    if (opening.tellIfFailed())
+        return QDialog::Rejected;
     return show(QStringLiteral("Edycja pomiaru elektrycznego"));
 }
 

@@ -166,9 +166,10 @@ int IsDuplicateRepair(const RepairRecord& r) {
 int InsertRepair(const RepairRecord& r, QString* newId) {
     if (!core::DMMaszyny || !validate(r))
         return kRefused;
-    // Not read (told by SelectToMap) is no duplicate.
+    // Not read (told by SelectToMap) is no duplicate; neither is a system employee not read.
+    const core::DatabaseFailureMark reads;
     const int duplicate = IsDuplicateRepair(r);
-    if (duplicate < 0)
+    if (duplicate < 0 || reads.failed())
         return kRefused;
     if (duplicate > 0) {
         core::ShowAlert(core::AlertError, QStringLiteral("Podana naprawa istnieje już w bazie!"));
@@ -196,6 +197,9 @@ int InsertRepair(const RepairRecord& r, QString* newId) {
         names << name;
         values << value;
     }
+    // The system employee the columns name for no one chosen, not read (told): nothing written.
+    if (reads.failed())
+        return kRefused;
     const core::DatabaseFailureMark failures;
     if (!core::DMMaszyny->DoInsert(QStringLiteral(" INSERT INTO naprawy ( ") +
                                    names.join(QStringLiteral(", ")) +
@@ -222,10 +226,14 @@ int UpdateRepair(const RepairRecord& r, core::SaveCheck* check) {
         return kRefused;
     QStringList assignments;
     QStringList columns;
+    const core::DatabaseFailureMark reads;
     for (const auto& [name, value] : repairColumns(r, r.FirmId, false)) {
         assignments << QStringLiteral("  ") + name + QStringLiteral(" = ") + value;
         columns << name;
     }
+    // The system employee the columns name for no one chosen, not read (told): nothing written.
+    if (reads.failed())
+        return kRefused;
     const QString sql = QStringLiteral(" UPDATE naprawy  SET  ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral("  WHERE id_nap = ") + id + QLatin1Char(' ');

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -401,7 +402,11 @@ int GenerateReservationsFromRequest(QWidget* owner, int repairId) {
     const QString warehouseId = core::PeekMapValue(&pick, QStringLiteral("ID_MGZ"));
     if (!core::IsPositiveId(warehouseId))
         return 0;
+    // The reservations are the system employee's; not read (told) reserves nothing.
+    const core::DatabaseFailureMark systemRead;
     const QString employee = core::SystemEmployeeId();
+    if (systemRead.failed())
+        return 0;
     int inserted = 0;
     for (const QString& part : parts) {
         QString price = repairs::GetLastPurchasePrice(part);

@@ -13,6 +13,7 @@
 
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -390,6 +391,9 @@ int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const Q
     ReporterRow[0] = employeeId;
     ReporterRow[1] = surname;
     ReporterRow[2] = firstName;
+    // The card opens only on what it read: a read the database refused (told once) leaves it
+    // closed rather than open on blanks that a save would write over the repair.
+    const core::DatabaseFailureMark opening;
 
     const QString firm = core::IsPositiveId(firmId.trimmed()) ? firmId.trimmed() : QString();
     const QStringList answer =
@@ -400,6 +404,8 @@ int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const Q
                                         firm + QLatin1Char(' '));
     if (answer.value(answer.size() - 1) != QLatin1String("1")) {
         wait.reset();
+        if (opening.tellIfFailed())
+            return kRefused;
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o firmie naprawiającej!"));
         edFirmaNap->clear();
@@ -454,6 +460,8 @@ int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const Q
     }
     LockLineRepairFields();
     wait.reset();
+    if (opening.tellIfFailed())
+        return kRefused;
     return platform::ui::ShowModal(this);
 }
 
@@ -476,7 +484,11 @@ void TPokazNapraweForm::ClearForNewRepair() {
 
 void TPokazNapraweForm::LoadRepair() {
     RepairRecord record;
+    // A read that failed (told) is no missing record: the card does not open (Execute).
+    const core::DatabaseFailureMark reads;
     if (!LoadRepairRecord(RepairId, &record)) {
+        if (reads.failed())
+            return;
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o naprawie!"));
         ClearForNewRepair();
@@ -539,9 +551,12 @@ void TPokazNapraweForm::LoadRepair() {
 
     // Machine and reporter.
     core::TStringMap machine;
-    if (core::SelectToMap(
-            &machine, QStringLiteral(" SELECT nazwa_mas, opis_mas FROM maszyny WHERE id_mas = ") +
-                          QString::number(record.MachineId.toLongLong()) + QLatin1Char(' ')) != 1) {
+    const int machines = core::SelectToMap(
+        &machine, QStringLiteral(" SELECT nazwa_mas, opis_mas FROM maszyny WHERE id_mas = ") +
+                      QString::number(record.MachineId.toLongLong()) + QLatin1Char(' '));
+    if (machines < 0)
+        return;
+    if (machines != 1) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o maszynie!"));
         editMaszyna->clear();
@@ -552,6 +567,8 @@ void TPokazNapraweForm::LoadRepair() {
     }
     bool found = false;
     const QStringList reporter = positionAndType(record.ReporterId, QString(), &found);
+    if (reads.failed())
+        return;
     if (!found) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o pracowniku!"));

@@ -15,6 +15,7 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -31,6 +32,7 @@
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
@@ -457,6 +459,17 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
     MachineId = machineId;
     Editable = accessLevel != 0;
     m_document.begin(lent, false);
+    // The form opens only on what it read, in its making too: a read the database refused
+    // (told once) leaves it closed rather than open on blanks that "Zatwierdź" would write
+    // over the request.
+    const auto notRead = [this] {
+        if (!m_opening.tellIfFailed())
+            return false;
+        setResult(2);
+        return true;
+    };
+    if (notRead())
+        return 2;
     const bool isNew = requestId.trimmed().isEmpty() || requestId.trimmed() == QLatin1String("0");
     if (isNew) {
         LocationId = core::CurrentLocationId(machineId);
@@ -480,11 +493,21 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
              {dtPrzyjecie, dtPlanowaneWykonanie, dtPrzedstawiciel, dtOdbierajacy})
             picker->setChecked(false);
     } else {
-        m_table->LoadById(RequestId.toInt());
+        try {
+            m_table->LoadById(RequestId.toInt());
+        } catch (const platform::db::DbError&) {
+            // Noted by the mark: told below.
+        }
+        if (notRead())
+            return 2;
         LoadRequestDetails();
+        if (notRead())
+            return 2;
         core::TStringMap row;
         core::SelectToMap(&row, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
                                     core::SqlId(RequestId) + QLatin1Char(' '));
+        if (notRead())
+            return 2;
         QDateTime moment = QDateTime::fromString(
             core::PeekMapValue(&row, QStringLiteral("CZAS_ZGL")).trimmed(), Qt::ISODate);
         if (!moment.isValid())
@@ -508,11 +531,15 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
                                   (core::SqlId(LocationId).isEmpty() ? QStringLiteral("0")
                                                                      : core::SqlId(LocationId)) +
                                   QLatin1Char(' '));
+    if (notRead())
+        return 2;
     edLokalizacja->setText(core::GetMapValue(&place, QStringLiteral("NAZWA_MIE")));
     m_saveCheck.remember(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"), RequestId);
     sbUsunDzialanie->setEnabled(true);
     pcZgloszenie->setCurrentIndex(0);
     refreshParts(-1);
+    if (notRead())
+        return 2;
     return platform::ui::ShowModal(this);
 }
 
@@ -527,6 +554,7 @@ void TfrZgloszenieNP::LoadRequestDetails() {
     QStringList columns;
     for (int i = 1; i <= ActionCount; ++i)
         columns << QStringLiteral("dzialanie%1_zgl").arg(i, 2, 10, QLatin1Char('0'));
+    const core::DatabaseFailureMark read;
     const QStringList answer =
         core::DMMaszyny ? core::DMMaszyny->DoSelect(QStringLiteral(" SELECT ") +
                                                     columns.join(QStringLiteral(", ")) +
@@ -535,6 +563,9 @@ void TfrZgloszenieNP::LoadRequestDetails() {
                                                     core::SqlId(RequestId))
                         : QStringList();
     const bool found = answer.value(answer.size() - 1) == QLatin1String("1");
+    // Not read (told): nothing more is read; the form does not open (Execute).
+    if (read.failed())
+        return;
     lvZakresDzialan->clear();
     for (int i = 0; i < ActionCount; ++i)
         lvZakresDzialan->addItem(found ? answer.value(i) : QString());

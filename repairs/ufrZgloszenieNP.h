@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/DatabaseErrors.h"
 #include "core/SaveCheck.h"
 #include "core/WindowDocument.h"
 #include "repairs/ZgloszenieRecord.h"
@@ -161,6 +162,9 @@ private:
     void createBindings();
     void refreshParts(int locate);
 
+    // The statements that failed since the form began to be made (its next number is read
+    // then): the form opens only on what it read.
+    core::DatabaseFailureMark m_opening;
     std::vector<std::unique_ptr<TxDBControl>> m_bindings;
     std::unique_ptr<platform::db::Query> m_loadQuery;
     std::unique_ptr<TxDBTable> m_table;

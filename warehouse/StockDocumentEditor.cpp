@@ -12,6 +12,7 @@
 #include "framework/TxDataSet.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -138,13 +139,28 @@ QString StockDocumentEditor::showWarehouse(const QString& warehouseId) {
     return warehouse;
 }
 
+int StockDocumentEditor::Execute() {
+    if (TxfrEdc::Execute() != 1)
+        return -1;
+    // The items (and what they make) over what the header row stored, before the window
+    // shows.
+    const core::DatabaseFailureMark items;
+    try {
+        itemsChanged();
+    } catch (const platform::db::DbError& e) {
+        if (!items.tellIfFailed())
+            core::ShowFailure(e);
+        return -1;
+    }
+    if (items.failed() || qPoz->ReadCut()) {
+        items.tellIfFailed();
+        return -1;
+    }
+    return 1;
+}
+
 void StockDocumentEditor::showEvent(QShowEvent* event) {
     TxfrEdc::showEvent(event);
-    if (m_shown)
-        return;
-    m_shown = true;
-    // The items (and what they make) over what the header row stored.
-    itemsChanged();
     if (!paKres->isHidden())
         edKodKres->setFocus();
 }

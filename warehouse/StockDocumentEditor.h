@@ -38,6 +38,9 @@ public:
     };
 
     int Prepare() override;
+    // The header as every editor opens it, then the items (and what follows from them): a
+    // document whose items could not be read, or only in part, does not open (told).
+    int Execute() override;
     // The header row at once, numbered under the warehouse's write lock, so that two
     // workstations never take one number (createHeaderRow).
     int CreateNewId() override;
@@ -117,7 +120,6 @@ protected:
 private:
     Kind m_kind;
     QString m_itemKey;
-    bool m_shown = false;
 };
 
 }  // namespace warehouse

@@ -219,6 +219,11 @@ int SyncReservationsFromIssue(const QString& documentId) {
             core::UpdateMap({{QStringLiteral("SZTUK_REZ"), core::TextLiteral(quantity)}},
                             QStringLiteral("rezerwacje"), same);
         } else {
+            // The reservation is the system employee's; not read (told) writes none.
+            const core::DatabaseFailureMark systemRead;
+            const QString reserver = core::SystemEmployeeId();
+            if (systemRead.failed())
+                return -2;
             const core::TStringMap values = {
                 {QStringLiteral("ID_WZ_REZ"), document},
                 {QStringLiteral("ID_NAPPRZ_REZ"), IdLiteral(record)},
@@ -227,7 +232,7 @@ int SyncReservationsFromIssue(const QString& documentId) {
                 {QStringLiteral("TYP_REZ"), core::TextLiteral(kind)},
                 {QStringLiteral("WYDANE_REZ"), core::TextLiteral(QStringLiteral("TAK"))},
                 {QStringLiteral("SZTUK_REZ"), core::TextLiteral(quantity)},
-                {QStringLiteral("ID_OS_REZ"), IdLiteral(core::SystemEmployeeId())},
+                {QStringLiteral("ID_OS_REZ"), IdLiteral(reserver)},
                 {QStringLiteral("ZRODLO_REZ"), QStringLiteral("1")}};
             const int created = core::InsertMapGetId(values, QStringLiteral("rezerwacje"),
                                                      QStringLiteral("id_rez"));

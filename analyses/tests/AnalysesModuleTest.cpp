@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPieSeries>
 #include <QTabWidget>
 #include <stdexcept>
@@ -31,6 +32,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace {
 
@@ -403,6 +405,94 @@ TEST_F(AnalysesModuleTest, CostChartsDrawInEveryTypeAndUnitTheyOffer) {
         chart->cbJednostka->setCurrentIndex(2);
         emit chart->cbJednostka->activated(2);
         EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/analyses-chart-%1.png").arg(chartId)));
+    }
+}
+
+// A fill of the work tables that fails (another workstation's lock, a damaged page) is told
+// once, and no chart draws the earlier fill the tables still hold: the tab shows that the data
+// was not read, the program holds no lock afterwards, and the next entry of the tab fills the
+// tables again and draws the figures of now.
+TEST_F(AnalysesModuleTest, AChartNeverDrawsAnEarlierFill) {
+    const auto repair = [this](const char* cost) {
+        db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) "
+                                    "values (%1, '2024-03-06 10:00:00', %2)")
+                         .arg(ids[0], QLatin1String(cost)));
+    };
+    repair("100");
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    module->Profile()->AddMachine(ids[0]);
+    module->dtZakresOd->setPickerDate(QDate(2024, 3, 1));
+    module->dtZakresDo->setPickerDate(QDate(2024, 3, 31));
+    module->cbWykresy->setCurrentIndex(5);
+    const auto enterCharts = [module] {
+        module->pcAnalizy->setCurrentIndex(0);
+        module->pcAnalizy->setCurrentIndex(2);
+    };
+    const auto drawn = [module] {
+        return module->Chart() ? module->Chart()->Chart->title() : QString();
+    };
+    auto* notice = module->paRodzic->findChild<QLabel*>(QStringLiteral("chartNotRead"));
+    ASSERT_NE(notice, nullptr);
+    enterCharts();
+    // The module's lists read to their end: none holds the file meanwhile.
+    for (TxDataSet* list : module->findChildren<TxDataSet*>())
+        list->FetchAll();
+    ASSERT_TRUE(drawn().contains(QStringLiteral("Łączny koszt za okres: 100,00")))
+        << drawn().toStdString();
+    EXPECT_TRUE(notice->isHidden());
+
+    // Another workstation takes the whole file at once: the program holds no lock, also none
+    // left from a failed fill.
+    const auto takenAtOnce = [this] {
+        platform::db::Connection third;
+        third.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        third.setBusyTimeout(0);
+        EXPECT_NO_THROW(third.executeScript(QStringLiteral("BEGIN EXCLUSIVE; ROLLBACK;")));
+    };
+    platform::db::Connection other;
+    const std::vector<zelmtest::DatabaseFault> faults = {
+        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
+            .front(),
+        zelmtest::DamagedInPlaceFault(db(), "NAPRAWY")};
+    const char* costs[] = {"1000", "10"};
+    const char* totals[] = {"Łączny koszt za okres: 1100,00", "Łączny koszt za okres: 1110,00"};
+    for (size_t i = 0; i < faults.size(); ++i) {
+        const zelmtest::DatabaseFault& fault = faults[i];
+        SCOPED_TRACE(fault.what);
+        const QString before = drawn();
+        repair(costs[i]);
+        platform::db::forgetBusyWait();
+        fault.fault();
+        alerts.clear();
+        enterCharts();
+        EXPECT_EQ(module->Chart(), nullptr);
+        EXPECT_TRUE(module->ChartsNotRead());
+        EXPECT_FALSE(notice->isHidden());
+        EXPECT_EQ(notice->text(), QStringLiteral("Lista nie została odczytana z bazy danych."));
+        for (auto* chart : module->paRodzic->findChildren<TxfmAnlWkr*>())
+            EXPECT_FALSE(chart->isVisible()) << chart->Chart->title().toStdString();
+        ASSERT_EQ(alertTexts().size(), 1) << alertTexts().join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(alertTexts()[0].contains(fault.phrase)) << alertTexts()[0].toStdString();
+        // Another chart chosen meanwhile is not drawn either.
+        module->CreateChart(4);
+        EXPECT_EQ(module->Chart(), nullptr);
+        fault.cure();
+
+        // The program holds no lock: another workstation takes the whole file at once.
+        takenAtOnce();
+
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        enterCharts();
+        takenAtOnce();
+        EXPECT_TRUE(drawn().contains(QString::fromUtf8(totals[i]))) << drawn().toStdString();
+        EXPECT_NE(drawn(), before);
+        EXPECT_FALSE(module->ChartsNotRead());
+        EXPECT_TRUE(notice->isHidden());
+        EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
     }
 }
 

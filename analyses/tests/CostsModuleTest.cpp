@@ -841,6 +841,54 @@ TEST_F(CostListsTest, ThePersonsSummaryIsBlankWhileTheListIsNotWholeAndItsPrintI
     EXPECT_EQ(asked, 1);
 }
 
+// "Filtruj" under another workstation's lock: the list read before is not kept as if it were
+// the new one; the cause is told once, as a failure (not as a missing system employee).
+TEST_F(CostListsTest, TheEmployeesListReloadedUnderALockIsNotReadAndTellsItOnce) {
+    int asked = 0;
+    core::PrintServices().AskReportOptions = [&asked](core::ReportOptionsDialogData&, QWidget*) {
+        ++asked;
+        return true;
+    };
+    TfmPraKosztyLst* list = openEmployeeList();
+    ASSERT_NE(list, nullptr);
+    list->SpeedButton2->click();
+    ASSERT_EQ(list->qMain->RecordCount(), 2);
+    ASSERT_FALSE(list->laSum->text().isEmpty());
+
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
+            .front();
+    locked.fault();
+    platform::db::forgetBusyWait();
+    alerts.clear();
+    list->SpeedButton2->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(list->qMain->NotRead());
+    EXPECT_EQ(list->qMain->RecordCount(), 0);
+    EXPECT_TRUE(list->laSum->text().isEmpty()) << list->laSum->text().toStdString();
+    EXPECT_TRUE(list->totals().empty());
+    const QStringList told = alertTexts();
+    EXPECT_EQ(told.count(core::DatabaseBusyMessage), 1)
+        << told.join(QLatin1Char('/')).toStdString();
+    for (const QString& text : told)
+        EXPECT_FALSE(text.contains(QStringLiteral("nie znaleziono klucza"))) << text.toStdString();
+    alerts.clear();
+    list->sbDrukujMaszynaRep->click();
+    ASSERT_EQ(alertTexts().size(), 1);
+    EXPECT_TRUE(alertTexts()[0].startsWith(QStringLiteral("Nie można pokazać wydruku\nLista ")))
+        << alertTexts()[0].toStdString();
+    EXPECT_EQ(asked, 0);
+
+    locked.cure();
+    platform::db::forgetBusyWait();
+    alerts.clear();
+    list->SpeedButton2->click();
+    EXPECT_EQ(list->qMain->RecordCount(), 2);
+    EXPECT_TRUE(list->laSum->text().startsWith(QStringLiteral("Liczba napraw: 1")));
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+}
+
 TEST_F(CostListsTest, ARepairOnThePeriodsLastDayCountsInThatPeriodOnly) {
     db().execute(QStringLiteral("update naprawy set data_naprawy_nap = '2024-03-05 09:00:00' "
                                 "where id_nap = %1")

@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "analyses/uAnalizy.h"
+#include "platform/db/BusyFailures.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FreshDatabaseTest.h"
+#include "tests/support/NoTransactionLeft.h"
 
 namespace {
 
@@ -155,6 +158,57 @@ TEST_F(WorkTablesTest, TwoConnectionsFillTheirOwnWorkTables) {
     EXPECT_EQ(read(first, "select count(*) from main.analizy_suma_kosztow"), "0");
     use(first);
     other.reset();
+}
+
+// A fill that fails, on another program's lock past the busy timeout or on a damaged page of
+// the repairs, ends what it began: the connection holds no transaction and no lock that would
+// stop another workstation, and writes again; so after the next fill, whose figures are right.
+TEST_F(WorkTablesTest, AFailedFillLeavesNoTransactionOrLockBehind) {
+    const QString machine = QString::number(
+        insert(QStringLiteral("insert into maszyny (kod_mas, nazwa_mas) values ('K', 'K')")));
+    insert(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, koszt_nap) values "
+                          "(%1, '2025-05-05', 7)")
+               .arg(machine));
+    const auto fill = [&machine] {
+        return analyses::FillCostTable(machine, QStringLiteral("2025-01-01"),
+                                       QStringLiteral("2025-12-31"));
+    };
+    const QString path = db().path();
+    sqlite3* holder = nullptr;
+    const zelmtest::DatabaseFault locked = {
+        "locked",
+        [&] {
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &holder), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            db().setBusyTimeout(200);
+        },
+        [&] {
+            sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        },
+        {}};
+    // Each fault, and whether it is gone before the checks: the lock is released, the damage
+    // stays until after them (mending the file reopens the connection).
+    const std::pair<zelmtest::DatabaseFault, bool> faults[] = {
+        {locked, true}, {zelmtest::DamagedTableFault(db(), path, "NAPRAWY"), false}};
+    for (const auto& [fault, goneFirst] : faults) {
+        const std::string what = fault.what;
+        ASSERT_TRUE(fill()) << what;
+        platform::db::forgetBusyWait();
+        fault.fault();
+        EXPECT_FALSE(fill()) << what;
+        if (goneFirst)
+            fault.cure();
+        platform::db::forgetBusyWait();
+        zelmtest::ExpectNoTransactionLeft(db(), what + ", after the failed fill");
+        if (!goneFirst)
+            fault.cure();
+        ASSERT_TRUE(fill()) << what;
+        EXPECT_EQ(one(QStringLiteral("select sum(koszt_ask) from analizy_suma_kosztow")), "7")
+            << what;
+        zelmtest::ExpectNoTransactionLeft(db(), what + ", after the next fill");
+    }
 }
 
 }  // namespace

@@ -18,13 +18,16 @@
 #include "calendar/ufmWiadomosci.h"
 #include "calendar/ufrEmlEdc.h"
 #include "calendar/ufrWdmEdc.h"
+#include "core/DatabaseBusy.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/MimeReader.h"
 #include "tests/support/ShellTestFixture.h"
 #include "tests/support/SmtpTestServer.h"
@@ -325,6 +328,25 @@ TEST_F(MessagesGuiTest, MessageToAnotherUserCountsAsUnreadUntilMarkedRead) {
     messages->sbEdytuj->click();
     EXPECT_EQ(form->MessagesButton->text(), QStringLiteral("Wiadomości"));
     EXPECT_EQ(one(QStringLiteral("select fk_uzt_nad from wiadomosci")), QStringLiteral("1"));
+}
+
+// Opened while another workstation holds the database: the module does not open and the
+// clerk reads the busy sentence alone, as for the other modules (the unread count on the
+// button, read first, tells nothing of its own).
+TEST_F(MessagesGuiTest, UnderAnotherWorkstationsLockTheModuleShowsTheBusySentenceAlone) {
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
+            .front();
+    locked.fault();
+    platform::db::forgetBusyWait();
+    form->WczytajModul(2300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(qobject_cast<calendar::TfmWiadomosci*>(form->CurrentModule), nullptr);
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(QLatin1Char('/')).toStdString();
+    locked.cure();
 }
 
 TEST_F(MessagesGuiTest, BoxesNarrowTheMessagesShown) {

@@ -362,6 +362,13 @@ TEST_F(LoginTest, MessagesButtonShowsTheUnreadCount) {
         EXPECT_EQ(form->MessagesButton->text(), c.caption);
         EXPECT_EQ(form->MessagesButton->font().bold(), c.bold);
     }
+    // A count that cannot be read later leaves the one shown.
+    core::ShellServices().CountUnreadMessages = [] { return 2; };
+    form->UpdateMessagesButton();
+    core::ShellServices().CountUnreadMessages = [] { return -1; };
+    form->UpdateMessagesButton();
+    EXPECT_EQ(form->MessagesButton->text(), QStringLiteral("Wiadomości\n (2)"));
+    core::ShellServices().CountUnreadMessages = nullptr;
 }
 
 TEST_F(LoginTest, AdministratorItemsFollowTheAdministratorFlag) {

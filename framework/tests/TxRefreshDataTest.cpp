@@ -344,12 +344,12 @@ TEST_F(RefreshDataTest, WithoutActiveViewOrDatasetNothingRuns) {
     EXPECT_EQ(w.query.Sql(), before);
 }
 
-TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndABusyDatabaseKeepsTheRowsShown) {
+TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndLeavesTheListNotRead) {
     Wired w;
     w.rd.Requery(-1);
     // Another workstation holds the lock and a statement of the action has waited for it
-    // in vain: the list is not read again, its rows stay (an empty list would say there are
-    // none), and the failure goes on.
+    // in vain: the list read again fails at once, and says that it was not read rather than
+    // keep its earlier rows as if they were the new ones; the failure goes on.
     db().setBusyTimeout(100);
     platform::db::forgetBusyWait();
     platform::db::Connection other;
@@ -361,10 +361,11 @@ TEST_F(RefreshDataTest, ADatabaseErrorReachesTheCallerAndABusyDatabaseKeepsTheRo
         w.rd.Refresh(true);
         ADD_FAILURE() << "read under the lock";
     } catch (const platform::db::DbError& e) {
-        EXPECT_EQ(e.code(), SQLITE_BUSY);
+        EXPECT_EQ(e.code() & 0xff, SQLITE_BUSY);
     }
-    EXPECT_TRUE(w.query.Active());
-    EXPECT_EQ(w.grid.RecordCount(), 7);
+    EXPECT_FALSE(w.query.Active());
+    EXPECT_TRUE(w.query.NotRead());
+    EXPECT_EQ(w.grid.RecordCount(), 0);
     other.close();
     platform::db::forgetBusyWait();
     // A failed statement closes the list.

@@ -1069,17 +1069,31 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset,
     // a new parent row with its lines would otherwise delete the lines by cascade ahead of
     // its own deletes and conflict with itself. What the changes would leave dangling is
     // checked instead, before the commit.
+    // Each switch is checked: the pragma does nothing inside a transaction, which a failure
+    // may have left open.
     const bool checkKeys = connection.transactionLevel() == 0 && foreignKeysOn(db);
     struct KeysOff {
         sqlite3* db;
         bool on;
         KeysOff(sqlite3* handle, bool active) : db(handle), on(active) {
-            if (on)
-                sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+            if (!on)
+                return;
+            eachRow(db, QStringLiteral("PRAGMA foreign_keys=OFF"), nullptr);
+            if (foreignKeysOn(db))
+                throw DbError(QStringLiteral("Nie można wyłączyć kluczy obcych"),
+                              QStringLiteral("PRAGMA foreign_keys=OFF"));
         }
         ~KeysOff() {
-            if (on)
-                sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+            if (!on)
+                return;
+            try {
+                eachRow(db, QStringLiteral("PRAGMA foreign_keys=ON"), nullptr);
+                if (!foreignKeysOn(db))
+                    throw DbError(QStringLiteral("Klucze obce pozostały wyłączone"),
+                                  QStringLiteral("PRAGMA foreign_keys=ON"));
+            } catch (const DbError& e) {
+                qWarning().noquote() << e.message();
+            }
         }
     } keysOff(db, checkKeys);
 

@@ -613,6 +613,7 @@ void Connection::close() {
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_level = 0;
+    m_callerTransaction = false;
 }
 
 void Connection::fail(const QString& sql, int code) {
@@ -814,15 +815,22 @@ auto Connection::inOwnTransaction(Work work) {
 
 int Connection::execute(const QString& jetSql, const Params& params) {
     finishCursors();
+    endForgottenTransaction();
     const auto runIt = [&] {
         run(jetSql, params, nullptr, nullptr);
         return sqlite3_changes(m_db);
     };
     // Outside a transaction the write would commit before the journal could record it.
-    return journalRecording() ? inOwnTransaction(runIt) : runIt();
+    if (journalRecording())
+        return inOwnTransaction(runIt);
+    const int changed = runIt();
+    if (m_level == 0)
+        m_callerTransaction = !sqlite3_get_autocommit(m_db);
+    return changed;
 }
 
 ResultSet Connection::select(const QString& jetSql, const Params& params) {
+    endForgottenTransaction();
     ResultSet result;
     const auto describe = [&result](sqlite3_stmt* stmt) { describeColumns(stmt, result); };
     const auto read = [&result](sqlite3_stmt* stmt) { readRow(stmt, result); };
@@ -844,6 +852,7 @@ std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& select,
 std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const Params& params,
                                                   const PagedSelect* paged) {
     const LockWaitScope statement;
+    endForgottenTransaction();
     const QString sql = translate(jetSql);
     sqlite3_stmt* stmt = prepare(sql, jetSql);
     auto result = std::make_shared<ResultSet>();
@@ -940,23 +949,22 @@ void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
     const LockWaitScope statement;
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    endForgottenTransaction();
     // Prepared apart from the cache, under the authorizer, and finalized at the end.
     std::vector<std::pair<QString, sqlite3_stmt*>> statements;
     const auto finalizeAll = [&statements] {
         for (const auto& statement : statements)
             sqlite3_finalize(statement.second);
+        statements.clear();
     };
+    // Translated before the authorizer is set: the translation reads the tables'
+    // descriptions, which the authorizer would refuse.
+    QStringList translated;
+    for (const TemporaryWrite& write : writes)
+        translated << translate(write.sql);
     QStringList written;
     sqlite3_set_authorizer(m_db, temporaryRowsOnly, &written);
-    for (const TemporaryWrite& write : writes) {
-        QString sql;
-        try {
-            sql = translate(write.sql);
-        } catch (...) {
-            sqlite3_set_authorizer(m_db, nullptr, nullptr);
-            finalizeAll();
-            throw;
-        }
+    for (const QString& sql : translated) {
         const QByteArray utf8 = sql.toUtf8();
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), static_cast<int>(utf8.size()),
@@ -995,6 +1003,9 @@ void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
             handler();
     }
 
+    // Outside a transaction the savepoint begins one, which a failure rolls back whole;
+    // inside one it is undone alone.
+    const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
     try {
         run(QStringLiteral("SAVEPOINT zelm_temporary"));
     } catch (...) {
@@ -1015,31 +1026,46 @@ void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
             }
             sqlite3_reset(stmt);
         }
+        finalizeAll();
         run(QStringLiteral("RELEASE zelm_temporary"));
     } catch (...) {
-        // SQLite may have ended the transaction itself after an error.
-        if (!sqlite3_get_autocommit(m_db))
-            sqlite3_exec(m_db, "ROLLBACK TO zelm_temporary; RELEASE zelm_temporary", nullptr,
-                         nullptr, nullptr);
+        // The statements end first: one that met a lock stays in progress until reset, and
+        // a transaction with a statement in progress cannot end. A step of the cleanup that
+        // fails is thrown in place of the write's failure.
         finalizeAll();
+        if (ownTransaction)
+            rollBackAll();
+        else if (!sqlite3_get_autocommit(m_db))
+            undoSavepoint(QStringLiteral("zelm_temporary"));
         throw;
     }
-    finalizeAll();
 }
 
 void Connection::executeScript(const QString& sqliteSql) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"), sqliteSql);
     finishCursors();
-    if (journalRecording()) {
-        inOwnTransaction([&] {
+    endForgottenTransaction();
+    try {
+        if (journalRecording()) {
+            inOwnTransaction([&] {
+                run(sqliteSql);
+                return 0;
+            });
+        } else {
             run(sqliteSql);
-            return 0;
-        });
-    } else {
-        run(sqliteSql);
+        }
+    } catch (...) {
+        invalidateSchema();
+        // A transaction that the failing script began ends with it; one an earlier
+        // statement began stays for the statement that ends it.
+        if (m_level == 0 && !m_callerTransaction)
+            rollBackAll();
+        throw;
     }
     invalidateSchema();
+    if (m_level == 0)
+        m_callerTransaction = !sqlite3_get_autocommit(m_db);
 }
 
 qint64 Connection::lastInsertId() const {
@@ -1050,6 +1076,7 @@ int Connection::beginTransaction(bool immediate) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     finishCursors();
+    endForgottenTransaction();
     if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
         // SQLite ended the transaction itself after an error; start afresh.
         m_level = 0;
@@ -1091,12 +1118,12 @@ void Connection::commit() {
         } catch (...) {
             // A refused COMMIT (a deferred constraint, the write lock not had in time)
             // leaves SQLite's transaction open: it is rolled back, so that the connection
-            // is outside any transaction and the next write commits on its own.
-            if (!sqlite3_get_autocommit(m_db))
-                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            // is outside any transaction and the next write commits on its own. A rollback
+            // that fails is thrown instead (and tried again before the next statement).
             m_level = 0;
             if (m_journal)
                 m_journal->transactionEnded();
+            rollBackAll();
             throw;
         }
         if (m_journal)
@@ -1119,11 +1146,59 @@ void Connection::rollback() {
     if (m_level == 1) {
         if (m_journal)
             m_journal->transactionEnded();
-        run(QStringLiteral("ROLLBACK"));
-    } else {
-        run(QStringLiteral("ROLLBACK TO zelm_%1; RELEASE zelm_%1").arg(m_level));
+        // Outside the transaction even when the ROLLBACK fails: the transaction left open is
+        // no one's to end but the connection's, which tries again before its next statement.
+        m_level = 0;
+        rollBackAll();
+        return;
     }
+    // A failure takes the whole transaction with the savepoint: the levels outside it then
+    // find it ended, as after SQLite ended it itself.
+    undoSavepoint(QStringLiteral("zelm_%1").arg(m_level));
     --m_level;
+}
+
+void Connection::rollBackAll() {
+    if (sqlite3_get_autocommit(m_db))
+        return;
+    run(QStringLiteral("ROLLBACK"));
+    if (!sqlite3_get_autocommit(m_db)) {
+        const QString message = QStringLiteral("Transakcja nie została wycofana");
+        noteFailure(SQLITE_ERROR, message, m_path);
+        throw DbError(message, QStringLiteral("ROLLBACK"));
+    }
+}
+
+void Connection::undoSavepoint(const QString& name) {
+    for (const QString& step : {QStringLiteral("ROLLBACK TO "), QStringLiteral("RELEASE ")}) {
+        try {
+            run(step + name);
+        } catch (const DbError&) {
+            // Whatever the savepoint wrote must not be committed by a level outside it.
+            try {
+                rollBackAll();
+            } catch (const DbError& e) {
+                qWarning().noquote() << e.message();
+            }
+            if (m_journal && sqlite3_get_autocommit(m_db))
+                m_journal->transactionEnded();
+            throw;
+        }
+    }
+}
+
+void Connection::endForgottenTransaction() {
+    if (!m_db || m_level > 0 || sqlite3_get_autocommit(m_db)) {
+        if (m_db && m_level == 0)
+            m_callerTransaction = false;
+        return;
+    }
+    if (m_callerTransaction)
+        return;
+    qWarning().noquote() << "Połączenie z bazą danych" << m_path
+                         << "było w transakcji pozostawionej przez błąd; wycofano ją.";
+    finishCursors();
+    rollBackAll();
 }
 
 ChangeJournal& Connection::journal() {
@@ -1146,10 +1221,11 @@ const Connection::TableInfo& Connection::tableInfo(const QString& table) {
     if (m_db) {
         const LockWaitScope statement;
         sqlite3_stmt* stmt = nullptr;
-        const QByteArray sql =
-            (QStringLiteral("PRAGMA table_info(") + quotedName(table) + QLatin1Char(')')).toUtf8();
-        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString sql =
+            QStringLiteral("PRAGMA table_info(") + quotedName(table) + QLatin1Char(')');
+        int rc = sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
                 const QString name =
                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
                 const QString type =
@@ -1158,7 +1234,14 @@ const Connection::TableInfo& Connection::tableInfo(const QString& table) {
                 info.kinds.insert(name.toUpper(), kindOfDeclaredType(type));
             }
         }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(stmt);
+        // A description not read (the file locked or damaged) is neither kept nor used: a
+        // statement translated from it would convert its values wrongly, and be kept so.
+        if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+            noteFailure(rc, message, m_path);
+            throw DbError(message, sql, rc);
+        }
     }
     return m_tables.insert(key, info).value();
 }

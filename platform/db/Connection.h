@@ -187,7 +187,10 @@ public:
         std::vector<Params> values;
     };
     void executeTemporary(const std::vector<TemporaryWrite>& writes);
-    // Runs plain SQLite SQL, several statements at once, with no translation.
+    // Runs plain SQLite SQL, several statements at once, with no translation. A script (or a
+    // statement run by execute) may begin a transaction of its own and a later one end it
+    // (the level stays 0 meanwhile); a transaction begun by a script that fails is rolled
+    // back with it.
     void executeScript(const QString& sqliteSql);
 
     // The id of the row this connection inserted last.
@@ -212,7 +215,8 @@ public:
     // The SQLite text of a Jet statement.
     QString translate(const QString& jetSql);
 
-    // SchemaInfo, read from the database and cached until the schema changes.
+    // SchemaInfo, read from the database and cached until the schema changes; DbError when
+    // the description cannot be read.
     QStringList columns(const QString& table) override;
     ColumnKind columnKind(const QString& table, const QString& column) override;
 
@@ -264,6 +268,17 @@ private:
     template <class Work>
     auto inOwnTransaction(Work work);
     const TableInfo& tableInfo(const QString& table);
+    // Rolls back SQLite's transaction whole, whatever the level; throws DbError when the
+    // connection is not outside it after.
+    void rollBackAll();
+    // Rolls back to a savepoint and releases it, each step checked: a step that fails rolls
+    // back the whole transaction, so that no level outside commits what the savepoint wrote,
+    // and is thrown.
+    void undoSavepoint(const QString& name);
+    // At level 0, a transaction that SQLite holds open and no statement of the caller's began
+    // (one a failure left) is logged and rolled back before the next statement, so that no
+    // lock stays behind.
+    void endForgottenTransaction();
     // Throws when the file is no longer the one that was opened (see setReplacedHandler).
     void checkFileIdentity();
 
@@ -271,6 +286,9 @@ private:
     QString m_path;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     int m_level = 0;
+    // A transaction begun by a statement of the caller's own ("BEGIN EXCLUSIVE" run by
+    // execute or executeScript), left for a later statement to end; the level stays 0.
+    bool m_callerTransaction = false;
     LruCache<QString> m_translations{TranslationCacheSize};
     // The prepared statements not in use. A statement is taken out while it runs or an open
     // cursor steps it and put back after its reset, so the cache never finalizes one in use.

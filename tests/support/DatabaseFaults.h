@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -80,6 +81,61 @@ inline DatabaseFault DamagedTableFault(platform::db::Connection& db, const QStri
                 RewriteFile(db, damaged);
             },
             [&db, sound] { RewriteFile(db, *sound); }, QStringLiteral("uszkodzony")};
+}
+
+// The same damage brought on while db stays open, so that what lives on its connection (a
+// document session, temporary tables) goes on: the pages' first bytes are overwritten in the
+// file and its change counter moved on, so that db reads them again at its next read. The cure
+// writes the pages back the same way.
+inline DatabaseFault DamagedInPlaceFault(platform::db::Connection& db, const char* table) {
+    struct Pages {
+        QList<qint64> offsets;
+        QList<QByteArray> sound;
+    };
+    auto pages = std::make_shared<Pages>();
+    const auto nextChange = [](QFile& file) {
+        file.seek(24);
+        const QByteArray bytes = file.read(4);
+        quint32 counter = 0;
+        for (const char byte : bytes)
+            counter = (counter << 8) | static_cast<quint8>(byte);
+        ++counter;
+        const char moved[4] = {static_cast<char>(counter >> 24), static_cast<char>(counter >> 16),
+                               static_cast<char>(counter >> 8), static_cast<char>(counter)};
+        file.seek(24);
+        file.write(moved, 4);
+    };
+    return {"damaged",
+            [&db, table, pages, nextChange] {
+                const int pageSize =
+                    db.select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
+                pages->offsets.clear();
+                pages->sound.clear();
+                QFile file(db.path());
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                for (const int page : TableRootPages(db, table)) {
+                    const qint64 offset = static_cast<qint64>(page - 1) * pageSize;
+                    file.seek(offset);
+                    pages->offsets << offset;
+                    pages->sound << file.read(8);
+                    file.seek(offset);
+                    file.write(QByteArray(8, '\xff'));
+                }
+                nextChange(file);
+            },
+            [&db, pages, nextChange] {
+                if (pages->offsets.isEmpty())
+                    return;
+                QFile file(db.path());
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                for (int i = 0; i < pages->offsets.size(); ++i) {
+                    file.seek(pages->offsets[i]);
+                    file.write(pages->sound[i]);
+                }
+                nextChange(file);
+                pages->offsets.clear();
+            },
+            QStringLiteral("uszkodzony")};
 }
 
 // A save a test runs under each fault: its name and the save, answering its result.

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
@@ -11,6 +12,7 @@
 #include "platform/db/SchemaCollation.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/NoTransactionLeft.h"
 #include "tests/support/TestHome.h"
 
 using namespace platform::db;
@@ -573,6 +575,124 @@ TEST_F(ConnectionTest, OneBusyWaitPerAction) {
     other.executeScript(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("0"));
     forgetBusyWait();
+}
+
+// The warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings() {
+        s_current = this;
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+                if (type == QtWarningMsg && s_current)
+                    s_current->texts << text;
+            });
+    }
+    ~LoggedWarnings() {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList texts;
+
+private:
+    static inline LoggedWarnings* s_current = nullptr;
+    QtMessageHandler m_previous;
+};
+
+// Every way the connection begins a transaction or a savepoint by statements of its own, made
+// to fail once, ends what it began: no transaction and no lock left behind, and the next
+// write begins and commits. What the failed writes wrote is gone.
+TEST_F(ConnectionTest, AFailureLeavesNoTransactionBehind) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    db.executeScript(QStringLiteral(
+        "CREATE TEMP TABLE PRACA (ID INTEGER NOT NULL);"
+        "CREATE TABLE ODMOWA (x INTEGER REFERENCES NAPRAWY(ID_NAP) DEFERRABLE INITIALLY "
+        "DEFERRED);"));
+    const auto write = [this](const char* code) {
+        db.execute(
+            QStringLiteral("INSERT INTO MASZYNY (kod_mas) VALUES ('%1')").arg(QLatin1String(code)));
+    };
+    const QString nullId = QStringLiteral("INSERT INTO PRACA (ID) VALUES (NULL)");
+    const struct {
+        const char* what;
+        std::function<void()> failing;
+    } cases[] = {
+        {"a temporary write outside a transaction",
+         [&] {
+             db.executeTemporary(
+                 {{QStringLiteral("INSERT INTO PRACA (ID) VALUES (1)"), {}}, {nullId, {}}});
+         }},
+        {"a temporary write that meets another program's lock",
+         [&] {
+             Connection other;
+             other.open(path);
+             other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+             db.setBusyTimeout(100);
+             forgetBusyWait();
+             db.executeTemporary({{QStringLiteral("INSERT INTO PRACA (ID) SELECT ID_MAS FROM "
+                                                  "MASZYNY"),
+                                   {}}});
+         }},
+        {"a temporary write inside the connection's transaction",
+         [&] {
+             Transaction transaction(db);
+             write("kept");
+             try {
+                 db.executeTemporary({{nullId, {}}});
+             } catch (const DbError&) {
+                 EXPECT_EQ(db.transactionLevel(), 1);
+                 transaction.commit();
+                 throw;
+             }
+         }},
+        {"a script failing after its BEGIN",
+         [&] {
+             db.executeScript(
+                 QStringLiteral("BEGIN; INSERT INTO MASZYNY (kod_mas) VALUES "
+                                "('lost'); INSERT INTO no_such_table VALUES (1);"));
+         }},
+        {"a savepoint that cannot be rolled back",
+         [&] {
+             db.beginTransaction();
+             write("lost");
+             db.beginTransaction();
+             write("lost");
+             // The savepoint ended behind the connection's back: its ROLLBACK TO fails.
+             sqlite3_exec(db.handle(), "RELEASE zelm_2", nullptr, nullptr, nullptr);
+             try {
+                 db.rollback();
+             } catch (const DbError&) {
+                 // Nothing of the transaction is committed by the level outside.
+                 EXPECT_THROW(db.commit(), DbError);
+                 throw;
+             }
+         }},
+        {"a refused commit",
+         [&] {
+             db.beginTransaction();
+             write("lost");
+             db.execute(QStringLiteral("INSERT INTO ODMOWA (x) VALUES (999)"));
+             db.commit();
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(c.failing(), DbError) << c.what;
+        db.setBusyTimeout(Connection::DefaultBusyTimeoutMs);
+        forgetBusyWait();
+        zelmtest::ExpectNoTransactionLeft(db, c.what);
+    }
+    EXPECT_EQ(column(QStringLiteral("SELECT kod_mas FROM MASZYNY")),
+              QStringList{QStringLiteral("kept")});
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM PRACA")), QStringLiteral("0"));
+
+    // A transaction left open behind the connection at level 0 is rolled back before its
+    // next statement, and logged.
+    LoggedWarnings warnings;
+    sqlite3_exec(db.handle(), "BEGIN; INSERT INTO MASZYNY (kod_mas) VALUES ('lost')", nullptr,
+                 nullptr, nullptr);
+    EXPECT_EQ(one(QStringLiteral("SELECT count(*) FROM MASZYNY")), QStringLiteral("1"));
+    EXPECT_EQ(warnings.texts.size(), 1);
+    zelmtest::ExpectNoTransactionLeft(db, "a transaction begun behind the connection");
 }
 
 // An empty file is no database: refused, and left empty (SQLite would write a new

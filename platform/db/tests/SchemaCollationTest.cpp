@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SchemaCollation.h"
+#include "tests/support/NoTransactionLeft.h"
 #include "tests/support/TestHome.h"
 
 using namespace platform::db;
@@ -198,4 +199,5 @@ TEST_F(SchemaCollationTest, AUniqueIndexThatCannotBeRebuiltLeavesTheFileAsItWas)
     EXPECT_EQ(column(fresh, QStringLiteral("select sql from sqlite_master where name = "
                                            "'MASZYNY'")),
               column(QStringLiteral("select sql from sqlite_master where name = 'MASZYNY'")));
+    zelmtest::ExpectNoTransactionLeft(db, "the refused move");
 }

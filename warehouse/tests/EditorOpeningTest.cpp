@@ -1,0 +1,218 @@
+// An editor opens only on a record it read: when the read of its record or of its lines fails
+// (another program's lock past the busy timeout, a damaged page), the editor is not shown,
+// the cause is told once, and nothing the clerk does next can save blanks over the record;
+// an opener that wrote first (the receipt made from an order) has its writes undone, or
+// waiting for the next start.
+#include <QDir>
+#include <QPlainTextEdit>
+#include <functional>
+#include <vector>
+
+#include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
+#include "core/DocumentSession.h"
+#include "framework/uInterface.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/ChangeJournal.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/ModalSeam.h"
+#include "tests/support/DatabaseFaults.h"
+#include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/ufmMag.h"
+#include "warehouse/ufrMagPZ.h"
+#include "warehouse/ufrMagWz.h"
+#include "warehouse/ufrMagWzPoz.h"
+#include "warehouse/ufrMgzEdc.h"
+#include "warehouse/ufrZamEdc.h"
+
+namespace warehouseguitest {
+namespace {
+
+using warehouse::TfmMag;
+
+// A receipt, an issue and an order, each with a line and every header field filled, and the
+// main warehouse's description.
+class EditorOpeningTest : public WarehouseGuiTest {
+protected:
+    void SetUp() override {
+        WarehouseGuiTest::SetUp();
+        warehouse::RegisterDataServices();
+        db().setBusyTimeout(200);
+        exec("update MAGAZYNY set OPIS_MGZ = 'Hala 2' where ID_MGZ = 1");
+        thePart = part(QStringLiteral("A1"), QStringLiteral("111"));
+        receive(QStringLiteral("1"), thePart, 5);
+        receipt = one(QStringLiteral("select max(id_pz) from PZ"));
+        exec(QStringLiteral("update PZ set numer_pz = 'PZ 1/5/2024', numer = 1, przyjal_pz = "
+                            "'Kowal', uwagi_pz = 'dostawa', dok_zr_pz = 'FV 7' where id_pz = ") +
+             receipt);
+        // The issue as the clerk makes it: its line scanned, its people named.
+        editor<warehouse::TfrMagWz>([this](warehouse::TfrMagWz& e) {
+            editor<warehouse::TfrMagWzPoz>([](warehouse::TfrMagWzPoz& item) {
+                item.xedCzeSztuk->setText(QStringLiteral("2"));
+                item.sbOK->click();
+            });
+            e.edKodKres->setText(QStringLiteral("111"));
+            emit e.edKodKres->returnPressed();
+            e.edWystawil->setText(QStringLiteral("Nowak"));
+            e.edOdebral->setText(QStringLiteral("Lis"));
+            e.meUwagi->setPlainText(QStringLiteral("na zmianę"));
+            e.sbOK->click();
+        });
+        EXPECT_EQ(warehouse::TfrMagWz::ExecuteNew(QStringLiteral("1"), nullptr), 1);
+        issue = one(QStringLiteral("select max(id_wz) from WZ"));
+        order = id(QStringLiteral(
+            "insert into ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM, WYSTAWIL_ZAM, "
+            "UWAGI_ZAM, DOSTAWCA_NAZWA_ZAM) values ('2024-05-01', 'ZAM 1/2024', 1, 2, 'Kowal', "
+            "'pilne', 'Hurtownia')"));
+        id(QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, sztuk_poz, "
+                          "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, cena_brutto_poz) "
+                          "values (%1, %2, 4, 10, 2.3, '23', 12.3)")
+               .arg(order, thePart));
+        alerts.clear();
+        messages.clear();
+    }
+
+    QString dump() {
+        return dumpTables({"MAGAZYNY", "PZ", "POZYCJE_PZ", "WZ", "POZYCJE_WZ", "ZAMOWIENIA",
+                           "POZYCJE_ZAM", "DOKUMENTY_OTWARTE"});
+    }
+    static QStringList undoFiles() {
+        return QDir(platform::db::undoFileFolder())
+            .entryList({QStringLiteral("*.zmiany")}, QDir::Files);
+    }
+
+    // The warehouse module on its orders tab, the main warehouse chosen.
+    TfmMag* ordersTab() {
+        form->WczytajModul(1400);
+        auto* frame = qobject_cast<TfmMag*>(form->CurrentModule);
+        if (!frame)
+            return nullptr;
+        frame->pcMag->setCurrentIndex(1);
+        const int index = frame->cbMag->findText(QStringLiteral("MAGAZYN GŁÓWNY"));
+        frame->cbMag->setCurrentIndex(index);
+        emit frame->cbMag->activated(index);
+        return frame;
+    }
+
+    platform::db::Connection other;
+    QString thePart, receipt, issue, order;
+};
+
+TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverItsRecord) {
+    // What the clerk would do in the editor: the fault gone, fill what the save asks for and
+    // press "Zatwierdź".
+    const auto confirm = [](QDialog* d) {
+        for (const char* name : {"edPrzyjal", "edWystawil", "edOdebral"})
+            if (auto* edit = d->findChild<TXEdit*>(QLatin1String(name)))
+                if (edit->text().isEmpty())
+                    edit->setText(QStringLiteral("Kowal"));
+        if (auto* name = d->findChild<TXEdit*>(QStringLiteral("edNazwa")))
+            name->setText(QStringLiteral("MAGAZYN GŁÓWNY"));
+        d->findChild<platform::ui::TFlatButton*>(QStringLiteral("sbOK"))->click();
+    };
+    struct Editor {
+        const char* what;
+        const char* table;  // the table of its record, damaged
+        // Opens it; fault brings the failure on right before the editor reads.
+        std::function<void(const std::function<void()>& fault)> open;
+    };
+    const std::vector<Editor> editors = {
+        {"a record editor", "MAGAZYNY",
+         [](const std::function<void()>& fault) {
+             fault();
+             Interface::EdcSimple<warehouse::TfrMgzEdc>(QStringLiteral("1"), nullptr, nullptr);
+         }},
+        {"the receipt", "PZ",
+         [this](const std::function<void()>& fault) {
+             fault();
+             warehouse::TfrMagPZ::EditDocument(receipt, nullptr);
+         }},
+        {"the issue", "WZ",
+         [this](const std::function<void()>& fault) {
+             fault();
+             warehouse::TfrMagWz::ExecuteEdit(issue, nullptr);
+         }},
+        {"the order", "ZAMOWIENIA",
+         [this](const std::function<void()>& fault) {
+             fault();
+             Interface::EdcSimple<warehouse::TfrZamEdc>(order, nullptr, nullptr);
+         }},
+        {"the receipt made from an order", "PZ",
+         [this](const std::function<void()>& fault) {
+             TfmMag* frame = ordersTab();
+             ASSERT_NE(frame, nullptr);
+             // The receipt and its lines are written; the fault meets its editor's read.
+             const auto editor = TfmMag::ReceiptEditor();
+             TfmMag::ReceiptEditor() = [&](TfmMag& module, int id,
+                                           core::DocumentSession* lent) {
+                 fault();
+                 return editor(module, id, lent);
+             };
+             try {
+                 frame->sbGenPzFromZam->click();
+             } catch (const std::exception& e) {
+                 // The tab's lists read again under the lock: told as the program's exception
+                 // display tells it, the cause told already.
+                 core::ShowFailure(e);
+             }
+             TfmMag::ReceiptEditor() = editor;
+         }},
+    };
+    for (const Editor& e : editors) {
+        const std::vector<zelmtest::DatabaseFault> faults = {
+            zelmtest::LockedAndReadOnlyFaults(db(), other,
+                                              home.file(QStringLiteral("db/maszyny.mdb")))
+                .front(),
+            zelmtest::DamagedInPlaceFault(db(), e.table)};
+        for (const zelmtest::DatabaseFault& fault : faults) {
+            SCOPED_TRACE(std::string(e.what) + " " + fault.what);
+            bool faulty = false;
+            const auto bring = [&] {
+                platform::db::forgetBusyWait();
+                fault.fault();
+                faulty = true;
+            };
+            const auto cure = [&] {
+                if (faulty)
+                    fault.cure();
+                faulty = false;
+                platform::db::forgetBusyWait();
+            };
+            const QString before = dump();
+            alerts.clear();
+            bool shown = false;
+            dialogs.next([&](QDialog* d) {
+                shown = true;
+                cure();
+                confirm(d);
+            });
+            e.open(bring);
+            cure();
+            EXPECT_FALSE(shown);
+            platform::ui::clearModalHandlers();
+
+            // Told once, by its cause (an undo the fault refused too says so after it).
+            const QStringList told = alertTexts();
+            ASSERT_FALSE(told.isEmpty());
+            EXPECT_TRUE(told[0].contains(fault.phrase)) << told[0].toStdString();
+            for (int i = 1; i < told.size(); ++i)
+                EXPECT_TRUE(told[i].startsWith(core::UndoFailedText))
+                    << told.join(QLatin1Char('/')).toStdString();
+            for (const auto& alert : alerts)
+                EXPECT_EQ(alert.transactionLevel, 0);
+
+            // Whatever the opener wrote is undone, at once or by the next start.
+            if (!undoFiles().isEmpty()) {
+                EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
+                core::TakeDocumentRecoveryReport();
+            }
+            EXPECT_EQ(dump(), before);
+            EXPECT_TRUE(undoFiles().isEmpty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace warehouseguitest
