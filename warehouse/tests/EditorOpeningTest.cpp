@@ -145,8 +145,7 @@ TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverI
              ASSERT_NE(frame, nullptr);
              // The receipt and its lines are written; the fault meets its editor's read.
              const auto editor = TfmMag::ReceiptEditor();
-             TfmMag::ReceiptEditor() = [&](TfmMag& module, int id,
-                                           core::DocumentSession* lent) {
+             TfmMag::ReceiptEditor() = [&](TfmMag& module, int id, core::DocumentSession* lent) {
                  fault();
                  return editor(module, id, lent);
              };
