@@ -725,6 +725,14 @@ protected:
         }
         return list;
     }
+    // The list's print is refused with the list's sentence alone.
+    void expectPrintRefused(TfmPraKosztyLst* list) {
+        alerts.clear();
+        list->sbDrukujMaszynaRep->click();
+        ASSERT_EQ(alertTexts().size(), 1);
+        EXPECT_TRUE(alertTexts()[0].startsWith(QStringLiteral("Nie można pokazać wydruku\nLista ")))
+            << alertTexts()[0].toStdString();
+    }
     qint64 employee = 0;
     qint64 idle = 0;
 };
@@ -825,11 +833,7 @@ TEST_F(CostListsTest, ThePersonsSummaryIsBlankWhileTheListIsNotWholeAndItsPrintI
     EXPECT_TRUE(list->laSum->text().isEmpty()) << list->laSum->text().toStdString();
     EXPECT_TRUE(list->totals().empty());
     EXPECT_EQ(alertTexts().size(), 1) << alertTexts().join(QLatin1Char('/')).toStdString();
-    alerts.clear();
-    list->sbDrukujMaszynaRep->click();
-    ASSERT_EQ(alertTexts().size(), 1);
-    EXPECT_TRUE(alertTexts()[0].startsWith(QStringLiteral("Nie można pokazać wydruku\nLista ")))
-        << alertTexts()[0].toStdString();
+    expectPrintRefused(list);
     EXPECT_EQ(asked, 0);
 
     zelmtest::RewriteFile(db(), sound);
@@ -873,11 +877,7 @@ TEST_F(CostListsTest, TheEmployeesListReloadedUnderALockIsNotReadAndTellsItOnce)
         << told.join(QLatin1Char('/')).toStdString();
     for (const QString& text : told)
         EXPECT_FALSE(text.contains(QStringLiteral("nie znaleziono klucza"))) << text.toStdString();
-    alerts.clear();
-    list->sbDrukujMaszynaRep->click();
-    ASSERT_EQ(alertTexts().size(), 1);
-    EXPECT_TRUE(alertTexts()[0].startsWith(QStringLiteral("Nie można pokazać wydruku\nLista ")))
-        << alertTexts()[0].toStdString();
+    expectPrintRefused(list);
     EXPECT_EQ(asked, 0);
 
     locked.cure();

@@ -90,24 +90,6 @@ protected:
                            "DOKUMENTY_OTWARTE"});
     }
 
-    static QStringList undoFiles() {
-        return QDir(platform::db::undoFileFolder())
-            .entryList({QStringLiteral("*.zmiany")}, QDir::Files);
-    }
-
-    // The warehouse module on its orders tab, the main warehouse chosen.
-    TfmMag* ordersTab() {
-        form->WczytajModul(1400);
-        auto* frame = qobject_cast<TfmMag*>(form->CurrentModule);
-        if (!frame)
-            return nullptr;
-        frame->pcMag->setCurrentIndex(1);
-        const int index = frame->cbMag->findText(QStringLiteral("MAGAZYN GŁÓWNY"));
-        frame->cbMag->setCurrentIndex(index);
-        emit frame->cbMag->activated(index);
-        return frame;
-    }
-
     platform::db::Connection other;
     QString thePart, machine, repair, training;
 };

@@ -74,20 +74,8 @@ protected:
 
     // Every row of the cards' tables, in key order.
     QString dump() {
-        QString text;
-        for (const char* table : {"MASZYNY", "PRACOWNICY", "PRA2MAS", "NAPRAWY", "ZGLOSZENIE",
-                                  "WYPADKI", "WYP2PRA", "POWIADOMIENIA"}) {
-            platform::db::Query q(&db());
-            q.setSql(QStringLiteral("select * from ") + QLatin1String(table) +
-                     QStringLiteral(" order by 1"));
-            q.open();
-            for (q.first(); !q.eof(); q.next()) {
-                for (int i = 0; i < q.fieldCount(); ++i)
-                    text += q.text(i) + QLatin1Char('|');
-                text += QLatin1Char('\n');
-            }
-        }
-        return text;
+        return dumpTables({"MASZYNY", "PRACOWNICY", "PRA2MAS", "NAPRAWY", "ZGLOSZENIE", "WYPADKI",
+                           "WYP2PRA", "POWIADOMIENIA"});
     }
 
     platform::db::Connection other;

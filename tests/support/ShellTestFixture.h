@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,24 @@ protected:
         q.setSql(sql);
         q.open();
         return q.isEmpty() ? QStringLiteral("<no row>") : q.text(0);
+    }
+
+    // Every row of the tables, in key order: what a failed or cancelled action must leave as
+    // it was.
+    QString dumpTables(std::initializer_list<const char*> tables) {
+        QString text;
+        for (const char* table : tables) {
+            platform::db::Query q(&db());
+            q.setSql(QStringLiteral("select * from ") + QLatin1String(table) +
+                     QStringLiteral(" order by 1"));
+            q.open();
+            for (q.first(); !q.eof(); q.next()) {
+                for (int i = 0; i < q.fieldCount(); ++i)
+                    text += q.text(i) + QLatin1Char('|');
+                text += QLatin1Char('\n');
+            }
+        }
+        return text;
     }
 
     QString option(const QString& name) {

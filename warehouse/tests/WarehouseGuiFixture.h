@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 #include <initializer_list>
@@ -8,10 +9,13 @@
 #include "core/ModuleServices.h"
 #include "core/UserSession.h"
 #include "framework/uxfmLst.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/db/ChangeJournal.h"
 #include "platform/db/Query.h"
 #include "platform/report/tests/ReportTestSupport.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/WarehouseRegistration.h"
+#include "warehouse/ufmMag.h"
 
 namespace warehouseguitest {
 
@@ -75,21 +79,23 @@ protected:
         return reporttest::pdfPages(file).join(QStringLiteral("\f")).simplified();
     }
 
-    // Every row of the tables, in key order: what a cancel must leave as it was.
-    QString dumpTables(std::initializer_list<const char*> tables) {
-        QString text;
-        for (const char* table : tables) {
-            platform::db::Query q(&db());
-            q.setSql(QStringLiteral("select * from ") + QLatin1String(table) +
-                     QStringLiteral(" order by 1"));
-            q.open();
-            for (q.first(); !q.eof(); q.next()) {
-                for (int i = 0; i < q.fieldCount(); ++i)
-                    text += q.text(i) + QLatin1Char('|');
-                text += QLatin1Char('\n');
-            }
-        }
-        return text;
+    // This workstation's undo files.
+    static QStringList undoFiles() {
+        return QDir(platform::db::undoFileFolder())
+            .entryList({QStringLiteral("*.zmiany")}, QDir::Files);
+    }
+
+    // The warehouse module on its orders tab, the main warehouse chosen.
+    warehouse::TfmMag* ordersTab() {
+        form->WczytajModul(1400);
+        auto* frame = qobject_cast<warehouse::TfmMag*>(form->CurrentModule);
+        if (!frame)
+            return nullptr;
+        frame->pcMag->setCurrentIndex(1);
+        const int index = frame->cbMag->findText(QStringLiteral("MAGAZYN GŁÓWNY"));
+        frame->cbMag->setCurrentIndex(index);
+        emit frame->cbMag->activated(index);
+        return frame;
     }
 
     // The next dialog is an editor of class T, handed to script.
