@@ -101,7 +101,7 @@ void BM_CancelDocumentOf200Rows(benchmark::State& state) {
 
 // One save as the editor makes it: an immediate transaction around the update.
 void save(platform::db::Connection& db, int n) {
-    db.beginTransaction(true);
+    db.beginTransaction();
     db.execute(QStringLiteral("update BENCH_POZ set ILOSC_POZ = %1, DATA_POZ = '2024-04-01' "
                               "where ID_POZ = 7000")
                    .arg(n));
@@ -150,7 +150,7 @@ void BM_SaveWithCheckAgainstPlain(benchmark::State& state) {
         const auto t0 = Clock::now();
         save(db, n);
         const auto t1 = Clock::now();
-        db.beginTransaction(true);
+        db.beginTransaction();
         if (!check.verify(written)) {
             state.SkipWithError("the check found a change");
             db.rollback();
