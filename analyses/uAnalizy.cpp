@@ -102,18 +102,20 @@ bool FillCostTable(const QString& machines, const QString& first, const QString&
     const QString inList = ids.join(QStringLiteral(", "));
     const QString inspectionDay = QStringLiteral("coalesce(DATA_WYK_PRZ, DATA_NASTEPNEGO_PRZ)");
     return fillWorkTable(
-        {{QStringLiteral(" DELETE FROM ANALIZY_SUMA_KOSZTOW ")},
+        {{QStringLiteral(" DELETE FROM ANALIZY_SUMA_KOSZTOW "), {}},
          {QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
                          "KOSZT_ASK, ID_MAS_ASK )  SELECT 0, ID_NAP,  DateValue(DATA_NAPRAWY_NAP), "
                          "IIF( ISNULL(KOSZT_NAP), 0, KOSZT_NAP), ID_MAS_NAP FROM NAPRAWY  "
                          "WHERE ID_MAS_NAP IN ( ") +
-          inList + QStringLiteral(" ) AND DATA_NAPRAWY_NAP") +
-          range.arg(QStringLiteral("DATA_NAPRAWY_NAP"))},
+              inList + QStringLiteral(" ) AND DATA_NAPRAWY_NAP") +
+              range.arg(QStringLiteral("DATA_NAPRAWY_NAP")),
+          {}},
          {QStringLiteral(" INSERT INTO ANALIZY_SUMA_KOSZTOW ( TYP_ASK, ID_ASK,  DATA_KOSZTU_ASK, "
                          "KOSZT_ASK, ID_MAS_ASK )  SELECT 1, ID_PRZ,  DateValue(IIF( DATA_WYK_PRZ "
                          "IS NULL , DATA_NASTEPNEGO_PRZ, DATA_WYK_PRZ )), IIF( ISNULL(KOSZT_PRZ), "
                          "0, KOSZT_PRZ), ID_MAS_PRZ FROM PRZEGLADY  WHERE ID_MAS_PRZ IN ( ") +
-          inList + QStringLiteral(" ) AND ") + inspectionDay + range.arg(inspectionDay)}});
+              inList + QStringLiteral(" ) AND ") + inspectionDay + range.arg(inspectionDay),
+          {}}});
 }
 
 bool ClearDateTable() {

@@ -587,7 +587,7 @@ QStringList PeriodSums(const RegisterPeriodList& periods, const QString& machine
         return values;
     const platform::db::ResultSet result = core::DMMaszyny->ADOConnection.select(sql);
     // The first day of the period each result row belongs to.
-    const auto startOf = [&periods](const std::vector<QVariant>& row) -> QDate {
+    const auto startOf = [&periods](const platform::db::Row& row) -> QDate {
         switch (periods.Kind) {
             case PeriodWeek:
                 return weekStart(row.at(0).toInt(), row.at(1).toInt());
@@ -603,15 +603,15 @@ QStringList PeriodSums(const RegisterPeriodList& periods, const QString& machine
     std::vector<double> sums(static_cast<size_t>(periods.count()), 0.0);
     std::vector<bool> found(static_cast<size_t>(periods.count()), false);
     int i = 0;
-    for (const std::vector<QVariant>& row : result.rows) {
+    for (const platform::db::Row& row : result.rows) {
         const QDate start = startOf(row);
         while (i < periods.count() && periods.Starts.at(i) < start)
             ++i;
         if (i >= periods.count())
             break;
-        if (periods.Starts.at(i) != start || row.at(row.size() - 1).isNull())
+        if (periods.Starts.at(i) != start || row.isNull(row.size() - 1))
             continue;
-        sums[static_cast<size_t>(i)] += row.at(row.size() - 1).toDouble();
+        sums[static_cast<size_t>(i)] += row.back().toDouble();
         found[static_cast<size_t>(i)] = true;
     }
     for (int k = 0; k < periods.count(); ++k)

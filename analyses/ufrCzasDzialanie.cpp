@@ -22,7 +22,6 @@
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
-#include "platform/db/SystemFormats.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -280,7 +279,7 @@ bool TfrCzasDzialanie::InsertActivity() {
     const QString machine = core::SqlId(MachineId);
     if (machine.isEmpty() || !core::DMMaszyny)
         return false;
-    const QString today = QDate::currentDate().toString(platform::db::shortDateFormat());
+    const QString today = core::DateLiteral(QDate::currentDate());
     return write(
         QStringLiteral(" INSERT INTO dzialania(id_mas_dzi, nazwa_dzi, okresowe_dzi, przeg_po_dzi, "
                        "jednostka_dzi, przyp_od_dzi, przyp_do_dzi, data_zm, login_zm, opis_dzi ) "
@@ -290,8 +289,8 @@ bool TfrCzasDzialanie::InsertActivity() {
         QStringLiteral(", ") + QString::number(wholeNumber(xedPo)) + QStringLiteral(", ") +
         core::TextLiteral(cbbJednostka->currentText()) + QStringLiteral(", ") +
         QString::number(wholeNumber(xedOd)) + QStringLiteral(", ") +
-        QString::number(wholeNumber(xedDo)) + QStringLiteral(", ") + core::TextLiteral(today) +
-        QStringLiteral(", ") + core::TextLiteral(core::UserSession().Login) + QStringLiteral(", ") +
+        QString::number(wholeNumber(xedDo)) + QStringLiteral(", ") + today + QStringLiteral(", ") +
+        core::TextLiteral(core::UserSession().Login) + QStringLiteral(", ") +
         core::TextLiteral(meOpis->toPlainText()) + QStringLiteral(" ) "));
 }
 
@@ -299,7 +298,7 @@ bool TfrCzasDzialanie::UpdateActivity() {
     const QString id = core::SqlId(ActivityId);
     if (id.isEmpty() || !core::DMMaszyny)
         return false;
-    const QString today = QDate::currentDate().toString(platform::db::shortDateFormat());
+    const QString today = core::DateLiteral(QDate::currentDate());
     const auto yesNo = [](const QCheckBox* box) {
         return box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
     };
@@ -311,8 +310,8 @@ bool TfrCzasDzialanie::UpdateActivity() {
                  QStringLiteral(",   przyp_od_dzi = ") + QString::number(wholeNumber(xedOd)) +
                  QStringLiteral(",   przyp_do_dzi = ") + QString::number(wholeNumber(xedDo)) +
                  QStringLiteral(",   opis_dzi = ") + core::TextLiteral(meOpis->toPlainText()) +
-                 QStringLiteral(",   data_zm = ") + core::TextLiteral(today) +
-                 QStringLiteral(",   login_zm = ") + core::TextLiteral(core::UserSession().Login) +
+                 QStringLiteral(",   data_zm = ") + today + QStringLiteral(",   login_zm = ") +
+                 core::TextLiteral(core::UserSession().Login) +
                  QStringLiteral(",   wykonac_dzi = ") + yesNo(ckWyk) +
                  QStringLiteral("  WHERE id_dzi = ") + id + QStringLiteral(" "));
 }

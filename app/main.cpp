@@ -145,7 +145,8 @@ int main(int argc, char** argv) {
                     instance.setLogin(core::UserSession().Login);
             });
             loginWatch.start(1000);
-            // What backups interrupted by a crash left behind.
+            // What backups and the start's check of the database file left behind when a
+            // crash interrupted them (their scratch folders).
             maintenance::TfrBackuper::RemoveLeftovers();
             // A file that still names the Polish collation NOCASE (an earlier build's, or an
             // old backup restored) takes the collation's own name before anything reads it.

@@ -1,11 +1,6 @@
 #include "calendar/PowiadomieniaGui.h"
 
-#include <QPlainTextEdit>
-
-#include "core/MainFormServices.h"
-#include "core/uLogAppCtl.h"
 #include "platform/db/SystemFormats.h"
-#include "platform/report/ReportOutput.h"
 #include "platform/ui/FormStyle.h"
 
 namespace calendar {

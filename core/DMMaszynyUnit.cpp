@@ -20,15 +20,6 @@ using platform::db::Query;
 
 TDMMaszyny* DMMaszyny = nullptr;
 
-namespace {
-
-// What the start adds when SQLite cannot read the file as a database at all.
-const QString kPutBackHint = QStringLiteral(
-    " Bazę danych programu można przywrócić z kopii zapasowej (ręcznie, jak opisuje plik "
-    "README).");
-
-}  // namespace
-
 QString DatabasePassword() {
     const platform::files::TIniFile ini(ProgramPath(SettingsFile));
     return ini.ReadString(QStringLiteral("Baza"), QStringLiteral("haslo_bazy"),
@@ -121,10 +112,10 @@ void TDMMaszyny::DataModuleCreate() {
         ADOConnection.close();
         LogDbError(e);
         // The cause is told in Polish (SQLite's own text goes to the log). A file SQLite
-        // cannot read as a database may be the program's, damaged at its start.
-        const QString cause = DatabaseErrorMessage(e, path);
-        ShowSimpleMessage(lead + (cause.isEmpty() ? e.message() : cause) +
-                          ((e.code() & 0xff) == SQLITE_NOTADB ? kPutBackHint : QString()));
+        // cannot read as a database may be the program's, damaged at its start; a damaged
+        // one keeps the program from its backup window: either is put back by hand.
+        const QString cause = DatabaseStartFailureMessage(e, path);
+        ShowSimpleMessage(lead + (cause.isEmpty() ? e.message() : cause));
         RequestTerminate();
         return;
     }

@@ -79,11 +79,15 @@ QString restartMessage(const QString& file) {
         .arg(file);
 }
 
-QString damagedMessage(const QString& path) {
+QString damagedFileMessage(const QString& path) {
     return QStringLiteral(
-               "Plik bazy danych '%1' jest uszkodzony: części danych nie można odczytać. "
-               "Bazę danych można przywrócić z kopii zapasowej.")
+               "Plik bazy danych '%1' jest uszkodzony: części danych nie można odczytać.")
         .arg(path);
+}
+
+QString damagedMessage(const QString& path) {
+    return damagedFileMessage(path) +
+           QStringLiteral(" Bazę danych można przywrócić z kopii zapasowej.");
 }
 
 // Shows the sentence of failure number index unless it was told.
@@ -172,6 +176,17 @@ QString DatabaseErrorMessage(int code, const QString& path) {
 
 QString DatabaseErrorMessage(const platform::db::DbError& error, const QString& path) {
     return DatabaseErrorMessage(error.code(), path);
+}
+
+QString DatabaseStartFailureMessage(const platform::db::DbError& error, const QString& path) {
+    const QString byHand = QStringLiteral(
+        " Bazę danych programu można przywrócić z kopii zapasowej (ręcznie, jak opisuje plik "
+        "README).");
+    if ((error.code() & 0xff) == SQLITE_NOTADB)
+        return DatabaseErrorMessage(error, path) + byHand;
+    if (IsDatabaseDamaged(error))
+        return damagedFileMessage(databasePath(path)) + byHand;
+    return DatabaseErrorMessage(error, path);
 }
 
 QString DatabaseReadOnlyCause(const platform::db::Connection& connection) {

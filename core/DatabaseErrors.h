@@ -20,6 +20,10 @@ namespace core {
 QString DatabaseErrorMessage(const platform::db::DbError& error, const QString& path = QString());
 // The same for a code and SQLite's text as platform::db::lastFailureOnThisThread keeps them.
 QString DatabaseErrorMessage(int code, const QString& path = QString());
+// The sentence of a failure that stops the program's start: for a file SQLite cannot read
+// as a database or a damaged one, it ends by pointing to putting a backup back by hand (the
+// backup window needs a started program); any other cause as DatabaseErrorMessage.
+QString DatabaseStartFailureMessage(const platform::db::DbError& error, const QString& path);
 
 // What a check says when its statement itself failed (not the database).
 extern const QString ReadFailedMessage;

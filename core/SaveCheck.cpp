@@ -64,8 +64,8 @@ void SaveCheck::watch() {
         QStringList changed;
         for (const QString& column : connection().columns(m_table)) {
             const QString name = platform::db::quotedName(column);
-            changed << QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN '%2,' ELSE '' END")
-                           .arg(name, column.toUpper().replace(QLatin1Char('\''), QString()));
+            changed << QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN %2 ELSE '' END")
+                           .arg(name, TextLiteral(column.toUpper() + QLatin1Char(',')));
         }
         if (changed.isEmpty())
             return;

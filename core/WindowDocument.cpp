@@ -1,45 +1,22 @@
 #include "core/WindowDocument.h"
 
-#include <utility>
-
 namespace core {
 
-namespace {
-
-// The session lent and not yet taken by a window.
-DocumentSession*& lentSession() {
-    static DocumentSession* session = nullptr;
-    return session;
-}
-
-}  // namespace
-
-bool RunInLentWindow(DocumentSession& session, const std::function<bool()>& run) {
-    bool confirmed = false;
-    {
-        // Put back whatever was lent before, also when run throws.
-        struct Lend {
-            DocumentSession* previous;
-            ~Lend() { lentSession() = previous; }
-        } lend{std::exchange(lentSession(), &session)};
-        confirmed = run();
-    }
+void EndLentSession(DocumentSession& session, bool confirmed) {
     if (confirmed)
         session.commit();
     else
         session.cancelOrLeave();
-    return confirmed;
 }
 
 WindowDocument::~WindowDocument() {
     end();
 }
 
-void WindowDocument::begin(bool own) {
+void WindowDocument::begin(DocumentSession* lent, bool own) {
     if (session())
         return;
-    // Taken once: the windows opened from this one begin their own.
-    m_lent = std::exchange(lentSession(), nullptr);
+    m_lent = lent;
     if (!m_lent && own)
         m_own = std::make_unique<DocumentSession>();
 }

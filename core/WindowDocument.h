@@ -7,17 +7,17 @@
 
 namespace core {
 
-// For an opener that writes before it opens its window (a receipt made from an order, a copy
-// of a record): while run runs, session is lent to the next document window begun on this
-// thread (WindowDocument::begin), whose cancel then undoes the whole session while the window
-// is still open, and which stays open when the undo cannot be written. When run answers true
-// (the window confirmed) the session keeps its changes; otherwise it is ended
-// (DocumentSession::cancelOrLeave: nothing left to undo after the window's cancel, undone here
-// when the window never opened). Answers run's answer. The window lives inside run.
-bool RunInLentWindow(DocumentSession& session, const std::function<bool()>& run);
+// The end of a session that an opener lent to the window it opened (an opener that writes
+// before it opens its window: a receipt made from an order, a copy of a record), passed to
+// the window's opening and so to WindowDocument::begin. Kept when the window was confirmed;
+// otherwise ended (DocumentSession::cancelOrLeave): nothing is left to undo after the
+// window's own cancel, and it is undone here when the window never opened. Call it after the
+// window is gone.
+void EndLentSession(DocumentSession& session, bool confirmed);
 
 // The document of a window that the user may cancel ("Anuluj", Esc, closing the window): the
-// session lent by the window's opener (RunInLentWindow), else one of the window's own. A cancel
+// session its opener lent it through the window's opening (EndLentSession), else one of the
+// window's own. A cancel
 // is finished before the window closes, or the window stays: the window's done() closes
 // through close().
 class WindowDocument {
@@ -28,9 +28,10 @@ public:
     WindowDocument(const WindowDocument&) = delete;
     WindowDocument& operator=(const WindowDocument&) = delete;
 
-    // Takes the session lent to the next window; else, when own, begins one of its own (else
-    // has none). Once per window.
-    void begin(bool own = true);
+    // Begins the window's document: lent, the session its opener passed to the window's
+    // opening, when there is one (the opener ends it, EndLentSession); else, when own, a
+    // session of the window's own (else none). Once per window.
+    void begin(DocumentSession* lent, bool own = true);
 
     // The window closes: closeWindow (the window's own QDialog::done) runs at once when
     // confirmed. Otherwise the window is cancelled: the document is undone first and a refused

@@ -97,12 +97,6 @@ void setDateTimeShown(QDateTimeEdit* picker, const QDateTime& value) {
     picker->setDateTime(value);
 }
 
-QString dateLiteral(const QString& value) {
-    if (value == QLatin1String("NULL"))
-        return value;
-    return TextLiteral(value);
-}
-
 void setControlText(QWidget* control, const QString& text) {
     if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(text);
@@ -278,11 +272,11 @@ QString DatePickerValue(const QDateTimeEdit* picker) {
 }
 
 QString DatePickerSqlValue(const platform::ui::TCheckDatePicker* picker) {
-    return dateLiteral(DatePickerValue(picker));
+    return picker->isChecked() ? DateLiteral(picker->pickerDate()) : QStringLiteral("NULL");
 }
 
 QString DatePickerSqlValue(const QDateTimeEdit* picker) {
-    return dateLiteral(DatePickerValue(picker));
+    return DateLiteral(picker->date());
 }
 
 void SetPasswordBox(TXEdit* edit) {

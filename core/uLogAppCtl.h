@@ -101,6 +101,7 @@ void SetDatePickerValue(QDateTimeEdit* picker, const QString& text);
 QString DatePickerValue(const platform::ui::TCheckDatePicker* picker);
 QString DatePickerValue(const QDateTimeEdit* picker);
 // The date as a quoted SQL literal; NULL (unquoted) when the check box is shown and clear.
+// Kept as part of the public interface; nothing in the program calls them.
 QString DatePickerSqlValue(const platform::ui::TCheckDatePicker* picker);
 QString DatePickerSqlValue(const QDateTimeEdit* picker);
 

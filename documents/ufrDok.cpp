@@ -1,7 +1,6 @@
 #include "documents/ufrDok.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -10,18 +9,13 @@
 #include "core/MessageHooks.h"
 #include "core/WindowDocument.h"
 #include "core/uLogApp.h"
-#include "core/uLogAppCtl.h"
-#include "core/uLogAppGrid.h"
 #include "employees/PracownicyGui.h"
 #include "employees/SzkolenieFormUnit.h"
 #include "employees/uLogSzkolenia.h"
 #include "framework/FormInput.h"
-#include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
-#include "platform/controls/XEdit.h"
-#include "platform/grid/XDBGrid.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -151,10 +145,12 @@ int TListaSzkolenForm::CloneTraining(const QString& trainingId) {
         session.cancelOrLeave();
         return -1;
     }
-    const bool saved = core::RunInLentWindow(session, [id] {
+    bool saved = false;
+    {
         TSzkolenieForm editor;
-        return !editor.EditAndGetName(QString::number(id), 200).isEmpty();
-    });
+        saved = !editor.EditAndGetName(QString::number(id), 200, &session).isEmpty();
+    }
+    core::EndLentSession(session, saved);
     return saved ? id : -1;
 }
 

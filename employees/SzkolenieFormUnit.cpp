@@ -78,11 +78,12 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
     resize(460, 280);
 }
 
-int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel) {
+int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel,
+                            core::DocumentSession* lent) {
     m_trainingId = trainingId;
     m_accessLevel = accessLevel;
     // Only a copy's opener lends a session: its writes are made at "&Zatwierdź" alone.
-    m_document.begin(false);
+    m_document.begin(lent, false);
     const bool adding = IsNewId(trainingId);
     return RunEditDialog(
         this, lblHeader,
@@ -95,8 +96,9 @@ int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel) {
         });
 }
 
-QString TSzkolenieForm::EditAndGetName(const QString& trainingId, int accessLevel) {
-    return Execute(trainingId, accessLevel) == 1 ? editNazwa->text() : QString();
+QString TSzkolenieForm::EditAndGetName(const QString& trainingId, int accessLevel,
+                                       core::DocumentSession* lent) {
+    return Execute(trainingId, accessLevel, lent) == 1 ? editNazwa->text() : QString();
 }
 
 void TSzkolenieForm::clearFields() {

@@ -17,17 +17,20 @@ namespace employees {
 
 // The training editor: adds a training or shows and changes one (SZKOLENIA), refuses a
 // second training with the same five values and keeps its calendar event in step. Opened on
-// a copy that its opener lent the session of (core::RunInLentWindow), its cancel undoes the
+// a copy whose session its opener lent it (Execute's lent), its cancel undoes the
 // copy before it closes, and it stays open when that cannot be written.
 class TSzkolenieForm : public QDialog {
     Q_OBJECT
 public:
     explicit TSzkolenieForm(QWidget* owner = nullptr);
 
-    // trainingId "0" or empty adds one. 1 closed through "&Zatwierdź", 2 cancelled.
-    int Execute(const QString& trainingId, int accessLevel);
+    // trainingId "0" or empty adds one. 1 closed through "&Zatwierdź", 2 cancelled. lent: the
+    // document of an opener that wrote before it opened the editor (a copy), undone by the
+    // editor's cancel; the editor has none of its own, its writes come at "&Zatwierdź".
+    int Execute(const QString& trainingId, int accessLevel, core::DocumentSession* lent = nullptr);
     // Execute; the name shown when it answered 1, else an empty text.
-    QString EditAndGetName(const QString& trainingId, int accessLevel);
+    QString EditAndGetName(const QString& trainingId, int accessLevel,
+                           core::DocumentSession* lent = nullptr);
     // 1 saved; -7099 refused by the validation, -1099 duplicate or failed (after the message).
     int InsertTraining();
     int UpdateTraining();

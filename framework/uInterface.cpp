@@ -11,11 +11,11 @@
 
 namespace Interface {
 
-int RunEditor(TxfrEdc* editor) {
+int RunEditor(TxfrEdc* editor, core::DocumentSession* lent) {
     QPointer<TxfrEdc> guard(editor);
     int result = -1;
     try {
-        result = editor->Execute();
+        result = lent ? editor->Execute(lent) : editor->Execute();
         if (result >= 0) {
             platform::ui::ShowModal(editor);
             if (guard)

@@ -24,8 +24,9 @@ namespace Interface {
 // Execute, then the modal editor when Execute answered 0 or more; the editor's ResultId,
 // or Execute's negative result. The editor's document session keeps its changes for a
 // result above 0; the editor's close without one has undone them (an editor never shown:
-// undone here).
-int RunEditor(TxfrEdc* editor);
+// undone here). lent: the document of an opener that wrote before it opened the editor
+// (TxfrEdc::Execute(lent)), which that opener ends.
+int RunEditor(TxfrEdc* editor, core::DocumentSession* lent = nullptr);
 
 // What a pick list answers.
 enum class PickResult { Accepted, CurrentId };
@@ -48,22 +49,32 @@ int ApplyChosenKey(const core::TStringMap& chosen, QLineEdit* edit, core::TStrin
                    const QString& fieldName, const QString& table, const QString& display,
                    const QString& keyColumn);
 
-// Opens the editor T on record id ("0": a new record). The saved record's key, 0 when
-// cancelled, negative when refused or not opened. The editor is parented to owner while
-// it is shown and deleted before the template returns.
+// Opens the editor T on record id ("0": a new record) in the document session lent (null:
+// one of the editor's own). The saved record's key, 0 when cancelled, negative when refused
+// or not opened. The editor is parented to owner while it is shown and deleted before the
+// template returns. A lent session is that of an opener that wrote before it opened the
+// editor: the editor's cancel undoes those writes too, and the opener ends it
+// (core::EndLentSession).
 template <class T>
-int EdcSimple(const QString& id, core::TStringMap* params, QWidget* owner) {
+int EdcInDocument(const QString& id, core::TStringMap* params, QWidget* owner,
+                  core::DocumentSession* lent) {
     core::TStringMap own;
     QPointer<TxfrEdc> editor = new T(id, params ? params : &own, owner);
     int result = -1;
     try {
-        result = RunEditor(editor);
+        result = RunEditor(editor, lent);
     } catch (...) {
         delete editor.data();
         throw;
     }
     delete editor.data();
     return result;
+}
+
+// The editor T on record id in a document session of its own (EdcInDocument).
+template <class T>
+int EdcSimple(const QString& id, core::TStringMap* params, QWidget* owner) {
+    return EdcInDocument<T>(id, params, owner, nullptr);
 }
 
 // The list frame T in the pick-list dialog: true when it closed with OK; the chosen row

@@ -210,9 +210,14 @@ int TxfrEdc::openRecord() {
 }
 
 int TxfrEdc::Execute() {
+    return Execute(nullptr);
+}
+
+int TxfrEdc::Execute(core::DocumentSession* lent) {
     // Everything the editor and the editors and lists opened from it write, from the row
-    // inserted for the key on, is one document: cancelling the editor undoes it.
-    m_document.begin();
+    // inserted for the key on, is one document: cancelling the editor undoes it (and what
+    // the opener that lent the document wrote before).
+    m_document.begin(lent);
     int id = -1;
     {
         // The cause of a database fault follows the box of the failed opening.

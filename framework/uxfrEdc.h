@@ -49,15 +49,15 @@ class TGradientPanel;
 // it is committed when the save is accepted and rolled back otherwise. An editor that
 // needs its key before the user confirms (CreateNewId) has its new row inserted and
 // committed at once. That the editor can still be cancelled as a whole is the work of its
-// document session (core::WindowDocument: its own, or the one its opener lent it), begun by
-// Execute: it records the changes of every write made meanwhile (the row inserted for the
-// key, the save, the lines saved or deleted in the detail tabs, the editors opened from it).
-// A close without a result ("&Anuluj", Esc, closing the window, a refused save) undoes them
-// before the window closes, as one transaction that is refused when another workstation
-// changed a value the document changed meanwhile; when the undo cannot be written (another
-// workstation's lock) the cause is told and the editor stays open as it was. EndSession,
-// called by Interface::RunEditor with the editor's result, keeps them for a positive result.
-// Other workstations see the record while it is edited.
+// document session (core::WindowDocument: its own, or the one its opener lent it through
+// Interface::EdcInDocument and Execute(lent)), begun by Execute: it records the changes of every
+// write made meanwhile (the row inserted for the key, the save, the lines saved or deleted in the
+// detail tabs, the editors opened from it). A close without a result ("&Anuluj", Esc, closing the
+// window, a refused save) undoes them before the window closes, as one transaction that is refused
+// when another workstation changed a value the document changed meanwhile; when the undo cannot be
+// written (another workstation's lock) the cause is told and the editor stays open as it was.
+// EndSession, called by Interface::RunEditor with the editor's result, keeps them for a positive
+// result. Other workstations see the record while it is edited.
 //
 // Overwrites: the row as loaded is remembered in SaveCheck (also a row that CreateNewId
 // inserted); the save of "&Zatwierdź" compares the columns it writes with the stored ones
@@ -127,6 +127,9 @@ public:
                              const core::TStringMap& currentValues);
     // The opening sequence: 1, or -1 when the editor must not be shown.
     virtual int Execute();
+    // The same on the document its opener lent it (an opener that wrote before it opened the
+    // editor: core::EndLentSession): the editor's cancel undoes the opener's writes too.
+    int Execute(core::DocumentSession* lent);
     // The user leaves detail tab tabIndex (never vetoed) / tab tabIndex became current
     // (also called with 0 at the end of Execute when pcDetails is shown).
     virtual void TabChanging(int tabIndex);

@@ -244,15 +244,15 @@ QString notificationText(const QString& machineCode, const QString& machineName)
 }
 
 // The reminder statement, added on the given day and marked the day before; typeId may be
-// empty, which makes the statement fail. sourceId, when given, links it to its inspection.
-QString notificationInsert(const QString& text, const QDate& added, const QString& eventDate,
-                           const QString& startDate, const QString& typeId,
-                           const QString& sourceId) {
+// empty, which makes the statement fail. sourceId, when given, links it to its inspection. An
+// invalid event or start day stores no day.
+QString notificationInsert(const QString& text, const QDate& added, const QDate& eventDate,
+                           const QDate& startDate, const QString& typeId, const QString& sourceId) {
     QString columns = QStringLiteral(
         "opis_pow, data_dodania_pow, data_zdarzenia_pow, data_start_pow, id_tpo_pow, ");
     QString values = core::TextLiteral(text) + QStringLiteral(", ") + core::DateLiteral(added) +
-                     QStringLiteral(", ") + core::TextLiteral(eventDate) + QStringLiteral(", ") +
-                     core::TextLiteral(startDate) + QStringLiteral(", ") + typeId +
+                     QStringLiteral(", ") + core::DateLiteral(eventDate) + QStringLiteral(", ") +
+                     core::DateLiteral(startDate) + QStringLiteral(", ") + typeId +
                      QStringLiteral(", ");
     if (!sourceId.isEmpty()) {
         columns += QStringLiteral("id_typ_pow, ");
@@ -343,10 +343,9 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
             const QString code =
                 core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"), machineId,
                                   QStringLiteral("kod_mas"));
-            if (!dm().DoInsert(
-                    notificationInsert(notificationText(code, values.MachineName),
-                                       QDate::currentDate(), dateText(values.PlannedDate),
-                                       dateText(values.ReminderDate), typeId, resultId))) {
+            if (!dm().DoInsert(notificationInsert(notificationText(code, values.MachineName),
+                                                  QDate::currentDate(), values.PlannedDate,
+                                                  values.ReminderDate, typeId, resultId))) {
                 return fail(QStringLiteral("Nie można dodać przeglądu!"));
             }
             const int notificationId = core::LastIdentity(QStringLiteral("POWIADOMIENIA"));
@@ -847,14 +846,14 @@ int AddSeriesNotification(const QString& inspectionId, const QString& dateAdded,
     const QString text =
         notificationText(core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")),
                          core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")));
-    const QString eventText =
-        core::PeekMapValue(&inspection, QStringLiteral("DATA_NASTEPNEGO_PRZ"));
-    const QDate eventDate = QDate::fromString(eventText.left(10), platform::db::shortDateFormat());
+    const QDate eventDate = QDate::fromString(
+        core::PeekMapValue(&inspection, QStringLiteral("DATA_NASTEPNEGO_PRZ")).left(10),
+        platform::db::shortDateFormat());
     QDate added = QDate::fromString(dateAdded.left(10), platform::db::shortDateFormat());
     if (!added.isValid())
         added = QDate::currentDate();
     const QString statement =
-        notificationInsert(text, added, eventText, dateText(eventDate.addDays(-reminderDays)),
+        notificationInsert(text, added, eventDate, eventDate.addDays(-reminderDays),
                            inspectionNotificationTypeId(), QString());
     if (!dm().DoInsert(statement))
         return fail(QStringLiteral("Nie można dodać powiadomienia!"));

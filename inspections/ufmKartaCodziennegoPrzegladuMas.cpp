@@ -1,7 +1,6 @@
 #include "inspections/ufmKartaCodziennegoPrzegladuMas.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,6 +21,7 @@
 #include "inspections/ufrKartaCodziennegoPrn.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/TxGridView.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/FlatButton.h"
 
 namespace inspections {
@@ -122,7 +122,7 @@ TfmKartaCodziennegoPrzegladuMas::TfmKartaCodziennegoPrzegladuMas(core::TStringMa
     meFirma->setObjectName(QStringLiteral("meFirma"));
     meFirma->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meFirma->setMaximumHeight(70);
-    dtpData = new QDateEdit(QDate::currentDate(), header);
+    dtpData = new platform::ui::DateEdit(QDate::currentDate(), header);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpData->setCalendarPopup(true);

@@ -5,12 +5,12 @@
 #include "core/TStringMap.h"
 #include "framework/uxfmLst.h"
 
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 namespace platform::ui {
+class DateEdit;
 class TFlatButton;
-}
+}  // namespace platform::ui
 
 namespace inspections {
 
@@ -26,7 +26,7 @@ public:
     QString EmployeeId = QStringLiteral("0");
 
     QPlainTextEdit* meFirma = nullptr;
-    QDateEdit* dtpData = nullptr;
+    platform::ui::DateEdit* dtpData = nullptr;
     QLineEdit* edPracownik = nullptr;
     platform::ui::TFlatButton* sbPra = nullptr;
     platform::ui::TFlatButton* LMDDockButton1 = nullptr;  // "Wyczyść"

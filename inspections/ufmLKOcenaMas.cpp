@@ -1,7 +1,6 @@
 #include "inspections/ufmLKOcenaMas.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include "inspections/ufrLKPrn.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/TxGridView.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/FlatButton.h"
 
 namespace inspections {
@@ -54,7 +54,7 @@ TfmLKOcenaMas::TfmLKOcenaMas(core::TStringMap* params, QWidget* owner) : TxfmLst
                        QStringLiteral("Wybierz urządzenie"));
     edAktualnyPrzebieg = new QLineEdit(QStringLiteral("Aktualny przebieg: "), header);
     edAktualnyPrzebieg->setObjectName(QStringLiteral("edAktualnyPrzebieg"));
-    dtpData = new QDateEdit(QDate::currentDate(), header);
+    dtpData = new platform::ui::DateEdit(QDate::currentDate(), header);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpData->setCalendarPopup(true);

@@ -5,12 +5,12 @@
 #include "core/TStringMap.h"
 #include "framework/uxfmLst.h"
 
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 namespace platform::ui {
+class DateEdit;
 class TFlatButton;
-}
+}  // namespace platform::ui
 
 namespace inspections {
 
@@ -32,7 +32,7 @@ public:
     QLineEdit* edMid = nullptr;
     platform::ui::TFlatButton* sbMid = nullptr;
     QLineEdit* edAktualnyPrzebieg = nullptr;
-    QDateEdit* dtpData = nullptr;
+    platform::ui::DateEdit* dtpData = nullptr;
     QLineEdit* edPracownik = nullptr;
     platform::ui::TFlatButton* sbPra = nullptr;
     platform::ui::TFlatButton* LMDDockButton1 = nullptr;  // "Wyczyść"

@@ -436,11 +436,12 @@ QString TxExportXLS::TestFieldType(platform::db::Query& sample, const QString& t
         sample.setSql(QStringLiteral(" SELECT ") + field + QStringLiteral(" FROM ") + table);
         sample.open();
         if (sample.recordCount() > 0 && sample.fieldCount() > 0 && IsNumeric(sample.fieldKind(0))) {
-            return QStringLiteral(" `%1` NUMERIC(15,4) ").arg(column);
+            return QStringLiteral(" %1 NUMERIC(15,4) ")
+                .arg(platform::db::quotedName(column, QLatin1Char('`')));
         }
     } catch (const platform::db::DbError&) {
     }
-    return QStringLiteral(" `%1` TEXT ").arg(column);
+    return QStringLiteral(" %1 TEXT ").arg(platform::db::quotedName(column, QLatin1Char('`')));
 }
 
 QString TxExportXLS::InsertData(platform::db::Query& sample, const QString& table,
@@ -452,7 +453,7 @@ QString TxExportXLS::InsertData(platform::db::Query& sample, const QString& tabl
         double number = 0;
         if (sample.recordCount() > 0 && sample.fieldCount() > 0 && IsNumeric(sample.fieldKind(0)) &&
             platform::db::parseNumber(value, number, true)) {
-            return QLatin1Char(' ') + QString::number(number, 'g', 15) + QLatin1Char(' ');
+            return QLatin1Char(' ') + core::NumberLiteral(number) + QLatin1Char(' ');
         }
     } catch (const platform::db::DbError&) {
     }

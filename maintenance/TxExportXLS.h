@@ -111,8 +111,11 @@ public:
     static void MaxProgress(QProgressBar* bar, int count);
     static void IncProgress(QProgressBar* bar);
 
+    // Kept as part of the component's interface (with InsertData); nothing in the program
+    // calls them.
     // A Jet column definition for the column, chosen by sampling the table's field: a
-    // numeric field " `column` NUMERIC(15,4) ", anything else (or a failure) " `column` TEXT ".
+    // numeric field " `column` NUMERIC(15,4) ", anything else (or a failure) " `column` TEXT "
+    // (a grave accent in the name doubled).
     QString TestFieldType(const QString& table, const QString& field, const QString& column);
     // The value as an SQL literal for the table's field: a number (written with a point)
     // when the field is numeric and the value is a number, else a quoted text with its

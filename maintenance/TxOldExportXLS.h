@@ -71,7 +71,8 @@ public:
     static void ResetProgress(QProgressBar* bar);
     static void MaxProgress(QProgressBar* bar, int count);
     static void IncProgress(QProgressBar* bar);
-    // As TxExportXLS's, sampling through SourceDataSet.
+    // As TxExportXLS's, sampling through SourceDataSet. Kept as part of the component's
+    // interface; nothing in the program calls them.
     QString TestFieldType(const QString& table, const QString& field, const QString& column);
     QString InsertData(const QString& table, const QString& field, const QString& value);
 

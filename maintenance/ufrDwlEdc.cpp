@@ -1,10 +1,10 @@
 #include "maintenance/ufrDwlEdc.h"
 
-#include <QDateEdit>
 #include <QFormLayout>
 
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/ui/DateEdit.h"
 
 namespace maintenance {
 
@@ -17,7 +17,7 @@ TfrDwlEdc::TfrDwlEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
     edNazwa->setMaxLength(255);
     edNazwa->setMinimumWidth(300);
-    dtpData = new QDateEdit(QDate::currentDate(), paClient);
+    dtpData = new platform::ui::DateEdit(QDate::currentDate(), paClient);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDisplayFormat(platform::db::shortDateFormat());
     dtpData->setCalendarPopup(true);

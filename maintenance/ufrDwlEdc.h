@@ -2,8 +2,11 @@
 
 #include "framework/uxfrEdc.h"
 
-class QDateEdit;
 class TXEdit;
+
+namespace platform::ui {
+class DateEdit;
+}
 
 namespace maintenance {
 
@@ -19,7 +22,7 @@ public:
     int Prepare() override;
 
     TXEdit* edNazwa;
-    QDateEdit* dtpData;
+    platform::ui::DateEdit* dtpData;
 };
 
 }  // namespace maintenance

@@ -451,11 +451,12 @@ void TfrZgloszenieNP::createBindings() {
 }
 
 int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QString& machineId,
-                             const QString& machineName, const QString& machineCode) {
+                             const QString& machineName, const QString& machineCode,
+                             core::DocumentSession* lent) {
     RequestId = requestId;
     MachineId = machineId;
     Editable = accessLevel != 0;
-    m_document.begin(false);
+    m_document.begin(lent, false);
     const bool isNew = requestId.trimmed().isEmpty() || requestId.trimmed() == QLatin1String("0");
     if (isNew) {
         LocationId = core::CurrentLocationId(machineId);
@@ -790,15 +791,18 @@ bool TfrZgloszenieNP::eventFilter(QObject* watched, QEvent* event) {
 
 int EditMachineRequest(const QString& requestId, const QString& machineId,
                        const QString& machineName, const QString& machineCode) {
+    // The blank row of a new request and every save of the form are one document, which
+    // the form's cancel undoes before it closes.
     core::DocumentSession session;
     QString id;
-    const bool saved = core::RunInLentWindow(session, [&] {
+    bool saved = false;
+    {
         TfrZgloszenieNP form(nullptr);
-        const int result =
-            form.Execute(requestId, kAccessLevel, machineId, machineName, machineCode);
+        saved = form.Execute(requestId, kAccessLevel, machineId, machineName, machineCode,
+                             &session) == 1;
         id = form.RequestId;
-        return result == 1;
-    });
+    }
+    core::EndLentSession(session, saved);
     return saved ? id.toInt() : 0;
 }
 

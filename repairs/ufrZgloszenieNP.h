@@ -50,9 +50,11 @@ public:
 
     // Request id "0" or empty: a new request of the machine (name and code are used for it
     // only). 1 saved and closed (or confirmed at access level 0), 2 cancelled or the new
-    // row could not be written (the window is then not shown).
+    // row could not be written (the window is then not shown). lent: the document of the
+    // opener, which ends it (core::EndLentSession); the form has none of its own.
     int Execute(const QString& requestId, int accessLevel, const QString& machineId,
-                const QString& machineName, const QString& machineCode);
+                const QString& machineName, const QString& machineCode,
+                core::DocumentSession* lent = nullptr);
 
     bool SaveRequest();
     // The request values as the controls hold them.

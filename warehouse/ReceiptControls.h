@@ -112,10 +112,12 @@ inline QString WarehouseName(const QString& id) {
                              QStringLiteral("NAZWA_MGZ"));
 }
 
-// The editor T on id as a dialog's modal result: 1 saved, 2 cancelled or not opened.
+// The editor T on id as a dialog's modal result: 1 saved, 2 cancelled or not opened (lent:
+// as Interface::EdcInDocument's).
 template <class T>
-int RunReceiptEditor(const QString& id, core::TStringMap* params, QWidget* owner) {
-    return Interface::EdcSimple<T>(id, params, owner) > 0 ? 1 : 2;
+int RunReceiptEditor(const QString& id, core::TStringMap* params, QWidget* owner,
+                     core::DocumentSession* lent = nullptr) {
+    return Interface::EdcInDocument<T>(id, params, owner, lent) > 0 ? 1 : 2;
 }
 
 }  // namespace warehouse

@@ -51,8 +51,8 @@ void RegisterWarehouse() {
         Interface::LstSimple<TfmInwLst>(&params, owner);
     };
     // A receipt made from an order opens in the receipt editor of the receipts tab.
-    TfmMag::ReceiptEditor() = [](TfmMag& frame, int receiptId) {
-        return frame.EditReceipt(QString::number(receiptId));
+    TfmMag::ReceiptEditor() = [](TfmMag& frame, int receiptId, core::DocumentSession* lent) {
+        return frame.EditReceipt(QString::number(receiptId), lent);
     };
     services.EditReservation = [](const QString& id, core::TStringMap* params, QWidget* owner) {
         return Interface::EdcSimple<TfrRezCzeEdc>(id, params, owner);

@@ -9,6 +9,10 @@
 
 #include "framework/ModuleFrame.h"
 
+namespace core {
+class DocumentSession;
+}
+
 namespace warehouse {
 
 class TfmLklLst;
@@ -87,6 +91,9 @@ public:
     // edited, one deleted with its items (true when saved or deleted; messages shown).
     bool AddReceipt();
     bool EditReceipt(const QString& documentId);
+    // The same on a receipt its caller made in the document lent (its editor's cancel undoes
+    // it too; the caller ends the document: core::EndLentSession).
+    bool EditReceipt(const QString& documentId, core::DocumentSession* lent);
     bool DeleteReceipt(const QString& documentId);
     // The print preview of one receipt document.
     void PrintReceipt(const QString& documentId);
@@ -118,9 +125,11 @@ public:
     // A receipt (PZ) in the chosen warehouse made from the current order, then its editor;
     // cancelled, the receipt is undone.
     void sbGenPzFromZamClick();
-    // The receipts tab's editor of a receipt: true when it was saved. Set where the receipt
-    // editor is registered; unset, a receipt from an order tells that the module is missing.
-    static std::function<bool(TfmMag& frame, int receiptId)>& ReceiptEditor();
+    // The receipts tab's editor of a receipt on the document the receipt was made in (lent,
+    // ended by the caller): true when it was saved. Set where the receipt editor is
+    // registered; unset, a receipt from an order tells that the module is missing.
+    static std::function<bool(TfmMag& frame, int receiptId, core::DocumentSession* lent)>&
+    ReceiptEditor();
     void SpeedButton3Click();
     // The document's print as a PDF in the temporary folder, attached to a new e-mail to
     // its supplier; the e-mail editor's result, 0 when none was opened.

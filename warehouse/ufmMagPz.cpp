@@ -57,14 +57,15 @@ QString documentTotalsText(const TfmMag::DocumentSums& sums, const QString& from
 }  // namespace
 
 void TfmMag::buildReceiptButtons(QWidget* sheet) {
-    const DocumentTab receipts{&Pz,
-                               kReceiptKey,
-                               &TfmMag::AddReceipt,
-                               &TfmMag::EditReceipt,
-                               QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?"),
-                               &TfmMag::DeleteReceipt,
-                               false,
-                               &TfmMag::PrintReceipt};
+    const DocumentTab receipts{
+        &Pz,
+        kReceiptKey,
+        &TfmMag::AddReceipt,
+        [](TfmMag* frame, const QString& id) { return frame->EditReceipt(id); },
+        QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?"),
+        &TfmMag::DeleteReceipt,
+        false,
+        &TfmMag::PrintReceipt};
     QFrame* column = newDocumentColumn(
         sheet, "pnlPzMenu", receipts, {&sbDodajPz, &sbEdytujPz, &sbUsunPz, &sbDrukPz},
         {"sbDodajPz", "sbEdytujPz", "sbUsunPz", "sbDrukPz"}, "Drukuj dokument przyjęcia");
@@ -97,7 +98,11 @@ bool TfmMag::AddReceipt() {
 }
 
 bool TfmMag::EditReceipt(const QString& documentId) {
-    return TfrMagPZ::EditDocument(documentId, this) == 1;
+    return EditReceipt(documentId, nullptr);
+}
+
+bool TfmMag::EditReceipt(const QString& documentId, core::DocumentSession* lent) {
+    return TfrMagPZ::EditDocument(documentId, this, lent) == 1;
 }
 
 bool TfmMag::DeleteReceipt(const QString& documentId) {

@@ -131,8 +131,9 @@ void TfmMag::sbDrukujZamowienieClick() {
         core::ShowPrintPreview(print->Prepare(), this);
 }
 
-std::function<bool(TfmMag& frame, int receiptId)>& TfmMag::ReceiptEditor() {
-    static std::function<bool(TfmMag&, int)> editor;
+std::function<bool(TfmMag& frame, int receiptId, core::DocumentSession* lent)>&
+TfmMag::ReceiptEditor() {
+    static std::function<bool(TfmMag&, int, core::DocumentSession*)> editor;
     return editor;
 }
 
@@ -160,7 +161,7 @@ void TfmMag::sbGenPzFromZamClick() {
         session.cancelOrLeave();
         return;
     }
-    core::RunInLentWindow(session, [this, receipt] { return ReceiptEditor()(*this, receipt); });
+    core::EndLentSession(session, ReceiptEditor()(*this, receipt, &session));
     RefreshTab(true);
     RefreshStock(true);
 }

@@ -237,7 +237,7 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
     m_kind = kind == QStringLiteral("P") ? QStringLiteral("P") : QStringLiteral("N");
     m_warehouseId = core::SqlId(warehouseId);
     showRecord();
-    m_document.begin();
+    m_document.begin(nullptr);
     const int document = CreateRwDocument(m_warehouseId);
     if (document < 0) {
         // Whatever went wrong (the header or its number), no document: -1.

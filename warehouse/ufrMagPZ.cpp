@@ -127,8 +127,8 @@ int TfrMagPZ::NewDocument(const QString& warehouseId, QWidget* owner) {
     return RunReceiptEditor<TfrMagPZ>(QStringLiteral("0"), &params, owner);
 }
 
-int TfrMagPZ::EditDocument(const QString& documentId, QWidget* owner) {
-    return RunReceiptEditor<TfrMagPZ>(core::SqlId(documentId), nullptr, owner);
+int TfrMagPZ::EditDocument(const QString& documentId, QWidget* owner, core::DocumentSession* lent) {
+    return RunReceiptEditor<TfrMagPZ>(core::SqlId(documentId), nullptr, owner, lent);
 }
 
 int TfrMagPZ::SetControls() {

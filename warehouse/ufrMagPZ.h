@@ -19,7 +19,8 @@ public:
     // header row could not be made.
     static int NewDocument(const QString& warehouseId, QWidget* owner);
     // An existing receipt or MM+ document. 1 saved, 2 cancelled.
-    static int EditDocument(const QString& documentId, QWidget* owner);
+    static int EditDocument(const QString& documentId, QWidget* owner,
+                            core::DocumentSession* lent = nullptr);
 
     int SetControls() override;
     int AfterLoad(core::TStringMap& values) override;

@@ -911,12 +911,9 @@ int GenerateOrderForParts(const QString& partIds, QWidget* owner) {
     }
     const QString key = QString::number(order);
     // The editor's cancel undoes the order too, before the editor closes.
-    int result = 0;
-    const bool saved = core::RunInLentWindow(session, [&] {
-        result = Interface::EdcSimple<TfrZamEdc>(key, nullptr, owner);
-        return result > 0;
-    });
-    return saved ? result : 0;
+    const int result = Interface::EdcInDocument<TfrZamEdc>(key, nullptr, owner, &session);
+    core::EndLentSession(session, result > 0);
+    return result > 0 ? result : 0;
 }
 
 }  // namespace warehouse

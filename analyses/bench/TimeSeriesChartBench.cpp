@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
                     ms(timer.nsecsElapsed()), rows);
         const platform::db::ResultSet plan =
             dm->ADOConnection.select(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-        for (const std::vector<QVariant>& row : plan.rows)
+        for (const platform::db::Row& row : plan.rows)
             std::printf("  %s\n", row.back().toString().toUtf8().constData());
     }
 

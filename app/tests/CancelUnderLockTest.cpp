@@ -230,7 +230,7 @@ TEST_F(CancelUnderLockTest, WithNoWindowTheUndoWaitsForTheNextStartWhichSaysWhy)
     ASSERT_NE(frame, nullptr);
     const auto editor = TfmMag::ReceiptEditor();
     QString receipt;
-    TfmMag::ReceiptEditor() = [&](TfmMag&, int id) {
+    TfmMag::ReceiptEditor() = [&](TfmMag&, int id, core::DocumentSession*) {
         receipt = QString::number(id);
         lock();
         return false;

@@ -265,7 +265,8 @@ TEST_F(EmployeesTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     int n = 0;
     zelmtest::CheckedRecord person;
     person.add = [&] {
-        return add(employee(QStringLiteral("W%1").arg(++n), QStringLiteral("Jan"),
+        ++n;
+        return add(employee(QStringLiteral("W%1").arg(n), QStringLiteral("Jan"),
                             QStringLiteral("Nowak%1").arg(n)));
     };
     person.load = [](const QString& id, core::SaveCheck& check) {

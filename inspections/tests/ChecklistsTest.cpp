@@ -1,6 +1,5 @@
 // The checklists, the machine control card and the daily inspection card driven as a user
 // through the services the machines module calls, with their prints.
-#include <QDateEdit>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,6 +17,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/FlatButton.h"
 
 namespace inspectionsgui {

@@ -101,6 +101,14 @@ TEST_F(InspectionsTest, APlannedInspectionGetsOneLinkedReminderAndADoneOneNone) 
     EXPECT_EQ(count(QStringLiteral("mas2pow")), 1);
     EXPECT_EQ(count(QStringLiteral("historia")), 2);
     EXPECT_TRUE(alerts.empty());
+
+    // No reminder day: its reminder stores none (NULL, not an empty text).
+    InspectionValues unreminded = planned(date);
+    unreminded.ReminderDate = QDate();
+    const QString unremindedId = save(unreminded);
+    EXPECT_EQ(count(QStringLiteral("powiadomienia"),
+                    QStringLiteral("data_start_pow is null and id_typ_pow = ") + unremindedId),
+              1);
 }
 
 TEST_F(InspectionsTest, AFailedReminderLeavesNothingOfTheAttempt) {

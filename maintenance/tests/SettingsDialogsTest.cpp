@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -26,6 +25,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/files/IniFile.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
 #include "platform/ui/HeaderLabel.h"

@@ -11,60 +11,32 @@
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "platform/db/BusyFailures.h"
+#include "platform/db/UntouchedRead.h"
+#include "tests/support/DatabaseFaults.h"
+#include "tests/support/LockHolder.h"
+#include "tests/support/SideFiles.h"
 
 namespace maintenancetest {
 namespace {
 
-const char* const kSuffixes[] = {"", "-journal", "-wal", "-shm"};
-
-// The database file and each side file beside it, keyed by suffix ("" the file itself).
-QMap<QString, QByteArray> filesOf(const QString& path) {
-    QMap<QString, QByteArray> files;
-    for (const char* suffix : kSuffixes) {
-        QFile file(path + QLatin1String(suffix));
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(QLatin1String(suffix), file.readAll());
-    }
-    return files;
-}
-
-// Puts the file at source and its side files in place of those at target.
-void copyFiles(const QString& source, const QString& target) {
-    for (const char* suffix : kSuffixes) {
-        QFile::remove(target + QLatin1String(suffix));
-        if (QFile::exists(source + QLatin1String(suffix))) {
-            ASSERT_TRUE(
-                QFile::copy(source + QLatin1String(suffix), target + QLatin1String(suffix)));
-        }
-    }
-}
-
-void run(platform::db::Connection& db, const char* sql) {
-    ASSERT_EQ(sqlite3_exec(db.handle(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db.handle());
-}
-
-// Puts at target what a writer killed in the middle of a transaction on source leaves: the
-// file with the pages it spilled into it, and the hot journal of its old pages. insert
-// writes 5000 rows of n(i), more pages than the writer's cache of two holds.
-void placeKilledWriter(const QString& source, const QString& target, const char* insert) {
-    platform::db::Connection writer;
-    writer.open(source);
-    const qint64 committed = QFileInfo(source).size();
-    run(writer, "PRAGMA cache_size = 2; BEGIN");
-    run(writer, (QByteArray("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                            "WHERE i < 5000) ") +
-                 insert)
-                    .constData());
-    copyFiles(source, target);
-    run(writer, "ROLLBACK");
-    // The transaction wrote into the file itself, which only the journal can undo.
-    EXPECT_GT(QFileInfo(target).size(), committed);
-    EXPECT_TRUE(QFile::exists(target + QStringLiteral("-journal")));
-}
+using zelmtest::CopyFiles;
+using zelmtest::FilesOf;
+using zelmtest::PlaceKilledWriter;
+using zelmtest::RunSql;
 
 class StartFilesTest : public MaintenanceTest {
 protected:
+    void SetUp() override {
+        MaintenanceTest::SetUp();
+        watched = platform::db::watchUntouchedRead([this](platform::db::UntouchedStep step) {
+            if (step == platform::db::UntouchedStep::Copying)
+                ++copies;
+        });
+    }
+    void TearDown() override {
+        platform::db::watchUntouchedRead(watched);
+        MaintenanceTest::TearDown();
+    }
     // The program's start on the file in db/: the data module, then the version check.
     bool start() {
         dm = std::make_unique<core::TDMMaszyny>();
@@ -84,6 +56,10 @@ protected:
             texts << alert.text + QLatin1Char('|') + alert.details;
         return texts;
     }
+
+    // How often a start copied the file to read it.
+    int copies = 0;
+    std::function<void(platform::db::UntouchedStep)> watched;
 };
 
 // Whatever lies in db/ is asked whether it is the program's database before anything is
@@ -102,15 +78,15 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
     ASSERT_TRUE(QFile::copy(live, program));
 
     const auto foreignFile = [&staged](const char* script) {
-        for (const char* suffix : kSuffixes)
+        for (const char* suffix : zelmtest::kSideFileSuffixes)
             QFile::remove(staged + QLatin1String(suffix));
         auto writer = std::make_unique<platform::db::Connection>();
         writer->open(staged, true);
-        run(*writer, script);
+        RunSql(*writer, script);
         return writer;
     };
     const auto programFile = [&program, &live](const QString& version) {
-        copyFiles(program, live);
+        CopyFiles(program, live);
         platform::db::Connection writer;
         writer.open(live);
         writer.execute(
@@ -120,9 +96,9 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
     platform::db::Connection other;
     const auto held = [&other, &live, &program](const char* lock) {
         return std::function<void()>([&other, &live, &program, lock] {
-            copyFiles(program, live);
+            CopyFiles(program, live);
             other.open(live);
-            run(other, lock);
+            RunSql(other, lock);
         });
     };
 
@@ -147,7 +123,7 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
                  "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
                  "CREATE TABLE notatki (tresc TEXT); INSERT INTO notatki VALUES "
                  "('zakupy');");
-             copyFiles(staged, live);
+             CopyFiles(staged, live);
              EXPECT_TRUE(QFile::exists(live + QStringLiteral("-wal")));
          },
          false,
@@ -159,8 +135,8 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
              foreignFile(
                  "PRAGMA journal_mode = WAL; CREATE TABLE notatki (tresc TEXT); INSERT INTO "
                  "notatki VALUES ('zakupy');");
-             copyFiles(staged, live);
-             EXPECT_EQ(filesOf(live).keys(), QStringList{QString()});
+             CopyFiles(staged, live);
+             EXPECT_EQ(FilesOf(live).keys(), QStringList{QString()});
          },
          false,
          {notProgram},
@@ -169,7 +145,7 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
         {"a foreign file with a hot journal",
          [&] {
              foreignFile("CREATE TABLE notatki (tresc TEXT); INSERT INTO notatki VALUES ('x');");
-             placeKilledWriter(staged, live,
+             PlaceKilledWriter(staged, live,
                                "INSERT INTO notatki SELECT printf('%0200d', i) FROM n");
          },
          false,
@@ -178,7 +154,7 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
          QString()},
         {"the program's file with its first page damaged",
          [&] {
-             copyFiles(program, live);
+             CopyFiles(program, live);
              QFile file(live);
              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
              file.write(QByteArray(4096, '\xA5'));
@@ -190,8 +166,8 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
          QString()},
         {"the program's file with a hot journal",
          [&] {
-             copyFiles(program, staged);
-             placeKilledWriter(staged, live,
+             CopyFiles(program, staged);
+             PlaceKilledWriter(staged, live,
                                "INSERT INTO MASZYNY (kod_mas, nazwa_mas) SELECT 'K' || i, "
                                "printf('%0200d', i) FROM n");
          },
@@ -201,12 +177,12 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
          QStringLiteral("M1")},
         {"the program's file with a -wal",
          [&] {
-             copyFiles(program, staged);
+             CopyFiles(program, staged);
              platform::db::Connection writer;
              writer.open(staged);
-             run(writer, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+             RunSql(writer, "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
              writer.execute(QStringLiteral("insert into MASZYNY (kod_mas) values ('W1')"));
-             copyFiles(staged, live);
+             CopyFiles(staged, live);
              EXPECT_TRUE(QFile::exists(live + QStringLiteral("-wal")));
          },
          true,
@@ -242,7 +218,7 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.place();
-        const QMap<QString, QByteArray> before = filesOf(live);
+        const QMap<QString, QByteArray> before = FilesOf(live);
         messages.clear();
         alerts.clear();
         platform::db::forgetBusyWait();
@@ -251,8 +227,8 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
 
         EXPECT_EQ(said(), c.said);
         if (c.untouched) {
-            EXPECT_TRUE(filesOf(live) == before)
-                << "files now: " << filesOf(live).keys().join(',').toStdString();
+            EXPECT_TRUE(FilesOf(live) == before)
+                << "files now: " << FilesOf(live).keys().join(',').toStdString();
         }
         if (c.started) {
             EXPECT_EQ(column(QStringLiteral("select kod_mas from MASZYNY order by id_mas"))
@@ -260,7 +236,7 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
                       c.machines);
         }
         if (other.isOpen()) {
-            run(other, "ROLLBACK");
+            RunSql(other, "ROLLBACK");
             other.close();
         }
         dm.reset();
@@ -268,7 +244,7 @@ TEST_F(StartFilesTest, EachFileIsAskedBeforeItIsTouched) {
         // A file recovered at start is left without side files; none is added to any other,
         // and no scratch copy stays in db/.
         if (!c.untouched) {
-            EXPECT_EQ(filesOf(live).keys(), QStringList{QString()});
+            EXPECT_EQ(FilesOf(live).keys(), QStringList{QString()});
         }
         EXPECT_EQ(
             QDir(home.file(QStringLiteral("db")))
@@ -321,6 +297,138 @@ TEST_F(StartFilesTest, AFileAnotherWorkstationWritesIsNeverRefused) {
     EXPECT_EQ(failure, QString());
     EXPECT_GT(started, 0);
     EXPECT_GT(commits.load(), 10);
+}
+
+// A side file that holds nothing to recover costs the start no copy of the database: an
+// empty -journal and a -shm left by a program that ran the file in WAL mode are read past.
+TEST_F(StartFilesTest, ASideFileWithNothingToRecoverIsReadPast) {
+    const QString live = databasePath();
+    exec(QStringLiteral("insert into MASZYNY (kod_mas) values ('M1')"));
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    const struct {
+        const char* suffix;
+        QByteArray bytes;
+    } cases[] = {{"-journal", QByteArray()}, {"-shm", QByteArray(32768, '\x5a')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.suffix);
+        QFile side(live + QLatin1String(c.suffix));
+        ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+        side.write(c.bytes);
+        side.close();
+        messages.clear();
+        alerts.clear();
+        copies = 0;
+
+        EXPECT_TRUE(start());
+
+        EXPECT_EQ(said(), QStringList());
+        EXPECT_EQ(copies, 0);
+        EXPECT_EQ(column(QStringLiteral("select kod_mas from MASZYNY")), QStringList{"M1"});
+        dm.reset();
+        core::DMMaszyny = nullptr;
+        QFile::remove(live + QLatin1String(c.suffix));
+    }
+}
+
+// Another workstation commits one short write after another, each holding its write lock
+// 12 ms, on a file whose copy takes longer than its pause of 5 ms between two: each of 20
+// starts opens the database, reading past the writer's journal without a copy.
+TEST_F(StartFilesTest, EveryStartStartsUnderAnotherWorkstationsWrites) {
+    const QString live = databasePath();
+    db().executeScript(QStringLiteral(
+        "insert into HISTORIA (MODUL, AKCJA, KOD, FK_UZT, REC_ID) select n % 5 + 1, 0, "
+        "printf('%0240d', n), 1, n from (with recursive s(n) as (select 1 union all select n + "
+        "1 from s where n < 220000) select n from s)"));
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    ASSERT_GT(QFileInfo(live).size(), 50'000'000);
+    const auto commits = [&live] {
+        platform::db::Connection reader;
+        reader.open(live, false, true);
+        return reader.select(QStringLiteral("select count(*) from zelm_other_workstation"))
+            .rows.at(0)
+            .at(0)
+            .toInt();
+    };
+    zelmtest::LockHolder writer;
+    ASSERT_TRUE(writer.holdWrites(live, 12, 5));
+    const int before = commits();
+
+    int started = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        platform::db::forgetBusyWait();
+        dm = std::make_unique<core::TDMMaszyny>();
+        core::DMMaszyny = dm.get();
+        dm->ADOConnection.setBusyTimeout(3000);
+        dm->DataModuleCreate();
+        if (dm->SharedConnection() != nullptr)
+            ++started;
+        dm.reset();
+        core::DMMaszyny = nullptr;
+    }
+
+    EXPECT_GT(commits(), before);
+    writer.kill();
+    EXPECT_EQ(started, 20);
+    EXPECT_EQ(said(), QStringList());
+    EXPECT_EQ(copies, 0);
+    platform::db::forgetBusyWait();
+}
+
+// Damage that keeps the program from starting, and so from its backup window, is told in
+// one sentence that points to putting a backup back by hand; the file stays as it was.
+TEST_F(StartFilesTest, DamageThatStopsTheStartPointsToTheRestoreByHand) {
+    const QString live = databasePath();
+    const QString sound = home.file(QStringLiteral("program.mdb"));
+    const int pageSize = db().select(QStringLiteral("PRAGMA page_size")).rows[0][0].toInt();
+    const QList<int> schemaLeaves = zelmtest::TableLeafPages(db(), QStringLiteral("sqlite_schema"));
+    const QList<int> optionPages = zelmtest::TableRootPages(db(), "OPCJE");
+    ASSERT_FALSE(schemaLeaves.isEmpty());
+    ASSERT_FALSE(optionPages.isEmpty());
+    dm.reset();
+    core::DMMaszyny = nullptr;
+    ASSERT_TRUE(QFile::copy(live, sound));
+
+    // Writes bytes at offset of the sound file put in place of the program's.
+    const auto damage = [&](qint64 offset, const QByteArray& bytes) {
+        CopyFiles(sound, live);
+        QFile file(live);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(offset);
+        file.write(bytes);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> place;
+    } cases[] = {
+        {"its first page past the header",
+         [&] { damage(100, QByteArray(pageSize - 100, '\xa5')); }},
+        {"a page of its schema",
+         [&] { damage(qint64(schemaLeaves.last() - 1) * pageSize, QByteArray(pageSize, '\xa5')); }},
+        {"the table the question reads its version from",
+         [&] { damage(qint64(optionPages.first() - 1) * pageSize, QByteArray(8, '\xff')); }},
+    };
+    const QString told =
+        QStringLiteral(
+            "Bład przy lączeniu z bazą danych: Plik bazy danych '%1' jest uszkodzony: części "
+            "danych nie można odczytać. Bazę danych programu można przywrócić z kopii "
+            "zapasowej (ręcznie, jak opisuje plik README).")
+            .arg(QDir::toNativeSeparators(live));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place();
+        const auto before = FilesOf(live);
+        messages.clear();
+        alerts.clear();
+
+        EXPECT_FALSE(start());
+
+        EXPECT_EQ(said(), QStringList{told});
+        EXPECT_TRUE(FilesOf(live) == before);
+        dm.reset();
+        core::DMMaszyny = nullptr;
+    }
 }
 
 }  // namespace

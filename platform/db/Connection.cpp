@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QUrl>
 #include <algorithm>
 #include <iterator>
 #include <unordered_map>
@@ -536,6 +537,14 @@ Connection::~Connection() {
 }
 
 void Connection::open(const QString& path, bool create, bool readOnly) {
+    openFile(path, create, readOnly, false);
+}
+
+void Connection::openReadOnlyNoShm(const QString& path) {
+    openFile(path, false, true, true);
+}
+
+void Connection::openFile(const QString& path, bool create, bool readOnly, bool shmReadOnly) {
     close();
     if (!create && !QFileInfo::exists(path)) {
         const QString message =
@@ -552,8 +561,15 @@ void Connection::open(const QString& path, bool create, bool readOnly) {
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (create && !readOnly)
         flags |= SQLITE_OPEN_CREATE;
+    // SQLite takes the read-only shared memory as a parameter of a URI file name.
+    QByteArray name = QFile::encodeName(path);
+    if (shmReadOnly) {
+        name = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
+               QByteArrayLiteral("?readonly_shm=1");
+        flags |= SQLITE_OPEN_URI;
+    }
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -1278,9 +1294,8 @@ QString textForm(const QVariant& value, ColumnKind kind) {
     return value.toString();
 }
 
-QString quotedName(const QString& name) {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
-           QLatin1Char('"');
+QString quotedName(const QString& name, QChar quote) {
+    return quote + QString(name).replace(quote, QString(2, quote)) + quote;
 }
 
 }  // namespace platform::db

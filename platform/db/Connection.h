@@ -163,6 +163,10 @@ public:
     // that writes sets the rollback journal, which writes into a file in WAL mode (see
     // readUntouched for a file that must first be asked without a write).
     void open(const QString& path, bool create = false, bool readOnly = false);
+    // Opens the file read-only so that nothing is written beside it either: should the file
+    // be in WAL mode, its shared memory (-shm) is only read, and a missing one fails the
+    // open with SQLITE_CANTOPEN instead of being created.
+    void openReadOnlyNoShm(const QString& path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
@@ -250,6 +254,7 @@ public:
 
 private:
     friend class Cursor;
+    void openFile(const QString& path, bool create, bool readOnly, bool shmReadOnly);
     struct TableInfo {
         QStringList columns;
         QHash<QString, ColumnKind> kinds;  // keyed by upper-case column name
@@ -312,7 +317,8 @@ private:
 QString textForm(const QVariant& value, ColumnKind kind);
 
 // A name of SQLite's own (a table, column or trigger read from the schema) as an identifier:
-// between double quotes, its own doubled.
-QString quotedName(const QString& name);
+// between double quotes, its own doubled (or between the quote given, such as the grave
+// accents of a workbook's column definition).
+QString quotedName(const QString& name, QChar quote = QLatin1Char('"'));
 
 }  // namespace platform::db

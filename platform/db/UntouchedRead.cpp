@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <array>
+#include <utility>
 
 #include "platform/db/Connection.h"
 
@@ -24,6 +25,13 @@ const std::array<QLatin1String, 3> kCopiedFiles = {QLatin1String(""), QLatin1Str
 
 constexpr int kHeaderSize = 100;
 constexpr int kRetryMs = 20;
+
+thread_local std::function<void(UntouchedStep)> stepWatch;
+
+void reached(UntouchedStep step) {
+    if (stepWatch)
+        stepWatch(step);
+}
 
 // What stat tells of a file, to see whether another connection wrote it meanwhile.
 struct Stamp {
@@ -86,6 +94,13 @@ bool isSqliteHeader(const QByteArray& header) {
 // journal, 2 for a WAL.
 bool isRollbackHeader(const QByteArray& header) {
     return isSqliteHeader(header) && header.at(18) == 1 && header.at(19) == 1;
+}
+
+// Whether the file is (or has turned) one whose WAL only a copy may read: a -wal beside it,
+// or a header that is SQLite's but not a rollback journal's.
+bool walOrUnknown(const QString& path, const QByteArray& header) {
+    return QFileInfo::exists(path + QLatin1String("-wal")) ||
+           (isSqliteHeader(header) && !isRollbackHeader(header));
 }
 
 // Copies source to target; false when source is gone (another connection removed its
@@ -170,6 +185,7 @@ void readCopy(const QString& path, int busyTimeoutMs,
     qint64 bytes = 0;
     for (const QLatin1String suffix : kCopiedFiles)
         bytes += QFileInfo(path + suffix).size();
+    reached(UntouchedStep::Copying);
     const QString folder = scratchFolder(bytes);
     if (folder.isEmpty()) {
         throw CopyWriteError(QStringLiteral("Brak folderu z miejscem na kopię pliku '%1' (%2 B)")
@@ -212,21 +228,30 @@ void readUntouched(const QString& path, int busyTimeoutMs,
                 : QStringLiteral("Plik '%1' nie jest plikiem bazy danych SQLite").arg(path),
             QString(), SQLITE_NOTADB);
     }
-    if (!sideFile && isRollbackHeader(header)) {
+    // A rollback file is read in place whatever -journal or -shm lies beside it, and so is a
+    // file without SQLite's header that has one of them (SQLite tells a hot journal that
+    // would make it a database from a file that is none). A hot journal needs a connection
+    // that writes to roll it back, and a WAL one that may create its -shm: both are read on
+    // the copy, also when met only as the file is opened.
+    if (!walOrUnknown(path, header)) {
         Connection connection;
         connection.setBusyTimeout(busyTimeoutMs);
         try {
-            connection.open(path, false, true);
+            reached(UntouchedStep::OpeningFile);
+            connection.openReadOnlyNoShm(path);
             read(connection);
             return;
         } catch (const DbError& e) {
-            // A hot journal left meanwhile by a writer that died: only a connection that
-            // writes can roll it back, so its copy is read.
-            if (e.code() != SQLITE_READONLY_ROLLBACK)
+            if (e.code() != SQLITE_READONLY_ROLLBACK && !walOrUnknown(path, headerOf(path)))
                 throw;
         }
     }
     readCopy(path, busyTimeoutMs, scratchFolder, read);
+}
+
+std::function<void(UntouchedStep)> watchUntouchedRead(std::function<void(UntouchedStep)> watch) {
+    std::swap(stepWatch, watch);
+    return watch;
 }
 
 }  // namespace platform::db

@@ -62,7 +62,9 @@ private:
 QList<RunningCopy> RunningCopies(const QString& databasePath);
 
 // A temporary folder "<parent>/.zelm-kopia-XXXXXX", private to the user, locked while the
-// object lives and removed with its contents when it ends.
+// object lives and removed with its contents when it ends. What is copied into it stays on
+// disk until then: its owner ends it (a connection to a file in it closed first) as soon as
+// the copy has served.
 class ScratchDir {
 public:
     explicit ScratchDir(const QString& parent);

@@ -1,43 +1,12 @@
 #include "platform/ui/CheckDatePicker.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QLineEdit>
-#include <QTimer>
 
 namespace platform::ui {
 
-namespace {
-
-// Selects the day, month or year under the text cursor after a click into the date, or
-// when the date gets the focus without a selection, so that typed digits replace the whole
-// field ("1985" typed into a selected year), as the original picker did.
-class SectionSelector : public QObject {
-public:
-    explicit SectionSelector(QDateTimeEdit* edit) : QObject(edit), m_edit(edit) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusIn) {
-            // After the edit has placed its cursor for the click.
-            QTimer::singleShot(0, this, [this, watched] {
-                auto* line = qobject_cast<QLineEdit*>(watched);
-                if (line && !line->hasSelectedText())
-                    m_edit->setSelectedSection(m_edit->currentSection());
-            });
-        }
-        return false;
-    }
-
-private:
-    QDateTimeEdit* m_edit;
-};
-
-}  // namespace
-
 TCheckDatePicker::TCheckDatePicker(QWidget* parent)
-    : QWidget(parent), m_check(new QCheckBox(this)), m_edit(new QDateTimeEdit(this)) {
+    : QWidget(parent), m_check(new QCheckBox(this)), m_edit(new DateEdit(this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -49,8 +18,6 @@ TCheckDatePicker::TCheckDatePicker(QWidget* parent)
     m_edit->setDateTime(QDateTime::currentDateTime());
     m_value = m_edit->date();
     setFocusProxy(m_edit);
-    if (auto* line = m_edit->findChild<QLineEdit*>())
-        line->installEventFilter(new SectionSelector(m_edit));
     setSizePolicy(m_edit->sizePolicy());
     connect(m_check, &QCheckBox::toggled, this, &TCheckDatePicker::tickChanged);
     connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, &TCheckDatePicker::emitIfChanged);

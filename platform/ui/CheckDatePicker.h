@@ -4,8 +4,9 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include "platform/ui/DateEdit.h"
+
 class QCheckBox;
-class QDateTimeEdit;
 
 namespace platform::ui {
 
@@ -55,7 +56,7 @@ private:
     void emitIfChanged();
 
     QCheckBox* m_check;
-    QDateTimeEdit* m_edit;
+    DateEdit* m_edit;
     bool m_showCheckBox = true;
     QDate m_value;  // the value last announced by dateChanged
 };

@@ -1,11 +1,12 @@
 #include "platform/ui/ModalSeam.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QStringList>
+#include <QWindow>
 #include <deque>
 
 #include "platform/ui/DialogFit.h"
@@ -17,6 +18,70 @@ namespace {
 bool g_scripting = false;
 std::deque<ModalHandler> g_handlers;
 QStringList g_unexpected;
+// The dialogs being shown through ShowModal, the innermost last.
+QList<QPointer<QDialog>> g_shown;
+
+// While a modal dialog is shown, the program's stay-on-top windows (the notifications, the
+// wait window's clock) would cover it, and a covered modal dialog leaves the program looking
+// frozen. For that time they are lowered to the level of ordinary windows (they stay shown,
+// though the main window may cover them) and the dialog is given the stay-on-top level, so
+// that the window manager keeps the dialog above them however it stacks windows of one level;
+// when the dialog closes, both get their own level back. A dialog shown from another shown
+// dialog takes the same level, above it.
+class AboveStayOnTop {
+public:
+    explicit AboveStayOnTop(QDialog* dialog) : m_dialog(dialog) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == dialog || !window->isVisible() ||
+                !(window->windowFlags() & Qt::WindowStaysOnTopHint) || isShown(window))
+                continue;
+            QWindow* handle = window->windowHandle();
+            if (!handle || !(handle->flags() & Qt::WindowStaysOnTopHint))
+                continue;  // lowered already, for a dialog shown before this one
+            handle->setFlags(handle->flags() & ~Qt::WindowStaysOnTopHint);
+            m_lowered << window;
+        }
+        bool aboveShown = false;
+        for (const QPointer<QDialog>& shown : g_shown)
+            aboveShown = aboveShown || (shown && shown->windowFlags() & Qt::WindowStaysOnTopHint);
+        if ((!m_lowered.isEmpty() || aboveShown) && !dialog->isVisible() &&
+            !(dialog->windowFlags() & Qt::WindowStaysOnTopHint)) {
+            dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            m_levelGiven = true;
+        }
+        g_shown << dialog;
+    }
+
+    ~AboveStayOnTop() {
+        g_shown.removeAll(m_dialog);
+        g_shown.removeAll(nullptr);
+        if (m_levelGiven && m_dialog && !m_dialog->isVisible())
+            m_dialog->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        for (const QPointer<QWidget>& window : m_lowered) {
+            if (!window || !(window->windowFlags() & Qt::WindowStaysOnTopHint))
+                continue;
+            if (QWindow* handle = window->windowHandle())
+                handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+        }
+    }
+
+    AboveStayOnTop(const AboveStayOnTop&) = delete;
+    AboveStayOnTop& operator=(const AboveStayOnTop&) = delete;
+
+private:
+    static bool isShown(const QWidget* window) {
+        for (const QPointer<QDialog>& shown : g_shown) {
+            if (shown == window)
+                return true;
+        }
+        return false;
+    }
+
+    QPointer<QDialog> m_dialog;
+    bool m_levelGiven = false;
+    QList<QPointer<QWidget>> m_lowered;
+};
+
 }  // namespace
 
 void FitDialog(QDialog* dialog) {
@@ -63,6 +128,7 @@ int ShowModal(QDialog* dialog) {
         return dialog->result();
     }
     FitDialog(dialog);
+    const AboveStayOnTop above(dialog);
     if (!g_scripting)
         return dialog->exec();
     dialog->setResult(QDialog::Rejected);

@@ -15,7 +15,8 @@ using ModalHandler = std::function<void(QDialog* dialog)>;
 
 // Shows the dialog modally and answers its result (QDialog::exec's answer), after
 // FitDialog. Never during a paint (see PaintScope.h): the dialog is then rejected unseen,
-// logged, and in tests recorded among the unexpected dialogs.
+// logged, and in tests recorded among the unexpected dialogs. While it is shown it stands
+// above the program's stay-on-top windows, which keep their place otherwise.
 int ShowModal(QDialog* dialog);
 
 // Makes a dialog about to show fit the look of every dialog: one that cannot change its

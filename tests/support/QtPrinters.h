@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <ostream>
 
 // Lets GoogleTest print Qt texts readably in failure messages.
@@ -17,4 +19,12 @@ inline void PrintTo(const QStringList& list, std::ostream* os) {
         PrintTo(list[i], os);
     }
     *os << ']';
+}
+
+inline void PrintTo(const QDate& date, std::ostream* os) {
+    *os << (date.isValid() ? date.toString(Qt::ISODate).toStdString() : std::string("(no date)"));
+}
+
+inline void PrintTo(const QTime& time, std::ostream* os) {
+    *os << (time.isValid() ? time.toString(Qt::ISODate).toStdString() : std::string("(no time)"));
 }

@@ -605,7 +605,7 @@ TEST_F(OrderEditorTest, AReceiptFromAnOrderNeedsAWarehouseAndACancelledEditorLea
     };
     bool save = false;
     int edited = 0;
-    TfmMag::ReceiptEditor() = [&](TfmMag&, int receipt) {
+    TfmMag::ReceiptEditor() = [&](TfmMag&, int receipt, core::DocumentSession*) {
         edited = receipt;
         EXPECT_EQ(count(QStringLiteral("POZYCJE_PZ"),
                         QStringLiteral("id_pz_ppz = ") + QString::number(receipt)),

@@ -1,0 +1,532 @@
+#include "platform/ui/DateEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+namespace platform::ui {
+
+namespace {
+
+bool isDigit(QChar key) {
+    return key >= QLatin1Char('0') && key <= QLatin1Char('9');
+}
+
+// Anything printable but a letter or a digit ends a part: "-", ".", "/", ":", a space.
+bool isSeparator(QChar key) {
+    return key.isPrint() && !key.isLetterOrNumber();
+}
+
+int largest(QDateTimeEdit::Section section) {
+    switch (section) {
+        case QDateTimeEdit::YearSection:
+            return 9999;
+        case QDateTimeEdit::MonthSection:
+            return 12;
+        case QDateTimeEdit::DaySection:
+            return 31;
+        case QDateTimeEdit::HourSection:
+            return 23;
+        default:
+            return 59;
+    }
+}
+
+int smallest(QDateTimeEdit::Section section) {
+    return section == QDateTimeEdit::MonthSection || section == QDateTimeEdit::DaySection ||
+                   section == QDateTimeEdit::YearSection
+               ? 1
+               : 0;
+}
+
+// The digits of a part make a value it can hold: a year needs all four digits.
+bool fits(QDateTimeEdit::Section section, int width, const QString& digits) {
+    if (digits.isEmpty())
+        return false;
+    if (section == QDateTimeEdit::YearSection && digits.size() < width)
+        return false;
+    const int value = digits.toInt();
+    return value >= smallest(section) && value <= largest(section);
+}
+
+}  // namespace
+
+DateEdit::DateEdit(QWidget* parent) : QDateTimeEdit(parent) {
+    init();
+}
+
+DateEdit::DateEdit(const QDate& date, QWidget* parent) : QDateTimeEdit(date, parent) {
+    init();
+}
+
+void DateEdit::init() {
+    lineEdit()->installEventFilter(this);
+    // A value set from outside (the calendar, the arrows, the program) ends the typing.
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (!m_applying)
+            m_typing = false;
+    });
+}
+
+// Only fixed-width numeric parts are typed here; any other format is left to QDateTimeEdit.
+const QVector<DateEdit::Part>& DateEdit::parts() {
+    const QString format = displayFormat();
+    if (format == m_partsFormat)
+        return m_parts;
+    m_partsFormat = format;
+    m_parts.clear();
+    m_typing = false;  // what was typed belongs to the parts of the format before
+    QVector<Part> read;
+    for (int i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\''))
+            return m_parts;
+        if (!c.isLetter()) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < format.size() && format.at(end) == c)
+            ++end;
+        const QString token = format.mid(i, end - i);
+        QDateTimeEdit::Section section;
+        if (token == QLatin1String("yyyy"))
+            section = YearSection;
+        else if (token == QLatin1String("MM"))
+            section = MonthSection;
+        else if (token == QLatin1String("dd"))
+            section = DaySection;
+        else if (token == QLatin1String("HH"))
+            section = HourSection;
+        else if (token == QLatin1String("mm"))
+            section = MinuteSection;
+        else if (token == QLatin1String("ss"))
+            section = SecondSection;
+        else
+            return m_parts;
+        read.push_back({section, i, end - i});
+        i = end;
+    }
+    m_parts = read;
+    return m_parts;
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+    if (parts().isEmpty()) {
+        QDateTimeEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        pasteTyped();
+        event->accept();
+        return;
+    }
+    const bool plain =
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString text = event->text();
+    if (plain && text.size() == 1 && text.at(0).isPrint()) {
+        typeKey(text.at(0));
+        event->accept();
+        return;
+    }
+    if (plain && m_typing && event->key() == Qt::Key_Backspace) {
+        eraseKey();
+        event->accept();
+        return;
+    }
+    finishTyping();
+    QDateTimeEdit::keyPressEvent(event);
+}
+
+void DateEdit::focusInEvent(QFocusEvent* event) {
+    QDateTimeEdit::focusInEvent(event);
+    // Entered without a selection, the part under the cursor is selected, so that typed
+    // digits replace it (once the edit has placed its cursor).
+    QTimer::singleShot(0, this, [this] {
+        if (!m_typing && hasFocus() && !lineEdit()->hasSelectedText())
+            setSelectedSection(currentSection());
+    });
+}
+
+void DateEdit::focusOutEvent(QFocusEvent* event) {
+    finishTyping();
+    QDateTimeEdit::focusOutEvent(event);
+}
+
+void DateEdit::mousePressEvent(QMouseEvent* event) {
+    finishTyping();
+    QDateTimeEdit::mousePressEvent(event);
+}
+
+void DateEdit::wheelEvent(QWheelEvent* event) {
+    finishTyping();
+    QDateTimeEdit::wheelEvent(event);
+}
+
+// Tab goes to the next field, not to the next part of the date.
+bool DateEdit::focusNextPrevChild(bool next) {
+    finishTyping();
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            finishTyping();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            // A click selects the part it landed in, after the edit has placed its cursor.
+            QTimer::singleShot(0, this, [this] {
+                if (!m_typing && !lineEdit()->hasSelectedText())
+                    setSelectedSection(currentSection());
+            });
+        }
+    }
+    return QDateTimeEdit::eventFilter(watched, event);
+}
+
+void DateEdit::beginTyping() {
+    m_typing = true;
+    m_refused = false;
+    m_start = dateTime();
+    m_began = startPart();
+    m_first = m_began;
+    m_keys.clear();
+    hideRefusal();
+}
+
+void DateEdit::typeKey(QChar key) {
+    const int count = parts().size();
+    if (!isDigit(key) && !isSeparator(key))
+        return;  // a letter has no place in a date
+    if (!m_typing) {
+        if (!isDigit(key)) {
+            // Before any digit, a separator moves on to the next part, as the arrow does.
+            selectPart(qMin(currentPart() + 1, count - 1));
+            return;
+        }
+        beginTyping();
+    }
+    const QString keys = m_keys + key;
+    Reading reading = read(m_first, keys);
+    if (!m_refused && m_began > 0) {
+        // Digits the parts from where the typing began cannot hold may be a whole date typed
+        // over a later part: read from the first part, when that reads and begins a year.
+        reading = read(m_began, keys);
+        m_first = m_began;
+        if (reading.overflow || reading.refused) {
+            const Reading whole = read(0, keys);
+            if (!whole.overflow && !whole.refused && beginsYear(whole)) {
+                m_first = 0;
+                reading = whole;
+            }
+        }
+    }
+    if (reading.overflow) {
+        if (m_refused) {
+            // Digits typed on after a refused date begin it again where that one began.
+            m_typing = false;
+            typeKey(key);
+        } else {
+            QApplication::beep();  // the date is typed whole; a further digit goes nowhere
+        }
+        return;
+    }
+    m_keys = keys;
+    show(reading, false);
+}
+
+void DateEdit::eraseKey() {
+    m_keys.chop(1);
+    if (m_keys.isEmpty()) {
+        m_typing = false;
+        m_refused = false;
+        hideRefusal();
+        apply(m_start);
+        selectPart(m_first);
+        return;
+    }
+    show(read(m_first, m_keys), false);
+}
+
+// A paste is typed over what is selected, as a whole: any character that a date cannot hold
+// refuses it all.
+void DateEdit::pasteTyped() {
+    finishTyping();
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty())
+        return;
+    beginTyping();
+    bool typeable = true;
+    for (const QChar key : text)
+        typeable = typeable && (isDigit(key) || isSeparator(key));
+    Reading reading;
+    if (typeable) {
+        reading = read(m_first, text);
+        if ((reading.overflow || reading.refused) && m_first > 0) {
+            const Reading whole = read(0, text);
+            if (!whole.overflow && !whole.refused && beginsYear(whole)) {
+                m_first = 0;
+                reading = whole;
+            }
+        }
+    }
+    if (!typeable || reading.overflow) {
+        refuse(text);
+        m_typing = false;
+        return;
+    }
+    m_keys = text;
+    show(reading, true);
+}
+
+// Ends the typing: a part left unfinished counts as typed, when it makes a date.
+void DateEdit::finishTyping() {
+    if (!m_typing)
+        return;
+    show(read(m_first, m_keys), true);
+    m_typing = false;
+}
+
+// Reads the keys from the first part on. A part is full at its width and then takes no more;
+// a separator ends a part that is not full. A part given digits it cannot hold makes the
+// reading refused, and the reading goes on, so that the refusal can tell the whole date typed.
+DateEdit::Reading DateEdit::read(int first, const QString& keys) {
+    const QVector<Part>& all = parts();
+    Reading reading;
+    reading.digits.resize(all.size());
+    reading.current = first;
+    for (const QChar key : keys) {
+        if (isDigit(key)) {
+            if (reading.current >= all.size()) {
+                reading.overflow = true;
+                return reading;
+            }
+            const Part& part = all.at(reading.current);
+            QString& digits = reading.digits[reading.current];
+            digits += key;
+            reading.justFilled = false;
+            if (digits.size() >= part.width) {
+                reading.refused = reading.refused || !fits(part.section, part.width, digits);
+                ++reading.current;
+                reading.justFilled = true;
+            }
+        } else {
+            // Right after a part filled itself the separator is already passed; with nothing
+            // typed into the current part there is nothing to end.
+            if (reading.justFilled) {
+                reading.justFilled = false;
+                continue;
+            }
+            if (reading.current >= all.size() || reading.digits.at(reading.current).isEmpty())
+                continue;
+            const Part& part = all.at(reading.current);
+            reading.refused = reading.refused ||
+                              !fits(part.section, part.width, reading.digits.at(reading.current));
+            ++reading.current;
+        }
+    }
+    return reading;
+}
+
+// Whether the digits read into the first part can begin a year: a whole date read from there
+// is taken only then (a "0" begins none).
+bool DateEdit::beginsYear(const Reading& reading) {
+    const QVector<Part>& all = parts();
+    if (all.isEmpty() || all.first().section != YearSection)
+        return true;
+    return !reading.digits.first().isEmpty() && reading.digits.first().at(0) != QLatin1Char('0');
+}
+
+// The value the typing makes: the value before it with the typed parts put in. The part still
+// being typed counts only once it holds a value, and must hold one at the end. A day that was
+// not typed shrinks to the last of a typed month; a typed day the month lacks makes no date.
+bool DateEdit::compose(const Reading& reading, bool final, QDateTime* value) {
+    if (reading.refused)
+        return false;
+    const QVector<Part>& all = parts();
+    const QDate date = m_start.date();
+    const QTime time = m_start.time();
+    int year = date.year(), month = date.month(), day = date.day();
+    int hour = time.hour(), minute = time.minute(), second = time.second();
+    bool dayTyped = false;
+    for (int i = 0; i < all.size(); ++i) {
+        const QString& digits = reading.digits.at(i);
+        if (digits.isEmpty())
+            continue;
+        const Part& part = all.at(i);
+        if (i == reading.current && !fits(part.section, part.width, digits)) {
+            if (final)
+                return false;
+            continue;
+        }
+        const int number = digits.toInt();
+        switch (part.section) {
+            case YearSection:
+                year = number;
+                break;
+            case MonthSection:
+                month = number;
+                break;
+            case DaySection:
+                day = number;
+                dayTyped = true;
+                break;
+            case HourSection:
+                hour = number;
+                break;
+            case MinuteSection:
+                minute = number;
+                break;
+            default:
+                second = number;
+                break;
+        }
+    }
+    const int last = QDate(year, month, 1).daysInMonth();
+    if (day > last) {
+        if (dayTyped)
+            return false;
+        day = last;
+    }
+    const QDateTime made(QDate(year, month, day), QTime(hour, minute, second, time.msec()),
+                         m_start.timeSpec());
+    if (!made.isValid() || made < minimumDateTime() || made > maximumDateTime())
+        return false;
+    *value = made;
+    return true;
+}
+
+void DateEdit::show(const Reading& reading, bool final) {
+    QDateTime value;
+    if (!compose(reading, final, &value)) {
+        // Read from the first part for a whole date, the refusal still tells the part typed
+        // where the typing began, when that is what was meant.
+        const Reading began = m_first != m_began ? read(m_began, m_keys) : reading;
+        refuse(typedText(began.overflow ? reading : began));
+        return;
+    }
+    m_refused = false;
+    hideRefusal();
+    apply(value);
+    selectPart(qMin(reading.current, static_cast<int>(parts().size()) - 1));
+}
+
+void DateEdit::apply(const QDateTime& value) {
+    m_applying = true;
+    setDateTime(value);
+    m_applying = false;
+}
+
+// The edit keeps the date it had before the typing and says, below itself, which date there
+// is not, where the clerk looks, until typing begins again or for a few seconds.
+void DateEdit::refuse(const QString& typed) {
+    bool date = false;
+    for (const Part& part : parts())
+        date = date || part.section == YearSection || part.section == MonthSection ||
+               part.section == DaySection;
+    const QString text = (date ? QStringLiteral("Nie ma takiej daty: ")
+                               : QStringLiteral("Nie ma takiej godziny: ")) +
+                         typed;
+    const bool already = m_refused;
+    m_refused = true;
+    apply(m_start);
+    selectPart(m_first);
+    if (!m_note) {
+        m_note = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_note->setObjectName(QStringLiteral("dateRefusal"));
+        m_note->setFrameShape(QFrame::Box);
+        m_note->setMargin(3);
+        m_note->setAutoFillBackground(true);
+        QPalette palette = m_note->palette();
+        palette.setColor(QPalette::Window, QColor(255, 228, 225));
+        palette.setColor(QPalette::WindowText, QColor(150, 0, 0));
+        m_note->setPalette(palette);
+        m_noteTimer = new QTimer(this);
+        m_noteTimer->setSingleShot(true);
+        m_noteTimer->setInterval(5000);
+        connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
+    }
+    m_note->setText(text);
+    m_note->adjustSize();
+    QPoint at = mapToGlobal(QPoint(0, height()));
+    if (const QScreen* screen = this->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (at.y() + m_note->height() > room.bottom())
+            at.setY(mapToGlobal(QPoint(0, 0)).y() - m_note->height());
+        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - m_note->width())));
+    }
+    m_note->move(at);
+    m_note->show();
+    m_noteTimer->start();
+    if (!already)
+        QApplication::beep();
+}
+
+void DateEdit::hideRefusal() {
+    if (m_note)
+        m_note->hide();
+}
+
+QString DateEdit::refusal() const {
+    return m_note && m_note->isVisible() ? m_note->text() : QString();
+}
+
+void DateEdit::hideEvent(QHideEvent* event) {
+    hideRefusal();
+    QDateTimeEdit::hideEvent(event);
+}
+
+void DateEdit::selectPart(int index) {
+    const QVector<Part>& all = parts();
+    if (index >= 0 && index < all.size())
+        setSelectedSection(all.at(index).section);
+}
+
+int DateEdit::currentPart() {
+    const QVector<Part>& all = parts();
+    for (int i = 0; i < all.size(); ++i) {
+        if (all.at(i).section == currentSection())
+            return i;
+    }
+    return 0;
+}
+
+// Typing begins in the part that holds the cursor; a selection over more than one part (the
+// whole text after Ctrl+A) is typed over from its first part.
+int DateEdit::startPart() {
+    const QLineEdit* line = lineEdit();
+    if (!line->hasSelectedText())
+        return currentPart();
+    const QString selected = line->selectedText();
+    bool several = false;
+    for (const QChar c : selected)
+        several = several || !isDigit(c);
+    if (!several)
+        return currentPart();
+    const QVector<Part>& all = parts();
+    const int from = line->selectionStart();
+    for (int i = 0; i < all.size(); ++i) {
+        if (from < all.at(i).position + all.at(i).width)
+            return i;
+    }
+    return 0;
+}
+
+// The date as typed, for the refusal: the digits typed into each part in place of its own.
+QString DateEdit::typedText(const Reading& reading) {
+    QString text = textFromDateTime(m_start);
+    const QVector<Part>& all = parts();
+    for (int i = 0; i < all.size(); ++i) {
+        const QString& digits = reading.digits.at(i);
+        if (!digits.isEmpty())
+            text.replace(all.at(i).position, all.at(i).width,
+                         digits.rightJustified(all.at(i).width, QLatin1Char('0')));
+    }
+    return text;
+}
+
+}  // namespace platform::ui
