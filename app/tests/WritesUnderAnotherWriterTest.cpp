@@ -26,6 +26,7 @@
 #include "inspections/uLogPrzeglady.h"
 #include "machines/MaszynyFrameServices.h"
 #include "platform/db/BusyFailures.h"
+#include "platform/ui/ModalSeam.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/ShellTestFixture.h"
@@ -35,8 +36,8 @@ namespace {
 
 // One write of the program: what it needs first (run on a fresh connection before the other
 // workstation takes its lock), the write (true when it wrote), whether its writes are in the
-// database, and the boxes it shows before the busy sentence when it fails; finish ends what
-// prepare began.
+// database, and the boxes it shows when the lock is held past the busy timeout; finish ends
+// what prepare began.
 struct WritePath {
     const char* what;
     std::function<void()> prepare;
@@ -91,20 +92,17 @@ protected:
                                   "'Przed')")
                        .arg(id));
         };
+        const QStringList busy{core::DatabaseBusyMessage};
         return {
-            {"a data module's update of a table not yet read",
-             [=] { contractor(901); },
+            {"a data module's update of a table not yet read", [=] { contractor(901); },
              [this] {
                  return told([this] {
                      return dm->DoUpdate(QStringLiteral(
                          "UPDATE KONTRAHENCI SET NAZWA_KNT = 'Po' WHERE ID_KNT = 901"));
                  });
              },
-             [this] { return knt(901) == QLatin1String("Po"); },
-             {},
-             nullptr},
-            {"a data module's insert",
-             nullptr,
+             [this] { return knt(901) == QLatin1String("Po"); }, busy, nullptr},
+            {"a data module's insert", nullptr,
              [this] {
                  return told([this] {
                      return dm->DoInsert(QStringLiteral(
@@ -115,19 +113,15 @@ protected:
                  return one(QStringLiteral("select count(*) from TYPMASZYNY where nazwa_tma = "
                                            "'Prasa krawędziowa'")) == QLatin1String("1");
              },
-             {},
-             nullptr},
-            {"a data module's delete",
-             [=] { contractor(902); },
+             busy, nullptr},
+            {"a data module's delete", [=] { contractor(902); },
              [this] {
                  return told([this] {
                      return dm->DoDelete(
                          QStringLiteral("DELETE FROM KONTRAHENCI WHERE ID_KNT = 902"));
                  });
              },
-             [this] { return knt(902) == QLatin1String("<no row>"); },
-             {},
-             nullptr},
+             [this] { return knt(902) == QLatin1String("<no row>"); }, busy, nullptr},
             {"the login's date and mark",
              [this] {
                  script(
@@ -140,7 +134,7 @@ protected:
                         loggedIn();
              },
              [this] { return loggedIn(); },
-             {QStringLiteral("Błąd zapytania do bazy!")},
+             {QStringLiteral("Błąd zapytania do bazy!"), core::DatabaseBusyMessage},
              nullptr},
             {"the run counter",
              [=] {
@@ -177,8 +171,7 @@ protected:
                  return one(QStringLiteral("select count(*) from PRZEGLADY where ID_PRZ = 903")) ==
                         QLatin1String("0");
              },
-             {},
-             nullptr},
+             busy, nullptr},
             {"a journalled write outside a transaction while a document session records",
              [=] {
                  contractor(904);
@@ -189,13 +182,13 @@ protected:
                                         QStringLiteral("KONTRAHENCI"),
                                         QStringLiteral("WHERE ID_KNT = 904")) == 0;
              },
-             [this] { return knt(904) == QLatin1String("Sesja"); },
-             {},
+             [this] { return knt(904) == QLatin1String("Sesja"); }, busy,
              [this] { m_session->commit(); }},
-            {"a record editor's save",
-             nullptr,
+            {"a record editor's save (the lock taken once the editor is open)",
+             [this] { m_lockInWrite = true; },
              [this] {
-                 dialogs.next([](QDialog* editor) {
+                 dialogs.next([this](QDialog* editor) {
+                     takeLock();
                      zelmtest::child<QLineEdit>(editor, "edNazwa")
                          ->setText(QStringLiteral("Hala 9"));
                      zelmtest::child<QAbstractButton>(editor, "sbOK")->click();
@@ -208,8 +201,7 @@ protected:
                  return one(QStringLiteral("select count(*) from MIEJSCA where NAZWA_MIE = "
                                            "'Hala 9'")) == QLatin1String("1");
              },
-             {},
-             nullptr},
+             busy, nullptr},
             {"a document line stored at once",
              [this] {
                  script(
@@ -221,8 +213,8 @@ protected:
                  return told([] {
                      return warehouse::InsertOrderItemRow(
                                 {QStringLiteral("905"), QStringLiteral("2"), QStringLiteral("10"),
-                                 QStringLiteral("4,6"), QStringLiteral("'23'"),
-                                 QStringLiteral("24,6"), QStringLiteral("'Łożysko'"),
+                                 QStringLiteral("4.6"), QStringLiteral("'23'"),
+                                 QStringLiteral("24.6"), QStringLiteral("'Łożysko'"),
                                  QStringLiteral("'A-1'"), QStringLiteral("''"), QStringLiteral("0"),
                                  QStringLiteral("NULL"), QStringLiteral("''"), QStringLiteral("''"),
                                  QStringLiteral("''")}) > 0;
@@ -232,8 +224,7 @@ protected:
                  return one(QStringLiteral("select count(*) from POZYCJE_ZAM where id_zam_poz = "
                                            "905")) == QLatin1String("1");
              },
-             {},
-             [this] { m_session->commit(); }},
+             busy, [this] { m_session->commit(); }},
             {"a cancel's undo",
              [=] {
                  contractor(906);
@@ -248,8 +239,7 @@ protected:
                  m_session->tellFailure();
                  return false;
              },
-             [this] { return knt(906) == QLatin1String("Przed"); },
-             {},
+             [this] { return knt(906) == QLatin1String("Przed"); }, busy,
              [this] { EXPECT_EQ(m_session->cancel(), core::UndoResult::Undone); }},
             {"a machine's delete: its row read, then the rows deleted",
              [this] {
@@ -262,8 +252,7 @@ protected:
                  return one(QStringLiteral("select count(*) from MASZYNY where ID_MAS = 907")) ==
                         QLatin1String("0");
              },
-             {},
-             nullptr},
+             busy, nullptr},
             {"a save with its check of what it overwrites",
              [=] {
                  contractor(908);
@@ -271,27 +260,27 @@ protected:
                                   QStringLiteral("908"));
              },
              [this] {
-                 if (core::BeginCheckedSave(&m_check, {QStringLiteral("MIASTO_KNT")},
+                 if (core::BeginCheckedSave(&m_check, {QStringLiteral("ADRES_KNT")},
                                             core::WriteFailedMessage) != 1)
                      return false;
                  if (!dm->DoUpdate(QStringLiteral(
-                         "UPDATE KONTRAHENCI SET MIASTO_KNT = 'Radom' WHERE ID_KNT = 908"))) {
+                         "UPDATE KONTRAHENCI SET ADRES_KNT = 'Radom' WHERE ID_KNT = 908"))) {
                      dm->DoBackTransaction();
                      return false;
                  }
                  dm->DoStopTransaction();
                  return true;
              },
-             [this] { return knt(908, "MIASTO_KNT") == QLatin1String("Radom"); },
-             {},
+             [this] { return knt(908, "ADRES_KNT") == QLatin1String("Radom"); }, busy,
              [this] { m_check.clear(); }},
         };
     }
 
     bool loggedIn() {
-        return one(QStringLiteral("select ostatnie_logowanie_uzy & '|' & zalogowany from "
-                                  "uzytkownicy where login_uzy = 'ADMINISTRATOR'")) ==
-               QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("|True");
+        const QString user = QStringLiteral(" from uzytkownicy where login_uzy = 'ADMINISTRATOR'");
+        return one(QStringLiteral("select ostatnie_logowanie_uzy") + user) ==
+                   QDate::currentDate().toString(Qt::ISODate) &&
+               one(QStringLiteral("select zalogowany") + user) != QLatin1String("0");
     }
 
     // Runs every write, each on a fresh connection and as a new action of the clerk, while
@@ -307,11 +296,10 @@ protected:
             if (p.prepare)
                 p.prepare();
             alerts.clear();
-            zelmtest::LockHolder holder;
-            ASSERT_TRUE(other == Other::SteadyWriter
-                            ? holder.holdWrites(path(), 200, 4)
-                            : holder.holdWriteLockFor(
-                                  path(), other == Other::ShortHold ? kShortHoldMs : kLongHoldMs));
+            m_other = other;
+            m_holder = std::make_unique<zelmtest::LockHolder>();
+            if (!m_lockInWrite)
+                takeLock();
             QElapsedTimer timer;
             timer.start();
             const bool wrote = p.write();
@@ -319,7 +307,7 @@ protected:
             switch (other) {
                 case Other::ShortHold:
                     EXPECT_TRUE(wrote);
-                    // It waited for the lock to come free, and no longer than that took.
+                    // It waited for the lock to come free.
                     EXPECT_GE(ms, kShortHoldMs - 50);
                     EXPECT_TRUE(alerts.empty()) << alertTexts().join(" / ").toStdString();
                     break;
@@ -331,19 +319,39 @@ protected:
                 case Other::LongHold:
                     EXPECT_FALSE(wrote);
                     EXPECT_GE(ms, kShortTimeoutMs - 50);
-                    EXPECT_EQ(alertTexts(), p.boxes + QStringList{core::DatabaseBusyMessage});
+                    EXPECT_EQ(alertTexts(), p.boxes);
                     break;
             }
-            holder.kill();
+            EXPECT_TRUE(m_taken) << "the other workstation never took its lock";
+            m_holder.reset();
+            m_taken = false;
+            m_lockInWrite = false;
             platform::db::forgetBusyWait();
             EXPECT_EQ(p.written(), other != Other::LongHold);
             EXPECT_EQ(db().transactionLevel(), 0);
+            // Every dialog the write was to meet came.
+            EXPECT_EQ(platform::ui::pendingModalHandlers(), 0);
+            platform::ui::clearModalHandlers();
             if (p.finish)
                 p.finish();
             form.reset();
         }
     }
 
+    // The other workstation begins what m_other says (once per write).
+    void takeLock() {
+        ASSERT_TRUE(m_other == Other::SteadyWriter
+                        ? m_holder->holdWrites(path(), 200, 4)
+                        : m_holder->holdWriteLockFor(
+                              path(), m_other == Other::ShortHold ? kShortHoldMs : kLongHoldMs));
+        m_taken = true;
+    }
+
+    Other m_other = Other::ShortHold;
+    std::unique_ptr<zelmtest::LockHolder> m_holder;
+    // Set by a write's prepare when the write takes the lock itself, past its own opening.
+    bool m_lockInWrite = false;
+    bool m_taken = false;
     std::optional<core::DocumentSession> m_session;
     core::SaveCheck m_check;
 };
