@@ -27,6 +27,7 @@
 #include "core/NewDatabase.h"
 #include "core/SaveCheck.h"
 #include "core/uConst.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -235,6 +236,8 @@ void BM_SaveUnderAnotherWriter(benchmark::State& state) {
         // The saves come at any moment of the other's writes.
         state.PauseTiming();
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
+        // Each save is a new action of the clerk, with a wait of its own.
+        platform::db::forgetBusyWait();
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         try {
