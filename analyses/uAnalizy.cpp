@@ -18,11 +18,12 @@ namespace analyses {
 
 namespace {
 
-// Runs the statements one after the other in one transaction.
+// Runs the statements one after the other in one transaction. They make this connection's
+// temporary tables only, which needs no write lock of the file.
 bool runAll(std::initializer_list<QString> statements) {
     platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
     try {
-        platform::db::Transaction transaction(connection);
+        platform::db::Transaction transaction(connection, platform::db::TransactionMode::ReadsOnly);
         for (const QString& sql : statements)
             connection.execute(sql);
         transaction.commit();

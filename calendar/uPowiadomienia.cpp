@@ -6,6 +6,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
+#include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
@@ -181,7 +182,9 @@ int DeleteNotification(const QString& id) {
     if (!core::DMMaszyny)
         return -1;
     const core::DatabaseFailureMark failures;
-    core::DMMaszyny->DoStartTransaction();
+    if (!core::StartTransactionOrTell(
+            QStringLiteral("Powiadomienie nie zostało poprawnie usunięte")))
+        return -1;
     try {
         const QString k = QString::number(key);
         const bool ok =

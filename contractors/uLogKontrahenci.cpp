@@ -8,6 +8,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
@@ -355,6 +356,10 @@ int PayLeaseInstalment(const QString& leaseId) {
             AddLeaseReminder(key) < 0)
             return -1;
         transaction.commit();
+    } catch (const platform::db::DbError& e) {
+        // Not begun or not committed (the writes tell their own failures).
+        core::ShowWriteFailure(core::WriteFailedMessage, e);
+        return -1;
     } catch (const std::exception&) {
         return -1;
     }

@@ -67,7 +67,7 @@ QStringList RefreshStatistics(platform::db::Connection& db) {
     }
     if (stale.isEmpty())
         return stale;
-    platform::db::Transaction transaction(db, true);
+    platform::db::Transaction transaction(db);
     // A sample of each index is enough for the planner (and bounds the time on large tables).
     db.executeScript(QStringLiteral("PRAGMA analysis_limit = 1000"));
     for (const QString& table : stale)

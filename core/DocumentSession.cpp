@@ -108,7 +108,7 @@ QString openElsewhereText(platform::db::Connection& connection, const QString& t
 // Runs the statements in the open transaction, or in one of their own.
 void writeMarks(platform::db::Connection& connection,
                 const std::vector<std::pair<QString, platform::db::Params>>& statements) {
-    platform::db::Transaction transaction(connection, connection.transactionLevel() == 0);
+    platform::db::Transaction transaction(connection);
     for (const auto& [sql, params] : statements)
         connection.execute(sql, params);
     transaction.commit();

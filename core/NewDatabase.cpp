@@ -29,8 +29,9 @@ void CreateNewDatabase(const QString& path, const QString& administratorPassword
     platform::db::Connection db;
     db.open(path, true);
     try {
+        platform::db::Transaction transaction(db);
         // Rows of one script may refer to rows of a later one: links are checked at the end.
-        db.executeScript(QStringLiteral("BEGIN; PRAGMA defer_foreign_keys=ON;"));
+        db.executeScript(QStringLiteral("PRAGMA defer_foreign_keys=ON"));
         for (const SchemaScript& script : SchemaScripts())
             db.executeScript(QString::fromUtf8(script.sql));
         platform::db::Params params;
@@ -42,7 +43,7 @@ void CreateNewDatabase(const QString& path, const QString& administratorPassword
             throw DbError(
                 QStringLiteral("Brak użytkownika %1 w nowej bazie.").arg(AdministratorLogin));
         }
-        db.executeScript(QStringLiteral("COMMIT"));
+        transaction.commit();
     } catch (...) {
         db.close();
         QFile::remove(path);
@@ -284,7 +285,7 @@ bool UpdateSchema(platform::db::Connection& db) {
     if (schemaChanges(reference, schemaObjects(db.handle())).isEmpty())
         return false;
     // Looked at again under the write lock: another workstation may have done it meanwhile.
-    platform::db::Transaction transaction(db, true);
+    platform::db::Transaction transaction(db);
     const QStringList changes = schemaChanges(reference, schemaObjects(db.handle()));
     for (const QString& statement : changes)
         db.executeScript(statement);

@@ -253,7 +253,7 @@ int BeginCheckedSave(SaveCheck* check, const QStringList& columns, const QString
         return -1;
     };
     try {
-        connection().beginTransaction(check != nullptr);
+        connection().beginTransaction();
     } catch (const platform::db::DbError& error) {
         return failed(error);
     }

@@ -15,8 +15,8 @@ extern const QString SaveRowDeletedText;
 
 // What a save overwrites. An editor remembers the stored values of its row as it loaded
 // them (and, for a card that rewrites a list of detail rows at the save, those rows); its
-// save runs verify() inside its write transaction, with the write lock already taken
-// (begin it immediate), before its first write. When another workstation changed one of
+// save runs verify() inside its write transaction, with the write lock already taken (as
+// every write transaction begins), before its first write. When another workstation changed one of
 // the columns the save writes, or deleted the row, verify() answers false: the caller rolls
 // back and then calls resolve(), which asks whether to save anyway ("Tak": the next verify()
 // passes once, and the caller runs the save again) or says that the row is gone. What this
@@ -78,11 +78,11 @@ private:
     std::unique_ptr<Watch> m_watch;
 };
 
-// Begins the write transaction of a save, taking the write lock at once when check is given
-// (so that what it compares is what the save overwrites), and runs check->verify(columns) in
-// it. 1: the save may write in the open transaction; 0: the check stopped it (rolled back;
-// RunCheckedSave asks next); -1: nothing is open, the transaction could not begin or the row
-// could not be read (failure is shown when not empty).
+// Begins the write transaction of a save, taking the write lock at once (so that what a
+// check compares is what the save overwrites), and runs check->verify(columns) in it. 1: the save
+// may write in the open transaction; 0: the check stopped it (rolled back; RunCheckedSave asks
+// next); -1: nothing is open, the transaction could not begin or the row could not be read (failure
+// is shown when not empty).
 int BeginCheckedSave(SaveCheck* check, const QStringList& columns, const QString& failure);
 
 // Runs save, a function that opens its own write transaction, calls check->verify() in it

@@ -30,8 +30,7 @@ void ShowWriteFailure(const QString& text, const platform::db::DbError& error) {
         showFailure(text, error.message(), false);
 }
 
-WriteTransaction::WriteTransaction(QString failureText, bool immediate)
-    : m_failureText(std::move(failureText)) {
+WriteTransaction::WriteTransaction(QString failureText) : m_failureText(std::move(failureText)) {
     platform::db::Connection* db = connection();
     if (!db) {
         showFailure(m_failureText, QString(), false);
@@ -39,7 +38,7 @@ WriteTransaction::WriteTransaction(QString failureText, bool immediate)
     }
     m_baseLevel = db->transactionLevel();
     try {
-        db->beginTransaction(immediate);
+        db->beginTransaction();
     } catch (const platform::db::DbError& error) {
         ShowWriteFailure(m_failureText, error);
         return;
@@ -95,6 +94,20 @@ void WriteTransaction::rollback() {
     m_open = false;
     if (platform::db::Connection* db = connection())
         RollBackTo(*db, m_baseLevel);
+}
+
+bool StartTransactionOrTell(const QString& failureText) {
+    if (!DMMaszyny) {
+        showFailure(failureText, QString(), false);
+        return false;
+    }
+    try {
+        DMMaszyny->DoStartTransaction();
+    } catch (const platform::db::DbError& error) {
+        ShowWriteFailure(failureText, error);
+        return false;
+    }
+    return true;
 }
 
 void RollBackTo(platform::db::Connection& connection, int level) {

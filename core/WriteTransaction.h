@@ -27,6 +27,13 @@ extern const QString WriteFailedMessage;
 // (when not empty) as an error with the database's own message in the details.
 void ShowWriteFailure(const QString& text, const platform::db::DbError& error);
 
+// Begins the data module's transaction (DoStartTransaction) for a routine that writes in it
+// and rolls back itself. False when the database refused the begin (another workstation held
+// its lock past the busy timeout, the file is read-only or was replaced): nothing was begun,
+// so there is nothing to roll back, and the failure has been told as a write's
+// (ShowWriteFailure with failureText).
+bool StartTransactionOrTell(const QString& failureText);
+
 // A write transaction that a screen begins itself on the data module's connection (a save,
 // a delete of several rows). While it is open the messages that ask nothing wait, and it
 // never leaves the connection inside the transaction it began: commit keeps the writes;
@@ -35,10 +42,10 @@ void ShowWriteFailure(const QString& text, const platform::db::DbError& error);
 // is a savepoint of it, and its messages wait for the caller's end as well.
 class WriteTransaction {
 public:
-    // Begins; immediate takes the write lock at once. When it cannot begin, isOpen() is
-    // false and the failure has been told. Whatever the failure, an empty failure text tells
-    // only a busy database (the caller says why itself).
-    explicit WriteTransaction(QString failureText = WriteFailedMessage, bool immediate = false);
+    // Begins, taking the write lock (waiting for another workstation's writer). When it
+    // cannot begin, isOpen() is false and the failure has been told. Whatever the failure,
+    // an empty failure text tells only a busy database (the caller says why itself).
+    explicit WriteTransaction(QString failureText = WriteFailedMessage);
     // Rolls back when still open, telling nothing.
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
@@ -72,8 +79,8 @@ private:
 // them back (told as fail does); a DbError it throws rolls back and is told with its text.
 // True when the writes were committed.
 template <class Work>
-bool RunWriteTransaction(const QString& failureText, Work work, bool immediate = false) {
-    WriteTransaction transaction(failureText, immediate);
+bool RunWriteTransaction(const QString& failureText, Work work) {
+    WriteTransaction transaction(failureText);
     if (!transaction.isOpen())
         return false;
     try {

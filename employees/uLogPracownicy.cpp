@@ -8,6 +8,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 
@@ -248,7 +249,8 @@ int InsertEmployee(EmployeeValues& v, QString& newId) {
         failures.tellOr(text);
         return -1099;
     };
-    dm().DoStartTransaction();
+    if (!core::StartTransactionOrTell(QStringLiteral("Nie mogę dodać pracownika do bazy!")))
+        return -1099;
     try {
         if (!dm().DoInsert(sql))
             return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
@@ -427,7 +429,8 @@ int DeleteEmployee(const QString& employeeId) {
     const QString notDeleted = QStringLiteral("Pracownik nie został poprawnie usunięty");
     // The step's text, with the database's cause when the database refused the write.
     const core::DatabaseFailureMark failures;
-    dm().DoStartTransaction();
+    if (!core::StartTransactionOrTell(notDeleted))
+        return -1;
     try {
         for (int i = 0; i < statements.size(); ++i) {
             if (!dm().DoDelete(statements[i])) {
@@ -480,7 +483,8 @@ int AssignMachines(const QString& employeeId, const QStringList& machineIds) {
         machines << machine;
     }
     const core::DatabaseFailureMark mark;
-    dm().DoStartTransaction();
+    if (!core::StartTransactionOrTell(failed))
+        return -1;
     try {
         for (const QString& machine : machines) {
             TStringMap row;

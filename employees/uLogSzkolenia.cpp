@@ -6,6 +6,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 
 namespace employees {
@@ -20,7 +21,8 @@ int DeleteTraining(const QString& trainingId) {
     core::TDMMaszyny& dm = *core::DMMaszyny;
     // The text, with the database's cause when the database refused the write.
     const core::DatabaseFailureMark failures;
-    dm.DoStartTransaction();
+    if (!core::StartTransactionOrTell(failed))
+        return -1;
     try {
         if (!dm.DoDelete(QStringLiteral(" DELETE FROM mas2szk WHERE id_szk_m2s = ") + id +
                          QStringLiteral(" ")) ||

@@ -7,6 +7,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -114,7 +115,8 @@ int InsertAccident(const AccidentValues& v, QString& newId) {
                         core::TextLiteral(v.Circumstances.trimmed()) + QStringLiteral(", ") +
                         core::TextLiteral(v.Remarks.trimmed()) + QStringLiteral(", ") +
                         core::TextLiteral(dateTimeText(v)) + QStringLiteral(" ) ");
-    dm().DoStartTransaction();
+    if (!core::StartTransactionOrTell(QStringLiteral("Nie mogę dodać wypadku do bazy!")))
+        return -1099;
     try {
         if (!dm().DoInsert(sql))
             return rollBack(QStringLiteral("Nie mogę dodać wypadku do bazy!"));

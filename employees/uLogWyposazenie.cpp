@@ -6,6 +6,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 
@@ -117,7 +118,8 @@ int DeleteEquipmentItem(const QString& itemId) {
     core::TDMMaszyny& dm = *core::DMMaszyny;
     // The text, with the database's cause when the database refused the write.
     const core::DatabaseFailureMark failures;
-    dm.DoStartTransaction();
+    if (!core::StartTransactionOrTell(failed))
+        return -1;
     try {
         const QString type = calendar::GetNotificationTypeId(core::KindEquipment);
         QString reminderId;

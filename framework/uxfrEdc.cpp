@@ -683,7 +683,7 @@ bool TxfrEdc::BeginSave() {
     try {
         // The save only writes: take the write lock at once, so that a busy file makes it
         // wait for the other workstation instead of failing half-way.
-        m_saveLevel = dataModule().ADOConnection.beginTransaction(true);
+        m_saveLevel = dataModule().ADOConnection.beginTransaction();
         m_deferred.emplace();
     } catch (const DbError& e) {
         m_saveLevel = 0;

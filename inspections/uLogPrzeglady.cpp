@@ -11,6 +11,7 @@
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/UndoneRecords.h"
+#include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -330,7 +331,8 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
     const QString insert = insertStatement(values);
     if (reads.failed())
         return -1099;
-    dm().DoStartTransaction();
+    if (!core::StartTransactionOrTell(QStringLiteral("Nie można dodać przeglądu do bazy danych!")))
+        return -1099;
     try {
         if (!dm().DoInsert(insert))
             return fail(QStringLiteral("Nie można dodać przeglądu do bazy danych!"));
@@ -556,7 +558,8 @@ int DeleteInspection(const QString& inspectionId) {
         failures.tellOr(text, core::AlertWarning);
         return result;
     };
-    dm().DoStartTransaction();
+    if (!core::StartTransactionOrTell(QStringLiteral(" Nie można usunąć przeglądu")))
+        return -2;
     try {
         // The parts whose reservations go. Not read, the delete stops: their stock could not
         // be brought up to date after it.
@@ -741,7 +744,8 @@ bool RecomputeMachineInspectionDates(int machineId) {
                        "DATA_POPRZEDNIA_PRZ = :POP where id_prz = :ID"));
     // A failed row is reported once the transaction has ended.
     const core::DeferredMessages deferred;
-    dm().DoStartTransaction();
+    if (!core::StartTransactionOrTell(QStringLiteral("Błąd zapytania:\n ") + update.sql()))
+        return false;
     for (const Inspection& item : inspections) {
         const QString& reference = item.done.isEmpty() ? item.planned : item.done;
         QVariant previous;
@@ -915,7 +919,8 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
     };
     const QString generateFailed = QStringLiteral(" Nie udało się wygenerować przeglądu! ");
     QString previous = baseText;
-    dm().DoStartTransaction();
+    if (!core::StartTransactionOrTell(generateFailed))
+        return -1;
     try {
         for (int k = 1; k <= count; ++k) {
             const int newId = core::InsertGetMaxId(copy, QStringLiteral(" PRZEGLADY "),

@@ -3,6 +3,7 @@
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 
@@ -27,10 +28,11 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
     QString error = QStringLiteral("Nie mogę dodać pomiaru do bazy!");
     int id = -1;
     bool ok = false;
+    if (!core::StartTransactionOrTell(error))
+        return -1;
     {
         // The reports of failed statements wait until the transaction has ended.
         core::DeferredMessages deferred;
-        dm().DoStartTransaction();
         try {
             if (!machine.isEmpty())
                 id = core::InsertGetMaxId(

@@ -211,13 +211,12 @@ bool saveCertificates(const QString& machineId, const QList<Certificate>& certif
 // Runs the writes of a save; answers 1, or -1099 after the rollback and the error (none
 // for an exception or an empty error text).
 template <typename Writes>
-int runSave(Writes writes, const QString& photoMachineId, const QString& photoFile,
-            bool immediate = false) {
+int runSave(Writes writes, const QString& photoMachineId, const QString& photoFile) {
     QString error;
     bool photoFailed = false;
     const core::DatabaseFailureMark failures;
     try {
-        platform::db::Transaction transaction(core::DMMaszyny->ADOConnection, immediate);
+        platform::db::Transaction transaction(core::DMMaszyny->ADOConnection);
         QString machineId;
         if (!writes(error, machineId)) {
             transaction.rollback();
@@ -452,7 +451,7 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
                 core::AddHistory(core::HA_CHANGED, core::HM_MACHINE, r.Code.trimmed(), n);
                 return true;
             },
-            n, r.PendingPhotoFile, check != nullptr);
+            n, r.PendingPhotoFile);
     };
     return core::RunCheckedSave(check, save);
 }

@@ -368,7 +368,7 @@ bool TfrImport::RunImport(int counts[5]) {
     QString warehouse;
     try {
         // One transaction for the run, holding the write lock from its start.
-        db.beginTransaction(true);
+        db.beginTransaction();
         if (parts) {
             m_warehouseId = QString::number(ReceivingWarehouse(warehouse));
             if (m_warehouseId == QLatin1String("0")) {

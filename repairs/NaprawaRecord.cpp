@@ -237,13 +237,13 @@ int UpdateRepair(const RepairRecord& r, core::SaveCheck* check) {
     const QString sql = QStringLiteral(" UPDATE naprawy  SET  ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral("  WHERE id_nap = ") + id + QLatin1Char(' ');
-    // With a check, the write lock is taken first, so that the values compared are the ones
+    // The write lock is taken first, so that the values a check compares are the ones
     // overwritten; another workstation's change stops the save before it writes.
     const auto write = [&] {
         bool written = false;
         const core::DatabaseFailureMark failures;
         try {
-            platform::db::Transaction transaction(core::DMMaszyny->ADOConnection, check != nullptr);
+            platform::db::Transaction transaction(core::DMMaszyny->ADOConnection);
             if (check && !check->verify(columns))
                 return kRefused;
             written = core::DMMaszyny->DoUpdate(sql);

@@ -63,7 +63,7 @@ int InsertBlankRequest(const QString& machineId) {
     // The write lock is taken before the number is read, so that no other workstation
     // inserts the same number in between.
     try {
-        db.beginTransaction(true);
+        db.beginTransaction();
     } catch (const platform::db::DbError& e) {
         // Another workstation kept the lock for the whole wait (or the file refused): say so,
         // nothing was written.

@@ -16,7 +16,7 @@ WarehouseWriteLock::WarehouseWriteLock() {
     platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
     const bool nested = connection.transactionLevel() > 0;
     try {
-        connection.beginTransaction(!nested);
+        connection.beginTransaction();
     } catch (const platform::db::DbError& e) {
         m_busy = core::IsDatabaseBusy(e);
         return;

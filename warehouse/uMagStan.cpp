@@ -8,6 +8,7 @@
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
 #include "platform/db/ChangeJournal.h"
@@ -420,11 +421,8 @@ bool DeletePart(const QString& partId) {
     const core::DatabaseFailureMark failures;
     const QString part = IdLiteral(partId);
     // Links and part as one unit: a part the database keeps keeps its machine links too.
-    try {
-        core::DMMaszyny->DoStartTransaction();
-    } catch (const platform::db::DbError&) {
+    if (!core::StartTransactionOrTell(QStringLiteral("Nie mogę usunąć wskazanego pozycji!")))
         return false;
-    }
     // A database that refused the delete is told by its cause, not as a link.
     auto fail = [&failures](const QString& message) {
         try {

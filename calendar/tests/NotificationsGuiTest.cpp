@@ -541,7 +541,7 @@ TEST_F(NotificationsGuiTest, QuickDialogSavesWithTypeLinkAndHistoryOrNothing) {
     sqlite3_busy_timeout(db().handle(), 100);
     platform::db::Connection other;
     other.open(db().path());
-    other.beginTransaction(true);
+    other.beginTransaction();
     quick([&](TDodajPowiadomienieForm& d) {
         d.memoOpis->setPlainText(QStringLiteral("Przegląd dźwigu"));
         d.sbOK->click();

@@ -63,7 +63,6 @@ TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {
         const char* what;
         // Sets up the refusal; answers what has to live while the save runs.
         std::function<std::unique_ptr<platform::db::Connection>()> arrange;
-        bool immediate;
         // The save's work: true when it means to keep its writes.
         std::function<bool(const QString& code)> work;
         QString message;
@@ -77,7 +76,7 @@ TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {
                                 "new.modul = 2 begin select raise(abort, 'zablokowane'); end;"));
              return nullptr;
          },
-         false, [&](const QString& code) { return writeTwo(code); }, kFailure, core::AlertError},
+         [&](const QString& code) { return writeTwo(code); }, kFailure, core::AlertError},
         {"a quiet write that answered false",
          [&] {
              exec(
@@ -85,7 +84,6 @@ TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {
                                 "new.modul = 2 begin select raise(abort, 'zablokowane'); end;"));
              return nullptr;
          },
-         false,
          [&](const QString& code) {
              return dm->DoInsert(
                         QStringLiteral("insert into historia (modul, kod) values (1, '%1')")
@@ -98,18 +96,17 @@ TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {
         {"the lock held elsewhere at the begin",
          [&] {
              auto other = otherWorkstation();
-             other->beginTransaction(true);
+             other->beginTransaction();
              return other;
          },
-         true, [&](const QString& code) { return writeTwo(code); }, core::DatabaseBusyMessage,
+         [&](const QString& code) { return writeTwo(code); }, core::DatabaseBusyMessage,
          core::AlertWarning},
         {"the lock held elsewhere at a quiet write",
          [&] {
              auto other = otherWorkstation();
-             other->beginTransaction(true);
+             other->beginTransaction();
              return other;
          },
-         false,
          [&](const QString& code) {
              return dm->DoInsert(
                  QStringLiteral("insert into historia (modul, kod) values (1, '%1')").arg(code));
@@ -118,20 +115,18 @@ TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {
         {"a reader elsewhere holding up the commit",
          [&] {
              auto other = otherWorkstation();
-             other->beginTransaction();
+             other->beginTransaction(platform::db::TransactionMode::ReadsOnly);
              other->select(QStringLiteral("select count(*) from historia"));
              return other;
          },
-         false, [&](const QString& code) { return writeTwo(code); }, core::DatabaseBusyMessage,
+         [&](const QString& code) { return writeTwo(code); }, core::DatabaseBusyMessage,
          core::AlertWarning},
     };
     for (const Case& c : cases) {
         alerts.clear();
         const QString code = QString::fromLatin1(c.what);
         std::unique_ptr<platform::db::Connection> other = c.arrange();
-        EXPECT_FALSE(core::RunWriteTransaction(
-            kFailure, [&] { return c.work(code); }, c.immediate))
-            << c.what;
+        EXPECT_FALSE(core::RunWriteTransaction(kFailure, [&] { return c.work(code); })) << c.what;
         if (other && other->transactionLevel() > 0)
             other->rollback();
         other.reset();
@@ -155,9 +150,9 @@ TEST_F(WriteTransactionTest, AnEmptyFailureTextTellsOnlyABusyDatabase) {
     exec(QStringLiteral("drop trigger refuse;"));
 
     auto other = otherWorkstation();
-    other->beginTransaction(true);
-    EXPECT_FALSE(core::RunWriteTransaction(
-        QString(), [&] { return writeTwo(QStringLiteral("zajety")); }, true));
+    other->beginTransaction();
+    EXPECT_FALSE(
+        core::RunWriteTransaction(QString(), [&] { return writeTwo(QStringLiteral("zajety")); }));
     other->rollback();
     EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
     EXPECT_EQ(db().transactionLevel(), 0);

@@ -512,7 +512,7 @@ TEST_F(AccidentsGuiTest, DeleteGoesAccidentByAccidentAndReportsTheFailedOneOnce)
     sqlite3_busy_timeout(db().handle(), 100);
     platform::db::Connection other;
     other.open(db().path());
-    other.beginTransaction(true);
+    other.beginTransaction();
     alerts.clear();
     mark(frame, {d});
     frame->sbUsun->click();

@@ -307,7 +307,7 @@ TEST_F(EditorTest, SaveCheckLeavesOutThisWorkstationsOpenDocument) {
     core::SaveCheck check;
     check.remember(QStringLiteral("TOWARY"), QStringLiteral("ID_TOW"), QString::number(id));
     const auto verify = [&](const QStringList& columns) {
-        db().beginTransaction(true);
+        db().beginTransaction();
         const bool passed = check.verify(columns);
         db().rollback();
         return passed;
@@ -716,7 +716,7 @@ TEST_F(EditorTest, SaveBlockedByAnotherWorkstationIsReportedAndCanBeRepeated) {
          core::DatabaseBusyMessage},
         {"reading",  // a reader lets the insert through but holds up the commit
          [&] {
-             other->beginTransaction();
+             other->beginTransaction(platform::db::TransactionMode::ReadsOnly);
              one(*other, QStringLiteral("select count(*) from TOWARY"));
          },
          core::DatabaseBusyMessage},

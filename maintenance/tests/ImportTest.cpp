@@ -732,7 +732,7 @@ TEST_F(ImportTest, AnotherWorkstationsWriteLockIsToldInPolishAfterTheRollback) {
     sqlite3_busy_timeout(db().handle(), 100);
     platform::db::Connection other;
     other.open(home.file(core::DatabaseFile));
-    other.beginTransaction(true);
+    other.beginTransaction();
     const QString file =
         workbook({{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "L-1"}})}});
     int counts[5];

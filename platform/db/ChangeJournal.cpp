@@ -1097,7 +1097,7 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset,
         }
     } keysOff(db, checkKeys);
 
-    connection.beginTransaction(true);
+    connection.beginTransaction();
     try {
         const QStringList changed = changedTables(changeset);
         std::optional<ReferenceCheck> references;
@@ -1153,7 +1153,7 @@ void recomputeDerivedValues(Connection& connection, const std::vector<UndoneRow>
     const std::vector<RecomputeHandler>& handlers = derivedRegistry().handlers;
     if (rows.empty() || handlers.empty())
         return;
-    Transaction transaction(connection, true);
+    Transaction transaction(connection);
     for (const RecomputeHandler& handler : handlers)
         handler(connection, rows);
     transaction.commit();

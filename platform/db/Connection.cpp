@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -51,21 +52,26 @@ thread_local BusyWaitHooks waitHooks;
 thread_local int statementsRunning = 0;
 thread_local bool waitingForLock = false;
 
-// The waits of sqlite3_busy_timeout up to the connection's busy timeout (arg), counted in
-// busyWaitedMs; none once a statement of the same action has waited in vain. The first
-// wait of a statement calls the begin hook; no events run while it sleeps.
+// When the wait of this thread's statement for another connection's lock began (the busy
+// handler's first call for the statement).
+thread_local QElapsedTimer lockWaitTimer;
+
+// The waits for another connection's lock up to the connection's busy timeout (arg), counted
+// in busyWaitedMs; none once a statement of the same action has waited in vain. The lock is
+// tried again every few milliseconds: another workstation that writes steadily frees it only
+// for the moment between two of its writes, which a longer sleep would mostly miss. The
+// first wait of a statement calls the begin hook; no events run while it sleeps.
 int waitWhileBusy(void* arg, int attempt) {
     if (waitedOut)
         return 0;
     const int timeoutMs = *static_cast<const int*>(arg);
-    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    constexpr int kSteps = static_cast<int>(sizeof kDelays / sizeof kDelays[0]);
-    int prior = 0;
-    for (int i = 0; i < std::min(attempt, kSteps); ++i)
-        prior += kDelays[i];
-    if (attempt > kSteps)
-        prior += (attempt - kSteps) * kDelays[kSteps - 1];
-    const int delay = std::min(kDelays[std::min(attempt, kSteps - 1)], timeoutMs - prior);
+    if (attempt == 0)
+        lockWaitTimer.start();
+    static constexpr int kFirstDelays[] = {1, 2, 3, 4};
+    static constexpr int kLongestDelay = 5;
+    const int step =
+        attempt < static_cast<int>(std::size(kFirstDelays)) ? kFirstDelays[attempt] : kLongestDelay;
+    const qint64 delay = std::min<qint64>(step, timeoutMs - lockWaitTimer.elapsed());
     if (delay <= 0) {
         waitedOut = true;
         ++waitsRunOut;
@@ -78,7 +84,7 @@ int waitWhileBusy(void* arg, int attempt) {
     }
     QElapsedTimer timer;
     timer.start();
-    sqlite3_sleep(delay);
+    sqlite3_sleep(static_cast<int>(delay));
     busyWaitedMs += timer.elapsed();
     return 1;
 }
@@ -799,7 +805,7 @@ bool Connection::journalRecording() const {
 
 template <class Work>
 auto Connection::inOwnTransaction(Work work) {
-    beginTransaction();
+    beginTransaction(TransactionMode::Writes);
     try {
         auto result = work();
         commit();
@@ -1003,8 +1009,8 @@ void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
             handler();
     }
 
-    // Outside a transaction the savepoint begins one, which a failure rolls back whole;
-    // inside one it is undone alone.
+    // Outside a transaction the savepoint begins one, deferred (the temporary tables need no
+    // lock of the file), which a failure rolls back whole; inside one it is undone alone.
     const bool ownTransaction = sqlite3_get_autocommit(m_db) != 0;
     try {
         run(QStringLiteral("SAVEPOINT zelm_temporary"));
@@ -1072,7 +1078,7 @@ qint64 Connection::lastInsertId() const {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
-int Connection::beginTransaction(bool immediate) {
+int Connection::beginTransaction(TransactionMode mode) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     finishCursors();
@@ -1088,7 +1094,8 @@ int Connection::beginTransaction(bool immediate) {
         return ++m_level;
     }
     checkFileIdentity();
-    run(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN DEFERRED"));
+    run(mode == TransactionMode::Writes ? QStringLiteral("BEGIN IMMEDIATE")
+                                        : QStringLiteral("BEGIN DEFERRED"));
     m_level = 1;
     if (m_journal) {
         try {

@@ -134,13 +134,24 @@ private:
     std::unique_ptr<Pages> m_pages;
 };
 
+// What an outermost transaction does with the database file. One that Writes begins
+// IMMEDIATE: it takes the write lock at once, waiting through the busy handler for another
+// workstation's writer. Begun DEFERRED, a transaction that read first would have to turn its
+// read lock into the write lock at its first write, which SQLite refuses at once, without
+// waiting, while another connection writes (waiting could deadlock them). One that
+// ReadsOnly (reads, or writes only this connection's temporary tables) begins DEFERRED and
+// takes no lock until it reads, so that readers never wait for each other; it must never
+// write the file, also not in a nested begin, which is a savepoint of it. On a read-only
+// file an immediate begin takes no write lock and reads as a deferred one.
+enum class TransactionMode { Writes, ReadsOnly };
+
 // The connection to one database file. Statements are written in the Jet dialect and
 // translated (translations and prepared statements are cached by statement text, the least
 // recently used forgotten first when a cache is full).
-// Transactions nest: the outermost is a DEFERRED transaction (it takes the write lock
-// only at its first write), the inner ones savepoints. While the change journal has a
-// level open, every write transaction records its changes there before it commits, and a
-// write run outside a transaction gets a short one of its own for that.
+// Transactions nest: the outermost takes the write lock at its begin, or no lock until it
+// reads when it never writes (see TransactionMode), the inner ones are savepoints. While the
+// change journal has a level open, every write transaction records its changes there before
+// it commits, and a write run outside a transaction gets a short one of its own for that.
 class Connection final : public SchemaInfo {
 public:
     Connection();
@@ -196,11 +207,9 @@ public:
     // The id of the row this connection inserted last.
     qint64 lastInsertId() const;
 
-    // Transactions: begin answers the new nesting level (1 for the outermost). The
-    // outermost is DEFERRED (no lock until it reads or writes) unless immediate asks it to
-    // take the write lock at once, waiting for another workstation's writer rather than
-    // failing later when a read must turn into a write.
-    int beginTransaction(bool immediate = false);
+    // Transactions: begin answers the new nesting level (1 for the outermost, begun as mode
+    // says; an inner one is a savepoint whatever it says).
+    int beginTransaction(TransactionMode mode = TransactionMode::Writes);
     void commit();
     void rollback();
     int transactionLevel() const { return m_level; }

@@ -226,7 +226,7 @@ bool moveToPolishCollationName(Connection& db) {
     if (!usesOldCollationName(db))
         return false;
     // Looked at again under the write lock: another workstation may have moved it meanwhile.
-    Transaction transaction(db, true);
+    Transaction transaction(db);
     const std::vector<SchemaEntry> entries = renamedEntries(db.handle());
     if (entries.empty())
         return false;

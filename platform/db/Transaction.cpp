@@ -7,8 +7,8 @@
 
 namespace platform::db {
 
-Transaction::Transaction(Connection& connection, bool immediate) : m_connection(connection) {
-    m_connection.beginTransaction(immediate);
+Transaction::Transaction(Connection& connection, TransactionMode mode) : m_connection(connection) {
+    m_connection.beginTransaction(mode);
     m_open = true;
 }
 

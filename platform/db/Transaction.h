@@ -1,8 +1,8 @@
 #pragma once
 
-namespace platform::db {
+#include "platform/db/Connection.h"
 
-class Connection;
+namespace platform::db {
 
 // A transaction of a connection that is rolled back unless committed: when the scope
 // ends early (a return, an exception), the writes made in it are undone. Nested guards
@@ -13,8 +13,9 @@ class Connection;
 //     transaction.commit();
 class Transaction {
 public:
-    // Begins the transaction; throws DbError when it cannot.
-    explicit Transaction(Connection& connection, bool immediate = false);
+    // Begins the transaction (one that writes unless mode says it only reads, see
+    // TransactionMode); throws DbError when it cannot.
+    explicit Transaction(Connection& connection, TransactionMode mode = TransactionMode::Writes);
     // Rolls back when still open; a failing rollback is logged, never thrown.
     ~Transaction();
     Transaction(const Transaction&) = delete;

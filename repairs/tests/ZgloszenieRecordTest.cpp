@@ -72,7 +72,7 @@ TEST_F(ZgloszenieRecordTest, TwoWorkstationsGetTwoNumbers) {
     // waits for its lock and then takes 2.
     platform::db::Connection other;
     other.open(home.file(QStringLiteral("db/maszyny.mdb")));
-    other.beginTransaction(true);
+    other.beginTransaction();
     other.execute(QStringLiteral("insert into zgloszenie (nr_zgloszenia_zgl) values (1)"));
     std::thread commitLater([&other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -223,7 +223,7 @@ TEST_F(IssueTest, TwoWorkstationsNeverOverdrawALot) {
     std::thread other([&] {
         platform::db::Connection connection;
         connection.open(home.file(core::DatabaseFile));
-        connection.beginTransaction(true);
+        connection.beginTransaction();
         connection.execute(QStringLiteral("insert into POZYCJE_WZ (ID_WZ_PWZ, ID_PPZ_PWZ, "
                                           "ID_CZE_PWZ, SZTUK_PWZ) values (%1, %2, %3, 4)")
                                .arg(theirs, single, p));
@@ -244,7 +244,7 @@ TEST_F(IssueTest, TwoWorkstationsNeverOverdrawALot) {
     platform::db::Connection second;
     second.open(home.file(core::DatabaseFile));
     second.select(QStringLiteral("PRAGMA busy_timeout = 50"));
-    EXPECT_THROW(second.beginTransaction(true), platform::db::DbError);
+    EXPECT_THROW(second.beginTransaction(), platform::db::DbError);
     db().commit();
     EXPECT_EQ(left(single), QStringLiteral("0"));
 }

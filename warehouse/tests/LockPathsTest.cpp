@@ -31,7 +31,7 @@ protected:
             sqlite3_busy_timeout(other.handle(), 200);
             bool free = true;
             try {
-                other.beginTransaction(true);
+                other.beginTransaction();
                 other.rollback();
             } catch (const platform::db::DbError&) {
                 free = false;
@@ -154,7 +154,7 @@ TEST_F(LockPathsTest, NumberedInsertsSayTheDatabaseIsBusy) {
     sqlite3_busy_timeout(db().handle(), 100);
     platform::db::Connection other;
     other.open(home.file(core::DatabaseFile));
-    other.beginTransaction(true);
+    other.beginTransaction();
     const std::vector<std::pair<const char*, std::function<int()>>> inserts = {
         {"request", [] { return repairs::InsertBlankRequest(QStringLiteral("1")); }},
         {"RW", [] { return warehouse::CreateRwDocument(QStringLiteral("1")); }},

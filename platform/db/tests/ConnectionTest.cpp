@@ -12,6 +12,7 @@
 #include "platform/db/SchemaCollation.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/db/Transaction.h"
+#include "tests/support/LockHolder.h"
 #include "tests/support/NoTransactionLeft.h"
 #include "tests/support/TestHome.h"
 
@@ -314,28 +315,79 @@ TEST_F(ConnectionTest, ATransactionGuardRollsBackUnlessCommitted) {
               QStringList{QStringLiteral("kept")});
 }
 
-TEST_F(ConnectionTest, AnOpenTransactionThatHasNotWrittenBlocksNoWriter) {
-    Connection other;
-    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
-    db.beginTransaction();
-    db.select(QStringLiteral("select count(*) from maszyny"));
-    db.commit();
-    db.beginTransaction();
-    EXPECT_NO_THROW(other.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")));
-    db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('y')"));
-    db.commit();
-    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("2"));
-}
-
-TEST_F(ConnectionTest, AnImmediateTransactionTakesTheWriteLockAtOnce) {
+// A transaction that only reads takes no lock until it reads and never the write lock: a
+// writer goes on beside it (and beside one that has not read yet).
+TEST_F(ConnectionTest, ATransactionThatOnlyReadsBlocksNoWriter) {
     Connection other;
     other.open(home.file(QStringLiteral("db/maszyny.mdb")));
     sqlite3_busy_timeout(other.handle(), 50);
-    db.beginTransaction(true);
+    db.beginTransaction(TransactionMode::ReadsOnly);
+    db.select(QStringLiteral("select count(*) from maszyny"));
+    // Its read lock lets another writer take the write lock (not commit).
+    EXPECT_NO_THROW({
+        other.beginTransaction();
+        other.rollback();
+    });
+    db.commit();
+    Transaction reading(db, TransactionMode::ReadsOnly);
+    EXPECT_NO_THROW(other.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("1"));
+    reading.commit();
+}
+
+// A transaction that may write takes the write lock at its begin; on a file opened read-only
+// it takes none and reads as before, and a write in it is refused as read-only.
+TEST_F(ConnectionTest, AWriteTransactionTakesTheWriteLockAtItsBegin) {
+    Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    sqlite3_busy_timeout(other.handle(), 50);
+    db.beginTransaction();
     EXPECT_THROW(other.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")),
                  DbError);
     db.rollback();
     EXPECT_NO_THROW(other.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")));
+
+    Connection readOnly;
+    readOnly.open(home.file(QStringLiteral("db/maszyny.mdb")), false, true);
+    {
+        Transaction transaction(readOnly);
+        EXPECT_NO_THROW({
+            other.beginTransaction();
+            other.rollback();
+        });
+        EXPECT_EQ(readOnly.select(QStringLiteral("select kod_mas from maszyny")).rows.size(), 1u);
+        try {
+            readOnly.execute(QStringLiteral("insert into maszyny (kod_mas) values ('r')"));
+            ADD_FAILURE() << "a read-only file written";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.code() & 0xff, SQLITE_READONLY);
+        }
+        transaction.commit();
+    }
+}
+
+// While another workstation holds its write lock, a transaction of a connection that has
+// described no table yet and reads before it writes waits for the lock and writes once the
+// other has committed (begun deferred, its read lock could not turn into the write lock);
+// one that only reads reads beside the other.
+TEST_F(ConnectionTest, AWriteTransactionThatReadsFirstWaitsForAnotherWriter) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    db.open(path);
+    zelmtest::LockHolder other;
+    ASSERT_TRUE(other.holdWriteLockFor(path, 300));
+    QElapsedTimer timer;
+    timer.start();
+    {
+        Transaction reading(db, TransactionMode::ReadsOnly);
+        EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("0"));
+        reading.commit();
+    }
+    Transaction transaction(db);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("0"));
+    db.execute(QStringLiteral("insert into maszyny (kod_mas, data_rej) values ('x', '2025-4-1')"));
+    transaction.commit();
+    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_EQ(one(QStringLiteral("select data_rej from maszyny")), QStringLiteral("2025-04-01"));
 }
 
 TEST_F(ConnectionTest, ErrorsCarryMessageAndStatement) {
