@@ -51,9 +51,11 @@ int DeleteRepair(const QString& repairId) {
     bool open = false;
     const core::DatabaseFailureMark failures;
     try {
+        // A refused begin (another workstation's lock, a read-only file) stops the delete at
+        // its first step, as a refused read of the reservations does.
+        result = -1;
         dm.DoStartTransaction();
         open = true;
-        result = -1;
         const QStringList parts = reservedParts(id);
         result = -2;
         if (!dm.DoUpdate(QStringLiteral(" delete from rezerwacje where id_napprz_rez = ") + id +
