@@ -116,14 +116,17 @@ TEST(CostsStatementTest, EachFilterReachesThePartsItShould) {
         const QString sql = analyses::CostsStatement(filter);
         EXPECT_FALSE(sql.contains(QLatin1Char('\n'))) << c.name;
         const auto [repairs, inspections] = parts(sql);
-        if (*c.repairs)
+        if (*c.repairs) {
             EXPECT_TRUE(repairs.contains(QString::fromUtf8(c.repairs)))
                 << c.name << ": " << repairs.toStdString();
-        if (*c.inspections)
+        }
+        if (*c.inspections) {
             EXPECT_TRUE(inspections.contains(QString::fromUtf8(c.inspections)))
                 << c.name << ": " << inspections.toStdString();
-        if (*c.absent)
+        }
+        if (*c.absent) {
             EXPECT_FALSE(sql.contains(QString::fromUtf8(c.absent))) << c.name;
+        }
         // The machine-kind condition stands in both parts whatever else is asked.
         EXPECT_TRUE(repairs.contains(QStringLiteral("1 = 1")) ||
                     repairs.contains(QStringLiteral("rodzaj_mas")))

@@ -401,7 +401,7 @@ TEST_F(LookTest, TheDocumentModulesFitOnEveryPage) {
     documents::RegisterDocuments();
     inspections::RegisterInspections();
     // The shipped specimens and texts, as the program folder holds them.
-    for (const QString& name :
+    for (const QString name :
          {"tpl/dok1.rtf", "tpl/dok2.rtf", "tpl/dok3.rtf", "tekst01.html", "tekst02.html"}) {
         QDir().mkpath(QFileInfo(home.file("data/" + name)).absolutePath());
         QFile::copy(QStringLiteral(ZELM_SOURCE_DIR "/data/") + name, home.file("data/" + name));

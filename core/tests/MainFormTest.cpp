@@ -691,9 +691,10 @@ TEST_F(MainFormTest, TheSidePanelIsTahoma8FromTheStartAndAPrintLeavesItAsItWas) 
     // Every caption, two-line ones too, fits its button beside the picture.
     for (int i = 0; i < form->bpMenu->count(); ++i) {
         const platform::ui::TFlatButton* button = form->bpMenu->button(i);
-        if (button && form->bpMenu->isButtonVisible(i))
+        if (button && form->bpMenu->isButtonVisible(i)) {
             EXPECT_LE(button->sizeHint().width(), button->width())
                 << form->bpMenu->buttonCaption(i).toStdString();
+        }
     }
     const QImage before = form->bpMenu->grab().toImage();
     // A print in the grids' Tahoma, laid out and drawn as its preview draws it.

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         // The shipped templates, specimens and texts.
-        for (const QString& name :
+        for (const QString name :
              {"tpl/dok1_tpl.rtf", "tpl/dok2_tpl.rtf", "tpl/dok3_tpl.rtf", "tpl/dok1.rtf",
               "tpl/dok2.rtf", "tpl/dok3.rtf", "tekst01.html", "tekst02.html"}) {
             QDir().mkpath(QFileInfo(home.file("data/" + name)).absolutePath());

@@ -131,10 +131,12 @@ TEST_F(PeriodSummaryTest, ElementsActOnPagesBandsAndMemosByName) {
     };
     for (const Case& c : cases) {
         const QString text = allText(summary(c.elements));
-        if (*c.present)
+        if (*c.present) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(c.present))) << c.name;
-        if (*c.absent)
+        }
+        if (*c.absent) {
             EXPECT_FALSE(text.contains(QString::fromUtf8(c.absent))) << c.name;
+        }
     }
     // An unticked repairs page leaves nine pages of the ten (eleven sheets less one).
     EXPECT_EQ(summary({element("pageNap", "p", false)}).pageCount(), 10);

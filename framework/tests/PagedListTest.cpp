@@ -263,8 +263,9 @@ TEST_F(PagedListTest, ARefreshFindsTheCurrentRecordAgainAsItsRowArrives) {
             rd.AddConditions() << c.condition;
         rd.Requery(c.idToLocate);
         EXPECT_EQ(list.Fetching(), !c.readsTheRest);
-        if (!c.readsTheRest)
+        if (!c.readsTheRest) {
             EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K1500"));
+        }
         if (c.meanwhile)
             c.meanwhile(grid);
         while (list.Fetching())

@@ -159,8 +159,9 @@ TEST_F(MachinePrintsTest, LabelsCarryTheCodeAndNameOverACode39OfTheBarCode) {
         const QStringList texts = document.pageTexts(0);
         EXPECT_TRUE(texts.join(' ').contains("(" + code + ")  Maszyna " + code))
             << texts.join('|').toStdString();
-        if (!c.textInstead.isEmpty())
+        if (!c.textInstead.isEmpty()) {
             EXPECT_TRUE(texts.contains(c.textInstead)) << texts.join('|').toStdString();
+        }
     }
 
     // Several machines: one label each, stacked down one page.

@@ -705,8 +705,9 @@ TEST_F(BackuperTest, ASoundCopyIsRestoredOverADamagedDataFile) {
     const bool root = ::geteuid() == 0;
     ASSERT_TRUE(QFile::setPermissions(
         old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup));
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(old).constData(), 4321, 4322), 0);
+    }
 
     dm->DataModuleDestroy();
     damageTable(databasePath(), QStringLiteral("T_DUZA"));

@@ -487,7 +487,7 @@ std::optional<Layouter::Instance> Layouter::prepare(const Band& band, const Scop
         QFont font;
         double lineHeight = 0;
         bool clip = false;
-        QRectF place;        // where the item stood as described (a line's normalized)
+        QRectF place{};      // where the item stood as described (a line's normalized)
         double shift = 0;    // moved down by the growth of items above it
         double bottom = 0;   // a stretching text's bottom with the texts of its row
         bool below = false;  // some item stands below it and moves with it

@@ -227,8 +227,9 @@ TEST_F(ProductionOrdersTest, OneOrderAPageForTheSelectedOrdersElseTheCurrentOne)
         EXPECT_TRUE(page.contains(QStringLiteral("ZLECENIE PRODUKCYJNE"))) << i;
         EXPECT_TRUE(page.contains(QStringLiteral("Z-%1").arg(i + 1))) << i;
         for (int other = 1; other <= 3; ++other)
-            if (other != i + 1)
+            if (other != i + 1) {
                 EXPECT_FALSE(page.contains(QStringLiteral("Z-%1").arg(other))) << i;
+            }
     }
     // No machine: an empty "Maszyna:" row; the long remarks print whole.
     const QStringList first = document.pageTexts(0);

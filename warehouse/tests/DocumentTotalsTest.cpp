@@ -82,7 +82,7 @@ protected:
         l.query->FetchAll();
         EXPECT_TRUE(l.query->Locate(key, id));
         QStringList cells;
-        for (const QString field : {QStringLiteral("cena_netto_"), QStringLiteral("cena_brutto_")})
+        for (const QString& field : {QStringLiteral("cena_netto_"), QStringLiteral("cena_brutto_")})
             for (int c = 0; c < l.grid->ColumnCount(); ++c)
                 if (l.grid->gridModel()->columnFieldName(c).compare(field + suffix,
                                                                     Qt::CaseInsensitive) == 0)
