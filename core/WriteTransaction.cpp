@@ -23,6 +23,22 @@ void showFailure(const QString& text, const QString& details, bool busy) {
         ShowAlert(AlertError, text, details);
 }
 
+// Begins a transaction of db (nested: a savepoint); false when there is no connection or
+// the database refused the begin, told as a write's failure with text.
+bool beginOrTell(platform::db::Connection* db, const QString& text) {
+    if (!db) {
+        showFailure(text, QString(), false);
+        return false;
+    }
+    try {
+        db->beginTransaction();
+    } catch (const platform::db::DbError& error) {
+        ShowWriteFailure(text, error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void ShowWriteFailure(const QString& text, const platform::db::DbError& error) {
@@ -32,17 +48,9 @@ void ShowWriteFailure(const QString& text, const platform::db::DbError& error) {
 
 WriteTransaction::WriteTransaction(QString failureText) : m_failureText(std::move(failureText)) {
     platform::db::Connection* db = connection();
-    if (!db) {
-        showFailure(m_failureText, QString(), false);
+    m_baseLevel = db ? db->transactionLevel() : 0;
+    if (!beginOrTell(db, m_failureText))
         return;
-    }
-    m_baseLevel = db->transactionLevel();
-    try {
-        db->beginTransaction();
-    } catch (const platform::db::DbError& error) {
-        ShowWriteFailure(m_failureText, error);
-        return;
-    }
     m_deferred.emplace();
     m_open = true;
 }
@@ -97,17 +105,7 @@ void WriteTransaction::rollback() {
 }
 
 bool StartTransactionOrTell(const QString& failureText) {
-    if (!DMMaszyny) {
-        showFailure(failureText, QString(), false);
-        return false;
-    }
-    try {
-        DMMaszyny->DoStartTransaction();
-    } catch (const platform::db::DbError& error) {
-        ShowWriteFailure(failureText, error);
-        return false;
-    }
-    return true;
+    return beginOrTell(DMMaszyny ? &DMMaszyny->ADOConnection : nullptr, failureText);
 }
 
 void RollBackTo(platform::db::Connection& connection, int level) {

@@ -1195,9 +1195,10 @@ void Connection::undoSavepoint(const QString& name) {
 }
 
 void Connection::endForgottenTransaction() {
-    if (!m_db || m_level > 0 || sqlite3_get_autocommit(m_db)) {
-        if (m_db && m_level == 0)
-            m_callerTransaction = false;
+    if (!m_db || m_level > 0)
+        return;
+    if (sqlite3_get_autocommit(m_db)) {
+        m_callerTransaction = false;
         return;
     }
     if (m_callerTransaction)
