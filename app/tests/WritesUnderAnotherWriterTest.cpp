@@ -57,7 +57,9 @@ enum class Other {
 constexpr int kShortHoldMs = 300;
 // The busy timeout under the long hold, shorter than the program's to keep the test fast.
 constexpr int kShortTimeoutMs = 1000;
-constexpr int kLongHoldMs = 1600;
+// Far past the timeout, also for a write that reaches its statement late on a loaded machine;
+// the other workstation is ended as soon as the write has given up, so it costs no time.
+constexpr int kLongHoldMs = 8000;
 
 class WritesUnderAnotherWriterTest : public shelltest::ShellTest {
 protected:
