@@ -68,6 +68,7 @@ private:
     void finishTyping();
     void beginTyping();
     Reading read(int first, const QString& keys);
+    Reading readFromBeginning(const QString& keys);
     bool beginsYear(const Reading& reading);
     bool compose(const Reading& reading, bool final, QDateTime* value);
     void show(const Reading& reading, bool final);
