@@ -223,7 +223,7 @@ void DateEdit::typeKey(QChar key) {
         return;
     }
     m_keys = keys;
-    show(reading, false);
+    showReading(reading, false);
 }
 
 void DateEdit::eraseKey() {
@@ -236,7 +236,7 @@ void DateEdit::eraseKey() {
         selectPart(m_first);
         return;
     }
-    show(read(m_first, m_keys), false);
+    showReading(read(m_first, m_keys), false);
 }
 
 // A paste is typed over what is selected, as a whole: any character that a date cannot hold
@@ -259,14 +259,14 @@ void DateEdit::pasteTyped() {
         return;
     }
     m_keys = text;
-    show(reading, true);
+    showReading(reading, true);
 }
 
 // Ends the typing: a part left unfinished counts as typed, when it makes a date.
 void DateEdit::finishTyping() {
     if (!m_typing)
         return;
-    show(read(m_first, m_keys), true);
+    showReading(read(m_first, m_keys), true);
     m_typing = false;
 }
 
@@ -395,7 +395,9 @@ bool DateEdit::compose(const Reading& reading, bool final, QDateTime* value) {
     return true;
 }
 
-void DateEdit::show(const Reading& reading, bool final) {
+// Puts the value the reading makes into the edit, with the part to type next selected, or
+// refuses it. (Named apart from QWidget::show, which a member "show" would hide.)
+void DateEdit::showReading(const Reading& reading, bool final) {
     QDateTime value;
     if (!compose(reading, final, &value)) {
         // Read from the first part for a whole date, the refusal still tells the part typed

@@ -71,7 +71,7 @@ private:
     Reading readFromBeginning(const QString& keys);
     bool beginsYear(const Reading& reading);
     bool compose(const Reading& reading, bool final, QDateTime* value);
-    void show(const Reading& reading, bool final);
+    void showReading(const Reading& reading, bool final);
     void apply(const QDateTime& value);
     void refuse(const QString& typed);
     void hideRefusal();
