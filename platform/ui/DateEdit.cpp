@@ -211,20 +211,7 @@ void DateEdit::typeKey(QChar key) {
         beginTyping();
     }
     const QString keys = m_keys + key;
-    Reading reading = read(m_first, keys);
-    if (!m_refused && m_began > 0) {
-        // Digits the parts from where the typing began cannot hold may be a whole date typed
-        // over a later part: read from the first part, when that reads and begins a year.
-        reading = read(m_began, keys);
-        m_first = m_began;
-        if (reading.overflow || reading.refused) {
-            const Reading whole = read(0, keys);
-            if (!whole.overflow && !whole.refused && beginsYear(whole)) {
-                m_first = 0;
-                reading = whole;
-            }
-        }
-    }
+    const Reading reading = m_refused ? read(m_first, keys) : readFromBeginning(keys);
     if (reading.overflow) {
         if (m_refused) {
             // Digits typed on after a refused date begin it again where that one began.
@@ -236,7 +223,7 @@ void DateEdit::typeKey(QChar key) {
         return;
     }
     m_keys = keys;
-    show(reading, false);
+    showReading(reading, false);
 }
 
 void DateEdit::eraseKey() {
@@ -249,7 +236,7 @@ void DateEdit::eraseKey() {
         selectPart(m_first);
         return;
     }
-    show(read(m_first, m_keys), false);
+    showReading(read(m_first, m_keys), false);
 }
 
 // A paste is typed over what is selected, as a whole: any character that a date cannot hold
@@ -264,30 +251,22 @@ void DateEdit::pasteTyped() {
     for (const QChar key : text)
         typeable = typeable && (isDigit(key) || isSeparator(key));
     Reading reading;
-    if (typeable) {
-        reading = read(m_first, text);
-        if ((reading.overflow || reading.refused) && m_first > 0) {
-            const Reading whole = read(0, text);
-            if (!whole.overflow && !whole.refused && beginsYear(whole)) {
-                m_first = 0;
-                reading = whole;
-            }
-        }
-    }
+    if (typeable)
+        reading = readFromBeginning(text);
     if (!typeable || reading.overflow) {
         refuse(text);
         m_typing = false;
         return;
     }
     m_keys = text;
-    show(reading, true);
+    showReading(reading, true);
 }
 
 // Ends the typing: a part left unfinished counts as typed, when it makes a date.
 void DateEdit::finishTyping() {
     if (!m_typing)
         return;
-    show(read(m_first, m_keys), true);
+    showReading(read(m_first, m_keys), true);
     m_typing = false;
 }
 
@@ -327,6 +306,22 @@ DateEdit::Reading DateEdit::read(int first, const QString& keys) {
             reading.refused = reading.refused ||
                               !fits(part.section, part.width, reading.digits.at(reading.current));
             ++reading.current;
+        }
+    }
+    return reading;
+}
+
+// Reads the keys from the part where the typing began. Digits the parts from there cannot
+// hold may be a whole date typed over a later part: they are read from the first part, when
+// that reads and begins a year. m_first tells which part they were read from.
+DateEdit::Reading DateEdit::readFromBeginning(const QString& keys) {
+    m_first = m_began;
+    const Reading reading = read(m_began, keys);
+    if ((reading.overflow || reading.refused) && m_began > 0) {
+        const Reading whole = read(0, keys);
+        if (!whole.overflow && !whole.refused && beginsYear(whole)) {
+            m_first = 0;
+            return whole;
         }
     }
     return reading;
@@ -400,7 +395,9 @@ bool DateEdit::compose(const Reading& reading, bool final, QDateTime* value) {
     return true;
 }
 
-void DateEdit::show(const Reading& reading, bool final) {
+// Puts the value the reading makes into the edit, with the part to type next selected, or
+// refuses it. (Named apart from QWidget::show, which a member "show" would hide.)
+void DateEdit::showReading(const Reading& reading, bool final) {
     QDateTime value;
     if (!compose(reading, final, &value)) {
         // Read from the first part for a whole date, the refusal still tells the part typed

@@ -68,9 +68,10 @@ private:
     void finishTyping();
     void beginTyping();
     Reading read(int first, const QString& keys);
+    Reading readFromBeginning(const QString& keys);
     bool beginsYear(const Reading& reading);
     bool compose(const Reading& reading, bool final, QDateTime* value);
-    void show(const Reading& reading, bool final);
+    void showReading(const Reading& reading, bool final);
     void apply(const QDateTime& value);
     void refuse(const QString& typed);
     void hideRefusal();

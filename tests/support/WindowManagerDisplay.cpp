@@ -22,10 +22,24 @@ struct WindowManagerDisplay::Connection {
     xcb_connection_t* x = nullptr;
     xcb_window_t root = 0;
     QTemporaryDir home;  // the window manager's configuration and cache: its defaults
+    // The atoms read, interned once as the connection is made.
+    xcb_atom_t clientListStacking = XCB_ATOM_NONE;
+    xcb_atom_t netWmName = XCB_ATOM_NONE;
+    xcb_atom_t utf8String = XCB_ATOM_NONE;
+    xcb_atom_t netWmState = XCB_ATOM_NONE;
+    xcb_atom_t netWmStateAbove = XCB_ATOM_NONE;
 
     ~Connection() {
         if (x)
             xcb_disconnect(x);
+    }
+
+    void internAtoms() {
+        clientListStacking = atom("_NET_CLIENT_LIST_STACKING");
+        netWmName = atom("_NET_WM_NAME");
+        utf8String = atom("UTF8_STRING");
+        netWmState = atom("_NET_WM_STATE");
+        netWmStateAbove = atom("_NET_WM_STATE_ABOVE");
     }
 
     xcb_atom_t atom(const char* name) const {
@@ -60,13 +74,13 @@ struct WindowManagerDisplay::Connection {
     }
 
     QString title(xcb_window_t window) const {
-        const QByteArray name = property(window, atom("_NET_WM_NAME"), atom("UTF8_STRING"));
+        const QByteArray name = property(window, netWmName, utf8String);
         return QString::fromUtf8(
             name.isEmpty() ? property(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) : name);
     }
 
     QList<xcb_window_t> stacking() const {
-        return windows(property(root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW));
+        return windows(property(root, clientListStacking, XCB_ATOM_WINDOW));
     }
 };
 
@@ -99,6 +113,7 @@ std::unique_ptr<WindowManagerDisplay> WindowManagerDisplay::start() {
     if (xcb_connection_has_error(connection.x))
         return nullptr;
     connection.root = xcb_setup_roots_iterator(xcb_get_setup(connection.x)).data->root;
+    connection.internAtoms();
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display->m_name);
@@ -153,13 +168,11 @@ QStringList WindowManagerDisplay::stacking() const {
 
 bool WindowManagerDisplay::isAbove(const QString& title) const {
     const Connection& connection = *m_connection;
-    const xcb_atom_t above = connection.atom("_NET_WM_STATE_ABOVE");
     for (const xcb_window_t window : connection.stacking()) {
         if (connection.title(window) != title)
             continue;
-        const QByteArray state =
-            connection.property(window, connection.atom("_NET_WM_STATE"), XCB_ATOM_ATOM);
-        return connection.windows(state).contains(above);
+        const QByteArray state = connection.property(window, connection.netWmState, XCB_ATOM_ATOM);
+        return connection.windows(state).contains(connection.netWmStateAbove);
     }
     return false;
 }
