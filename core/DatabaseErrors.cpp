@@ -299,6 +299,18 @@ bool DatabaseFailureMark::tellIfFailed() const {
     return true;
 }
 
+bool ReadWhole(const std::function<void()>& reads) {
+    const DatabaseFailureMark mark;
+    try {
+        reads();
+    } catch (const platform::db::DbError& e) {
+        if (!mark.tellIfFailed())
+            ShowFailure(e);
+        return false;
+    }
+    return !mark.tellIfFailed();
+}
+
 bool TellKeptFailure(const platform::db::DbError& error, const QString& path, int wait,
                      const QString& lead) {
     const QString text = DatabaseErrorMessage(error, path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "core/MessageHooks.h"
 #include "platform/db/DbError.h"
@@ -81,6 +82,13 @@ private:
     int m_failures;
     int m_busy;
 };
+
+// For a window that opens only on what it read (its fields are what a save writes back): runs
+// reads and answers whether every statement of theirs succeeded. When one failed, or reads
+// threw a database failure, the cause is told once (DatabaseFailureMark::tellIfFailed, else
+// ShowFailure) and the answer is false: the window then stays closed rather than open on
+// blanks a save would write over its record.
+bool ReadWhole(const std::function<void()>& reads);
 
 // While one lives, the sentences this header's functions tell on this thread wait, and are
 // shown when the last one ends: after the routine's own boxes that a sentence follows (the

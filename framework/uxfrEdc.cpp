@@ -250,13 +250,14 @@ bool TxfrEdc::loadRecordWhole() {
     // refused (its cause told once, after the boxes of the helper that read) leaves the editor
     // closed rather than open on blanks a save would write over the record. A row that is
     // not there is no failure: the fields are empty then.
-    const core::DatabaseFailureMark opening;
-    try {
+    int loaded = -1;
+    const bool read = core::ReadWhole([&] {
         SetControls();
-        if (LoadRecord() < 0 || opening.failed()) {
-            opening.tellIfFailed();
-            return false;
-        }
+        loaded = LoadRecord();
+    });
+    if (!read || loaded < 0)
+        return false;
+    return core::ReadWhole([this] {
         // A row of its own (the one CreateNewId inserted, or one a subclass loaded itself) is
         // remembered as it is stored now.
         if (HasRecord && !saveCheck.isSet())
@@ -264,13 +265,7 @@ bool TxfrEdc::loadRecordWhole() {
         AfterLoad(Values);
         WriteControls();
         SetFieldFromControlConnection();
-    } catch (const platform::db::DbError& e) {
-        // A list of the editor (its lines) that could not be read.
-        if (!opening.tellIfFailed())
-            core::ShowFailure(e);
-        return false;
-    }
-    return !opening.tellIfFailed();
+    });
 }
 
 int TxfrEdc::Prepare() {

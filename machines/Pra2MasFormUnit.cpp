@@ -107,10 +107,7 @@ int TPra2MasForm::Execute(const QString& assignmentId, const QString& machineId,
         meUwagi->clear();
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Przypisania"));
-        // Opened only on what it read (told once when not).
-        const core::DatabaseFailureMark opening;
-        loadAssignment();
-        if (opening.tellIfFailed()) {
+        if (!core::ReadWhole([this] { loadAssignment(); })) {
             m_loading = false;
             return -1099;
         }

@@ -82,10 +82,7 @@ int TfrGrupaMaszyny::Execute(const QString& id) {
             edit->clear();
     } else {
         lblHeader->setText(QStringLiteral("Edytuj Grupę"));
-        // Opened only on what it read (told once when not).
-        const core::DatabaseFailureMark opening;
-        loadGroup();
-        if (opening.tellIfFailed())
+        if (!core::ReadWhole([this] { loadGroup(); }))
             return QDialog::Rejected;
     }
     setWindowTitle(lblHeader->text());

@@ -125,10 +125,7 @@ int TfrLokalizacja::Execute(const QString& locationId, int accessLevel, const QS
         setDatesEnabled(false);
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Lokalizacji"));
-        // Opened only on what it read (told once when not).
-        const core::DatabaseFailureMark opening;
-        loadLocation();
-        if (opening.tellIfFailed())
+        if (!core::ReadWhole([this] { loadLocation(); }))
             return kCancelled;
     }
     m_loading = false;

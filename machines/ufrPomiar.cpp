@@ -94,10 +94,7 @@ int TfrPomiar::ExecuteEdit(const QString& measurementId) {
     m_new = false;
     laPom->hide();
     dtpPow->hide();
-    // Opened only on what it read (told once when not).
-    const core::DatabaseFailureMark opening;
-    loadMeasurement();
-    if (opening.tellIfFailed())
+    if (!core::ReadWhole([this] { loadMeasurement(); }))
         return QDialog::Rejected;
     return show(QStringLiteral("Edycja pomiaru elektrycznego"));
 }

@@ -12,7 +12,6 @@
 #include "framework/TxDataSet.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
-#include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -143,19 +142,9 @@ int StockDocumentEditor::Execute() {
     if (TxfrEdc::Execute() != 1)
         return -1;
     // The items (and what they make) over what the header row stored, before the window
-    // shows.
-    const core::DatabaseFailureMark items;
-    try {
-        itemsChanged();
-    } catch (const platform::db::DbError& e) {
-        if (!items.tellIfFailed())
-            core::ShowFailure(e);
+    // shows: not shown either when their list was not read to its end.
+    if (!core::ReadWhole([this] { itemsChanged(); }) || qPoz->ReadCut())
         return -1;
-    }
-    if (items.failed() || qPoz->ReadCut()) {
-        items.tellIfFailed();
-        return -1;
-    }
     return 1;
 }
 

@@ -453,10 +453,8 @@ TEST_F(AnalysesModuleTest, AChartNeverDrawsAnEarlierFill) {
         EXPECT_NO_THROW(third.executeScript(QStringLiteral("BEGIN EXCLUSIVE; ROLLBACK;")));
     };
     platform::db::Connection other;
-    const std::vector<zelmtest::DatabaseFault> faults = {
-        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
-            .front(),
-        zelmtest::DamagedInPlaceFault(db(), "NAPRAWY")};
+    const std::vector<zelmtest::DatabaseFault> faults = zelmtest::LockedAndDamagedFaults(
+        db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "NAPRAWY");
     const char* costs[] = {"1000", "10"};
     const char* totals[] = {"Łączny koszt za okres: 1100,00", "Łączny koszt za okres: 1110,00"};
     for (size_t i = 0; i < faults.size(); ++i) {

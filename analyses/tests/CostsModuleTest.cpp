@@ -598,8 +598,7 @@ TEST_F(CostsModuleTest, TotalsAreBlankWhileTheirListIsNotWholeAndItsPrintIsRefus
     };
     platform::db::Connection other;
     const zelmtest::DatabaseFault locked =
-        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
-            .front();
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
     const auto lock = [&] {
         locked.fault();
         platform::db::forgetBusyWait();
@@ -864,8 +863,7 @@ TEST_F(CostListsTest, TheEmployeesListReloadedUnderALockIsNotReadAndTellsItOnce)
 
     platform::db::Connection other;
     const zelmtest::DatabaseFault locked =
-        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
-            .front();
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
     locked.fault();
     platform::db::forgetBusyWait();
     alerts.clear();

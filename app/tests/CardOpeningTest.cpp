@@ -119,11 +119,8 @@ TEST_F(CardOpeningTest, ACardWhoseRecordIsNotReadIsNotShownAndSavesNothing) {
          [this] { calendar::EditNotification(notification, nullptr, nullptr); }},
     };
     for (const Card& card : cards) {
-        const std::vector<zelmtest::DatabaseFault> faults = {
-            zelmtest::LockedAndReadOnlyFaults(db(), other,
-                                              home.file(QStringLiteral("db/maszyny.mdb")))
-                .front(),
-            zelmtest::DamagedInPlaceFault(db(), card.table)};
+        const std::vector<zelmtest::DatabaseFault> faults = zelmtest::LockedAndDamagedFaults(
+            db(), other, home.file(QStringLiteral("db/maszyny.mdb")), card.table);
         for (const zelmtest::DatabaseFault& fault : faults) {
             SCOPED_TRACE(std::string(card.what) + " " + fault.what);
             const QString before = dump();

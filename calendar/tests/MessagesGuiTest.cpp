@@ -336,8 +336,7 @@ TEST_F(MessagesGuiTest, MessageToAnotherUserCountsAsUnreadUntilMarkedRead) {
 TEST_F(MessagesGuiTest, UnderAnotherWorkstationsLockTheModuleShowsTheBusySentenceAlone) {
     platform::db::Connection other;
     const zelmtest::DatabaseFault locked =
-        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")))
-            .front();
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
     locked.fault();
     platform::db::forgetBusyWait();
     form->WczytajModul(2300);

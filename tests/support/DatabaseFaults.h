@@ -29,19 +29,26 @@ struct DatabaseFault {
     QString phrase;
 };
 
+// Another program holding the database file at path: other takes BEGIN EXCLUSIVE; db waits
+// 200 ms for it.
+inline DatabaseFault LockedFault(platform::db::Connection& db, platform::db::Connection& other,
+                                 const QString& path) {
+    return {"locked",
+            [&db, &other, path] {
+                other.open(path);
+                other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+                db.setBusyTimeout(200);
+            },
+            [&other] { other.close(); }, core::DatabaseBusyMessage};
+}
+
 // The two faults every save meets alike: another program holding the database file at path
-// (other takes BEGIN EXCLUSIVE; db waits 200 ms for it) and db reopened read-only.
+// (LockedFault) and db reopened read-only.
 inline std::vector<DatabaseFault> LockedAndReadOnlyFaults(platform::db::Connection& db,
                                                           platform::db::Connection& other,
                                                           const QString& path) {
     return {
-        {"locked",
-         [&db, &other, path] {
-             other.open(path);
-             other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-             db.setBusyTimeout(200);
-         },
-         [&other] { other.close(); }, core::DatabaseBusyMessage},
+        LockedFault(db, other, path),
         {"read-only", [&db, path] { db.open(path, false, true); }, [&db, path] { db.open(path); },
          QStringLiteral("tylko do odczytu")},
     };
@@ -136,6 +143,14 @@ inline DatabaseFault DamagedInPlaceFault(platform::db::Connection& db, const cha
                 pages->offsets.clear();
             },
             QStringLiteral("uszkodzony")};
+}
+
+// The two faults a read meets: another program's lock on the file at path (LockedFault) and
+// damaged pages of table while db stays open (DamagedInPlaceFault).
+inline std::vector<DatabaseFault> LockedAndDamagedFaults(platform::db::Connection& db,
+                                                         platform::db::Connection& other,
+                                                         const QString& path, const char* table) {
+    return {LockedFault(db, other, path), DamagedInPlaceFault(db, table)};
 }
 
 // A save a test runs under each fault: its name and the save, answering its result.

@@ -142,11 +142,8 @@ TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverI
          }},
     };
     for (const Editor& e : editors) {
-        const std::vector<zelmtest::DatabaseFault> faults = {
-            zelmtest::LockedAndReadOnlyFaults(db(), other,
-                                              home.file(QStringLiteral("db/maszyny.mdb")))
-                .front(),
-            zelmtest::DamagedInPlaceFault(db(), e.table)};
+        const std::vector<zelmtest::DatabaseFault> faults = zelmtest::LockedAndDamagedFaults(
+            db(), other, home.file(QStringLiteral("db/maszyny.mdb")), e.table);
         for (const zelmtest::DatabaseFault& fault : faults) {
             SCOPED_TRACE(std::string(e.what) + " " + fault.what);
             bool faulty = false;
