@@ -61,16 +61,20 @@ bool IsModuleRegistered(int moduleNo);
 // dialogs), owner the main window.
 using MenuService = std::function<void(TStringMap& params, QWidget* owner)>;
 
+// What loading the start-up messages came to: entries to show, none for today, or not read
+// (the load told why; a list not read is never "none").
+enum class StartupMessagesLoad { Entries, None, NotRead };
+
 // What later subsystems lend the main window; each subsystem sets its members at start-up
 // (app/main.cpp calls its registration). An unset member means the subsystem is not part
 // of the program yet: a menu item whose service is unset stays disabled, and a start-up
 // step that needs one is left out. (The database upgrade of the version check has its own
 // hook, core/UpgradeHook.h.)
 struct ShellServiceSlots {
-    // Calendar and notifications: the start-up messages window (load answers whether it
-    // received entries; show opens it modelessly) and the count of unread internal
-    // messages of the logged-in user (-1 when the query failed).
-    std::function<bool()> LoadStartupMessages;
+    // Calendar and notifications: the start-up messages window (load fills it and answers
+    // what it came to; show opens it modelessly) and the count of unread internal messages
+    // of the logged-in user (-1 when the query failed).
+    std::function<StartupMessagesLoad()> LoadStartupMessages;
     std::function<void()> ShowStartupMessages;
     std::function<int()> CountUnreadMessages;
 

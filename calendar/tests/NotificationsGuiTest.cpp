@@ -36,6 +36,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace notificationsguitest {
 namespace {
@@ -175,7 +176,7 @@ TEST_F(NotificationsGuiTest, LoginShowsTheDueNotificationsOnlyToAUserWithTheChan
 TEST_F(NotificationsGuiTest, NaDzisWithoutEntriesSaysSoAndPrintsBothListsWhenThereAreSome) {
     ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
     alerts.clear();
-    EXPECT_FALSE(window->LoadEntries());
+    EXPECT_EQ(window->LoadEntries(), core::StartupMessagesLoad::None);
     form->Nadzi1->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!")});
@@ -204,10 +205,49 @@ TEST_F(NotificationsGuiTest, NaDzisWithoutEntriesSaysSoAndPrintsBothListsWhenThe
     EXPECT_TRUE(previews[1].pageTexts(0).contains(QStringLiteral("Przegląd sprężarki")));
 }
 
+// Entries that could not be read are not "none": "Na dziś" tells the failure alone and the
+// window, open on the entries of an earlier read, goes; once the file reads again the
+// entries show.
+TEST_F(NotificationsGuiTest, NaDzisAfterAFailedReadTellsTheFailureOnly) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    exec(QStringLiteral("insert into komunikaty (data_kom, typ_kom, opis_kom) values ('") + day(0) +
+         QStringLiteral("', 'INFORMACJA', 'Przegląd roczny')"));
+    dueNotification(QStringLiteral("Wymiana oleju"));
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "komunikaty")) {
+        platform::db::forgetBusyWait();
+        form->Nadzi1->trigger();
+        ASSERT_TRUE(window->isVisible()) << c.what;
+        alerts.clear();
+
+        c.fault();
+        platform::db::forgetBusyWait();
+        form->Nadzi1->trigger();
+        c.cure();
+        const QStringList shown = alertTexts();
+        ASSERT_EQ(shown.size(), 1) << c.what << ": " << shown.join(" / ").toStdString();
+        EXPECT_TRUE(shown[0].contains(c.phrase)) << c.what << ": " << shown[0].toStdString();
+        EXPECT_FALSE(window->isVisible()) << c.what;
+        EXPECT_EQ(
+            window->lvDaty->topLevelItemCount() + window->lvPowiadomienia->topLevelItemCount(), 0)
+            << c.what;
+
+        platform::db::forgetBusyWait();
+        form->Nadzi1->trigger();
+        EXPECT_TRUE(window->isVisible()) << c.what;
+        EXPECT_EQ(column(window->lvDaty, 2), QStringList{QStringLiteral("Przegląd roczny")})
+            << c.what;
+        EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("Wymiana oleju")})
+            << c.what;
+        EXPECT_EQ(alerts.size(), 1u) << c.what;
+    }
+}
+
 TEST_F(NotificationsGuiTest, TickingAMessageDeletesOnlyItsRowAndClearingTheTickWritesItBack) {
     exec(QStringLiteral("insert into komunikaty (data_kom, typ_kom, opis_kom) values ('") + day(0) +
          QStringLiteral("', 'T', '50% ''x'''), ('") + day(0) + QStringLiteral("', 'T', '50 x')"));
-    ASSERT_TRUE(window->LoadEntries());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     QTreeWidgetItem* odd = nullptr;
     for (int i = 0; i < window->lvDaty->topLevelItemCount(); ++i) {
         if (window->lvDaty->topLevelItem(i)->text(2) == QStringLiteral("50% 'x'"))
@@ -243,7 +283,7 @@ TEST_F(NotificationsGuiTest, TickingAMessageDeletesOnlyItsRowAndClearingTheTickW
 TEST_F(NotificationsGuiTest, OnlyClosingWithZamknijAcknowledgesTheTickedNotifications) {
     const qint64 first = dueNotification(QStringLiteral("pierwsze"));
     dueNotification(QStringLiteral("drugie"));
-    ASSERT_TRUE(window->LoadEntries());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     window->ShowWindow();
     ASSERT_EQ(window->lvPowiadomienia->topLevelItemCount(), 2);
     const int row = column(window->lvPowiadomienia, 2).indexOf(QStringLiteral("pierwsze"));
@@ -261,7 +301,7 @@ TEST_F(NotificationsGuiTest, OnlyClosingWithZamknijAcknowledgesTheTickedNotifica
                   .left(10),
               day(0));
     // Gone until tomorrow.
-    ASSERT_TRUE(window->LoadEntries());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("drugie")});
 }
 
@@ -672,7 +712,7 @@ TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatu
     EXPECT_EQ(frame->rdPowiadomienia->AddConditions(),
               QStringList{calendar::UserNotificationsCondition()});
     EXPECT_EQ(listed(frame), QStringList{QStringLiteral("moja")});
-    ASSERT_TRUE(window->LoadEntries());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("moja")});
 }
 
