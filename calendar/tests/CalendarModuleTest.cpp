@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "calendar/ufmTpzLst.h"
 #include "calendar/ufrTpzEdc.h"
 #include "calendar/ufrZadEdc.h"
+#include "core/AlertFormUnit.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -22,7 +24,10 @@
 #include "framework/uxfrListaWyboru.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace calendarmoduletest {
 namespace {
@@ -375,6 +380,68 @@ TEST_F(CalendarModuleTest, ThePickerMovesTheViewWhileAClickMovesOnlyTheCurrentDa
     EXPECT_EQ(frame->dtpMain->pickerDate(), QDate(nextYear.year(), 3, 2));
     EXPECT_EQ(frame->CurrentDate(), QDate(nextYear.year(), 3, 2));
     EXPECT_EQ(frame->cxKalendarz->EntryWidgets(nextYear).size(), 1);
+}
+
+// A year typed while the events cannot be read: the calendar says that it was not read in
+// place of the days (never the months of the year it showed before), and the next refresh
+// once the file reads again draws the typed year with its events.
+TEST_F(CalendarModuleTest, AYearTypedWhileTheEventsCannotBeReadShowsNoOtherYearsMonths) {
+    struct Case {
+        int year;
+        bool locked;
+    };
+    const Case cases[] = {{2024, true}, {2023, false}};
+    for (const Case& c : cases)
+        event(3, QDate(c.year, 5, 10).toString(kIso));
+    open();
+    frame->show();
+    platform::db::Connection other;
+    const std::vector<zelmtest::DatabaseFault> faults = zelmtest::LockedAndDamagedFaults(
+        db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "zadania");
+    auto monthTitle = [this](int month) {
+        auto* box = frame->cxKalendarz->findChild<QWidget*>(QStringLiteral("month%1").arg(month));
+        auto* title = box ? box->findChild<QLabel*>() : nullptr;
+        return title ? title->text() : QString();
+    };
+    core::InstallExceptionDisplay();
+    for (const Case& c : cases) {
+        const zelmtest::DatabaseFault& fault = faults[c.locked ? 0 : 1];
+        const QDate shownBefore = frame->cxKalendarz->FirstVisibleDay();
+        alerts.clear();
+        fault.fault();
+        platform::db::forgetBusyWait();
+        QWidget* edit = frame->dtpMain->dateEdit();
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &selectAll);
+        typeText(edit, QString::number(c.year));
+        fault.cure();
+        ASSERT_EQ(frame->dtpMain->pickerDate().year(), c.year) << fault.what;
+        const QStringList shown = alertTexts();
+        ASSERT_EQ(shown.size(), 1) << fault.what << ": " << shown.join(" / ").toStdString();
+        EXPECT_TRUE(shown[0].contains(fault.phrase)) << fault.what;
+        EXPECT_EQ(frame->cxKalendarz->Notice(), TxDataSet::NotReadNotice()) << fault.what;
+        auto* notice = frame->cxKalendarz->findChild<QLabel*>(QStringLiteral("notice"));
+        ASSERT_NE(notice, nullptr) << fault.what;
+        EXPECT_TRUE(notice->isVisible()) << fault.what;
+        EXPECT_EQ(notice->text(), TxDataSet::NotReadNotice()) << fault.what;
+        EXPECT_EQ(frame->cxKalendarz->DayWidget(shownBefore), nullptr) << fault.what;
+        EXPECT_EQ(frame->cxKalendarz->DayWidget(QDate(c.year, 5, 10)), nullptr) << fault.what;
+        EXPECT_TRUE(monthTitle(1).isEmpty()) << fault.what;
+
+        // "Roczny" again, once the file reads.
+        platform::db::forgetBusyWait();
+        frame->grWidok->button(1)->click();
+        EXPECT_EQ(alerts.size(), 1u) << fault.what;
+        EXPECT_TRUE(frame->cxKalendarz->Notice().isEmpty()) << fault.what;
+        EXPECT_EQ(frame->cxKalendarz->findChild<QLabel*>(QStringLiteral("notice")), nullptr);
+        EXPECT_TRUE(monthTitle(1).endsWith(QString::number(c.year))) << monthTitle(1).toStdString();
+        QWidget* day = frame->cxKalendarz->DayWidget(QDate(c.year, 5, 10));
+        ASSERT_NE(day, nullptr) << fault.what;
+        EXPECT_TRUE(day->isVisible()) << fault.what;
+        EXPECT_EQ(frame->cxKalendarz->EntryWidgets(QDate(c.year, 5, 10)).size(), 1) << fault.what;
+        EXPECT_TRUE(frame->dbMain->Notice().isEmpty()) << fault.what;
+    }
+    platform::ui::TApplication::setExceptionHandler(nullptr);
 }
 
 TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {
