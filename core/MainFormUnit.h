@@ -105,6 +105,9 @@ void SetShellOpenHook(std::function<bool(const QString& target)> hook);
 // read); if so, the action refused (lead, "Nie można pokazać wydruku") is told with the
 // grid's notice (its cause was told when the read stopped) and how to go on.
 bool TellListNotWhole(const platform::grid::TGridBase* grid, const QString& lead);
+// The lead of a refused export; an export tells a list that is not whole (TellListNotWhole)
+// before it asks for the file name.
+extern const QString ExportFailedMessage;
 
 // The main window: side panel of module buttons, menus, the module panel that hosts one
 // module at a time, the status bar; it holds the logged-in user and offers the rights
