@@ -23,6 +23,7 @@
 #include "calendar/uPowiadomienia.h"
 #include "calendar/ufrPowPrn.h"
 #include "calendar/ufrPrintLV.h"
+#include "core/AlertFormUnit.h"
 #include "core/DatabaseBusy.h"
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
@@ -32,9 +33,11 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
 
@@ -658,6 +661,38 @@ protected:
             panel->ChangeState();
     }
 };
+
+// A module's list that a search under another workstation's lock left not read is read again
+// by Enter in its search box once the lock is gone; over a list read whole Enter reads
+// nothing.
+TEST_F(NotificationsModuleTest, EnterInTheSearchReadsAListNotReadAgain) {
+    dueNotification(QStringLiteral("Wymiana oleju"));
+    calendar::TPowiadomieniaFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    core::InstallExceptionDisplay();
+    locked.fault();
+    platform::db::forgetBusyWait();
+    alerts.clear();
+    typeText(frame->xeditSzukaj, QStringLiteral("W"));
+    locked.cure();
+    platform::ui::TApplication::setExceptionHandler(nullptr);
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    ASSERT_TRUE(frame->qPowPowiadomienia->NotRead());
+
+    int reads = 0;
+    QObject::connect(frame->qPowPowiadomienia, &TxDataSet::AfterOpen, frame, [&reads] { ++reads; });
+    platform::db::forgetBusyWait();
+    sendKey(frame->xeditSzukaj, Qt::Key_Return);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(frame->qPowPowiadomienia->NotRead());
+    EXPECT_TRUE(frame->dbgPowiadomienia->Notice().isEmpty());
+    sendKey(frame->xeditSzukaj, Qt::Key_Return);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(alerts.size(), 1u);
+}
 
 TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatus) {
     dueNotification(QStringLiteral("a"));
