@@ -310,8 +310,9 @@ TEST_F(ReceiptEditorTest, ANewDocumentsRefusedHeaderTellsTheBoxThenTheCause) {
             const QStringList told = shown().mid(before);
             ASSERT_EQ(told.size(), locked ? 1 : 2) << told.join(" / ").toStdString();
             EXPECT_EQ(told[0], document.box);
-            if (!locked)
+            if (!locked) {
                 EXPECT_TRUE(told[1].contains(fault.phrase)) << told[1].toStdString();
+            }
             EXPECT_EQ(rows(QStringLiteral("PZ")) + rows(QStringLiteral("WZ")) +
                           rows(QStringLiteral("ZAMOWIENIA")),
                       0);
