@@ -344,10 +344,14 @@ TEST_F(ContractorsGuiTest, AListNotReadAfterARefusedDeleteIsReadAgainByItsOwnSea
         locked.fault();
         platform::db::forgetBusyWait();
         alerts.clear();
+        messages.clear();
         frame->sbUsun->click();
         locked.cure();
         ASSERT_EQ(alertTexts(), QStringList({QStringLiteral("Czy usunąć wybranego kontrahenta?"),
                                              core::DatabaseBusyMessage}));
+        // The busy sentence alone tells it: no statement in a box.
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+        EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(" / ").toStdString();
         ASSERT_TRUE(frame->qMain->NotRead());
         EXPECT_EQ(frame->dbMain->Notice(), TxDataSet::NotReadNotice());
 
