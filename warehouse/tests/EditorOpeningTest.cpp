@@ -2,7 +2,8 @@
 // (another program's lock past the busy timeout, a damaged page), the editor is not shown,
 // the cause is told once, and nothing the clerk does next can save blanks over the record;
 // an opener that wrote first (the receipt made from an order) has its writes undone, or
-// waiting for the next start.
+// waiting for the next start. An opening that reads whole shows what is stored (the receipt made
+// from an order its lines and totals).
 #include <QDir>
 #include <QPlainTextEdit>
 #include <functional>
@@ -11,6 +12,8 @@
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
+#include "core/uLogAppText.h"
+#include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -190,6 +193,52 @@ TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverI
             EXPECT_TRUE(undoFiles().isEmpty());
         }
     }
+}
+
+// The receipt made from an order opens in its own editor as any receipt does: with the lines
+// the order gave it and the totals they make.
+TEST_F(EditorOpeningTest, TheReceiptMadeFromAnOrderOpensWithItsLinesAndTotals) {
+    exec(QStringLiteral("update POZYCJE_ZAM set cze_kod_poz = 'A1' where id_zam_poz = ") + order);
+    id(QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, cze_kod_poz, sztuk_poz, "
+                      "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, cena_brutto_poz) values "
+                      "(%1, %2, 'B2', 2, 20, 4.6, '23', 24.6)")
+           .arg(order, part(QStringLiteral("B2"))));
+    TfmMag* frame = ordersTab();
+    ASSERT_NE(frame, nullptr);
+    bool shown = false;
+    editor<warehouse::TfrMagPZ>([&](warehouse::TfrMagPZ& e) {
+        shown = true;
+        const QString stored = QStringLiteral(" from POZYCJE_PZ where id_pz_ppz = ") + e.Id;
+        ASSERT_EQ(one(QStringLiteral("select count(*)") + stored), QStringLiteral("2"));
+        QStringList lines;
+        for (int row = 0; row < e.qPoz->RecordCount(); ++row)
+            lines << e.qPoz->Text(row, QStringLiteral("ID_PPZ")) + QLatin1Char('|') +
+                         e.qPoz->Text(row, QStringLiteral("CZE_KOD_PPZ"));
+        EXPECT_EQ(lines.join(QLatin1Char(',')),
+                  one(QStringLiteral("select group_concat(line) from (select id_ppz || '|' || "
+                                     "cze_kod_ppz as line") +
+                      stored + QStringLiteral(" order by cze_kod_ppz)")));
+        const auto total = [&](const char* column) {
+            return core::FormatAmount(
+                db().select(
+                        QStringLiteral("select sum(sztuk_ppz * %1)").arg(QLatin1String(column)) +
+                        stored)
+                    .rows.at(0)
+                    .at(0)
+                    .toDouble());
+        };
+        EXPECT_EQ(e.xedNetto->text(), QStringLiteral("80,00"));
+        EXPECT_EQ(e.xedNetto->text(), total("cena_netto_ppz"));
+        EXPECT_EQ(e.xedKwotaVat->text(), total("kwota_vat_ppz"));
+        EXPECT_EQ(e.xedBrutto->text(), total("cena_brutto_ppz"));
+        e.sbAnuluj->click();
+    });
+    const QString before = dump();
+    frame->sbGenPzFromZam->click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+    // Cancelled: the receipt and its lines are withdrawn.
+    EXPECT_EQ(dump(), before);
 }
 
 }  // namespace
