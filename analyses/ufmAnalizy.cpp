@@ -409,11 +409,12 @@ void TfmAnalizy::pcAnalizyChange(int page) {
                 wait->hide();
             }
             m_fillFailed = !filled;
-            if (m_fillFailed) {
+            // The notice in place of the chart before the box that tells why.
+            if (m_fillFailed)
                 deleteChart();
-                failures.tellIfFailed();
-            }
             m_notRead->setVisible(m_fillFailed);
+            if (m_fillFailed)
+                failures.tellIfFailed();
             CreateChart(FProfile->GetLastChart());
             break;
         }
