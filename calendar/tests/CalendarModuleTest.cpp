@@ -382,15 +382,16 @@ TEST_F(CalendarModuleTest, ThePickerMovesTheViewWhileAClickMovesOnlyTheCurrentDa
     EXPECT_EQ(frame->cxKalendarz->EntryWidgets(nextYear).size(), 1);
 }
 
-// A year typed while the events cannot be read: the calendar says that it was not read in
-// place of the days (never the months of the year it showed before), and the next refresh
-// once the file reads again draws the typed year with its events.
-TEST_F(CalendarModuleTest, AYearTypedWhileTheEventsCannotBeReadShowsNoOtherYearsMonths) {
+// A year or a month typed while the events cannot be read: the calendar says that it was not
+// read in place of the days (never the months of the period it showed before), and the next
+// refresh once the file reads again draws the typed period with its events.
+TEST_F(CalendarModuleTest, APeriodTypedWhileTheEventsCannotBeReadShowsNoOtherPeriodsDays) {
     struct Case {
         int year;
         bool locked;
+        bool monthView;
     };
-    const Case cases[] = {{2024, true}, {2023, false}};
+    const Case cases[] = {{2024, true, false}, {2023, false, false}, {2022, true, true}};
     for (const Case& c : cases)
         event(3, QDate(c.year, 5, 10).toString(kIso));
     open();
@@ -406,40 +407,50 @@ TEST_F(CalendarModuleTest, AYearTypedWhileTheEventsCannotBeReadShowsNoOtherYears
     core::InstallExceptionDisplay();
     for (const Case& c : cases) {
         const zelmtest::DatabaseFault& fault = faults[c.locked ? 0 : 1];
+        SCOPED_TRACE(std::string(fault.what) + (c.monthView ? " month" : " year"));
+        // "Miesięczny" or "Roczny", read while the file reads.
+        QAbstractButton* view = frame->grWidok->button(c.monthView ? 0 : 1);
+        view->click();
+        ASSERT_TRUE(frame->cxKalendarz->Notice().isEmpty());
         const QDate shownBefore = frame->cxKalendarz->FirstVisibleDay();
+        ASSERT_NE(frame->cxKalendarz->DayWidget(shownBefore), nullptr);
         alerts.clear();
         fault.fault();
         platform::db::forgetBusyWait();
         QWidget* edit = frame->dtpMain->dateEdit();
         QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
         QApplication::sendEvent(edit, &selectAll);
-        typeText(edit, QString::number(c.year));
+        typeText(edit, c.monthView ? QStringLiteral("%1-05").arg(c.year) : QString::number(c.year));
         fault.cure();
-        ASSERT_EQ(frame->dtpMain->pickerDate().year(), c.year) << fault.what;
+        ASSERT_EQ(frame->dtpMain->pickerDate().year(), c.year);
+        if (c.monthView)
+            ASSERT_EQ(frame->dtpMain->pickerDate().month(), 5);
         const QStringList shown = alertTexts();
-        ASSERT_EQ(shown.size(), 1) << fault.what << ": " << shown.join(" / ").toStdString();
-        EXPECT_TRUE(shown[0].contains(fault.phrase)) << fault.what;
-        EXPECT_EQ(frame->cxKalendarz->Notice(), TxDataSet::NotReadNotice()) << fault.what;
+        ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+        EXPECT_TRUE(shown[0].contains(fault.phrase));
+        EXPECT_EQ(frame->cxKalendarz->Notice(), TxDataSet::NotReadNotice());
         auto* notice = frame->cxKalendarz->findChild<QLabel*>(QStringLiteral("notice"));
-        ASSERT_NE(notice, nullptr) << fault.what;
-        EXPECT_TRUE(notice->isVisible()) << fault.what;
-        EXPECT_EQ(notice->text(), TxDataSet::NotReadNotice()) << fault.what;
-        EXPECT_EQ(frame->cxKalendarz->DayWidget(shownBefore), nullptr) << fault.what;
-        EXPECT_EQ(frame->cxKalendarz->DayWidget(QDate(c.year, 5, 10)), nullptr) << fault.what;
-        EXPECT_TRUE(monthTitle(1).isEmpty()) << fault.what;
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), TxDataSet::NotReadNotice());
+        EXPECT_EQ(frame->cxKalendarz->DayWidget(shownBefore), nullptr);
+        EXPECT_EQ(frame->cxKalendarz->DayWidget(QDate(c.year, 5, 10)), nullptr);
+        EXPECT_TRUE(monthTitle(1).isEmpty());
+        EXPECT_TRUE(monthTitle(5).isEmpty());
 
-        // "Roczny" again, once the file reads.
+        // The same view again, once the file reads.
         platform::db::forgetBusyWait();
-        frame->grWidok->button(1)->click();
-        EXPECT_EQ(alerts.size(), 1u) << fault.what;
-        EXPECT_TRUE(frame->cxKalendarz->Notice().isEmpty()) << fault.what;
+        view->click();
+        EXPECT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(frame->cxKalendarz->Notice().isEmpty());
         EXPECT_EQ(frame->cxKalendarz->findChild<QLabel*>(QStringLiteral("notice")), nullptr);
-        EXPECT_TRUE(monthTitle(1).endsWith(QString::number(c.year))) << monthTitle(1).toStdString();
+        const QString title = monthTitle(c.monthView ? 5 : 1);
+        EXPECT_TRUE(title.endsWith(QString::number(c.year))) << title.toStdString();
         QWidget* day = frame->cxKalendarz->DayWidget(QDate(c.year, 5, 10));
-        ASSERT_NE(day, nullptr) << fault.what;
-        EXPECT_TRUE(day->isVisible()) << fault.what;
-        EXPECT_EQ(frame->cxKalendarz->EntryWidgets(QDate(c.year, 5, 10)).size(), 1) << fault.what;
-        EXPECT_TRUE(frame->dbMain->Notice().isEmpty()) << fault.what;
+        ASSERT_NE(day, nullptr);
+        EXPECT_TRUE(day->isVisible());
+        EXPECT_EQ(frame->cxKalendarz->EntryWidgets(QDate(c.year, 5, 10)).size(), 1);
+        EXPECT_TRUE(frame->dbMain->Notice().isEmpty());
     }
     platform::ui::TApplication::setExceptionHandler(nullptr);
 }
