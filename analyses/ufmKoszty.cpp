@@ -33,7 +33,6 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
-#include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -704,17 +703,31 @@ void TfmKoszty::sbExcelClick() {
         core::MainForm->ExportGridToExcelDirect(xdgrKosz, QStringLiteral("Koszty"));
 }
 
-void TfmKoszty::apcMainChange(int index) {
+namespace {
+
+// The cost list of a tab, made on its first visit. It is placed before it reads: a list that
+// could not be read stays on its tab saying so (its "Filtruj" reads it again), the failure
+// told.
+template <class T>
+void openCostTab(T*& list, QWidget* page) {
     core::TStringMap params{{QStringLiteral("_@TITLE#"), QString()}};
-    if (index == 1 && !fmPra) {
-        fmPra = Interface::FrameSimple<TfmPraKosztyLst>(&params, apaPra);
-        apaPra->layout()->addWidget(fmPra);
-        fmPra->show();
-    } else if (index == 2 && !fmKnt) {
-        fmKnt = Interface::FrameSimple<TfmKntKosztyLst>(&params, apaKnt);
-        apaKnt->layout()->addWidget(fmKnt);
-        fmKnt->show();
+    list = new T(&params, page);
+    page->layout()->addWidget(list);
+    list->show();
+    try {
+        list->Init();
+    } catch (const std::exception& e) {
+        core::ShowFailure(e);
     }
+}
+
+}  // namespace
+
+void TfmKoszty::apcMainChange(int index) {
+    if (index == 1 && !fmPra)
+        openCostTab(fmPra, apaPra);
+    else if (index == 2 && !fmKnt)
+        openCostTab(fmKnt, apaKnt);
 }
 
 }  // namespace analyses

@@ -26,7 +26,9 @@ void RegisterCalendar() {
     core::RegisterModule(400, QStringLiteral("Powiadomienia"),
                          [](QWidget* panel) -> QWidget* { return new TPowiadomieniaFrame(panel); });
     core::ShellServiceSlots& shell = core::ShellServices();
-    shell.LoadStartupMessages = [] { return KomunikatyForm && KomunikatyForm->LoadEntries(); };
+    shell.LoadStartupMessages = [] {
+        return KomunikatyForm ? KomunikatyForm->LoadEntries() : core::StartupMessagesLoad::None;
+    };
     shell.ShowStartupMessages = [] {
         if (KomunikatyForm)
             KomunikatyForm->ShowWindow();

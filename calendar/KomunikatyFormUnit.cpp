@@ -113,24 +113,38 @@ TKomunikatyForm::TKomunikatyForm(QWidget* owner) : QWidget(owner) {
     resize(640, 460);
 }
 
-bool TKomunikatyForm::LoadEntries() {
+core::StartupMessagesLoad TKomunikatyForm::LoadEntries() {
+    // The wait window's events and the emptied lists move the current rows: no selection
+    // change of the load reads or writes a message.
+    m_loading = true;
     auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
     lvDaty->clear();
     lvPowiadomienia->clear();
     m_ids.clear();
-    m_loading = true;
     bool messages = false;
     bool notifications = false;
+    bool read = true;
     try {
         messages = LoadStoredMessages();
         notifications = LoadDueNotifications();
     } catch (const std::exception& e) {
+        read = false;
         core::ShowFailure(e, QStringLiteral("Nie mogę odczytać komunikatów i powiadomień z bazy!"));
+    }
+    if (!read) {
+        // Half of the entries is not what is due: the window shows none of them.
+        lvDaty->clear();
+        lvPowiadomienia->clear();
+        m_ids.clear();
+        hide();
     }
     m_loading = false;
     wait->hide();
-    return messages || notifications;
+    if (!read)
+        return core::StartupMessagesLoad::NotRead;
+    return messages || notifications ? core::StartupMessagesLoad::Entries
+                                     : core::StartupMessagesLoad::None;
 }
 
 bool TKomunikatyForm::LoadStoredMessages() {

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <map>
 
+#include "core/MainFormUnit.h"
 #include "core/TStringMap.h"
 
 class QKeyEvent;
@@ -26,8 +27,9 @@ class TKomunikatyForm : public QWidget {
 public:
     explicit TKomunikatyForm(QWidget* owner = nullptr);
 
-    // Reloads both lists; true when either got rows.
-    bool LoadEntries();
+    // Reloads both lists: Entries when either got rows, None when both are empty, NotRead
+    // when a read failed (told; both lists emptied and the window hidden).
+    core::StartupMessagesLoad LoadEntries();
     // Shows the window without waiting, centred on the screen and on top.
     void ShowWindow();
     bool LoadStoredMessages();

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <exception>
 
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uKalendarzSync.h"
@@ -238,9 +239,25 @@ void TfmKalendarz::Init() {
 }
 
 void TfmKalendarz::RefreshViews() {
-    RefreshEventCounts();
+    // Each view shows the period asked for, or says that it was not read: the calendar never
+    // keeps the days of another period, nor shows a period without its counts. The first
+    // failure reaches the caller once both views are drawn.
+    std::exception_ptr failure;
+    try {
+        RefreshEventCounts();
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+        cxKalendarz->SetNotice(TxDataSet::NotReadNotice());
+    }
     ShowSchedulerPeriod();
-    RefreshEventList();
+    try {
+        RefreshEventList();
+    } catch (const std::exception&) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TfmKalendarz::RefreshEventList() {
@@ -304,7 +321,13 @@ void TfmKalendarz::RefreshEventCounts() {
     qrKalendarz->SetSql(EventCountsSql());
     qrKalendarz->Open();
     QMultiMap<QDate, TCalendarView::TEntry> entries;
-    for (int row = 0; row < qrKalendarz->RecordCount(); ++row) {
+    const int rows = qrKalendarz->RecordCount();
+    // Counts cut short are not the period's (the dataset tells why).
+    if (qrKalendarz->ReadCut()) {
+        cxKalendarz->SetNotice(TxDataSet::NotReadNotice());
+        return;
+    }
+    for (int row = 0; row < rows; ++row) {
         const QDate day = qrKalendarz->Value(row, QStringLiteral("data_od_zad")).toDate();
         if (!day.isValid())
             continue;
@@ -345,7 +368,6 @@ void TfmKalendarz::grWidokClick() {
 
 void TfmKalendarz::dtpMainChange() {
     SetCurrentDate(dtpMain->pickerDate());
-    RefreshEventList();
     RefreshViews();
 }
 
@@ -470,7 +492,6 @@ void TfmKalendarz::cxKalendarzSelectionChanged(const QDate& firstDay) {
     dtpMain->setPickerDate(firstDay);
     dtpMain->blockSignals(false);
     SetCurrentDate(dtpMain->pickerDate());
-    RefreshEventList();
     RefreshViews();
 }
 

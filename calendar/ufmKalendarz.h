@@ -50,6 +50,9 @@ public:
     explicit TfmKalendarz(QWidget* owner);
 
     void Init();
+    // Reads the counts and the events again and draws the period of the picker: the calendar
+    // shows the notice of a list not read in place of its days when the counts could not be
+    // read. A failure reaches the caller once both views are drawn.
     void RefreshViews();
     void RefreshEventList();
     void RefreshEventCounts();

@@ -68,6 +68,13 @@ void TCalendarView::ShowYear(int year) {
 
 void TCalendarView::SetEntries(const QMultiMap<QDate, TEntry>& entries) {
     m_entries = entries;
+    m_notice.clear();
+    rebuild();
+}
+
+void TCalendarView::SetNotice(const QString& text) {
+    m_entries.clear();
+    m_notice = text;
     rebuild();
 }
 
@@ -123,7 +130,14 @@ void TCalendarView::rebuild() {
     auto* grid = new QGridLayout(m_body);
     grid->setContentsMargins(2, 2, 2, 2);
     grid->setSpacing(m_mode == TMode::Year ? 6 : 0);
-    if (m_mode == TMode::Month) {
+    if (!m_notice.isEmpty()) {
+        // No days without their entries: empty days would read as a period without events.
+        auto* notice = new QLabel(m_notice, m_body);
+        notice->setObjectName(QStringLiteral("notice"));
+        notice->setAlignment(Qt::AlignCenter);
+        notice->setWordWrap(true);
+        grid->addWidget(notice, 0, 0);
+    } else if (m_mode == TMode::Month) {
         grid->addWidget(buildMonth(m_year, m_month, false), 0, 0);
     } else {
         for (int month = 1; month <= 12; ++month)

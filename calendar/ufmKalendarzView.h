@@ -38,11 +38,15 @@ public:
     QDate FirstVisibleDay() const { return m_first; }
     QDate LastVisibleDay() const { return m_last; }
 
-    // Replaces every entry (shown on the days of the visible period).
+    // Replaces every entry (shown on the days of the visible period) and drops a notice.
     void SetEntries(const QMultiMap<QDate, TEntry>& entries);
+    // Shows text in place of the days (the entries of the period could not be read), until
+    // the next SetEntries; the period set meanwhile is drawn then.
+    void SetNotice(const QString& text);
+    const QString& Notice() const { return m_notice; }
     // The entry widgets of a day, in the order given.
     QVector<QWidget*> EntryWidgets(const QDate& day) const;
-    // The widget of a visible day; null for a day outside the period.
+    // The widget of a visible day; null for a day outside the period or under a notice.
     QWidget* DayWidget(const QDate& day) const;
 
     // Marks the days from..to as selected and reports from.
@@ -70,6 +74,7 @@ private:
     QDate m_selFrom;
     QDate m_selTo;
     QMultiMap<QDate, TEntry> m_entries;
+    QString m_notice;
     QWidget* m_body = nullptr;
     QMap<QDate, QWidget*> m_days;
 };

@@ -97,8 +97,19 @@ bool recomputeMoved(qlonglong before, qlonglong after, bool (*recompute)(qlonglo
 
 int DeleteContractor(const QString& id) {
     const QString key = core::SqlId(id);
-    if (key.isEmpty() ||
-        core::IsMinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"), key) != 0)
+    if (key.isEmpty())
+        return 0;
+    // The lowest row is "no contractor" and stays. A check that cannot read is told by its
+    // cause alone and deletes nothing.
+    QStringList lowest;
+    try {
+        lowest = core::DMMaszyny->DoSelect(
+            QStringLiteral(" select min( ID_KNT ) as MIN_ID from KONTRAHENCI "));
+    } catch (const platform::db::DbError& e) {
+        core::ShowFailure(e);
+        return -1;
+    }
+    if (lowest.size() < 2 || lowest.first() == key)
         return 0;
     const core::DatabaseFailureMark failures;
     if (core::RunSql(QStringLiteral(" delete from kontrahenci where id_knt = ") + key +

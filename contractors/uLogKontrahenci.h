@@ -15,8 +15,8 @@
 namespace contractors {
 
 // Deletes the contractor. 1 deleted; 0 refused without a word (the lowest row, an id that is
-// not a number, or the lowest-row test failed); -1 when the database refused it (the
-// contractor is still referred to), after the message. No transaction of its own.
+// not a number); -1 when the database refused it (the contractor is still referred to) or
+// the lowest-row test could not read, after the message. No transaction of its own.
 int DeleteContractor(const QString& id);
 
 // ID_KNT of the contractor whose NAZWA_KNT equals name, letter case aside (wildcards in the

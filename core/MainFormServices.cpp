@@ -85,6 +85,8 @@ QString systemNumber(double value, int decimals) {
 
 }  // namespace
 
+const QString ExportFailedMessage = QStringLiteral("Nie można wyeksportować danych.");
+
 bool TellListNotWhole(const platform::grid::TGridBase* grid, const QString& lead) {
     if (!grid || grid->Notice().isEmpty())
         return false;
@@ -298,7 +300,7 @@ void ShowExportFailed(const QString& fileName, QWidget* owner, const DatabaseFai
                       const platform::grid::TGridBase* grid) {
     if (failures.tellIfFailed())
         return;
-    if (TellListNotWhole(grid, QStringLiteral("Nie można wyeksportować danych.")))
+    if (TellListNotWhole(grid, ExportFailedMessage))
         return;
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Eksport do pliku Excel"),
                     QStringLiteral("Nie można wyeksportować danych.\nSprawdź czy plik ") +
@@ -314,6 +316,9 @@ void TMainForm::ExportGridToExcel(platform::grid::TGridBase* grid, const QString
 void TMainForm::ExportGridToExcelFile(platform::grid::TGridBase* grid, const QString& name) {
     if (!grid || !PrintServices().ExportGridTable)
         return;
+    // A list not read or cut short is refused before a file name is asked for.
+    if (TellListNotWhole(grid, ExportFailedMessage))
+        return;
     const QString fileName = AskExcelFile();
     if (fileName.isEmpty())
         return;
@@ -326,6 +331,8 @@ void TMainForm::ExportGridToExcelFile(platform::grid::TGridBase* grid, const QSt
 void TMainForm::ExportGridToExcelDirect(platform::grid::TGridBase* grid,
                                         const QString& sheetPrefix) {
     if (!grid || !PrintServices().ExportGridDirect)
+        return;
+    if (TellListNotWhole(grid, ExportFailedMessage))
         return;
     const QString fileName = AskExcelFile();
     if (fileName.isEmpty())

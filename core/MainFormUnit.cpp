@@ -602,7 +602,7 @@ void TMainForm::FormShow() {
         // itself only to users who hold the change right of the notifications.
         const ShellServiceSlots& services = ShellServices();
         if (services.LoadStartupMessages) {
-            const bool entries = services.LoadStartupMessages();
+            const bool entries = services.LoadStartupMessages() == StartupMessagesLoad::Entries;
             if (entries && HasModuleRight(QStringLiteral("O")) && services.ShowStartupMessages)
                 services.ShowStartupMessages();
         }
@@ -939,10 +939,17 @@ void TMainForm::Nadzi1Click() {
     const ShellServiceSlots& s = ShellServices();
     if (!s.LoadStartupMessages || !s.ShowStartupMessages)
         return;
-    if (s.LoadStartupMessages())
-        s.ShowStartupMessages();
-    else
-        ShowAlert(AlertInfo, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
+    switch (s.LoadStartupMessages()) {
+        case StartupMessagesLoad::Entries:
+            s.ShowStartupMessages();
+            break;
+        case StartupMessagesLoad::None:
+            ShowAlert(AlertInfo, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
+            break;
+        case StartupMessagesLoad::NotRead:
+            // The load told why; what was not read is not "none".
+            break;
+    }
 }
 
 void TMainForm::Definicjepldodatkowych1Click() {

@@ -61,16 +61,20 @@ bool IsModuleRegistered(int moduleNo);
 // dialogs), owner the main window.
 using MenuService = std::function<void(TStringMap& params, QWidget* owner)>;
 
+// What loading the start-up messages came to: entries to show, none for today, or not read
+// (the load told why; a list not read is never "none").
+enum class StartupMessagesLoad { Entries, None, NotRead };
+
 // What later subsystems lend the main window; each subsystem sets its members at start-up
 // (app/main.cpp calls its registration). An unset member means the subsystem is not part
 // of the program yet: a menu item whose service is unset stays disabled, and a start-up
 // step that needs one is left out. (The database upgrade of the version check has its own
 // hook, core/UpgradeHook.h.)
 struct ShellServiceSlots {
-    // Calendar and notifications: the start-up messages window (load answers whether it
-    // received entries; show opens it modelessly) and the count of unread internal
-    // messages of the logged-in user (-1 when the query failed).
-    std::function<bool()> LoadStartupMessages;
+    // Calendar and notifications: the start-up messages window (load fills it and answers
+    // what it came to; show opens it modelessly) and the count of unread internal messages
+    // of the logged-in user (-1 when the query failed).
+    std::function<StartupMessagesLoad()> LoadStartupMessages;
     std::function<void()> ShowStartupMessages;
     std::function<int()> CountUnreadMessages;
 
@@ -101,6 +105,9 @@ void SetShellOpenHook(std::function<bool(const QString& target)> hook);
 // read); if so, the action refused (lead, "Nie można pokazać wydruku") is told with the
 // grid's notice (its cause was told when the read stopped) and how to go on.
 bool TellListNotWhole(const platform::grid::TGridBase* grid, const QString& lead);
+// The lead of a refused export; an export tells a list that is not whole (TellListNotWhole)
+// before it asks for the file name.
+extern const QString ExportFailedMessage;
 
 // The main window: side panel of module buttons, menus, the module panel that hosts one
 // module at a time, the status bar; it holds the logged-in user and offers the rights

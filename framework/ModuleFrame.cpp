@@ -121,6 +121,8 @@ QFrame* ModuleFrameBuilder::topBar(const TopBarSpec& spec) {
         searchColumn_ = search.column;
         searchText_ = search.text;
     }
+    if (spec.searchText && *spec.searchText && spec.listNotWhole && spec.searchAgain)
+        SearchAgainOnEnter(*spec.searchText, spec.listNotWhole, spec.searchAgain);
     if (spec.standardEnd) {
         AddToolButtons(bar, tools, frame_,
                        {{spec.showAll.slot, "sbPokazWszystko", "Pokaż Wszystko", "view-refresh",
@@ -263,6 +265,13 @@ TopBarSpec ModuleFrame::standardTopBar(std::vector<ToolButtonSpec> commands,
     bar.searchColumn = &xcbSzukaj;
     bar.searchText = &xeditSzukaj;
     bar.searchChanged = [this] { xeditSzukajChange(); };
+    bar.listNotWhole = [this] { return list_ && *list_ && !(*list_)->Notice().isEmpty(); };
+    bar.searchAgain = [this] {
+        if (search_)
+            search_();
+        else
+            xeditSzukajChange();
+    };
     bar.showAll = {&sbPokazWszystko, [this] { sbPokazWszystkoClick(); }};
     bar.columns = {&sbKolumny, [this] { sbKolumnyClick(); }};
     bar.remarks.slot = &sbWyslijUwagi;

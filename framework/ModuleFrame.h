@@ -36,6 +36,10 @@ struct TopBarSpec {
     TXEdit** searchText = nullptr;
     QLabel** searchCaption = nullptr;
     std::function<void()> searchChanged;
+    // Enter in the search text searches again while the list is not whole
+    // (SearchAgainOnEnter); given both, also for a search the frame adds itself (fill).
+    std::function<bool()> listNotWhole;
+    std::function<void()> searchAgain;
     bool standardEnd = true;
     ToolSlot showAll;
     ToolSlot columns;

@@ -124,6 +124,9 @@ void ConnectPickParts(platform::grid::TXDBGrid* grid, QAbstractButton* ok, QAbst
         if (searchActions.anyColumn || !column->currentText().trimmed().isEmpty())
             searchActions.read(searchActions.searchKeepsPosition);
     });
+    SearchAgainOnEnter(
+        text, [grid] { return !grid->Notice().isEmpty(); },
+        [searchActions] { searchActions.read(searchActions.searchKeepsPosition); });
     QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, grid,
                      [run = actions.titleClick](int) { run(); });
 }

@@ -27,6 +27,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
+#include "framework/FramePieces.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
@@ -501,6 +502,9 @@ void TxfmLstBaz::buildForm() {
     connect(cbFiltr, &QComboBox::activated, this, guard(&TxfmLstBaz::cbFiltrChange));
     connect(edFiltr, &QLineEdit::textChanged, this, guard(&TxfmLstBaz::cbFiltrChange));
     connect(edFiltr, &TXEdit::OnKeyPress, this, &TxfmLstBaz::edFiltrKeyPress);
+    SearchAgainOnEnter(
+        edFiltr, [this] { return qMain->NotRead() || qMain->ReadCut(); },
+        guard(&TxfmLstBaz::cbFiltrChange));
 
     connect(dbMain, &TXDBGrid::OnCellClick, this, [this](int column) {
         try {
@@ -693,7 +697,15 @@ void TxfmLstBaz::Init() {
     RefreshEnabled = true;
 
     defaultOrder();
-    RefreshList(0);
+    // A first read that fails leaves the frame whole, its grid saying that the list was not
+    // read (its own refresh reads it again); the failure reaches the opener once the frame
+    // is built, and what the rest of the building meets of the same fault is not told again.
+    std::exception_ptr firstRead;
+    try {
+        RefreshList(0);
+    } catch (const std::exception&) {
+        firstRead = std::current_exception();
+    }
     if (OldGridVisible()) {
         cbFiltr->FillFromGrid(dbMain, true);
         if (cbFiltr->count() > 0)
@@ -706,7 +718,7 @@ void TxfmLstBaz::Init() {
     const QString sortField = dbMain->FieldName();
     const bool ascending = dbMain->AscendingSort();
     RestoreLayout();
-    if (OldGridVisible() &&
+    if (!firstRead && OldGridVisible() &&
         (dbMain->FieldName() != sortField || dbMain->AscendingSort() != ascending))
         RefreshList(0);
     // The search row, the summaries, the grouping panel and the automatic widths are the
@@ -724,8 +736,22 @@ void TxfmLstBaz::Init() {
     }
     LocateFromParams();
     updateServiceButtons();
-    AfterInit();
-    CreateDetails();
+    if (!firstRead) {
+        AfterInit();
+        CreateDetails();
+        return;
+    }
+    // Each step on its own: one that meets the database's fault again stops neither the other
+    // nor the telling of the first failure.
+    try {
+        AfterInit();
+    } catch (const platform::db::DbError&) {
+    }
+    try {
+        CreateDetails();
+    } catch (const platform::db::DbError&) {
+    }
+    std::rethrow_exception(firstRead);
 }
 
 void TxfmLstBaz::defaultOrder() {
@@ -912,6 +938,12 @@ void TxfmLstBaz::ExportToExcel(const QString& fileName) {
 
 void TxfmLstBaz::ExportWithDialog() {
     if (!ListServices().AskExcelFile)
+        return;
+    // A list not read or cut short is refused before a file name is asked for.
+    platform::grid::TGridBase* shown = NewGridVisible()   ? static_cast<TGridBase*>(tvMain)
+                                       : OldGridVisible() ? static_cast<TGridBase*>(dbMain)
+                                                          : nullptr;
+    if (core::TellListNotWhole(shown, core::ExportFailedMessage))
         return;
     const QString fileName = ListServices().AskExcelFile();
     if (!fileName.isEmpty())

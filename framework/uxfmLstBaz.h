@@ -251,6 +251,10 @@ public:
     void setExportAvailable(std::function<bool()> available);
 
     // Operations.
+
+    // Builds the list and reads it. A first read that fails leaves the frame whole (its grid
+    // saying that the list was not read, its own refresh reading it again) and then throws
+    // the failure to the opener: a module is not opened on it, a tab keeps the frame.
     void Init();
     // The key of the current row; 0 when qMain is closed or empty.
     int CurrentId() const;

@@ -4,6 +4,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
@@ -59,13 +60,33 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
     return 1;
 }
 
+namespace {
+
+// Tells why a new document's header row was not made: the routine's own box (texts->header)
+// or, without texts, its plain message; then the sentence of the database's cause (read-only,
+// damaged, disk full, ...), which the box does not name. Another workstation's lock is what
+// the box says already: the box alone then, or the busy sentence without texts.
+void tellHeaderRefused(const core::DatabaseFailureMark& failures, bool busy,
+                       const NewDocumentTexts* texts, const QString& plain) {
+    if (texts) {
+        core::ShowAlert(core::AlertError, texts->header);
+    } else if (busy) {
+        core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        return;
+    } else {
+        core::ShowSimpleMessage(plain);
+    }
+    if (!busy)
+        failures.tell();
+}
+
+}  // namespace
+
 int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts) {
+    const core::DatabaseFailureMark failures;
     WarehouseWriteLock lock;
     if (lock.busy()) {
-        if (texts)
-            core::ShowAlert(core::AlertError, texts->header);
-        else
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        tellHeaderRefused(failures, true, texts, QString());
         return -1;
     }
     const QString id = lock.acquired()
@@ -77,10 +98,8 @@ int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts) 
             QStringLiteral("WZ"),
             IdLiteral(id) + QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
                 QStringLiteral(", ") + IdLiteral(warehouseId)) < 0) {
-        if (texts)
-            core::ShowAlert(core::AlertError, texts->header);
-        else
-            core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego   WZ"));
+        tellHeaderRefused(failures, failures.busy(), texts,
+                          QStringLiteral("Błąd przy tworzeniu nowego   WZ"));
         return -1;
     }
     QString number, sequence;
@@ -103,12 +122,10 @@ int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts) 
 
 int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, const QString& remarks,
                           const NewDocumentTexts* texts) {
+    const core::DatabaseFailureMark failures;
     WarehouseWriteLock lock;
     if (lock.busy()) {
-        if (texts)
-            core::ShowAlert(core::AlertError, texts->header);
-        else
-            core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
+        tellHeaderRefused(failures, true, texts, QString());
         return -1;
     }
     const QString id = lock.acquired()
@@ -128,10 +145,8 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
                 QStringLiteral(", ") + IdLiteral(warehouseId) + QStringLiteral(", ") +
                 core::TextLiteral(number) + QStringLiteral(", ") + IdLiteral(sequence) +
                 QStringLiteral(", ") + core::TextLiteral(prefix)) < 0) {
-        if (texts)
-            core::ShowAlert(core::AlertError, texts->header);
-        else
-            core::ShowSimpleMessage(QStringLiteral("Błąd przy tworzeniu nowego PZ"));
+        tellHeaderRefused(failures, failures.busy(), texts,
+                          QStringLiteral("Błąd przy tworzeniu nowego PZ"));
         return -1;
     }
     if (!ExecQuery(QStringLiteral("update PZ set numer_pz = ") + core::TextLiteral(number) +

@@ -34,7 +34,8 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
 // What CreateRwDocument and CreateReceiptDocument show when they fail, in place of their
 // own messages: header as an error box when the header row could not be inserted (the
 // write lock busy included), number as a plain message when its number could not be
-// stored.
+// stored. A header the database refused for another cause than a lock (read-only, damaged,
+// disk full) is followed by that cause's sentence, with texts or without.
 struct NewDocumentTexts {
     QString header;
     QString number;
@@ -147,8 +148,9 @@ int OnPartsReservationsChanged(QStringList partIds);
 // Orders and receipts from orders.
 
 // A new purchase order of today with the company's data (section "Firma"), the user's
-// login, totals 0 at rate 23, numbered "ZAM". Its id; -1 when the insert failed (silent) or
-// the numbering failed or the write lock was busy (reported).
+// login, totals 0 at rate 23, numbered "ZAM". Its id; -1 when the insert failed (a cause of
+// the database's told, a failing statement silent) or the numbering failed or the write lock
+// was busy (reported).
 int CreateOrderHeader();
 // The prices of the part's newest order item (newest order date, then highest item id)
 // into prices: CENA_NETTO_POZ, KWOTA_VAT_POZ, STAWKA_VAT_POZ, CENA_BRUTTO_POZ and

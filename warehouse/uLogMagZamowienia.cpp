@@ -21,6 +21,9 @@
 namespace warehouse {
 
 int CreateOrderHeader() {
+    // A header the database refused is told by its cause (read-only, damaged, ...), after the
+    // caller's own box when the caller holds the sentence for it.
+    const core::DatabaseFailureMark failures;
     WarehouseWriteLock lock;
     if (lock.busy()) {
         core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);
@@ -29,8 +32,10 @@ int CreateOrderHeader() {
     const QString id = lock.acquired() ? core::GetNextNumber(QStringLiteral("id_zam"),
                                                              QStringLiteral("zamowienia"))
                                        : QString();
-    if (id.isEmpty())
+    if (id.isEmpty()) {
+        failures.tell();
         return -1;
+    }
     // The texts go through the quoting helper, so an apostrophe in the settings is kept.
     const core::CompanyDetails company = core::ReadCompanyData();
     const QString town = company.kod + QLatin1Char(' ') + company.miasto;
@@ -59,8 +64,10 @@ int CreateOrderHeader() {
                            "cena_brutto_zam, dostawca_nazwa_zam, adrd_nazwa_zam, adrd_adres_zam, "
                            "adrd_misato_zam, firma_krs_zam, firma_sad_zam, firma_kapital_zam, "
                            "wystawil_zam"),
-            QStringLiteral("ZAMOWIENIA"), values.join(QStringLiteral(", "))) < 0)
+            QStringLiteral("ZAMOWIENIA"), values.join(QStringLiteral(", "))) < 0) {
+        failures.tell();
         return -1;
+    }
     QString number, sequence;
     GetNextDocumentNumber(number, sequence, QStringLiteral("ZAM"), QString(),
                           QDateTime::currentDateTime());

@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "analyses/AnalysesRegistration.h"
+#include "analyses/CostListFrame.h"
 #include "analyses/ufmKntKosztyLst.h"
 #include "analyses/ufmKoszty.h"
 #include "analyses/ufmPraKosztyLst.h"
@@ -954,6 +955,82 @@ TEST_F(CostListsTest, ExportsNameTheirSheetsAndTheListPrintCarriesThePersonsSumm
     EXPECT_TRUE(printed[0].startsWith(
         QStringLiteral("Wydruk: Koszty Pracownika|7|Pracownik: Nowak Jan\n\rLiczba napraw: 1")))
         << printed[0].toStdString();
+}
+
+// A cost tab first entered while another workstation holds the database: its list is there,
+// saying that it was not read (not an empty page), the cause told once; its "Filtruj" reads it
+// once the database is free.
+TEST_F(CostListsTest, ACostTabFirstEnteredUnderALockShowsItsListSayingItWasNotRead) {
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    const std::pair<int, QWidget*> tabs[] = {{1, frame->apaPra}, {2, frame->apaKnt}};
+    for (const auto& [tab, page] : tabs) {
+        SCOPED_TRACE(tab);
+        locked.fault();
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        frame->apcMain->setCurrentIndex(tab);
+        QApplication::processEvents();
+        locked.cure();
+        EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+        auto* list = page->findChild<analyses::CostListFrame*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isHidden());
+        EXPECT_EQ(list, tab == 1 ? static_cast<analyses::CostListFrame*>(frame->fmPra)
+                                 : static_cast<analyses::CostListFrame*>(frame->fmKnt));
+        EXPECT_EQ(list->dbMain->Notice(), TxDataSet::NotReadNotice());
+        // Built whole: its search choice and its export are there.
+        EXPECT_GT(list->cbFiltr->count(), 0);
+        EXPECT_TRUE(list->sbExcel->isEnabled());
+
+        platform::db::forgetBusyWait();
+        list->SpeedButton2->click();
+        EXPECT_EQ(list->qMain->RecordCount(), 2);
+        EXPECT_TRUE(list->dbMain->Notice().isEmpty());
+        frame->apcMain->setCurrentIndex(0);
+        frame->apcMain->setCurrentIndex(tab);
+        EXPECT_EQ(page->findChildren<analyses::CostListFrame*>().size(), 1);
+    }
+    EXPECT_EQ(alerts.size(), 1u);
+}
+
+// An export of a list that is not whole is refused before the file is asked for: the scripted
+// dialogs fail the test on a file dialog nobody expected.
+TEST_F(CostListsTest, AnExportOfAListNotReadIsRefusedBeforeTheFileIsAskedFor) {
+    int exported = 0;
+    core::PrintServices().ExportGridDirect = [&](platform::grid::TGridBase&, const QString&,
+                                                 const QString&) { ++exported; };
+    login(QStringLiteral("S"));
+    TfmKoszty* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    auto* employees = openList<TfmPraKosztyLst>(frame, 1);
+    auto* contractors = openList<TfmKntKosztyLst>(frame, 2);
+    ASSERT_TRUE(employees && contractors);
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    locked.fault();
+    platform::db::forgetBusyWait();
+    employees->SpeedButton2->click();
+    contractors->SpeedButton2->click();
+    QApplication::processEvents();
+    locked.cure();
+    const std::pair<const char*, platform::ui::TFlatButton*> exports[] = {
+        {"employees", employees->sbExcel}, {"contractors", contractors->sbExcel}};
+    for (const auto& [what, button] : exports) {
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        button->click();
+        ASSERT_EQ(alertTexts().size(), 1) << what;
+        EXPECT_TRUE(alertTexts()[0].startsWith(QStringLiteral("Nie można wyeksportować danych.\n") +
+                                               TxDataSet::NotReadNotice()))
+            << what << ": " << alertTexts()[0].toStdString();
+    }
+    EXPECT_EQ(exported, 0);
 }
 
 TEST_F(CostListsTest, ContractorPickedShowsHisRecordsAndPerformerOneNeverShows) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "calendar/ufmTpzLst.h"
 #include "calendar/ufrTpzEdc.h"
 #include "calendar/ufrZadEdc.h"
+#include "core/AlertFormUnit.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -22,7 +24,10 @@
 #include "framework/uxfrListaWyboru.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace calendarmoduletest {
 namespace {
@@ -375,6 +380,79 @@ TEST_F(CalendarModuleTest, ThePickerMovesTheViewWhileAClickMovesOnlyTheCurrentDa
     EXPECT_EQ(frame->dtpMain->pickerDate(), QDate(nextYear.year(), 3, 2));
     EXPECT_EQ(frame->CurrentDate(), QDate(nextYear.year(), 3, 2));
     EXPECT_EQ(frame->cxKalendarz->EntryWidgets(nextYear).size(), 1);
+}
+
+// A year or a month typed while the events cannot be read: the calendar says that it was not
+// read in place of the days (never the months of the period it showed before), and the next
+// refresh once the file reads again draws the typed period with its events.
+TEST_F(CalendarModuleTest, APeriodTypedWhileTheEventsCannotBeReadShowsNoOtherPeriodsDays) {
+    struct Case {
+        int year;
+        bool locked;
+        bool monthView;
+    };
+    const Case cases[] = {{2024, true, false}, {2023, false, false}, {2022, true, true}};
+    for (const Case& c : cases)
+        event(3, QDate(c.year, 5, 10).toString(kIso));
+    open();
+    frame->show();
+    platform::db::Connection other;
+    const std::vector<zelmtest::DatabaseFault> faults = zelmtest::LockedAndDamagedFaults(
+        db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "zadania");
+    auto monthTitle = [this](int month) {
+        auto* box = frame->cxKalendarz->findChild<QWidget*>(QStringLiteral("month%1").arg(month));
+        auto* title = box ? box->findChild<QLabel*>() : nullptr;
+        return title ? title->text() : QString();
+    };
+    core::InstallExceptionDisplay();
+    for (const Case& c : cases) {
+        const zelmtest::DatabaseFault& fault = faults[c.locked ? 0 : 1];
+        SCOPED_TRACE(std::string(fault.what) + (c.monthView ? " month" : " year"));
+        // "Miesięczny" or "Roczny", read while the file reads.
+        QAbstractButton* view = frame->grWidok->button(c.monthView ? 0 : 1);
+        view->click();
+        ASSERT_TRUE(frame->cxKalendarz->Notice().isEmpty());
+        const QDate shownBefore = frame->cxKalendarz->FirstVisibleDay();
+        ASSERT_NE(frame->cxKalendarz->DayWidget(shownBefore), nullptr);
+        alerts.clear();
+        fault.fault();
+        platform::db::forgetBusyWait();
+        QWidget* edit = frame->dtpMain->dateEdit();
+        QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &selectAll);
+        typeText(edit, c.monthView ? QStringLiteral("%1-05").arg(c.year) : QString::number(c.year));
+        fault.cure();
+        ASSERT_EQ(frame->dtpMain->pickerDate().year(), c.year);
+        if (c.monthView)
+            ASSERT_EQ(frame->dtpMain->pickerDate().month(), 5);
+        const QStringList shown = alertTexts();
+        ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
+        EXPECT_TRUE(shown[0].contains(fault.phrase));
+        EXPECT_EQ(frame->cxKalendarz->Notice(), TxDataSet::NotReadNotice());
+        auto* notice = frame->cxKalendarz->findChild<QLabel*>(QStringLiteral("notice"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), TxDataSet::NotReadNotice());
+        EXPECT_EQ(frame->cxKalendarz->DayWidget(shownBefore), nullptr);
+        EXPECT_EQ(frame->cxKalendarz->DayWidget(QDate(c.year, 5, 10)), nullptr);
+        EXPECT_TRUE(monthTitle(1).isEmpty());
+        EXPECT_TRUE(monthTitle(5).isEmpty());
+
+        // The same view again, once the file reads.
+        platform::db::forgetBusyWait();
+        view->click();
+        EXPECT_EQ(alerts.size(), 1u);
+        EXPECT_TRUE(frame->cxKalendarz->Notice().isEmpty());
+        EXPECT_EQ(frame->cxKalendarz->findChild<QLabel*>(QStringLiteral("notice")), nullptr);
+        const QString title = monthTitle(c.monthView ? 5 : 1);
+        EXPECT_TRUE(title.endsWith(QString::number(c.year))) << title.toStdString();
+        QWidget* day = frame->cxKalendarz->DayWidget(QDate(c.year, 5, 10));
+        ASSERT_NE(day, nullptr);
+        EXPECT_TRUE(day->isVisible());
+        EXPECT_EQ(frame->cxKalendarz->EntryWidgets(QDate(c.year, 5, 10)).size(), 1);
+        EXPECT_TRUE(frame->dbMain->Notice().isEmpty());
+    }
+    platform::ui::TApplication::setExceptionHandler(nullptr);
 }
 
 TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {

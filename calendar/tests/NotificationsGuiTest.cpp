@@ -23,6 +23,7 @@
 #include "calendar/uPowiadomienia.h"
 #include "calendar/ufrPowPrn.h"
 #include "calendar/ufrPrintLV.h"
+#include "core/AlertFormUnit.h"
 #include "core/DatabaseBusy.h"
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
@@ -32,10 +33,13 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace notificationsguitest {
 namespace {
@@ -175,7 +179,7 @@ TEST_F(NotificationsGuiTest, LoginShowsTheDueNotificationsOnlyToAUserWithTheChan
 TEST_F(NotificationsGuiTest, NaDzisWithoutEntriesSaysSoAndPrintsBothListsWhenThereAreSome) {
     ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
     alerts.clear();
-    EXPECT_FALSE(window->LoadEntries());
+    EXPECT_EQ(window->LoadEntries(), core::StartupMessagesLoad::None);
     form->Nadzi1->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!")});
@@ -204,10 +208,49 @@ TEST_F(NotificationsGuiTest, NaDzisWithoutEntriesSaysSoAndPrintsBothListsWhenThe
     EXPECT_TRUE(previews[1].pageTexts(0).contains(QStringLiteral("Przegląd sprężarki")));
 }
 
+// Entries that could not be read are not "none": "Na dziś" tells the failure alone and the
+// window, open on the entries of an earlier read, goes; once the file reads again the
+// entries show.
+TEST_F(NotificationsGuiTest, NaDzisAfterAFailedReadTellsTheFailureOnly) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    exec(QStringLiteral("insert into komunikaty (data_kom, typ_kom, opis_kom) values ('") + day(0) +
+         QStringLiteral("', 'INFORMACJA', 'Przegląd roczny')"));
+    dueNotification(QStringLiteral("Wymiana oleju"));
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "komunikaty")) {
+        platform::db::forgetBusyWait();
+        form->Nadzi1->trigger();
+        ASSERT_TRUE(window->isVisible()) << c.what;
+        alerts.clear();
+
+        c.fault();
+        platform::db::forgetBusyWait();
+        form->Nadzi1->trigger();
+        c.cure();
+        const QStringList shown = alertTexts();
+        ASSERT_EQ(shown.size(), 1) << c.what << ": " << shown.join(" / ").toStdString();
+        EXPECT_TRUE(shown[0].contains(c.phrase)) << c.what << ": " << shown[0].toStdString();
+        EXPECT_FALSE(window->isVisible()) << c.what;
+        EXPECT_EQ(
+            window->lvDaty->topLevelItemCount() + window->lvPowiadomienia->topLevelItemCount(), 0)
+            << c.what;
+
+        platform::db::forgetBusyWait();
+        form->Nadzi1->trigger();
+        EXPECT_TRUE(window->isVisible()) << c.what;
+        EXPECT_EQ(column(window->lvDaty, 2), QStringList{QStringLiteral("Przegląd roczny")})
+            << c.what;
+        EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("Wymiana oleju")})
+            << c.what;
+        EXPECT_EQ(alerts.size(), 1u) << c.what;
+    }
+}
+
 TEST_F(NotificationsGuiTest, TickingAMessageDeletesOnlyItsRowAndClearingTheTickWritesItBack) {
     exec(QStringLiteral("insert into komunikaty (data_kom, typ_kom, opis_kom) values ('") + day(0) +
          QStringLiteral("', 'T', '50% ''x'''), ('") + day(0) + QStringLiteral("', 'T', '50 x')"));
-    ASSERT_TRUE(window->LoadEntries());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     QTreeWidgetItem* odd = nullptr;
     for (int i = 0; i < window->lvDaty->topLevelItemCount(); ++i) {
         if (window->lvDaty->topLevelItem(i)->text(2) == QStringLiteral("50% 'x'"))
@@ -243,7 +286,7 @@ TEST_F(NotificationsGuiTest, TickingAMessageDeletesOnlyItsRowAndClearingTheTickW
 TEST_F(NotificationsGuiTest, OnlyClosingWithZamknijAcknowledgesTheTickedNotifications) {
     const qint64 first = dueNotification(QStringLiteral("pierwsze"));
     dueNotification(QStringLiteral("drugie"));
-    ASSERT_TRUE(window->LoadEntries());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     window->ShowWindow();
     ASSERT_EQ(window->lvPowiadomienia->topLevelItemCount(), 2);
     const int row = column(window->lvPowiadomienia, 2).indexOf(QStringLiteral("pierwsze"));
@@ -261,7 +304,7 @@ TEST_F(NotificationsGuiTest, OnlyClosingWithZamknijAcknowledgesTheTickedNotifica
                   .left(10),
               day(0));
     // Gone until tomorrow.
-    ASSERT_TRUE(window->LoadEntries());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("drugie")});
 }
 
@@ -619,6 +662,38 @@ protected:
     }
 };
 
+// A module's list that a search under another workstation's lock left not read is read again
+// by Enter in its search box once the lock is gone; over a list read whole Enter reads
+// nothing.
+TEST_F(NotificationsModuleTest, EnterInTheSearchReadsAListNotReadAgain) {
+    dueNotification(QStringLiteral("Wymiana oleju"));
+    calendar::TPowiadomieniaFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    core::InstallExceptionDisplay();
+    locked.fault();
+    platform::db::forgetBusyWait();
+    alerts.clear();
+    typeText(frame->xeditSzukaj, QStringLiteral("W"));
+    locked.cure();
+    platform::ui::TApplication::setExceptionHandler(nullptr);
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+    ASSERT_TRUE(frame->qPowPowiadomienia->NotRead());
+
+    int reads = 0;
+    QObject::connect(frame->qPowPowiadomienia, &TxDataSet::AfterOpen, frame, [&reads] { ++reads; });
+    platform::db::forgetBusyWait();
+    sendKey(frame->xeditSzukaj, Qt::Key_Return);
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(frame->qPowPowiadomienia->NotRead());
+    EXPECT_TRUE(frame->dbgPowiadomienia->Notice().isEmpty());
+    sendKey(frame->xeditSzukaj, Qt::Key_Return);
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(alerts.size(), 1u);
+}
+
 TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatus) {
     dueNotification(QStringLiteral("a"));
     calendar::TPowiadomieniaFrame* frame = openModule();
@@ -672,7 +747,7 @@ TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatu
     EXPECT_EQ(frame->rdPowiadomienia->AddConditions(),
               QStringList{calendar::UserNotificationsCondition()});
     EXPECT_EQ(listed(frame), QStringList{QStringLiteral("moja")});
-    ASSERT_TRUE(window->LoadEntries());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("moja")});
 }
 

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include "contractors/ufmKntMain.h"
 #include "contractors/ufrKntEdc.h"
 #include "contractors/ufrKntMail.h"
+#include "core/DatabaseBusy.h"
 #include "core/MainFormServices.h"
 #include "core/uLogApp.h"
 #include "framework/TFrozenConditionsPanel.h"
@@ -24,11 +26,13 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/files/IniFile.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace contractorsguitest {
 namespace {
@@ -313,6 +317,60 @@ TEST_F(ContractorsGuiTest, DeleteSparesTheReservedRowAndContractorsInUse) {
     EXPECT_EQ(count(QStringLiteral("kontrahenci"),
                     QStringLiteral("id_knt = ") + QString::number(service)),
               1);
+}
+
+// A delete refused under another workstation's lock leaves the list saying that it was not
+// read; once the lock is gone the list's own ways of reading read it again: Enter in its
+// search box, a type box, "Pokaż Wszystko".
+TEST_F(ContractorsGuiTest, AListNotReadAfterARefusedDeleteIsReadAgainByItsOwnSearchAndRefresh) {
+    TfmKntMain* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    const int listed = frame->qMain->RecordCount();
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    const std::pair<const char*, std::function<void()>> rereads[] = {
+        {"Enter in the search box",
+         [frame] {
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(frame->edFiltr, &enter);
+         }},
+        {"a type box", [frame] { frame->ckFrl->click(); }},
+        {"Pokaż Wszystko", [frame] { frame->sbPokazWszystko->click(); }},
+    };
+    for (const auto& [what, reread] : rereads) {
+        SCOPED_TRACE(what);
+        locate(frame, seller);
+        locked.fault();
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        messages.clear();
+        frame->sbUsun->click();
+        locked.cure();
+        ASSERT_EQ(alertTexts(), QStringList({QStringLiteral("Czy usunąć wybranego kontrahenta?"),
+                                             core::DatabaseBusyMessage}));
+        // The busy sentence alone tells it: no statement in a box.
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
+        EXPECT_TRUE(errorBoxes.isEmpty()) << errorBoxes.join(" / ").toStdString();
+        ASSERT_TRUE(frame->qMain->NotRead());
+        EXPECT_EQ(frame->dbMain->Notice(), TxDataSet::NotReadNotice());
+
+        platform::db::forgetBusyWait();
+        reread();
+        EXPECT_FALSE(frame->qMain->NotRead());
+        EXPECT_TRUE(frame->dbMain->Notice().isEmpty());
+        EXPECT_EQ(alerts.size(), 2u);
+        if (frame->ckFrl->isChecked())
+            frame->ckFrl->click();
+        EXPECT_EQ(frame->qMain->RecordCount(), listed);
+        EXPECT_TRUE(codes(frame).contains(QStringLiteral("D-1")));
+    }
+    // Over a list read whole Enter reads nothing again.
+    int opens = 0;
+    QObject::connect(frame->qMain, &TxDataSet::AfterOpen, frame, [&opens] { ++opens; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(frame->edFiltr, &enter);
+    EXPECT_EQ(opens, 0);
 }
 
 TEST_F(ContractorsGuiTest, MachinesTabLinksAMachineOnceAndUnlinksIt) {

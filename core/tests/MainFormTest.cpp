@@ -341,24 +341,26 @@ TEST_F(MainFormTest, FailedSwitchUpdateIsReportedAndTheWindowCloses) {
 TEST_F(MainFormTest, StartUpMessagesWindowNeedsEntriesAndTheNotificationsRight) {
     addUser(QStringLiteral("pow"), QStringLiteral("p"), QStringLiteral("Oo"));
     addUser(QStringLiteral("bez"), QStringLiteral("b"), QStringLiteral("o"));
+    using Load = core::StartupMessagesLoad;
     struct Case {
         const char* login;
         const char* password;
-        bool entries;
+        Load load;
         bool shown;
     };
     const Case cases[] = {
-        {"pow", "p", true, true},
-        {"pow", "p", false, false},
-        {"bez", "b", true, false},
+        {"pow", "p", Load::Entries, true},
+        {"pow", "p", Load::None, false},
+        {"pow", "p", Load::NotRead, false},
+        {"bez", "b", Load::Entries, false},
     };
     for (const Case& c : cases) {
         int loads = 0;
         int shows = 0;
-        const bool entries = c.entries;
-        core::ShellServices().LoadStartupMessages = [&loads, entries] {
+        const Load load = c.load;
+        core::ShellServices().LoadStartupMessages = [&loads, load] {
             ++loads;
-            return entries;
+            return load;
         };
         core::ShellServices().ShowStartupMessages = [&shows] { ++shows; };
         makeForm({QStringLiteral("-nlp"), QStringLiteral("-u"), QString::fromLatin1(c.login),
@@ -368,7 +370,9 @@ TEST_F(MainFormTest, StartUpMessagesWindowNeedsEntriesAndTheNotificationsRight) 
         form->FormShow();
         ASSERT_EQ(form->UserLogin, QString::fromLatin1(c.login));
         EXPECT_EQ(loads, 1) << c.login;
-        EXPECT_EQ(shows, c.shown ? 1 : 0) << c.login << " " << c.entries;
+        EXPECT_EQ(shows, c.shown ? 1 : 0) << c.login << " " << static_cast<int>(c.load);
+        // The login tells nothing of its own after the load.
+        EXPECT_TRUE(alerts.empty()) << c.login << " " << static_cast<int>(c.load);
         form->SkipExitQuestion = true;
     }
 }
@@ -872,10 +876,10 @@ TEST_F(MainFormTest, MenuItemsOpenTheirListsWithTheirChecks) {
 TEST_F(MainFormTest, TodaysNotificationsAndRequests) {
     int loads = 0;
     int shows = 0;
-    bool entries = false;
+    core::StartupMessagesLoad load = core::StartupMessagesLoad::None;
     core::ShellServices().LoadStartupMessages = [&] {
         ++loads;
-        return entries;
+        return load;
     };
     core::ShellServices().ShowStartupMessages = [&shows] { ++shows; };
     QList<core::TStringMap> lists;
@@ -888,7 +892,12 @@ TEST_F(MainFormTest, TodaysNotificationsAndRequests) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].kind, 0);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
-    entries = true;
+    // A load that could not read told why itself: nothing more, and nothing shown.
+    load = core::StartupMessagesLoad::NotRead;
+    form->Nadzi1->trigger();
+    EXPECT_EQ(shows, 0);
+    EXPECT_EQ(alerts.size(), 1u);
+    load = core::StartupMessagesLoad::Entries;
     form->Nadzi1->trigger();
     EXPECT_EQ(shows, 1);
 
@@ -911,7 +920,7 @@ TEST_F(MainFormTest, TodaysNotificationsAndRequests) {
     ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("j")));
     alerts.clear();
     form->Nadzi1->trigger();
-    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(loads, 3);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].text.endsWith(QStringLiteral("POWIADOMIENIA")));
 }

@@ -24,12 +24,14 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -247,6 +249,30 @@ TEST_F(ListFrameTest, InitReadsTheParameterMapInItsOrder) {
     EXPECT_EQ(frame->cbFiltr->currentIndex(), 0);
     EXPECT_EQ(ids(*frame), (QList<int>{3, 4, 6, 7}));
     EXPECT_EQ(frame->calls, QStringList{QStringLiteral("refresh")});
+}
+
+// A first read that fails: the frame is built whole (its hooks after the read ran, its search
+// choice filled, its grid saying that the list was not read) before the failure reaches the
+// opener; its own refresh reads it once the database is free.
+TEST_F(ListFrameTest, AFirstReadThatFailsLeavesTheFrameWholeAndThrows) {
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    TStringMap params;
+    RecordingContractorList frame(&params, nullptr);
+    locked.fault();
+    platform::db::forgetBusyWait();
+    EXPECT_THROW(frame.Init(), platform::db::DbError);
+    locked.cure();
+    EXPECT_EQ(frame.calls, (QStringList{QStringLiteral("before"), QStringLiteral("after"),
+                                        QStringLiteral("details")}));
+    EXPECT_GE(frame.cbFiltr->count(), 3);
+    EXPECT_EQ(frame.dbMain->Notice(), TxDataSet::NotReadNotice());
+
+    platform::db::forgetBusyWait();
+    frame.RefreshList(0);
+    EXPECT_EQ(ids(frame), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(frame.dbMain->Notice().isEmpty());
 }
 
 TEST_F(ListFrameTest, TheSearchKeyFilterDropsTheSqlCharacters) {

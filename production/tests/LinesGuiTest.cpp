@@ -9,11 +9,16 @@
 #include <QToolButton>
 #include <deque>
 
+#include "core/DatabaseBusy.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
+#include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
@@ -21,6 +26,7 @@
 #include "production/ufmLprMain.h"
 #include "production/ufmPowLst.h"
 #include "production/ufrLprEdc.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace productionguitest {
 namespace {
@@ -443,6 +449,42 @@ TEST_F(LinesGuiTest, TabsFollowTheCurrentLineAndNotificationsAreKeptFromTheirTab
         EXPECT_TRUE(frame->Details[tab]->paLeft->isHidden()) << tab;
         EXPECT_TRUE(frame->Details[tab]->paSearch->isHidden()) << tab;
         EXPECT_TRUE(frame->Details[tab]->qMain->Active()) << tab;
+    }
+}
+
+// The lists a tab makes on its first visit, first visited while another workstation holds the
+// database: each tab shows its list saying that it was not read, built whole, the cause told
+// once; once the database is free its own refresh reads it.
+TEST_F(LinesGuiTest, ATabFirstVisitedUnderALockShowsItsListSayingItWasNotRead) {
+    const QString line = machine(QStringLiteral("L-1"), 2);
+    TfmLprMain* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->qMain->Locate(QStringLiteral("id_mas"), line));
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    for (const int tab : {TfmLprMain::TabInspections, TfmLprMain::TabRepairs, TfmLprMain::TabEvents,
+                          TfmLprMain::TabNotifications, TfmLprMain::TabIssuedParts}) {
+        SCOPED_TRACE(tab);
+        locked.fault();
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        frame->pcDetails->setCurrentIndex(tab);
+        QApplication::processEvents();
+        locked.cure();
+        EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+        TxfmLstBaz* list = frame->Details[static_cast<size_t>(tab)];
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->isVisibleTo(frame));
+        EXPECT_TRUE(list->dbMain->isVisibleTo(frame) || list->tvMain->isVisibleTo(frame));
+        EXPECT_TRUE(list->qMain->NotRead());
+        // Built whole: the old grid's search choice is filled.
+        EXPECT_TRUE(list->NewGridVisible() || list->cbFiltr->count() > 0);
+
+        platform::db::forgetBusyWait();
+        list->sbPokazWszystko->click();
+        EXPECT_FALSE(list->qMain->NotRead());
+        EXPECT_EQ(alerts.size(), 1u);
     }
 }
 

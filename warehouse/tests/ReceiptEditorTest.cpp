@@ -15,6 +15,7 @@
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -252,6 +253,71 @@ TEST_F(ReceiptEditorTest, AHeaderThatCannotBeMadeOrSavedSaysItsOwnText) {
     });
     EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 1);
     EXPECT_EQ(rows(QStringLiteral("PZ")), 1);
+}
+
+// A new receipt, issue or order whose header the database refuses: the document's box, then
+// the cause's sentence (a read-only file), as for its items; under another workstation's lock
+// the box alone, whose words say the cause then. No editor opens and nothing is left behind.
+TEST_F(ReceiptEditorTest, ANewDocumentsRefusedHeaderTellsTheBoxThenTheCause) {
+    const QString box = QStringLiteral(
+        "Nie można dodać dokumentu. Prawdopodobnie trwa dodawanie dokumentu na innym "
+        "stanowisku. ");
+    const warehouse::NewDocumentTexts texts{box, QStringLiteral("numer")};
+    platform::db::Connection other;
+    const std::vector<zelmtest::DatabaseFault> faults =
+        zelmtest::LockedAndReadOnlyFaults(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    struct Document {
+        const char* what;
+        // An editor under the lock never gets as far as its header: the begin of its save
+        // waits for the lock and tells it.
+        bool editor;
+        QString box;
+        std::function<void()> create;
+    };
+    const Document documents[] = {
+        {"PZ editor", true, box,
+         [this] { EXPECT_EQ(TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()), 2); }},
+        {"WZ editor", true, box,
+         [this] {
+             EXPECT_EQ(warehouse::TfrMagWz::ExecuteNew(QStringLiteral("1"), form.get()), 2);
+         }},
+        {"order editor", true, QStringLiteral("Blad dodania nowego rekordu!"),
+         [this] {
+             EXPECT_LT(Interface::EdcSimple<warehouse::TfrZamEdc>(QStringLiteral("0"), nullptr,
+                                                                  form.get()),
+                       1);
+         }},
+        {"PZ header", false, box,
+         [&] {
+             EXPECT_EQ(warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ"),
+                                                        QString(), &texts),
+                       -1);
+         }},
+        {"RW header", false, box,
+         [&] { EXPECT_EQ(warehouse::CreateRwDocument(QStringLiteral("1"), &texts), -1); }},
+    };
+    for (const zelmtest::DatabaseFault& fault : faults) {
+        const bool locked = fault.phrase == core::DatabaseBusyMessage;
+        for (const Document& document : documents) {
+            if (locked && document.editor)
+                continue;
+            SCOPED_TRACE(std::string(fault.what) + " " + document.what);
+            platform::db::forgetBusyWait();
+            const qsizetype before = shown().size();
+            fault.fault();
+            document.create();
+            fault.cure();
+            const QStringList told = shown().mid(before);
+            ASSERT_EQ(told.size(), locked ? 1 : 2) << told.join(" / ").toStdString();
+            EXPECT_EQ(told[0], document.box);
+            if (!locked) {
+                EXPECT_TRUE(told[1].contains(fault.phrase)) << told[1].toStdString();
+            }
+            EXPECT_EQ(rows(QStringLiteral("PZ")) + rows(QStringLiteral("WZ")) +
+                          rows(QStringLiteral("ZAMOWIENIA")),
+                      0);
+        }
+    }
 }
 
 TEST_F(ReceiptEditorTest, ANewDateRenumbersTheReceiptInItsMonth) {
