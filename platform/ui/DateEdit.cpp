@@ -43,6 +43,29 @@ int smallest(QDateTimeEdit::Section section) {
                : 0;
 }
 
+// Keys that only change what the next key types, or switch a lock: pressed alone they type
+// nothing and end nothing.
+bool isModifierKey(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // The digits of a part make a value it can hold: a year needs all four digits.
 bool fits(QDateTimeEdit::Section section, int width, const QString& digits) {
     if (digits.isEmpty())
@@ -138,7 +161,9 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    finishTyping();
+    // A modifier pressed alone (the Shift of ":") is part of the typing, not its end.
+    if (!isModifierKey(event->key()))
+        finishTyping();
     QDateTimeEdit::keyPressEvent(event);
 }
 
@@ -513,15 +538,15 @@ int DateEdit::startPart() {
     return 0;
 }
 
-// The date as typed, for the refusal: the digits typed into each part in place of its own.
+// The date as typed, for the refusal: the digits typed into each part in place of its own,
+// as they were typed ("999", not "0999").
 QString DateEdit::typedText(const Reading& reading) {
     QString text = textFromDateTime(m_start);
     const QVector<Part>& all = parts();
-    for (int i = 0; i < all.size(); ++i) {
+    for (int i = all.size() - 1; i >= 0; --i) {
         const QString& digits = reading.digits.at(i);
         if (!digits.isEmpty())
-            text.replace(all.at(i).position, all.at(i).width,
-                         digits.rightJustified(all.at(i).width, QLatin1Char('0')));
+            text.replace(all.at(i).position, all.at(i).width, digits);
     }
     return text;
 }
