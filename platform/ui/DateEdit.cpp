@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -482,6 +483,11 @@ void DateEdit::refuse(const QString& typed) {
         at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - m_note->width())));
     }
     m_note->move(at);
+    // One refusal on the screen at a time: the last one, not another box's beneath it.
+    static QPointer<QLabel> shown;
+    if (shown && shown != m_note)
+        shown->hide();
+    shown = m_note;
     m_note->show();
     m_noteTimer->start();
     if (!already)

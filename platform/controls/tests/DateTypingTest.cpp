@@ -416,6 +416,24 @@ TEST(DateBoxKeys, TabLeavesAndPasteIsTyped) {
               QStringLiteral("Nie ma takiej daty: jutro"));
 }
 
+// A refusal in one box takes the place of another box's still on the screen: the notices of
+// a date and a time refused one after the other never lie over each other.
+TEST(DateBoxKeys, OneRefusalOnTheScreenAtATime) {
+    DateBox time(BoxKind::ProgramPicker, oclock(9, 0), kTime);
+    sendKeys({"<Ctrl+A>", "24:00", "<Tab>"});
+    auto* timeEdit = time.window->findChild<DateEdit*>();
+    ASSERT_NE(timeEdit, nullptr);
+    EXPECT_EQ(timeEdit->refusal(), noTime("24:00"));
+
+    DateBox date(BoxKind::ProgramPicker, newYear, kDate);
+    sendKeys({"<Ctrl+A>", "2025-02-30", "<Tab>"});
+    auto* dateEdit = date.window->findChild<DateEdit*>();
+    ASSERT_NE(dateEdit, nullptr);
+    EXPECT_EQ(dateEdit->refusal(), noDate("2025-02-30"));
+    EXPECT_EQ(timeEdit->refusal(), QString());
+    EXPECT_EQ(time.time(), QTime(9, 0));
+}
+
 // A date chosen in the calendar while a date is being typed is the date: the typing ends there.
 TEST(DateBoxKeys, TheCalendarEndsTheTyping) {
     DateBox box(BoxKind::CheckPicker, newYear, "yyyy-MM-dd");
