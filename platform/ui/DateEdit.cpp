@@ -503,6 +503,16 @@ QString DateEdit::refusal() const {
     return m_note && m_note->isVisible() ? m_note->text() : QString();
 }
 
+// A window put in front of the edit's (a picker, a box, another program) ends the typing and
+// takes the refusal away: it belongs to this window, not over another.
+bool DateEdit::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate) {
+        finishTyping();
+        hideRefusal();
+    }
+    return QDateTimeEdit::event(event);
+}
+
 void DateEdit::hideEvent(QHideEvent* event) {
     hideRefusal();
     QDateTimeEdit::hideEvent(event);

@@ -18,7 +18,8 @@ namespace platform::ui {
 // make no date (a day 30 in February, a month 13, a year of fewer than four digits) are
 // refused whole: the edit keeps the date it had before the typing began and says below itself,
 // for a few seconds, which date there is not (the parts typed as they were typed); digits typed
-// on after that begin the date again. A modifier pressed alone (the Shift of ":", Ctrl, Alt,
+// on after that begin the date again. One refusal is shown at a time, and none over another
+// window put in front of the edit's. A modifier pressed alone (the Shift of ":", Ctrl, Alt,
 // AltGr, Caps Lock, Num Lock) neither types nor ends the typing. A paste is typed the same way;
 // Tab leaves the edit, as it leaves any other field.
 //
@@ -41,6 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

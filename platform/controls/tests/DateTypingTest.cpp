@@ -416,22 +416,42 @@ TEST(DateBoxKeys, TabLeavesAndPasteIsTyped) {
               QStringLiteral("Nie ma takiej daty: jutro"));
 }
 
-// A refusal in one box takes the place of another box's still on the screen: the notices of
-// a date and a time refused one after the other never lie over each other.
-TEST(DateBoxKeys, OneRefusalOnTheScreenAtATime) {
-    DateBox time(BoxKind::ProgramPicker, oclock(9, 0), kTime);
-    sendKeys({"<Ctrl+A>", "24:00", "<Tab>"});
-    auto* timeEdit = time.window->findChild<DateEdit*>();
-    ASSERT_NE(timeEdit, nullptr);
-    EXPECT_EQ(timeEdit->refusal(), noTime("24:00"));
+// One refusal on the screen at a time, and only over its own window: a date refused after a
+// time in the same window takes the place of the time's notice, and another window coming to
+// the front takes the notice away.
+TEST(DateBoxKeys, OneRefusalOnTheScreenAtATimeOverItsWindow) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* date = new DateEdit(&window);
+    auto* time = new DateEdit(&window);
+    date->setDisplayFormat(kDate);
+    time->setDisplayFormat(kTime);
+    for (DateEdit* edit : {date, time}) {
+        edit->setDateTime(oclock(9, 0));
+        layout->addWidget(edit);
+    }
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
 
-    DateBox date(BoxKind::ProgramPicker, newYear, kDate);
-    sendKeys({"<Ctrl+A>", "2025-02-30", "<Tab>"});
-    auto* dateEdit = date.window->findChild<DateEdit*>();
-    ASSERT_NE(dateEdit, nullptr);
-    EXPECT_EQ(dateEdit->refusal(), noDate("2025-02-30"));
-    EXPECT_EQ(timeEdit->refusal(), QString());
-    EXPECT_EQ(time.time(), QTime(9, 0));
+    time->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    sendKeys({"<Ctrl+A>", "24:00"});
+    EXPECT_EQ(time->refusal(), noTime("24:00"));
+    date->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    sendKeys({"<Ctrl+A>", "2025-02-30"});
+    EXPECT_EQ(date->refusal(), noDate("2025-02-30"));
+    EXPECT_EQ(time->refusal(), QString());
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(window.isActiveWindow());
+    EXPECT_EQ(date->refusal(), QString());
+    EXPECT_EQ(date->dateTime(), oclock(9, 0));
+    EXPECT_EQ(time->dateTime(), oclock(9, 0));
 }
 
 // A date chosen in the calendar while a date is being typed is the date: the typing ends there.
