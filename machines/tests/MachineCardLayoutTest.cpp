@@ -45,6 +45,14 @@ void expectNothingCovered(const TPokazMaszyneForm* card) {
     }
 }
 
+const QLabel* label(const QWidget* card, const QString& text) {
+    for (const QLabel* one : card->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (one->text() == text)
+            return one;
+    }
+    return nullptr;
+}
+
 class MachineCardLayoutTest : public machinestest::GuiTest {};
 
 TEST_F(MachineCardLayoutTest, FitsTheSmallestScreenWithNothingCovered) {
@@ -77,6 +85,14 @@ TEST_F(MachineCardLayoutTest, FitsTheSmallestScreenWithNothingCovered) {
             // The price shows whole, within its frame and margins.
             const TXEdit* price = card->edCenaWyp;
             EXPECT_GE(price->width(), price->fontMetrics().horizontalAdvance(price->text()) + 8);
+            // The price's unit and the caption after it read as two, with room between them.
+            const QLabel* unit = label(card, QStringLiteral(" PLN/dobę"));
+            const QLabel* withdrawal = label(card, QStringLiteral("Data Wycofania:"));
+            ASSERT_TRUE(unit && withdrawal);
+            EXPECT_FALSE(unit->geometry().intersects(withdrawal->geometry()));
+            EXPECT_GE(withdrawal->x() - (unit->x() + unit->width()), 12)
+                << "the unit ends at " << unit->x() + unit->width() << ", the caption begins at "
+                << withdrawal->x();
         }
         checked = true;
         card->reject();
