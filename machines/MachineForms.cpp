@@ -58,8 +58,10 @@ public:
             bottom = std::max(bottom, r.isEmpty() ? 0 : r.bottom() + 1);
         return bottom;
     }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return rowsHeight(width); }
+    // No height for width: a layout takes that of an item for both its least and its wished
+    // height, and the pages under the rows would then never be given less than they wish,
+    // squeezing whatever stands beside them below its least. The rows fix their own height
+    // as their width changes.
     QSize sizeHint() const override { return QSize(200, rowsHeight(std::max(width(), 200))); }
 
 protected:

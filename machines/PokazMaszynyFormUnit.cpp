@@ -358,9 +358,17 @@ void TPokazMaszyneForm::buildForm() {
     edCenaWyp->SetFillIfEmpty(true);
     edCenaWyp->SetFillWith(QStringLiteral("0"));
     bottom->addWidget(new QLabel(QStringLiteral("Cena wypożyczenia:"), this), 1, 0);
+    // The price keeps the width of its twelve characters, however narrow the card is made,
+    // and its unit stays beside it; the room the card has to spare goes between the unit and
+    // "Data Wycofania:", which never come together.
+    edCenaWyp->setSizePolicy(QSizePolicy::Preferred, edCenaWyp->sizePolicy().verticalPolicy());
+    edCenaWyp->setMinimumWidth(
+        edCenaWyp->fontMetrics().horizontalAdvance(QStringLiteral("999999999,99")) + 12);
     auto* price = new QHBoxLayout;
     price->addWidget(edCenaWyp);
     price->addWidget(new QLabel(QStringLiteral(" PLN/dobę"), this));
+    price->addStretch(1);
+    price->addSpacing(12);
     bottom->addLayout(price, 1, 1);
     dtpWyc = datePicker(this, "dtpWyc", false);
     bottom->addWidget(new QLabel(QStringLiteral("Data Wycofania:"), this), 1, 2);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -41,6 +42,29 @@ int smallest(QDateTimeEdit::Section section) {
                    section == QDateTimeEdit::YearSection
                ? 1
                : 0;
+}
+
+// Keys that only change what the next key types, or switch a lock: pressed alone they type
+// nothing and end nothing.
+bool isModifierKey(int key) {
+    switch (key) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_Hyper_L:
+        case Qt::Key_Hyper_R:
+        case Qt::Key_Mode_switch:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // The digits of a part make a value it can hold: a year needs all four digits.
@@ -138,7 +162,9 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    finishTyping();
+    // A modifier pressed alone (the Shift of ":") is part of the typing, not its end.
+    if (!isModifierKey(event->key()))
+        finishTyping();
     QDateTimeEdit::keyPressEvent(event);
 }
 
@@ -457,6 +483,11 @@ void DateEdit::refuse(const QString& typed) {
         at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - m_note->width())));
     }
     m_note->move(at);
+    // One refusal on the screen at a time: the last one, not another box's beneath it.
+    static QPointer<QLabel> shown;
+    if (shown && shown != m_note)
+        shown->hide();
+    shown = m_note;
     m_note->show();
     m_noteTimer->start();
     if (!already)
@@ -470,6 +501,16 @@ void DateEdit::hideRefusal() {
 
 QString DateEdit::refusal() const {
     return m_note && m_note->isVisible() ? m_note->text() : QString();
+}
+
+// A window put in front of the edit's (a picker, a box, another program) ends the typing and
+// takes the refusal away: it belongs to this window, not over another.
+bool DateEdit::event(QEvent* event) {
+    if (event->type() == QEvent::WindowDeactivate) {
+        finishTyping();
+        hideRefusal();
+    }
+    return QDateTimeEdit::event(event);
 }
 
 void DateEdit::hideEvent(QHideEvent* event) {
@@ -513,15 +554,15 @@ int DateEdit::startPart() {
     return 0;
 }
 
-// The date as typed, for the refusal: the digits typed into each part in place of its own.
+// The date as typed, for the refusal: the digits typed into each part in place of its own,
+// as they were typed ("999", not "0999").
 QString DateEdit::typedText(const Reading& reading) {
     QString text = textFromDateTime(m_start);
     const QVector<Part>& all = parts();
-    for (int i = 0; i < all.size(); ++i) {
+    for (int i = all.size() - 1; i >= 0; --i) {
         const QString& digits = reading.digits.at(i);
         if (!digits.isEmpty())
-            text.replace(all.at(i).position, all.at(i).width,
-                         digits.rightJustified(all.at(i).width, QLatin1Char('0')));
+            text.replace(all.at(i).position, all.at(i).width, digits);
     }
     return text;
 }

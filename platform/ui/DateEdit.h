@@ -16,9 +16,12 @@ namespace platform::ui {
 // no further digit could fit (a month "3"); a separator ends a part that is not full, and one
 // typed right after a part filled itself goes nowhere, so it never skips a part. Digits that
 // make no date (a day 30 in February, a month 13, a year of fewer than four digits) are
-// refused: the edit keeps the date it had before the typing began and says below itself, for
-// a few seconds, which date there is not; digits typed on after that begin the date again. A
-// paste is typed the same way; Tab leaves the edit, as it leaves any other field.
+// refused whole: the edit keeps the date it had before the typing began and says below itself,
+// for a few seconds, which date there is not (the parts typed as they were typed); digits typed
+// on after that begin the date again. One refusal is shown at a time, and none over another
+// window put in front of the edit's. A modifier pressed alone (the Shift of ":", Ctrl, Alt,
+// AltGr, Caps Lock, Num Lock) neither types nor ends the typing. A paste is typed the same way;
+// Tab leaves the edit, as it leaves any other field.
 //
 // The arrow keys, the calendar drop-down and a click into a part (which selects that part)
 // work as in QDateTimeEdit, and so does all typing in a format with other than numeric parts.
@@ -39,6 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
