@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -135,6 +136,9 @@ TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
             FillWarehouseSelector(0);
         },
         start);
+    // A receipt or an order whose cancel had to wait is gone from the stock and the lists.
+    connect(&core::DataEvents(), &core::DataEventHub::documentsWithdrawn, this,
+            [this] { readTabAndStock(); });
 }
 
 TfmMag::TabList* TfmMag::tabList(int tabIndex) {
@@ -293,8 +297,7 @@ void TfmMag::showAllIn(TabList& list) {
         list.edit->clear();
         list.combo->setCurrentIndex(0);
     }
-    RefreshTab(true);
-    RefreshStock(true);
+    readTabAndStock();
 }
 
 void TfmMag::pcMagChanging(int tabIndex) {
@@ -308,8 +311,7 @@ void TfmMag::pcMagChange(int) {
 }
 
 void TfmMag::cbMagSelect() {
-    RefreshStock(false);
-    RefreshTab(false);
+    ReadListsAgain({[this] { RefreshStock(false); }, [this] { RefreshTab(false); }});
 }
 
 void TfmMag::rgMagClick() {
@@ -451,8 +453,12 @@ void TfmMag::deleteDocuments(const DocumentTab& tab) {
 }
 
 void TfmMag::stockChanged(TabList& list, bool keepPosition) {
-    rdMag->Refresh(true);
-    list.rd->Refresh(keepPosition);
+    ReadListsAgain({[this] { rdMag->Refresh(true); },
+                    [&list, keepPosition] { list.rd->Refresh(keepPosition); }});
+}
+
+void TfmMag::readTabAndStock() {
+    ReadListsAgain({[this] { RefreshTab(true); }, [this] { RefreshStock(true); }});
 }
 
 }  // namespace warehouse

@@ -338,10 +338,9 @@ void TfrMagGenRW::RefreshGrids() {
                     QStringLiteral("typ_rez = ") + core::TextLiteral(m_kind) + QLatin1Char(' '),
                     QStringLiteral("id_wz_rez IS NULL "),
                     QStringLiteral("id_mgz_rez = ") + IdLiteral(m_warehouseId) + QLatin1Char(' ')};
-    rdCzesci->Refresh(false);
     rdRw->AddConditions() =
         QStringList{QStringLiteral("id_wz_pwz = ") + IdLiteral(m_documentId) + QLatin1Char(' ')};
-    rdRw->Refresh(false);
+    ReadListsAgain({[this] { rdCzesci->Refresh(false); }, [this] { rdRw->Refresh(false); }});
     qCzesciAfterScroll();
 }
 
