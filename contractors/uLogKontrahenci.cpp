@@ -184,8 +184,9 @@ int DeleteRental(const QString& id) {
     if (!deleted) {
         // A database that refused the delete is told by its cause, not as a link.
         if (!failures.tell())
-            core::ShowAlert(0, QStringLiteral("Nie można usunąć rekordu powiązanego z innymi "
-                                              "rekordami w bazie."));
+            core::ShowAlert(core::AlertInfo,
+                            QStringLiteral("Nie można usunąć rekordu powiązanego z innymi "
+                                           "rekordami w bazie."));
         return -1;
     }
     return 1;

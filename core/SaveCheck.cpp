@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 namespace core {
 
@@ -28,6 +29,16 @@ platform::db::Connection& connection() {
     return DMMaszyny->ADOConnection;
 }
 
+// Runs a script that makes, fills or drops this connection's temporary table and triggers
+// only, in a transaction that only reads the database file: it takes no write lock, so an
+// editor that opens (or ends) while another workstation writes does not wait for it, and the
+// change journal, which records the main database's tables, notes nothing of it.
+void changeTemporary(platform::db::Connection& db, const QString& script) {
+    platform::db::Transaction transaction(db, platform::db::TransactionMode::ReadsOnly);
+    db.executeScript(script);
+    transaction.commit();
+}
+
 }  // namespace
 
 // A temporary trigger of this connection on the remembered row: it fires only for this
@@ -41,9 +52,11 @@ struct SaveCheck::Watch {
         if (!DMMaszyny || DMMaszyny->ADOConnection.handle() != db)
             return;
         try {
-            DMMaszyny->ADOConnection.executeScript(
+            changeTemporary(
+                DMMaszyny->ADOConnection,
                 QStringLiteral("DROP TRIGGER IF EXISTS temp.") + trigger() +
-                QStringLiteral("; DELETE FROM temp.zelm_own_writes WHERE watch = %1").arg(number));
+                    QStringLiteral("; DELETE FROM temp.zelm_own_writes WHERE watch = %1")
+                        .arg(number));
         } catch (const platform::db::DbError&) {
         }
     }
@@ -69,15 +82,16 @@ void SaveCheck::watch() {
         }
         if (changed.isEmpty())
             return;
-        connection().executeScript(
+        changeTemporary(
+            connection(),
             QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS zelm_own_writes (watch INTEGER, "
                            "cols TEXT); CREATE TEMP TRIGGER ") +
-            watch->trigger() + QStringLiteral(" AFTER UPDATE ON main.") +
-            platform::db::quotedName(m_table) + QStringLiteral(" WHEN OLD.") +
-            platform::db::quotedName(m_keyField) + QStringLiteral(" = ") + m_id +
-            QStringLiteral(" BEGIN INSERT INTO zelm_own_writes (watch, cols) VALUES (%1, ")
-                .arg(watch->number) +
-            changed.join(QStringLiteral(" || ")) + QStringLiteral("); END;"));
+                watch->trigger() + QStringLiteral(" AFTER UPDATE ON main.") +
+                platform::db::quotedName(m_table) + QStringLiteral(" WHEN OLD.") +
+                platform::db::quotedName(m_keyField) + QStringLiteral(" = ") + m_id +
+                QStringLiteral(" BEGIN INSERT INTO zelm_own_writes (watch, cols) VALUES (%1, ")
+                    .arg(watch->number) +
+                changed.join(QStringLiteral(" || ")) + QStringLiteral("); END;"));
     } catch (const platform::db::DbError&) {
         watch->db = nullptr;  // nothing to drop
         return;
@@ -150,12 +164,10 @@ void SaveCheck::refresh() {
         for (int i = 0; i < m_listSql.size(); ++i)
             m_lists[i] = readList(m_listSql[i]);
         // The row as stored now is the new starting point: earlier own writes are in it.
-        if (m_watch) {
-            platform::db::Query q(&connection());
-            q.setSql(QStringLiteral("delete from zelm_own_writes where watch = ") +
-                     QString::number(m_watch->number));
-            q.execSql();
-        }
+        if (m_watch)
+            changeTemporary(connection(),
+                            QStringLiteral("DELETE FROM temp.zelm_own_writes WHERE watch = %1")
+                                .arg(m_watch->number));
     } catch (const platform::db::DbError&) {
         clear();
     }

@@ -22,7 +22,9 @@ extern const QString SaveRowDeletedText;
 // passes once, and the caller runs the save again) or says that the row is gone. What this
 // workstation itself wrote into the row since it was remembered (detail lines of the editor
 // recomputing a total of its row) is noted at each write by a temporary trigger of the
-// connection and never counts as another workstation's change. Cost: one read by key per save.
+// connection and never counts as another workstation's change; the trigger is made and dropped
+// without the database's write lock, so remembering a row waits for no other workstation's
+// writer. Cost: one read by key per save.
 class SaveCheck {
 public:
     enum class State { Unchanged, Changed, Deleted };

@@ -1,5 +1,7 @@
 #include "core/WindowDocument.h"
 
+#include <QDebug>
+
 namespace core {
 
 void EndLentSession(DocumentSession& session, bool confirmed) {
@@ -14,8 +16,12 @@ WindowDocument::~WindowDocument() {
 }
 
 void WindowDocument::begin(DocumentSession* lent, bool own) {
-    if (session())
+    if (session() || m_begun) {
+        // A fault of the window's opening: the document it began first stays its document.
+        qCritical().noquote() << "Dokument okna rozpoczęty po raz drugi; pozostaje pierwszy.";
         return;
+    }
+    m_begun = true;
     m_lent = lent;
     if (!m_lent && own)
         m_own = std::make_unique<DocumentSession>();

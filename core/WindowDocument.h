@@ -30,7 +30,8 @@ public:
 
     // Begins the window's document: lent, the session its opener passed to the window's
     // opening, when there is one (the opener ends it, EndLentSession); else, when own, a
-    // session of the window's own (else none). Once per window.
+    // session of the window's own (else none). Once per window: a second call is a fault of
+    // the opening, logged as critical, and changes nothing.
     void begin(DocumentSession* lent, bool own = true);
 
     // The window closes: closeWindow (the window's own QDialog::done) runs at once when
@@ -52,6 +53,7 @@ private:
 
     DocumentSession* m_lent = nullptr;
     std::unique_ptr<DocumentSession> m_own;
+    bool m_begun = false;
 };
 
 }  // namespace core

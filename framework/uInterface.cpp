@@ -15,7 +15,8 @@ int RunEditor(TxfrEdc* editor, core::DocumentSession* lent) {
     QPointer<TxfrEdc> guard(editor);
     int result = -1;
     try {
-        result = lent ? editor->Execute(lent) : editor->Execute();
+        editor->LendSession(lent);
+        result = editor->Execute();
         if (result >= 0) {
             platform::ui::ShowModal(editor);
             if (guard)

@@ -25,7 +25,7 @@ namespace Interface {
 // or Execute's negative result. The editor's document session keeps its changes for a
 // result above 0; the editor's close without one has undone them (an editor never shown:
 // undone here). lent: the document of an opener that wrote before it opened the editor
-// (TxfrEdc::Execute(lent)), which that opener ends.
+// (TxfrEdc::LendSession, before the editor's own Execute), which that opener ends.
 int RunEditor(TxfrEdc* editor, core::DocumentSession* lent = nullptr);
 
 // What a pick list answers.

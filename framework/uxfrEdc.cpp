@@ -209,15 +209,15 @@ int TxfrEdc::openRecord() {
     return id;
 }
 
-int TxfrEdc::Execute() {
-    return Execute(nullptr);
+void TxfrEdc::LendSession(core::DocumentSession* lent) {
+    m_lent = lent;
 }
 
-int TxfrEdc::Execute(core::DocumentSession* lent) {
+int TxfrEdc::Execute() {
     // Everything the editor and the editors and lists opened from it write, from the row
     // inserted for the key on, is one document: cancelling the editor undoes it (and what
     // the opener that lent the document wrote before).
-    m_document.begin(lent);
+    m_document.begin(m_lent);
     int id = -1;
     {
         // The cause of a database fault follows the box of the failed opening.

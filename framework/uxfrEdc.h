@@ -50,7 +50,7 @@ class TGradientPanel;
 // needs its key before the user confirms (CreateNewId) has its new row inserted and
 // committed at once. That the editor can still be cancelled as a whole is the work of its
 // document session (core::WindowDocument: its own, or the one its opener lent it through
-// Interface::EdcInDocument and Execute(lent)), begun by Execute: it records the changes of every
+// Interface::EdcInDocument and LendSession), begun by Execute: it records the changes of every
 // write made meanwhile (the row inserted for the key, the save, the lines saved or deleted in the
 // detail tabs, the editors opened from it). A close without a result ("&Anuluj", Esc, closing the
 // window, a refused save) undoes them before the window closes, as one transaction that is refused
@@ -126,11 +126,13 @@ public:
     virtual bool ConfirmSave(const core::TStringMap& savedValues,
                              const core::TStringMap& currentValues);
     // The opening sequence: 1, or -1 when the editor must not be shown (also when a read of
-    // the opening failed: the cause told, nothing shown to save over the record).
+    // the opening failed: the cause told, nothing shown to save over the record). It begins
+    // the editor's document: the one lent by LendSession, else one of its own.
     virtual int Execute();
-    // The same on the document its opener lent it (an opener that wrote before it opened the
-    // editor: core::EndLentSession): the editor's cancel undoes the opener's writes too.
-    int Execute(core::DocumentSession* lent);
+    // Before Execute: the editor works in the document its opener lent it (an opener that
+    // wrote before it opened the editor: core::EndLentSession), so that its cancel undoes the
+    // opener's writes too. Every opening runs the one Execute, a subclass's included.
+    void LendSession(core::DocumentSession* lent);
     // The user leaves detail tab tabIndex (never vetoed) / tab tabIndex became current
     // (also called with 0 at the end of Execute when pcDetails is shown).
     virtual void TabChanging(int tabIndex);
@@ -271,6 +273,7 @@ private:
     bool m_checkOnBegin = false;
     std::optional<core::DeferredMessages> m_deferred;
     core::WindowDocument m_document;
+    core::DocumentSession* m_lent = nullptr;
     int m_currentTab = -1;
     bool m_shownOnce = false;
     bool m_executed = false;

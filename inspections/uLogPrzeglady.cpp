@@ -894,8 +894,10 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
         return -2;
     }
     const QString id = inspectionId.trimmed();
-    const QString baseText = core::PeekMapValue(&source, QStringLiteral("DATA_NASTEPNEGO_PRZ"));
-    const QDate base = QDate::fromString(baseText.left(10), platform::db::shortDateFormat());
+    // The base day read as a day: a blank one leaves the copies' days blank (NULL).
+    const QDate base = QDate::fromString(
+        core::PeekMapValue(&source, QStringLiteral("DATA_NASTEPNEGO_PRZ")).left(10),
+        platform::db::shortDateFormat());
     const QString overhaul = core::PeekMapValue(&source, QStringLiteral("REMONT_PRZ"));
     const QString copy =
         QStringLiteral(
@@ -914,11 +916,12 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
     QString failure;
     const auto fail = [&failure](const QString& text) {
         dm().DoBackTransaction();
-        core::ShowAlert(failure.isEmpty() ? 1 : 2, failure.isEmpty() ? text : failure);
+        core::ShowAlert(failure.isEmpty() ? core::AlertWarning : core::AlertError,
+                        failure.isEmpty() ? text : failure);
         return -1;
     };
     const QString generateFailed = QStringLiteral(" Nie udało się wygenerować przeglądu! ");
-    QString previous = baseText;
+    QDate previous = base;
     if (!core::StartTransactionOrTell(generateFailed))
         return -1;
     try {
@@ -927,15 +930,16 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
                                                    QStringLiteral(" ID_PRZ "));
             if (newId < 1)
                 return fail(generateFailed);
-            const QString shifted = ShiftDateByUnit(unit, period, k, base);
-            const QDate working = maintenance::GetNextWorkingDay(
-                QDate::fromString(shifted, platform::db::shortDateFormat()));
-            const QString planned = dateText(working);
+            // Without a base day there is no day to move to a working one.
+            const QDate shifted = QDate::fromString(ShiftDateByUnit(unit, period, k, base),
+                                                    platform::db::shortDateFormat());
+            const QDate planned =
+                shifted.isValid() ? maintenance::GetNextWorkingDay(shifted) : QDate();
             const QString newIdText = QString::number(newId);
             const TStringMap values{
-                {QStringLiteral("DATA_PRZ"), core::TextLiteral(previous)},
-                {QStringLiteral("DATA_NASTEPNEGO_PRZ"), core::TextLiteral(planned)},
-                {QStringLiteral("DATA_ZATRZYMANIA_PRZ"), core::TextLiteral(planned)},
+                {QStringLiteral("DATA_PRZ"), core::DateLiteral(previous)},
+                {QStringLiteral("DATA_NASTEPNEGO_PRZ"), core::DateLiteral(planned)},
+                {QStringLiteral("DATA_ZATRZYMANIA_PRZ"), core::DateLiteral(planned)},
                 {QStringLiteral("DATA_WYK_PRZ"), QStringLiteral("NULL")},
                 {QStringLiteral("ID_ZGL_PRZ"), QStringLiteral("0")},
                 {QStringLiteral("ID_PRZ_PRZ"), id},

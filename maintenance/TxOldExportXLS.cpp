@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "maintenance/TxExportXLS.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/files/WorkbookError.h"
 #include "platform/files/WorkbookReader.h"
@@ -86,7 +87,7 @@ void TxOldExportXLS::IncProgress(QProgressBar* bar) {
 QString TxOldExportXLS::TestFieldType(const QString& table, const QString& field,
                                       const QString& column) {
     if (m_source == nullptr) {
-        return QStringLiteral(" `%1` TEXT ").arg(column);
+        return QStringLiteral(" %1 TEXT ").arg(platform::db::quotedName(column, QLatin1Char('`')));
     }
     return TxExportXLS::TestFieldType(*m_source, table, field, column);
 }

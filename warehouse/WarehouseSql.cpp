@@ -13,25 +13,11 @@ namespace warehouse {
 WarehouseWriteLock::WarehouseWriteLock() {
     if (!core::DMMaszyny)
         return;
-    platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
-    const bool nested = connection.transactionLevel() > 0;
     try {
-        connection.beginTransaction();
+        core::DMMaszyny->ADOConnection.beginTransaction();
     } catch (const platform::db::DbError& e) {
         m_busy = core::IsDatabaseBusy(e);
         return;
-    }
-    if (nested) {
-        try {
-            connection.execute(QStringLiteral("UPDATE MAGAZYNY SET ID_MGZ = ID_MGZ WHERE 1 = 0"));
-        } catch (const platform::db::DbError& e) {
-            m_busy = core::IsDatabaseBusy(e);
-            try {
-                connection.rollback();
-            } catch (const platform::db::DbError&) {
-            }
-            return;
-        }
     }
     m_acquired = true;
 }

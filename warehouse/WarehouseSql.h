@@ -11,10 +11,10 @@ namespace warehouse {
 
 // Holds the database's write lock from its construction until commit() or its end (which
 // rolls back). Outside a transaction it begins one that takes the lock at once, waiting
-// for another workstation's writer; inside the caller's transaction it opens a savepoint
-// and takes the lock with a write that changes nothing, so what is read afterwards stays
-// true until the caller's transaction ends. The messages that ask nothing, shown while it
-// lives, wait until it has ended, so that no box stays open while the lock is held.
+// for another workstation's writer; inside the caller's transaction, whose begin took the
+// lock already, it opens a savepoint of it. What is read afterwards stays true until the
+// outermost transaction ends. The messages that ask nothing, shown while it lives, wait
+// until it has ended, so that no box stays open while the lock is held.
 class WarehouseWriteLock {
 public:
     WarehouseWriteLock();

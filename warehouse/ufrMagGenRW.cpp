@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataEvents.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
@@ -236,7 +237,10 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
     m_recordId = core::SqlId(recordId);
     m_kind = kind == QStringLiteral("P") ? QStringLiteral("P") : QStringLiteral("N");
     m_warehouseId = core::SqlId(warehouseId);
-    showRecord();
+    // Shown only on what was read: the first read that fails ends the opening, its cause told
+    // once, and the document written for it is undone.
+    if (!core::ReadWhole([this] { showRecord(); }))
+        return -1;
     m_document.begin(nullptr);
     const int document = CreateRwDocument(m_warehouseId);
     if (document < 0) {
@@ -248,8 +252,13 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
     // Its own warehouse as the target, as the issue document editor stores it for an RW.
     ExecQuery(QStringLiteral("update WZ set id_mgzdoc_wz = id_mgz_wz where id_wz = ") +
               m_documentId);
-    showHeader();
-    RefreshGrids();
+    if (!core::ReadWhole([this] {
+            showHeader();
+            RefreshGrids();
+        })) {
+        m_document.end();
+        return -1;
+    }
     platform::ui::centerWindow(this, parentWidget());
     return platform::ui::ShowModal(this);
 }
@@ -338,8 +347,14 @@ void TfrMagGenRW::RefreshGrids() {
                     QStringLiteral("typ_rez = ") + core::TextLiteral(m_kind) + QLatin1Char(' '),
                     QStringLiteral("id_wz_rez IS NULL "),
                     QStringLiteral("id_mgz_rez = ") + IdLiteral(m_warehouseId) + QLatin1Char(' ')};
+    rdCzesci->Refresh(false);
     rdRw->AddConditions() =
         QStringList{QStringLiteral("id_wz_pwz = ") + IdLiteral(m_documentId) + QLatin1Char(' ')};
+    rdRw->Refresh(false);
+    qCzesciAfterScroll();
+}
+
+void TfrMagGenRW::readGridsAgain() {
     ReadListsAgain({[this] { rdCzesci->Refresh(false); }, [this] { rdRw->Refresh(false); }});
     qCzesciAfterScroll();
 }
@@ -358,14 +373,14 @@ void TfrMagGenRW::sbPrawoClick() {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral("Stan magazynowy mniejszy niż liczba zarezerwowanych "
                                        "części! Wydanie niemożliwe!"));
-    RefreshGrids();
+    readGridsAgain();
 }
 
 void TfrMagGenRW::sbLewoClick() {
     if (!hasRows(qRw))
         return;
     ReturnReservationItem(qRw->FieldText(QStringLiteral("id_pwz")));
-    RefreshGrids();
+    readGridsAgain();
 }
 
 void TfrMagGenRW::dtpDataChange() {

@@ -38,11 +38,13 @@ public:
     ~TfrMagGenRW() override;
 
     // Creates the RW in the warehouse and shows the dialog: 1 confirmed, 2 cancelled, -1
-    // when the document or its number could not be made (CreateRwDocument said why; the
-    // dialog is not shown, nothing kept).
+    // when the document or its number could not be made (CreateRwDocument said why) or what
+    // the dialog shows could not be read (the cause told once): the dialog is not shown,
+    // nothing kept.
     int Run(const QString& recordId, const QString& kind, const QString& warehouseId);
 
-    // Reservations of the record on the left, the document's items on the right.
+    // Reservations of the record on the left, the document's items on the right: read as the
+    // generator opens, the first that fails ending the opening.
     void RefreshGrids();
 
     void sbOKClick();
@@ -86,6 +88,8 @@ protected:
 private:
     void showRecord();
     void showHeader();
+    // Both lists read again after a reservation moved, each on its own (ReadListsAgain).
+    void readGridsAgain();
 
     core::WindowDocument m_document;
     QString m_recordId;

@@ -137,6 +137,19 @@ TEST_F(SeriesTest, CopiesMoveToWorkingDaysWithoutCarryingTheShift) {
     }
 }
 
+// A source without a planned day has no days to give its copies, nor a day to move to a
+// working one: the calendar refuses such copies and the series is rolled back whole, told
+// once, without a box of a statement run on a blank day.
+TEST_F(SeriesTest, ABlankBaseDayIsRefusedWholeAndToldOnce) {
+    freeWeekends(true);
+    const QString id = source(QStringLiteral("2024-01-31"));
+    exec(QStringLiteral("update przeglady set data_nastepnego_prz = NULL where id_prz = ") + id);
+    EXPECT_EQ(inspections::GenerateSeries(id, 1, 2, inspections::PU_MONTH, 0), -1);
+    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral(" Nie udało się wygenerować przeglądu! ")});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(copies(id).isEmpty());
+}
+
 TEST_F(SeriesTest, AFailedLinkRollsTheWholeSeriesBack) {
     freeWeekends(false);
     const QString id = source(QStringLiteral("2024-01-31"));

@@ -291,6 +291,8 @@ TEST_F(ExportTest, FieldSamplingChoosesNumericOrText) {
     EXPECT_EQ(exporter.TestFieldType("PUSTA", "ID", "Id"), " `Id` TEXT ");  // no row to sample
     EXPECT_EQ(exporter.TestFieldType("BRAK", "X", "X"), " `X` TEXT ");
     EXPECT_EQ(exporter.TestFieldType("NAPRAWY", "OPIS", "a`b"), " `a``b` TEXT ");
+    // The older component without a source names its column the same way.
+    EXPECT_EQ(old.TestFieldType("NAPRAWY", "OPIS", "a`b"), " `a``b` TEXT ");
     EXPECT_EQ(exporter.InsertData("NAPRAWY", "KOSZT", "12,5"), " 12.5 ");
     EXPECT_EQ(exporter.InsertData("NAPRAWY", "KOSZT", "1; DROP TABLE NAPRAWY"),
               " '1; DROP TABLE NAPRAWY' ");

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
+#include "tests/support/ProgramFaults.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::ui::TApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    zelmtest::FailTestsOnProgramFaults();
     return RUN_ALL_TESTS();
 }

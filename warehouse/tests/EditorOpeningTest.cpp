@@ -2,8 +2,13 @@
 // (another program's lock past the busy timeout, a damaged page), the editor is not shown,
 // the cause is told once, and nothing the clerk does next can save blanks over the record;
 // an opener that wrote first (the receipt made from an order) has its writes undone, at once
-// or as soon as the database can be written.
+// or as soon as the database can be written. An opening that reads whole shows what is stored
+// (the receipt made from an order its lines and totals), and one that only reads waits for no
+// other writer.
+#include <QAbstractButton>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <functional>
 #include <vector>
@@ -11,7 +16,11 @@
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
+#include "core/uLogAppText.h"
+#include "framework/SlownikiEdc.h"
+#include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
+#include "framework/uxfrListaWyboru.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/BusyFailures.h"
@@ -19,8 +28,11 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/FindChild.h"
+#include "tests/support/LockHolder.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/ufmMag.h"
+#include "warehouse/ufrInwEdc.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagWz.h"
 #include "warehouse/ufrMagWzPoz.h"
@@ -191,6 +203,121 @@ TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverI
             EXPECT_TRUE(undoFiles().isEmpty());
         }
     }
+}
+
+// The receipt made from an order opens in its own editor as any receipt does: with the lines
+// the order gave it and the totals they make.
+TEST_F(EditorOpeningTest, TheReceiptMadeFromAnOrderOpensWithItsLinesAndTotals) {
+    exec(QStringLiteral("update POZYCJE_ZAM set cze_kod_poz = 'A1' where id_zam_poz = ") + order);
+    id(QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, cze_kod_poz, sztuk_poz, "
+                      "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, cena_brutto_poz) values "
+                      "(%1, %2, 'B2', 2, 20, 4.6, '23', 24.6)")
+           .arg(order, part(QStringLiteral("B2"))));
+    TfmMag* frame = ordersTab();
+    ASSERT_NE(frame, nullptr);
+    bool shown = false;
+    editor<warehouse::TfrMagPZ>([&](warehouse::TfrMagPZ& e) {
+        shown = true;
+        const QString stored = QStringLiteral(" from POZYCJE_PZ where id_pz_ppz = ") + e.Id;
+        ASSERT_EQ(one(QStringLiteral("select count(*)") + stored), QStringLiteral("2"));
+        QStringList lines;
+        for (int row = 0; row < e.qPoz->RecordCount(); ++row)
+            lines << e.qPoz->Text(row, QStringLiteral("ID_PPZ")) + QLatin1Char('|') +
+                         e.qPoz->Text(row, QStringLiteral("CZE_KOD_PPZ"));
+        EXPECT_EQ(lines.join(QLatin1Char(',')),
+                  one(QStringLiteral("select group_concat(line) from (select id_ppz || '|' || "
+                                     "cze_kod_ppz as line") +
+                      stored + QStringLiteral(" order by cze_kod_ppz)")));
+        const auto total = [&](const char* column) {
+            return core::FormatAmount(
+                db().select(
+                        QStringLiteral("select sum(sztuk_ppz * %1)").arg(QLatin1String(column)) +
+                        stored)
+                    .rows.at(0)
+                    .at(0)
+                    .toDouble());
+        };
+        EXPECT_EQ(e.xedNetto->text(), QStringLiteral("80,00"));
+        EXPECT_EQ(e.xedNetto->text(), total("cena_netto_ppz"));
+        EXPECT_EQ(e.xedKwotaVat->text(), total("kwota_vat_ppz"));
+        EXPECT_EQ(e.xedBrutto->text(), total("cena_brutto_ppz"));
+        e.sbAnuluj->click();
+    });
+    const QString before = dump();
+    frame->sbGenPzFromZam->click();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+    // Cancelled: the receipt and its lines are withdrawn.
+    EXPECT_EQ(dump(), before);
+}
+
+// An opening only reads: another workstation's write in progress (its write lock held past the
+// busy timeout) neither delays nor refuses it, and the editor still knows what this workstation
+// writes into its row before the save (the stock-taking's warehouse, written at once).
+TEST_F(EditorOpeningTest, AnEditorOpensWhileAnotherWorkstationWritesAndSavesOverItsOwnWrites) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    const QString place = id(QStringLiteral("insert into MIEJSCA (NAZWA_MIE) values ('Hala 3')"));
+    const QString second = warehouse(QStringLiteral("Drugi"));
+    const QString counting =
+        id(QStringLiteral("insert into INWENTARYZACJE (NAZWA, DATA, FK_MGZ) "
+                          "values ('Roczna', '2024-06-01', 1)"));
+    constexpr int kTimeoutMs = 2000;
+    constexpr int kShortHoldMs = 300;
+    db().setBusyTimeout(kTimeoutMs);
+    platform::db::forgetBusyWait();
+    zelmtest::LockHolder writer;
+    ASSERT_TRUE(writer.holdWriteLockFor(path, 30000));
+    QElapsedTimer timer;
+    qint64 openedAfter = -1;
+
+    dialogs.next([&](QDialog* d) {
+        openedAfter = timer.elapsed();
+        EXPECT_EQ(zelmtest::child<QLineEdit>(d, "edNazwa")->text(), QStringLiteral("Hala 3"));
+        zelmtest::child<QAbstractButton>(d, "sbAnuluj")->click();
+    });
+    timer.start();
+    EXPECT_EQ(Interface::EdcSimple<TfrMieEdc>(place, nullptr, nullptr), 0);
+    EXPECT_GE(openedAfter, 0);
+    EXPECT_LT(openedAfter, kTimeoutMs);
+
+    openedAfter = -1;
+    editor<warehouse::TfrInwEdc>([&](warehouse::TfrInwEdc& e) {
+        openedAfter = timer.elapsed();
+        EXPECT_EQ(e.edNazwa->text(), QStringLiteral("Roczna"));
+        EXPECT_EQ(e.edMgz->text(), QStringLiteral("MAGAZYN GŁÓWNY"));
+        writer.kill();
+        platform::db::forgetBusyWait();
+        dialogs.next([&](QDialog* d) {
+            auto* pick = qobject_cast<TxfrListaWyboru*>(d);
+            ASSERT_NE(pick, nullptr);
+            ASSERT_TRUE(pick->List->qMain->Locate(QStringLiteral("id_mgz"), second));
+            pick->sbOK->click();
+        });
+        e.sbDost->click();
+        ASSERT_EQ(
+            one(QStringLiteral("select FK_MGZ from INWENTARYZACJE where ID_INW = ") + counting),
+            second);
+        e.edNazwa->setText(QStringLiteral("Roczna 2024"));
+        // A write in progress shorter than the wait: the save waits for it.
+        zelmtest::LockHolder brief;
+        ASSERT_TRUE(brief.holdWriteLockFor(path, kShortHoldMs));
+        QElapsedTimer save;
+        save.start();
+        e.sbOK->click();
+        EXPECT_GE(save.elapsed(), kShortHoldMs - 50);
+        EXPECT_FALSE(e.isVisible());
+    });
+    timer.start();
+    EXPECT_EQ(Interface::EdcSimple<warehouse::TfrInwEdc>(counting, nullptr, nullptr),
+              counting.toInt());
+    EXPECT_GE(openedAfter, 0);
+    EXPECT_LT(openedAfter, kTimeoutMs);
+    // No question whether to save over another workstation's change: the change was its own.
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(
+        one(QStringLiteral("select NAZWA || '|' || FK_MGZ from INWENTARYZACJE where ID_INW = ") +
+            counting),
+        QStringLiteral("Roczna 2024|") + second);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/PaintScope.h"
+#include "tests/support/ProgramFaults.h"
 
 namespace {
 
@@ -142,7 +143,10 @@ TEST_F(ModalSeamTest, NothingWaitsForTheUserInsideAPaint) {
         question.setWindowTitle(QStringLiteral("Pytanie"));
         answer = ShowModal(&question);
     };
-    widget.grab();
+    {
+        const zelmtest::ExpectedProgramFaults logged;
+        widget.grab();
+    }
     EXPECT_EQ(answer, 2);
     EXPECT_EQ(pendingModalHandlers(), 1);
     EXPECT_EQ(takeUnexpectedDialogs(),
