@@ -6,7 +6,9 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <exception>
+#include <utility>
 
+#include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XStatusBar.h"
@@ -394,6 +396,11 @@ void ReadListsAgain(std::initializer_list<std::function<void()>> reads) {
     } catch (const std::exception& e) {
         core::ShowFailure(e);
     }
+}
+
+void ReadAgainWhenDocumentsWithdrawn(QObject* owner, std::function<void()> read) {
+    QObject::connect(&core::DataEvents(), &core::DataEventHub::documentsWithdrawn, owner,
+                     [read = std::move(read)] { ReadListsAgain({read}); });
 }
 
 void RefreshAndLocate(TxRefreshData* component, const QString& idText) {

@@ -237,6 +237,10 @@ public:
 // earlier rows, and the next one is read all the same; the first failure is told
 // (core::ShowFailure) once every read ran.
 void ReadListsAgain(std::initializer_list<std::function<void()>> reads);
+// Reads a list again (as ReadListsAgain) whenever documents whose cancel had to wait are
+// withdrawn while the program runs (core::DataEventHub::documentsWithdrawn), while owner
+// lives: a list that showed one of them no longer does.
+void ReadAgainWhenDocumentsWithdrawn(QObject* owner, std::function<void()> read);
 
 // Refreshes a list and finds a record again by its id text (an id that is not a number
 // counts as -1): a closed list or -1 refreshes onto the first record, 0 keeps the current

@@ -14,7 +14,6 @@
 #include <initializer_list>
 #include <tuple>
 
-#include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -137,8 +136,7 @@ TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
         },
         start);
     // A receipt or an order whose cancel had to wait is gone from the stock and the lists.
-    connect(&core::DataEvents(), &core::DataEventHub::documentsWithdrawn, this,
-            [this] { readTabAndStock(); });
+    ReadAgainWhenDocumentsWithdrawn(this, [this] { readTabAndStock(); });
 }
 
 TfmMag::TabList* TfmMag::tabList(int tabIndex) {

@@ -21,6 +21,7 @@
 #include "core/UserSession.h"
 #include "employees/ListaSzkolenFormUnit.h"
 #include "framework/TxDataSet.h"
+#include "framework/uInterface.h"
 #include "framework/uxfrEdc.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -29,6 +30,8 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "repairs/ufmZgl2Lst.h"
+#include "repairs/ufmZglLst.h"
 #include "repairs/ufrZgloszenieNP.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
@@ -299,6 +302,62 @@ TEST_F(CancelUnderLockTest, AReceiptWhoseCancelMetALockIsWithdrawnOnceTheLockIsG
     EXPECT_TRUE(undoFiles().isEmpty());
     EXPECT_EQ(stockShown(frame), stockBefore);
     EXPECT_EQ(alerts.size(), 2u);
+}
+
+// A document withdrawn while the program runs is gone from each list that showed it: the
+// list reads again once the withdrawal is written, keeping the others' rows.
+TEST_F(CancelUnderLockTest, EachListThatShowedAWithdrawnDocumentReadsAgain) {
+    struct List {
+        const char* what;
+        QString write;  // the document's row
+        // Opens the list in the panel; answers how many rows it shows.
+        std::function<std::function<int()>(QWidget*)> open;
+    };
+    const std::vector<List> lists = {
+        {"the trainings", QStringLiteral("insert into SZKOLENIA (nazwa_szk) values ('KOPIA')"),
+         [](QWidget* panel) -> std::function<int()> {
+             auto* list = new employees::TListaSzkolenForm(panel);
+             return [list] { return list->qListaSzkolen->RecordCount(); };
+         }},
+        {"the machine's requests",
+         QStringLiteral("insert into ZGLOSZENIE (id_mas_zgl) values (%1)").arg(machine),
+         [this](QWidget* panel) -> std::function<int()> {
+             core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_MAS_ZGL")},
+                                     {QStringLiteral("_@FK_VALUE"), machine}};
+             auto* list = Interface::DetListSimple<repairs::TfmZglLst>(&params, panel, nullptr);
+             return [list] { return list->qMain->RecordCount(); };
+         }},
+        {"all requests",
+         QStringLiteral("insert into ZGLOSZENIE (id_mas_zgl) values (%1)").arg(machine),
+         [](QWidget* panel) -> std::function<int()> {
+             core::TStringMap params;
+             auto* list = Interface::FrameSimple<repairs::TfmZgl2Lst>(&params, panel);
+             return [list] {
+                 while (list->qMain->Fetching())
+                     QCoreApplication::processEvents();
+                 return list->qMain->RecordCount();
+             };
+         }},
+    };
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.what);
+        const QString before = dump();
+        QWidget panel;
+        {
+            core::DocumentSession session;
+            exec(l.write);
+            const std::function<int()> shown = l.open(&panel);
+            const int rows = shown();
+            ASSERT_GE(rows, 1);
+            lock();
+            EXPECT_EQ(session.cancelOrLeave(), core::UndoResult::Failed);
+            unlock();
+            core::TryPendingWithdrawals();
+            EXPECT_FALSE(core::WithdrawalsPending());
+            EXPECT_EQ(dump(), before);
+            EXPECT_EQ(shown(), rows - 1);
+        }
+    }
 }
 
 // The program ends while a receipt waits to be withdrawn: its undo file stays, and the next

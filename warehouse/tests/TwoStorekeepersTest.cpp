@@ -528,6 +528,44 @@ TEST_F(TwoStorekeepersTest, AWithdrawalRefusedMeanwhileIsToldOnceNamingTheDocume
     EXPECT_EQ(stockCell(fresh), QStringLiteral("7"));
 }
 
+// A receipt waiting to be withdrawn that another workstation took over meanwhile (its mark a
+// day old) and kept is the other's: the withdrawal leaves it, its line and the stock alone,
+// as the next start would, and tells nothing.
+TEST_F(TwoStorekeepersTest, AWithdrawalLeavesADocumentTakenOverMeanwhileAlone) {
+    db().setBusyTimeout(100);
+    asA();
+    auto session = std::make_unique<core::DocumentSession>();
+    const QString receiptId = QString::number(
+        warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
+    lot(receiptId, thePart, 2);
+    {
+        platform::db::Connection holder;
+        holder.open(db().path());
+        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_EQ(session->cancelOrLeave(), core::UndoResult::Failed);
+    }
+    session.reset();
+    ASSERT_TRUE(core::WithdrawalsPending());
+    exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
+    asB();
+    answer = core::AlertYes;
+    {
+        core::DocumentSession taken;
+        ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        taken.commit();
+    }
+    const QString stock = stockCell(thePart);
+    asA();
+    messages.clear();
+    core::TryPendingWithdrawals();
+    EXPECT_FALSE(core::WithdrawalsPending());
+    EXPECT_EQ(count(QStringLiteral("from PZ where id_pz = ") + receiptId), 1);
+    EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + receiptId), 1);
+    EXPECT_EQ(stockCell(thePart), stock);
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('/')).toStdString();
+}
+
 // A document whose mark could not be deleted (its editor closed while another workstation
 // held the lock) is not left closed to others until the next start: this workstation may
 // open it meanwhile, and the other can once the lock is gone.
