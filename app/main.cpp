@@ -164,6 +164,9 @@ int main(int argc, char** argv) {
                 core::RecoverDocumentSessions(dataModule->SharedConnection(), &failure);
             if (undone == core::UndoResult::Failed && failure)
                 core::ShowFailure(*failure, core::UndoFailedText);
+            // A cancel that meets another workstation's lock is finished as soon as the
+            // lock is gone, tried every two seconds meanwhile.
+            core::RetryPendingWithdrawals(2000);
         }
 
         mainForm->show();

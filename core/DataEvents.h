@@ -16,6 +16,10 @@ signals:
     void partsIssued(const QString& recordId, const QString& kind);
     // The names of the extra fields ("Definicje pól dodatkowych") were confirmed.
     void extraFieldsRenamed();
+    // A document whose cancel could not be written at once was withdrawn while the program
+    // runs (or its withdrawal refused and its totals computed again): the lists that show
+    // documents and stock read again (core::TryPendingWithdrawals).
+    void documentsWithdrawn();
 };
 
 // The program's one instance.

@@ -1,19 +1,25 @@
 #include "core/DocumentSession.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QPointer>
 #include <QSysInfo>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/PaintScope.h"
 
 namespace core {
 
@@ -45,8 +51,13 @@ QString hostName() {
     return host.isEmpty() ? QStringLiteral("localhost") : host;
 }
 
+// The workstation of the marks written while the journal holds undo slot.
+QString workstationOfSlot(int slot) {
+    return hostName() + QLatin1Char('#') + QString::number(slot);
+}
+
 QString workstationOf(platform::db::Connection& connection) {
-    return hostName() + QLatin1Char('#') + QString::number(connection.journal().undoSlot());
+    return workstationOfSlot(connection.journal().undoSlot());
 }
 
 platform::db::Params markKey(const QString& table, const QString& id) {
@@ -92,6 +103,19 @@ QString documentName(platform::db::Connection& connection, const QString& table,
     return title.isEmpty() ? QStringLiteral("%1 (%2)").arg(table.toUpper(), id.trimmed()) : title;
 }
 
+// The titles of the documents marked open on this workstation, by tag, as they were read when
+// marked: a cancel that cannot be written may meet a lock under which nothing can be read.
+QHash<QString, QString>& keptTitles() {
+    static QHash<QString, QString> titles;
+    return titles;
+}
+
+// The document of a mark for the user: its title as kept when marked, else as read now.
+QString markedName(platform::db::Connection& connection, const std::pair<QString, QString>& mark) {
+    const QString kept = keptTitles().value(tagOf(mark.first, mark.second));
+    return kept.isEmpty() ? documentName(connection, mark.first, mark.second) : kept;
+}
+
 // The message of a document that the mark's workstation has open.
 QString openElsewhereText(platform::db::Connection& connection, const QString& table,
                           const QString& id, const DocumentMark& mark) {
@@ -114,10 +138,10 @@ void writeMarks(platform::db::Connection& connection,
     transaction.commit();
 }
 
-void removeMarks(platform::db::Connection& connection, const QString& workstation,
+// Deletes the workstation's marks of the documents, in the open transaction or in one of
+// their own.
+void deleteMarks(platform::db::Connection& connection, const QString& workstation,
                  const std::vector<std::pair<QString, QString>>& marks) {
-    if (marks.empty() || !connection.isOpen())
-        return;
     std::vector<std::pair<QString, platform::db::Params>> statements;
     for (const auto& [table, id] : marks) {
         platform::db::Params params = markKey(table, id);
@@ -126,12 +150,113 @@ void removeMarks(platform::db::Connection& connection, const QString& workstatio
                                                "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
                                 params);
     }
-    // A mark left behind (the database busy) goes at the next start of the program, or is
-    // taken over a day later.
-    try {
+    if (!statements.empty())
         writeMarks(connection, statements);
+    for (const auto& [table, id] : marks)
+        keptTitles().remove(tagOf(table, id));
+}
+
+// What a cancel could not finish, tried again while the program runs (TryPendingWithdrawals):
+// the withdrawals its journal keeps (ChangeJournal::setAside), each with the marks of its
+// documents, and the marks whose delete failed.
+struct PendingWithdrawal {
+    std::weak_ptr<platform::db::ChangeJournal> journal;
+    int number = 0;
+    std::vector<std::pair<QString, QString>> marks;  // of the withdrawal's undo slot
+};
+
+struct PendingMarkDelete {
+    std::weak_ptr<platform::db::ChangeJournal> journal;
+    QString workstation;
+    std::pair<QString, QString> mark;
+};
+
+struct PendingWork {
+    std::vector<PendingWithdrawal> withdrawals;
+    std::vector<PendingMarkDelete> markDeletes;
+    QStringList untold;      // refused withdrawals, told when no box is shown
+    bool withdrawn = false;  // the lists that show documents are to be read again
+    int retryMs = 0;
+    QPointer<QTimer> timer;
+};
+
+PendingWork& pendingWork() {
+    static PendingWork work;
+    return work;
+}
+
+// How long a try waits for another workstation's lock: the clerk never notices it.
+constexpr int kTryWaitMs = 50;
+
+bool ofJournal(const std::weak_ptr<platform::db::ChangeJournal>& journal,
+               platform::db::Connection& connection) {
+    return journal.lock().get() == &connection.journal();
+}
+
+bool somethingPending() {
+    const PendingWork& work = pendingWork();
+    return !work.withdrawals.empty() || !work.markDeletes.empty() || !work.untold.isEmpty() ||
+           work.withdrawn;
+}
+
+// Starts the retry timer while something waits, when the program runs one.
+void armRetry() {
+    PendingWork& work = pendingWork();
+    if (work.retryMs <= 0 || !QCoreApplication::instance())
+        return;
+    if (!work.timer) {
+        work.timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(work.timer, &QTimer::timeout, [] {
+            TryPendingWithdrawals();
+            if (!somethingPending() && pendingWork().timer)
+                pendingWork().timer->stop();
+        });
+    }
+    work.timer->setInterval(work.retryMs);
+    if (somethingPending() && !work.timer->isActive())
+        work.timer->start();
+}
+
+// Whether a try may run now: outside write transactions, boxes and paints.
+bool mayTry(platform::db::Connection* connection) {
+    return connection && connection->isOpen() && connection->transactionLevel() == 0 &&
+           !ShowingMessage() && !platform::ui::Painting();
+}
+
+void holdMarkDeletes(platform::db::Connection& connection, const QString& workstation,
+                     const std::vector<std::pair<QString, QString>>& marks) {
+    for (const auto& mark : marks)
+        pendingWork().markDeletes.push_back({connection.journalHandle(), workstation, mark});
+    armRetry();
+}
+
+// Whether a mark of workstation is one this workstation still has to delete: of a pending
+// withdrawal's slot, or whose delete failed.
+bool pendingWorkstation(platform::db::Connection& connection, const QString& workstation) {
+    const PendingWork& work = pendingWork();
+    for (const PendingWithdrawal& withdrawal : work.withdrawals) {
+        if (!ofJournal(withdrawal.journal, connection))
+            continue;
+        const int slot = connection.journal().withdrawalSlot(withdrawal.number);
+        if (slot > 0 && workstationOfSlot(slot) == workstation)
+            return true;
+    }
+    return std::any_of(
+        work.markDeletes.begin(), work.markDeletes.end(), [&](const PendingMarkDelete& pending) {
+            return pending.workstation == workstation && ofJournal(pending.journal, connection);
+        });
+}
+
+void removeMarks(platform::db::Connection& connection, const QString& workstation,
+                 const std::vector<std::pair<QString, QString>>& marks) {
+    if (marks.empty() || !connection.isOpen())
+        return;
+    // A mark that cannot be deleted now (the database busy) is deleted as soon as it can.
+    try {
+        deleteMarks(connection, workstation, marks);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
+        holdMarkDeletes(connection, workstation, marks);
     }
 }
 
@@ -154,7 +279,8 @@ DocumentOpen readMark(platform::db::Connection& connection, const QString& table
         return DocumentOpen::Free;
     DocumentMark found{rows.rows[0][0].toString(), rows.rows[0][1].toString(),
                        dateTimeOf(rows.rows[0][2])};
-    if (found.workstation == workstationOf(connection))
+    if (found.workstation == workstationOf(connection) ||
+        pendingWorkstation(connection, found.workstation))
         return DocumentOpen::Free;
     if (mark)
         *mark = found;
@@ -162,6 +288,13 @@ DocumentOpen readMark(platform::db::Connection& connection, const QString& table
                            found.touched.secsTo(QDateTime::currentDateTime()) > kAbandonedSeconds;
     return abandoned ? DocumentOpen::Abandoned : DocumentOpen::Open;
 }
+
+// Defined with the recovery below.
+QString namesOf(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, QString>>& marks);
+void tryPending(platform::db::Connection& connection, bool tellNow);
+void holdWithdrawal(platform::db::Connection& connection, int number,
+                    const std::vector<std::pair<QString, QString>>& marks);
 
 // Asks whether to take over an abandoned document.
 bool takeOverAsked(platform::db::Connection& connection, const QString& table, const QString& id,
@@ -187,6 +320,9 @@ DocumentSession::DocumentSession(platform::db::Connection* connection) {
     m_connection = connection;
     m_journal = connection->journalHandle();
     platform::db::ChangeJournal& journal = connection->journal();
+    // What a cancel left to be withdrawn goes first, before the clerk's next document.
+    if (journal.depth() == 0)
+        tryPending(*connection, false);
     m_generation = journal.generation();
     m_level = journal.begin();
     openSessions().push_back(this);
@@ -283,6 +419,10 @@ UndoResult DocumentSession::cancel(QString* reason) {
     auto journal = openJournal();
     if (!journal)
         return UndoResult::Undone;
+    // A document begun inside this one whose cancel waits goes first: its rows may refer to
+    // this one's.
+    if (!journal->withdrawals().isEmpty())
+        tryPending(*m_connection, false);
     const int level = m_level;
     reachOwnLevel();
     m_level = level;
@@ -324,11 +464,25 @@ UndoResult DocumentSession::cancelOrLeave() {
     auto journal = openJournal();
     if (!journal)
         return result;
-    // The changes wait in the enclosing session, or in the undo file for the next start, and
-    // so do the marks: the document is not undone yet.
-    endMarks(true, false);
+    // The changes and the marks wait apart from any enclosing session (which neither keeps
+    // nor undoes them) and are withdrawn as soon as the database can be written; a program
+    // that ends first leaves them to its next start. A document an enclosing session has
+    // open stays marked for it.
+    const std::vector<std::pair<QString, QString>> own = ownMarks(nullptr);
+    const QString workstation = m_workstation;
+    m_marks.clear();
     m_level = 0;
-    journal->abandon(true);
+    const int withdrawal = journal->setAside();
+    if (withdrawal > 0)
+        holdWithdrawal(*m_connection, withdrawal, own);
+    else
+        removeMarks(*m_connection, workstation, own);
+    const QString what = own.empty()
+                             ? QStringLiteral("Zmiany dokumentu zostaną wycofane")
+                             : (own.size() == 1 ? QStringLiteral("Dokument %1 zostanie wycofany")
+                                                : QStringLiteral("Dokumenty %1 zostaną wycofane"))
+                                   .arg(namesOf(*m_connection, own));
+    ShowAlert(AlertInfo, what + QStringLiteral(", gdy tylko baza danych pozwoli na zapis."));
     return result;
 }
 
@@ -416,6 +570,178 @@ QString& recoveryReport() {
     return report;
 }
 
+// Whether the mark of the document of tag is still the one the workstation of undo slot
+// wrote: a document another workstation took over (or removed) meanwhile is its own now.
+bool markHeld(platform::db::Connection& connection, int slot, const QString& tag) {
+    const auto [table, id] = documentOfTag(tag);
+    platform::db::Params params = markKey(table, id);
+    params.insert(QStringLiteral(":S"), workstationOfSlot(slot));
+    try {
+        return !connection
+                    .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = "
+                                           ":T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
+                            params)
+                    .rows.empty();
+    } catch (const DbError& e) {
+        // A database older than the marks: nobody can have taken the document over.
+        qWarning().noquote() << e.message();
+        return true;
+    }
+}
+
+// The documents named for the clerk, joined.
+QString namesOf(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, QString>>& marks) {
+    QStringList names;
+    for (const auto& mark : marks)
+        names << markedName(connection, mark);
+    return names.join(QStringLiteral(", "));
+}
+
+// What the clerk is told when a withdrawal that waited is refused: another workstation
+// changed what the documents changed (it issued from a receipt's lots).
+QString refusalText(platform::db::Connection& connection,
+                    const std::vector<std::pair<QString, QString>>& documents) {
+    if (documents.empty())
+        return QStringLiteral(
+            "Nie można wycofać zmian dokumentu, którego anulowania nie udało "
+            "się dokończyć: dane zmieniono na innym stanowisku.");
+    return (documents.size() == 1
+                ? QStringLiteral("Nie można wycofać dokumentu %1, którego anulowania nie udało "
+                                 "się dokończyć: dane zmieniono na innym stanowisku.")
+                : QStringLiteral("Nie można wycofać dokumentów %1, których anulowania nie udało "
+                                 "się dokończyć: dane zmieniono na innym stanowisku."))
+        .arg(namesOf(connection, documents));
+}
+
+void holdWithdrawal(platform::db::Connection& connection, int number,
+                    const std::vector<std::pair<QString, QString>>& marks) {
+    PendingWork& work = pendingWork();
+    const auto same = std::find_if(
+        work.withdrawals.begin(), work.withdrawals.end(), [&](const PendingWithdrawal& w) {
+            return w.number == number && ofJournal(w.journal, connection);
+        });
+    // What is set aside in one undo file is one withdrawal, with the marks of each part.
+    if (same != work.withdrawals.end())
+        same->marks.insert(same->marks.end(), marks.begin(), marks.end());
+    else
+        work.withdrawals.push_back({connection.journalHandle(), number, marks});
+    armRetry();
+}
+
+// Forgets what no journal keeps any more: its connection closed (the program's end), so that
+// the undo files wait for the next start.
+void forgetGone() {
+    PendingWork& work = pendingWork();
+    const auto gone = [](const PendingWithdrawal& w) {
+        const std::shared_ptr<platform::db::ChangeJournal> journal = w.journal.lock();
+        return !journal || !journal->withdrawals().contains(w.number);
+    };
+    work.withdrawals.erase(std::remove_if(work.withdrawals.begin(), work.withdrawals.end(), gone),
+                           work.withdrawals.end());
+    work.markDeletes.erase(
+        std::remove_if(work.markDeletes.begin(), work.markDeletes.end(),
+                       [](const PendingMarkDelete& pending) { return pending.journal.expired(); }),
+        work.markDeletes.end());
+}
+
+// Tells what the tries found, when no box is shown: the lists read again, then a refused
+// withdrawal. Otherwise it waits for the retry timer.
+void tellPending() {
+    PendingWork& work = pendingWork();
+    platform::db::Connection* connection = dataModuleConnection();
+    if ((!work.withdrawn && work.untold.isEmpty()) || ShowingMessage() ||
+        platform::ui::Painting() || (connection && connection->transactionLevel() > 0)) {
+        armRetry();
+        return;
+    }
+    if (std::exchange(work.withdrawn, false))
+        emit DataEvents().documentsWithdrawn();
+    for (const QString& text : std::exchange(work.untold, QStringList()))
+        ShowAlert(AlertWarning, text);
+}
+
+void tryPending(platform::db::Connection& connection, bool tellNow) {
+    PendingWork& work = pendingWork();
+    if (!mayTry(&connection))
+        return;
+    forgetGone();
+    platform::db::ChangeJournal& journal = connection.journal();
+
+    for (auto it = work.withdrawals.begin(); it != work.withdrawals.end();) {
+        if (!ofJournal(it->journal, connection)) {
+            ++it;
+            continue;
+        }
+        const QString workstation = workstationOfSlot(journal.withdrawalSlot(it->number));
+        const std::vector<std::pair<QString, QString>> marks = it->marks;
+        bool marksDeleted = false;
+        platform::db::RecoveredUndoFile what;
+        UndoOutcome outcome = UndoOutcome::Undone;
+        try {
+            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
+            outcome = journal.withdraw(
+                it->number,
+                [&connection](int slot, const QString& tag) {
+                    return markHeld(connection, slot, tag);
+                },
+                [&](platform::db::Connection& c) {
+                    deleteMarks(c, workstation, marks);
+                    marksDeleted = true;
+                },
+                &what);
+        } catch (const DbError& e) {
+            // It waits for the next try.
+            qWarning().noquote() << e.message();
+            ++it;
+            continue;
+        }
+        it = work.withdrawals.erase(it);
+        work.withdrawn = true;
+        if (outcome == UndoOutcome::Refused) {
+            std::vector<std::pair<QString, QString>> refused;
+            for (const QString& tag : what.refused)
+                refused.push_back(documentOfTag(tag));
+            work.untold << refusalText(connection, refused);
+            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
+            recomputeKeptDocuments(connection, what.refused);
+        }
+        // A refused withdrawal keeps its documents, free for every workstation.
+        if (!marksDeleted) {
+            for (const auto& mark : marks)
+                work.markDeletes.push_back({connection.journalHandle(), workstation, mark});
+        }
+    }
+
+    std::vector<PendingMarkDelete> deletes;
+    std::vector<PendingMarkDelete> others;
+    for (PendingMarkDelete& pending : work.markDeletes)
+        (ofJournal(pending.journal, connection) ? deletes : others).push_back(std::move(pending));
+    work.markDeletes = std::move(others);
+    if (!deletes.empty()) {
+        try {
+            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
+            platform::db::Transaction transaction(connection);
+            for (const PendingMarkDelete& pending : deletes)
+                deleteMarks(connection, pending.workstation, {pending.mark});
+            transaction.commit();
+        } catch (const DbError& e) {
+            qWarning().noquote() << e.message();
+            work.markDeletes.insert(work.markDeletes.end(), deletes.begin(), deletes.end());
+        }
+    }
+
+    if (tellNow)
+        tellPending();
+    else if ((work.withdrawn || !work.untold.isEmpty()) && QCoreApplication::instance())
+        // Inside an action (a document about to begin): once the event loop runs again.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { tellPending(); });
+    if (somethingPending())
+        armRetry();
+    else if (work.timer)
+        work.timer->stop();
+}
+
 }  // namespace
 
 UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
@@ -428,20 +754,7 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
     const auto held = [connection, &names](int slot, const QString& tag) {
         const auto [table, id] = documentOfTag(tag);
         names.insert(tag, documentName(*connection, table, id));
-        platform::db::Params params = markKey(table, id);
-        params.insert(QStringLiteral(":S"), hostName() + QLatin1Char('#') + QString::number(slot));
-        try {
-            return !connection
-                        ->select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE "
-                                                "TABELA_DOT = :T AND ID_DOT = :I AND "
-                                                "STANOWISKO_DOT = :S"),
-                                 params)
-                        .rows.empty();
-        } catch (const DbError& e) {
-            // A database older than the marks: nobody can have taken the document over.
-            qWarning().noquote() << e.message();
-            return true;
-        }
+        return markHeld(*connection, slot, tag);
     };
     std::vector<platform::db::RecoveredUndoFile> files;
     UndoResult result = UndoResult::Undone;
@@ -509,6 +822,28 @@ QString TakeDocumentRecoveryReport() {
     return std::exchange(recoveryReport(), QString());
 }
 
+void TryPendingWithdrawals() {
+    if (platform::db::Connection* connection = dataModuleConnection())
+        tryPending(*connection, true);
+    else
+        tellPending();
+}
+
+bool WithdrawalsPending() {
+    forgetGone();
+    const PendingWork& work = pendingWork();
+    return !work.withdrawals.empty() || !work.markDeletes.empty();
+}
+
+void RetryPendingWithdrawals(int intervalMs) {
+    PendingWork& work = pendingWork();
+    work.retryMs = intervalMs;
+    if (intervalMs > 0)
+        armRetry();
+    else if (work.timer)
+        work.timer->stop();
+}
+
 void RegisterDerivedColumns(const QString& table, const QStringList& columns) {
     platform::db::registerDerivedColumns(table, columns);
 }
@@ -570,6 +905,9 @@ bool MarkDocumentOpen(const QString& table, const QString& id) {
         return false;
     }
     innermost->m_workstation = params.value(QStringLiteral(":S")).toString();
+    // Named by its title as it is now, should its cancel meet a lock under which nothing
+    // can be read.
+    keptTitles().insert(tagOf(table, id), titleOf(*connection, table, id));
     // The undo file knows the changes made while the document is marked here, so that a
     // recovery leaves them alone once another workstation took the document over.
     connection->journal().tagLevel(innermost->m_level, tagOf(table, id));

@@ -46,7 +46,8 @@ enum class UndoResult {
 //
 // A cancel() that cannot write its undo (another workstation's lock, a read-only file) is
 // not finished: the session stays open, so that a window keeps the document and the next
-// cancel() undoes it (WindowDocument). Only a path with no window (cancelOrLeave) gives it up.
+// cancel() undoes it (WindowDocument). Only a path with no window (cancelOrLeave) leaves it
+// to be withdrawn as soon as the database can be written (TryPendingWithdrawals).
 //
 // Derived values (RegisterDerivedColumns: a lot's issued quantity, who changed a part last,
 // a document's totals, a repair's part cost) never make a cancel() refuse: they follow from
@@ -59,7 +60,8 @@ enum class UndoResult {
 // A document is marked open on this workstation (a row of DOKUMENTY_OTWARTE with the
 // workstation, the user and the time) while its session lasts: MarkDocumentOpen and
 // ClaimDocument. Other workstations see the document and its stock movements, but may not
-// edit or delete it (DocumentOpenElsewhere); the session's end removes the mark, and so does
+// edit or delete it (DocumentOpenElsewhere); the session's end removes the mark (when the
+// database is busy, as soon as it can: TryPendingWithdrawals), and so does
 // RecoverDocumentSessions at the next start after a crash. A mark untouched for a day may
 // be taken over after a question.
 class DocumentSession {
@@ -79,9 +81,13 @@ public:
     // Failed; the failure itself is kept for tellFailure().
     UndoResult cancel(QString* reason = nullptr);
     // For a path with no window to keep open (a document never shown, the program's end):
-    // cancel(), its refusal or failure told (tellFailure); after a failure the session
-    // is given up: its changes and marks go to the enclosing session, or for the outermost
-    // wait in the undo file for the next start, noted as a cancel not finished.
+    // cancel(), its refusal or failure told (tellFailure); after a failure the session ends
+    // and its changes and marks wait as a withdrawal of their own, apart from any enclosing
+    // session (which neither keeps nor undoes them), tried again while the program runs
+    // (TryPendingWithdrawals); the clerk is told that the documents, named by their titles
+    // as they were when marked, will be withdrawn as soon as the database can be written.
+    // When the program ends first, its undo file waits for the next start, noted as a
+    // cancel not finished.
     UndoResult cancelOrLeave();
     bool active() const;
     // Tells why the last cancel() failed, once (the cause's sentence: the busy one alone for
@@ -121,8 +127,8 @@ private:
 void ReportUndoResult(UndoResult result, const QString& reason = QString());
 
 // Undoes the open document sessions that a run of the program on this workstation left
-// behind when it ended without closing them (a crash) or gave up a cancel it could not write
-// (DocumentSession::cancelOrLeave), as its undo files keep them, and
+// behind when it ended without closing them (a crash) or before it could withdraw a cancel it
+// could not write (DocumentSession::cancelOrLeave), as its undo files keep them, and
 // removes the marks of the documents it had open. A document whose mark another
 // workstation took over (or removed) meanwhile is not touched: its changes are the other's
 // now. To be called at start-up, before the login, once the subsystems registered their
@@ -135,6 +141,24 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
 // it could not, once (empty when there are none, and after the first call): for the user
 // after the login. A cancel that could not be finished is named as such, not as a crash.
 QString TakeDocumentRecoveryReport();
+
+// Tries again now what cancels could not finish (DocumentSession::cancelOrLeave): each
+// document left to be withdrawn, as RecoverDocumentSessions withdraws it at the start but
+// while the program runs (one whose mark another workstation took over meanwhile is left
+// alone, as are the changes of a refused one, whose values the program derives are computed
+// again), and each mark whose delete failed. Only outside write transactions, message boxes
+// and paints; each try waits for another workstation's lock no longer than the clerk would
+// notice, and a try that fails tells nothing and changes nothing the action around it sees.
+// When a document was withdrawn the lists that show documents are read again
+// (DataEventHub::documentsWithdrawn), and a refused one is named once, when no box is shown.
+// Also tried before an outermost document session begins, and before a session with a
+// withdrawal waiting in it is cancelled.
+void TryPendingWithdrawals();
+// Whether a withdrawal or a mark's delete waits.
+bool WithdrawalsPending();
+// Makes a timer of the event loop try again every intervalMs while something waits (the
+// program, once it started); 0 stops it.
+void RetryPendingWithdrawals(int intervalMs);
 
 // Registers columns of table as derived (see DocumentSession): an undo writes over another
 // workstation's change of one instead of refusing. Process-wide, before any undo (start-up).

@@ -66,6 +66,8 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
     connect(sbEdytuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbEdytujClick);
     connect(sbKlonuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbKlonujClick);
     connect(sbUsun, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbUsunClick);
+    // A training's copy whose cancel had to wait is gone from the list once withdrawn.
+    ReadAgainWhenDocumentsWithdrawn(this, [this] { rdListaSzkolen->Refresh(true); });
 
     xeditSzukaj->clear();
     rdListaSzkolen->Refresh(false);

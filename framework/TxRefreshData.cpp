@@ -5,7 +5,10 @@
 #include <QListWidget>
 #include <QStatusBar>
 #include <algorithm>
+#include <exception>
+#include <utility>
 
+#include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XStatusBar.h"
@@ -374,6 +377,30 @@ void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
 
 QString TADORefreshData::FieldExpression(const QString& field) const {
     return CaseSensitive() ? field : QStringLiteral("UCASE(") + field + QLatin1Char(')');
+}
+
+void ReadListsAgain(std::initializer_list<std::function<void()>> reads) {
+    std::exception_ptr first;
+    for (const std::function<void()>& read : reads) {
+        try {
+            read();
+        } catch (const std::exception&) {
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (!first)
+        return;
+    try {
+        std::rethrow_exception(first);
+    } catch (const std::exception& e) {
+        core::ShowFailure(e);
+    }
+}
+
+void ReadAgainWhenDocumentsWithdrawn(QObject* owner, std::function<void()> read) {
+    QObject::connect(&core::DataEvents(), &core::DataEventHub::documentsWithdrawn, owner,
+                     [read = std::move(read)] { ReadListsAgain({read}); });
 }
 
 void RefreshAndLocate(TxRefreshData* component, const QString& idText) {

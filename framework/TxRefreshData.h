@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "framework/TxDataSet.h"
@@ -229,6 +231,16 @@ public:
     void RunQuery(TxDataSet* dataSet, const QString& sql) override;
     QString FieldExpression(const QString& field) const override;
 };
+
+// Reads several lists again (after an action), each on its own: a list whose read fails
+// says so in its grids ("Lista nie została odczytana z bazy danych.") instead of keeping its
+// earlier rows, and the next one is read all the same; the first failure is told
+// (core::ShowFailure) once every read ran.
+void ReadListsAgain(std::initializer_list<std::function<void()>> reads);
+// Reads a list again (as ReadListsAgain) whenever documents whose cancel had to wait are
+// withdrawn while the program runs (core::DataEventHub::documentsWithdrawn), while owner
+// lives: a list that showed one of them no longer does.
+void ReadAgainWhenDocumentsWithdrawn(QObject* owner, std::function<void()> read);
 
 // Refreshes a list and finds a record again by its id text (an id that is not a number
 // counts as -1): a closed list or -1 refreshes onto the first record, 0 keeps the current

@@ -5,6 +5,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
+#include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XComboBox.h"
@@ -37,6 +38,8 @@ TfmZgl2Lst::TfmZgl2Lst(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     KeyField = QStringLiteral("ID_ZGL");
     UseNewGrid();
     SetView(QStringLiteral("qzgloszenia"), QStringLiteral("id_zgl"));
+    // A request whose cancel had to wait is gone from the list once withdrawn.
+    ReadAgainWhenDocumentsWithdrawn(this, [this] { RefreshList(0); });
     tvMain->SetColumnVisible(AddColumn(QStringLiteral("id_zgl"), QStringLiteral("id_zgl")), false);
     SetColumnCustomizable(QStringLiteral("id_zgl"), false);
     const std::pair<const char*, const char*> columns[] = {

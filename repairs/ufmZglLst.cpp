@@ -12,6 +12,7 @@
 #include "core/UserSession.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "framework/TxRefreshData.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
 #include "repairs/RequestDispatch.h"
@@ -135,6 +136,8 @@ TfmZglLst::TfmZglLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     KeyField = QStringLiteral("ID_ZGL");
     RightsLetter = QStringLiteral("L");
     SetView(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"));
+    // A request whose cancel had to wait is gone from the list once withdrawn.
+    ReadAgainWhenDocumentsWithdrawn(this, [this] { RefreshList(0); });
     AddColumn(QStringLiteral("data_biezaca_zgl"), QStringLiteral("Data zgłoszenia"), 100);
     AddColumn(QStringLiteral("nr_zgloszenia_zgl"), QStringLiteral("Numer zgłoszenia"), 110);
     AddColumn(QStringLiteral("prac_przyjmujacy_zgl"), QStringLiteral("Pracownik przyjmujący"), 154);

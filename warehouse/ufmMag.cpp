@@ -135,6 +135,8 @@ TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
             FillWarehouseSelector(0);
         },
         start);
+    // A receipt or an order whose cancel had to wait is gone from the stock and the lists.
+    ReadAgainWhenDocumentsWithdrawn(this, [this] { readTabAndStock(); });
 }
 
 TfmMag::TabList* TfmMag::tabList(int tabIndex) {
@@ -293,8 +295,7 @@ void TfmMag::showAllIn(TabList& list) {
         list.edit->clear();
         list.combo->setCurrentIndex(0);
     }
-    RefreshTab(true);
-    RefreshStock(true);
+    readTabAndStock();
 }
 
 void TfmMag::pcMagChanging(int tabIndex) {
@@ -308,8 +309,7 @@ void TfmMag::pcMagChange(int) {
 }
 
 void TfmMag::cbMagSelect() {
-    RefreshStock(false);
-    RefreshTab(false);
+    ReadListsAgain({[this] { RefreshStock(false); }, [this] { RefreshTab(false); }});
 }
 
 void TfmMag::rgMagClick() {
@@ -451,8 +451,12 @@ void TfmMag::deleteDocuments(const DocumentTab& tab) {
 }
 
 void TfmMag::stockChanged(TabList& list, bool keepPosition) {
-    rdMag->Refresh(true);
-    list.rd->Refresh(keepPosition);
+    ReadListsAgain({[this] { rdMag->Refresh(true); },
+                    [&list, keepPosition] { list.rd->Refresh(keepPosition); }});
+}
+
+void TfmMag::readTabAndStock() {
+    ReadListsAgain({[this] { RefreshTab(true); }, [this] { RefreshStock(true); }});
 }
 
 }  // namespace warehouse

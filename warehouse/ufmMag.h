@@ -323,6 +323,9 @@ private:
     // After a document changed the stock: the stock view read again, then the tab's list (a
     // list may follow the stock's current part).
     void stockChanged(TabList& list, bool keepPosition);
+    // The current tab's list and the stock read again, each on its own (ReadListsAgain),
+    // keeping their current rows.
+    void readTabAndStock();
     // After the order editor closed: the orders read again, on the saved one (savedId > 0).
     void orderClosed(int savedId);
     void printDocumentList(TabList& list, platform::grid::TXDBGrid* grid, const QString& title,

@@ -76,8 +76,7 @@ void TfmMag::sbDodajCzescClick() {
     const int id = Interface::EdcSimple<TfrCzeEdc>(QStringLiteral("0"), nullptr, this);
     if (id <= 0)
         return;
-    rdMag->Refresh(true);
-    Czesci.rd->Requery(id);
+    ReadListsAgain({[this] { rdMag->Refresh(true); }, [this, id] { Czesci.rd->Requery(id); }});
 }
 
 void TfmMag::sbEdytujCzescClick() {
@@ -86,8 +85,7 @@ void TfmMag::sbEdytujCzescClick() {
     const QString id = Czesci.query->FieldText(QStringLiteral("id_cze"));
     if (Interface::EdcSimple<TfrCzeEdc>(id, nullptr, this) <= 0)
         return;
-    rdMag->Refresh(true);
-    Czesci.rd->Refresh(true);
+    ReadListsAgain({[this] { rdMag->Refresh(true); }, [this] { Czesci.rd->Refresh(true); }});
 }
 
 void TfmMag::sbUsunCzescClick() {
@@ -112,8 +110,7 @@ void TfmMag::sbUsunCzescClick() {
         if (!key.isEmpty())
             DeletePart(key);
     }
-    rdMag->Refresh(true);
-    Czesci.rd->Refresh(true);
+    ReadListsAgain({[this] { rdMag->Refresh(true); }, [this] { Czesci.rd->Refresh(true); }});
 }
 
 void TfmMag::sbKlonujClick() {

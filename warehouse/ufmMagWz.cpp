@@ -88,8 +88,7 @@ void TfmMag::sbRezClick() {
         return;
     // The RW it makes is kept or undone as a whole; either way the lists are read again.
     IssueReservedParts(0, this);
-    RefreshTab(true);
-    RefreshStock(true);
+    readTabAndStock();
 }
 
 }  // namespace warehouse

@@ -162,8 +162,7 @@ void TfmMag::sbGenPzFromZamClick() {
         return;
     }
     core::EndLentSession(session, ReceiptEditor()(*this, receipt, &session));
-    RefreshTab(true);
-    RefreshStock(true);
+    readTabAndStock();
 }
 
 void TfmMag::SpeedButton3Click() {

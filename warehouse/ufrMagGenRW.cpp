@@ -354,6 +354,11 @@ void TfrMagGenRW::RefreshGrids() {
     qCzesciAfterScroll();
 }
 
+void TfrMagGenRW::readGridsAgain() {
+    ReadListsAgain({[this] { rdCzesci->Refresh(false); }, [this] { rdRw->Refresh(false); }});
+    qCzesciAfterScroll();
+}
+
 void TfrMagGenRW::qCzesciAfterScroll() {
     if (hasRows(qCzesci))
         FillSeriesCombo(qCzesci->FieldText(QStringLiteral("id_cze")), cbSeria, QString());
@@ -368,14 +373,14 @@ void TfrMagGenRW::sbPrawoClick() {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral("Stan magazynowy mniejszy niż liczba zarezerwowanych "
                                        "części! Wydanie niemożliwe!"));
-    RefreshGrids();
+    readGridsAgain();
 }
 
 void TfrMagGenRW::sbLewoClick() {
     if (!hasRows(qRw))
         return;
     ReturnReservationItem(qRw->FieldText(QStringLiteral("id_pwz")));
-    RefreshGrids();
+    readGridsAgain();
 }
 
 void TfrMagGenRW::dtpDataChange() {

@@ -43,7 +43,8 @@ public:
     // nothing kept.
     int Run(const QString& recordId, const QString& kind, const QString& warehouseId);
 
-    // Reservations of the record on the left, the document's items on the right.
+    // Reservations of the record on the left, the document's items on the right: read as the
+    // generator opens, the first that fails ending the opening.
     void RefreshGrids();
 
     void sbOKClick();
@@ -87,6 +88,8 @@ protected:
 private:
     void showRecord();
     void showHeader();
+    // Both lists read again after a reservation moved, each on its own (ReadListsAgain).
+    void readGridsAgain();
 
     core::WindowDocument m_document;
     QString m_recordId;

@@ -1,13 +1,17 @@
 // A document cancelled while another program holds the database's write lock: every holder
 // of a document session keeps its window as it was and tells the busy sentence once; the
 // next cancel, once the lock is gone, undoes everything and removes the marks. Where no
-// window is left to keep, the undo waits for the next start, which says that a cancel could
-// not be finished.
+// window is left to keep, the document is withdrawn as soon as the lock is gone, while the
+// program runs; a program that ends first leaves it to its next start, which says that a
+// cancel could not be finished.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/DatabaseBusy.h"
@@ -16,6 +20,8 @@
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
 #include "employees/ListaSzkolenFormUnit.h"
+#include "framework/TxDataSet.h"
+#include "framework/uInterface.h"
 #include "framework/uxfrEdc.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -24,6 +30,8 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "repairs/ufmZgl2Lst.h"
+#include "repairs/ufmZglLst.h"
 #include "repairs/ufrZgloszenieNP.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
@@ -81,6 +89,47 @@ protected:
     void unlock() {
         other.close();
         platform::db::forgetBusyWait();
+    }
+    // As `sqlite3` with "BEGIN EXCLUSIVE;": not even read.
+    void lockWhole() {
+        platform::db::forgetBusyWait();
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
+
+    // The receipt made from the order on the orders tab, whose editor does not open: bring
+    // takes the lock meanwhile. Its id and number.
+    std::pair<QString, QString> receiptWhoseEditorFails(TfmMag* frame,
+                                                        const std::function<void()>& bring) {
+        const auto editor = TfmMag::ReceiptEditor();
+        std::pair<QString, QString> receipt;
+        TfmMag::ReceiptEditor() = [&](TfmMag&, int id, core::DocumentSession*) {
+            receipt.first = QString::number(id);
+            receipt.second =
+                one(QStringLiteral("select numer_pz from PZ where id_pz = ") + receipt.first)
+                    .trimmed();
+            bring();
+            return false;
+        };
+        try {
+            frame->sbGenPzFromZam->click();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the action ended in: " << e.what();
+        }
+        TfmMag::ReceiptEditor() = editor;
+        return receipt;
+    }
+
+    // The stock as the warehouse's grid shows it: each row's part code and quantity, then the
+    // grid's notice when it has one.
+    static QStringList stockShown(TfmMag* frame) {
+        QStringList shown;
+        for (int row = 0; row < frame->qMag->RecordCount(); ++row)
+            shown << frame->qMag->Text(row, QStringLiteral("kod_cze")) + QLatin1Char('=') +
+                         frame->qMag->Text(row, QStringLiteral("stan"));
+        if (!frame->dbgMag->Notice().isEmpty())
+            shown << frame->dbgMag->Notice();
+        return shown;
     }
 
     // Every row a document of the holders writes, its marks included.
@@ -203,37 +252,130 @@ TEST_F(CancelUnderLockTest, AConfirmAfterACancelThatFailedSavesTheDocument) {
     EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
 }
 
-// A receipt made from an order whose editor does not open: there is no window to keep, so
-// the undo that the lock refuses waits for the next start, which names the receipt as a
-// cancel not finished rather than as a crash.
-TEST_F(CancelUnderLockTest, WithNoWindowTheUndoWaitsForTheNextStartWhichSaysWhy) {
+// A receipt made from an order whose editor does not open, while another program holds the
+// whole database: the clerk is told once that it will be withdrawn, and the stock grid, read
+// again, says it was not read rather than keeping its earlier rows. While the lock lasts the
+// receipt stays, its mark this workstation's own; once the lock is gone the program's timer
+// withdraws the receipt, its lots and its mark without a restart, and the stock grid shows
+// the stock without them.
+TEST_F(CancelUnderLockTest, AReceiptWhoseCancelMetALockIsWithdrawnOnceTheLockIsGone) {
     const QString before = dump();
     TfmMag* frame = ordersTab();
     ASSERT_NE(frame, nullptr);
-    const auto editor = TfmMag::ReceiptEditor();
-    QString receipt;
-    TfmMag::ReceiptEditor() = [&](TfmMag&, int id, core::DocumentSession*) {
-        receipt = QString::number(id);
-        lock();
-        return false;
-    };
+    const QStringList stockBefore = stockShown(frame);
+    ASSERT_EQ(stockBefore, QStringList{QStringLiteral("A1=5")});
     alerts.clear();
-    try {
-        frame->sbGenPzFromZam->click();
-    } catch (const std::exception& e) {
-        // The list is not read again after the wait ran out; the program's exception display
-        // tells it as this, the cause told already.
-        core::ShowFailure(e);
+
+    const auto [receipt, number] = receiptWhoseEditorFails(frame, [this] { lockWhole(); });
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(alertTexts(),
+              (QStringList{core::DatabaseBusyMessage,
+                           QStringLiteral("Dokument %1 zostanie wycofany, gdy tylko baza danych "
+                                          "pozwoli na zapis.")
+                               .arg(number)}));
+    EXPECT_EQ(stockShown(frame), QStringList{TxDataSet::NotReadNotice()});
+
+    // Another program now only writes: the tries still fail, and tell nothing.
+    other.executeScript(QStringLiteral("ROLLBACK; BEGIN IMMEDIATE"));
+    platform::db::forgetBusyWait();
+    core::TryPendingWithdrawals();
+    EXPECT_EQ(count(QStringLiteral("PZ"), QStringLiteral("id_pz = ") + receipt), 1);
+    EXPECT_EQ(count(QStringLiteral("POZYCJE_PZ"), QStringLiteral("id_pz_ppz = ") + receipt), 1);
+    EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"), QStringLiteral("id_dot = ") + receipt), 1);
+    {
+        // This workstation's next document takes another undo slot; the receipt's mark is
+        // still its own.
+        core::DocumentSession next;
+        EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("PZ"), receipt),
+                  core::DocumentOpen::Free);
     }
-    TfmMag::ReceiptEditor() = editor;
+    EXPECT_EQ(alerts.size(), 2u);
+
     unlock();
-    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
-    ASSERT_FALSE(receipt.isEmpty());
-    const QString number =
-        one(QStringLiteral("select numer_pz from PZ where id_pz = ") + receipt).trimmed();
-    EXPECT_EQ(one(QStringLiteral("select count(*) from DOKUMENTY_OTWARTE")), QStringLiteral("1"));
+    core::RetryPendingWithdrawals(10);
+    QElapsedTimer waited;
+    waited.start();
+    while (core::WithdrawalsPending() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    core::RetryPendingWithdrawals(0);
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(undoFiles().isEmpty());
+    EXPECT_EQ(stockShown(frame), stockBefore);
+    EXPECT_EQ(alerts.size(), 2u);
+}
+
+// A document withdrawn while the program runs is gone from each list that showed it: the
+// list reads again once the withdrawal is written, keeping the others' rows.
+TEST_F(CancelUnderLockTest, EachListThatShowedAWithdrawnDocumentReadsAgain) {
+    struct List {
+        const char* what;
+        QString write;  // the document's row
+        // Opens the list in the panel; answers how many rows it shows.
+        std::function<std::function<int()>(QWidget*)> open;
+    };
+    const std::vector<List> lists = {
+        {"the trainings", QStringLiteral("insert into SZKOLENIA (nazwa_szk) values ('KOPIA')"),
+         [](QWidget* panel) -> std::function<int()> {
+             auto* list = new employees::TListaSzkolenForm(panel);
+             return [list] { return list->qListaSzkolen->RecordCount(); };
+         }},
+        {"the machine's requests",
+         QStringLiteral("insert into ZGLOSZENIE (id_mas_zgl) values (%1)").arg(machine),
+         [this](QWidget* panel) -> std::function<int()> {
+             core::TStringMap params{{QStringLiteral("_@FK_FIELD"), QStringLiteral("ID_MAS_ZGL")},
+                                     {QStringLiteral("_@FK_VALUE"), machine}};
+             auto* list = Interface::DetListSimple<repairs::TfmZglLst>(&params, panel, nullptr);
+             return [list] { return list->qMain->RecordCount(); };
+         }},
+        {"all requests",
+         QStringLiteral("insert into ZGLOSZENIE (id_mas_zgl) values (%1)").arg(machine),
+         [](QWidget* panel) -> std::function<int()> {
+             core::TStringMap params;
+             auto* list = Interface::FrameSimple<repairs::TfmZgl2Lst>(&params, panel);
+             return [list] {
+                 while (list->qMain->Fetching())
+                     QCoreApplication::processEvents();
+                 return list->qMain->RecordCount();
+             };
+         }},
+    };
+    for (const List& l : lists) {
+        SCOPED_TRACE(l.what);
+        const QString before = dump();
+        QWidget panel;
+        {
+            core::DocumentSession session;
+            exec(l.write);
+            const std::function<int()> shown = l.open(&panel);
+            const int rows = shown();
+            ASSERT_GE(rows, 1);
+            lock();
+            EXPECT_EQ(session.cancelOrLeave(), core::UndoResult::Failed);
+            unlock();
+            core::TryPendingWithdrawals();
+            EXPECT_FALSE(core::WithdrawalsPending());
+            EXPECT_EQ(dump(), before);
+            EXPECT_EQ(shown(), rows - 1);
+        }
+    }
+}
+
+// The program ends while a receipt waits to be withdrawn: its undo file stays, and the next
+// start withdraws it and says that a cancel could not be finished.
+TEST_F(CancelUnderLockTest, AWithdrawalStillWaitingAtTheEndIsFinishedByTheNextStart) {
+    const QString before = dump();
+    TfmMag* frame = ordersTab();
+    ASSERT_NE(frame, nullptr);
+    const auto [receipt, number] = receiptWhoseEditorFails(frame, [this] { lock(); });
+    ASSERT_FALSE(number.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("PZ"), QStringLiteral("id_pz = ") + receipt), 1);
     EXPECT_EQ(undoFiles().size(), 1);
 
+    db().close();
+    unlock();
+    EXPECT_FALSE(core::WithdrawalsPending());
+    EXPECT_EQ(undoFiles().size(), 1);
+    db().open(home.file(QStringLiteral("db/maszyny.mdb")));
     EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
     EXPECT_EQ(core::TakeDocumentRecoveryReport(),
               QStringLiteral("Wycofano dokumenty, których anulowania nie udało się dokończyć "

@@ -7,8 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "core/DatabaseBusy.h"
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -227,6 +229,76 @@ TEST_F(DocumentSessionTest, CommitKeepsAndInnerCancelUndoesOnlyItsOwn) {
             db.execute(QStringLiteral("update DOK set NUMER = 'FV/1' where ID_DOK = 1"));
         }
         EXPECT_TRUE(undoFiles().isEmpty());
+    }
+}
+
+// A document begun inside another whose cancel meets another workstation's lock waits apart
+// from the enclosing one, which neither keeps nor undoes it: kept or cancelled, or the program
+// ending first, the enclosing document goes its own way, and the inner one is withdrawn once
+// the lock is gone. A try while the lock lasts leaves no trace in the action around it.
+TEST_F(DocumentSessionTest, AnInnerCancelThatMeetsALockWaitsApartFromTheEnclosingDocument) {
+    enum class End { Kept, Cancelled, ProgramEnded };
+    struct Case {
+        const char* what;
+        End end;
+        QString number;  // of the enclosing document's row after
+    };
+    const std::vector<Case> cases = {
+        {"kept", End::Kept, QStringLiteral("zewn")},
+        {"cancelled", End::Cancelled, QStringLiteral("FV/1")},
+        {"the program ended", End::ProgramEnded, QStringLiteral("zewn")},
+    };
+    db.setBusyTimeout(100);
+    const QString lines = QStringLiteral("select group_concat(OPIS) from POZ");
+    const QString before = one(db, lines);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        platform::db::forgetBusyWait();
+        auto outer = std::make_unique<DocumentSession>(&db);
+        db.execute(QStringLiteral("update DOK set NUMER = 'zewn' where ID_DOK = 1"));
+        auto other = otherWorkstation();
+        {
+            DocumentSession inner(&db);
+            db.execute(QStringLiteral("insert into POZ (ID_DOK_POZ, OPIS) values (1, 'wewn')"));
+            other->executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+            EXPECT_EQ(inner.cancelOrLeave(), UndoResult::Failed);
+            EXPECT_FALSE(inner.active());
+        }
+        EXPECT_EQ(alerts, (QStringList{core::DatabaseBusyMessage,
+                                       QStringLiteral("Zmiany dokumentu zostaną wycofane, gdy "
+                                                      "tylko baza danych pozwoli na zapis.")}));
+        EXPECT_TRUE(outer->active());
+        if (c.end == End::Cancelled) {
+            other.reset();
+            EXPECT_EQ(outer->cancel(), UndoResult::Undone);
+        } else {
+            outer->commit();
+            // A new document tries first; the lock still there, nothing changes, nothing is
+            // told, and the action's own failures and wait are as they were.
+            platform::db::forgetBusyWait();
+            const int failures = platform::db::failuresOnThisThread();
+            DocumentSession next(&db);
+            EXPECT_EQ(platform::db::failuresOnThisThread(), failures);
+            EXPECT_FALSE(platform::db::busyWaitedOut());
+            EXPECT_EQ(one(db, lines), before + QStringLiteral(",wewn"));
+            next.commit();
+            other.reset();
+            if (c.end == End::ProgramEnded) {
+                db.close();
+                db.open(path());
+                EXPECT_EQ(core::RecoverDocumentSessions(&db), UndoResult::Undone);
+            } else {
+                DocumentSession afterTheLock(&db);
+                afterTheLock.commit();
+            }
+        }
+        outer.reset();
+        EXPECT_EQ(one(db, lines), before);
+        EXPECT_EQ(one(db, QStringLiteral("select NUMER from DOK where ID_DOK = 1")), c.number);
+        EXPECT_TRUE(undoFiles().isEmpty());
+        EXPECT_EQ(alerts.size(), 2);
+        db.execute(QStringLiteral("update DOK set NUMER = 'FV/1' where ID_DOK = 1"));
     }
 }
 

@@ -6,6 +6,8 @@
 
 namespace platform::db {
 
+class Connection;
+
 // How many statements of any connection failed on this thread because another connection
 // held the lock for the whole busy timeout. A caller told only that a write failed (a quiet
 // helper answered false) compares it with the count from before the write to tell whether
@@ -56,5 +58,29 @@ struct LastFailure {
 };
 int failuresOnThisThread();
 LastFailure lastFailureOnThisThread();
+
+// A try that the action around it must not notice (a write tried again while the program
+// runs, between or at the start of the clerk's actions): while it lives, connection waits at
+// most waitMs for another connection's lock and calls no wait hook; once it ends, the
+// thread's counts of failures and of waits run out, its last failure and its one wait per
+// action are as they were before it, so that a failed try is neither told nor shortens the
+// waits of the action around it.
+class BriefAttempt {
+    Q_DISABLE_COPY(BriefAttempt)
+
+public:
+    BriefAttempt(Connection& connection, int waitMs);
+    ~BriefAttempt();
+
+private:
+    Connection& m_connection;
+    int m_timeoutMs;
+    int m_busyFailures;
+    int m_failures;
+    bool m_waitedOut;
+    int m_waitsRunOut;
+    BusyWaitHooks m_hooks;
+    LastFailure m_lastFailure;
+};
 
 }  // namespace platform::db

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
@@ -785,6 +786,46 @@ bool readUndoRecords(const QByteArray& bytes, QList<UndoRecord>& records) {
     return true;
 }
 
+// Applies the records of an undo file (recovered.slot's) in one transaction: their inverses
+// of the writes, the latest first, make one changeset, without those of a tag that held
+// says the slot's workstation no longer holds (each tag asked once, before anything is
+// applied). What became of the tags goes to recovered.
+UndoOutcome applyUndoRecords(Connection& connection, const QList<UndoRecord>& records,
+                             const std::function<bool(int slot, const QString& tag)>& held,
+                             const std::function<void(Connection&)>& alongside,
+                             RecoveredUndoFile& recovered) {
+    QHash<QString, bool> holds;
+    for (const UndoRecord& record : records) {
+        for (const QString& tag : record.tags) {
+            if (!holds.contains(tag))
+                holds.insert(tag, !held || held(recovered.slot, tag));
+        }
+    }
+    const std::unique_ptr<sqlite3_changegroup, void (*)(sqlite3_changegroup*)> all(
+        newGroup(), sqlite3changegroup_delete);
+    QStringList applied;
+    bool untagged = false;
+    for (auto it = records.crbegin(); it != records.crend(); ++it) {
+        recovered.cancelUnfinished = recovered.cancelUnfinished || it->cancelUnfinished;
+        if (std::any_of(it->tags.cbegin(), it->tags.cend(),
+                        [&holds](const QString& tag) { return !holds.value(tag); }))
+            continue;
+        groupAdd(all.get(), it->changes);
+        untagged = untagged || (it->tags.isEmpty() && !it->changes.isEmpty());
+        for (const QString& tag : it->tags) {
+            if (!applied.contains(tag))
+                applied << tag;
+        }
+    }
+    if (applyChangeset(connection, groupOutput(all.get()), alongside) == UndoOutcome::Refused) {
+        recovered.refused = applied;
+        recovered.refusedUntagged = untagged;
+        return UndoOutcome::Refused;
+    }
+    recovered.undone = applied;
+    return UndoOutcome::Undone;
+}
+
 }  // namespace
 
 void ChangeJournal::GroupDeleter::operator()(sqlite3_changegroup* group) const {
@@ -813,7 +854,7 @@ void ChangeJournal::keep() {
         return;
     popLevel(true);
     if (m_levels.empty())
-        releaseUndoFile(true);
+        endUndoFile();
 }
 
 UndoOutcome ChangeJournal::undo(const std::function<void(Connection&)>& alongside) {
@@ -825,43 +866,168 @@ UndoOutcome ChangeJournal::undo(const std::function<void(Connection&)>& alongsid
     UndoOutcome outcome = UndoOutcome::Undone;
     if (!forward.isEmpty()) {
         const QByteArray inverse = invertChangeset(forward);
-        // The undo itself is not recorded, also not by a session of a transaction that
-        // is open around it.
-        m_applying = true;
-        if (m_session)
-            sqlite3session_enable(m_session, 0);
-        try {
-            outcome = applyChangeset(m_connection, inverse, alongside);
-        } catch (...) {
-            m_applying = false;
-            if (m_session)
-                sqlite3session_enable(m_session, 1);
-            throw;
-        }
-        m_applying = false;
-        if (m_session)
-            sqlite3session_enable(m_session, 1);
+        outcome = unrecorded([&] { return applyChangeset(m_connection, inverse, alongside); });
     }
     popLevel(outcome == UndoOutcome::Refused);
     if (m_levels.empty())
-        releaseUndoFile(true);
+        endUndoFile();
     else if (outcome == UndoOutcome::Undone)
         rewriteUndoFile();
     return outcome;
 }
 
-void ChangeJournal::abandon(bool unfinishedCancel) {
-    if (m_levels.empty())
-        return;
-    popLevel(true);
-    if (m_levels.empty()) {
-        // The next start then says that a cancel could not be finished, not that the
-        // program ended without closing its documents.
-        if (unfinishedCancel && QFileInfo::exists(m_undoFile)) {
-            writeUndoRecord(cancelNote(), false);
-        }
-        releaseUndoFile(false);
+UndoOutcome ChangeJournal::unrecorded(const std::function<UndoOutcome()>& apply) {
+    m_applying = true;
+    if (m_session)
+        sqlite3session_enable(m_session, 0);
+    const auto recordAgain = [this] {
+        m_applying = false;
+        if (m_session)
+            sqlite3session_enable(m_session, 1);
+    };
+    try {
+        const UndoOutcome outcome = apply();
+        recordAgain();
+        return outcome;
+    } catch (...) {
+        recordAgain();
+        throw;
     }
+}
+
+int ChangeJournal::setAside() {
+    if (m_levels.empty())
+        return 0;
+    Withdrawal* waiting = withdrawalInOpenFile();
+    if (m_levels.size() == 1) {
+        // The whole undo file, its records as written; rebuilt from the level when the file
+        // could not be kept.
+        QByteArray records;
+        QList<UndoRecord> written;
+        QFile file(m_undoFile);
+        if (!m_undoFile.isEmpty() && file.open(QIODevice::ReadOnly))
+            records = file.readAll();
+        if (records.isEmpty() || !readUndoRecords(records, written)) {
+            records.clear();
+            try {
+                records =
+                    undoRecord(invertChangeset(groupOutput(m_levels.back().get())), tagsUpTo(1));
+            } catch (const DbError& e) {
+                qWarning().noquote() << e.message();
+            }
+            if (waiting)
+                records += waiting->records;
+        }
+        popLevel(false);
+        if (records.isEmpty()) {
+            endUndoFile();
+            return 0;
+        }
+        if (!waiting)
+            waiting = newWithdrawal();
+        waiting->records = records;
+        const int number = waiting->number;
+        endUndoFile();
+        return number;
+    }
+    // Only the level's own documents decide whether its changes are still this
+    // workstation's: the levels below may end before them.
+    QByteArray record;
+    try {
+        const QByteArray forward = groupOutput(m_levels.back().get());
+        if (!forward.isEmpty())
+            record = undoRecord(invertChangeset(forward), m_tags.back());
+    } catch (const DbError& e) {
+        qWarning().noquote() << e.message();
+    }
+    popLevel(false);
+    if (record.isEmpty())
+        return waiting ? waiting->number : 0;
+    if (!waiting)
+        waiting = newWithdrawal();
+    waiting->records += record;
+    rewriteUndoFile();
+    return waiting->number;
+}
+
+ChangeJournal::Withdrawal* ChangeJournal::withdrawalInOpenFile() {
+    for (Withdrawal& withdrawal : m_withdrawals) {
+        if (!withdrawal.ownFile)
+            return &withdrawal;
+    }
+    return nullptr;
+}
+
+ChangeJournal::Withdrawal* ChangeJournal::newWithdrawal() {
+    Withdrawal withdrawal;
+    withdrawal.number = ++m_lastWithdrawal;
+    withdrawal.slot = m_slot;
+    m_withdrawals.push_back(std::move(withdrawal));
+    return &m_withdrawals.back();
+}
+
+void ChangeJournal::endUndoFile() {
+    Withdrawal* waiting = withdrawalInOpenFile();
+    if (!waiting || waiting->records.isEmpty()) {
+        if (waiting)
+            m_withdrawals.erase(m_withdrawals.begin() + (waiting - m_withdrawals.data()));
+        releaseUndoFile(true);
+        return;
+    }
+    // The file keeps the withdrawal alone, and says at the next start that a cancel could
+    // not be finished.
+    writeUndoRecord(waiting->records + cancelNote(), true);
+    m_file.reset();
+    waiting->ownFile = true;
+    waiting->file = std::exchange(m_undoFile, QString());
+    waiting->lock = std::move(m_lock);
+    m_slot = 0;
+}
+
+QList<int> ChangeJournal::withdrawals() const {
+    QList<int> numbers;
+    for (const Withdrawal& withdrawal : m_withdrawals)
+        numbers << withdrawal.number;
+    return numbers;
+}
+
+int ChangeJournal::withdrawalSlot(int withdrawal) const {
+    for (const Withdrawal& w : m_withdrawals) {
+        if (w.number == withdrawal)
+            return w.slot;
+    }
+    return 0;
+}
+
+UndoOutcome ChangeJournal::withdraw(int withdrawal,
+                                    const std::function<bool(int slot, const QString& tag)>& held,
+                                    const std::function<void(Connection&)>& alongside,
+                                    RecoveredUndoFile* what) {
+    const auto found =
+        std::find_if(m_withdrawals.begin(), m_withdrawals.end(),
+                     [withdrawal](const Withdrawal& w) { return w.number == withdrawal; });
+    if (found == m_withdrawals.end())
+        return UndoOutcome::Undone;
+    const LockWaitScope statements;
+    RecoveredUndoFile recovered;
+    recovered.slot = found->slot;
+    QList<UndoRecord> records;
+    UndoOutcome outcome = UndoOutcome::Undone;
+    // Not recorded: an open level is another document's.
+    if (readUndoRecords(found->records, records))
+        outcome = unrecorded(
+            [&] { return applyUndoRecords(m_connection, records, held, alongside, recovered); });
+    const bool ownFile = found->ownFile;
+    if (ownFile) {
+        QFile::remove(found->file);
+        found->lock.reset();
+    }
+    m_withdrawals.erase(found);
+    if (!ownFile)
+        rewriteUndoFile();
+    if (what)
+        *what = recovered;
+    return outcome;
 }
 
 void ChangeJournal::popLevel(bool handDown) {
@@ -956,6 +1122,8 @@ void ChangeJournal::connectionClosed() {
     m_tags.clear();
     m_pendingTags.clear();
     releaseUndoFile(false);
+    // What waits to be withdrawn stays in its files for the next start.
+    m_withdrawals.clear();
 }
 
 void ChangeJournal::startSession() {
@@ -990,6 +1158,8 @@ void ChangeJournal::rewriteUndoFile() {
             if (!changes.isEmpty())
                 records += undoRecord(invertChangeset(changes), tagsUpTo(level));
         }
+        if (const Withdrawal* waiting = withdrawalInOpenFile())
+            records += waiting->records;
         writeUndoRecord(records, true);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
@@ -1202,41 +1372,11 @@ UndoOutcome recoverUndoFiles(Connection& connection,
         RecoveredUndoFile recovered;
         recovered.slot =
             name.mid(stem.size(), name.size() - stem.size() - kUndoSuffix.size()).toInt();
-        // The inverses of the writes, the latest first, make one changeset, without those
-        // of a tag the workstation no longer holds. A damaged file is set aside rather than
-        // applied in part.
+        // A damaged file is set aside rather than applied in part.
         QList<UndoRecord> records;
         if (readUndoRecords(bytes, records)) {
-            QHash<QString, bool> holds;
-            for (const UndoRecord& record : std::as_const(records)) {
-                for (const QString& tag : record.tags) {
-                    if (!holds.contains(tag))
-                        holds.insert(tag, !held || held(recovered.slot, tag));
-                }
-            }
-            const std::unique_ptr<sqlite3_changegroup, void (*)(sqlite3_changegroup*)> all(
-                newGroup(), sqlite3changegroup_delete);
-            QStringList applied;
-            bool untagged = false;
-            for (auto it = records.crbegin(); it != records.crend(); ++it) {
-                recovered.cancelUnfinished = recovered.cancelUnfinished || it->cancelUnfinished;
-                if (std::any_of(it->tags.cbegin(), it->tags.cend(),
-                                [&holds](const QString& tag) { return !holds.value(tag); }))
-                    continue;
-                groupAdd(all.get(), it->changes);
-                untagged = untagged || (it->tags.isEmpty() && !it->changes.isEmpty());
-                for (const QString& tag : it->tags) {
-                    if (!applied.contains(tag))
-                        applied << tag;
-                }
-            }
-            if (applyChangeset(connection, groupOutput(all.get())) == UndoOutcome::Refused) {
+            if (applyUndoRecords(connection, records, held, {}, recovered) == UndoOutcome::Refused)
                 result = UndoOutcome::Refused;
-                recovered.refused = applied;
-                recovered.refusedUntagged = untagged;
-            } else {
-                recovered.undone = applied;
-            }
         } else {
             qWarning().noquote() << "Uszkodzony plik" << path;
         }

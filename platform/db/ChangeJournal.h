@@ -17,6 +17,7 @@ class QLockFile;
 namespace platform::db {
 
 class Connection;
+struct RecoveredUndoFile;
 
 // What became of an undo.
 enum class UndoOutcome {
@@ -60,10 +61,29 @@ public:
     // could not be written) leaves the level open. alongside, when the level has changes to
     // undo, runs inside the undo's transaction just before its commit (not after a refusal).
     UndoOutcome undo(const std::function<void(Connection&)>& alongside = {});
-    // Ends the innermost level without touching the database: its changes go to the level
-    // below; the outermost leaves the undo file for the next start of the program, noted as
-    // a cancel that could not be finished when unfinishedCancel (its undo failed).
-    void abandon(bool unfinishedCancel = false);
+    // Ends the innermost level after its undo failed, without touching the database: its
+    // changes leave the journal (the level below never keeps them) and wait as a withdrawal
+    // of their own, which withdraw() applies later. The outermost level's withdrawal takes
+    // over the undo file, noted as a cancel that could not be finished, with its slot and
+    // lock; an inner level's waits in the undo file of the levels still open and takes it
+    // over so when the outermost of them ends. A program that ends first leaves the file to
+    // its next start (recoverUndoFiles). What is set aside in one undo file is one
+    // withdrawal. Answers its number; 0 when the level had no changes.
+    int setAside();
+    // The numbers of the withdrawals waiting, the first set aside first.
+    QList<int> withdrawals() const;
+    // The undo slot whose file keeps the withdrawal (the workstation of its documents' marks
+    // while they are its own); 0 when there is none.
+    int withdrawalSlot(int withdrawal) const;
+    // Applies the withdrawal as recoverUndoFiles applies an undo file, held asked with the
+    // withdrawal's slot, the recording off (an open level does not take it), alongside last
+    // inside its transaction (not after a refusal); what it undid and refused goes to what.
+    // Undone and Refused end it (its file removed, its slot free); a DbError (the database
+    // could not be written) leaves it waiting.
+    UndoOutcome withdraw(int withdrawal,
+                         const std::function<bool(int slot, const QString& tag)>& held,
+                         const std::function<void(Connection&)>& alongside,
+                         RecoveredUndoFile* what);
 
     // Names the changes of open level (1 the outermost) with tag: each record of the undo
     // file carries the tags of the levels open when it was written, so that recovery can
@@ -94,16 +114,36 @@ private:
 
     void startSession();
     void dropSession();
+    // Runs apply (an undo's or a withdrawal's writes) with the recording off, also for a
+    // session of a transaction open around it.
+    UndoOutcome unrecorded(const std::function<UndoOutcome()>& apply);
     void popLevel(bool handDown);
     void addTag(int level, const QString& tag);
     // The tags of the open levels up to level (all of them: -1).
     QStringList tagsUpTo(int level) const;
     // Appends a record to the undo file; replace empties it first.
     void writeUndoRecord(const QByteArray& record, bool replace);
-    // The undo file as one record of all open levels.
+    // The undo file as one record of each open level, then what waits in it set aside.
     void rewriteUndoFile();
     bool claimUndoFile();
     void releaseUndoFile(bool remove);
+
+    // Changes set aside after a failed undo (setAside), with the undo file that keeps them.
+    struct Withdrawal {
+        int number = 0;
+        int slot = 0;
+        QByteArray records;  // as its file holds them, without the note of a cancel
+        // Its own file and the slot's lock, once no open level holds them.
+        bool ownFile = false;
+        QString file;
+        std::unique_ptr<QLockFile> lock;
+    };
+    // The withdrawal that waits in the open levels' undo file; null when none does.
+    Withdrawal* withdrawalInOpenFile();
+    Withdrawal* newWithdrawal();
+    // The outermost level ended: the undo file goes, or it keeps what waits in it (with the
+    // note of a cancel) and passes with its slot and lock to that withdrawal.
+    void endUndoFile();
 
     Connection& m_connection;
     std::vector<Group> m_levels;
@@ -117,6 +157,8 @@ private:
     int m_slot = 0;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QFile> m_file;
+    std::vector<Withdrawal> m_withdrawals;
+    int m_lastWithdrawal = 0;
 };
 
 // One row an undo changed, handed to the recompute handlers: its table and the values the

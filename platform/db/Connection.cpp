@@ -163,6 +163,30 @@ BusyWaitHooks setBusyWaitHooks(BusyWaitHooks hooks) {
     return hooks;
 }
 
+BriefAttempt::BriefAttempt(Connection& connection, int waitMs)
+    : m_connection(connection),
+      m_timeoutMs(connection.busyTimeout()),
+      m_busyFailures(busyFailures),
+      m_failures(failures),
+      m_waitedOut(waitedOut),
+      m_waitsRunOut(waitsRunOut),
+      m_hooks(setBusyWaitHooks({})),
+      m_lastFailure(lastFailure) {
+    // The try's own short wait, whatever the action around it waited.
+    waitedOut = false;
+    connection.setBusyTimeout(waitMs);
+}
+
+BriefAttempt::~BriefAttempt() {
+    m_connection.setBusyTimeout(m_timeoutMs);
+    setBusyWaitHooks(std::move(m_hooks));
+    busyFailures = m_busyFailures;
+    failures = m_failures;
+    waitedOut = m_waitedOut;
+    waitsRunOut = m_waitsRunOut;
+    lastFailure = m_lastFailure;
+}
+
 LockWaitScope::LockWaitScope() {
     ++statementsRunning;
 }

@@ -1,9 +1,10 @@
 // An editor opens only on a record it read: when the read of its record or of its lines fails
 // (another program's lock past the busy timeout, a damaged page), the editor is not shown,
 // the cause is told once, and nothing the clerk does next can save blanks over the record;
-// an opener that wrote first (the receipt made from an order) has its writes undone, or
-// waiting for the next start. An opening that reads whole shows what is stored (the receipt made
-// from an order its lines and totals), and one that only reads waits for no other writer.
+// an opener that wrote first (the receipt made from an order) has its writes undone, at once
+// or as soon as the database can be written. An opening that reads whole shows what is stored
+// (the receipt made from an order its lines and totals), and one that only reads waits for no
+// other writer.
 #include <QAbstractButton>
 #include <QDir>
 #include <QElapsedTimer>
@@ -182,21 +183,22 @@ TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverI
             EXPECT_FALSE(shown);
             platform::ui::clearModalHandlers();
 
-            // Told once, by its cause (an undo the fault refused too says so after it).
+            // Told once, by its cause (an undo the fault refused too says so after it, and
+            // that the document will be withdrawn).
             const QStringList told = alertTexts();
             ASSERT_FALSE(told.isEmpty());
             EXPECT_TRUE(told[0].contains(fault.phrase)) << told[0].toStdString();
             for (int i = 1; i < told.size(); ++i)
-                EXPECT_TRUE(told[i].startsWith(core::UndoFailedText))
+                EXPECT_TRUE(told[i].startsWith(core::UndoFailedText) ||
+                            told[i].endsWith(QStringLiteral("zostanie wycofany, gdy tylko baza "
+                                                            "danych pozwoli na zapis.")))
                     << told.join(QLatin1Char('/')).toStdString();
             for (const auto& alert : alerts)
                 EXPECT_EQ(alert.transactionLevel, 0);
 
-            // Whatever the opener wrote is undone, at once or by the next start.
-            if (!undoFiles().isEmpty()) {
-                EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
-                core::TakeDocumentRecoveryReport();
-            }
+            // Whatever the opener wrote is undone, at once or once the fault is gone.
+            core::TryPendingWithdrawals();
+            EXPECT_FALSE(core::WithdrawalsPending());
             EXPECT_EQ(dump(), before);
             EXPECT_TRUE(undoFiles().isEmpty());
         }

@@ -3,6 +3,7 @@
 // same part, and what the other may do with a document that is open.
 #include <QDate>
 #include <QSysInfo>
+#include <QTimer>
 #include <functional>
 #include <vector>
 
@@ -408,7 +409,8 @@ TEST_F(TwoStorekeepersTest, TheNextStartRemovesTheMarksOfACrashedRun) {
 
 // An undo that cannot be written leaves the session open as it was (its changes, its level
 // and its mark): the next cancel undoes the document. Given up with no window to keep it,
-// the document waits for the next start, which undoes it and removes its mark.
+// the document waits to be withdrawn, which the next try does once the undo can be written,
+// its mark removed with it.
 TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheSessionOpenForTheNextCancel) {
     asA();
     const auto snapshot = [this] {
@@ -444,15 +446,18 @@ TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheSessionOpenForTheNextCa
                 one(QStringLiteral("select numer_wz from WZ where id_wz = ") + document);
             messages.clear();
             session.reset();
-            EXPECT_EQ(messages, QStringList{QStringLiteral("Nie udało się anulować zmian "
-                                                           "dokumentu!")});
+            EXPECT_EQ(messages,
+                      (QStringList{QStringLiteral("Nie udało się anulować zmian dokumentu!"),
+                                   QStringLiteral("Dokument %1 zostanie wycofany, gdy tylko baza "
+                                                  "danych pozwoli na zapis.")
+                                       .arg(number.trimmed())}));
+            EXPECT_EQ(snapshot(), before);
+            core::TryPendingWithdrawals();
             EXPECT_EQ(snapshot(), before);
             refuseUndo(false);
-            EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
-            EXPECT_EQ(core::TakeDocumentRecoveryReport(),
-                      QStringLiteral("Wycofano dokumenty, których anulowania nie udało się "
-                                     "dokończyć podczas poprzedniej pracy programu: %1.")
-                          .arg(number.trimmed()));
+            core::TryPendingWithdrawals();
+            EXPECT_FALSE(core::WithdrawalsPending());
+            EXPECT_EQ(messages.size(), 2);
         } else {
             refuseUndo(false);
             EXPECT_EQ(session->cancel(), core::UndoResult::Undone);
@@ -461,6 +466,138 @@ TEST_F(TwoStorekeepersTest, AnUndoThatCannotWriteKeepsTheSessionOpenForTheNextCa
         EXPECT_EQ(snapshot(), untouched);
         EXPECT_EQ(issued(lotP), QStringLiteral("0"));
     }
+}
+
+// A receipt whose cancel met another workstation's lock waits to be withdrawn; meanwhile the
+// other workstation issues from its lot. The withdrawal is refused then: the receipt stays,
+// free for everyone, with the totals of its items, and the clerk is told once, naming it,
+// when no box is shown.
+TEST_F(TwoStorekeepersTest, AWithdrawalRefusedMeanwhileIsToldOnceNamingTheDocument) {
+    const QString fresh = part(QStringLiteral("R"));
+    db().setBusyTimeout(100);
+    asA();
+    auto session = std::make_unique<core::DocumentSession>();
+    const QString receiptId = QString::number(
+        warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
+    const QString number =
+        one(QStringLiteral("select numer_pz from PZ where id_pz = ") + receiptId);
+    exec(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, sztuk_ppz, cena_netto_ppz, "
+                        "kwota_vat_ppz, stawka_vat_ppz, cena_brutto_ppz) values (%1, %2, 10, 7, "
+                        "1.61, '23', 8.61)")
+             .arg(receiptId, fresh));
+    {
+        platform::db::Connection holder;
+        holder.open(db().path());
+        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_EQ(session->cancelOrLeave(), core::UndoResult::Failed);
+    }
+    session.reset();
+    asB();
+    finishedIssue(fresh, 3);
+    asA();
+    messages.clear();
+
+    // While a box is shown nothing is tried, nor told.
+    core::SetAlertHook([this](int, const QString& text, const QString&) {
+        core::TryPendingWithdrawals();
+        messages << text;
+        return 1;
+    });
+    core::ShowAlert(core::AlertInfo, QStringLiteral("okno"));
+    EXPECT_TRUE(core::WithdrawalsPending());
+    core::SetAlertHook([this](int, const QString& text, const QString&) {
+        messages << text;
+        return 1;
+    });
+
+    core::TryPendingWithdrawals();
+    EXPECT_FALSE(core::WithdrawalsPending());
+    core::TryPendingWithdrawals();
+    EXPECT_EQ(messages,
+              (QStringList{QStringLiteral("okno"),
+                           QStringLiteral("Nie można wycofać dokumentu %1, którego anulowania nie "
+                                          "udało się dokończyć: dane zmieniono na innym "
+                                          "stanowisku.")
+                               .arg(number)}));
+    EXPECT_EQ(one(QStringLiteral("select cena_netto_pz || '|' || cena_brutto_pz from PZ where "
+                                 "id_pz = ") +
+                  receiptId),
+              QStringLiteral("70.0|86.1"));
+    EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + receiptId), 1);
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    EXPECT_EQ(stockCell(fresh), QStringLiteral("7"));
+}
+
+// A receipt waiting to be withdrawn that another workstation took over meanwhile (its mark a
+// day old) and kept is the other's: the withdrawal leaves it, its line and the stock alone,
+// as the next start would, and tells nothing.
+TEST_F(TwoStorekeepersTest, AWithdrawalLeavesADocumentTakenOverMeanwhileAlone) {
+    db().setBusyTimeout(100);
+    asA();
+    auto session = std::make_unique<core::DocumentSession>();
+    const QString receiptId = QString::number(
+        warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
+    lot(receiptId, thePart, 2);
+    {
+        platform::db::Connection holder;
+        holder.open(db().path());
+        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_EQ(session->cancelOrLeave(), core::UndoResult::Failed);
+    }
+    session.reset();
+    ASSERT_TRUE(core::WithdrawalsPending());
+    exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
+    asB();
+    answer = core::AlertYes;
+    {
+        core::DocumentSession taken;
+        ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        taken.commit();
+    }
+    const QString stock = stockCell(thePart);
+    asA();
+    messages.clear();
+    core::TryPendingWithdrawals();
+    EXPECT_FALSE(core::WithdrawalsPending());
+    EXPECT_EQ(count(QStringLiteral("from PZ where id_pz = ") + receiptId), 1);
+    EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + receiptId), 1);
+    EXPECT_EQ(stockCell(thePart), stock);
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('/')).toStdString();
+}
+
+// A document whose mark could not be deleted (its editor closed while another workstation
+// held the lock) is not left closed to others until the next start: this workstation may
+// open it meanwhile, and the other can once the lock is gone.
+TEST_F(TwoStorekeepersTest, AMarkWhoseDeleteMetALockIsDeletedOnceTheLockIsGone) {
+    const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
+    db().setBusyTimeout(100);
+    asA();
+    platform::db::Connection holder;
+    holder.open(db().path());
+    {
+        core::DocumentSession session;
+        ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
+    }
+    EXPECT_TRUE(core::WithdrawalsPending());
+    {
+        core::DocumentSession session;
+        EXPECT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+    }
+    holder.close();
+    asB();
+    EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("PZ"), receiptId),
+              core::DocumentOpen::Open);
+    asA();
+    core::TryPendingWithdrawals();
+    EXPECT_FALSE(core::WithdrawalsPending());
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    asB();
+    EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("PZ"), receiptId),
+              core::DocumentOpen::Free);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('/')).toStdString();
 }
 
 // A crashed workstation's open receipt whose lot another workstation issued from stays at
