@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DatabaseBusy.h"
+#include "core/SaveCheck.h"
 #include "core/WriteTransaction.h"
 #include "tests/support/FreshDatabaseTest.h"
 
@@ -181,6 +182,85 @@ TEST_F(WriteTransactionTest, MessagesOfTheWorkWaitAndACommitKeepsTheWrites) {
     db().commit();
     EXPECT_EQ(historyRows(QStringLiteral("zewn")), 1);
     EXPECT_EQ(historyRows(QStringLiteral("wewn")), 0);
+}
+
+// A routine that tells its failures itself in one catch: a refused begin and a refused commit
+// reach it thrown, everything rolled back and nothing told, and the messages of its work have
+// waited until then.
+TEST_F(WriteTransactionTest, ThrownFailuresReachTheCatchRolledBack) {
+    auto other = otherWorkstation();
+    other->beginTransaction();
+    EXPECT_THROW(core::WriteTransaction refused(core::ThrowFailures), platform::db::DbError);
+    other->rollback();
+    EXPECT_EQ(db().transactionLevel(), 0);
+    EXPECT_TRUE(alerts.empty());
+
+    other->beginTransaction(platform::db::TransactionMode::ReadsOnly);
+    other->select(QStringLiteral("select count(*) from historia"));
+    try {
+        core::WriteTransaction transaction(core::ThrowFailures);
+        writeTwo(QStringLiteral("rzucony"));
+        core::ShowAlert(core::AlertInfo, QStringLiteral("W trakcie"));
+        transaction.commit();
+        ADD_FAILURE() << "the refused commit was not thrown";
+    } catch (const platform::db::DbError& error) {
+        EXPECT_TRUE(core::IsDatabaseBusy(error));
+        EXPECT_EQ(db().transactionLevel(), 0);
+        ASSERT_EQ(alertTexts(), QStringList{QStringLiteral("W trakcie")});
+        EXPECT_EQ(alerts[0].transactionLevel, 0);
+    }
+    other->rollback();
+    EXPECT_EQ(historyRows(QStringLiteral("rzucony")), 0);
+}
+
+// A save that checks what it overwrites: open over a row no other workstation changed;
+// stopped over another's change, rolled back with nothing told (the question is the caller's,
+// after it); a check that could not read is told as the save's failure, after the rollback.
+TEST_F(WriteTransactionTest, ASavesCheckLetsItWriteStopsItOrTellsWhatItCouldNotRead) {
+    const QString id = QString::number(
+        insert(QStringLiteral("insert into historia (modul, kod) values (1, 'spr')")));
+    const QStringList columns{QStringLiteral("KOD")};
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool open;
+        bool stopped;
+        QStringList shown;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [] {}, true, false, {}},
+        {"changed elsewhere",
+         [&] {
+             otherWorkstation()->execute(
+                 QStringLiteral("update historia set kod = 'inny' where id = ") + id);
+         },
+         false,
+         true,
+         {}},
+        {"a list it could not read",
+         [&] { exec(QStringLiteral("drop table temp.lista;")); },
+         false,
+         false,
+         {kFailure}},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("create temp table lista (x integer); insert into lista values (1);"));
+        core::SaveCheck check;
+        check.remember(QStringLiteral("HISTORIA"), QStringLiteral("ID"), id);
+        check.rememberList(QStringLiteral("select x from temp.lista"));
+        c.meanwhile();
+        alerts.clear();
+        {
+            core::WriteTransaction save(&check, columns, kFailure);
+            EXPECT_EQ(save.isOpen(), c.open) << c.what;
+            EXPECT_EQ(save.stopped(), c.stopped) << c.what;
+            EXPECT_EQ(db().transactionLevel(), c.open ? 1 : 0) << c.what;
+        }
+        EXPECT_EQ(alertTexts(), c.shown) << c.what;
+        for (const auto& alert : alerts)
+            EXPECT_EQ(alert.transactionLevel, 0) << c.what;
+        exec(QStringLiteral("drop table if exists temp.lista;"));
+    }
 }
 
 }  // namespace
