@@ -18,9 +18,7 @@
 
 #include "analyses/uProfilAnalizy.h"
 #include "core/DMMaszynyUnit.h"
-#include "core/MessageHooks.h"
 #include "core/uLogApp.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 
@@ -178,7 +176,7 @@ void TimeSeriesChartFrame::SetCaptions() {
                  true);
 }
 
-void TimeSeriesChartFrame::clearChart() {
+void TimeSeriesChartFrame::ClearChart() {
     Chart->removeAllSeries();
     for (QAbstractAxis* axis : Chart->axes()) {
         Chart->removeAxis(axis);
@@ -186,6 +184,10 @@ void TimeSeriesChartFrame::clearChart() {
     }
     FSeries.clear();
     FBarSets.clear();
+    FMachineCharts.clear();
+    FPointLabels.clear();
+    FPeriods = 0;
+    setTitleLine(0, FTitle, true);
 }
 
 QColor TimeSeriesChartFrame::randomColor() {
@@ -195,28 +197,14 @@ QColor TimeSeriesChartFrame::randomColor() {
     return QColor(red, green, blue);
 }
 
-void TimeSeriesChartFrame::RefreshChart() {
-    clearChart();
-    FMachineCharts.clear();
-    FPointLabels.clear();
-    FPeriods = 0;
+void TimeSeriesChartFrame::DrawChart() {
+    ClearChart();
     m_random.seed(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()));
     const QStringList ids = chosenMachines();
     if (chartType() == 2 && showOwnPie())
         return;
-    try {
-        FSql = buildStatement(ids.isEmpty() ? QStringLiteral("0") : ids.join(QLatin1Char(',')));
-        draw(FSql, ids);
-    } catch (const platform::Error& error) {
-        clearChart();
-        FMachineCharts.clear();
-        FPointLabels.clear();
-        FPeriods = 0;
-        SetCaptions();
-        addAxes(new QCategoryAxis);
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie można odczytać danych wykresu."),
-                        error.message());
-    }
+    FSql = buildStatement(ids.isEmpty() ? QStringLiteral("0") : ids.join(QLatin1Char(',')));
+    draw(FSql, ids);
 }
 
 void TimeSeriesChartFrame::addMachine(const QString& id) {

@@ -37,9 +37,6 @@ public:
                          int chartId);
     ~TimeSeriesChartFrame() override;
 
-    // Rebuilds the chart from the database. A failing statement shows its error and leaves
-    // the chart empty (titles kept).
-    void RefreshChart() override;
     // The first machine's points by their period labels, or the pie's slices by machine,
     // under the bottom and left axes' titles.
     bool ExportCsv(const QString& fileName) override;
@@ -79,7 +76,7 @@ protected:
     // The slice of a machine: by default the mean of its period values (0 without periods).
     virtual double pieValue(const TMaszynaChart& chart) const;
     // A frame that draws its pie in its own way does so here and answers true; the family's
-    // refresh then ends after deleting the earlier series.
+    // refresh then ends after deleting the earlier series (ClearChart).
     virtual bool showOwnPie() { return false; }
     // Whether the axes are drawn (their titles head the data export in any case).
     virtual bool axesVisible() const { return true; }
@@ -95,8 +92,11 @@ protected:
     // The period line "za okres od … do …" as second title line, lines after it dropped (the
     // axes take their titles, value caption and unit name, when a refresh makes them).
     void SetCaptions();
-    // Deletes every series and axis of the chart.
-    void clearChart();
+    // Rebuilds the chart from the database.
+    void DrawChart() override;
+    // Deletes every series and axis of the chart and what the last refresh drew; the title
+    // is the caption alone.
+    void ClearChart() override;
 
     QString FValueCaption;
     QStringList FTitleLines;

@@ -149,6 +149,13 @@ TfmAnalizy::TfmAnalizy(QWidget* owner) : QWidget(owner) {
 
     connect(pcAnalizy, &QTabWidget::currentChanged, this, &TfmAnalizy::pcAnalizyChange);
     connect(cbWykresy, &QComboBox::activated, this, [this](int index) {
+        // While the tables were not filled the chart chosen fills them first, as an entry
+        // of the tab does.
+        if (m_fillFailed && pcAnalizy->currentIndex() == 2) {
+            StoreState();
+            pcAnalizyChange(2);
+            return;
+        }
         CreateChart(index);
         StoreState();
     });
@@ -203,11 +210,8 @@ void TfmAnalizy::buildForm() {
     paRodzic->setObjectName(QStringLiteral("paRodzic"));
     new QVBoxLayout(paRodzic);
     paRodzic->layout()->setContentsMargins(0, 0, 0, 0);
-    m_notRead = new QLabel(TxDataSet::NotReadNotice(), paRodzic);
-    m_notRead->setObjectName(QStringLiteral("chartNotRead"));
-    m_notRead->setAlignment(Qt::AlignCenter);
-    m_notRead->hide();
-    paRodzic->layout()->addWidget(m_notRead);
+    m_notRead = TxfmAnlWkr::NewNotReadNotice(paRodzic);
+    static_cast<QVBoxLayout*>(paRodzic->layout())->addWidget(m_notRead, 1, Qt::AlignVCenter);
     chartsLayout->addWidget(paRodzic, 1);
     pcAnalizy->addTab(charts, QStringLiteral("  Wykresy  "));
 
@@ -405,11 +409,12 @@ void TfmAnalizy::pcAnalizyChange(int page) {
                 wait->hide();
             }
             m_fillFailed = !filled;
-            if (m_fillFailed) {
+            // The notice in place of the chart before the box that tells why.
+            if (m_fillFailed)
                 deleteChart();
-                failures.tellIfFailed();
-            }
             m_notRead->setVisible(m_fillFailed);
+            if (m_fillFailed)
+                failures.tellIfFailed();
             CreateChart(FProfile->GetLastChart());
             break;
         }

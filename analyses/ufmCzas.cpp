@@ -326,6 +326,8 @@ bool TfmCzas::openActivity(bool edit, const QString& machineId, const QString& a
         editor.ActivityId = activityId;
     else
         editor.MachineId = machineId;
+    if (!editor.Open())
+        return false;
     return platform::ui::ShowModal(&editor) == QDialog::Accepted;
 }
 
@@ -346,8 +348,8 @@ void TfmCzas::OpenHoursCard(const QString& machineId, const QDateTime& date) {
     if (!checkRight("J"))
         return;
     TfrCzasRejestr card(this);
-    if (!machineId.trimmed().isEmpty())
-        card.OpenFor(machineId.trimmed(), date.date());
+    if (!machineId.trimmed().isEmpty() && !card.OpenFor(machineId.trimmed(), date.date()))
+        return;
     platform::ui::ShowModal(&card);
     // The card may have changed the hours and marked activities due.
     refreshMachines();

@@ -644,9 +644,14 @@ void TfmKoszty::openRow() {
     if (repair) {
         const QString id =
             QString::number(qKosKoszty->Text(row, QStringLiteral("id_nap")).toLongLong());
-        const QString firm = core::DMMaszyny->auZELM.SelectSimpleSQL(
-            QStringLiteral("FK_KNT"), QStringLiteral("NAPRAWY"),
-            QStringLiteral("id_nap = ") + id + QStringLiteral(" "));
+        // The repair's firm is read for its card: not read (told once), the card does not open.
+        QString firm;
+        if (!core::ReadWhole([&] {
+                firm = core::DMMaszyny->auZELM.SelectSimpleSQL(
+                    QStringLiteral("FK_KNT"), QStringLiteral("NAPRAWY"),
+                    QStringLiteral("id_nap = ") + id + QStringLiteral(" "));
+            }))
+            return;
         saved = core::CallModuleService(
                     core::ModuleServices().repairs.ShowRepairCard, -1099, id, machineId,
                     qKosKoszty->Text(row, QStringLiteral("nazwa_mas")), QString(), QString(),

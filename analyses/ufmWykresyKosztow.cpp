@@ -15,9 +15,6 @@
 
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyKosztow.h"
-#include "core/DatabaseErrors.h"
-#include "core/MessageHooks.h"
-#include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 
 namespace analyses {
@@ -49,16 +46,6 @@ void setAxisTitles(QChart* chart, const QString& value, const QString& label) {
         horizontal.first()->setTitleText(label);
 }
 
-// The period costs of the statement; none, with the reason shown, when it fails.
-std::vector<CostShareRow> readRows(const QString& sql) {
-    try {
-        return ReadCostShares(sql);
-    } catch (const platform::db::DbError& e) {
-        core::ShowFailure(e, QStringLiteral("Nie można odczytać danych wykresu."));
-    }
-    return {};
-}
-
 }  // namespace
 
 TfmWykresWKNPO::TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
@@ -70,8 +57,6 @@ TfmWykresWKNPO::TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QS
 }
 
 QString TfmWykresWKNPO::buildStatement(const QString& machines) {
-    // The family's refresh has deleted the last pie.
-    Series3 = nullptr;
     const CostValueSql statement = CostValueStatement(rgNP->checkedId(), machines);
     FValueCaption = statement.valueTitle;
     setTitleLine(0, statement.firstLine);
@@ -88,6 +73,13 @@ bool TfmWykresWKNPO::showOwnPie() {
     return true;
 }
 
+void TfmWykresWKNPO::ClearChart() {
+    TimeSeriesChartFrame::ClearChart();
+    // The family's clearing has deleted the pie.
+    Series3 = nullptr;
+    m_pieRows.clear();
+}
+
 QString TfmWykresWKNPO::SeriesGetMarkText(const QString& label, double value) const {
     const QString number = platform::db::formatDecimal(value, 0, 4);
     return chartType() == 2 ? label + QStringLiteral(",  ") + number : number;
@@ -99,7 +91,7 @@ void TfmWykresWKNPO::ShowPie() {
         CostShareStatement(kind, unit(), FProfile->GetDateFrom(), FProfile->GetDateTo(),
                            FProfile->GetMachines(), true);
     FSql = statement.sql;
-    m_pieRows = readRows(FSql);
+    m_pieRows = ReadCostShares(FSql);
     m_pieValueTitle = statement.valueTitle;
     m_pieUnitTitle = statement.unitTitle;
     const std::vector<CostShareRow>& rows = m_pieRows;
@@ -140,7 +132,7 @@ bool TfmWykresWKNPO::ExportCsv(const QString& fileName) {
 
 TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption,
                                    int id)
-    // The statement and the titles are the cost share's (RefreshChart); the kind gives the
+    // The statement and the titles are the cost share's (DrawChart); the kind gives the
     // fields, the marks and the panel.
     : ShareChartFrame(profile, owner, caption, id,
                       {ShareChart::RepairShare, "WSPOLCZYNNIK", "JEDNOSTKA", "Udział napraw",
@@ -151,13 +143,13 @@ TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, cons
     connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
 }
 
-void TfmWykresUKNPWOW::RefreshChart() {
+void TfmWykresUKNPWOW::DrawChart() {
     const int kind = rgNP->checkedId();
     const CostShareSql statement =
         CostShareStatement(kind, cbJednostka->currentIndex(), FProfile->GetDateFrom(),
                            FProfile->GetDateTo(), FProfile->GetMachines(), false);
     FSql = statement.sql;
-    const std::vector<CostShareRow> rows = readRows(FSql);
+    const std::vector<CostShareRow> rows = ReadCostShares(FSql);
     QStringList labels;
     QList<double> shares;
     for (const CostShareRow& row : rows) {

@@ -21,8 +21,6 @@ class TfmWykresWKNPO : public TimeSeriesChartFrame {
 public:
     TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
 
-    // The pie of the periods' costs.
-    void ShowPie();
     // The pie's slice: its period and value; a point of a line or bar: the value.
     QString SeriesGetMarkText(const QString& label, double value) const override;
     // The pie's slices, or the family's export of lines and bars.
@@ -38,8 +36,12 @@ protected:
     void accumulate(TMaszynaChart& chart, const TMaszynaChart::Row& row, int unit,
                     const std::vector<double>& amounts) override;
     bool showOwnPie() override;
+    void ClearChart() override;
 
 private:
+    // The pie of the periods' costs; throws when its read fails.
+    void ShowPie();
+
     // The last pie's periods and the axis titles that head its export.
     std::vector<CostShareRow> m_pieRows;
     QString m_pieValueTitle;
@@ -53,9 +55,10 @@ class TfmWykresUKNPWOW : public ShareChartFrame {
 public:
     TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int id);
 
-    void RefreshChart() override;
-
     QButtonGroup* rgNP = nullptr;
+
+protected:
+    void DrawChart() override;
 };
 
 }  // namespace analyses

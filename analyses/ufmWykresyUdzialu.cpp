@@ -90,7 +90,7 @@ void ShareChartFrame::FillChartTypes() {
             cbTypWykresu->addItem(it.value(), it.key());
 }
 
-void ShareChartFrame::RefreshChart() {
+void ShareChartFrame::DrawChart() {
     const QString from = FProfile->GetDateFrom();
     const QString to = FProfile->GetDateTo();
     FSql = ShareChartStatement(m_kind.chart, from, to, FProfile->GetMachines());
@@ -119,6 +119,11 @@ void ShareChartFrame::RefreshChart() {
     if (m_kind.totalCaption)
         lines << QString::fromUtf8(m_kind.totalCaption) + QString::number(qRound64(count));
     setTitleLines(lines);
+}
+
+void ShareChartFrame::ClearChart() {
+    showPoints({}, {});
+    setTitleLines({FTitle});
 }
 
 void ShareChartFrame::showPoints(const QStringList& labels, const QList<double>& values) {

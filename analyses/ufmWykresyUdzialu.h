@@ -36,7 +36,6 @@ public:
                     const Kind& kind);
     ~ShareChartFrame() override;
 
-    void RefreshChart() override;
     void FillChartTypes() override;
     // Also the bars' marks, which the frame draws itself (the chart's own bar labels show
     // the value only).
@@ -53,6 +52,9 @@ public:
     QPieSeries* Series3 = nullptr;
 
 protected:
+    void DrawChart() override;
+    // No point, no mark, the caption alone as title.
+    void ClearChart() override;
     // The points in order: a coloured bar each, a pie slice each, their marks.
     void showPoints(const QStringList& labels, const QList<double>& values);
     void setTitleLines(const QStringList& lines);

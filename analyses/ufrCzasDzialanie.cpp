@@ -11,6 +11,7 @@
 
 #include "analyses/DialogParts.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
 #include "core/uConst.h"
@@ -167,6 +168,11 @@ void TfrCzasDzialanie::showEvent(QShowEvent* event) {
         m_shown = true;
         FormShow();
     }
+}
+
+bool TfrCzasDzialanie::Open() {
+    m_shown = true;
+    return core::ReadWhole([this] { FormShow(); });
 }
 
 void TfrCzasDzialanie::FormShow() {

@@ -30,6 +30,9 @@ public:
     void ShowMachine(const QString& machineId);
 
     void FormShow();
+    // FormShow's reads before the editor is shown, as one opening (core::ReadWhole): false,
+    // the cause told once, when one failed, and the caller does not show the editor then.
+    bool Open();
     void ckOkresoweClick();
     void cbbJednostkaChange();
     void sbSzukajWytworceClick();

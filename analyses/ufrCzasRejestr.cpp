@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "analyses/DialogParts.h"
+#include "core/DatabaseErrors.h"
 #include "core/TStringMap.h"
 #include "core/WaitFormUnit.h"
 #include "core/uLogApp.h"
@@ -179,20 +180,22 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
     connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbAnulujClick);
 }
 
-void TfrCzasRejestr::OpenFor(const QString& machineId, const QDate& date) {
+bool TfrCzasRejestr::OpenFor(const QString& machineId, const QDate& date) {
     m_machineId = machineId;
     m_employeeId = QStringLiteral("1");
     {
         const QSignalBlocker block(dtpData);
         dtpData->setPickerDate(date);
     }
-    edPra->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
-                                     m_employeeId,
-                                     QStringLiteral(" IMIE_PRA & ' ' & NAZWISKO_PRA ")));
-    edMas->setText(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
-                                     m_machineId, QStringLiteral("KOD_MAS")));
     m_editable = true;
-    LoadMonth(m_machineId, m_employeeId, date);
+    return core::ReadWhole([&] {
+        edPra->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
+                                         m_employeeId,
+                                         QStringLiteral(" IMIE_PRA & ' ' & NAZWISKO_PRA ")));
+        edMas->setText(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                         m_machineId, QStringLiteral("KOD_MAS")));
+        LoadMonth(m_machineId, m_employeeId, date);
+    });
 }
 
 void TfrCzasRejestr::LoadMonth(const QString& machineId, const QString& employeeId,

@@ -27,8 +27,10 @@ class TfrCzasRejestr : public QDialog {
 public:
     explicit TfrCzasRejestr(QWidget* owner);
 
-    // Machine, employee 1 and the month of date; loads and allows editing.
-    void OpenFor(const QString& machineId, const QDate& date);
+    // Machine, employee 1 and the month of date; loads and allows editing. The reads are one
+    // opening (core::ReadWhole): false, the cause told once, when one failed; the card is
+    // not shown then.
+    bool OpenFor(const QString& machineId, const QDate& date);
     void LoadMonth(const QString& machineId, const QString& employeeId, const QDate& date);
     void Reload();
 

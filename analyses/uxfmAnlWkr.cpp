@@ -30,6 +30,7 @@
 #include "analyses/uMaszynaChart.h"
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufrOrientacjaPapieru.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
 #include "framework/ModuleFrame.h"
@@ -37,6 +38,7 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/report/Report.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace analyses {
@@ -160,6 +162,8 @@ void TxfmAnlWkr::buildForm() {
     ChartView->setObjectName(QStringLiteral("Chart"));
     ChartView->setRenderHint(QPainter::Antialiasing);
     layout->addWidget(ChartView, 1);
+    laNotRead = NewNotReadNotice(this);
+    layout->addWidget(laNotRead, 1, Qt::AlignVCenter);
 
     connect(cbTypWykresu, &QComboBox::activated, this, [this] {
         ShowSeries(cbTypWykresu->currentData().toInt());
@@ -194,7 +198,51 @@ void TxfmAnlWkr::ReadSettings() {
     FitFoldedContent(pnlFiltrowanie, pnlFiltr);
 }
 
-void TxfmAnlWkr::RefreshChart() {}
+QString TxfmAnlWkr::NotReadNotice() {
+    return QStringLiteral("Dane wykresu nie zostały odczytane z bazy danych.");
+}
+
+QLabel* TxfmAnlWkr::NewNotReadNotice(QWidget* parent) {
+    auto* notice = new QLabel(NotReadNotice(), parent);
+    notice->setObjectName(QStringLiteral("chartNotRead"));
+    platform::ui::SetNoticeLook(notice);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->hide();
+    return notice;
+}
+
+void TxfmAnlWkr::RefreshChart() {
+    try {
+        DrawChart();
+        showRead(true);
+    } catch (const std::exception& e) {
+        // The chart gives way to the notice before the box, which then stands over no
+        // figure of an earlier read.
+        ClearChart();
+        showRead(false);
+        core::ShowFailure(e, QStringLiteral("Nie można odczytać danych wykresu."));
+    }
+}
+
+void TxfmAnlWkr::ClearChart() {
+    for (QAbstractSeries* series : Chart->series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(series))
+            pie->clear();
+        else if (auto* xy = qobject_cast<QXYSeries*>(series))
+            xy->clear();
+        else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+            bars->clear();
+    }
+}
+
+void TxfmAnlWkr::showRead(bool read) {
+    m_read = read;
+    ChartView->setVisible(read);
+    laNotRead->setVisible(!read);
+    for (platform::ui::TFlatButton* button : {sbDrukujWykres, sbZapiszWykres, sbEksportujWykres})
+        button->setEnabled(read);
+}
 
 platform::report::Document TxfmAnlWkr::PrintDocument(bool landscape) const {
     using namespace platform::report;
@@ -219,6 +267,8 @@ platform::report::Document TxfmAnlWkr::PrintDocument(bool landscape) const {
 }
 
 void TxfmAnlWkr::PrintChart() {
+    if (!m_read)
+        return;
     TfrOrientacjaPapieru dialog(this);
     const bool landscape = dialog.AskOrientation() == 1;
     core::ShowPrintPreview(PrintDocument(landscape), this);
@@ -246,7 +296,7 @@ void TxfmAnlWkr::FillUnits() {
 }
 
 bool TxfmAnlWkr::SaveBitmap(const QString& fileName) {
-    if (fileName.isEmpty() || fileName == QLatin1String("0"))
+    if (!m_read || fileName.isEmpty() || fileName == QLatin1String("0"))
         return false;
     if (ChartView->grab().save(fileName, "BMP"))
         return true;
@@ -260,7 +310,7 @@ bool TxfmAnlWkr::ExportCsv(const QString& fileName) {
     for (QAbstractSeries* series : Chart->series())
         if (!active && series->isVisible())
             active = series;
-    if (!active || fileName.isEmpty() || fileName == QLatin1String("0"))
+    if (!m_read || !active || fileName.isEmpty() || fileName == QLatin1String("0"))
         return false;
     QString text;
     const auto line = [&text](const QString& a, const QString& b) {

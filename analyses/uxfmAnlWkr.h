@@ -28,15 +28,28 @@ class TProfilAnalizy;
 // The base of the analyses' chart frames: one chart under a folding details panel with the
 // chart type, the time unit, print, bitmap, data export, zoom, legend and value labels.
 // Each chart keeps its display settings in the profile's section "<profile>_<id>": read
-// when the frame is made, written when it goes. The frames derived from it fill the chart
-// in RefreshChart; series k of the chart shows chart type k (line, bar, pie).
+// when the frame is made, written when it goes. The frames derived from it read and fill the
+// chart in DrawChart; series k of the chart shows chart type k (line, bar, pie).
+//
+// A chart shows only what its last refresh read: when a read fails, whichever option asked
+// for it, the chart's points are taken away, the notice NotReadNotice() stands in the
+// chart's place (print, picture and export refused) and the failure is told once by its
+// cause; the next refresh that reads draws again.
 class TxfmAnlWkr : public QWidget {
     Q_OBJECT
 public:
     TxfmAnlWkr(TProfilAnalizy* profile, QWidget* owner, const QString& caption, int chartId);
     ~TxfmAnlWkr() override;
 
+    // Reads the data and draws it (DrawChart), or shows the notice and tells the failure.
     virtual void RefreshChart();
+    // Whether the chart shows what its last refresh read (false: the notice stands instead).
+    bool ChartRead() const { return m_read; }
+    // The notice in the place of a chart whose data could not be read.
+    static QString NotReadNotice();
+    // A hidden label with that notice in the look of a list's notice, to stand across the
+    // width of a chart's place (added to a box layout with Qt::AlignVCenter).
+    static QLabel* NewNotReadNotice(QWidget* parent);
     // Only the series at that position is shown; -1 shows none.
     virtual void ShowSeries(int chartType);
     virtual void FillChartTypes();
@@ -77,8 +90,16 @@ public:
     QComboBox* cbTypWykresu = nullptr;
     QComboBox* cbJednostka = nullptr;
     QLabel* laJednostka = nullptr;
+    // In the chart's place while its data is not read.
+    QLabel* laNotRead = nullptr;
 
 protected:
+    // Reads the chart's data and fills the chart; throws when a read fails (the frame's
+    // points then are taken away by ClearChart).
+    virtual void DrawChart() {}
+    // Takes every point out of the chart, and whatever the frame keeps of them, so that
+    // nothing of an earlier read stays after a failed one. By default empties each series.
+    virtual void ClearChart();
     // Writes the export's text (its lines ended by CR LF) as UTF-8 with a byte-order mark;
     // a failed write is shown with its reason.
     bool WriteExport(const QString& fileName, const QString& text);
@@ -92,7 +113,11 @@ protected:
 
 private:
     void buildForm();
+    // Shows the chart, or the notice in its place.
+    void showRead(bool read);
     QString setting(const char* key, const char* defaultValue) const;
+
+    bool m_read = true;
 };
 
 }  // namespace analyses

@@ -13,6 +13,7 @@
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WriteTransaction.h"
@@ -118,9 +119,13 @@ int TDodajPowiadomienieForm::Execute(const QString& moduleKey, const QString& ow
     m_ownerKind = ownerKind;
     dtpZdarzenie->setDate(QDate::currentDate());
     dtpPrzypomnij->setDate(QDate::currentDate());
-    core::DoFillCombo(cbCzestotliwosc,
-                      QStringLiteral(" SELECT nazwa_cpo AS WYNIK FROM czestotliwoscpowiadomienia "
-                                     "ORDER BY id_cpo"));
+    // Not shown on a list of units that was not read (told once).
+    if (!core::ReadWhole([this] {
+            core::DoFillCombo(cbCzestotliwosc,
+                              QStringLiteral(" SELECT nazwa_cpo AS WYNIK FROM "
+                                             "czestotliwoscpowiadomienia ORDER BY id_cpo"));
+        }))
+        return QDialog::Rejected;
     cbCzestotliwosc->setCurrentIndex(cbCzestotliwosc->count() - 1);
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);

@@ -180,11 +180,13 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner
     layout->addWidget(bar);
 
     // The lists of units and types.
-    core::DoFillCombo(cbCzestotliwosc,
-                      QStringLiteral(" SELECT nazwa_cpo AS wynik FROM czestotliwoscpowiadomienia "
-                                     "ORDER BY id_cpo "));
-    core::DoFillCombo(cbTyp, QStringLiteral(" SELECT nazwa_tpo AS wynik FROM typpowiadomienia "
-                                            "ORDER BY nazwa_tpo "));
+    m_madeRead = core::ReadWhole([this] {
+        core::DoFillCombo(cbCzestotliwosc,
+                          QStringLiteral(" SELECT nazwa_cpo AS wynik FROM "
+                                         "czestotliwoscpowiadomienia ORDER BY id_cpo "));
+        core::DoFillCombo(cbTyp, QStringLiteral(" SELECT nazwa_tpo AS wynik FROM typpowiadomienia "
+                                                "ORDER BY nazwa_tpo "));
+    });
     cbCzestotliwosc->setCurrentIndex(cbCzestotliwosc->count() > 0 ? 0 : -1);
     cbTyp->setCurrentIndex(cbTyp->count() > 0 ? 0 : -1);
     core::ShowLastChange(paZmiany, nullptr);
@@ -223,6 +225,11 @@ bool TPokazPowiadomienieForm::IsNew() const {
 }
 
 int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
+    // The card opens only on what it read: the first read the database refuses ends the
+    // opening (its cause told once) and leaves it closed rather than open on blanks that a
+    // save would write over the notification.
+    if (!m_madeRead)
+        return QDialog::Rejected;
     m_id = NumberText(id);
     if (m_id.isEmpty())
         m_id = QStringLiteral("0");
@@ -241,17 +248,17 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
         sbDrukuj->setVisible(false);
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Powiadomienia"));
-        // The card opens only on what it read: a read the database refused (told once) leaves
-        // it closed rather than open on blanks that a save would write over the notification.
-        const core::DatabaseFailureMark opening;
-        LoadRecord();
-        m_loadingEmployees = true;
-        LoadEmployees();
+        const bool read = core::ReadWhole([this] {
+            LoadRecord();
+            m_loadingEmployees = true;
+            LoadEmployees();
+            m_loadingEmployees = false;
+            m_loadingMachines = true;
+            LoadMachines();
+        });
         m_loadingEmployees = false;
-        m_loadingMachines = true;
-        LoadMachines();
         m_loadingMachines = false;
-        if (opening.tellIfFailed())
+        if (!read)
             return QDialog::Rejected;
         sbDrukuj->setVisible(true);
     }
@@ -275,9 +282,6 @@ void TPokazPowiadomienieForm::LoadRecord() {
     const int found =
         core::SelectToMap(&row, QStringLiteral(" select * from powiadomienia where id_pow = ") +
                                     m_id + QStringLiteral(" "));
-    // Not read (told) is no missing notification: the card does not open (Execute).
-    if (found < 0)
-        return;
     if (found != 1) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o powiadomieniu!"));

@@ -113,6 +113,9 @@ private:
     bool m_changed = false;
     bool m_loadingEmployees = false;
     bool m_loadingMachines = false;
+    // Whether the lists of units and types the card read while it was made were read whole:
+    // it does not open otherwise.
+    bool m_madeRead = false;
     QStringList m_employeeIds;
     QStringList m_machineIds;
 };

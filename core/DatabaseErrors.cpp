@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <exception>
+#include <optional>
 #include <vector>
 
 #include "core/DMMaszynyUnit.h"
@@ -37,6 +39,33 @@ struct HeldSentence {
 };
 thread_local int holds = 0;
 thread_local std::vector<HeldSentence> heldSentences;
+
+// The reads of the openings running on this thread (ReadWhole), innermost last: the failures
+// of the thread before they began and the connection's transaction level then.
+struct Reads {
+    int failures;
+    int level;
+};
+thread_local std::vector<Reads> runningReads;
+// Ends the reads of an opening; no std::exception, so that no handler of theirs takes it.
+struct ReadsEnded {};
+
+int transactionLevel() {
+    return DMMaszyny && DMMaszyny->ADOConnection.isOpen()
+               ? DMMaszyny->ADOConnection.transactionLevel()
+               : 0;
+}
+
+// A failure has been told (or found told): the reads of the innermost opening end there when
+// it is theirs, unless a transaction they began is still open (it rolls back first) or the
+// stack is being unwound already.
+void endReadsAfterFailure() {
+    if (runningReads.empty() || std::uncaught_exceptions() > 0)
+        return;
+    const Reads& reads = runningReads.back();
+    if (platform::db::failuresOnThisThread() > reads.failures && transactionLevel() <= reads.level)
+        throw ReadsEnded{};
+}
 
 // Shows a sentence now, or when the last hold ends.
 void showSentence(int kind, const QString& text, const QString& details) {
@@ -91,8 +120,8 @@ QString damagedMessage(const QString& path) {
 }
 
 // Shows the sentence of failure number index unless it was told.
-void tellSentence(int index, int code, const QString& text, const QString& details,
-                  const QString& lead) {
+void showUntold(int index, int code, const QString& text, const QString& details,
+                const QString& lead) {
     if (index > 0 && toldFailure == index)
         return;
     if (index > 0)
@@ -105,6 +134,13 @@ void tellSentence(int index, int code, const QString& text, const QString& detai
     }
     showSentence(busy ? AlertWarning : AlertError,
                  busy || lead.isEmpty() ? text : lead + QLatin1Char('\n') + text, details);
+}
+
+// showUntold, then the end of an opening's reads that met the failure.
+void tellSentence(int index, int code, const QString& text, const QString& details,
+                  const QString& lead) {
+    showUntold(index, code, text, details, lead);
+    endReadsAfterFailure();
 }
 
 }  // namespace
@@ -283,6 +319,7 @@ DatabaseSentenceHold::~DatabaseSentenceHold() {
 
 void NoteFailureTold() {
     toldFailure = platform::db::failuresOnThisThread();
+    endReadsAfterFailure();
 }
 
 bool DatabaseFailureMark::tellIfFailed() const {
@@ -295,17 +332,35 @@ bool DatabaseFailureMark::tellIfFailed() const {
             showSentence(AlertError, ReadFailedMessage,
                          platform::db::lastFailureOnThisThread().message);
         }
+        endReadsAfterFailure();
     }
     return true;
 }
 
 bool ReadWhole(const std::function<void()>& reads) {
     const DatabaseFailureMark mark;
+    bool ended = false;
+    std::optional<platform::db::DbError> thrown;
+    runningReads.push_back({platform::db::failuresOnThisThread(), transactionLevel()});
     try {
         reads();
+    } catch (const ReadsEnded&) {
+        ended = true;  // told where the failure was met
     } catch (const platform::db::DbError& e) {
+        thrown = e;
+    } catch (...) {
+        runningReads.pop_back();
+        throw;
+    }
+    runningReads.pop_back();
+    // What is told from here on ends the reads of an outer opening.
+    if (ended) {
+        endReadsAfterFailure();
+        return false;
+    }
+    if (thrown) {
         if (!mark.tellIfFailed())
-            ShowFailure(e);
+            ShowFailure(*thrown);
         return false;
     }
     return !mark.tellIfFailed();

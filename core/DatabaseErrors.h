@@ -84,10 +84,14 @@ private:
 };
 
 // For a window that opens only on what it read (its fields are what a save writes back): runs
-// reads and answers whether every statement of theirs succeeded. When one failed, or reads
-// threw a database failure, the cause is told once (DatabaseFailureMark::tellIfFailed, else
-// ShowFailure) and the answer is false: the window then stays closed rather than open on
-// blanks a save would write over its record.
+// reads and answers whether every statement of theirs succeeded. The first read that fails
+// ends them: one that throws, and one of the quiet helpers as soon as the failure is told
+// (after the helper's own box, when it has one), by any of this header's functions or by
+// NoteFailureTold; nothing after it runs, so no later read and no "not found" box. The cause
+// is told once (DatabaseFailureMark::tellIfFailed, else ShowFailure) and the answer is false:
+// the window then stays closed rather than open on blanks a save would write over its record.
+// A failure told while a transaction the reads began is open does not end them there (the
+// write rolls back first); one within the reads of another ReadWhole ends the outer reads too.
 bool ReadWhole(const std::function<void()>& reads);
 
 // While one lives, the sentences this header's functions tell on this thread wait, and are

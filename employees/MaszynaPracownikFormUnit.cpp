@@ -82,27 +82,30 @@ QStringList TMaszynaPracownikForm::ExecuteEntry(const QString& machineCode,
                                                 int accessLevel) {
     m_accessLevel = accessLevel;
     m_machine.clear();
-    const QStringList row = core::DMMaszyny->DoSelect(
-        QStringLiteral(" SELECT id_mas, nazwa_mas, opis_mas FROM maszyny WHERE nazwa_mas LIKE ") +
-        core::LikeLiteral(machineName) + QStringLiteral(" AND kod_mas LIKE ") +
-        core::LikeLiteral(machineCode) + QStringLiteral(" "));
-    if (row.size() == 4 && row.last() == QLatin1String("1")) {
-        m_machine = QStringList{row[0], row[1], row[2], QStringLiteral("OK")};
-        editMaszyna->setText(machineName);
-        memoOpis->setPlainText(duties);
-    } else {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Nie mogę znaleźć informacji o maszynie!"));
-        editMaszyna->clear();
-        memoOpis->clear();
-    }
-    return show(QStringLiteral("Szczegóły Przypisania"));
+    return show(QStringLiteral("Szczegóły Przypisania"), [&] {
+        const QStringList row = core::DMMaszyny->DoSelect(
+            QStringLiteral(" SELECT id_mas, nazwa_mas, opis_mas FROM maszyny WHERE nazwa_mas "
+                           "LIKE ") +
+            core::LikeLiteral(machineName) + QStringLiteral(" AND kod_mas LIKE ") +
+            core::LikeLiteral(machineCode) + QStringLiteral(" "));
+        if (row.size() == 4 && row.last() == QLatin1String("1")) {
+            m_machine = QStringList{row[0], row[1], row[2], QStringLiteral("OK")};
+            editMaszyna->setText(machineName);
+            memoOpis->setPlainText(duties);
+        } else {
+            core::ShowAlert(core::AlertError,
+                            QStringLiteral("Nie mogę znaleźć informacji o maszynie!"));
+            editMaszyna->clear();
+            memoOpis->clear();
+        }
+    });
 }
 
-QStringList TMaszynaPracownikForm::show(const QString& caption) {
-    RunEditDialog(this, lblHeader, caption, [this] {
-        m_answer =
-            QStringList{QString(), QString(), QString(), QString(), QStringLiteral("CANCEL")};
+QStringList TMaszynaPracownikForm::show(const QString& caption, const std::function<void()>& fill) {
+    m_answer = QStringList{QString(), QString(), QString(), QString(), QStringLiteral("CANCEL")};
+    RunEditDialog(this, lblHeader, caption, [&] {
+        if (fill)
+            fill();
     });
     return m_answer;
 }

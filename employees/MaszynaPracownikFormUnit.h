@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 class QKeyEvent;
 class QLabel;
@@ -49,7 +50,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QStringList show(const QString& caption);
+    // Runs the dialog under caption after fill (its reads the opening's); "CANCEL" when it
+    // was not shown or was cancelled.
+    QStringList show(const QString& caption, const std::function<void()>& fill = {});
 
     int m_accessLevel = 0;
     QStringList m_machine;

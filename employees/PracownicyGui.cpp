@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -182,7 +183,8 @@ int RunEditDialog(QDialog* dialog, platform::ui::THeaderLabel* header, const QSt
                   const std::function<void()>& fill) {
     header->setText(caption);
     dialog->setWindowTitle(caption);
-    fill();
+    if (!core::ReadWhole(fill))
+        return QDialog::Rejected;
     platform::ui::centerWindow(dialog, core::MainForm);
     return platform::ui::ShowModal(dialog);
 }

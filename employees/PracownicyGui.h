@@ -104,7 +104,9 @@ void AddConfirmBar(QDialog* dialog, QVBoxLayout* layout, platform::ui::TFlatButt
                    platform::ui::TFlatButton** cancelButton, const std::function<void()>& ok,
                    const std::function<void()>& cancel);
 // Shows caption in the header and the title bar, fills the fields, centres the dialog on
-// the main window and runs it; its result.
+// the main window and runs it; its result. The fill's reads are the opening's
+// (core::ReadWhole): when one fails, its cause told once, the dialog is not shown
+// (QDialog::Rejected).
 int RunEditDialog(QDialog* dialog, platform::ui::THeaderLabel* header, const QString& caption,
                   const std::function<void()>& fill);
 // "&Zatwierdź" of an editor: a new record is inserted, a shown one with changes is updated

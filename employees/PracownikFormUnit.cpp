@@ -84,9 +84,11 @@ TPracownikForm::TPracownikForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TPracownikForm"));
     buildForm();
     cbWojewodztwo->blockSignals(true);
-    core::DoFillCombo(
-        cbWojewodztwo,
-        QStringLiteral(" SELECT nazwa_woj AS WYNIK FROM wojewodztwa ORDER BY nazwa_woj "));
+    m_madeRead = core::ReadWhole([this] {
+        core::DoFillCombo(
+            cbWojewodztwo,
+            QStringLiteral(" SELECT nazwa_woj AS WYNIK FROM wojewodztwa ORDER BY nazwa_woj "));
+    });
     cbWojewodztwo->setCurrentIndex(cbWojewodztwo->findText(kNone));
     cbWojewodztwo->blockSignals(false);
     for (TXEdit* box : {editKomorka, editStanowisko, editTypPracownika})
@@ -329,39 +331,44 @@ bool TPracownikForm::isNew() const {
 }
 
 int TPracownikForm::Execute(const QString& id, int accessLevel) {
+    // The editor opens only on what it read: the machines it lists are written back whole at
+    // "Zatwierdź", so the first read the database refuses ends the opening (its cause told
+    // once) and leaves it closed.
+    if (!m_madeRead)
+        return QDialog::Rejected;
     auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
     m_recordId = id;
     m_accessLevel = accessLevel;
-    // The editor opens only on what it read: the machines it lists are written back whole at
-    // "Zatwierdź", so a read the database refused (told once) leaves it closed.
-    const core::DatabaseFailureMark opening;
     core::SetDatePickerValue(dtDataZwolnienia,
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     QString caption;
-    if (isNew()) {
-        sbDrukujPracownika->hide();
-        caption = QStringLiteral("Dodaj Pracownika");
-        ClearFields();
-        // A new employee is not dismissed: the end of employment starts unticked (today's
-        // date shown), so it is stored as NULL unless the user ticks it.
-        dtDataZwolnienia->setPickerDate(QDate::currentDate());
-        dtDataZwolnienia->setChecked(false);
-        edRzt->setText(employmentTypeName(QStringLiteral("1")));
-        Values[kRzt] = QStringLiteral("1");
-    } else {
-        sbDrukujPracownika->show();
-        caption = QStringLiteral("Szczegóły Pracownika");
-        LoadEmployee();
-        m_filling = true;
-        LoadMachines();
-        m_filling = false;
-    }
+    const bool read = core::ReadWhole([&] {
+        if (isNew()) {
+            sbDrukujPracownika->hide();
+            caption = QStringLiteral("Dodaj Pracownika");
+            ClearFields();
+            // A new employee is not dismissed: the end of employment starts unticked (today's
+            // date shown), so it is stored as NULL unless the user ticks it.
+            dtDataZwolnienia->setPickerDate(QDate::currentDate());
+            dtDataZwolnienia->setChecked(false);
+            edRzt->setText(employmentTypeName(QStringLiteral("1")));
+            Values[kRzt] = QStringLiteral("1");
+        } else {
+            sbDrukujPracownika->show();
+            caption = QStringLiteral("Szczegóły Pracownika");
+            LoadEmployee();
+            m_filling = true;
+            LoadMachines();
+            m_filling = false;
+        }
+    });
+    m_filling = false;
     lblHeader->setText(caption);
     setWindowTitle(caption);
     wait->hide();
     wait.reset();
-    if (opening.tellIfFailed())
+    if (!read)
         return QDialog::Rejected;
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -399,14 +406,11 @@ void TPracownikForm::lookupName(TXEdit* box, const QString& sql, const QString& 
         box->clear();
         return;
     }
-    const core::DatabaseFailureMark read;
     const QStringList row = core::DMMaszyny->DoSelect(sql + key);
     if (row.size() == 2 && row.last() == QLatin1String("1")) {
         box->setText(row.first());
     } else {
-        // Not read (told) is no missing row; the editor does not open then (Execute).
-        if (!read.failed())
-            core::ShowAlert(core::AlertError, message);
+        core::ShowAlert(core::AlertError, message);
         box->clear();
     }
 }
@@ -416,7 +420,6 @@ void TPracownikForm::LoadEmployee() {
     if (id.isEmpty() || id.toLongLong() < 1)
         return;
     saveCheck.remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
-    const core::DatabaseFailureMark read;
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral("SELECT kod_pra, imie_pra, nazwisko_pra, data_urodzenia_pra, ulica_pra, "
                        "kod_pocztowy_pra, miejscowosc_pra, id_woj_pra, nip_pra, pesel_pra, "
@@ -425,9 +428,6 @@ void TPracownikForm::LoadEmployee() {
                        "opis_pra, email_pra, stawka_rbh_pra, nieaktywny, data_zwolnienia, fk_rzt "
                        "FROM pracownicy WHERE id_pra = ") +
         id);
-    // Not read (told) is no missing employee: the editor does not open (Execute).
-    if (read.failed())
-        return;
     if (row.size() != 24 || row.last() != QLatin1String("1")) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o pracowniku!"));

@@ -132,6 +132,9 @@ private:
     int m_accessLevel = 0;
     // On while the editor itself fills the machine list.
     bool m_filling = false;
+    // Whether the voivodeships the editor read while it was made were read whole: it does
+    // not open otherwise.
+    bool m_madeRead = false;
 };
 
 }  // namespace employees

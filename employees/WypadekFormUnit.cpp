@@ -246,8 +246,8 @@ void AccidentForm::setCaption(const QString& caption) {
 int AccidentForm::run() {
     const bool module = m_kind == AccidentEditor::Module;
     // The editor opens only on what it read: the employees involved are rewritten whole at
-    // "Zatwierdź", so a read the database refused (told once) leaves it closed.
-    const core::DatabaseFailureMark opening;
+    // "Zatwierdź", so the first read the database refuses ends the opening (its cause told
+    // once) and leaves it closed.
     std::unique_ptr<core::TWaitForm> wait;
     if (module) {
         wait = std::make_unique<core::TWaitForm>(this);
@@ -262,14 +262,16 @@ int AccidentForm::run() {
         if (sbDrukujWypadek)
             sbDrukujWypadek->show();
         setCaption(QStringLiteral("Szczegóły Wypadku"));
-        LoadAccident();
-        Loading = true;
-        LoadInvolvedEmployees();
+        const bool read = core::ReadWhole([this] {
+            LoadAccident();
+            Loading = true;
+            LoadInvolvedEmployees();
+        });
         Loading = false;
+        if (!read)
+            return QDialog::Rejected;
     }
     wait.reset();
-    if (opening.tellIfFailed())
-        return QDialog::Rejected;
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
 }

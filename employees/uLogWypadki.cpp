@@ -196,7 +196,6 @@ bool LoadAccident(AccidentValues& v, const QString& accidentId) {
         return true;
     QStringList row;
     const bool module = v.Editor == AccidentEditor::Module;
-    const core::DatabaseFailureMark read;
     if (module) {
         row = dm().DoSelect(
             QStringLiteral("SELECT wyp.id_mas_wyp, wyp.przyczyna_wyp, wyp.okolicznosci_wyp, "
@@ -210,10 +209,7 @@ bool LoadAccident(AccidentValues& v, const QString& accidentId) {
             id + QStringLiteral(" AND id_mas_wyp = ") + v.MachineId.trimmed());
     }
     if (row.size() < 2 || row.last() != QLatin1String("1")) {
-        // Not read (told) is no missing accident.
-        if (!read.failed())
-            core::ShowAlert(core::AlertError,
-                            QStringLiteral("Nie mogę znaleźć informacji o wypadku!"));
+        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę znaleźć informacji o wypadku!"));
         v.Cause.clear();
         v.Circumstances.clear();
         v.Remarks.clear();

@@ -51,7 +51,7 @@ int UpdateAccident(const AccidentValues& values, const QString& accidentId,
                    core::SaveCheck* check = nullptr);
 // Fills cause, circumstances, remarks, date and time (the module editor also the machine)
 // from the stored accident. False after "Nie mogę znaleźć informacji o wypadku!", with the
-// fields cleared; the values are left alone for an id below 1.
+// fields cleared; the values are left alone for an id below 1. A failed read throws DbError.
 bool LoadAccident(AccidentValues& values, const QString& accidentId);
 // The employees involved, ordered by surname (identical rows once).
 std::vector<InvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId);

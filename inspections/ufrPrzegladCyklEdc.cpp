@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
 #include "core/uConst.h"
@@ -90,22 +91,29 @@ TfrPrzegladCyklEdc::TfrPrzegladCyklEdc(QWidget* owner) : QDialog(owner) {
 
 int TfrPrzegladCyklEdc::Execute(const QString& inspectionId) {
     InspectionId = inspectionId;
-    core::TStringMap inspection;
-    core::TStringMap type;
-    if (core::IsPositiveId(inspectionId) == 1 &&
-        core::SelectToMap(&inspection, QStringLiteral("select * from przeglady where id_prz = ") +
-                                           inspectionId + QStringLiteral(" ")) == 1) {
+    // The series is proposed from what was read only: a read that failed (told once) ends the
+    // opening, and the dialog is not shown.
+    const bool read = core::ReadWhole([&] {
+        core::TStringMap inspection;
+        core::TStringMap type;
+        if (core::IsPositiveId(inspectionId) != 1 ||
+            core::SelectToMap(&inspection,
+                              QStringLiteral("select * from przeglady where id_prz = ") +
+                                  inspectionId + QStringLiteral(" ")) != 1)
+            return;
         const QString typeId = core::PeekMapValue(&inspection, QStringLiteral("ID_TPRZ_PRZ"));
-        if (core::IsPositiveId(typeId) == 1 &&
+        if (core::IsPositiveId(typeId) != 1 ||
             core::SelectToMap(&type, QStringLiteral("select * from typprzegladu where id_tprz = ") +
-                                         typeId + QStringLiteral(" ")) == 1) {
-            edOkres->setText(core::PeekMapValue(&type, QStringLiteral("ILE_OKRESOW_TPR")));
-            cbJednostka->setCurrentIndex(
-                numberOr(core::PeekMapValue(&type, QStringLiteral("TYP_OKRESU_TPR")), PU_WEEK));
-            edLiczbaPrz->setText(QString::number(
-                numberOr(core::PeekMapValue(&type, QStringLiteral("POWTORZEN_TPR")), 1)));
-        }
-    }
+                                         typeId + QStringLiteral(" ")) != 1)
+            return;
+        edOkres->setText(core::PeekMapValue(&type, QStringLiteral("ILE_OKRESOW_TPR")));
+        cbJednostka->setCurrentIndex(
+            numberOr(core::PeekMapValue(&type, QStringLiteral("TYP_OKRESU_TPR")), PU_WEEK));
+        edLiczbaPrz->setText(QString::number(
+            numberOr(core::PeekMapValue(&type, QStringLiteral("POWTORZEN_TPR")), 1)));
+    });
+    if (!read)
+        return 2;
     return platform::ui::ShowModal(this) == QDialog::Accepted ? 1 : 2;
 }
 

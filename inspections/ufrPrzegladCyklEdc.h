@@ -19,7 +19,7 @@ public:
     explicit TfrPrzegladCyklEdc(QWidget* owner);
 
     // Presets the controls from the inspection's type and shows the dialog modally: 1
-    // after a confirmed generation, 2 after "&Anuluj".
+    // after a confirmed generation, 2 after "&Anuluj" or when a read failed (not shown).
     int Execute(const QString& inspectionId);
 
     void sbOKClick();

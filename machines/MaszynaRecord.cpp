@@ -462,18 +462,13 @@ void RememberMachine(const QString& id, core::SaveCheck& check) {
                        QStringLiteral(" ORDER BY id_cer "));
 }
 
-int LoadMachine(const QString& id, MachineRecord& record) {
-    const QString n = core::SqlId(id);
-    if (n.isEmpty())
-        return 0;
-    // Any read the database refuses fails the whole: the card saves what it shows (its
-    // certificates rewritten whole), so it never shows a machine read in part.
-    const core::DatabaseFailureMark reads;
+namespace {
+
+// LoadMachine's reads; false when there is no such machine.
+bool readMachine(const QString& n, MachineRecord& r) {
     TStringMap row;
-    const int found =
-        core::SelectToMap(&row, QStringLiteral(" select * from maszyny where id_mas = ") + n);
-    if (found != 1)
-        return found < 0 ? -1 : 0;
+    if (core::SelectToMap(&row, QStringLiteral(" select * from maszyny where id_mas = ") + n) != 1)
+        return false;
     auto value = [&](const char* column) {
         return core::PeekMapValue(&row, QString::fromLatin1(column));
     };
@@ -481,19 +476,15 @@ int LoadMachine(const QString& id, MachineRecord& record) {
         const QDate d = QDate::fromString(value(column).left(10), QStringLiteral("yyyy-MM-dd"));
         return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
     };
-    // The name of a linked dictionary row; a missing row is shown and gives an empty name (a
-    // read that failed was told as such).
+    // The name of a linked dictionary row; a missing row is shown and gives an empty name.
     auto lookup = [](const QString& sql, const QString& error) {
         TStringMap name;
-        const int names = core::SelectToMap(&name, sql);
-        if (names != 1) {
-            if (names == 0)
-                core::ShowAlert(core::AlertError, error);
+        if (core::SelectToMap(&name, sql) != 1) {
+            core::ShowAlert(core::AlertError, error);
             return QString();
         }
         return name.empty() ? QString() : name.begin()->second;
     };
-    MachineRecord r;
     r.Id = n;
     r.Kind = value("RODZAJ_MAS").toInt();
     r.Code = value("KOD_MAS");
@@ -570,19 +561,30 @@ int LoadMachine(const QString& id, MachineRecord& record) {
         r.LastMeasurementDate = measured.isValid() ? std::optional<QDate>(measured) : std::nullopt;
         r.MeasurementProtocol = core::PeekMapValue(&last, QStringLiteral("NR_PROTOKOLU_POM"));
     }
-    try {
-        platform::db::Query q(&core::DMMaszyny->ADOConnection);
-        q.setSql(
-            QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE id_mas_cer = ") +
-            n + QLatin1Char(' '));
-        q.open();
-        for (; !q.eof(); q.next())
-            r.Certificates.append({q.text(0), q.text(1)});
-    } catch (const platform::db::DbError&) {
+    platform::db::Query q(&core::DMMaszyny->ADOConnection);
+    q.setSql(QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE id_mas_cer = ") +
+             n + QLatin1Char(' '));
+    q.open();
+    for (; !q.eof(); q.next())
+        r.Certificates.append({q.text(0), q.text(1)});
+    return true;
+}
+
+}  // namespace
+
+int LoadMachine(const QString& id, MachineRecord& record) {
+    const QString n = core::SqlId(id);
+    if (n.isEmpty())
+        return 0;
+    // Any read the database refuses fails the whole, the first ending the reads: the card
+    // saves what it shows (its certificates rewritten whole), so it never shows a machine
+    // read in part.
+    MachineRecord r;
+    bool found = false;
+    if (!core::ReadWhole([&] { found = readMachine(n, r); }))
         return -1;
-    }
-    if (reads.failed())
-        return -1;
+    if (!found)
+        return 0;
     record = r;
     return 1;
 }

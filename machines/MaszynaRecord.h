@@ -88,7 +88,7 @@ int UpdateMachine(const MachineRecord& record, MachineSaveFault* fault = nullptr
 void RememberMachine(const QString& id, core::SaveCheck& check);
 // Reads machine id with its names, certificates and last inspection and measurement. 1, or
 // 0 when there is no such machine, -1 when a read failed (record untouched both times; the
-// failure's cause told by the reads that show it, or for the caller to tell). A missing
+// first failed read ends the reads, its cause told once: core::ReadWhole). A missing
 // dictionary name is shown as an error and left empty.
 int LoadMachine(const QString& id, MachineRecord& record);
 

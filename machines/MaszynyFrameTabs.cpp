@@ -98,9 +98,12 @@ void TMaszynyFrame::sbUsunLokalizacjeClick() {
 }
 
 int TMaszynyFrame::showRepairCard(const QString& repairId, const QString& firmId) {
-    const QString firmName =
-        core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("id_knt"), firmId,
-                          QStringLiteral("nazwa_knt"));
+    QString firmName;
+    if (!core::ReadWhole([&] {
+            firmName = core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("id_knt"),
+                                         firmId, QStringLiteral("nazwa_knt"));
+        }))
+        return 0;
     return core::CallModuleService(core::ModuleServices().repairs.ShowRepairCard, 0, repairId,
                                    qMasMaszyny->FieldText(QStringLiteral("id_mas")),
                                    qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")), QString(),
@@ -124,8 +127,13 @@ void TMaszynyFrame::sbEdytujNapraweClick() {
         return;
     const DetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
     const QString id = tab.query->FieldText(QStringLiteral("id_nap"));
-    const QString firm = core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("id_nap"), id,
-                                           QStringLiteral("fk_knt"));
+    // The repair's firm is read for its card: not read (told once), the card does not open.
+    QString firm;
+    if (!core::ReadWhole([&] {
+            firm = core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("id_nap"), id,
+                                     QStringLiteral("fk_knt"));
+        }))
+        return;
     if (showRepairCard(id, firm) == 1)
         tab.rd->Refresh(true);
 }
@@ -491,7 +499,9 @@ bool TMaszynyFrame::AddMachineDocument(const QString& machineId) {
 bool TMaszynyFrame::EditMachineDocument(const QString& documentId) {
     TfrDodajDokMas dialog(this);
     dialog.EditMode = true;
-    dialog.LoadDocument(documentId);
+    // Not shown on a document that was not read (told once): its save would blank it.
+    if (!core::ReadWhole([&] { dialog.LoadDocument(documentId); }))
+        return false;
     platform::ui::ShowModal(&dialog);
     return true;
 }
@@ -511,8 +521,8 @@ void TMaszynyFrame::sbEdDokClick() {
     if (!hasRows(QStringLiteral("tsDokumenty")) || !HasFrameRight(QStringLiteral("M")))
         return;
     const DetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
-    EditMachineDocument(tab.query->FieldText(QStringLiteral("id_dok")));
-    tab.rd->Refresh(false);
+    if (EditMachineDocument(tab.query->FieldText(QStringLiteral("id_dok"))))
+        tab.rd->Refresh(false);
 }
 
 void TMaszynyFrame::sbUruchomDokClick() {

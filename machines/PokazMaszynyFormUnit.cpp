@@ -87,12 +87,14 @@ TPokazMaszyneForm::TPokazMaszyneForm(QWidget* owner) : QDialog(owner) {
     m_loading = true;
     setFeatureNames(machines::DefaultFeatureNames());
     pcDaneMaszyny->setCurrentIndex(0);
-    core::TStringMap row;
-    core::SelectToMap(&row, QStringLiteral(" select min(ID_KNT) AS ID FROM KONTRAHENCI "));
-    m_manufacturerId = core::PeekMapValue(&row, QStringLiteral("ID"));
     edCenaWyp->setText(core::FormatAmountText(QStringLiteral("0")));
-    core::SetExtraFieldCaption(dod_mas1);
-    core::SetExtraFieldCaption(dod_mas2);
+    m_madeRead = core::ReadWhole([this] {
+        core::TStringMap row;
+        core::SelectToMap(&row, QStringLiteral(" select min(ID_KNT) AS ID FROM KONTRAHENCI "));
+        m_manufacturerId = core::PeekMapValue(&row, QStringLiteral("ID"));
+        core::SetExtraFieldCaption(dod_mas1);
+        core::SetExtraFieldCaption(dod_mas2);
+    });
     m_loading = false;
 }
 
@@ -543,36 +545,35 @@ bool TPokazMaszyneForm::loadMachine(const QString& id) {
 }
 
 int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
-    // The card opens only on what it read (see loadMachine).
-    const core::DatabaseFailureMark opening;
+    // The card opens only on what it read (see loadMachine): the first read the database
+    // refuses ends the opening, its cause told once.
+    if (!m_madeRead)
+        return 2;
     m_id = id.trimmed().isEmpty() ? QStringLiteral("0") : id.trimmed();
     m_accessLevel = accessLevel;
     m_loading = true;
     auto wait = std::make_unique<core::TWaitForm>();
     wait->show();
-    clearCard();
-    if (m_id == QStringLiteral("0")) {
-        lblHeader->setText(QStringLiteral("Dodaj Maszynę/Osprzęt/Narzędzia"));
-        sbDrukuj->hide();
-        dtpPomChange();
-    } else {
-        lblHeader->setText(QStringLiteral("Szczegóły Maszyny/Osprzętu/Narzędzia"));
-        sbDrukuj->show();
-        if (!loadMachine(m_id)) {
-            m_loading = false;
-            wait.reset();
-            // A machine not read (told once) is not shown to be saved over.
-            opening.tellIfFailed();
-            return 2;
+    bool shown = true;
+    const bool read = core::ReadWhole([&] {
+        clearCard();
+        if (m_id == QStringLiteral("0")) {
+            lblHeader->setText(QStringLiteral("Dodaj Maszynę/Osprzęt/Narzędzia"));
+            sbDrukuj->hide();
+            dtpPomChange();
+        } else {
+            lblHeader->setText(QStringLiteral("Szczegóły Maszyny/Osprzętu/Narzędzia"));
+            sbDrukuj->show();
+            shown = loadMachine(m_id);
+            dtpPrzeglad->setEnabled(false);
+            dtpPom->setEnabled(false);
+            edNumerProt->setEnabled(false);
         }
-        dtpPrzeglad->setEnabled(false);
-        dtpPom->setEnabled(false);
-        edNumerProt->setEnabled(false);
-    }
+    });
     wait.reset();
     m_loading = false;
     m_changed = false;
-    if (opening.tellIfFailed())
+    if (!read || !shown)
         return 2;
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
@@ -580,12 +581,14 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
 }
 
 int TPokazMaszyneForm::Clone(const QString& sourceId) {
-    const core::DatabaseFailureMark opening;
+    if (!m_madeRead)
+        return 2;
     m_id = sourceId.trimmed();
     m_loading = true;
-    if (!loadMachine(m_id)) {
+    bool shown = false;
+    const bool read = core::ReadWhole([&] { shown = loadMachine(m_id); });
+    if (!read || !shown) {
         m_loading = false;
-        opening.tellIfFailed();
         return 2;
     }
     editKod->clear();
@@ -599,8 +602,6 @@ int TPokazMaszyneForm::Clone(const QString& sourceId) {
     lblDataZmian->clear();
     m_loading = false;
     m_changed = false;
-    if (opening.tellIfFailed())
-        return 2;
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);

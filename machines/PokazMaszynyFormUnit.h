@@ -132,7 +132,7 @@ private:
     void clearCard();
     // Inserts or updates the machine and closes the card; false when nothing was saved.
     bool save();
-    // Fills the controls from a loaded machine; false when it is gone.
+    // Fills the controls from a loaded machine; false when it is gone or was not read.
     bool loadMachine(const QString& id);
     machines::MachineRecord record() const;
     void setFeatureNames(const QStringList& names);
@@ -145,6 +145,9 @@ private:
     int m_accessLevel = 0;
     bool m_changed = false;
     bool m_loading = false;
+    // Whether what the card read while it was made (the default manufacturer, the captions
+    // of the extra fields) was read whole: the card does not open otherwise.
+    bool m_madeRead = false;
     QString m_manufacturerId;
     int m_storedKind = 0;
     // The machine as loaded, compared at the save with what is stored then.

@@ -93,12 +93,15 @@ bool checkRepairRight() {
     return core::MainForm && core::MainForm->CheckModuleRight(QStringLiteral("N"));
 }
 
-// The contractor of a stored repair: id and name.
-std::pair<QString, QString> firmOf(const QString& repairId) {
-    const QString firm = core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("ID_NAP"),
-                                           repairId, QStringLiteral("FK_KNT"));
-    return {firm, core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"), firm,
-                                    QStringLiteral("NAZWA_KNT"))};
+// The contractor of a stored repair, id and name, read for its card as part of the card's
+// opening: false (the cause told once) when a read failed, and the card is not opened then.
+bool readFirmOf(const QString& repairId, QString& firmId, QString& firmName) {
+    return core::ReadWhole([&] {
+        firmId = core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("ID_NAP"), repairId,
+                                   QStringLiteral("FK_KNT"));
+        firmName = core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
+                                     firmId, QStringLiteral("NAZWA_KNT"));
+    });
 }
 
 }  // namespace
@@ -480,7 +483,9 @@ void TNaprawyFrame::sbEdytujClick() {
     if (!hasRows() || !checkRepairRight())
         return;
     const QString id = currentId();
-    const auto [firmId, firmName] = firmOf(id);
+    QString firmId, firmName;
+    if (!readFirmOf(id, firmId, firmName))
+        return;
     const int saved = OpenRepairCard(id, dbgNaprawy->FieldText(QStringLiteral("id_mas")),
                                      dbgNaprawy->FieldText(QStringLiteral("nazwa_mas")),
                                      dbgNaprawy->FieldText(QStringLiteral("id_pra")),
@@ -567,8 +572,11 @@ int OpenRepairCard(const QString& repairId, const QString& machineId, const QStr
 int AddRepair(core::TStringMap* params) {
     if (!checkRepairRight())
         return 0;
-    const QString firm =
-        QString::number(core::MinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT")));
+    int lowest = -1;
+    if (!core::ReadWhole(
+            [&] { lowest = core::MinId(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT")); }))
+        return 0;
+    const QString firm = QString::number(lowest);
     return OpenRepairCard(QStringLiteral("0"), QStringLiteral("0"), QString(), QStringLiteral("0"),
                           QString(), QString(), QString(), firm, QStringLiteral("(brak)"), params);
 }
@@ -583,7 +591,9 @@ int EditRepair(const QString& id) {
     const auto value = [&row](const char* key) {
         return core::GetMapValue(&row, QLatin1String(key));
     };
-    const auto [firmId, firmName] = firmOf(value("ID_NAP"));
+    QString firmId, firmName;
+    if (!readFirmOf(value("ID_NAP"), firmId, firmName))
+        return 0;
     auto card = std::make_unique<TPokazNapraweForm>(nullptr);
     return card->Execute(value("ID_NAP"), core::TMainForm::GetAccessLevel(), value("ID_MAS"),
                          value("NAZWA_MAS"), value("ID_PRA"), value("NAZWISKO_PRA"),

@@ -130,7 +130,7 @@ TPokazNapraweForm::TPokazNapraweForm(QWidget* owner) : QDialog(owner) {
             break;
         }
     dtpGwar->setPickerDate(QDate::currentDate());
-    ReceiverId = core::SystemEmployeeId();
+    m_madeRead = core::ReadWhole([this] { ReceiverId = core::SystemEmployeeId(); });
 }
 
 void TPokazNapraweForm::setCaption(const QString& text) {
@@ -391,34 +391,52 @@ int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const Q
     ReporterRow[0] = employeeId;
     ReporterRow[1] = surname;
     ReporterRow[2] = firstName;
-    // The card opens only on what it read: a read the database refused (told once) leaves it
-    // closed rather than open on blanks that a save would write over the repair.
-    const core::DatabaseFailureMark opening;
-
-    const QString firm = core::IsPositiveId(firmId.trimmed()) ? firmId.trimmed() : QString();
-    const QStringList answer =
-        firm.isEmpty() || !core::DMMaszyny
-            ? QStringList{QStringLiteral("0")}
-            : core::DMMaszyny->DoSelect(QStringLiteral(" SELECT id_knt, nazwa_knt, opis_knt FROM "
-                                                       "kontrahenci WHERE id_knt = ") +
-                                        firm + QLatin1Char(' '));
-    if (answer.value(answer.size() - 1) != QLatin1String("1")) {
-        wait.reset();
-        if (opening.tellIfFailed())
-            return kRefused;
+    // The card opens only on what it read: the first read the database refuses ends the
+    // opening (its cause told once) and leaves the card closed rather than open on blanks
+    // that a save would write over the repair.
+    if (!m_madeRead)
+        return kRefused;
+    bool firmFound = false;
+    bool shown = false;
+    const bool read = core::ReadWhole([&] {
+        firmFound = readFirm(firmId);
+        shown = firmFound && readOpening(machineId, employeeId, params);
+    });
+    wait.reset();
+    if (!read)
+        return kRefused;
+    if (!firmFound) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o firmie naprawiającej!"));
         edFirmaNap->clear();
         return kRefused;
     }
+    if (!shown)
+        return kRefused;
+    return platform::ui::ShowModal(this);
+}
+
+bool TPokazNapraweForm::readFirm(const QString& firmId) {
+    const QString firm = core::IsPositiveId(firmId.trimmed()) ? firmId.trimmed() : QString();
+    if (firm.isEmpty() || !core::DMMaszyny)
+        return false;
+    const QStringList answer = core::DMMaszyny->DoSelect(
+        QStringLiteral(" SELECT id_knt, nazwa_knt, opis_knt FROM kontrahenci WHERE id_knt = ") +
+        firm + QLatin1Char(' '));
+    if (answer.value(answer.size() - 1) != QLatin1String("1"))
+        return false;
     FirmRow = {answer.value(0), answer.value(1), answer.value(2), QStringLiteral("OK")};
     edFirmaNap->setText(answer.value(1));
+    return true;
+}
 
+bool TPokazNapraweForm::readOpening(const QString& machineId, const QString& employeeId,
+                                    core::TStringMap* params) {
     const auto blankId = [](const QString& id) {
         return id.trimmed().isEmpty() || id.trimmed() == QLatin1String("0");
     };
     if (!isNew() && blankId(machineId) && blankId(employeeId))
-        return kRefused;
+        return false;
     if (params) {
         RequestId = core::PeekMapValue(params, QStringLiteral("ID_ZGL"));
         if (RequestId.trimmed().isEmpty())
@@ -459,10 +477,7 @@ int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const Q
         }
     }
     LockLineRepairFields();
-    wait.reset();
-    if (opening.tellIfFailed())
-        return kRefused;
-    return platform::ui::ShowModal(this);
+    return true;
 }
 
 void TPokazNapraweForm::ClearForNewRepair() {
@@ -484,11 +499,7 @@ void TPokazNapraweForm::ClearForNewRepair() {
 
 void TPokazNapraweForm::LoadRepair() {
     RepairRecord record;
-    // A read that failed (told) is no missing record: the card does not open (Execute).
-    const core::DatabaseFailureMark reads;
     if (!LoadRepairRecord(RepairId, &record)) {
-        if (reads.failed())
-            return;
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o naprawie!"));
         ClearForNewRepair();
@@ -554,8 +565,6 @@ void TPokazNapraweForm::LoadRepair() {
     const int machines = core::SelectToMap(
         &machine, QStringLiteral(" SELECT nazwa_mas, opis_mas FROM maszyny WHERE id_mas = ") +
                       QString::number(record.MachineId.toLongLong()) + QLatin1Char(' '));
-    if (machines < 0)
-        return;
     if (machines != 1) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o maszynie!"));
@@ -567,8 +576,6 @@ void TPokazNapraweForm::LoadRepair() {
     }
     bool found = false;
     const QStringList reporter = positionAndType(record.ReporterId, QString(), &found);
-    if (reads.failed())
-        return;
     if (!found) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o pracowniku!"));

@@ -164,8 +164,14 @@ private:
     QWidget* buildPerformersTab();
     void setCaption(const QString& text);
     bool isNew() const;
+    // The opening's reads, within one core::ReadWhole: the firm (false when it is not there),
+    // then the repair or the new one's machine and request (false when the card is not shown).
+    bool readFirm(const QString& firmId);
+    bool readOpening(const QString& machineId, const QString& employeeId, core::TStringMap* params);
     void showReporter();
     PerformerRow performer(int row) const;
+    // Whether what the card read while it was made (the system employee) was read whole.
+    bool m_madeRead = false;
     RepairRecord m_record;
     // The stored repair as the card loaded it, compared at the save.
     core::SaveCheck m_saveCheck;

@@ -131,7 +131,7 @@ TfrZgloszenieNP::TfrZgloszenieNP(QWidget* owner) : QDialog(owner) {
     resize(800, 620);
     buildForm();
     dtpZglCzas->dateEdit()->setDateTime(QDateTime::currentDateTime());
-    NextNumber = NextRequestNumber();
+    m_madeRead = core::ReadWhole([this] { NextNumber = NextRequestNumber(); });
     createBindings();
     if (hasRight(QStringLiteral("8"))) {
         // Such a user sees and fills only the reporter's tab.
@@ -459,55 +459,50 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
     MachineId = machineId;
     Editable = accessLevel != 0;
     m_document.begin(lent, false);
-    // The form opens only on what it read, in its making too: a read the database refused
-    // (told once) leaves it closed rather than open on blanks that "Zatwierdź" would write
-    // over the request.
-    const auto notRead = [this] {
-        if (!m_opening.tellIfFailed())
-            return false;
+    // The form opens only on what it read, in its making too: the first read the database
+    // refuses ends the opening (its cause told once) and leaves the form closed rather than
+    // open on blanks that "Zatwierdź" would write over the request.
+    const auto refused = [this] {
         setResult(2);
-        return true;
-    };
-    if (notRead())
         return 2;
+    };
+    if (!m_madeRead)
+        return refused();
     const bool isNew = requestId.trimmed().isEmpty() || requestId.trimmed() == QLatin1String("0");
     if (isNew) {
-        LocationId = core::CurrentLocationId(machineId);
+        if (!core::ReadWhole([&] { LocationId = core::CurrentLocationId(machineId); }))
+            return refused();
         if (core::SqlId(LocationId).isEmpty())
             LocationId = QStringLiteral("1");
         const int id = InsertBlankRequest(machineId);
-        if (id < 1) {
-            setResult(2);
-            return 2;
-        }
+        if (id < 1)
+            return refused();
         RequestId = QString::number(id);
         Editable = true;
         m_table->Clear();
         ClearActions();
-        // The number is the one the new row was given.
-        edNrZgl->setText(core::SelectField(QStringLiteral("ZGLOSZENIE"), QStringLiteral("ID_ZGL"),
-                                           RequestId, QStringLiteral("NR_ZGLOSZENIA_ZGL")));
         edMaszyna->setText(machineName);
         edKod->setText(machineCode);
         for (TXDateTimePicker* picker :
              {dtPrzyjecie, dtPlanowaneWykonanie, dtPrzedstawiciel, dtOdbierajacy})
             picker->setChecked(false);
+    }
+    if (!core::ReadWhole([&] { readOpening(isNew); }))
+        return refused();
+    return platform::ui::ShowModal(this);
+}
+
+void TfrZgloszenieNP::readOpening(bool isNew) {
+    if (isNew) {
+        // The number is the one the new row was given.
+        edNrZgl->setText(core::SelectField(QStringLiteral("ZGLOSZENIE"), QStringLiteral("ID_ZGL"),
+                                           RequestId, QStringLiteral("NR_ZGLOSZENIA_ZGL")));
     } else {
-        try {
-            m_table->LoadById(RequestId.toInt());
-        } catch (const platform::db::DbError&) {
-            // Noted by the mark: told below.
-        }
-        if (notRead())
-            return 2;
+        m_table->LoadById(RequestId.toInt());
         LoadRequestDetails();
-        if (notRead())
-            return 2;
         core::TStringMap row;
         core::SelectToMap(&row, QStringLiteral(" select * from zgloszenie where id_zgl = ") +
                                     core::SqlId(RequestId) + QLatin1Char(' '));
-        if (notRead())
-            return 2;
         QDateTime moment = QDateTime::fromString(
             core::PeekMapValue(&row, QStringLiteral("CZAS_ZGL")).trimmed(), Qt::ISODate);
         if (!moment.isValid())
@@ -531,16 +526,11 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
                                   (core::SqlId(LocationId).isEmpty() ? QStringLiteral("0")
                                                                      : core::SqlId(LocationId)) +
                                   QLatin1Char(' '));
-    if (notRead())
-        return 2;
     edLokalizacja->setText(core::GetMapValue(&place, QStringLiteral("NAZWA_MIE")));
     m_saveCheck.remember(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"), RequestId);
     sbUsunDzialanie->setEnabled(true);
     pcZgloszenie->setCurrentIndex(0);
     refreshParts(-1);
-    if (notRead())
-        return 2;
-    return platform::ui::ShowModal(this);
 }
 
 void TfrZgloszenieNP::refreshParts(int locate) {
@@ -554,7 +544,6 @@ void TfrZgloszenieNP::LoadRequestDetails() {
     QStringList columns;
     for (int i = 1; i <= ActionCount; ++i)
         columns << QStringLiteral("dzialanie%1_zgl").arg(i, 2, 10, QLatin1Char('0'));
-    const core::DatabaseFailureMark read;
     const QStringList answer =
         core::DMMaszyny ? core::DMMaszyny->DoSelect(QStringLiteral(" SELECT ") +
                                                     columns.join(QStringLiteral(", ")) +
@@ -563,9 +552,6 @@ void TfrZgloszenieNP::LoadRequestDetails() {
                                                     core::SqlId(RequestId))
                         : QStringList();
     const bool found = answer.value(answer.size() - 1) == QLatin1String("1");
-    // Not read (told): nothing more is read; the form does not open (Execute).
-    if (read.failed())
-        return;
     lvZakresDzialan->clear();
     for (int i = 0; i < ActionCount; ++i)
         lvZakresDzialan->addItem(found ? answer.value(i) : QString());

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/DatabaseErrors.h"
 #include "core/SaveCheck.h"
 #include "core/WindowDocument.h"
 #include "repairs/ZgloszenieRecord.h"
@@ -162,9 +161,12 @@ private:
     void createBindings();
     void refreshParts(int locate);
 
-    // The statements that failed since the form began to be made (its next number is read
-    // then): the form opens only on what it read.
-    core::DatabaseFailureMark m_opening;
+    // What Execute reads after the new request's row is written (core::ReadWhole).
+    void readOpening(bool isNew);
+
+    // Whether the next number the form read while it was made was read: it does not open
+    // otherwise.
+    bool m_madeRead = false;
     std::vector<std::unique_ptr<TxDBControl>> m_bindings;
     std::unique_ptr<platform::db::Query> m_loadQuery;
     std::unique_ptr<TxDBTable> m_table;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataEvents.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
@@ -236,7 +237,10 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
     m_recordId = core::SqlId(recordId);
     m_kind = kind == QStringLiteral("P") ? QStringLiteral("P") : QStringLiteral("N");
     m_warehouseId = core::SqlId(warehouseId);
-    showRecord();
+    // Shown only on what was read: the first read that fails ends the opening, its cause told
+    // once, and the document written for it is undone.
+    if (!core::ReadWhole([this] { showRecord(); }))
+        return -1;
     m_document.begin(nullptr);
     const int document = CreateRwDocument(m_warehouseId);
     if (document < 0) {
@@ -248,8 +252,13 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
     // Its own warehouse as the target, as the issue document editor stores it for an RW.
     ExecQuery(QStringLiteral("update WZ set id_mgzdoc_wz = id_mgz_wz where id_wz = ") +
               m_documentId);
-    showHeader();
-    RefreshGrids();
+    if (!core::ReadWhole([this] {
+            showHeader();
+            RefreshGrids();
+        })) {
+        m_document.end();
+        return -1;
+    }
     platform::ui::centerWindow(this, parentWidget());
     return platform::ui::ShowModal(this);
 }

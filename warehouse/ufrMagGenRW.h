@@ -38,8 +38,9 @@ public:
     ~TfrMagGenRW() override;
 
     // Creates the RW in the warehouse and shows the dialog: 1 confirmed, 2 cancelled, -1
-    // when the document or its number could not be made (CreateRwDocument said why; the
-    // dialog is not shown, nothing kept).
+    // when the document or its number could not be made (CreateRwDocument said why) or what
+    // the dialog shows could not be read (the cause told once): the dialog is not shown,
+    // nothing kept.
     int Run(const QString& recordId, const QString& kind, const QString& warehouseId);
 
     // Reservations of the record on the left, the document's items on the right.

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -151,11 +152,23 @@ int TfrMagZamPoz::ExecuteEdit(const QString& itemId) {
     ItemId = core::SqlId(itemId);
     setWindowTitle(QStringLiteral("Edycja pozycji zamówienia"));
     lblHeader->setCaption(QStringLiteral("Edycja pozycji zamówienia"));
-    core::TStringMap item;
-    if (ItemId.isEmpty() ||
-        core::SelectToMap(&item, QStringLiteral("select * from pozycje_zam where id_poz = ") +
-                                     ItemId + QStringLiteral(" ")) != 1)
+    if (ItemId.isEmpty())
         return 2;
+    // Shown only on what was read: the first read that fails ends the opening, told once.
+    bool found = false;
+    const bool read = core::ReadWhole([&] { found = loadItem(); });
+    m_filling = false;
+    if (!read || !found)
+        return 2;
+    const int result = platform::ui::ShowModal(this);
+    return result == 1 ? 1 : 2;
+}
+
+bool TfrMagZamPoz::loadItem() {
+    core::TStringMap item;
+    if (core::SelectToMap(&item, QStringLiteral("select * from pozycje_zam where id_poz = ") +
+                                     ItemId + QStringLiteral(" ")) != 1)
+        return false;
     m_filling = true;
     const auto value = [&item](const char* key) {
         return core::PeekMapValue(&item, QLatin1String(key));
@@ -179,8 +192,7 @@ int TfrMagZamPoz::ExecuteEdit(const QString& itemId) {
     if (PartId.isEmpty())
         PartId = QStringLiteral("0");
     showUnit();
-    const int result = platform::ui::ShowModal(this);
-    return result == 1 ? 1 : 2;
+    return true;
 }
 
 void TfrMagZamPoz::showUnit() {

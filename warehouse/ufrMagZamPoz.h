@@ -64,6 +64,8 @@ public:
     platform::ui::TFlatButton* sbAnuluj = nullptr;
 
 private:
+    // The stored item into the controls; false when it is not there.
+    bool loadItem();
     void showUnit();
     bool m_filling = false;
 };

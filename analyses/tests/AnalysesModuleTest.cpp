@@ -1,11 +1,15 @@
 // The analyses module: opening for right "A", the machine choice kept in the profile
 // between openings, the period warning, the summary and balance tabs, the work tables of
-// the charts tab and the chart frames it makes.
+// the charts tab and the chart frames it makes, and what a chart shows when its read fails.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBarSeries>
+#include <QBarSet>
+#include <QButtonGroup>
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,7 +17,11 @@
 #include <QLabel>
 #include <QPieSeries>
 #include <QTabWidget>
+#include <QXYSeries>
+#include <functional>
+#include <set>
 #include <stdexcept>
+#include <string>
 
 #include "analyses/AnalysesRegistration.h"
 #include "analyses/uProfilAnalizy.h"
@@ -21,6 +29,7 @@
 #include "analyses/ufmMasZestLst.h"
 #include "analyses/ufmWykresyUdzialu.h"
 #include "analyses/uxfmAnlWkr.h"
+#include "core/DatabaseBusy.h"
 #include "core/MainFormUnit.h"
 #include "core/tests/ShellTestFixture.h"
 #include "core/uConst.h"
@@ -434,7 +443,8 @@ TEST_F(AnalysesModuleTest, AChartNeverDrawsAnEarlierFill) {
     const auto drawn = [module] {
         return module->Chart() ? module->Chart()->Chart->title() : QString();
     };
-    auto* notice = module->paRodzic->findChild<QLabel*>(QStringLiteral("chartNotRead"));
+    auto* notice = module->paRodzic->findChild<QLabel*>(QStringLiteral("chartNotRead"),
+                                                        Qt::FindDirectChildrenOnly);
     ASSERT_NE(notice, nullptr);
     enterCharts();
     // The module's lists read to their end: none holds the file meanwhile.
@@ -469,7 +479,8 @@ TEST_F(AnalysesModuleTest, AChartNeverDrawsAnEarlierFill) {
         EXPECT_EQ(module->Chart(), nullptr);
         EXPECT_TRUE(module->ChartsNotRead());
         EXPECT_FALSE(notice->isHidden());
-        EXPECT_EQ(notice->text(), QStringLiteral("Lista nie została odczytana z bazy danych."));
+        EXPECT_EQ(notice->text(),
+                  QStringLiteral("Dane wykresu nie zostały odczytane z bazy danych."));
         for (auto* chart : module->paRodzic->findChildren<TxfmAnlWkr*>())
             EXPECT_FALSE(chart->isVisible()) << chart->Chart->title().toStdString();
         ASSERT_EQ(alertTexts().size(), 1) << alertTexts().join(QLatin1Char('/')).toStdString();
@@ -492,6 +503,179 @@ TEST_F(AnalysesModuleTest, AChartNeverDrawsAnEarlierFill) {
         EXPECT_TRUE(notice->isHidden());
         EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
     }
+}
+
+// The points a chart holds in all its series: line points, bar values, pie slices.
+int chartPoints(const TxfmAnlWkr* chart) {
+    int points = 0;
+    for (QAbstractSeries* series : chart->Chart->series()) {
+        if (auto* pie = qobject_cast<QPieSeries*>(series)) {
+            points += pie->count();
+        } else if (auto* xy = qobject_cast<QXYSeries*>(series)) {
+            points += static_cast<int>(xy->count());
+        } else if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+            for (const QBarSet* set : bars->barSets())
+                points += static_cast<int>(set->count());
+        }
+    }
+    return points;
+}
+
+// Every chart of the module and each option that reads its data, taken under another
+// workstation's lock after two workstations changed the data: the notice stands in the
+// chart's place, no point of the earlier drawing stays, and the clerk gets the busy sentence
+// once; after the lock the same option draws again. A chart that reads only the work tables
+// filled as the tab was entered (not held by the lock) draws that fill without a box.
+TEST_F(AnalysesModuleTest, AChartOptionUnderALockShowsTheNoticeAndNothingOfAnEarlierRead) {
+    int day = 1;
+    // A repair, an inspection and an hour of work of each machine on the next day of March.
+    const auto change = [this, &day] {
+        for (const QString& id : ids) {
+            const QString date = QStringLiteral("2024-03-%1").arg(day, 2, 10, QLatin1Char('0'));
+            db().execute(QStringLiteral("insert into naprawy (id_mas_nap, data_naprawy_nap, "
+                                        "koszt_nap, czas_pos_nap, czas_nap) values (%1, '%2 "
+                                        "10:00:00', 100, 30, 45)")
+                             .arg(id, date));
+            db().execute(QStringLiteral("insert into przeglady (id_mas_prz, data_prz, "
+                                        "data_nastepnego_prz, data_wyk_prz, koszt_prz) values "
+                                        "(%1, '%2', '%2', '%2', 40)")
+                             .arg(id, date));
+            db().execute(QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, "
+                                        "ilosc_rej) values (%1, 1, '%2', 8)")
+                             .arg(id, date));
+        }
+        day = day % 28 + 1;
+    };
+    change();
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("A"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    TfmAnalizy* module = openModule();
+    ASSERT_NE(module, nullptr);
+    for (const QString& id : ids)
+        module->Profile()->AddMachine(id);
+    module->dtZakresOd->setPickerDate(QDate(2024, 3, 1));
+    module->dtZakresDo->setPickerDate(QDate(2024, 3, 31));
+    auto* tabNotice = module->paRodzic->findChild<QLabel*>(QStringLiteral("chartNotRead"),
+                                                           Qt::FindDirectChildrenOnly);
+    ASSERT_NE(tabNotice, nullptr);
+    const auto enterCharts = [module] {
+        module->pcAnalizy->setCurrentIndex(0);
+        module->pcAnalizy->setCurrentIndex(2);
+    };
+    // The options as the clerk takes them; false where the chart offers none such.
+    const auto choose = [](QComboBox* box, int index) {
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    };
+    using Option = std::function<bool(TfmAnalizy*)>;
+    const std::vector<std::pair<std::string, Option>> options = {
+        {"chart",
+         [&choose](TfmAnalizy* m) {
+             choose(m->cbWykresy, m->cbWykresy->currentIndex());
+             return true;
+         }},
+        {"tab",
+         [&enterCharts](TfmAnalizy*) {
+             enterCharts();
+             return true;
+         }},
+        {"period",
+         [](TfmAnalizy* m) {
+             m->pcAnalizy->setCurrentIndex(3);
+             const QDate to = m->dtZakresDo->pickerDate();
+             m->dtZakresDo->setPickerDate(to.day() == 31 ? QDate(2024, 3, 30) : QDate(2024, 3, 31));
+             m->pcAnalizy->setCurrentIndex(2);
+             return true;
+         }},
+        // A pie, or bars after a pie.
+        {"type",
+         [&choose](TfmAnalizy* m) {
+             QComboBox* box = m->Chart()->cbTypWykresu;
+             choose(box, box->findData(box->currentData().toInt() == 2 ? 1 : 2));
+             return true;
+         }},
+        {"unit",
+         [&choose](TfmAnalizy* m) {
+             QComboBox* box = m->Chart()->cbJednostka;
+             if (box->isHidden())
+                 return false;
+             choose(box, (box->currentIndex() + 1) % box->count());
+             return true;
+         }},
+        {"series",
+         [](TfmAnalizy* m) {
+             auto* kinds = m->Chart()->findChild<QButtonGroup*>();
+             if (!kinds)
+                 return false;
+             const QList<QAbstractButton*> buttons = kinds->buttons();
+             buttons[(kinds->checkedId() + 1) % buttons.size()]->click();
+             return true;
+         }},
+    };
+    // The share of costs reads only the cost work table, which the lock does not hold (the
+    // table's columns known from the value of costs as a pie, which read them first).
+    const std::set<std::pair<int, std::string>> workTablesOnly = {
+        {5, "chart"}, {5, "type"}, {5, "unit"}, {5, "series"}};
+    const auto drawn = [module, tabNotice](const std::string& what) {
+        TxfmAnlWkr* chart = module->Chart();
+        ASSERT_NE(chart, nullptr) << what;
+        EXPECT_TRUE(chart->ChartRead()) << what;
+        EXPECT_FALSE(chart->ChartView->isHidden()) << what;
+        EXPECT_TRUE(chart->laNotRead->isHidden()) << what;
+        EXPECT_TRUE(tabNotice->isHidden()) << what;
+        EXPECT_GT(chartPoints(chart), 0) << what;
+    };
+
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault lock =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    int cases = 0;
+    for (int id = 0; id < 10; ++id) {
+        module->cbWykresy->setCurrentIndex(id);
+        module->StoreState();
+        enterCharts();
+        for (const auto& [name, option] : options) {
+            const std::string what = std::to_string(id) + " " + name;
+            // The chart drawn, then the data changed on another workstation, which holds it.
+            drawn(what + " before");
+            change();
+            lock.fault();
+            platform::db::forgetBusyWait();
+            alerts.clear();
+            if (!option(module)) {
+                lock.cure();
+                continue;
+            }
+            ++cases;
+            if (workTablesOnly.count({id, name})) {
+                drawn(what + " under the lock");
+                EXPECT_TRUE(alerts.empty()) << what;
+            } else {
+                ASSERT_EQ(alertTexts(), QStringList({core::DatabaseBusyMessage}))
+                    << what << ": " << alertTexts().join(QLatin1Char('/')).toStdString();
+                EXPECT_EQ(alerts[0].kind, int(core::AlertWarning)) << what;
+                if (TxfmAnlWkr* chart = module->Chart()) {
+                    EXPECT_FALSE(chart->ChartRead()) << what;
+                    EXPECT_FALSE(chart->laNotRead->isHidden()) << what;
+                    EXPECT_TRUE(chart->ChartView->isHidden()) << what;
+                    EXPECT_EQ(chartPoints(chart), 0) << what;
+                } else {
+                    EXPECT_FALSE(tabNotice->isHidden()) << what;
+                }
+            }
+            lock.cure();
+
+            // Free again: the next change draws; after a failed fill of the tables the chart
+            // chosen again fills them.
+            platform::db::forgetBusyWait();
+            alerts.clear();
+            (module->Chart() ? option : options[0].second)(module);
+            drawn(what + " after");
+            EXPECT_TRUE(alerts.empty()) << what;
+        }
+    }
+    // Each chart's choice, tab, period and type, the units of six, the kinds of three.
+    EXPECT_EQ(cases, 10 * 4 + 6 + 3);
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -25,6 +27,7 @@
 #include "analyses/uWykresyKosztow.h"
 #include "analyses/ufmWykresyKosztow.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/ui/FlatButton.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace {
@@ -395,7 +398,7 @@ TEST_F(CostChartFramesTest, ShareChartBarsAddUpToOneHundredPerCent) {
     }
 }
 
-TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZeroTotal) {
+TEST_F(CostChartFramesTest, NoMachineGivesAZeroTotalAndAFailingStatementTheNotice) {
     profile.ClearMachines();
     analyses::TfmWykresWKNPO value(&profile, nullptr, QStringLiteral("Wartość"), 4);
     choose(value, 2);
@@ -417,16 +420,35 @@ TEST_F(CostChartFramesTest, NoMachineOrAFailingStatementGivesAnEmptyChartAndAZer
     share.RefreshChart();
     value.RefreshChart();
     ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można odczytać danych wykresu."));
-    EXPECT_FALSE(alerts[0].details.isEmpty());
+    for (const auto& alert : alerts) {
+        EXPECT_EQ(alert.text, QStringLiteral("Nie można odczytać danych wykresu."));
+        EXPECT_FALSE(alert.details.isEmpty());
+    }
+    // The notice in place of each chart: no slice nor total of the earlier read.
+    for (const analyses::TxfmAnlWkr* chart :
+         std::initializer_list<const analyses::TxfmAnlWkr*>{&share, &value}) {
+        EXPECT_FALSE(chart->ChartRead());
+        EXPECT_FALSE(chart->laNotRead->isHidden());
+        EXPECT_TRUE(chart->ChartView->isHidden());
+        EXPECT_FALSE(chart->sbEksportujWykres->isEnabled());
+    }
     EXPECT_EQ(share.Series3->count(), 0);
-    EXPECT_EQ(value.Series3->count(), 0);
-    EXPECT_EQ(share.titleLines().value(2), QStringLiteral("Łączny koszt za okres: 0,00"));
+    EXPECT_EQ(value.Series3, nullptr);
+    EXPECT_EQ(share.titleLines(), QStringList({"Udział"}));
+    EXPECT_EQ(value.titleLines(), QStringList({"Wartość"}));
     // Usable again once the statement runs.
     exec(QStringLiteral("ALTER TABLE main.ASK_MAIN RENAME TO ANALIZY_SUMA_KOSZTOW"));
     exec(QStringLiteral("ALTER TABLE temp.ASK_OLD RENAME TO ANALIZY_SUMA_KOSZTOW"));
     share.RefreshChart();
+    value.RefreshChart();
     EXPECT_EQ(share.Series3->count(), 1);
+    ASSERT_NE(value.Series3, nullptr);
+    EXPECT_EQ(value.Series3->count(), 1);
+    EXPECT_TRUE(share.ChartRead());
+    EXPECT_TRUE(share.laNotRead->isHidden());
+    EXPECT_FALSE(share.ChartView->isHidden());
+    EXPECT_TRUE(share.sbEksportujWykres->isEnabled());
+    EXPECT_EQ(alerts.size(), 2u);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <QButtonGroup>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <memory>
 
 #include "analyses/uAnalizy.h"
@@ -152,7 +154,7 @@ TEST_F(TimeSeriesChartsTest, APieSliceIsTheMeanOverEveryPeriod) {
               QStringList({"Obciążenie", "za okres od 2006-01-01 do 2006-01-14"}));
 }
 
-TEST_F(TimeSeriesChartsTest, BadInputLeavesAnEmptyTitledChart) {
+TEST_F(TimeSeriesChartsTest, BadInputDrawsNothingAndAFailedReadShowsTheNotice) {
     analyses::TfmWykresOM chart(&profile, nullptr, QStringLiteral("Obciążenie"), 7);
     // A machine deleted meanwhile is left out; no machine at all draws nothing.
     choose(QStringLiteral("0,0,%1,9999").arg(b));
@@ -173,15 +175,23 @@ TEST_F(TimeSeriesChartsTest, BadInputLeavesAnEmptyTitledChart) {
     draw(chart, Pie, Month);
     EXPECT_EQ(chart.periods(), 0);
     EXPECT_EQ(chart.seriesValues(0), values({0}));
-    // A failing statement: its error, an empty chart, and the next refresh draws again.
+    EXPECT_TRUE(chart.ChartRead());
+    // A failing statement: its error, and the notice in place of the chart, whose earlier
+    // pie is gone.
     ASSERT_TRUE(analyses::FillDateTable(from, to));
     exec(QStringLiteral("DROP VIEW qRejestrMasIlosc"));
     draw(chart, Bar, Month);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można odczytać danych wykresu."));
     EXPECT_FALSE(alerts[0].details.isEmpty());
+    EXPECT_FALSE(chart.ChartRead());
+    EXPECT_FALSE(chart.laNotRead->isHidden());
+    EXPECT_TRUE(chart.ChartView->isHidden());
+    EXPECT_EQ(chart.laNotRead->text(),
+              QStringLiteral("Dane wykresu nie zostały odczytane z bazy danych."));
     EXPECT_TRUE(chart.machineCharts().empty());
-    EXPECT_EQ(chart.titleLines().size(), 2);
+    EXPECT_TRUE(chart.Chart->series().isEmpty());
+    EXPECT_FALSE(chart.ExportCsv(home.file(QStringLiteral("nieodczytany.csv"))));
 }
 
 TEST_F(TimeSeriesChartsTest, CoefficientsShareDowntimeAndWork) {

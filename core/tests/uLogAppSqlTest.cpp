@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <tuple>
 
+#include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
 #include "core/tests/CoreTestDatabase.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
+#include "platform/db/Transaction.h"
 #include "tests/support/DatabaseFaults.h"
 
 using core::TStringMap;
@@ -788,6 +790,45 @@ TEST_F(LogAppTest, DeleteRecordRefusedByTheDatabaseTellsItsCause) {
     EXPECT_EQ(core::DeleteRecord(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
                                  QString::number(id), false),
               1);
+}
+
+// An opening's reads end at the first failure told (after the helper's own box), an outer
+// opening with an inner one; a failure told while a transaction the reads began is open does
+// not unwind it: the reads go on until it has ended.
+TEST_F(LogAppTest, ReadWholeEndsAtTheFirstToldFailure) {
+    addMachine(QStringLiteral("M1"));
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    platform::db::forgetBusyWait();
+    locked.fault();
+    TStringMap row;
+    QStringList reached;
+    EXPECT_FALSE(core::ReadWhole([&] {
+        EXPECT_FALSE(core::ReadWhole([&] {
+            core::SelectToMap(&row, QStringLiteral("select * from MASZYNY"));
+            reached << QStringLiteral("inner");
+        }));
+        reached << QStringLiteral("outer");
+    }));
+    EXPECT_TRUE(reached.isEmpty());
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage});
+
+    messages.clear();
+    alerts.clear();
+    EXPECT_FALSE(core::ReadWhole([&] {
+        {
+            platform::db::Transaction reads(db(), platform::db::TransactionMode::ReadsOnly);
+            EXPECT_LT(core::SelectToMap(&row, QStringLiteral("select * from MASZYNY")), 0);
+            reached << QStringLiteral("in the transaction");
+        }
+        core::SelectToMap(&row, QStringLiteral("select * from MASZYNY"));
+        reached << QStringLiteral("after it");
+    }));
+    locked.cure();
+    EXPECT_EQ(reached, QStringList{QStringLiteral("in the transaction")});
+    EXPECT_EQ(db().transactionLevel(), 0);
 }
 
 // A file the program opened read-only (no right to write it then) that can be written now:

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/DatabaseBusy.h"
 #include "core/ModuleServices.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
@@ -22,8 +23,10 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace {
 
@@ -429,6 +432,46 @@ TEST_F(MachineTabsTest, RepairsOpenTheirCardAndDeletingNeedsTheDeleteRight) {
     f->sbUsunNaprawe->click();
     EXPECT_EQ(alertTexts(), QStringList({"Brak uprawnień do usuwania rekordów."}));
     EXPECT_EQ(count("NAPRAWY"), 1);
+}
+
+// What a tab reads for the editor it opens is the editor's opening: under another program's
+// lock neither the repair card (its firm) nor a document's editor opens, and the cause is told
+// once, after the box of the helper that read.
+TEST_F(MachineTabsTest, ATabsEditorWhoseReadIsRefusedDoesNotOpen) {
+    const QString id = machine(QStringLiteral("NP-2"));
+    db().execute("insert into NAPRAWY (id_mas_nap, fk_knt) values (" + id + ", 1)");
+    db().execute("insert into DOKUMENTY (id_mas_dok, tytul_dok, sciezka_dok) values (" + id +
+                 ", 'Instrukcja', 'instrukcja.pdf')");
+    int cards = 0;
+    core::ModuleServices().repairs.ShowRepairCard =
+        [&](const QString&, const QString&, const QString&, const QString&, const QString&,
+            const QString&, const QString&, const QString&, const QString&, core::TStringMap*) {
+            ++cards;
+            return 2;
+        };
+    addUser(QStringLiteral("serwis"), QStringLiteral("Haslo-1234"), QStringLiteral("NM"));
+    form.reset();
+    ASSERT_TRUE(loginAs(QStringLiteral("serwis"), QStringLiteral("Haslo-1234")));
+    TMaszynyFrame* f = openOn(QStringLiteral("NP-2"), QStringLiteral("tsNaprawy"));
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    const std::pair<const char*, platform::ui::TFlatButton*> edits[] = {
+        {"tsNaprawy", f->sbEdytujNaprawe}, {"tsDokumenty", f->sbEdDok}};
+    for (const auto& [sheet, edit] : edits) {
+        SCOPED_TRACE(sheet);
+        f->pcMaszyny->setCurrentWidget(f->Sheet(QLatin1String(sheet)));
+        platform::db::forgetBusyWait();
+        locked.fault();
+        const qsizetype before = shown().size();
+        edit->click();  // no dialog comes (the fixture fails an unexpected one)
+        locked.cure();
+        const QStringList told = shown().mid(before);
+        ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Błąd zapytania"))) << told[0].toStdString();
+        EXPECT_EQ(told[1], core::DatabaseBusyMessage);
+    }
+    EXPECT_EQ(cards, 0);
 }
 
 TEST_F(MachineTabsTest, TrainingsAreLinkedOnceAndDeletesNameTheCurrentTraining) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/grid/GridHeader.h"
+#include "platform/ui/FormStyle.h"
 #include "platform/ui/PaintScope.h"
 
 namespace platform::grid {
@@ -597,16 +598,7 @@ void TGridBase::SetNotice(const QString& text, const QString& tip) {
     if (!m_notice) {
         m_notice = new QLabel(this);
         m_notice->setObjectName(QStringLiteral("gridNotice"));
-        m_notice->setAutoFillBackground(true);
-        QPalette palette = m_notice->palette();
-        palette.setColor(QPalette::Window, QColor(255, 228, 140));
-        palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
-        m_notice->setPalette(palette);
-        QFont bold = m_notice->font();
-        bold.setBold(true);
-        m_notice->setFont(bold);
-        m_notice->setContentsMargins(4, 2, 4, 2);
-        m_notice->setTextFormat(Qt::PlainText);
+        ui::SetNoticeLook(m_notice);
     }
     if (m_notice->text() == text && m_notice->toolTip() == tip)
         return;

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
 #include <QScreen>
 #include <QStyle>
@@ -35,6 +36,19 @@ void setTextColor(QWidget* widget, const QColor& color) {
         palette.setColor(QPalette::Inactive, role, color);
     }
     widget->setPalette(palette);
+}
+
+void SetNoticeLook(QLabel* label) {
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, QColor(255, 228, 140));
+    palette.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    label->setPalette(palette);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setContentsMargins(4, 2, 4, 2);
+    label->setTextFormat(Qt::PlainText);
 }
 
 void centerWindow(QWidget* window, const QWidget* over) {

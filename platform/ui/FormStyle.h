@@ -5,6 +5,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QLabel;
 
 // Small helpers that give the program's forms the colours and placement of the original
 // platform.
@@ -18,6 +19,10 @@ void setBackground(QWidget* widget, const QColor& color);
 
 // Colour of the widget's texts (window, button and plain text roles).
 void setTextColor(QWidget* widget, const QColor& color);
+
+// The look of a notice that stands where data not read would be (a list's line under its
+// rows, a chart's place): bold dark red plain text on pale yellow.
+void SetNoticeLook(QLabel* label);
 
 // Moves a top-level window so that it is centred over another window, or on its screen
 // when over is null or hidden.
