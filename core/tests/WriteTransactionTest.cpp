@@ -2,9 +2,11 @@
 // the commit, a quiet write), everything is rolled back, the connection is left outside any
 // transaction, and the Polish message (the busy one for a busy database) comes after the
 // rollback; the next write commits on its own.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDialog>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,7 +14,9 @@
 #include "core/DatabaseBusy.h"
 #include "core/SaveCheck.h"
 #include "core/WriteTransaction.h"
+#include "platform/ui/ModalSeam.h"
 #include "tests/support/FreshDatabaseTest.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace writetransactiontest {
 namespace {
@@ -58,6 +62,35 @@ protected:
         db().execute(QStringLiteral("delete from historia where kod = 'po'"));
     }
 };
+
+// Every kind of box and a dialog fail the test when the connection holds the write lock,
+// and pass outside any transaction and inside one that only reads.
+TEST_F(WriteTransactionTest, ABoxOrDialogWhileTheWriteLockIsHeldFailsTheTest) {
+    zelmtest::ScriptedDialogs dialogs;
+    const std::vector<std::pair<const char*, std::function<void()>>> shows = {
+        {"message", [] { core::ShowSimpleMessage(QStringLiteral("Komunikat")); }},
+        {"warning", [] { core::ShowAlert(core::AlertWarning, QStringLiteral("Ostrzeżenie")); }},
+        {"question", [] { core::ShowAlert(core::AlertQuestion, QStringLiteral("Pytanie?")); }},
+        {"error box", [] { core::ShowErrorBox(QStringLiteral("Błąd"), QStringLiteral("Błąd")); }},
+        {"dialog",
+         [&dialogs] {
+             dialogs.answer(QDialog::Rejected);
+             QDialog dialog;
+             dialog.setWindowTitle(QStringLiteral("Okno"));
+             platform::ui::ShowModal(&dialog);
+         }},
+    };
+    for (const auto& [what, show] : shows) {
+        SCOPED_TRACE(what);
+        show();
+        db().beginTransaction(platform::db::TransactionMode::ReadsOnly);
+        show();
+        db().commit();
+        db().beginTransaction();
+        EXPECT_NONFATAL_FAILURE(show(), "shown inside a write transaction");
+        db().rollback();
+    }
+}
 
 TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {
     struct Case {

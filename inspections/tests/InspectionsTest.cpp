@@ -148,13 +148,18 @@ TEST_F(InspectionsTest, ABoxOfADamagedMachinePageWaitsForTheAddsEnd) {
     InspectionValues v = planned(QDate(2030, 5, 10));
     v.MachineId = damaged;
     QString id;
-    inspections::InsertInspection(v, id);
-    ASSERT_FALSE(shown().isEmpty());
-    EXPECT_TRUE(shown().first().startsWith(QStringLiteral("Błąd zapytania")))
-        << shown().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(inspections::InsertInspection(v, id), -1099);
+    // The failed read, its cause and the add's failure, each once the write has rolled back.
+    const QStringList texts = shown();
+    ASSERT_EQ(texts.size(), 3) << texts.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Błąd zapytania"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("jest uszkodzony"))) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], QStringLiteral("Nie można dodać przeglądu!"));
     for (const Alert& alert : alerts)
         EXPECT_EQ(alert.transactionLevel, 0) << alert.text.toStdString();
-    EXPECT_EQ(db().transactionLevel(), 0);
+    EXPECT_FALSE(db().inWriteTransaction());
+    for (const char* table : {"przeglady", "powiadomienia", "mas2pow", "historia"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     zelmtest::RewriteFile(db(), sound);
 }
 

@@ -151,7 +151,7 @@ int ShowModal(QDialog* dialog) {
     return dialog->result();
 }
 
-void setModalCheck(ModalCheck check) {
+void SetModalCheck(ModalCheck check) {
     g_check = std::move(check);
 }
 

@@ -18,7 +18,8 @@ namespace zelmtest {
 // A box, question or dialog shown while the data module's connection is inside a write
 // transaction keeps every other workstation's writes waiting for as long as it stays on
 // screen: it fails the running test. The messages a write holds back until its end
-// (core::DeferredMessages) are shown after it and pass.
+// (core::DeferredMessages) are shown after it and pass; the upgrade's and the import's
+// progress windows, which ask nothing and are not modal, are neither boxes nor dialogs here.
 inline void ExpectNoWriteOpen(const QString& shown) {
     if (core::DMMaszyny && core::DMMaszyny->ADOConnection.inWriteTransaction())
         ADD_FAILURE() << "shown inside a write transaction: " << shown.toStdString();
@@ -26,7 +27,7 @@ inline void ExpectNoWriteOpen(const QString& shown) {
 
 // Puts every dialog the modal seam shows to ExpectNoWriteOpen (off: no check).
 inline void CheckDialogsOutsideWrites(bool on) {
-    platform::ui::setModalCheck(on ? platform::ui::ModalCheck([](QDialog* dialog) {
+    platform::ui::SetModalCheck(on ? platform::ui::ModalCheck([](QDialog* dialog) {
         ExpectNoWriteOpen(dialog->windowTitle().isEmpty() ? dialog->objectName()
                                                           : dialog->windowTitle());
     })
