@@ -10,11 +10,11 @@
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/UserSession.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
-#include "platform/db/Transaction.h"
 
 namespace analyses {
 
@@ -290,7 +290,7 @@ bool SaveHoursMonth(const HoursMonth& month) {
     QString statement;
     try {
         platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
-        platform::db::Transaction transaction(connection);
+        core::WriteTransaction transaction(core::ThrowFailures);
         for (int d = 1; d <= month.days(); ++d) {
             const QString u = month.Units.at(d - 1).trimmed();
             const QString x = QStringLiteral(" and id_pra_rej=") + p +
@@ -379,11 +379,11 @@ int CreateDueNotifications(const QStringList& dueList) {
         QString failure;
         QString reason;
         try {
-            // The calendar's messages wait until the transaction has ended.
-            const core::DeferredMessages deferred;
-            platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
-            platform::db::Transaction transaction(connection);
+            // Also a refused begin: nothing is added then.
             failure = QStringLiteral("Nie można dodać przeglądu!");
+            // The calendar's messages wait until the transaction has ended.
+            core::WriteTransaction transaction(core::ThrowFailures);
+            platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
             // The activity is marked first, and only when its stored cycle is older: a
             // cycle is notified once, also when another workstation saved meanwhile, and
             // the stored cycle never goes back.
@@ -395,7 +395,7 @@ int CreateDueNotifications(const QStringList& dueList) {
                                                   "powiadomienie_dzi) < ") +
                                    cycle + QStringLiteral(" ")) == 0;
             if (already) {
-                transaction.rollback();
+                transaction.cancel();
                 continue;
             }
             connection.execute(
@@ -443,7 +443,7 @@ bool RemoveRegisterMachine(const QString& machineId) {
     QString statement;
     try {
         platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
-        platform::db::Transaction transaction(connection);
+        core::WriteTransaction transaction(core::ThrowFailures);
         for (const QString& sql : statements) {
             statement = sql;
             connection.execute(sql);

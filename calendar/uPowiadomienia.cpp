@@ -181,9 +181,9 @@ int DeleteNotification(const QString& id) {
     const qlonglong key = id.trimmed().toLongLong(&number);
     if (!core::DMMaszyny)
         return -1;
-    const core::DatabaseFailureMark failures;
-    if (!core::StartTransactionOrTell(
-            QStringLiteral("Powiadomienie nie zostało poprawnie usunięte")))
+    core::WriteTransaction transaction(
+        QStringLiteral("Powiadomienie nie zostało poprawnie usunięte"));
+    if (!transaction.isOpen())
         return -1;
     try {
         const QString k = QString::number(key);
@@ -196,16 +196,12 @@ int DeleteNotification(const QString& id) {
             core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM powiadomienia WHERE id_pow = ") +
                                       k + QStringLiteral(" ")) &&
             core::AddHistory(core::HA_DELETED, core::HM_NOTIFICATION, k, k) > 0;
-        if (ok) {
-            core::DMMaszyny->DoStopTransaction();
-            return 1;
-        }
-        core::DMMaszyny->DoBackTransaction();
+        if (ok)
+            return transaction.commit() ? 1 : -1;
     } catch (const std::exception&) {
-        core::DMMaszyny->DoBackTransaction();
     }
     // With the database's cause when the database refused the delete.
-    failures.tellOr(QStringLiteral("Powiadomienie nie zostało poprawnie usunięte"));
+    transaction.fail();
     return -1;
 }
 

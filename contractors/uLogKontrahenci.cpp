@@ -25,33 +25,6 @@ qlonglong wholeNumber(const QString& text) {
     return text.trimmed().toLongLong();
 }
 
-// One transaction on the data module's connection, rolled back unless committed.
-class DataModuleTransaction {
-public:
-    DataModuleTransaction() {
-        if (!core::DMMaszyny)
-            throw std::runtime_error("no data module");
-        core::DMMaszyny->DoStartTransaction();
-    }
-    ~DataModuleTransaction() {
-        if (!m_done) {
-            try {
-                core::DMMaszyny->DoBackTransaction();
-            } catch (...) {
-            }
-        }
-    }
-    DataModuleTransaction(const DataModuleTransaction&) = delete;
-    DataModuleTransaction& operator=(const DataModuleTransaction&) = delete;
-    void commit() {
-        core::DMMaszyny->DoStopTransaction();
-        m_done = true;
-    }
-
-private:
-    bool m_done = false;
-};
-
 const QString kOpenRentalsSql =
     QStringLiteral(" select * from v_wyp_niezwrocone   where id_mas_wyp = ");
 
@@ -181,7 +154,7 @@ int DeleteRental(const QString& id) {
     };
     bool deleted = false;
     try {
-        DataModuleTransaction transaction;
+        core::WriteTransaction transaction(core::ThrowFailures);
         deleted = (returnId.isEmpty() || deleteRow(returnId)) && deleteRow(key);
         // The issue this return closed is open again: its planned return is no longer done.
         if (deleted && kind == QLatin1String("Z"))
@@ -218,7 +191,7 @@ int DeleteMediaEntry(int id) {
     int result = -1;
     const core::DatabaseFailureMark failures;
     try {
-        DataModuleTransaction transaction;
+        core::WriteTransaction transaction(core::ThrowFailures);
         if (core::RunSql(QStringLiteral("delete from MEDIA where ID_MED = ") + key) == 1) {
             result = 0;
             if (recomputeMoved(wholeNumber(core::GetMapValue(&entry, QStringLiteral("ID_NAP_MED"))),
@@ -359,10 +332,9 @@ int PayLeaseInstalment(const QString& leaseId) {
         {QStringLiteral("DATA_SPLATY_RATY_LSN"), core::DateLiteral(next)},
         {QStringLiteral("POZ_KWOTA_AMORTYZACJI_LSN"), core::TextLiteral(depreciation)},
         {QStringLiteral("POZ_KWOTA_SPLATY_LSN"), core::TextLiteral(repayment)}};
-    // Messages wait until the transaction has ended.
-    core::DeferredMessages deferred;
     try {
-        DataModuleTransaction transaction;
+        // Messages wait until the transaction has ended.
+        core::WriteTransaction transaction(core::ThrowFailures);
         if (core::UpdateMap(values, QStringLiteral("LEASINGI"),
                             QStringLiteral(" where id_lsn = ") + key) < 0 ||
             AddLeaseReminder(key) < 0)
@@ -388,20 +360,16 @@ int DeleteLease(const QString& leaseId) {
     if (failures.tellIfFailed())
         return -1;
     bool deleted = false;
-    {
-        core::DeferredMessages deferred;
-        try {
-            DataModuleTransaction transaction;
-            deleted =
-                (type.isEmpty() ||
-                 core::RunSql(QStringLiteral("delete from powiadomienia where id_typ_pow = ") +
-                              key + QStringLiteral(" and id_tpo_pow = ") + type) == 1) &&
-                core::RunSql(QStringLiteral(" delete from leasingi where id_lsn = ") + key) == 1;
-            if (deleted)
-                transaction.commit();
-        } catch (const std::exception&) {
-            deleted = false;
-        }
+    try {
+        core::WriteTransaction transaction(core::ThrowFailures);
+        deleted = (type.isEmpty() ||
+                   core::RunSql(QStringLiteral("delete from powiadomienia where id_typ_pow = ") +
+                                key + QStringLiteral(" and id_tpo_pow = ") + type) == 1) &&
+                  core::RunSql(QStringLiteral(" delete from leasingi where id_lsn = ") + key) == 1;
+        if (deleted)
+            transaction.commit();
+    } catch (const std::exception&) {
+        deleted = false;
     }
     if (!deleted) {
         // A database that refused the delete is told by its cause, not as a link.

@@ -52,7 +52,9 @@ public:
     // untouched) or an error while reading (the items added so far remain); a failing open
     // throws DbError.
     bool DoFillCombo(QStringList& items, const QString& sql);
-    // Nested transactions on the connection; begin answers the nesting level.
+    // Nested transactions on the connection; begin answers the nesting level. The program
+    // writes through core::WriteTransaction (core/WriteTransaction.h), which tells a refused
+    // begin and holds back the messages until the end; these serve tests and benchmarks.
     int DoStartTransaction();
     void DoStopTransaction();
     void DoBackTransaction();

@@ -6,7 +6,6 @@
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
-#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -254,33 +253,6 @@ bool SaveCheck::verify(const QStringList& columns) {
     if (changed)
         m_state = State::Changed;
     return !changed;
-}
-
-int BeginCheckedSave(SaveCheck* check, const QStringList& columns, const QString& failure) {
-    // A fault of the database (busy, read-only, ...) is told by its cause even when the
-    // caller tells nothing itself.
-    const auto failed = [&failure](const platform::db::DbError& error) {
-        if (!failure.isEmpty() || !DatabaseErrorMessage(error).isEmpty())
-            ShowWriteFailure(failure, error);
-        return -1;
-    };
-    try {
-        connection().beginTransaction();
-    } catch (const platform::db::DbError& error) {
-        return failed(error);
-    }
-    try {
-        if (!check || check->verify(columns))
-            return 1;
-        connection().rollback();
-        return 0;
-    } catch (const platform::db::DbError& error) {
-        try {
-            connection().rollback();
-        } catch (const platform::db::DbError&) {
-        }
-        return failed(error);
-    }
 }
 
 bool SaveCheck::resolve() {

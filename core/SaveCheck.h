@@ -80,16 +80,10 @@ private:
     std::unique_ptr<Watch> m_watch;
 };
 
-// Begins the write transaction of a save, taking the write lock at once (so that what a
-// check compares is what the save overwrites), and runs check->verify(columns) in it. 1: the save
-// may write in the open transaction; 0: the check stopped it (rolled back; RunCheckedSave asks
-// next); -1: nothing is open, the transaction could not begin or the row could not be read (failure
-// is shown when not empty).
-int BeginCheckedSave(SaveCheck* check, const QStringList& columns, const QString& failure);
-
-// Runs save, a function that opens its own write transaction, calls check->verify() in it
-// when check is given, and rolls back when verify() stopped it; when the user then chooses
-// to save anyway it is run once more. Answers what the last run of save answered.
+// Runs save, a function that opens its own write transaction with the check (the save's
+// WriteTransaction, core/WriteTransaction.h, which runs check->verify() and rolls back when it
+// stopped the save); when the user then chooses to save anyway it is run once more. Answers what
+// the last run of save answered.
 template <typename Save>
 int RunCheckedSave(SaveCheck* check, Save save) {
     int result = save();

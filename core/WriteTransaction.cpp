@@ -1,9 +1,8 @@
 #include "core/WriteTransaction.h"
 
 #include "core/DMMaszynyUnit.h"
-#include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
-#include "platform/db/BusyFailures.h"
+#include "core/SaveCheck.h"
 #include "platform/db/Connection.h"
 
 namespace core {
@@ -12,47 +11,40 @@ const QString WriteFailedMessage = QStringLiteral("Nie udało się zapisać zmia
 
 namespace {
 
-platform::db::Connection* connection() {
-    return DMMaszyny ? DMMaszyny->SharedConnection() : nullptr;
-}
-
-void showFailure(const QString& text, const QString& details, bool busy) {
-    if (busy)
-        ShowAlert(AlertWarning, DatabaseBusyMessage);
-    else if (!text.isEmpty())
+void showFailure(const QString& text, const QString& details) {
+    if (!text.isEmpty())
         ShowAlert(AlertError, text, details);
-}
-
-// Begins a transaction of db (nested: a savepoint); false when there is no connection or
-// the database refused the begin, told as a write's failure with text.
-bool beginOrTell(platform::db::Connection* db, const QString& text) {
-    if (!db) {
-        showFailure(text, QString(), false);
-        return false;
-    }
-    try {
-        db->beginTransaction();
-    } catch (const platform::db::DbError& error) {
-        ShowWriteFailure(text, error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
 
 void ShowWriteFailure(const QString& text, const platform::db::DbError& error) {
     if (!ShowDatabaseError(error, text))
-        showFailure(text, error.message(), false);
+        showFailure(text, error.message());
 }
 
 WriteTransaction::WriteTransaction(QString failureText) : m_failureText(std::move(failureText)) {
-    platform::db::Connection* db = connection();
-    m_baseLevel = db ? db->transactionLevel() : 0;
-    if (!beginOrTell(db, m_failureText))
+    begin();
+}
+
+WriteTransaction::WriteTransaction(SaveCheck* check, const QStringList& columns,
+                                   QString failureText)
+    : m_failureText(std::move(failureText)) {
+    if (!begin() || !check)
         return;
-    m_deferred.emplace();
-    m_open = true;
+    try {
+        if (check->verify(columns))
+            return;
+    } catch (const platform::db::DbError& error) {
+        fail(error);
+        return;
+    }
+    m_stopped = true;
+    cancel();
+}
+
+WriteTransaction::WriteTransaction(ThrowFailuresTag) : m_throws(true) {
+    begin();
 }
 
 WriteTransaction::~WriteTransaction() {
@@ -60,13 +52,35 @@ WriteTransaction::~WriteTransaction() {
     m_deferred.reset();
 }
 
+bool WriteTransaction::begin() {
+    m_connection = DMMaszyny ? &DMMaszyny->ADOConnection : nullptr;
+    m_baseLevel = m_connection ? m_connection->transactionLevel() : 0;
+    try {
+        if (!m_connection)
+            throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych"));
+        m_connection->beginTransaction();
+    } catch (const platform::db::DbError& error) {
+        if (m_throws)
+            throw;
+        ShowWriteFailure(m_failureText, error);
+        return false;
+    }
+    m_deferred.emplace();
+    m_open = true;
+    return true;
+}
+
 bool WriteTransaction::commit() {
     if (!m_open)
         return false;
     try {
-        connection()->commit();
+        m_connection->commit();
     } catch (const platform::db::DbError& error) {
         // A refused commit leaves the transaction open: it is rolled back before the message.
+        if (m_throws) {
+            cancel();
+            throw;
+        }
         fail(error);
         return false;
     }
@@ -76,9 +90,13 @@ bool WriteTransaction::commit() {
 }
 
 void WriteTransaction::fail() {
+    fail(m_failureText);
+}
+
+void WriteTransaction::fail(const QString& text, AlertKind kind) {
     rollback();
-    if (!m_failures.tell(m_failureText))
-        showFailure(m_failureText, QString(), false);
+    if (!m_failures.tell(text) && !text.isEmpty())
+        ShowAlert(kind, text);
     m_deferred.reset();
 }
 
@@ -87,7 +105,7 @@ void WriteTransaction::fail(const platform::db::DbError& error) {
     // A statement that met a busy database before the one that failed is the cause.
     if (!(m_failures.busy() ? m_failures.tell(m_failureText)
                             : ShowDatabaseError(error, m_failureText)))
-        showFailure(m_failureText, error.message(), false);
+        showFailure(m_failureText, error.message());
     m_deferred.reset();
 }
 
@@ -100,12 +118,7 @@ void WriteTransaction::rollback() {
     if (!m_open)
         return;
     m_open = false;
-    if (platform::db::Connection* db = connection())
-        RollBackTo(*db, m_baseLevel);
-}
-
-bool StartTransactionOrTell(const QString& failureText) {
-    return beginOrTell(DMMaszyny ? &DMMaszyny->ADOConnection : nullptr, failureText);
+    RollBackTo(*m_connection, m_baseLevel);
 }
 
 void RollBackTo(platform::db::Connection& connection, int level) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/DatabaseErrors.h"
@@ -27,52 +28,77 @@ extern const QString WriteFailedMessage;
 // (when not empty) as an error with the database's own message in the details.
 void ShowWriteFailure(const QString& text, const platform::db::DbError& error);
 
-// Begins the data module's transaction (DoStartTransaction) for a routine that writes in it
-// and rolls back itself. False when the database refused the begin (another workstation held
-// its lock past the busy timeout, the file is read-only or was replaced): nothing was begun,
-// so there is nothing to roll back, and the failure has been told as a write's
-// (ShowWriteFailure with failureText).
-bool StartTransactionOrTell(const QString& failureText);
+class SaveCheck;
 
-// A write transaction that a screen begins itself on the data module's connection (a save,
-// a delete of several rows). While it is open the messages that ask nothing wait, and it
-// never leaves the connection inside the transaction it began: commit keeps the writes;
-// fail, a refused commit, cancel or the end of its scope roll them back, and only then is a
-// failure told, followed by the messages that waited. Nested in a caller's transaction it
-// is a savepoint of it, and its messages wait for the caller's end as well.
+// The tag of a WriteTransaction whose routine tells every failure of its write itself, in one
+// catch: the refused begin and the refused commit are thrown (see WriteTransaction).
+struct ThrowFailuresTag {};
+inline constexpr ThrowFailuresTag ThrowFailures{};
+
+// The one way a screen or a data library writes on the data module's connection (a save, a
+// delete of several rows): begun, it holds the database's write lock until it ends. While it
+// is open the messages that ask nothing wait, and it never leaves the connection inside the
+// transaction it began: commit keeps the writes; fail, a refused commit, cancel or the end of
+// its scope roll them back, and only then is a failure told, after the messages that waited.
+// Nested in a caller's transaction it is a savepoint of it, and its messages wait for the
+// caller's end as well. A question is never deferred: ask it before the begin or after the
+// end.
 class WriteTransaction {
 public:
     // Begins, taking the write lock (waiting for another workstation's writer). When it
-    // cannot begin, isOpen() is false and the failure has been told. Whatever the failure,
-    // an empty failure text tells only a busy database (the caller says why itself).
+    // cannot begin, isOpen() is false and the failure has been told (ShowWriteFailure with
+    // failureText: an empty text tells only a fault of the database, the caller says why
+    // itself).
     explicit WriteTransaction(QString failureText = WriteFailedMessage);
+    // A save that must not overwrite another workstation's change: begins as above, then,
+    // with the write lock taken, runs check->verify(columns) (no check: none). When the check
+    // finds the row changed or deleted, the transaction is rolled back, stopped() is true and
+    // nothing is told (RunCheckedSave asks next); a row that could not be read is told as a
+    // failure with failureText.
+    WriteTransaction(SaveCheck* check, const QStringList& columns, QString failureText);
+    // For a routine inside a try whose catch tells every failure itself: a refused begin
+    // throws its DbError (nothing is open then, nothing told), and so does a refused commit,
+    // once rolled back.
+    explicit WriteTransaction(ThrowFailuresTag);
     // Rolls back when still open, telling nothing.
     ~WriteTransaction();
     WriteTransaction(const WriteTransaction&) = delete;
     WriteTransaction& operator=(const WriteTransaction&) = delete;
 
     bool isOpen() const { return m_open; }
-    // Commits; false when the database refused (then rolled back and told).
+    // The save's check stopped it (see above).
+    bool stopped() const { return m_stopped; }
+    // Commits; false when the database refused (then rolled back and told as fail(error)
+    // does, or thrown).
     bool commit();
     // Rolls back, then tells the failure text, or the busy message when a statement of the
     // connection failed on a busy database since the begin (the failure text with the
     // cause's sentence for another fault of the database).
     void fail();
+    // The same with text, in a box of kind, in place of the failure text (nothing but a
+    // fault of the database when text is empty): a routine that says which step failed.
+    void fail(const QString& text, AlertKind kind = AlertError);
     // The same for an error caught from the database (its text goes to the details).
     void fail(const platform::db::DbError& error);
     // Rolls back and tells nothing.
     void cancel();
 
 private:
+    // Begins on the data module's connection; false (told, or thrown when m_throws) when the
+    // database refused.
+    bool begin();
     void rollback();
 
     // Ends last: the failure and the waiting messages are shown after the rollback.
     std::optional<DeferredMessages> m_deferred;
     QString m_failureText;
+    platform::db::Connection* m_connection = nullptr;
     int m_baseLevel = 0;
     // The statement failures since the begin: the cause of a failure told without an error.
     DatabaseFailureMark m_failures;
     bool m_open = false;
+    bool m_stopped = false;
+    bool m_throws = false;
 };
 
 // Runs work in a WriteTransaction: work answers true to keep its writes and false to roll

@@ -364,20 +364,6 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
     return 1;
 }
 
-int RollbackWithError(const QString& text) {
-    if (DMMaszyny)
-        DMMaszyny->DoBackTransaction();
-    ShowAlert(AlertError, text, QString());
-    return -1;
-}
-
-int RollbackWithError(const QString& text, const DatabaseFailureMark& failures) {
-    if (DMMaszyny)
-        DMMaszyny->DoBackTransaction();
-    failures.tellOr(text);
-    return -1;
-}
-
 int IsUniqueValue(const QString& field, const QString& value, const QString& table,
                   const QString& keyColumn, const QString& id) {
     QString sql = QStringLiteral(" SELECT ") + field + QStringLiteral(" AS WYNIK FROM ") + table +

@@ -15,8 +15,6 @@
 // query, -2 for bad arguments, 1 and 0 for yes and no, an empty text for a missing value.
 namespace core {
 
-class DatabaseFailureMark;
-
 // Field kinds of the record editor and of QuoteByType.
 enum E_TYP_DANYCH {
     TD_DATA = 0,
@@ -90,11 +88,6 @@ int CopyRecord(const QString& id, const QString& keyColumn, const QString& table
 // askFirst. 1 deleted, 0 not (a refused delete is reported: as a link from another table,
 // or by the database's cause when the database refused the write).
 int DeleteRecord(const QString& table, const QString& keyColumn, const QString& id, bool askFirst);
-// Rolls back the innermost transaction, shows text as an error and answers -1.
-int RollbackWithError(const QString& text);
-// The same, with the database's cause after text when a statement failed since failures was
-// marked for a cause that has a sentence (failures.tellOr).
-int RollbackWithError(const QString& text, const DatabaseFailureMark& failures);
 
 // Ids and checks.
 

@@ -243,13 +243,12 @@ int InsertEmployee(EmployeeValues& v, QString& newId) {
                         values.join(QStringLiteral(", ")) + QStringLiteral(" ) ");
 
     // A write the database refused is told with its cause, after the rollback.
-    const core::DatabaseFailureMark failures;
-    const auto fail = [&failures](const QString& text) {
-        dm().DoBackTransaction();
-        failures.tellOr(text);
+    core::WriteTransaction transaction(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
+    const auto fail = [&transaction](const QString& text) {
+        transaction.fail(text);
         return -1099;
     };
-    if (!core::StartTransactionOrTell(QStringLiteral("Nie mogę dodać pracownika do bazy!")))
+    if (!transaction.isOpen())
         return -1099;
     try {
         if (!dm().DoInsert(sql))
@@ -266,7 +265,8 @@ int InsertEmployee(EmployeeValues& v, QString& newId) {
                     QStringLiteral("Nie mogę dodać przypisania pracownika i maszyny do bazy!"));
             }
         }
-        dm().DoStopTransaction();
+        if (!transaction.commit())
+            return -1099;
         newId = idText;
     } catch (const platform::db::DbError&) {
         return fail(QString());
@@ -333,18 +333,17 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
             kept.insert(old->text(0), {old->text(1), readsAsTrue(old->text(2))});
     }
 
-    const core::DatabaseFailureMark failures;
-    const auto fail = [&failures](const QString& text) {
-        dm().DoBackTransaction();
-        failures.tellOr(text);
-        return -1099;
-    };
     // With a check, the write lock is taken first and another workstation's change since
     // the card loaded the employee stops the save before it writes.
     const auto save = [&] {
-        if (core::BeginCheckedSave(check, columns,
-                                   QStringLiteral("Nie mogę dodać pracownika do bazy!")) < 1)
+        core::WriteTransaction transaction(check, columns,
+                                           QStringLiteral("Nie mogę dodać pracownika do bazy!"));
+        if (!transaction.isOpen())
             return -1099;
+        const auto fail = [&transaction](const QString& text) {
+            transaction.fail(text);
+            return -1099;
+        };
         try {
             if (!dm().DoInsert(sql))
                 return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
@@ -361,7 +360,8 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
                 }
             }
             RegisterEmployeeId(id);
-            dm().DoStopTransaction();
+            if (!transaction.commit())
+                return -1099;
         } catch (const platform::db::DbError&) {
             return fail(QString());
         }
@@ -428,21 +428,20 @@ int DeleteEmployee(const QString& employeeId) {
     const QString notAll = QStringLiteral("Pracownik nie zostal poprawnie usunięty");
     const QString notDeleted = QStringLiteral("Pracownik nie został poprawnie usunięty");
     // The step's text, with the database's cause when the database refused the write.
-    const core::DatabaseFailureMark failures;
-    if (!core::StartTransactionOrTell(notDeleted))
+    core::WriteTransaction transaction(notDeleted);
+    if (!transaction.isOpen())
         return -1;
     try {
         for (int i = 0; i < statements.size(); ++i) {
             if (!dm().DoDelete(statements[i])) {
-                dm().DoBackTransaction();
-                failures.tellOr(i + 1 < statements.size() ? notAll : notDeleted);
+                transaction.fail(i + 1 < statements.size() ? notAll : notDeleted);
                 return -1;
             }
         }
-        dm().DoStopTransaction();
+        if (!transaction.commit())
+            return -1;
     } catch (const platform::db::DbError&) {
-        dm().DoBackTransaction();
-        failures.tellOr(notDeleted);
+        transaction.fail();
         return -1;
     }
     return 1;
@@ -482,8 +481,8 @@ int AssignMachines(const QString& employeeId, const QStringList& machineIds) {
         }
         machines << machine;
     }
-    const core::DatabaseFailureMark mark;
-    if (!core::StartTransactionOrTell(failed))
+    core::WriteTransaction transaction(failed);
+    if (!transaction.isOpen())
         return -1;
     try {
         for (const QString& machine : machines) {
@@ -492,14 +491,14 @@ int AssignMachines(const QString& employeeId, const QStringList& machineIds) {
             row[QStringLiteral("id_mas_p2m")] = machine;
             if (core::InsertMapGetId(row, QStringLiteral("pra2mas"), QStringLiteral("id_p2m")) <=
                 0) {
-                dm().DoBackTransaction();
-                mark.tellOr(failed);
+                transaction.fail();
                 return -1;
             }
         }
-        dm().DoStopTransaction();
+        if (!transaction.commit())
+            return -1;
     } catch (const platform::db::DbError& e) {
-        dm().DoBackTransaction();
+        transaction.cancel();
         if (!core::ShowDatabaseError(e, failed))
             core::ShowAlert(core::AlertError, failed);
         return -1;

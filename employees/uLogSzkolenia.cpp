@@ -20,23 +20,28 @@ int DeleteTraining(const QString& trainingId) {
     const QString id = QString::number(trainingId.trimmed().toLongLong());
     core::TDMMaszyny& dm = *core::DMMaszyny;
     // The text, with the database's cause when the database refused the write.
-    const core::DatabaseFailureMark failures;
-    if (!core::StartTransactionOrTell(failed))
+    core::WriteTransaction transaction(failed);
+    if (!transaction.isOpen())
         return -1;
+    const auto rollBack = [&transaction] {
+        transaction.fail();
+        return -1;
+    };
     try {
         if (!dm.DoDelete(QStringLiteral(" DELETE FROM mas2szk WHERE id_szk_m2s = ") + id +
                          QStringLiteral(" ")) ||
             !dm.DoDelete(QStringLiteral(" DELETE FROM pra2szk WHERE id_szk_p2s = ") + id +
                          QStringLiteral(" ")))
-            return core::RollbackWithError(failed, failures);
+            return rollBack();
         // A training without its event is deleted all the same.
         calendar::DeleteTrainingEvent(id);
         if (!dm.DoDelete(QStringLiteral(" DELETE FROM szkolenia WHERE id_szk = ") + id +
                          QStringLiteral(" ")))
-            return core::RollbackWithError(failed, failures);
-        dm.DoStopTransaction();
+            return rollBack();
+        if (!transaction.commit())
+            return -1;
     } catch (const std::exception&) {
-        return core::RollbackWithError(failed, failures);
+        return rollBack();
     }
     return 1;
 }

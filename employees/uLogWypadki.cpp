@@ -75,8 +75,9 @@ QString involvementInsert(const InvolvedEmployee& employee, const QString& accid
            core::TextLiteral(employee.Note.trimmed()) + QStringLiteral(" ) ");
 }
 
-int rollBack(const QString& text) {
-    dm().DoBackTransaction();
+// Rolls the write back, then shows text (when not empty).
+int rollBack(core::WriteTransaction& transaction, const QString& text) {
+    transaction.cancel();
     if (!text.isEmpty())
         core::ShowAlert(core::AlertError, text);
     return -1099;
@@ -115,23 +116,26 @@ int InsertAccident(const AccidentValues& v, QString& newId) {
                         core::TextLiteral(v.Circumstances.trimmed()) + QStringLiteral(", ") +
                         core::TextLiteral(v.Remarks.trimmed()) + QStringLiteral(", ") +
                         core::TextLiteral(dateTimeText(v)) + QStringLiteral(" ) ");
-    if (!core::StartTransactionOrTell(QStringLiteral("Nie mogę dodać wypadku do bazy!")))
+    core::WriteTransaction transaction(QStringLiteral("Nie mogę dodać wypadku do bazy!"));
+    if (!transaction.isOpen())
         return -1099;
     try {
         if (!dm().DoInsert(sql))
-            return rollBack(QStringLiteral("Nie mogę dodać wypadku do bazy!"));
+            return rollBack(transaction, QStringLiteral("Nie mogę dodać wypadku do bazy!"));
         const int id = core::LastIdentity(QStringLiteral("WYPADKI"));
         if (id <= 0) {
-            return rollBack(v.Editor == AccidentEditor::Module
-                                ? QStringLiteral("Nie mogę odnaleźć danych wypadku!")
-                                : QString());
+            return rollBack(transaction, v.Editor == AccidentEditor::Module
+                                             ? QStringLiteral("Nie mogę odnaleźć danych wypadku!")
+                                             : QString());
         }
         if (!writeInvolved(v, QString::number(id)))
-            return rollBack(QStringLiteral("Nie mogę dodać pracownika z wypadku do bazy!"));
-        dm().DoStopTransaction();
+            return rollBack(transaction,
+                            QStringLiteral("Nie mogę dodać pracownika z wypadku do bazy!"));
+        if (!transaction.commit())
+            return -1099;
         newId = QString::number(id);
     } catch (const platform::db::DbError&) {
-        return rollBack(QString());
+        return rollBack(transaction, QString());
     }
     return 1;
 }
@@ -159,22 +163,27 @@ int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::Sav
                               QStringLiteral("okolicznosci_wyp"), QStringLiteral("uwagi_wyp"),
                               QStringLiteral("data_wypadku_wyp")};
     const auto save = [&] {
-        if (core::BeginCheckedSave(check, columns,
-                                   QStringLiteral("Nie mogę aktualizować danych wypadku!")) < 1)
+        core::WriteTransaction transaction(check, columns,
+                                           QStringLiteral("Nie mogę aktualizować danych wypadku!"));
+        if (!transaction.isOpen())
             return -1099;
         try {
             if (!dm().DoInsert(sql))
-                return rollBack(QStringLiteral("Nie mogę aktualizować danych wypadku!"));
+                return rollBack(transaction,
+                                QStringLiteral("Nie mogę aktualizować danych wypadku!"));
             if (!dm().DoDelete(QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p = ") + id)) {
                 return rollBack(
+                    transaction,
                     QStringLiteral("Nie mogę usunąć starych powiązań pracowników z wypadkiem!"));
             }
             if (!writeInvolved(v, id))
                 return rollBack(
+                    transaction,
                     QStringLiteral("Nie mogę dodać powiązania pracownika z wypadku do bazy!"));
-            dm().DoStopTransaction();
+            if (!transaction.commit())
+                return -1099;
         } catch (const platform::db::DbError&) {
-            return rollBack(QString());
+            return rollBack(transaction, QString());
         }
         return 1;
     };

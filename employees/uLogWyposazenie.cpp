@@ -117,25 +117,30 @@ int DeleteEquipmentItem(const QString& itemId) {
     const QString item = QString::number(itemId.trimmed().toLongLong());
     core::TDMMaszyny& dm = *core::DMMaszyny;
     // The text, with the database's cause when the database refused the write.
-    const core::DatabaseFailureMark failures;
-    if (!core::StartTransactionOrTell(failed))
+    core::WriteTransaction transaction(failed);
+    if (!transaction.isOpen())
         return -1;
+    const auto rollBack = [&transaction] {
+        transaction.fail();
+        return -1;
+    };
     try {
         const QString type = calendar::GetNotificationTypeId(core::KindEquipment);
         QString reminderId;
         if (type.isEmpty() || !findReminder(item, type, reminderId))
-            return core::RollbackWithError(failed, failures);
+            return rollBack();
         if (!reminderId.isEmpty() &&
             !dm.DoDelete(QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ") + reminderId))
-            return core::RollbackWithError(failed, failures);
+            return rollBack();
         if (!reminderId.isEmpty() &&
             !dm.DoDelete(QStringLiteral(" DELETE FROM powiadomienia WHERE id_pow = ") + reminderId))
-            return core::RollbackWithError(failed, failures);
+            return rollBack();
         if (!dm.DoDelete(QStringLiteral(" DELETE FROM wyposazenie2 WHERE id_wps = ") + item))
-            return core::RollbackWithError(failed, failures);
-        dm.DoStopTransaction();
+            return rollBack();
+        if (!transaction.commit())
+            return -1;
     } catch (const std::exception&) {
-        return core::RollbackWithError(failed, failures);
+        return rollBack();
     }
     return 1;
 }

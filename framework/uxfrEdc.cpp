@@ -717,7 +717,7 @@ bool TxfrEdc::endSave(bool commit) {
     bool committed = false;
     if (dm && commit) {
         try {
-            dm->DoStopTransaction();
+            dm->ADOConnection.commit();
             committed = true;
         } catch (const DbError& e) {
             // A refused commit (another workstation still reads) leaves the transaction

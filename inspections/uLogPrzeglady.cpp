@@ -320,19 +320,20 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
         return -1099;
     }
     const QString machineId = values.MachineId.trimmed();
-    const auto fail = [](const QString& text) {
-        dm().DoBackTransaction();
-        core::ShowAlert(core::AlertError, text);
-        return -1099;
-    };
     // The receiver the statement names for no one chosen is the system employee: not read
     // (told), nothing is written.
     const core::DatabaseFailureMark reads;
     const QString insert = insertStatement(values);
     if (reads.failed())
         return -1099;
-    if (!core::StartTransactionOrTell(QStringLiteral("Nie można dodać przeglądu do bazy danych!")))
+    core::WriteTransaction transaction(QStringLiteral("Nie można dodać przeglądu do bazy danych!"));
+    if (!transaction.isOpen())
         return -1099;
+    const auto fail = [&transaction](const QString& text) {
+        transaction.cancel();
+        core::ShowAlert(core::AlertError, text);
+        return -1099;
+    };
     try {
         if (!dm().DoInsert(insert))
             return fail(QStringLiteral("Nie można dodać przeglądu do bazy danych!"));
@@ -362,7 +363,8 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
         }
         core::AddHistory(core::HA_ADDED, core::HM_INSPECTION, resultId, resultId);
         MarkRequestDone(resultId);
-        dm().DoStopTransaction();
+        if (!transaction.commit())
+            return -1099;
     } catch (const platform::db::DbError&) {
         return fail(QStringLiteral("Nie można dodać przeglądu!"));
     }
@@ -394,12 +396,12 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
     // With a check, the write lock is taken first and another workstation's change since
     // the editor loaded the inspection stops the save before it writes.
     const auto save = [&] {
-        const int begun = core::BeginCheckedSave(check, columns, QString());
-        if (begun < 1)
-            return begun == 0 ? 0 : failed();
+        core::WriteTransaction transaction(check, columns, QString());
+        if (!transaction.isOpen())
+            return transaction.stopped() ? 0 : failed();
         try {
             if (!dm().DoUpdate(sql)) {
-                dm().DoBackTransaction();
+                transaction.cancel();
                 return failed();
             }
             calendar::SyncInspectionEvents(id);
@@ -408,9 +410,10 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
             if (!copyTarget.isEmpty())
                 CopyInspectionReservations(id, copyTarget, &copiedParts);
             core::AddHistory(core::HA_CHANGED, core::HM_INSPECTION, id, id);
-            dm().DoStopTransaction();
+            if (!transaction.commit())
+                return failed();
         } catch (const platform::db::DbError&) {
-            dm().DoBackTransaction();
+            transaction.cancel();
             return failed();
         }
         return 1;
@@ -552,14 +555,13 @@ int DeleteInspection(const QString& inspectionId) {
     }
     // Warnings come after the rollback, so no message box waits while the write lock is held;
     // with the database's cause when the database refused a read or write.
-    const core::DatabaseFailureMark failures;
-    const auto fail = [&failures](const QString& text, int result) {
-        dm().DoBackTransaction();
-        failures.tellOr(text, core::AlertWarning);
+    core::WriteTransaction transaction(QStringLiteral(" Nie można usunąć przeglądu"));
+    if (!transaction.isOpen())
+        return -2;
+    const auto fail = [&transaction](const QString& text, int result) {
+        transaction.fail(text, core::AlertWarning);
         return result;
     };
-    if (!core::StartTransactionOrTell(QStringLiteral(" Nie można usunąć przeglądu")))
-        return -2;
     try {
         // The parts whose reservations go. Not read, the delete stops: their stock could not
         // be brought up to date after it.
@@ -610,7 +612,8 @@ int DeleteInspection(const QString& inspectionId) {
         }
         calendar::DeleteInspectionEvents(id);
         core::AddHistory(core::HA_DELETED, core::HM_INSPECTION, id, id);
-        dm().DoStopTransaction();
+        if (!transaction.commit())
+            return -2;
     } catch (const platform::db::DbError&) {
         return fail(QStringLiteral(" Nie można usunąć przeglądu"), -2);
     }
@@ -743,8 +746,8 @@ bool RecomputeMachineInspectionDates(int machineId) {
         QStringLiteral("update PRZEGLADY set DATA_OSTATNIA_PRZ = :OST, "
                        "DATA_POPRZEDNIA_PRZ = :POP where id_prz = :ID"));
     // A failed row is reported once the transaction has ended.
-    const core::DeferredMessages deferred;
-    if (!core::StartTransactionOrTell(QStringLiteral("Błąd zapytania:\n ") + update.sql()))
+    core::WriteTransaction transaction(QStringLiteral("Błąd zapytania:\n ") + update.sql());
+    if (!transaction.isOpen())
         return false;
     for (const Inspection& item : inspections) {
         const QString& reference = item.done.isEmpty() ? item.planned : item.done;
@@ -771,7 +774,7 @@ bool RecomputeMachineInspectionDates(int machineId) {
                                     QStringLiteral(" (id_prz = ") + item.id + QLatin1Char(')'));
         }
     }
-    dm().DoStopTransaction();
+    transaction.commit();
     return false;
 }
 
@@ -913,17 +916,18 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
             "'0', '0', '0', '0', '0', 0, 0, 0, 0, 0, NULL FROM PRZEGLADY WHERE ID_PRZ = ") +
         id;
 
+    const QString generateFailed = QStringLiteral(" Nie udało się wygenerować przeglądu! ");
+    QDate previous = base;
+    core::WriteTransaction transaction(generateFailed);
+    if (!transaction.isOpen())
+        return -1;
     QString failure;
-    const auto fail = [&failure](const QString& text) {
-        dm().DoBackTransaction();
+    const auto fail = [&failure, &transaction](const QString& text) {
+        transaction.cancel();
         core::ShowAlert(failure.isEmpty() ? core::AlertWarning : core::AlertError,
                         failure.isEmpty() ? text : failure);
         return -1;
     };
-    const QString generateFailed = QStringLiteral(" Nie udało się wygenerować przeglądu! ");
-    QDate previous = base;
-    if (!core::StartTransactionOrTell(generateFailed))
-        return -1;
     try {
         for (int k = 1; k <= count; ++k) {
             const int newId = core::InsertGetMaxId(copy, QStringLiteral(" PRZEGLADY "),
@@ -959,7 +963,8 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
                 return fail(generateFailed);
             }
         }
-        dm().DoStopTransaction();
+        if (!transaction.commit())
+            return -1;
     } catch (const platform::db::DbError&) {
         return fail(generateFailed);
     }

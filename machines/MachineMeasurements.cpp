@@ -28,11 +28,11 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
     QString error = QStringLiteral("Nie mogę dodać pomiaru do bazy!");
     int id = -1;
     bool ok = false;
-    if (!core::StartTransactionOrTell(error))
-        return -1;
     {
         // The reports of failed statements wait until the transaction has ended.
-        core::DeferredMessages deferred;
+        core::WriteTransaction transaction(error);
+        if (!transaction.isOpen())
+            return -1;
         try {
             if (!machine.isEmpty())
                 id = core::InsertGetMaxId(
@@ -85,10 +85,8 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
         } catch (const platform::db::DbError&) {
             ok = false;
         }
-        if (ok)
-            dm().DoStopTransaction();
-        else
-            dm().DoBackTransaction();
+        if (ok && !transaction.commit())
+            return -1;
     }
     if (ok)
         return id;

@@ -17,7 +17,6 @@
 #include "machines/MaszynyFrameServices.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
-#include "platform/db/Transaction.h"
 
 namespace machines {
 
@@ -214,14 +213,12 @@ template <typename Writes>
 int runSave(Writes writes, const QString& photoMachineId, const QString& photoFile) {
     QString error;
     bool photoFailed = false;
-    const core::DatabaseFailureMark failures;
     try {
-        platform::db::Transaction transaction(core::DMMaszyny->ADOConnection);
+        core::WriteTransaction transaction(core::ThrowFailures);
         QString machineId;
         if (!writes(error, machineId)) {
-            transaction.rollback();
             // A write the database refused is told with its cause.
-            failures.tellOr(error);
+            transaction.fail(error);
             return kRefused;
         }
         const QString photoId = photoMachineId.isEmpty() ? machineId : photoMachineId;

@@ -105,11 +105,9 @@ int DeleteMachine(const QString& machineId) {
     const int module = kind == QLatin1String("2") ? core::HM_PRODUCTION_LINE : core::HM_MACHINE;
 
     QString error = kNotDeleted;
-    bool open = false;
     const core::DatabaseFailureMark failures;
     try {
-        core::DMMaszyny->DoStartTransaction();
-        open = true;
+        core::WriteTransaction transaction(core::ThrowFailures);
         bool failed = false;
         for (const CascadeStep& step : cascadeSteps(n)) {
             if (!runStep(step)) {
@@ -120,19 +118,13 @@ int DeleteMachine(const QString& machineId) {
         }
         if (!failed) {
             core::AddHistory(core::HA_DELETED, module, code, n);
-            core::DMMaszyny->DoStopTransaction();
+            transaction.commit();
             return 1;
         }
     } catch (...) {
         error = kNotDeleted;
     }
-    if (open) {
-        try {
-            core::DMMaszyny->DoBackTransaction();
-        } catch (...) {
-        }
-    }
-    // The step's text, with the database's cause when the database refused the write.
+    // Rolled back: the step's text, with the database's cause when the database refused the write.
     failures.tellOr(error);
     return -1;
 }

@@ -73,12 +73,6 @@ core::TDMMaszyny& dataModule() {
     return *core::DMMaszyny;
 }
 
-// Undoes every transaction opened above level on the main connection.
-void rollBackTo(int level) {
-    if (core::DMMaszyny != nullptr)
-        core::RollBackTo(core::DMMaszyny->ADOConnection, level);
-}
-
 // After the rollback: a fault of the database by its sentence (another workstation holding
 // it said as such), any other failure as the upgrade's failure with its code and its text.
 void showUpgradeFailure(const QString& detail, const std::exception& e) {
@@ -263,9 +257,9 @@ bool TfrAktualizator::RunUpgrade() {
 bool TfrAktualizator::runVersion(int version) {
     QCoreApplication::processEvents();
     core::TDMMaszyny& dm = dataModule();
-    const int base = dm.ADOConnection.transactionLevel();
     try {
-        dm.DoStartTransaction();
+        // The version's scripts are one write; its progress moves on inside it.
+        core::WriteTransaction transaction(core::ThrowFailures);
         qUpgrade.close();
         qUpgrade.setSql(
             QStringLiteral(" SELECT id, wersja, kolejnosc, zapytanie, naglowek FROM skrypty WHERE "
@@ -280,23 +274,23 @@ bool TfrAktualizator::runVersion(int version) {
             const QString heading = qUpgrade.fieldByName(QStringLiteral("naglowek")).asString();
             const int marker = RunMarker(step);
             if (marker == 0) {
-                dm.DoStartTransaction();
+                core::WriteTransaction statement(core::ThrowFailures);
                 try {
                     dm.qDynamicUpdate.close();
                     dm.qDynamicUpdate.setSql(step);
                     dm.qDynamicUpdate.execSql();
                 } catch (const std::exception& e) {
                     // Undone before the box, so that no write lock waits for the user.
-                    rollBackTo(base);
+                    transaction.cancel();
                     showUpgradeFailure(QStringLiteral("[ZELM0011] Błąd w zapytaniu: ") + heading +
                                            QStringLiteral("        Wyjatek zgłoszony przez bazę "
                                                           "danych: "),
                                        e);
                     return false;
                 }
-                dm.DoStopTransaction();
+                statement.commit();
             } else if (marker < 0) {
-                rollBackTo(base);
+                transaction.cancel();
                 core::ShowAlert(
                     2, kUpgradeFailed,
                     QStringLiteral("[ZELM0011] Błąd wykonania proceduty aktualizaujacej: ") +
@@ -306,11 +300,10 @@ bool TfrAktualizator::runVersion(int version) {
             gaPostep->setValue(gaPostep->value() + 1);
             QCoreApplication::processEvents();
         }
-        dm.DoStopTransaction();
+        transaction.commit();
         return true;
     } catch (const std::exception& e) {
-        // Also a refused commit, which leaves the transaction open.
-        rollBackTo(base);
+        // Rolled back, also after a refused commit.
         showUpgradeFailure(QStringLiteral("[ZELM0010] "), e);
         return false;
     }

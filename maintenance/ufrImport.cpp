@@ -22,6 +22,7 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/UserSession.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "maintenance/ImportServices.h"
@@ -291,12 +292,7 @@ void TfrImport::btnOKClick() {
     progress.show();
     progress.StepGauge(progress.gaPostepCalosc);
     int counts[5] = {0, 0, 0, 0, 0};
-    bool done = false;
-    {
-        // Every message met during the run waits until its transaction has ended.
-        core::DeferredMessages deferred;
-        done = RunImport(counts);
-    }
+    const bool done = RunImport(counts);
     m_progress = nullptr;
     progress.hide();
     if (!done)
@@ -367,12 +363,13 @@ bool TfrImport::RunImport(int counts[5]) {
     platform::db::Connection& db = connection();
     QString warehouse;
     try {
-        // One transaction for the run, holding the write lock from its start.
-        db.beginTransaction();
+        // One transaction for the run, holding the write lock from its start: every message
+        // met during the run waits until it has ended.
+        core::WriteTransaction run(core::ThrowFailures);
         if (parts) {
             m_warehouseId = QString::number(ReceivingWarehouse(warehouse));
             if (m_warehouseId == QLatin1String("0")) {
-                db.rollback();
+                run.cancel();
                 core::ShowAlert(
                     core::AlertError,
                     QStringLiteral("Nie ma aktywnego magazynu, do którego można przyjąć "
@@ -390,20 +387,14 @@ bool TfrImport::RunImport(int counts[5]) {
         counts[2] = ImportContractors();
         counts[3] = ImportGroups();
         counts[4] = ImportWarehouse();
-        db.commit();
+        run.commit();
     } catch (const platform::db::DbError& e) {
-        // Every box waits for the rollback: none opens while the write lock is held.
-        if (db.transactionLevel() > 0)
-            db.rollback();
+        // Rolled back: none of the boxes opens while the write lock is held.
         Refused.clear();
         if (!core::ShowDatabaseError(e, QStringLiteral("Nie można zapisać importu.")))
             core::ShowAlert(core::AlertError,
                             QStringLiteral("Nie można zapisać importu: ") + e.message());
         return false;
-    } catch (...) {
-        if (db.transactionLevel() > 0)
-            db.rollback();
-        throw;
     }
     if (!m_receipt.id.isEmpty())
         ReceiptWarehouse = warehouse;
@@ -562,9 +553,9 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
     };
     // A failure that made the database end the whole transaction (a full disk, an I/O
     // error) fails the run rather than letting the next rows commit one by one.
-    const auto rolledBack = [&] {
-        core::DMMaszyny->DoBackTransaction();
-        if (db.transactionLevel() < level)
+    const auto rolledBack = [&](core::WriteTransaction& savepoint) {
+        savepoint.cancel();
+        if (db.transactionLevel() != level)
             throw platform::db::DbError(
                 QStringLiteral("Transakcja została wycofana przez bazę danych"));
     };
@@ -579,13 +570,13 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
             const SheetRow row = sheetRow(i);
             if (mark)
                 mark();
-            core::DMMaszyny->DoStartTransaction();
+            core::WriteTransaction savepoint(core::ThrowFailures);
             try {
                 step(row);
-                core::DMMaszyny->DoStopTransaction();
+                savepoint.commit();
                 ++kept;
             } catch (const RowRefused& refused) {
-                rolledBack();
+                rolledBack(savepoint);
                 // A kept key may be one the undone row wrote.
                 forgetKeys();
                 if (undo)
@@ -608,7 +599,7 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
                 mark();
             int kept = 0;
             bool again = false;
-            core::DMMaszyny->DoStartTransaction();
+            core::WriteTransaction batch(core::ThrowFailures);
             for (int i = from; i < to && !again; ++i) {
                 const SheetRow row = sheetRow(i);
                 m_wrote = false;
@@ -622,11 +613,11 @@ int TfrImport::rowLoop(const QString& sheet, const std::function<void(const Shee
                 }
             }
             if (!again) {
-                core::DMMaszyny->DoStopTransaction();
+                batch.commit();
                 count += kept;
                 continue;
             }
-            rolledBack();
+            rolledBack(batch);
             forgetKeys();
             if (undo)
                 undo();
@@ -1193,16 +1184,16 @@ QString TfrImport::InsertRow(const QString& table, const QString& keyColumn,
         params.insert(name, values[i].isNull() ? QString(QLatin1String("")) : values[i]);
     }
     m_wrote = true;
-    core::DMMaszyny->DoStartTransaction();
+    core::WriteTransaction savepoint(core::ThrowFailures);
     try {
         connection().execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
                                  columns.join(QStringLiteral(", ")) +
                                  QStringLiteral(" ) VALUES ( ") +
                                  placeholders.join(QLatin1Char(',')) + QStringLiteral(" ) "),
                              params);
-        core::DMMaszyny->DoStopTransaction();
+        savepoint.commit();
     } catch (const platform::db::DbError& e) {
-        core::DMMaszyny->DoBackTransaction();
+        savepoint.cancel();
         QVariantList bound;
         for (const QString& value : values)
             bound << (value == QLatin1String("@NULL") ? QVariant() : textValue(value));

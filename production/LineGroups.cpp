@@ -3,6 +3,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 
@@ -13,17 +14,13 @@ int DeleteLineGroup(int id, const QString& membersSql,
                     const QStringList& statements) {
     if (id <= 0 || !core::DMMaszyny)
         return -1;
-    core::TDMMaszyny& dm = *core::DMMaszyny;
-    // The members' own warnings wait until this transaction has ended.
-    core::DeferredMessages deferred;
     QStringList members;
     if (core::SelectToVector(members, membersSql) != 0)
         return -1;
     const core::DatabaseFailureMark failures;
-    bool open = false;
     try {
-        dm.DoStartTransaction();
-        open = true;
+        // The members' own warnings wait until this transaction has ended.
+        core::WriteTransaction transaction(core::ThrowFailures);
         bool refused = false;
         for (const QString& member : members) {
             if (deleteMember(member) < 0) {
@@ -37,21 +34,15 @@ int DeleteLineGroup(int id, const QString& membersSql,
             refused = core::RunSql(statement) != 1;
         }
         if (!refused) {
-            dm.DoStopTransaction();
+            transaction.commit();
             return id;
         }
     } catch (const platform::db::DbError& e) {
         if (!core::ShowDatabaseError(e))
             core::ShowAlert(core::AlertError, e.message());
     }
-    if (open) {
-        try {
-            dm.DoBackTransaction();
-        } catch (const platform::db::DbError&) {
-            // The connection reports a failed rollback itself.
-        }
-    }
-    // A statement the database refused is told by its cause (once, when a member told it).
+    // Rolled back: a statement the database refused is told by its cause (once, when a member
+    // told it).
     failures.tell();
     return -1;
 }

@@ -5,11 +5,11 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/TStringMap.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Transaction.h"
 #include "production/LineGroups.h"
 
 namespace production {
@@ -127,7 +127,7 @@ int SyncLineInspectionReminder(int lineInspectionId, int leadDays) {
     if (!core::DMMaszyny)
         return -2;
     try {
-        platform::db::Transaction transaction(core::DMMaszyny->ADOConnection);
+        core::WriteTransaction transaction(core::ThrowFailures);
         const int reminderId =
             core::InsertMapGetId(values, QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
         if (reminderId <= 0)

@@ -10,11 +10,10 @@
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
+#include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
-#include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
-#include "platform/db/Transaction.h"
 
 namespace repairs {
 
@@ -240,24 +239,16 @@ int UpdateRepair(const RepairRecord& r, core::SaveCheck* check) {
     // The write lock is taken first, so that the values a check compares are the ones
     // overwritten; another workstation's change stops the save before it writes.
     const auto write = [&] {
-        bool written = false;
-        const core::DatabaseFailureMark failures;
-        try {
-            platform::db::Transaction transaction(core::DMMaszyny->ADOConnection);
-            if (check && !check->verify(columns))
-                return kRefused;
-            written = core::DMMaszyny->DoUpdate(sql);
-            if (written)
-                transaction.commit();
-        } catch (const platform::db::DbError&) {
-            written = false;
-        }
-        if (!written) {
-            const QString text = QStringLiteral("Nie mogę aktualizować naprawy w bazie!");
-            failures.tellOr(text);
+        // A write the database refused is told with its cause.
+        core::WriteTransaction transaction(
+            check, columns, QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
+        if (!transaction.isOpen())
+            return kRefused;
+        if (!core::DMMaszyny->DoUpdate(sql)) {
+            transaction.fail();
             return kRefused;
         }
-        return 1;
+        return transaction.commit() ? 1 : kRefused;
     };
     if (core::RunCheckedSave(check, write) != 1)
         return kRefused;

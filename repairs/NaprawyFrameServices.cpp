@@ -10,6 +10,7 @@
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/UndoneRecords.h"
+#include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -48,14 +49,12 @@ int DeleteRepair(const QString& repairId) {
     core::TDMMaszyny& dm = *core::DMMaszyny;
     int result = -2;
     QString warning = QStringLiteral(" Nie można usunac rezerwacji powiazancyh z naprawą");
-    bool open = false;
     const core::DatabaseFailureMark failures;
     try {
         // A refused begin (another workstation's lock, a read-only file) stops the delete at
         // its first step, as a refused read of the reservations does.
         result = -1;
-        dm.DoStartTransaction();
-        open = true;
+        core::WriteTransaction transaction(core::ThrowFailures);
         const QStringList parts = reservedParts(id);
         result = -2;
         if (!dm.DoUpdate(QStringLiteral(" delete from rezerwacje where id_napprz_rez = ") + id +
@@ -74,18 +73,12 @@ int DeleteRepair(const QString& repairId) {
                             QLatin1Char(' '))) {
                 calendar::DeleteRepairEvents(id);
                 core::AddHistory(core::HA_DELETED, core::HM_REPAIR, id, id);
-                dm.DoStopTransaction();
+                transaction.commit();
                 return id.toInt();
             }
         }
     } catch (...) {
-        // Rolled back below with the warning of the step reached.
-    }
-    if (open) {
-        try {
-            dm.DoBackTransaction();
-        } catch (...) {
-        }
+        // Rolled back, told below with the warning of the step reached.
     }
     // The step's warning, with the database's cause when the database refused a read or write.
     failures.tellOr(warning, core::AlertWarning);

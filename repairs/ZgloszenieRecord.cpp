@@ -8,6 +8,7 @@
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 
 namespace repairs {
@@ -59,18 +60,12 @@ QString NextRequestNumber() {
 int InsertBlankRequest(const QString& machineId) {
     if (!core::DMMaszyny)
         return -1;
-    platform::db::Connection& db = core::DMMaszyny->ADOConnection;
     // The write lock is taken before the number is read, so that no other workstation
-    // inserts the same number in between.
-    try {
-        db.beginTransaction();
-    } catch (const platform::db::DbError& e) {
-        // Another workstation kept the lock for the whole wait (or the file refused): say so,
-        // nothing was written.
-        core::ShowDatabaseError(e);
+    // inserts the same number in between. Refused (another workstation kept the lock for the
+    // whole wait, or the file refused), the cause is told: nothing was written.
+    core::WriteTransaction transaction{QString()};
+    if (!transaction.isOpen())
         return -1;
-    }
-    const core::DatabaseFailureMark mark;
     int id = -1;
     try {
         const QString number = NextRequestNumber();
@@ -85,18 +80,12 @@ int InsertBlankRequest(const QString& machineId) {
             id = core::InsertMapGetId(values, QStringLiteral("ZGLOSZENIE"),
                                       QStringLiteral("ID_ZGL"));
         }
-        if (id > 0) {
-            db.commit();
-            return id;
-        }
-    } catch (...) {
-    }
-    try {
-        db.rollback();
+        if (id > 0)
+            return transaction.commit() ? id : -1;
     } catch (...) {
     }
     // After the rollback: why the number or the row could not be written.
-    mark.tell();
+    transaction.fail();
     return -1;
 }
 

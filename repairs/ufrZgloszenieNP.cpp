@@ -645,20 +645,18 @@ bool TfrZgloszenieNP::SaveRequest() {
     if (!core::DMMaszyny)
         return false;
     const TRequestValues values = GatherValues();
-    platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
-    const int outside = connection.transactionLevel();
-    const auto rollBackSave = [&] { core::RollBackTo(connection, outside); };
     // The write lock is taken first, so that the check compares what the save overwrites:
     // another workstation's change since the form loaded the request stops it before it
     // writes, and the question comes after the rollback.
     const auto save = [&] {
-        if (core::BeginCheckedSave(&m_saveCheck, RequestColumns(),
-                                   QStringLiteral("Nie można zapisać danych do bazy!")) < 1)
+        core::WriteTransaction transaction(&m_saveCheck, RequestColumns(),
+                                           QStringLiteral("Nie można zapisać danych do bazy!"));
+        if (!transaction.isOpen())
             return 0;
         try {
             const int result = SaveRequestRecord(values);
             if (result < 0) {
-                core::DMMaszyny->DoBackTransaction();
+                transaction.cancel();
                 if (result == -201)
                     core::ShowAlert(core::AlertError,
                                     QStringLiteral("Nie można zapisać danych do bazy! Należy "
@@ -666,15 +664,12 @@ bool TfrZgloszenieNP::SaveRequest() {
                 return 0;
             }
             calendar::SyncRequestEvent(RequestId);
-            core::DMMaszyny->DoStopTransaction();
-            return 1;
+            return transaction.commit() ? 1 : 0;
         } catch (const platform::db::DbError& error) {
-            // Also a refused commit, which leaves the transaction open: rolled back first.
-            rollBackSave();
-            core::ShowWriteFailure(QStringLiteral("Nie można zapisać danych do bazy!"), error);
+            transaction.fail(error);
             return 0;
         } catch (const std::exception& error) {
-            rollBackSave();
+            transaction.cancel();
             core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać danych do bazy!"),
                             QString::fromUtf8(error.what()));
             return 0;

@@ -421,14 +421,12 @@ bool DeletePart(const QString& partId) {
     const core::DatabaseFailureMark failures;
     const QString part = IdLiteral(partId);
     // Links and part as one unit: a part the database keeps keeps its machine links too.
-    if (!core::StartTransactionOrTell(QStringLiteral("Nie mogę usunąć wskazanego pozycji!")))
+    core::WriteTransaction transaction(QStringLiteral("Nie mogę usunąć wskazanego pozycji!"));
+    if (!transaction.isOpen())
         return false;
     // A database that refused the delete is told by its cause, not as a link.
-    auto fail = [&failures](const QString& message) {
-        try {
-            core::DMMaszyny->DoBackTransaction();
-        } catch (const platform::db::DbError&) {
-        }
+    auto fail = [&failures, &transaction](const QString& message) {
+        transaction.cancel();
         if (!failures.tell())
             core::ShowAlert(core::AlertError, message);
         return false;
@@ -443,14 +441,7 @@ bool DeletePart(const QString& partId) {
         return fail(
             QStringLiteral("Nie mogę usunąć wskazanego pozycji!\nPozycja jest powiązana z "
                            "innymi wpisami w bazie danych."));
-    try {
-        core::DMMaszyny->DoStopTransaction();
-    } catch (const platform::db::DbError&) {
-        return fail(
-            QStringLiteral("Nie mogę usunąć wskazanego pozycji!\nPozycja jest powiązana z "
-                           "innymi wpisami w bazie danych."));
-    }
-    return true;
+    return transaction.commit();
 }
 
 int GetFirstActiveWarehouseId() {

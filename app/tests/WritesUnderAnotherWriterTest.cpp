@@ -262,16 +262,16 @@ protected:
                                   QStringLiteral("908"));
              },
              [this] {
-                 if (core::BeginCheckedSave(&m_check, {QStringLiteral("ADRES_KNT")},
-                                            core::WriteFailedMessage) != 1)
+                 core::WriteTransaction save(&m_check, {QStringLiteral("ADRES_KNT")},
+                                             core::WriteFailedMessage);
+                 if (!save.isOpen())
                      return false;
                  if (!dm->DoUpdate(QStringLiteral(
                          "UPDATE KONTRAHENCI SET ADRES_KNT = 'Radom' WHERE ID_KNT = 908"))) {
-                     dm->DoBackTransaction();
+                     save.cancel();
                      return false;
                  }
-                 dm->DoStopTransaction();
-                 return true;
+                 return save.commit();
              },
              [this] { return knt(908, "ADRES_KNT") == QLatin1String("Radom"); }, busy,
              [this] { m_check.clear(); }},

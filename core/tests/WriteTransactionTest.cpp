@@ -2,16 +2,21 @@
 // the commit, a quiet write), everything is rolled back, the connection is left outside any
 // transaction, and the Polish message (the busy one for a busy database) comes after the
 // rollback; the next write commits on its own.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDialog>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/DatabaseBusy.h"
+#include "core/SaveCheck.h"
 #include "core/WriteTransaction.h"
+#include "platform/ui/ModalSeam.h"
 #include "tests/support/FreshDatabaseTest.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace writetransactiontest {
 namespace {
@@ -57,6 +62,35 @@ protected:
         db().execute(QStringLiteral("delete from historia where kod = 'po'"));
     }
 };
+
+// Every kind of box and a dialog fail the test when the connection holds the write lock,
+// and pass outside any transaction and inside one that only reads.
+TEST_F(WriteTransactionTest, ABoxOrDialogWhileTheWriteLockIsHeldFailsTheTest) {
+    zelmtest::ScriptedDialogs dialogs;
+    const std::vector<std::pair<const char*, std::function<void()>>> shows = {
+        {"message", [] { core::ShowSimpleMessage(QStringLiteral("Komunikat")); }},
+        {"warning", [] { core::ShowAlert(core::AlertWarning, QStringLiteral("Ostrzeżenie")); }},
+        {"question", [] { core::ShowAlert(core::AlertQuestion, QStringLiteral("Pytanie?")); }},
+        {"error box", [] { core::ShowErrorBox(QStringLiteral("Błąd"), QStringLiteral("Błąd")); }},
+        {"dialog",
+         [&dialogs] {
+             dialogs.answer(QDialog::Rejected);
+             QDialog dialog;
+             dialog.setWindowTitle(QStringLiteral("Okno"));
+             platform::ui::ShowModal(&dialog);
+         }},
+    };
+    for (const auto& [what, show] : shows) {
+        SCOPED_TRACE(what);
+        show();
+        db().beginTransaction(platform::db::TransactionMode::ReadsOnly);
+        show();
+        db().commit();
+        db().beginTransaction();
+        EXPECT_NONFATAL_FAILURE(show(), "shown inside a write transaction");
+        db().rollback();
+    }
+}
 
 TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {
     struct Case {
@@ -181,6 +215,85 @@ TEST_F(WriteTransactionTest, MessagesOfTheWorkWaitAndACommitKeepsTheWrites) {
     db().commit();
     EXPECT_EQ(historyRows(QStringLiteral("zewn")), 1);
     EXPECT_EQ(historyRows(QStringLiteral("wewn")), 0);
+}
+
+// A routine that tells its failures itself in one catch: a refused begin and a refused commit
+// reach it thrown, everything rolled back and nothing told, and the messages of its work have
+// waited until then.
+TEST_F(WriteTransactionTest, ThrownFailuresReachTheCatchRolledBack) {
+    auto other = otherWorkstation();
+    other->beginTransaction();
+    EXPECT_THROW(core::WriteTransaction refused(core::ThrowFailures), platform::db::DbError);
+    other->rollback();
+    EXPECT_EQ(db().transactionLevel(), 0);
+    EXPECT_TRUE(alerts.empty());
+
+    other->beginTransaction(platform::db::TransactionMode::ReadsOnly);
+    other->select(QStringLiteral("select count(*) from historia"));
+    try {
+        core::WriteTransaction transaction(core::ThrowFailures);
+        writeTwo(QStringLiteral("rzucony"));
+        core::ShowAlert(core::AlertInfo, QStringLiteral("W trakcie"));
+        transaction.commit();
+        ADD_FAILURE() << "the refused commit was not thrown";
+    } catch (const platform::db::DbError& error) {
+        EXPECT_TRUE(core::IsDatabaseBusy(error));
+        EXPECT_EQ(db().transactionLevel(), 0);
+        ASSERT_EQ(alertTexts(), QStringList{QStringLiteral("W trakcie")});
+        EXPECT_EQ(alerts[0].transactionLevel, 0);
+    }
+    other->rollback();
+    EXPECT_EQ(historyRows(QStringLiteral("rzucony")), 0);
+}
+
+// A save that checks what it overwrites: open over a row no other workstation changed;
+// stopped over another's change, rolled back with nothing told (the question is the caller's,
+// after it); a check that could not read is told as the save's failure, after the rollback.
+TEST_F(WriteTransactionTest, ASavesCheckLetsItWriteStopsItOrTellsWhatItCouldNotRead) {
+    const QString id = QString::number(
+        insert(QStringLiteral("insert into historia (modul, kod) values (1, 'spr')")));
+    const QStringList columns{QStringLiteral("KOD")};
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool open;
+        bool stopped;
+        QStringList shown;
+    };
+    const std::vector<Case> cases = {
+        {"untouched", [] {}, true, false, {}},
+        {"changed elsewhere",
+         [&] {
+             otherWorkstation()->execute(
+                 QStringLiteral("update historia set kod = 'inny' where id = ") + id);
+         },
+         false,
+         true,
+         {}},
+        {"a list it could not read",
+         [&] { exec(QStringLiteral("drop table temp.lista;")); },
+         false,
+         false,
+         {kFailure}},
+    };
+    for (const Case& c : cases) {
+        exec(QStringLiteral("create temp table lista (x integer); insert into lista values (1);"));
+        core::SaveCheck check;
+        check.remember(QStringLiteral("HISTORIA"), QStringLiteral("ID"), id);
+        check.rememberList(QStringLiteral("select x from temp.lista"));
+        c.meanwhile();
+        alerts.clear();
+        {
+            core::WriteTransaction save(&check, columns, kFailure);
+            EXPECT_EQ(save.isOpen(), c.open) << c.what;
+            EXPECT_EQ(save.stopped(), c.stopped) << c.what;
+            EXPECT_EQ(db().transactionLevel(), c.open ? 1 : 0) << c.what;
+        }
+        EXPECT_EQ(alertTexts(), c.shown) << c.what;
+        for (const auto& alert : alerts)
+            EXPECT_EQ(alert.transactionLevel, 0) << c.what;
+        exec(QStringLiteral("drop table if exists temp.lista;"));
+    }
 }
 
 }  // namespace

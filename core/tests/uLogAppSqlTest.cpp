@@ -858,18 +858,6 @@ TEST_F(LogAppTest, AWriteOnAFileOpenedReadOnlyThatIsWritableNowAsksForARestart) 
               1);
 }
 
-TEST_F(LogAppTest, RollbackWithErrorUndoesTheTransactionAndShowsTheError) {
-    dm->DoStartTransaction();
-    addMachine(QStringLiteral("M1"));
-    EXPECT_EQ(core::RollbackWithError(QStringLiteral("Nie udało się zapisać.")), -1);
-    EXPECT_EQ(db().transactionLevel(), 0);
-    EXPECT_EQ(count(QStringLiteral("MASZYNY")), 0);
-    ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
-    EXPECT_EQ(alerts[0].text, QStringLiteral("Nie udało się zapisać."));
-    EXPECT_EQ(alerts[0].details, QString());
-}
-
 // Ids and checks.
 
 TEST_F(LogAppTest, IsUniqueValueComparesTrimmedUpperCaseTexts) {

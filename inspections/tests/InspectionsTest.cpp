@@ -1,5 +1,7 @@
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/db/DbError.h"
+#include "tests/support/DamagedPages.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace inspectionstest {
@@ -122,6 +124,43 @@ TEST_F(InspectionsTest, AFailedReminderLeavesNothingOfTheAttempt) {
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Nie można dodać przeglądu!")});
     for (const char* table : {"przeglady", "powiadomienia", "mas2pow", "historia", "zadania"})
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+}
+
+// The machine's code, read inside the add's write, lies on a damaged page: its box waits
+// until the write has ended, so that no other workstation's write waits for the clerk.
+TEST_F(InspectionsTest, ABoxOfADamagedMachinePageWaitsForTheAddsEnd) {
+    exec(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 1500) "
+        "INSERT INTO MASZYNY (kod_mas, nazwa_mas) SELECT printf('G%04d', n), 'Maszyna ' || n "
+        "FROM s;"));
+    const QByteArray sound = zelmtest::DamageTableMiddle(db(), QStringLiteral("MASZYNY"));
+    // The first machine whose row cannot be read.
+    QString damaged;
+    for (int id = 1; id <= 1501 && damaged.isEmpty(); ++id) {
+        try {
+            db().select(QStringLiteral("select kod_mas from maszyny where id_mas = %1").arg(id));
+        } catch (const platform::db::DbError&) {
+            damaged = QString::number(id);
+        }
+    }
+    ASSERT_FALSE(damaged.isEmpty());
+
+    InspectionValues v = planned(QDate(2030, 5, 10));
+    v.MachineId = damaged;
+    QString id;
+    EXPECT_EQ(inspections::InsertInspection(v, id), -1099);
+    // The failed read, its cause and the add's failure, each once the write has rolled back.
+    const QStringList texts = shown();
+    ASSERT_EQ(texts.size(), 3) << texts.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Błąd zapytania"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("jest uszkodzony"))) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], QStringLiteral("Nie można dodać przeglądu!"));
+    for (const Alert& alert : alerts)
+        EXPECT_EQ(alert.transactionLevel, 0) << alert.text.toStdString();
+    EXPECT_FALSE(db().inWriteTransaction());
+    for (const char* table : {"przeglady", "powiadomienia", "mas2pow", "historia"})
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+    zelmtest::RewriteFile(db(), sound);
 }
 
 TEST_F(InspectionsTest, InsertAndUpdateKeepTheirTrimmingAndTheCounterRule) {

@@ -1121,6 +1121,7 @@ int Connection::beginTransaction(TransactionMode mode) {
     run(mode == TransactionMode::Writes ? QStringLiteral("BEGIN IMMEDIATE")
                                         : QStringLiteral("BEGIN DEFERRED"));
     m_level = 1;
+    m_outerMode = mode;
     if (m_journal) {
         try {
             m_journal->transactionBegun();
@@ -1130,6 +1131,11 @@ int Connection::beginTransaction(TransactionMode mode) {
         }
     }
     return m_level;
+}
+
+bool Connection::inWriteTransaction() const {
+    return m_db && m_level > 0 && m_outerMode == TransactionMode::Writes &&
+           !sqlite3_get_autocommit(m_db);
 }
 
 void Connection::commit() {

@@ -213,6 +213,9 @@ public:
     void commit();
     void rollback();
     int transactionLevel() const { return m_level; }
+    // Whether the outermost open transaction was begun TransactionMode::Writes (and SQLite
+    // still holds it): while it lasts, this connection holds the database's write lock.
+    bool inWriteTransaction() const;
 
     // A file replaced under the connection (another program restored a backup over it) or
     // removed is found before a write: at the start of an outer transaction and before a
@@ -295,6 +298,8 @@ private:
     QString m_path;
     int m_busyTimeoutMs = DefaultBusyTimeoutMs;
     int m_level = 0;
+    // The mode the outermost open transaction was begun in.
+    TransactionMode m_outerMode = TransactionMode::Writes;
     // A transaction begun by a statement of the caller's own ("BEGIN EXCLUSIVE" run by
     // execute or executeScript), left for a later statement to end; the level stays 0.
     bool m_callerTransaction = false;

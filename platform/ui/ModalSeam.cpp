@@ -16,6 +16,7 @@ namespace platform::ui {
 
 namespace {
 bool g_scripting = false;
+ModalCheck g_check;
 std::deque<ModalHandler> g_handlers;
 QStringList g_unexpected;
 // The dialogs being shown through ShowModal, the innermost last.
@@ -127,6 +128,8 @@ int ShowModal(QDialog* dialog) {
         dialog->reject();
         return dialog->result();
     }
+    if (g_check)
+        g_check(dialog);
     FitDialog(dialog);
     const AboveStayOnTop above(dialog);
     if (!g_scripting)
@@ -146,6 +149,10 @@ int ShowModal(QDialog* dialog) {
         dialog->hide();
     QCoreApplication::processEvents();
     return dialog->result();
+}
+
+void SetModalCheck(ModalCheck check) {
+    g_check = std::move(check);
 }
 
 void setModalScripting(bool on) {

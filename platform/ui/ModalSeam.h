@@ -24,6 +24,11 @@ int ShowModal(QDialog* dialog);
 // screen (less its title bar and frame) is made smaller, down to its minimum size.
 void FitDialog(QDialog* dialog);
 
+// Called with every dialog ShowModal is about to show, before it shows (nothing when empty):
+// the tests' check that no dialog opens while a write transaction holds the database.
+using ModalCheck = std::function<void(QDialog* dialog)>;
+void SetModalCheck(ModalCheck check);
+
 // Scripting, for tests. While scripting is on, no real modal loop ever runs.
 void setModalScripting(bool on);
 bool modalScripting();

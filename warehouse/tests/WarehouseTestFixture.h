@@ -14,20 +14,27 @@
 #include "core/uConst.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestHome.h"
 
 namespace warehousetest {
 
 // A program folder with a new database and the data module on it, a logged-in user, the
-// messages recorded (questions answered by `answer`), and builders of warehouse rows.
+// messages recorded (questions answered by `answer`; none may be shown inside a write), and
+// builders of warehouse rows.
 class WarehouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::SetSimpleMessageHook([this](const QString& text) { messages << text; });
+        core::SetSimpleMessageHook([this](const QString& text) {
+            zelmtest::ExpectNoWriteOpen(text);
+            messages << text;
+        });
         core::SetAlertHook([this](int, const QString& text, const QString&) {
+            zelmtest::ExpectNoWriteOpen(text);
             messages << text;
             return answer;
         });
+        zelmtest::CheckDialogsOutsideWrites(true);
         core::CreateNewDatabase(home.file(core::DatabaseFile), QStringLiteral("Haslo.123"));
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
@@ -39,6 +46,7 @@ protected:
         dm.reset();
         core::DMMaszyny = nullptr;
         core::ClearUserSession();
+        zelmtest::CheckDialogsOutsideWrites(false);
         core::SetSimpleMessageHook(nullptr);
         core::SetAlertHook(nullptr);
     }

@@ -230,14 +230,18 @@ TEST_F(ConnectionTest, QuotedNameNamesAnyTable) {
 }
 
 TEST_F(ConnectionTest, TransactionsNestAsSavepoints) {
+    EXPECT_FALSE(db.inWriteTransaction());
     EXPECT_EQ(db.beginTransaction(), 1);
     db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('outer')"));
     EXPECT_EQ(db.beginTransaction(), 2);
+    EXPECT_TRUE(db.inWriteTransaction());
     db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('inner')"));
     db.rollback();
     EXPECT_EQ(db.transactionLevel(), 1);
+    EXPECT_TRUE(db.inWriteTransaction());
     db.commit();
     EXPECT_EQ(db.transactionLevel(), 0);
+    EXPECT_FALSE(db.inWriteTransaction());
     EXPECT_EQ(column(QStringLiteral("select kod_mas from maszyny")),
               QStringList{QStringLiteral("outer")});
 
@@ -323,6 +327,10 @@ TEST_F(ConnectionTest, ATransactionThatOnlyReadsBlocksNoWriter) {
     sqlite3_busy_timeout(other.handle(), 50);
     db.beginTransaction(TransactionMode::ReadsOnly);
     db.select(QStringLiteral("select count(*) from maszyny"));
+    // A savepoint of it writes no more than it does.
+    db.beginTransaction();
+    EXPECT_FALSE(db.inWriteTransaction());
+    db.commit();
     // Its read lock lets another writer take the write lock (not commit).
     EXPECT_NO_THROW({
         other.beginTransaction();
