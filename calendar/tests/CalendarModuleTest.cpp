@@ -423,8 +423,9 @@ TEST_F(CalendarModuleTest, APeriodTypedWhileTheEventsCannotBeReadShowsNoOtherPer
         typeText(edit, c.monthView ? QStringLiteral("%1-05").arg(c.year) : QString::number(c.year));
         fault.cure();
         ASSERT_EQ(frame->dtpMain->pickerDate().year(), c.year);
-        if (c.monthView)
+        if (c.monthView) {
             ASSERT_EQ(frame->dtpMain->pickerDate().month(), 5);
+        }
         const QStringList shown = alertTexts();
         ASSERT_EQ(shown.size(), 1) << shown.join(" / ").toStdString();
         EXPECT_TRUE(shown[0].contains(fault.phrase));

@@ -36,8 +36,9 @@ void expectNothingCovered(const TPokazMaszyneForm* card) {
     for (int i = 0; i < shown.size(); ++i) {
         const QWidget* one = shown[i];
         EXPECT_TRUE(card->rect().contains(one->geometry())) << described(one);
-        if (const auto* label = qobject_cast<const QLabel*>(one))
+        if (const auto* label = qobject_cast<const QLabel*>(one)) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << described(label) << " is cut";
+        }
         for (int j = i + 1; j < shown.size(); ++j) {
             EXPECT_FALSE(one->geometry().intersects(shown[j]->geometry()))
                 << described(one) << " and " << described(shown[j]);
