@@ -77,7 +77,7 @@ int DeleteContractor(const QString& id) {
     QStringList lowest;
     try {
         lowest = core::DMMaszyny->DoSelect(
-            QStringLiteral(" select min( ID_KNT ) as MIN_ID from KONTRAHENCI "));
+            core::MinIdSql(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT")));
     } catch (const platform::db::DbError& e) {
         core::ShowFailure(e);
         return -1;

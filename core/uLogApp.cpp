@@ -383,11 +383,14 @@ int IsUniqueValue(const QString& field, const QString& value, const QString& tab
     return found > 0 ? 0 : 1;
 }
 
+QString MinIdSql(const QString& table, const QString& keyColumn) {
+    return QStringLiteral(" select min( ") + keyColumn + QStringLiteral(" ) as MIN_ID from ") +
+           table + QLatin1Char(' ');
+}
+
 int IsMinId(const QString& table, const QString& keyColumn, const QString& id) {
     TStringMap row;
-    const QString sql = QStringLiteral(" select min( ") + keyColumn +
-                        QStringLiteral(" ) as MIN_ID from ") + table + QLatin1Char(' ');
-    if (SelectToMap(&row, sql) < 0)
+    if (SelectToMap(&row, MinIdSql(table, keyColumn)) < 0)
         return -1;
     const QString minId = PeekMapValue(&row, QStringLiteral("MIN_ID"));
     if (minId.isEmpty())
@@ -397,9 +400,7 @@ int IsMinId(const QString& table, const QString& keyColumn, const QString& id) {
 
 int MinId(const QString& table, const QString& keyColumn) {
     TStringMap row;
-    const QString sql = QStringLiteral(" select min( ") + keyColumn +
-                        QStringLiteral(" ) as MIN_ID from ") + table + QLatin1Char(' ');
-    if (SelectToMap(&row, sql) < 0)
+    if (SelectToMap(&row, MinIdSql(table, keyColumn)) < 0)
         return -1;
     bool ok = false;
     const int minId = PeekMapValue(&row, QStringLiteral("MIN_ID")).toInt(&ok);

@@ -97,6 +97,8 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
 // callers take as "not known to be unique".
 int IsUniqueValue(const QString& field, const QString& value, const QString& table,
                   const QString& keyColumn, const QString& id);
+// The statement of the table's lowest key, as MIN_ID.
+QString MinIdSql(const QString& table, const QString& keyColumn);
 // 1 when id is the table's lowest key (compared as text), 0 when not, -1 for an empty
 // table or a failed query.
 int IsMinId(const QString& table, const QString& keyColumn, const QString& id);
