@@ -1,5 +1,6 @@
 #include "contractors/uLogKontrahenci.h"
 #include "core/uLogApp.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace leasingtest {
@@ -130,6 +131,24 @@ TEST_F(LeasingTest, DeleteTakesOnlyTheLeasesOwnReminders) {
     EXPECT_EQ(reminders(second).size(), 1);
     EXPECT_EQ(one(QStringLiteral("select count(*) from powiadomienia where id_tpo_pow = ") + other),
               QStringLiteral("1"));
+}
+
+// The reminders' type that cannot be read (a damaged page) is no type: the payment is not
+// booked without its next reminder, and the cause is told.
+TEST_F(LeasingTest, APaymentWhoseReminderTypeIsNotReadBooksNothing) {
+    const QString id =
+        lease(QStringLiteral("2024-01-31"), 2, QStringLiteral("2500"), QStringLiteral("1000"));
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "TYPPOWIADOMIENIA");
+    damaged.fault();
+    EXPECT_EQ(contractors::PayLeaseInstalment(id), -1);
+    damaged.cure();
+    EXPECT_EQ(one(QStringLiteral("select data_splaty_raty_lsn || '|' || poz_kwota_splaty_lsn from "
+                                 "leasingi where id_lsn = ") +
+                  id),
+              QStringLiteral("2024-01-31|2500.0"));
+    EXPECT_TRUE(reminders(id).isEmpty());
+    ASSERT_EQ(alertTexts().size(), 1) << alertTexts().join('|').toStdString();
+    EXPECT_TRUE(alertTexts()[0].contains(damaged.phrase)) << alertTexts()[0].toStdString();
 }
 
 }  // namespace
