@@ -14,6 +14,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 
 namespace analyses {
@@ -33,10 +34,10 @@ std::vector<Activity> readActivities(const QString& machineId) {
     const QString id = core::SqlId(machineId);
     if (id.isEmpty())
         return activities;
-    const std::unique_ptr<platform::db::Query> q =
-        core::OpenNewQuery(QStringLiteral(" select * from dzialania where id_mas_dzi = ") + id);
-    if (!q)
-        return activities;
+    // Throws: activities not read are never "none due".
+    const auto q = std::make_unique<platform::db::Query>(&core::DMMaszyny->ADOConnection);
+    q->setSql(QStringLiteral(" select * from dzialania where id_mas_dzi = ") + id);
+    q->open();
     const int idField = q->fieldIndex(QStringLiteral("id_dzi"));
     const int nameField = q->fieldIndex(QStringLiteral("nazwa_dzi"));
     const int unitField = q->fieldIndex(QStringLiteral("jednostka_dzi"));
@@ -96,13 +97,14 @@ ActivityDue EvaluateActivity(const ActivityRule& rule, double total) {
 
 QString MachineTotal(const QString& machineId) {
     const QString id = core::SqlId(machineId);
-    core::TStringMap row;
-    if (id.isEmpty() ||
-        core::SelectToMap(&row, QStringLiteral("select sum(ilosc_rej) as suma from rejestr where "
-                                               "id_mas_rej = ") +
-                                    id + QLatin1Char(' ')) < 1)
+    if (id.isEmpty())
         return QStringLiteral("0");
-    const QString sum = core::PeekMapValue(&row, QStringLiteral("SUMA"));
+    // Throws: a total not read is never 0.
+    platform::db::Query q(&core::DMMaszyny->ADOConnection);
+    q.setSql(QStringLiteral("select sum(ilosc_rej) as suma from rejestr where id_mas_rej = ") + id +
+             QLatin1Char(' '));
+    q.open();
+    const QString sum = q.eof() ? QString() : q.text(0);
     return sum.isEmpty() ? QStringLiteral("0") : sum;
 }
 
@@ -188,13 +190,16 @@ HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, c
         return month;
     const QString s = core::DateLiteral(month.First);
     const QString e = core::DateLiteral(month.First.addDays(days - 1));
-    core::TStringMap opening;
-    if (core::SelectToMap(&opening, QStringLiteral(" select sum ( ilosc_rej ) as SUMA from rejestr "
-                                                   "where  id_mas_rej = ") +
-                                        m + QStringLiteral(" and data_rej < CDATE( ") + s +
-                                        QStringLiteral(" ) ")) > 0)
-        month.Opening = numberOf(core::PeekMapValue(&opening, QStringLiteral("SUMA")));
-    const std::unique_ptr<platform::db::Query> q = core::OpenNewQuery(
+    // Both reads throw: a month read in part is never taken for the stored one.
+    platform::db::Query opening(&core::DMMaszyny->ADOConnection);
+    opening.setSql(QStringLiteral(" select sum ( ilosc_rej ) as SUMA from rejestr where  "
+                                  "id_mas_rej = ") +
+                   m + QStringLiteral(" and data_rej < CDATE( ") + s + QStringLiteral(" ) "));
+    opening.open();
+    if (!opening.eof())
+        month.Opening = numberOf(opening.text(0));
+    platform::db::Query q(&core::DMMaszyny->ADOConnection);
+    q.setSql(
         QStringLiteral(" select  Day( data_rej ) AS DZIEN,  sum ( ilosc_rej ) AS SUMA,  sum ( iif "
                        "(  id_pra_rej = ") +
         p + QStringLiteral(", 0, ilosc_rej ) ) AS SUMA_BEZ_PRA,  sum ( iif (  id_pra_rej = ") + p +
@@ -202,20 +207,20 @@ HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, c
         QStringLiteral(" and data_rej >= CDATE( ") + s +
         QStringLiteral(" )  and data_rej <= CDATE( ") + e +
         QStringLiteral(" )  GROUP BY Day( data_rej )  ORDER BY Day( data_rej ) ASC "));
-    if (!q)
-        return month;
-    const int dayField = q->fieldIndex(QStringLiteral("DZIEN"));
-    const int othersField = q->fieldIndex(QStringLiteral("SUMA_BEZ_PRA"));
-    const int ownField = q->fieldIndex(QStringLiteral("SUMA_PRA"));
-    for (; !q->eof(); q->next()) {
-        const int d = q->field(dayField).asInteger();
+    q.open();
+    const int dayField = q.fieldIndex(QStringLiteral("DZIEN"));
+    const int othersField = q.fieldIndex(QStringLiteral("SUMA_BEZ_PRA"));
+    const int ownField = q.fieldIndex(QStringLiteral("SUMA_PRA"));
+    for (; !q.eof(); q.next()) {
+        const int d = q.field(dayField).asInteger();
         if (d < 1 || d > days)
             continue;
-        const double own = q->field(ownField).asFloat();
+        const double own = q.field(ownField).asFloat();
         if (own > 0)
             month.Units[d - 1] = HoursText(own);
-        month.Others[d - 1] = HoursText(q->field(othersField).asFloat());
+        month.Others[d - 1] = HoursText(q.field(othersField).asFloat());
     }
+    month.Read = true;
     return month;
 }
 
@@ -275,7 +280,8 @@ bool ApplyCounterReading(HoursMonth& month, int day, const QString& text) {
 bool SaveHoursMonth(const HoursMonth& month) {
     const QString m = core::SqlId(month.MachineId);
     const QString p = core::SqlId(month.EmployeeId);
-    if (m.isEmpty() || p.isEmpty() || !core::DMMaszyny || !month.First.isValid())
+    // A month that was not read holds no stored days: its empty days would delete them.
+    if (m.isEmpty() || p.isEmpty() || !core::DMMaszyny || !month.First.isValid() || !month.Read)
         return false;
     for (int d = 1; d <= month.days(); ++d) {
         const QString why = CheckUnitsText(month.Units.at(d - 1));
@@ -622,14 +628,14 @@ QStringList PeriodSums(const RegisterPeriodList& periods, const QString& machine
 
 QString MachineUnit(const QString& machineId) {
     const QString id = core::SqlId(machineId);
-    QStringList units;
-    if (id.isEmpty() ||
-        core::SelectToVector(units, QStringLiteral(" select jednostka_dzi from dzialania where "
-                                                   "id_mas_dzi = ") +
-                                        id + QLatin1Char(' ')) < 0 ||
-        units.isEmpty())
+    if (id.isEmpty())
         return QString();
-    return units.first();
+    // Throws, as the other figures of the register grid.
+    platform::db::Query q(&core::DMMaszyny->ADOConnection);
+    q.setSql(QStringLiteral(" select jednostka_dzi from dzialania where id_mas_dzi = ") + id +
+             QLatin1Char(' '));
+    q.open();
+    return q.eof() ? QString() : q.text(0);
 }
 
 }  // namespace analyses

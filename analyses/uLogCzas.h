@@ -35,7 +35,8 @@ struct ActivityDue {
 ActivityDue EvaluateActivity(const ActivityRule& rule, double total);
 
 // The sum of the machine's REJESTR units over all employees and days, as the database gives
-// it (decimal separator included); "0" when it has none or the query failed.
+// it (decimal separator included); "0" when it has none. A failed read throws
+// platform::db::DbError, as do ActivitiesText, GetDueActivities and MachineUnit.
 QString MachineTotal(const QString& machineId);
 
 // The activities row of the register grid: for each activity in database order, its
@@ -66,11 +67,14 @@ struct HoursMonth {
     double Opening = 0;
     QStringList Units;
     QStringList Others;
+    // The days were read from REJESTR: a month that was not read is never saved.
+    bool Read = false;
     int days() const { return static_cast<int>(Units.size()); }
 };
 
-// Reads the month of date for the machine and employee (ids checked as numbers; a failed
-// or refused query leaves the days empty).
+// Reads the month of date for the machine and employee (ids checked as numbers: one that is
+// not leaves the days empty and the month not Read). A failed read throws
+// platform::db::DbError.
 HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, const QDate& date);
 
 // The counter at the end of day d (1-based): the opening counter and every unit of days
@@ -95,7 +99,8 @@ bool ApplyCounterReading(HoursMonth& month, int day, const QString& text);
 
 // Writes the employee's days of the month into REJESTR in one transaction: a day whose
 // units are empty deletes its row, others update or insert it; untouched empty days
-// write nothing. A failing statement rolls the whole month back and shows the error with
+// write nothing. A month that was not Read writes nothing and answers false. A failing
+// statement rolls the whole month back and shows the error with
 // the statement after the rollback; false then. Units that are not numbers are refused
 // the same way before anything is written.
 bool SaveHoursMonth(const HoursMonth& month);
@@ -142,7 +147,8 @@ QStringList PeriodSums(const RegisterPeriodList& periods, const QString& machine
 // The statement PeriodSums runs for the machine; empty for an id that is not a number.
 QString PeriodStatement(const RegisterPeriodList& periods, const QString& machineId);
 
-// The unit of the machine's first activity; empty when it has none.
+// The unit of the machine's first activity; empty when it has none. Throws
+// platform::db::DbError when the read fails.
 QString MachineUnit(const QString& machineId);
 
 }  // namespace analyses

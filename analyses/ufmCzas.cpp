@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 #include "analyses/ufrCzasDzialanie.h"
 #include "analyses/ufrCzasKartaWybor.h"
@@ -589,7 +590,7 @@ void TfmCzas::sbFiltrujClick() {
                         QStringLiteral("Liczba okresów musi być większa od 0!"));
         return;
     }
-    QString failure;
+    std::optional<platform::db::DbError> failure;
     {
         const auto wait = std::make_unique<core::TWaitForm>(this);
         wait->show();
@@ -634,15 +635,25 @@ void TfmCzas::sbFiltrujClick() {
                 put(n + 4, k + 1, ActivitiesText(id));
             }
         } catch (const platform::db::DbError& e) {
-            failure = e.message();
+            failure = e;
         }
-        sgCzasCellProps();
-        sgCzas->setRowHeight(1, 32);
-        sgCzas->setRowHeight(sgCzas->rowCount() - 1, 64);
+        if (failure) {
+            // Nothing of a register not read stays shown, neither in part nor as zeros.
+            sgCzas->clear();
+            sgCzas->setColumnCount(1);
+            sgCzas->setRowCount(1);
+            sgCzas->setColumnWidth(0, 400);
+            auto* notice = new QTableWidgetItem(TxDataSet::NotReadNotice());
+            notice->setFlags(Qt::ItemIsEnabled);
+            sgCzas->setItem(0, 0, notice);
+        } else {
+            sgCzasCellProps();
+            sgCzas->setRowHeight(1, 32);
+            sgCzas->setRowHeight(sgCzas->rowCount() - 1, 64);
+        }
     }
-    if (!failure.isEmpty()) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Nie można wyliczyć rejestru roboczogodzin!"), failure);
+    if (failure) {
+        core::ShowFailure(*failure, QStringLiteral("Nie można wyliczyć rejestru roboczogodzin!"));
         return;
     }
     SaveRegisterSettings();

@@ -18,6 +18,7 @@
 #include "core/TStringMap.h"
 #include "core/WaitFormUnit.h"
 #include "core/uLogApp.h"
+#include "framework/TxDataSet.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/ButtonBar.h"
@@ -154,6 +155,24 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
     sgRob->setItemDelegate(new CardDelegate(this, sgRob));
     sgRob->setMinimumHeight(18 * 20);
     grid->addWidget(sgRob, 3, 0, 1, 3);
+    paNieOdczytano = new QWidget(client);
+    paNieOdczytano->setObjectName(QStringLiteral("paNieOdczytano"));
+    auto* notRead = new QVBoxLayout(paNieOdczytano);
+    notRead->addStretch(1);
+    laNieOdczytano = new QLabel(TxDataSet::NotReadNotice(), paNieOdczytano);
+    laNieOdczytano->setObjectName(QStringLiteral("laNieOdczytano"));
+    platform::ui::SetNoticeLook(laNieOdczytano);
+    laNieOdczytano->setAlignment(Qt::AlignCenter);
+    laNieOdczytano->setWordWrap(true);
+    notRead->addWidget(laNieOdczytano);
+    sbOdczytaj = new platform::ui::TFlatButton(paNieOdczytano);
+    sbOdczytaj->setObjectName(QStringLiteral("sbOdczytaj"));
+    sbOdczytaj->setText(QStringLiteral("Odczytaj ponownie"));
+    sbOdczytaj->setIcon(platform::ui::Icon("view-refresh"));
+    notRead->addWidget(sbOdczytaj, 0, Qt::AlignHCenter);
+    notRead->addStretch(1);
+    paNieOdczytano->hide();
+    grid->addWidget(paNieOdczytano, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(3, 1);
     laBlad = new QLabel(client);
@@ -176,6 +195,7 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
         if (isActiveWindow())
             dtpDataChange();
     });
+    connect(sbOdczytaj, &QAbstractButton::clicked, this, &TfrCzasRejestr::Reload);
     connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbOKClick);
     connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbAnulujClick);
 }
@@ -200,18 +220,32 @@ bool TfrCzasRejestr::OpenFor(const QString& machineId, const QDate& date) {
 
 void TfrCzasRejestr::LoadMonth(const QString& machineId, const QString& employeeId,
                                const QDate& date) {
+    // Until the read ends the month is not read: nothing of the month shown before stays.
+    m_month = HoursMonth();
+    m_month.MachineId = machineId;
+    m_month.EmployeeId = employeeId;
+    m_month.First = QDate(date.year(), date.month(), 1);
+    laStan->clear();
+    laBlad->clear();
+    showMonth();
     m_month = LoadHoursMonth(machineId, employeeId, date);
     laStan->setText(HoursText(m_month.Opening));
-    laBlad->clear();
     showMonth();
 }
 
-void TfrCzasRejestr::Reload() {
-    LoadMonth(m_machineId, m_employeeId, dtpData->pickerDate());
+bool TfrCzasRejestr::Reload() {
+    // One action: the first failed read ends it, its cause told once.
+    return core::ReadWhole([&] { LoadMonth(m_machineId, m_employeeId, dtpData->pickerDate()); });
 }
 
 void TfrCzasRejestr::showMonth() {
     const QSignalBlocker block(sgRob);
+    sgRob->setVisible(m_month.Read);
+    paNieOdczytano->setVisible(!m_month.Read);
+    if (!m_month.Read) {
+        sgRob->setRowCount(0);
+        return;
+    }
     sgRob->setRowCount(m_month.days());
     const QDate today = QDate::currentDate();
     const bool currentMonth =
@@ -244,7 +278,8 @@ void TfrCzasRejestr::showMonth() {
 }
 
 bool TfrCzasRejestr::CanEditCell(int row, int column) const {
-    return m_editable && row >= 0 && row < m_month.days() && (column == 1 || column == 3);
+    return m_editable && m_month.Read && row >= 0 && row < m_month.days() &&
+           (column == 1 || column == 3);
 }
 
 QString TfrCzasRejestr::CellRefusal(int row, int column, const QString& text) const {
@@ -298,6 +333,13 @@ void TfrCzasRejestr::dtpDataChange() {
 void TfrCzasRejestr::sbOKClick() {
     if (!m_editable)
         return;
+    // A month not read would be saved as empty days: its stored rows deleted.
+    if (!m_month.Read) {
+        laBlad->setText(
+            QStringLiteral("Miesiąc nie został odczytany z bazy danych, nic nie "
+                           "zapisano. Odczytaj go ponownie."));
+        return;
+    }
     // An open cell editor hands its text over first; a refused one keeps the card open.
     if (QWidget* editor = sgRob->indexWidget(sgRob->currentIndex())) {
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
@@ -313,7 +355,9 @@ void TfrCzasRejestr::sbOKClick() {
         // A failed save keeps the card open with the month as typed.
         if (!SaveHoursMonth(m_month))
             return;
-        due = GetDueActivities(m_month.MachineId);
+        // The month is saved; due activities not read (told once) make no notification now:
+        // the next save reads them again.
+        core::ReadWhole([&] { due = GetDueActivities(m_month.MachineId); });
     }
     CreateDueNotifications(due);
     done(QDialog::Accepted);

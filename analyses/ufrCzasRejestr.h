@@ -31,8 +31,14 @@ public:
     // opening (core::ReadWhole): false, the cause told once, when one failed; the card is
     // not shown then.
     bool OpenFor(const QString& machineId, const QDate& date);
+    // Reads the month (throws platform::db::DbError when a read fails) and shows it.
     void LoadMonth(const QString& machineId, const QString& employeeId, const QDate& date);
-    void Reload();
+    // Reads the chosen month again after a change of month, machine or employee, or by
+    // "Odczytaj ponownie": the first failed read ends it, told once, and the card shows
+    // NotReadNotice() in place of the days, nothing editable, until a read succeeds.
+    // "Zatwierdź" refuses such a month. False when it was not read.
+    bool Reload();
+    bool MonthRead() const { return m_month.Read; }
 
     // Why text is refused in the cell (row 0 is day 1; columns 1 and 3); empty when it
     // passes.
@@ -57,13 +63,18 @@ public:
     platform::ui::TFlatButton* sbPra = nullptr;
     TXDateTimePicker* dtpData = nullptr;
     QTableWidget* sgRob = nullptr;
+    // In place of the days while the month is not read: the notice and "Odczytaj ponownie".
+    QWidget* paNieOdczytano = nullptr;
+    QLabel* laNieOdczytano = nullptr;
+    platform::ui::TFlatButton* sbOdczytaj = nullptr;
     QLabel* laBlad = nullptr;
     QLabel* laStan = nullptr;
     platform::ui::TFlatButton* sbOK = nullptr;
     platform::ui::TFlatButton* sbAnuluj = nullptr;
 
 private:
-    // Writes the month into the grid, today's row yellow in the current month.
+    // Writes the month into the grid, today's row yellow in the current month; a month not
+    // read shows the notice instead.
     void showMonth();
 
     QString m_machineId;

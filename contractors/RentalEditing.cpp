@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/uInterface.h"
@@ -169,9 +170,15 @@ bool PickTargetMachine(TxfrEdc& editor, bool linked, QLineEdit* box) {
     const QString id = core::SqlId(core::PeekMapValue(&chosen, QStringLiteral("ID_MAS")));
     if (id.isEmpty())
         return false;
+    // The name not read (told) takes no machine shown blank.
+    QString name;
+    if (!core::ReadWhole([&] {
+            name = lookup(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"), id,
+                          QStringLiteral("NAZWA_MAS"));
+        }))
+        return false;
     editor.Values[QStringLiteral("ID_MASDOT_WYP")] = id;
-    box->setText(lookup(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"), id,
-                        QStringLiteral("NAZWA_MAS")));
+    box->setText(name);
     return true;
 }
 

@@ -283,7 +283,12 @@ int AddLeaseReminder(const QString& leaseId) {
     const QString key = core::SqlId(leaseId);
     if (key.isEmpty())
         return -1;
+    // The reminders' type not read (told) is not "no such type": no lease without its
+    // reminder.
+    const core::DatabaseFailureMark failures;
     const QString type = core::SqlId(calendar::GetNotificationTypeId(core::KindLeasing));
+    if (failures.failed())
+        return -1;
     if (type.isEmpty())
         return 0;
     TStringMap lease;
@@ -332,13 +337,19 @@ int PayLeaseInstalment(const QString& leaseId) {
         {QStringLiteral("DATA_SPLATY_RATY_LSN"), core::DateLiteral(next)},
         {QStringLiteral("POZ_KWOTA_AMORTYZACJI_LSN"), core::TextLiteral(depreciation)},
         {QStringLiteral("POZ_KWOTA_SPLATY_LSN"), core::TextLiteral(repayment)}};
+    const core::DatabaseFailureMark failures;
     try {
         // Messages wait until the transaction has ended.
         core::WriteTransaction transaction(core::ThrowFailures);
         if (core::UpdateMap(values, QStringLiteral("LEASINGI"),
-                            QStringLiteral(" where id_lsn = ") + key) < 0 ||
-            AddLeaseReminder(key) < 0)
+                            QStringLiteral(" where id_lsn = ") + key) < 0)
             return -1;
+        // The reminder not made (its type or the lease not read, or not written): nothing
+        // is kept, the cause told after the rollback.
+        if (AddLeaseReminder(key) < 0) {
+            failures.tellOr(core::WriteFailedMessage);
+            return -1;
+        }
         transaction.commit();
     } catch (const platform::db::DbError& e) {
         // Not begun or not committed (the writes tell their own failures).

@@ -13,6 +13,7 @@
 
 #include "contractors/RentalEditing.h"
 #include "contractors/uLogKontrahenci.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -257,7 +258,9 @@ void TfrMedEdc::sbMrClick() {
     Values[QStringLiteral("ID_MR_MED")] =
         core::SqlId(core::PeekMapValue(&chosen, QStringLiteral("ID_MR")));
     const QString unit = core::PeekMapValue(&chosen, QStringLiteral("ID_JM_MR")).trimmed();
-    core::FillComboWithIds(cbJm, kUnitsSql, unit.isEmpty() ? -1 : unit.toInt(), QString());
+    // The units read as the editor opened: no read here that could fail and leave the list
+    // empty for the save.
+    core::SelectById(cbJm, unit.isEmpty() ? -1 : unit.toInt());
 }
 
 void TfrMedEdc::sbMasClick() {
@@ -281,21 +284,33 @@ void TfrMedEdc::sbNapPrzClick(bool inspection) {
         &chosen, inspection ? QStringLiteral("ID_PRZ") : QStringLiteral("ID_NAP")));
     if (id.isEmpty())
         return;
+    // The record's machine (for an entry without one) and its code are read before the
+    // entry changes: not read (told once), the entry keeps its link and machine.
+    const bool ownMachine = FieldGreaterThan(QStringLiteral("ID_MAS_MED"), 0);
+    core::TStringMap row;
+    int found = 0;
+    QString machine, code;
+    if (!ownMachine && !core::ReadWhole([&] {
+            const QString sql = inspection
+                                    ? QStringLiteral("select * from przeglady where id_prz = ")
+                                    : QStringLiteral("select * from naprawy where id_nap = ");
+            found = core::SelectToMap(&row, sql + id + QLatin1Char(' '));
+            if (found == 1) {
+                machine = core::SqlId(core::PeekMapValue(&row, inspection
+                                                                   ? QStringLiteral("ID_MAS_PRZ")
+                                                                   : QStringLiteral("ID_MAS_NAP")));
+                code = MachineCode(machine);
+            }
+        }))
+        return;
     // An entry belongs to one repair or one inspection at most.
     Values[QStringLiteral("ID_NAP_MED")] = inspection ? QString() : id;
     Values[QStringLiteral("ID_PRZ_MED")] = inspection ? id : QString();
     edPrz->setText(id);
-    if (FieldGreaterThan(QStringLiteral("ID_MAS_MED"), 0))
+    if (ownMachine || found != 1)
         return;
-    core::TStringMap row;
-    const QString sql = inspection ? QStringLiteral("select * from przeglady where id_prz = ")
-                                   : QStringLiteral("select * from naprawy where id_nap = ");
-    if (core::SelectToMap(&row, sql + id + QLatin1Char(' ')) != 1)
-        return;
-    const QString machine = core::SqlId(core::PeekMapValue(
-        &row, inspection ? QStringLiteral("ID_MAS_PRZ") : QStringLiteral("ID_MAS_NAP")));
     Values[QStringLiteral("ID_MAS_MED")] = machine;
-    edMas->setText(MachineCode(machine));
+    edMas->setText(code);
 }
 
 void TfrMedEdc::lbtPrzUsClick() {

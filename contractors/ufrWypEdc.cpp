@@ -132,6 +132,9 @@ int TfrWypEdc::AfterSave() {
             &open, QStringLiteral(" select * from v_wyp_niezwrocone   where id_mas_wyp = ") +
                        core::SqlId(FieldValue(QStringLiteral("ID_MAS_WYP"))) +
                        QStringLiteral(" and id_wyp <> ") + core::SqlId(Id) + QLatin1Char(' '));
+        // Not read (told by SelectToMap) is no answer: the save stops without "not available".
+        if (count < 0)
+            return -1;
         if (count != 0) {
             core::ShowAlert(core::AlertWarning, QStringLiteral("Maszyna niedostępna! "));
             return -1;

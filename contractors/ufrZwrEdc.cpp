@@ -135,9 +135,15 @@ void TfrZwrEdc::btKosztCzesciClick() {
     core::TStringMap machine;
     double price = 0;
     const QString id = core::SqlId(FieldValue(QStringLiteral("ID_MAS_WYP")));
-    if (!id.isEmpty() &&
-        core::SelectToMap(&machine, QStringLiteral(" select * from maszyny where id_mas = ") + id +
-                                        QLatin1Char(' ')) == 1)
+    const int found =
+        id.isEmpty()
+            ? 0
+            : core::SelectToMap(&machine, QStringLiteral(" select * from maszyny where id_mas = ") +
+                                              id + QLatin1Char(' '));
+    // A price not read (told by SelectToMap) is no value of 0 to save: the value stays.
+    if (found < 0)
+        return;
+    if (found == 1)
         price = NumberOrZero(core::PeekMapValue(&machine, QStringLiteral("CENA_WYP_MAS")));
     edWartWyp->setText(core::FormatAmountText(platform::db::formatNumber(price * days)));
 }

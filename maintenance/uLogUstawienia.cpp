@@ -1,10 +1,12 @@
 #include "maintenance/uLogUstawienia.h"
 
 #include "core/CompanyData.h"
+#include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 
@@ -33,11 +35,14 @@ int IsWorkingDay(const QDateTime& date) {
     const QString text = date.time() == QTime(0, 0)
                              ? date.date().toString(platform::db::shortDateFormat())
                              : date.toString(platform::db::dateTimeFormat());
-    core::TStringMap row;
-    const int found = core::SelectToMap(
-        &row, QStringLiteral("SELECT NAZWA , DATA FROM DNI_WOLNE WHERE DATA = CDATE(") +
-                  core::TextLiteral(text) + QStringLiteral(")"));
-    return found > 0 ? 0 : 1;
+    // Throws: a day whose days off were not read is no working day.
+    if (!core::DMMaszyny)
+        throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych"));
+    platform::db::Query q(&core::DMMaszyny->ADOConnection);
+    q.setSql(QStringLiteral("SELECT NAZWA , DATA FROM DNI_WOLNE WHERE DATA = CDATE(") +
+             core::TextLiteral(text) + QStringLiteral(")"));
+    q.open();
+    return q.eof() ? 1 : 0;
 }
 
 QDateTime GetNextWorkingDay(const QDateTime& date) {
@@ -90,10 +95,14 @@ bool WriteCompanyValue(const QString& key, const QString& value) {
 
 QString ReadFieldName(const QString& code) {
     core::TStringMap row;
-    if (core::SelectToMap(&row,
-                          QStringLiteral("select nazwa_spl from slownik_pol where kod_spl = ") +
-                              core::TextLiteral(code) + QLatin1Char(' ')) > 0)
+    const int found = core::SelectToMap(
+        &row, QStringLiteral("select nazwa_spl from slownik_pol where kod_spl = ") +
+                  core::TextLiteral(code) + QLatin1Char(' '));
+    if (found > 0)
         return core::PeekMapValue(&row, QStringLiteral("NAZWA_SPL"));
+    // Not read (told by SelectToMap) is no unknown field.
+    if (found < 0)
+        return QString();
     core::ShowSimpleMessage(QStringLiteral("Nieznane pole(") + code + QLatin1Char(')'));
     return QString();
 }

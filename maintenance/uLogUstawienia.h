@@ -13,12 +13,13 @@ namespace maintenance {
 // Working days.
 
 // 1 when no day off is recorded for the date, 0 when one is. A date with a time of day
-// matches no day off (days off are stored without one); a failed query counts as working.
+// matches no day off (days off are stored without one). A failed read throws
+// platform::db::DbError.
 int IsWorkingDay(const QDateTime& date);
 // The date itself when it is a working day, else the next one: days off are skipped, and
 // Saturdays and Sundays when KONFIGURACJA marks them free. The time of day is kept. Without
-// a KONFIGURACJA row (reported as a missing key) or with a flag that holds no yes/no value,
-// throws platform::db::DbError.
+// a KONFIGURACJA row (reported as a missing key), with a flag that holds no yes/no value or
+// when a day off cannot be read, throws platform::db::DbError.
 QDateTime GetNextWorkingDay(const QDateTime& date);
 QDate GetNextWorkingDay(const QDate& date);
 
@@ -34,8 +35,8 @@ bool WriteCompanyValue(const QString& key, const QString& value);
 
 // Extra-field names: codes "dod_cze1", "dod_cze2" (parts), "dod_mas1", "dod_mas2" (machines).
 
-// The name of the field; for an unknown code (or a failed query) the message
-// "Nieznane pole(" + code + ")" and an empty text.
+// The name of the field; for an unknown code the message "Nieznane pole(" + code + ")" and an
+// empty text; an empty text after SelectToMap's boxes when the read failed.
 QString ReadFieldName(const QString& code);
 // The first rule the names break, compared trimmed: the two part names equal (letter case
 // counts), the two machine names equal, any name empty. Empty when none.

@@ -480,11 +480,15 @@ bool RecheckMinimumStockDate(const QString& partId) {
     };
     if (!isId(partId))
         return warn();
+    // A stock or part not read (told) writes no date of its own: the step fails.
+    const core::DatabaseFailureMark failures;
     const double remaining = services::GetRemainingReceiptQuantity(partId, QString());
     const bool held = services::HasRemainingReceiptItems(partId);
     core::TStringMap part;
-    core::SelectToMap(
-        &part, QStringLiteral(" select * from czesci where id_cze = ") + partId + QLatin1Char(' '));
+    if (core::SelectToMap(&part, QStringLiteral(" select * from czesci where id_cze = ") + partId +
+                                     QLatin1Char(' ')) < 0 ||
+        failures.failed())
+        return false;
     double minimum = 0;
     if (!platform::db::parseNumber(core::PeekMapValue(&part, QStringLiteral("STAN_MIN_CZE")),
                                    minimum)) {

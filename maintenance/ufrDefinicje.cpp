@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/DataEvents.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "maintenance/uLogUstawienia.h"
@@ -79,9 +80,11 @@ TfrDefinicje::TfrDefinicje(QWidget* owner) : QDialog(owner) {
 }
 
 bool TfrDefinicje::LoadNames() {
-    for (TXEdit* edit : {dod_cze1, dod_cze2, dod_mas1, dod_mas2})
-        edit->setText(ReadFieldName(edit->objectName()));
-    return true;
+    // An opening: the first name not read ends it (told once) and the window stays closed.
+    return core::ReadWhole([this] {
+        for (TXEdit* edit : {dod_cze1, dod_cze2, dod_mas1, dod_mas2})
+            edit->setText(ReadFieldName(edit->objectName()));
+    });
 }
 
 QString TfrDefinicje::ReadFieldName(const QString& code) {
@@ -118,7 +121,8 @@ void TfrDefinicje::bbAnulujClick() {
 
 int EditFieldDefinitions(QWidget* owner) {
     TfrDefinicje dialog(owner);
-    dialog.LoadNames();
+    if (!dialog.LoadNames())
+        return -1;
     switch (platform::ui::ShowModal(&dialog)) {
         case 1:
             return 1;

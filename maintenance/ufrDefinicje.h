@@ -21,7 +21,8 @@ class TfrDefinicje : public QDialog {
 public:
     explicit TfrDefinicje(QWidget* owner);
 
-    // Fills the four edits; true.
+    // Fills the four edits, the reads one opening (core::ReadWhole); false, the cause told
+    // once, when one failed.
     bool LoadNames();
     // The stored name; for an unknown code the message and an empty text.
     QString ReadFieldName(const QString& code);

@@ -191,7 +191,15 @@ void TfrImport::showEvent(QShowEvent* event) {
 }
 
 void TfrImport::FormShow() {
-    if (DatabaseVersion() == core::DatabaseVersion)
+    // A version not read (told by SelectToMap) is no wrong version: the window closes and the
+    // program goes on.
+    const core::DatabaseFailureMark failures;
+    const QString version = DatabaseVersion();
+    if (failures.failed()) {
+        done(QDialog::Rejected);
+        return;
+    }
+    if (version == core::DatabaseVersion)
         return;
     core::ShowAlert(core::AlertError, QStringLiteral("Nieprawidłowa wersja bazy danych!"));
     core::RequestTerminate();
@@ -779,12 +787,14 @@ QString TfrImport::extremeKey(const QString& function, const QString& table,
                          column.toUpper() + QLatin1Char(')');
     auto kept = m_keys.constFind(name);
     if (kept == m_keys.constEnd()) {
-        const QString alias = function + QStringLiteral("id");
-        core::TStringMap row;
-        core::SelectToMap(&row, QStringLiteral("select ") + function + QLatin1Char('(') + column +
-                                    QStringLiteral(") as ") + alias + QStringLiteral(" from ") +
-                                    table);
-        const QString key = core::PeekMapValue(&row, alias.toUpper());
+        // A read that fails throws: the run ends, never "no rows in the table".
+        const platform::db::ResultSet row =
+            connection().select(QStringLiteral("select ") + function + QLatin1Char('(') + column +
+                                QStringLiteral(") from ") + table);
+        const QString key =
+            row.rows.empty() || row.rows.front().empty() || row.rows.front().front().isNull()
+                ? QString()
+                : row.rows.front().front().toString();
         kept = m_keys.insert(name, key.isEmpty() ? QString() : QString::number(key.toLongLong()));
     }
     if (kept.value().isEmpty())
@@ -1207,17 +1217,14 @@ QString TfrImport::InsertRow(const QString& table, const QString& keyColumn,
 
 int TfrImport::LookupId(const QString& value, const QString& nameColumn, const QString& table,
                         const QString& keyColumn) {
-    try {
-        const platform::db::ResultSet found = connection().select(
-            QStringLiteral(" select ") + keyColumn + QStringLiteral(" as ID_REC from ") + table +
-            QStringLiteral(" where UCASE( TRIM( ") + nameColumn + QStringLiteral(" ) ) = ") +
-            core::TextLiteral(value.toUpper()));
-        if (found.rows.empty() || found.rows.front().empty())
-            return 0;
-        return found.rows.front().front().toInt();
-    } catch (const platform::db::DbError&) {
+    // A read that fails throws: the run ends rather than add a second row of the name.
+    const platform::db::ResultSet found = connection().select(
+        QStringLiteral(" select ") + keyColumn + QStringLiteral(" as ID_REC from ") + table +
+        QStringLiteral(" where UCASE( TRIM( ") + nameColumn + QStringLiteral(" ) ) = ") +
+        core::TextLiteral(value.toUpper()));
+    if (found.rows.empty() || found.rows.front().empty())
         return 0;
-    }
+    return found.rows.front().front().toInt();
 }
 
 void ShowExcelImport(QWidget* owner) {

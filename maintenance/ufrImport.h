@@ -137,6 +137,7 @@ public:
     QString InsertRow(const QString& table, const QString& keyColumn, const QStringList& columns,
                       const QStringList& values);
     // The key of the row whose trimmed name equals value in any letter case; 0 when none.
+    // Throws platform::db::DbError when the read fails.
     int LookupId(const QString& value, const QString& nameColumn, const QString& table,
                  const QString& keyColumn);
 

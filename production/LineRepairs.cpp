@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include "core/DatabaseErrors.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
 #include "production/LineGroups.h"
@@ -47,6 +48,8 @@ QString requestMoment(const core::TStringMap& request) {
 int AddLineMachineRepair(int lineRepairId, int machineId) {
     if (lineRepairId <= 0 || machineId <= 0)
         return -1;
+    // The reporter not read (told) is not written as the system employee: nothing is added.
+    const core::DatabaseFailureMark failures;
     const QString now = core::TextLiteral(nowText());
     core::TStringMap values{{QStringLiteral("ID_MAS_NAP"), QString::number(machineId)},
                             {QStringLiteral("ID_NGR_NAP"), QString::number(lineRepairId)},
@@ -70,6 +73,8 @@ int AddLineMachineRepair(int lineRepairId, int machineId) {
         if (!reporter.isEmpty())
             values[QStringLiteral("ID_PRA_NAP")] = reporter;
     }
+    if (failures.failed())
+        return -1;
     if (values[QStringLiteral("ID_PRA_NAP")].isEmpty())
         values[QStringLiteral("ID_PRA_NAP")] = QStringLiteral("NULL");
     const int id =
@@ -133,6 +138,9 @@ int InsertLineRepair(const QString& lineId, const QString& requestId, QString* r
                      QString* damageMoment) {
     const QString line = core::SqlId(lineId);
     const QString request = core::SqlId(requestId);
+    // The reporter and the moment not read (told) are not written as the system employee
+    // and no moment: nothing is inserted.
+    const core::DatabaseFailureMark failures;
     QString reporter = core::SqlId(core::SystemEmployeeId());
     QString moment;
     core::TStringMap values{
@@ -154,6 +162,8 @@ int InsertLineRepair(const QString& lineId, const QString& requestId, QString* r
             moment = requestMoment(row);
         }
     }
+    if (failures.failed())
+        return -1;
     values[QStringLiteral("ID_PRC_NGR")] = reporter.isEmpty() ? QStringLiteral("NULL") : reporter;
     if (!moment.isEmpty())
         values[QStringLiteral("DATA_USZKODZENIA_NGR")] = core::TextLiteral(moment);

@@ -33,8 +33,10 @@ int TfmNgrNapLst::AddItem() {
     if (lineRepair <= 0)
         return 0;
     core::TStringMap group;
-    core::SelectToMap(&group, QStringLiteral(" select * from NAPRAWY_grupy where id_ngr = ") +
-                                  QString::number(lineRepair));
+    // The line not read (told by SelectToMap) opens no picker of no line's machines.
+    if (core::SelectToMap(&group, QStringLiteral(" select * from NAPRAWY_grupy where id_ngr = ") +
+                                      QString::number(lineRepair)) < 0)
+        return 0;
     const QString line = core::GetMapValue(&group, QStringLiteral("ID_MID_NGR"));
     const int machine = PickLineComponent(line, this);
     if (machine <= 0)

@@ -32,8 +32,10 @@ int TfmPgrPrzLst::AddItem() {
     if (lineInspection <= 0)
         return 0;
     core::TStringMap group;
-    core::SelectToMap(&group, QStringLiteral(" select * from przeglady_grupy where id_pgr = ") +
-                                  QString::number(lineInspection));
+    // The line not read (told by SelectToMap) opens no picker of no line's machines.
+    if (core::SelectToMap(&group, QStringLiteral(" select * from przeglady_grupy where id_pgr = ") +
+                                      QString::number(lineInspection)) < 0)
+        return 0;
     const QString line = core::GetMapValue(&group, QStringLiteral("ID_MID_PGR"));
     const int machine = PickLineComponent(line, this);
     if (machine <= 0)

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/DatabaseErrors.h"
 #include "core/ModuleServices.h"
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
@@ -153,24 +154,31 @@ bool TfrLprEdc::Validate() {
         ShowFieldError(QStringLiteral("Pole nazwa jest wymagane!"), edNazwa);
         return false;
     }
-    return true;
+    // The receiver's name is stored with the line: read before the save, whose first failed
+    // read (told once) stops it rather than store a blank name.
+    return core::ReadWhole([this] {
+        m_systemEmployee = core::SystemEmployeeId();
+        m_receiverName.clear();
+        const QString employee = FieldValue(QStringLiteral("ID_PRA_ODEBRAL_MAS")).trimmed();
+        if (FieldGreaterThan(QStringLiteral("ID_PRA_ODEBRAL_MAS"), 0) &&
+            employee != m_systemEmployee)
+            m_receiverName =
+                core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"), employee,
+                                  QStringLiteral("NAZWISKO_PRA & ' ' & IMIE_PRA"));
+        else if (FieldGreaterThan(QStringLiteral("ID_KNT_ODEBRAL_MAS"), 1))
+            m_receiverName = core::SelectField(
+                QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
+                FieldValue(QStringLiteral("ID_KNT_ODEBRAL_MAS")), QStringLiteral("NAZWA_KNT"));
+    });
 }
 
 int TfrLprEdc::BeforeSave(core::TStringMap& values) {
-    const QString systemEmployee = core::SystemEmployeeId();
-    QString name;
     const QString employee = FieldValue(QStringLiteral("ID_PRA_ODEBRAL_MAS")).trimmed();
-    if (FieldGreaterThan(QStringLiteral("ID_PRA_ODEBRAL_MAS"), 0) && employee != systemEmployee) {
-        name = core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"), employee,
-                                 QStringLiteral("NAZWISKO_PRA & ' ' & IMIE_PRA"));
+    if (FieldGreaterThan(QStringLiteral("ID_PRA_ODEBRAL_MAS"), 0) && employee != m_systemEmployee)
         values[QStringLiteral("ID_KNT_ODEBRAL_MAS")] = QStringLiteral("1");
-    } else if (FieldGreaterThan(QStringLiteral("ID_KNT_ODEBRAL_MAS"), 1)) {
-        name = core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
-                                 FieldValue(QStringLiteral("ID_KNT_ODEBRAL_MAS")),
-                                 QStringLiteral("NAZWA_KNT"));
-        values[QStringLiteral("ID_PRA_ODEBRAL_MAS")] = systemEmployee;
-    }
-    values[QStringLiteral("ORGAN_ODBIERAJACY_MAS")] = name;
+    else if (FieldGreaterThan(QStringLiteral("ID_KNT_ODEBRAL_MAS"), 1))
+        values[QStringLiteral("ID_PRA_ODEBRAL_MAS")] = m_systemEmployee;
+    values[QStringLiteral("ORGAN_ODBIERAJACY_MAS")] = m_receiverName;
     values[QStringLiteral("RUCH_MAS")] = QString::number(std::max(0, rgRuchButtons->checkedId()));
     if (IsNew) {
         // Written as text, as the column of a machine card holds it.

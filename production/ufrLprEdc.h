@@ -51,6 +51,11 @@ public:
     QGroupBox* rgRuch = nullptr;
     QButtonGroup* rgRuchButtons = nullptr;
     QPlainTextEdit* meOpis = nullptr;
+
+private:
+    // Read by Validate for the save: the system employee and the receiver's name.
+    QString m_systemEmployee;
+    QString m_receiverName;
 };
 
 }  // namespace production

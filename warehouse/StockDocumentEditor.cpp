@@ -187,11 +187,18 @@ void StockDocumentEditor::edKodKresEnter() {
         AddItem(part);
 }
 
-void StockDocumentEditor::renumberAs(const QString& kind) {
+bool StockDocumentEditor::renumberAs(const QString& kind) {
     QString number, sequence;
-    GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(dtpData->date(), QTime()));
+    // A number not read (told) leaves the box empty: the save reads it again first.
+    m_numberRead =
+        GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(dtpData->date(), QTime())) == 1;
     Values[QStringLiteral("NUMER")] = sequence;
     xedNumer->setText(number);
+    return m_numberRead;
+}
+
+bool StockDocumentEditor::checkNumberRead() {
+    return m_numberRead || renumberAs(documentKind());
 }
 
 void StockDocumentEditor::dtpDataChange() {

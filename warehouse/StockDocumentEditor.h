@@ -102,8 +102,12 @@ protected:
     // message at the add button.
     bool checkHasItems(const QString& itemsTable, const QString& linkColumn,
                        const QString& message);
-    // The next number of kind in the date's month into the number box and NUMER.
-    void renumberAs(const QString& kind);
+    // The next number of kind in the date's month into the number box and NUMER; false, both
+    // left empty, when it could not be read (the cause told).
+    bool renumberAs(const QString& kind);
+    // For a save: a number the last renumbering could not read is read again; false when it
+    // still cannot be (the save stops, nothing written).
+    bool checkNumberRead();
 
     // The new header row in the warehouse: its id (0 or less when not made, the failure shown).
     virtual int createHeaderRow(const QString& warehouseId, const NewDocumentTexts& texts) = 0;
@@ -120,6 +124,8 @@ protected:
 private:
     Kind m_kind;
     QString m_itemKey;
+    // The last renumbering read its number (a document opened keeps the one it was read with).
+    bool m_numberRead = true;
 };
 
 }  // namespace warehouse

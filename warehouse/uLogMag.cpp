@@ -50,9 +50,13 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
         return 1;
     }
     core::TStringMap row;
-    sequence = core::SelectToMap(&row, sql) == 1
-                   ? core::PeekMapValue(&row, QStringLiteral("NOWY_NUMER"))
-                   : QString();
+    // A number not read (told by SelectToMap) is no number: never a blank one to save.
+    if (core::SelectToMap(&row, sql) != 1) {
+        number.clear();
+        sequence.clear();
+        return -1;
+    }
+    sequence = core::PeekMapValue(&row, QStringLiteral("NOWY_NUMER"));
     number = prefix + QLatin1Char(' ') + sequence + QLatin1Char('/');
     if (prefix != QLatin1String("ZAM"))
         number += month + QLatin1Char('/');
@@ -132,8 +136,13 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
                            ? core::GetNextNumber(QStringLiteral("id_pz"), QStringLiteral("PZ"))
                            : QString();
     QString number, sequence;
-    if (!id.isEmpty())
-        GetNextDocumentNumber(number, sequence, prefix, QString(), QDateTime::currentDateTime());
+    // A number not read (told) makes no header with a blank number.
+    if (!id.isEmpty() && GetNextDocumentNumber(number, sequence, prefix, QString(),
+                                               QDateTime::currentDateTime()) != 1) {
+        tellHeaderRefused(failures, failures.busy(), texts,
+                          QStringLiteral("Błąd przy tworzeniu nowego PZ"));
+        return -1;
+    }
     if (id.isEmpty() ||
         core::DMMaszyny->auZELM.InsertRec(
             QStringLiteral("id_pz"),

@@ -27,7 +27,8 @@ namespace warehouse {
 // (per month, each prefix apart), "RW", "WZ", "MM-" (likewise), case-sensitive. The
 // document being edited (editedId a number above 0) does not count. number becomes e.g.
 // "ZAM 12/2024" or "RW 3/7/2024", sequence the number alone. Answers 1; an unknown prefix
-// is reported ("Nieznany prefix ") and leaves both outputs empty.
+// is reported ("Nieznany prefix ") and leaves both outputs empty; a read that failed (told
+// by SelectToMap) leaves both empty and answers -1.
 int GetNextDocumentNumber(QString& number, QString& sequence, const QString& prefix,
                           const QString& editedId, const QDateTime& date);
 

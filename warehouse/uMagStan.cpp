@@ -323,7 +323,10 @@ bool IsBelowMinimumStock(const QString& partId) {
 }
 
 void CheckMinimumStock(const QString& partId) {
-    if (!IsBelowMinimumStock(partId))
+    // A stock not read (told) is neither below the minimum nor above it: nothing is asked.
+    const core::DatabaseFailureMark failures;
+    const bool below = IsBelowMinimumStock(partId);
+    if (failures.tellIfFailed() || !below)
         return;
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral("Minimalny stan magazynowy dla części został "

@@ -47,8 +47,13 @@ int TfmM2pLst::AddItem() {
         return 0;
     const QString mgz = QString::number(warehouse);
     core::TStringMap found;
-    if (core::SelectToMap(&found, QStringLiteral("SELECT * FROM PRC_2_MGZ WHERE FK_PRC = ") +
-                                      employee + QStringLiteral(" AND FK_MGZ = ") + mgz) > 0) {
+    const int listed =
+        core::SelectToMap(&found, QStringLiteral("SELECT * FROM PRC_2_MGZ WHERE FK_PRC = ") +
+                                      employee + QStringLiteral(" AND FK_MGZ = ") + mgz);
+    // Not read (told by SelectToMap) is not "not on the list": nothing is added.
+    if (listed < 0)
+        return 0;
+    if (listed > 0) {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Wybrany pracownik jest już na liście"));
         return 0;
     }

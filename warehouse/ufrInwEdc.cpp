@@ -130,9 +130,14 @@ void TfrInwEdc::sbDostClick() {
     if (id.isEmpty())
         return;
     core::TStringMap items;
-    if (core::SelectToMap(&items, QStringLiteral(" select * from INWENTARYZACJE_POZYCJE where "
+    const int found =
+        core::SelectToMap(&items, QStringLiteral(" select * from INWENTARYZACJE_POZYCJE where "
                                                  "fk_inw = ") +
-                                      id + QStringLiteral(" ")) != 0) {
+                                      id + QStringLiteral(" "));
+    // Not read (told by SelectToMap) is not "has items".
+    if (found < 0)
+        return;
+    if (found != 0) {
         core::ShowAlert(core::AlertInfo, QStringLiteral("Nie można zmienić magazynu dla "
                                                         "inwentaryzacji z dodanymi pozycjami."));
         return;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "framework/uSlowniki.h"
@@ -133,7 +134,10 @@ void TfrIwpEdc::showEvent(QShowEvent* event) {
 }
 
 void TfrIwpEdc::sbCzeClick() {
-    const QString warehouse = warehouseId();
+    // The warehouse not read (told) opens no picker of no warehouse's parts.
+    QString warehouse;
+    if (!core::ReadWhole([&] { warehouse = warehouseId(); }))
+        return;
     core::TStringMap params{
         {QStringLiteral("_@LOCATE#"), FieldValue(QStringLiteral("FK_CZE"))},
         {QStringLiteral("_@TITLE#"), QStringLiteral("Wybierz część")},
@@ -159,18 +163,26 @@ void TfrIwpEdc::sbCzeClick() {
         ShowFieldError(QStringLiteral("Dana część jest już zinwentaryzowana"), sbCze);
         return;
     }
+    if (!ShowPartStock(part))
+        return;
     Values[QStringLiteral("FK_CZE")] = part;
-    ShowPartStock();
     FocusControl(edIlosc);
 }
 
-void TfrIwpEdc::ShowPartStock() {
-    const QString part = FieldValue(QStringLiteral("FK_CZE"));
-    const QString quantity = BookQuantity(part, warehouseId());
+bool TfrIwpEdc::ShowPartStock(const QString& part) {
+    // The book quantity and the code are read whole before anything shows: not read (told
+    // once), the item keeps its part and figures rather than a blank quantity to save.
+    QString quantity, code;
+    if (!core::ReadWhole([&] {
+            quantity = BookQuantity(part, warehouseId());
+            code = core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"),
+                                     core::SqlId(part), QStringLiteral("KOD_CZE"));
+        }))
+        return false;
     edStan->setText(quantity);
     edIlosc->setText(quantity);
-    edNazwa->setText(core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"),
-                                       core::SqlId(part), QStringLiteral("KOD_CZE")));
+    edNazwa->setText(code);
+    return true;
 }
 
 }  // namespace warehouse

@@ -28,8 +28,9 @@ public:
 
     // "Wybierz część": the parts in stock of the stock-taking's warehouse.
     void sbCzeClick();
-    // The part's stock into edStan and edIlosc, its code into edNazwa.
-    void ShowPartStock();
+    // The part's stock into edStan and edIlosc, its code into edNazwa; false, nothing
+    // changed, when a read failed (the cause told once).
+    bool ShowPartStock(const QString& part);
 
     QLineEdit* edNazwa = nullptr;
     platform::ui::TFlatButton* sbCze = nullptr;

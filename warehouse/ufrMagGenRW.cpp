@@ -360,13 +360,22 @@ void TfrMagGenRW::readGridsAgain() {
 }
 
 void TfrMagGenRW::qCzesciAfterScroll() {
-    if (hasRows(qCzesci))
-        FillSeriesCombo(qCzesci->FieldText(QStringLiteral("id_cze")), cbSeria, QString());
+    // The series of a part not read (told) are none of another part's.
+    m_seriesRead =
+        !hasRows(qCzesci) ||
+        FillSeriesCombo(qCzesci->FieldText(QStringLiteral("id_cze")), cbSeria, QString()) == 0;
+    if (!m_seriesRead)
+        cbSeria->clear();
 }
 
 void TfrMagGenRW::sbPrawoClick() {
     if (!hasRows(qCzesci))
         return;
+    // The part's series not read are read again; the clerk then chooses and issues.
+    if (!m_seriesRead) {
+        qCzesciAfterScroll();
+        return;
+    }
     const int issued = IssueReservationItem(qCzesci->FieldText(QStringLiteral("id_rez")),
                                             m_documentId, cbSeria->currentText());
     if (issued == -4)
@@ -406,9 +415,11 @@ void TfrMagGenRW::sbSzukajOdebralClick() {
 
 void TfrMagGenRW::sbOKClick() {
     QStringList items;
-    core::SelectToVector(items, QStringLiteral("select count(id_pwz) from pozycje_wz where "
-                                               "id_wz_pwz = ") +
-                                    m_documentId + QLatin1Char(' '));
+    // Not read (told by SelectToVector) is not "no items".
+    if (core::SelectToVector(items, QStringLiteral("select count(id_pwz) from pozycje_wz where "
+                                                   "id_wz_pwz = ") +
+                                        m_documentId + QLatin1Char(' ')) < 0)
+        return;
     if (items.value(0).toInt() == 0) {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Brak pozycji w WZ"));
         return;

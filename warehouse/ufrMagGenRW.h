@@ -97,6 +97,8 @@ private:
     QString m_warehouseId;
     QString m_documentId;
     QString m_sequence;
+    // The series of the current part were read into cbSeria.
+    bool m_seriesRead = true;
 };
 
 // The reservation list (all records for 0, else the repair's own) and, for the chosen

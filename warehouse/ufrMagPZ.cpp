@@ -250,6 +250,8 @@ void TfrMagPZ::sbPrcClick() {
 }
 
 bool TfrMagPZ::Validate() {
+    if (!checkNumberRead())
+        return false;
     if (m_savingAsItStands)
         return true;
     if (!checkHasItems(QStringLiteral("pozycje_pz"), QStringLiteral("id_pz_ppz"),

@@ -191,9 +191,17 @@ bool TfrMagPzPoz::partValues(const QString& partId, core::TStringMap& values) {
         return false;
     core::TStringMap producer;
     const QString producerId = core::SqlId(core::PeekMapValue(&row, QStringLiteral("FK_KNT")));
-    if (producerId.isEmpty() ||
-        core::SelectToMap(&producer, QStringLiteral(" select * from kontrahenci where id_knt = ") +
-                                         producerId + QLatin1Char(' ')) < 1)
+    const int producers =
+        producerId.isEmpty()
+            ? 0
+            : core::SelectToMap(&producer,
+                                QStringLiteral(" select * from kontrahenci where id_knt = ") +
+                                    producerId + QLatin1Char(' '));
+    // The producer not read (told by SelectToMap) is no producer to save blank: the item
+    // keeps its part.
+    if (producers < 0)
+        return false;
+    if (producers < 1)
         producer.clear();
     const std::pair<const char*, QString> copies[] = {
         {"CZE_NAZWA_PPZ", core::PeekMapValue(&row, QStringLiteral("NAZWA_CZE"))},

@@ -59,7 +59,8 @@ public:
 
 private:
     // The part's copies (code, name, catalogue number, unit, producer) into values under
-    // the item's columns; false when the part does not exist. The part becomes the chosen one.
+    // the item's columns; false when the part does not exist or a read failed (told). The
+    // part becomes the chosen one.
     bool partValues(const QString& partId, core::TStringMap& values);
 
     // The chosen part, "0" while there is none.

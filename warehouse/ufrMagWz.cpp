@@ -299,9 +299,15 @@ void TfrMagWz::sbCksClick() {
     const int id = PickCostCentre(&map, this);
     if (id <= 0)
         return;
+    // Not read (told), the document keeps its cost centre rather than show a blank one.
+    QString code;
+    if (!core::ReadWhole([&] {
+            code = core::SelectField(QStringLiteral("CENTRUM_KOSZTOW"), QStringLiteral("ID"),
+                                     QString::number(id), QStringLiteral("KOD"));
+        }))
+        return;
     m_costCentre = QString::number(id);
-    edCks->setText(core::SelectField(QStringLiteral("CENTRUM_KOSZTOW"), QStringLiteral("ID"),
-                                     m_costCentre, QStringLiteral("KOD")));
+    edCks->setText(code);
 }
 
 void TfrMagWz::lbtCksUsClick() {
@@ -310,6 +316,8 @@ void TfrMagWz::lbtCksUsClick() {
 }
 
 bool TfrMagWz::Validate() {
+    if (!checkNumberRead())
+        return false;
     const int kind = KindIndex();
     if (kind == 2 && core::SelectedComboId(cbMagazyn).toLongLong() <= 0) {
         ShowFieldError(QStringLiteral("Proszę wybrać magazyn docelowy!"), cbMagazyn);
@@ -359,7 +367,9 @@ int TfrMagWz::AfterSave() {
     }
     if (core::PeekMapValue(&taken, QStringLiteral("N")).toInt() > 0) {
         QString number, sequence;
-        GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(day, QTime()));
+        // A number not read (told) is not stored blank: the save stops.
+        if (GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(day, QTime())) != 1)
+            return 0;
         if (!ExecQuery(QStringLiteral(" update WZ set numer_wz = ") + core::TextLiteral(number) +
                        QStringLiteral(", numer = ") + IdLiteral(sequence) +
                        QStringLiteral(" where id_wz = ") + Id + QLatin1Char(' '))) {

@@ -230,39 +230,60 @@ int TfrMagWzPoz::AfterLoad(core::TStringMap& values) {
     return 1;
 }
 
-void TfrMagWzPoz::ShowPart() {
+bool TfrMagWzPoz::ShowPart() {
     if (isNone(m_partId)) {
         for (QLabel* label : {laStan, laZarezerwowanych, laDostepnych, laJednostka})
             label->clear();
         m_machineId = QStringLiteral("0");
-        return;
+        return true;
     }
+    // Everything the item shows of the part is read before any of it shows: the first read
+    // that fails ends them (told once) and the item stays as it was.
     core::TStringMap part;
-    if (core::SelectToMap(&part, QStringLiteral(" select nazwa_cze, kod_cze, jednostka_cze from "
-                                                "czesci where id_cze = ") +
-                                     m_partId + QLatin1Char(' ')) < 0) {
-        core::ShowSimpleMessage(QStringLiteral("Błąd przy wczytywaniu danych o wybranej czesci!"));
-        return;
-    }
+    QString series;
+    QStringList seriesList;
+    core::TStringMap stock;
+    int stockFound = 0;
+    if (!core::ReadWhole([&] {
+            core::SelectToMap(&part, QStringLiteral(" select nazwa_cze, kod_cze, jednostka_cze "
+                                                    "from czesci where id_cze = ") +
+                                         m_partId + QLatin1Char(' '));
+            if (!IsNew)
+                series = core::SelectField(QStringLiteral("POZYCJE_WZ"), QStringLiteral("ID_PWZ"),
+                                           Id, QStringLiteral("SERIA_PWZ"));
+            core::SelectToVector(seriesList,
+                                 QStringLiteral(" select distinct seria_ppz from pozycje_pz "
+                                                "where id_cze_ppz = ") +
+                                     IdLiteral(core::SqlId(m_partId)) + QLatin1Char(' '));
+            stockFound = readStock(stock);
+        }))
+        return false;
     // The item shows, and is saved with, the part's current name and code.
     edCzeNazwa->setText(core::PeekMapValue(&part, QStringLiteral("NAZWA_CZE")));
     edCzeKod->setText(core::PeekMapValue(&part, QStringLiteral("KOD_CZE")));
     laJednostka->setText(core::PeekMapValue(&part, QStringLiteral("JEDNOSTKA_CZE")));
-    const QString series =
-        IsNew ? QString()
-              : core::SelectField(QStringLiteral("POZYCJE_WZ"), QStringLiteral("ID_PWZ"), Id,
-                                  QStringLiteral("SERIA_PWZ"));
-    FillSeriesCombo(m_partId, cbSeria, series);
-    ShowStock();
+    cbSeria->clear();
+    cbSeria->addItems(seriesList);
+    if (!series.isEmpty())
+        cbSeria->setCurrentText(series);
+    else
+        cbSeria->setCurrentIndex(-1);
+    showStock(stock, stockFound);
+    return true;
 }
 
-void TfrMagWzPoz::ShowStock() {
-    core::TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral(" select * from qStanyMgzRez where id_cze_ppz = ") +
-                                    m_partId + QStringLiteral("  and id_mgz_pz = ") +
-                                    IdLiteral(m_warehouseId) + QLatin1Char(' ')) < 1) {
+int TfrMagWzPoz::readStock(core::TStringMap& row) {
+    return core::SelectToMap(
+        &row, QStringLiteral(" select * from qStanyMgzRez where id_cze_ppz = ") + m_partId +
+                  QStringLiteral("  and id_mgz_pz = ") + IdLiteral(m_warehouseId) +
+                  QLatin1Char(' '));
+}
+
+void TfrMagWzPoz::showStock(const core::TStringMap& row, int found) {
+    // Not read shows nothing, never 0: no answer of a read that failed.
+    if (found < 1) {
         for (QLabel* label : {laStan, laZarezerwowanych, laDostepnych})
-            label->setText(QStringLiteral("0"));
+            label->setText(found < 0 ? QString() : QStringLiteral("0"));
         return;
     }
     laStan->setText(core::FormatNumberText(core::PeekMapValue(&row, QStringLiteral("STAN"))));
@@ -272,9 +293,15 @@ void TfrMagWzPoz::ShowStock() {
         core::FormatNumberText(core::PeekMapValue(&row, QStringLiteral("DOSTEPNYCH"))));
 }
 
+bool TfrMagWzPoz::ShowStock() {
+    core::TStringMap row;
+    int found = -1;
+    const bool read = core::ReadWhole([&] { found = readStock(row); });
+    showStock(row, read ? found : -1);
+    return read;
+}
+
 void TfrMagWzPoz::ShowLink(const QString& kind, const QString& recordId) {
-    m_linkKind = kind;
-    m_recordId = recordId.isEmpty() ? QStringLiteral("0") : recordId;
     if (kind.isEmpty() || (kind != QStringLiteral("N") && kind != QStringLiteral("P"))) {
         m_linkKind.clear();
         m_recordId = QStringLiteral("0");
@@ -282,30 +309,43 @@ void TfrMagWzPoz::ShowLink(const QString& kind, const QString& recordId) {
         return;
     }
     const bool repair = kind == QStringLiteral("N");
+    const QString record = recordId.isEmpty() ? QStringLiteral("0") : recordId;
+    // The record and its machine are read before the link changes: not read (told once),
+    // the item keeps its link rather than lose it as "no such record".
     core::TStringMap row;
-    QString text;
+    core::TStringMap found;
+    int rowFound = 0;
+    int machineFound = 0;
     QString machine = QStringLiteral("0");
-    if (core::SelectToMap(&row,
-                          (repair ? QStringLiteral(" select * from naprawy where id_nap = ")
-                                  : QStringLiteral(" select * from przeglady where id_prz = ")) +
-                              m_recordId + QLatin1Char(' ')) == 1) {
+    if (!core::ReadWhole([&] {
+            rowFound = core::SelectToMap(
+                &row, (repair ? QStringLiteral(" select * from naprawy where id_nap = ")
+                              : QStringLiteral(" select * from przeglady where id_prz = ")) +
+                          record + QLatin1Char(' '));
+            if (rowFound == 1)
+                machine = core::SqlId(core::PeekMapValue(
+                    &row, repair ? QStringLiteral("ID_MAS_NAP") : QStringLiteral("ID_MAS_PRZ")));
+            // A machine chosen earlier is never replaced.
+            if (isNone(m_machineId) && !isNone(machine))
+                machineFound = core::SelectToMap(
+                    &found, QStringLiteral(" select * from maszyny where id_mas = ") + machine +
+                                QLatin1Char(' '));
+        }))
+        return;
+    QString text;
+    if (rowFound == 1) {
+        m_linkKind = kind;
+        m_recordId = record;
         text = (repair ? QStringLiteral("Naprawa nr ") : QStringLiteral("Przeglad nr ")) +
                m_recordId + QLatin1Char(' ');
-        machine = core::SqlId(core::PeekMapValue(
-            &row, repair ? QStringLiteral("ID_MAS_NAP") : QStringLiteral("ID_MAS_PRZ")));
     } else {
         m_linkKind.clear();
         m_recordId = QStringLiteral("0");
     }
     edNapPrz->setText(text);
-    // A machine chosen earlier is never replaced.
-    if (isNone(m_machineId) && !isNone(machine)) {
-        core::TStringMap found;
-        if (core::SelectToMap(&found, QStringLiteral(" select * from maszyny where id_mas = ") +
-                                          machine + QLatin1Char(' ')) == 1) {
-            m_machineId = machine;
-            edMas->setText(core::PeekMapValue(&found, QStringLiteral("NAZWA_MAS")));
-        }
+    if (machineFound == 1) {
+        m_machineId = machine;
+        edMas->setText(core::PeekMapValue(&found, QStringLiteral("NAZWA_MAS")));
     }
 }
 
@@ -324,8 +364,11 @@ void TfrMagWzPoz::sbSzukajCzeClick() {
     const QString part = core::SqlId(core::PeekMapValue(&map, QStringLiteral("ID_CZE")));
     if (isNone(part))
         return;
+    const QString before = m_partId;
     m_partId = part;
-    ShowPart();
+    // The part not read (told) is not taken.
+    if (!ShowPart())
+        m_partId = before;
 }
 
 void TfrMagWzPoz::sbMasClick() {
@@ -411,8 +454,9 @@ int TfrMagWzPoz::SaveNew() {
         return -1;
     const int issued = AddIssueItem(m_documentId, line);
     if (issued == -5) {
-        // Another workstation issued meanwhile: the stock as it is now.
-        ShowStock();
+        // Another workstation issued meanwhile: the stock as it is now (not read: told).
+        if (!ShowStock())
+            return -1;
         ReportSaveError(QStringLiteral("W magazynie jest ") + laStan->text() +
                         QStringLiteral(" części!"));
         return -1;

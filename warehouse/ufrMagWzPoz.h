@@ -43,9 +43,11 @@ public:
     int AfterSave() override;
     void OkClicked() override;
 
-    // The part's name, code, unit, series and stock in the document's warehouse.
-    void ShowPart();
-    void ShowStock();
+    // The part's name, code, unit, series and stock in the document's warehouse; false,
+    // nothing changed, when a read failed (the cause told once).
+    bool ShowPart();
+    // The stock of the part in the warehouse read again; not read: the figures blank and false.
+    bool ShowStock();
     // The repair ("N") or inspection ("P") link; the record's machine unless one is chosen.
     void ShowLink(const QString& kind, const QString& recordId);
 
@@ -76,6 +78,9 @@ public:
 
 private:
     void updateDolicz();
+    // The part's stock row in the warehouse (SelectToMap's count) and its figures shown.
+    int readStock(core::TStringMap& row);
+    void showStock(const core::TStringMap& row, int found);
 
     QString m_partId = QStringLiteral("0");
     QString m_machineId = QStringLiteral("0");

@@ -213,6 +213,27 @@ void TfrMagZamPoz::ApplyPart(const QStringList& answer) {
     const QString part = core::SqlId(answer.value(0));
     if (part.isEmpty())
         return;
+    // What the item takes from the part is read whole before anything changes: the first
+    // read that fails (told once) leaves the item as it was, never a quantity or unit of a
+    // read that did not happen.
+    QString unit;
+    QString orderText;
+    double shortage = 0;
+    core::TStringMap last;
+    int lastFound = 0;
+    if (!core::ReadWhole([&] {
+            unit = core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"), part,
+                                     QStringLiteral("jednostka_cze"));
+            orderText = core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"), part,
+                                          QStringLiteral("ZAMAWIAC_PO"));
+            shortage = GetShortageBelowMinimum(part);
+            lastFound = core::SelectToMap(
+                &last, QStringLiteral(" SELECT top 1 id_poz, cena_netto_poz , "
+                                      "kwota_vat_poz ,cena_brutto_poz,stawka_vat_poz  "
+                                      "from POZYCJE_ZAM  where id_cze_poz = ") +
+                           part + QStringLiteral(" order by id_poz desc "));
+        }))
+        return;
     PartId = part;
     edCzeNazwa->setText(answer.value(1));
     edCzeKod->setText(answer.value(2));
@@ -221,28 +242,21 @@ void TfrMagZamPoz::ApplyPart(const QStringList& answer) {
     xedProNazwa->setText(answer.value(5));
     xedProAdres->setText(answer.value(6));
     xedProKod->setText(answer.value(7));
-    showUnit();
+    laJednostka->setText(unit);
 
     // The order quantity read as a whole number (2,5 gives 2; unreadable counts 0).
     double orderQuantity = 0;
-    if (!readNumber(core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"), part,
-                                      QStringLiteral("ZAMAWIAC_PO")),
-                    orderQuantity))
+    if (!readNumber(orderText, orderQuantity))
         orderQuantity = 0;
     const long long whole = static_cast<long long>(std::trunc(orderQuantity));
     if (whole < 1) {
         // The shortage below the minimum; no shortage keeps a quantity already typed.
-        const double shortage = GetShortageBelowMinimum(part);
         if (shortage > 0 || xedCzeSztuk->text().trimmed().isEmpty())
             xedCzeSztuk->setText(platform::db::formatDecimal(shortage, 0, 2));
     } else if (xedCzeSztuk->text().trimmed().isEmpty())
         xedCzeSztuk->setText(QString::number(whole));
 
-    core::TStringMap last;
-    if (core::SelectToMap(&last, QStringLiteral(" SELECT top 1 id_poz, cena_netto_poz , "
-                                                "kwota_vat_poz ,cena_brutto_poz,stawka_vat_poz  "
-                                                "from POZYCJE_ZAM  where id_cze_poz = ") +
-                                     part + QStringLiteral(" order by id_poz desc ")) == 1) {
+    if (lastFound == 1) {
         m_filling = true;
         xedNetto->setText(core::TMainForm::FormatAmountText(
             core::PeekMapValue(&last, QStringLiteral("CENA_NETTO_POZ"))));

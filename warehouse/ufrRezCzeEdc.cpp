@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -218,11 +219,18 @@ void TfrRezCzeEdc::ShowStock() {
     double stock = 0;
     double reserved = 0;
     QString unit;
+    // A stock not read (told) shows nothing: never 0, nor the figures of the part before.
+    for (QLabel* label : {laJednostka, laStan, laZarezerwowanych, laDostepnych})
+        label->clear();
+    const core::DatabaseFailureMark failures;
     if (positive(part) && warehouse.toInt() > 0) {
         core::TStringMap row;
-        if (core::SelectToMap(&row, QStringLiteral("select * from qMagazyn where id_cze = ") +
-                                        part + QStringLiteral(" and ID_MGZ = ") + warehouse +
-                                        QLatin1Char(' ')) == 1) {
+        const int found = core::SelectToMap(
+            &row, QStringLiteral("select * from qMagazyn where id_cze = ") + part +
+                      QStringLiteral(" and ID_MGZ = ") + warehouse + QLatin1Char(' '));
+        if (found < 0)
+            return;
+        if (found == 1) {
             stock = ToNumber(core::PeekMapValue(&row, QStringLiteral("STAN")));
             reserved = ToNumber(core::PeekMapValue(&row, QStringLiteral("ZAREZERWOWANO")));
         }
@@ -235,6 +243,8 @@ void TfrRezCzeEdc::ShowStock() {
                                      QStringLiteral("id_cze_ppz = ") + part +
                                          QStringLiteral(" order by id_ppz desc"))
                                : QString();
+        if (failures.tellIfFailed())
+            return;
     }
     laJednostka->setText(unit);
     laStan->setText(core::FormatNumberText(platform::db::formatNumber(stock)));
@@ -247,11 +257,16 @@ void TfrRezCzeEdc::sbCzescClick() {
         core::SqlId(core::PeekMapValue(&Values, QStringLiteral("ID_NAPPRZ_REZ")));
     const bool inspection =
         core::PeekMapValue(&Values, QStringLiteral("TYP_REZ")).trimmed() == QStringLiteral("P");
-    const QString machine =
-        inspection ? core::SelectField(QStringLiteral("PRZEGLADY"), QStringLiteral("ID_PRZ"),
-                                       record, QStringLiteral("ID_MAS_PRZ"))
-                   : core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("ID_NAP"), record,
-                                       QStringLiteral("ID_MAS_NAP"));
+    // The machine not read (told) opens no picker without its filter.
+    QString machine;
+    if (!core::ReadWhole([&] {
+            machine = inspection
+                          ? core::SelectField(QStringLiteral("PRZEGLADY"), QStringLiteral("ID_PRZ"),
+                                              record, QStringLiteral("ID_MAS_PRZ"))
+                          : core::SelectField(QStringLiteral("NAPRAWY"), QStringLiteral("ID_NAP"),
+                                              record, QStringLiteral("ID_MAS_NAP"));
+        }))
+        return;
     core::TStringMap map{
         {QStringLiteral("ID_MAS"), core::SqlId(machine)},
         {QStringLiteral("_@WARUNEK#1"), QStringLiteral(" ID_MGZ = ") +
@@ -261,15 +276,23 @@ void TfrRezCzeEdc::sbCzescClick() {
         {QStringLiteral("_@LOCATE#"), core::PeekMapValue(&Values, QStringLiteral("ID_CZE_REZ"))}};
     if (PickStockPart(&map, this) < 1)
         return;
+    // The chosen part's price is read before the part is taken: not read (told), the
+    // reservation keeps its part and price rather than a blank price to save.
+    QString price;
+    if (!core::ReadWhole([&] {
+            price =
+                core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"),
+                                  core::SqlId(core::PeekMapValue(&map, QStringLiteral("ID_CZE"))),
+                                  QStringLiteral("CENA_JEDNOSTKOWA"));
+        }))
+        return;
     const int part = Interface::ApplyChosenKey(
         map, edNazwaCze, &Values, QStringLiteral("ID_CZE_REZ"), QStringLiteral("CZESCI"),
         QStringLiteral("NAZWA_CZE"), QStringLiteral("ID_CZE"));
     if (part <= 0)
         return;
     ShowStock();
-    edCena->setText(core::FormatAmountText(
-        core::SelectField(QStringLiteral("CZESCI"), QStringLiteral("ID_CZE"), QString::number(part),
-                          QStringLiteral("CENA_JEDNOSTKOWA"))));
+    edCena->setText(core::FormatAmountText(price));
 }
 
 void TfrRezCzeEdc::sbPracownikClick() {

@@ -738,16 +738,25 @@ void TfrZamEdc::btMaszynaClick() {
     const QString machine = core::SqlId(core::PeekMapValue(&map, QStringLiteral("ID_MAS")));
     if (machine.isEmpty() || machine.toInt() <= 0)
         return;
+    // The machine, its group and their names are taken together or not at all: the first
+    // read that fails ends them (told once) and the order keeps what it had.
+    QString name, group, groupName;
+    if (!core::ReadWhole([&] {
+            name = core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"), machine,
+                                     QStringLiteral("NAZWA_MAS"));
+            group =
+                core::SqlId(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
+                                              machine, QStringLiteral("ID_GRU_MAS")));
+            if (!group.isEmpty())
+                groupName = core::SelectField(QStringLiteral("GRUPA"), QStringLiteral("ID_GRU"),
+                                              group, QStringLiteral("NAZWA_GRU"));
+        }))
+        return;
     Values[QStringLiteral("FK_MAS_ZAM")] = machine;
-    edMaszyna->setText(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"),
-                                         machine, QStringLiteral("NAZWA_MAS")));
-    const QString group =
-        core::SqlId(core::SelectField(QStringLiteral("MASZYNY"), QStringLiteral("ID_MAS"), machine,
-                                      QStringLiteral("ID_GRU_MAS")));
+    edMaszyna->setText(name);
     if (group.isEmpty())
         return;
-    edGrupa->setText(core::SelectField(QStringLiteral("GRUPA"), QStringLiteral("ID_GRU"), group,
-                                       QStringLiteral("NAZWA_GRU")));
+    edGrupa->setText(groupName);
     Values[QStringLiteral("FK_GRU_ZAM")] = group;
 }
 
@@ -795,8 +804,13 @@ bool copySupplier(const QString& order, const QString& list) {
     if (suppliers.size() != 1 || core::SqlId(suppliers.first()).toInt() <= 1)
         return true;
     core::TStringMap contractor;
-    if (SelectRowSilent(contractor, QStringLiteral("select * from KONTRAHENCI where ID_KNT = ") +
-                                        core::SqlId(suppliers.first())) != 1)
+    const int found =
+        SelectRowSilent(contractor, QStringLiteral("select * from KONTRAHENCI where ID_KNT = ") +
+                                        core::SqlId(suppliers.first()));
+    // Not read (told) is no order without its supplier.
+    if (found < 0)
+        return false;
+    if (found != 1)
         return true;
     const std::pair<const char*, const char*> columns[] = {
         {"DOSTAWCA_NAZWA_ZAM", "NAZWA_KNT"}, {"DOSTAWCA_ADRES_ZAM", "ADRES_KNT"},
@@ -883,6 +897,8 @@ int GenerateOrderForParts(const QString& partIds, QWidget* owner) {
     if (keys.isEmpty())
         return 0;
     const QString list = keys.join(QLatin1Char(','));
+    // A price, stock or total not read (told) is no zero written into the order.
+    const core::DatabaseFailureMark failures;
     // One document: a failed step or a cancelled editor undoes the header and its items.
     core::DocumentSession session;
     int order = -1;
@@ -896,7 +912,8 @@ int GenerateOrderForParts(const QString& partIds, QWidget* owner) {
             order > 0 &&
             ExecQuery(QStringLiteral("update ZAMOWIENIA set fk_gru_zam = 1 where ID_ZAM = ") +
                       key) &&
-            copySupplier(key, list) && addPartItems(key, list) && storeTotals(key);
+            copySupplier(key, list) && addPartItems(key, list) && !failures.failed() &&
+            storeTotals(key) && !failures.failed();
         if (!made || !lock.commit()) {
             if (lock.busy())
                 core::ShowAlert(core::AlertWarning, core::DatabaseBusyMessage);

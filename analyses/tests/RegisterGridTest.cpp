@@ -19,6 +19,7 @@
 #include "core/uConst.h"
 #include "core/uLogAppGrid.h"
 #include "core/ufrPobierzWartosc.h"
+#include "framework/TxDataSet.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -27,6 +28,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace {
 
@@ -86,6 +88,51 @@ protected:
     }
     std::vector<platform::report::Document> previews;
 };
+
+// A register whose figures cannot all be read (another workstation's lock, a damaged page of
+// the activities) shows the notice in place of all of them, never a total without its
+// activities or the grid of an earlier read, and tells the cause once; the next "Filtruj"
+// draws it whole.
+TEST_F(RegisterGridTest, ARegisterNotReadShowsTheNoticeInPlaceOfItsFigures) {
+    login(QStringLiteral("jan"));
+    const QString a = machine(QStringLiteral("A-1"));
+    db().execute(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
+                                "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi) values "
+                                "(%1, 'Olej', 0, 100, 'Rh', 10, 120)")
+                     .arg(a));
+    units(a, QStringLiteral("2024-02-01"), 20);
+    TfmCzas* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    frame->pgcCzas->setCurrentIndex(1);
+    compute(frame, analyses::PeriodDay, QDate(2024, 2, 10), QStringLiteral("1"));
+    ASSERT_EQ(frame->sgCzas->columnCount(), 2);
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& fault : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "DZIALANIA")) {
+        SCOPED_TRACE(fault.what);
+        platform::db::forgetBusyWait();
+        fault.fault();
+        alerts.clear();
+        messages.clear();
+        compute(frame, analyses::PeriodDay, QDate(2024, 2, 10), QStringLiteral("1"));
+        fault.cure();
+        EXPECT_EQ(frame->sgCzas->columnCount(), 1);
+        EXPECT_EQ(frame->sgCzas->rowCount(), 1);
+        EXPECT_EQ(cell(frame, 0, 0), TxDataSet::NotReadNotice());
+        ASSERT_EQ(alertTexts().size(), 1) << alertTexts().join('|').toStdString();
+        EXPECT_TRUE(alertTexts()[0].contains(fault.phrase)) << alertTexts()[0].toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        compute(frame, analyses::PeriodDay, QDate(2024, 2, 10), QStringLiteral("1"));
+        EXPECT_TRUE(alerts.empty()) << alertTexts().join('|').toStdString();
+        ASSERT_EQ(frame->sgCzas->columnCount(), 2);
+        EXPECT_EQ(cell(frame, 0, 1), QStringLiteral("A-1"));
+        EXPECT_TRUE(cell(frame, frame->sgCzas->rowCount() - 1, 1).contains(QStringLiteral("Olej")))
+            << cell(frame, frame->sgCzas->rowCount() - 1, 1).toStdString();
+    }
+}
 
 TEST_F(RegisterGridTest, TheGridShowsPeriodsSumsTotalsAndActivitiesOfTheMachines) {
     login(QStringLiteral("jan"));

@@ -21,10 +21,13 @@
 #include "core/tests/ShellTestFixture.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
+#include "framework/TxDataSet.h"
 #include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace {
 
@@ -317,6 +320,80 @@ TEST_F(RegisterModuleTest, TheHoursCardRefusesALowerCounterAndItsSaveNotifiesThe
     ASSERT_EQ(frame->dbgDzialania->RecordCount(), 1);
     EXPECT_FALSE(due() == QLatin1String("0") || due() == QLatin1String("false"))
         << due().toStdString();
+}
+
+// A month the card could not read (another workstation's lock, a damaged page) shows the
+// notice in place of its days, takes no typing, and "Zatwierdź" refuses it: the stored rows
+// of that month stay. "Odczytaj ponownie" then reads and shows them.
+TEST_F(RegisterModuleTest, AMonthTheCardCouldNotReadIsNeverSavedOverTheStoredOne) {
+    for (int day = 1; day <= 3; ++day)
+        insert(QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, ilosc_rej) "
+                              "values (%1, 1, '2026-11-0%2', %3)")
+                   .arg(machines[0])
+                   .arg(day)
+                   .arg(day + 4));
+    const auto stored = [this] {
+        return one(QStringLiteral(
+            "select count(*) || '/' || cast(sum(ilosc_rej) as integer) from rejestr where "
+            "data_rej >= '2026-11-01'"));
+    };
+    ASSERT_EQ(stored(), QStringLiteral("3/18"));
+    TfrCzasRejestr card(form.get());
+    ASSERT_TRUE(card.OpenFor(machines[0], QDate(2026, 10, 15)));
+    const auto pickMonth = [&card](const QDate& date) {
+        {
+            const QSignalBlocker block(card.dtpData);
+            card.dtpData->setPickerDate(date);
+        }
+        card.dtpDataChange();
+    };
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& fault : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "REJESTR")) {
+        SCOPED_TRACE(fault.what);
+        platform::db::forgetBusyWait();
+        fault.fault();
+        alerts.clear();
+        pickMonth(QDate(2026, 11, 1));
+        // One failure, told once: the reads stop at the first.
+        ASSERT_EQ(alertTexts().size(), 1) << alertTexts().join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(alertTexts()[0].contains(fault.phrase)) << alertTexts()[0].toStdString();
+        EXPECT_FALSE(card.MonthRead());
+        EXPECT_TRUE(card.laNieOdczytano->isVisibleTo(&card));
+        EXPECT_EQ(card.laNieOdczytano->text(), TxDataSet::NotReadNotice());
+        EXPECT_FALSE(card.sgRob->isVisibleTo(&card));
+        EXPECT_EQ(card.sgRob->rowCount(), 0);
+        EXPECT_FALSE(card.CanEditCell(0, 1));
+        EXPECT_FALSE(card.CellEdited(0, 1, QStringLiteral("9")));
+        fault.cure();
+
+        // The database free again: the card stays open and nothing is written.
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        card.sbOK->click();
+        EXPECT_EQ(card.result(), QDialog::Rejected);
+        EXPECT_EQ(stored(), QStringLiteral("3/18"));
+        EXPECT_TRUE(card.laNieOdczytano->isVisibleTo(&card));
+        EXPECT_TRUE(card.laBlad->text().contains(QStringLiteral("nic nie zapisano")))
+            << card.laBlad->text().toStdString();
+
+        // Read again: the stored days.
+        card.sbOdczytaj->click();
+        EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+        EXPECT_TRUE(card.MonthRead());
+        EXPECT_FALSE(card.laNieOdczytano->isVisibleTo(&card));
+        ASSERT_EQ(card.sgRob->rowCount(), 30);
+        EXPECT_EQ(card.sgRob->item(2, 1)->text(), QStringLiteral("7,00"));
+        EXPECT_TRUE(card.CanEditCell(2, 1));
+        pickMonth(QDate(2026, 10, 1));
+        ASSERT_TRUE(card.MonthRead());
+    }
+    // A month read whole saves as before.
+    pickMonth(QDate(2026, 11, 1));
+    ASSERT_TRUE(card.CellEdited(0, 1, QStringLiteral("")));
+    card.sbOK->click();
+    EXPECT_EQ(card.result(), QDialog::Accepted);
+    EXPECT_EQ(stored(), QStringLiteral("2/13"));
 }
 
 }  // namespace

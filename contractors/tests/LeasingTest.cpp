@@ -1,5 +1,7 @@
 #include "contractors/uLogKontrahenci.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace leasingtest {
@@ -130,6 +132,33 @@ TEST_F(LeasingTest, DeleteTakesOnlyTheLeasesOwnReminders) {
     EXPECT_EQ(reminders(second).size(), 1);
     EXPECT_EQ(one(QStringLiteral("select count(*) from powiadomienia where id_tpo_pow = ") + other),
               QStringLiteral("1"));
+}
+
+// The reminders' type that cannot be read (a damaged page, a read the database refuses) is no
+// type: the payment is not booked without its next reminder, and the failure is told once.
+TEST_F(LeasingTest, APaymentWhoseReminderTypeIsNotReadBooksNothing) {
+    const QString id =
+        lease(QStringLiteral("2024-01-31"), 2, QStringLiteral("2500"), QStringLiteral("1000"));
+    const std::vector<zelmtest::DatabaseFault> faults = {
+        zelmtest::DamagedInPlaceFault(db(), "TYPPOWIADOMIENIA"),
+        {"refused",
+         [this] { exec(QStringLiteral("alter table typpowiadomienia rename to tpo_away")); },
+         [this] { exec(QStringLiteral("alter table tpo_away rename to typpowiadomienia")); },
+         core::WriteFailedMessage}};
+    for (const zelmtest::DatabaseFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        alerts.clear();
+        fault.fault();
+        EXPECT_EQ(contractors::PayLeaseInstalment(id), -1);
+        fault.cure();
+        EXPECT_EQ(one(QStringLiteral("select data_splaty_raty_lsn || '|' || poz_kwota_splaty_lsn "
+                                     "from leasingi where id_lsn = ") +
+                      id),
+                  QStringLiteral("2024-01-31|2500.0"));
+        EXPECT_TRUE(reminders(id).isEmpty());
+        ASSERT_EQ(alertTexts().size(), 1) << alertTexts().join('|').toStdString();
+        EXPECT_TRUE(alertTexts()[0].contains(fault.phrase)) << alertTexts()[0].toStdString();
+    }
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/ui/GradientPanel.h"
 #include "platform/ui/HeaderLabel.h"
 #include "platform/ui/ModalSeam.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/MimeReader.h"
 #include "tests/support/ShellTestFixture.h"
@@ -387,6 +388,34 @@ TEST_F(SettingsDialogsTest, FieldNamesAreValidatedTrimmedAndSaved) {
     });
     maintenance::EditFieldDefinitions(nullptr);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Nieznane pole(dod_mas2)")});
+}
+
+// Names that cannot be read (another workstation's lock, a damaged page): the dialog does not
+// open on blanks a save would write, no field is called unknown, and the cause is told.
+TEST_F(SettingsDialogsTest, FieldNamesNotReadOpenNoDialog) {
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& fault : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "SLOWNIK_POL")) {
+        SCOPED_TRACE(fault.what);
+        bool shown = false;
+        script<TfrDefinicje>([&shown](TfrDefinicje& d) {
+            shown = true;
+            d.sbAnuluj->click();
+        });
+        platform::db::forgetBusyWait();
+        fault.fault();
+        alerts.clear();
+        messages.clear();
+        EXPECT_EQ(maintenance::EditFieldDefinitions(nullptr), -1);
+        fault.cure();
+        EXPECT_FALSE(shown);
+        platform::ui::clearModalHandlers();
+        for (const QString& message : messages)
+            EXPECT_FALSE(message.startsWith(QStringLiteral("Nieznane pole")))
+                << message.toStdString();
+        ASSERT_EQ(alertTexts().size(), 1) << alertTexts().join('|').toStdString();
+        EXPECT_TRUE(alertTexts()[0].contains(fault.phrase)) << alertTexts()[0].toStdString();
+    }
 }
 
 // A list showing the extra fields (as the machines and warehouse modules do) takes the new

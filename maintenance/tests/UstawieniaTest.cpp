@@ -4,6 +4,7 @@
 #include "maintenance/uLogUstawienia.h"
 #include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace maintenancetest {
 namespace {
@@ -71,6 +72,24 @@ TEST_F(SettingsTest, NextWorkingDay) {
     EXPECT_EQ(maintenance::GetNextWorkingDay(QDate(2024, 1, 10)), QDate(2024, 1, 11));
     EXPECT_EQ(maintenance::IsWorkingDay(at("2024-01-10 00:00")), 0);
     EXPECT_EQ(maintenance::IsWorkingDay(at("2024-01-11 00:00")), 1);
+}
+
+// Days off that cannot be read (another workstation's lock, a damaged page) make no working
+// day: the read fails to its caller, which stops rather than plan on a day off.
+TEST_F(SettingsTest, DaysOffNotReadFailToTheCaller) {
+    exec(QStringLiteral("insert into dni_wolne (nazwa, data) values ('Wolne', '2024-01-10')"));
+    exec(QStringLiteral("update konfiguracja set wolna_sobota = false, wolna_niedziela = false"));
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& fault :
+         zelmtest::LockedAndDamagedFaults(db(), other, databasePath(), "DNI_WOLNE")) {
+        SCOPED_TRACE(fault.what);
+        platform::db::forgetBusyWait();
+        fault.fault();
+        EXPECT_THROW(maintenance::IsWorkingDay(at("2024-01-10 00:00")), platform::db::DbError);
+        EXPECT_THROW(maintenance::GetNextWorkingDay(QDate(2024, 1, 10)), platform::db::DbError);
+        fault.cure();
+    }
+    EXPECT_EQ(maintenance::GetNextWorkingDay(QDate(2024, 1, 10)), QDate(2024, 1, 11));
 }
 
 // Without settings the weekend is never guessed: the call fails to its caller.

@@ -17,6 +17,7 @@
 #include "production/ufmNgrNapLst.h"
 #include "production/ufrNgrEdc.h"
 #include "repairs/RequestDispatch.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace linerepairstest {
 namespace {
@@ -269,6 +270,45 @@ TEST_F(LineRepairsTest, TheLinesModuleTabListsAndDeletesLineRepairs) {
     list->lbUsun->click();
     EXPECT_NE(alertTexts().value(0), QStringLiteral("Czy usunąć wybrany przegląd?"));
     EXPECT_EQ(list->qMain->RecordCount(), 1);
+}
+
+// A request or line repair whose row cannot be read (a damaged page) gives no reporter: no
+// line repair or machine repair is written with the system employee and no moment instead,
+// and the cause is told.
+TEST_F(LineRepairsTest, ARowNotReadWritesNoRepairWithAReporterOfItsOwn) {
+    const QString request =
+        exec(QStringLiteral("insert into zgloszenie (id_mas_zgl, typ_zgl, data_biezaca_zgl, "
+                            "czas_zgl) values (%1, 0, '2024-03-04', '2024-03-04 09:15:00')")
+                 .arg(line));
+    const int group = production::InsertLineRepair(line, QString(), nullptr, nullptr);
+    ASSERT_GT(group, 0);
+    const struct {
+        const char* what;
+        const char* table;
+        std::function<int()> write;
+    } cases[] = {
+        {"line repair of a request", "ZGLOSZENIE",
+         [&] { return production::InsertLineRepair(line, request, nullptr, nullptr); }},
+        {"machine repair of a line repair", "NAPRAWY_GRUPY",
+         [&] { return production::AddLineMachineRepair(group, press.toInt()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before =
+            one(QStringLiteral("select (select count(*) from naprawy_grupy) || '|' || (select "
+                               "count(*) from naprawy)"));
+        const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), c.table);
+        alerts.clear();
+        damaged.fault();
+        EXPECT_EQ(c.write(), -1);
+        damaged.cure();
+        EXPECT_EQ(one(QStringLiteral("select (select count(*) from naprawy_grupy) || '|' || "
+                                     "(select count(*) from naprawy)")),
+                  before);
+        ASSERT_FALSE(alertTexts().isEmpty());
+        EXPECT_TRUE(alertTexts().last().contains(damaged.phrase))
+            << alertTexts().join('|').toStdString();
+    }
 }
 
 }  // namespace
