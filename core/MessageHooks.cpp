@@ -88,8 +88,8 @@ void ShowSimpleMessage(const QString& shown) {
 int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
     const QString text = HidePasswordHashes(shownText);
     const QString details = HidePasswordHashes(shownDetails);
-    if (kind != 3 && deferred([=] { ShowAlert(kind, text, details); }))
-        return 1;
+    if (kind != AlertQuestion && deferred([=] { ShowAlert(kind, text, details); }))
+        return AlertOk;
     if (g_alert) {
         const Showing showing;
         return g_alert(kind, text, details);
